@@ -1,0 +1,20 @@
+// The host program: owns the process and the window's engine, then hands over
+// to the application's start-up.
+#include "app/startup.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication::setOrganizationName(QStringLiteral("Corvanel"));
+    QGuiApplication::setApplicationName(QStringLiteral("Testavia"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(TESTAVIA_PRODUCT_VERSION));
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+
+    QQmlApplicationEngine engine;
+    tav::Startup startup(engine);
+    return startup.exec(app);
+}

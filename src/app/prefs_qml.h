@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/preferences.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tav {
+
+class AppScope;
+
+// The app-wide settings as QML sees them. Writes that fail keep the new value
+// for this run and are reported through writeFailed and a diagnostic line.
+class PrefsQml : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Prefs)
+    QML_SINGLETON
+    Q_PROPERTY(QString locale READ locale NOTIFY localeChanged)
+    Q_PROPERTY(tav::ThemeModeNs::ThemeMode themeMode READ themeMode NOTIFY themeModeChanged)
+    Q_PROPERTY(bool dark READ dark NOTIFY themeModeChanged)
+    Q_PROPERTY(tav::DashboardStyleNs::DashboardStyle dashboardStyle READ dashboardStyle NOTIFY dashboardStyleChanged)
+    Q_PROPERTY(bool biometricsEnabled READ biometricsEnabled NOTIFY biometricsEnabledChanged)
+    Q_PROPERTY(bool notificationsEnabled READ notificationsEnabled NOTIFY notificationsEnabledChanged)
+public:
+    explicit PrefsQml(AppScope& scope, QObject* parent = nullptr);
+    static PrefsQml* create(QQmlEngine* engine, QJSEngine*);
+
+    QString locale() const;
+    ThemeMode themeMode() const;
+    bool dark() const; // the effective brightness, following the platform for "system"
+    DashboardStyle dashboardStyle() const;
+    bool biometricsEnabled() const;
+    bool notificationsEnabled() const;
+
+    Q_INVOKABLE void toggleThemeMode();
+    Q_INVOKABLE void setThemeMode(tav::ThemeModeNs::ThemeMode mode);
+    Q_INVOKABLE void setDashboardStyle(tav::DashboardStyleNs::DashboardStyle style);
+    Q_INVOKABLE void setBiometricsEnabled(bool on);
+    Q_INVOKABLE void setNotificationsEnabled(bool on);
+
+    static bool platformPrefersDark();
+
+Q_SIGNALS:
+    void localeChanged();
+    void themeModeChanged();
+    void dashboardStyleChanged();
+    void biometricsEnabledChanged();
+    void notificationsEnabledChanged();
+    void writeFailed(const QString& message);
+
+private:
+    template <typename Task>
+    void report(Task task);
+
+    AppScope& m_scope;
+};
+
+} // namespace tav

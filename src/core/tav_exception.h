@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <string>
+
+namespace tav {
+
+// Base of the application's named failures. what() is the type name, ": " and
+// the message, e.g. "InvalidIdentifierException: malformed asset id".
+class TavException : public std::exception {
+public:
+    TavException(QString typeName, QString message)
+        : m_typeName(std::move(typeName)), m_message(std::move(message)),
+          m_what((m_typeName + QStringLiteral(": ") + m_message).toStdString()) {}
+
+    const char* what() const noexcept override { return m_what.c_str(); }
+    const QString& typeName() const noexcept { return m_typeName; }
+    const QString& message() const noexcept { return m_message; }
+    QString text() const { return QString::fromStdString(m_what); }
+
+protected:
+    // For types whose text form is not "<type>: <message>".
+    TavException(QString typeName, QString message, std::string what)
+        : m_typeName(std::move(typeName)), m_message(std::move(message)), m_what(std::move(what)) {}
+
+private:
+    QString m_typeName;
+    QString m_message;
+    std::string m_what;
+};
+
+// Text of any exception, for diagnostics and for QML.
+inline QString exceptionText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+} // namespace tav

@@ -1,0 +1,180 @@
+#include "l10n/app_localizations.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+#include <array>
+#include <stdexcept>
+
+namespace tav {
+
+PluralCategory pluralCategory(QStringView language, std::int64_t count)
+{
+    const std::uint64_t n = count < 0 ? std::uint64_t(0) - std::uint64_t(count) : std::uint64_t(count);
+    if (language == u"fr")
+        return n <= 1 ? PluralCategory::One : PluralCategory::Other;
+    if (language == u"ar") {
+        if (n == 0) return PluralCategory::Zero;
+        if (n == 1) return PluralCategory::One;
+        if (n == 2) return PluralCategory::Two;
+        const std::uint64_t lastTwo = n % 100;
+        if (lastTwo >= 3 && lastTwo <= 10) return PluralCategory::Few;
+        if (lastTwo >= 11) return PluralCategory::Many;
+        return PluralCategory::Other;
+    }
+    return n == 1 ? PluralCategory::One : PluralCategory::Other;
+}
+
+namespace {
+
+QString categoryName(PluralCategory c)
+{
+    switch (c) {
+    case PluralCategory::Zero: return QStringLiteral("zero");
+    case PluralCategory::One: return QStringLiteral("one");
+    case PluralCategory::Two: return QStringLiteral("two");
+    case PluralCategory::Few: return QStringLiteral("few");
+    case PluralCategory::Many: return QStringLiteral("many");
+    case PluralCategory::Other: break;
+    }
+    return QStringLiteral("other");
+}
+
+const QRegularExpression& placeholderPattern()
+{
+    static const QRegularExpression re(QStringLiteral("\\{([A-Za-z][A-Za-z0-9_]*)\\}"));
+    return re;
+}
+
+} // namespace
+
+QString substitute(const QString& pattern, const QHash<QString, QString>& args)
+{
+    if (args.isEmpty() || !pattern.contains(u'{'))
+        return pattern;
+    QString out;
+    out.reserve(pattern.size());
+    qsizetype last = 0;
+    auto it = placeholderPattern().globalMatch(pattern);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const auto arg = args.constFind(m.captured(1));
+        if (arg == args.constEnd())
+            continue;
+        out += QStringView(pattern).mid(last, m.capturedStart() - last);
+        out += *arg;
+        last = m.capturedEnd();
+    }
+    out += QStringView(pattern).mid(last);
+    return out;
+}
+
+QStringList placeholders(const QString& pattern)
+{
+    QStringList names;
+    auto it = placeholderPattern().globalMatch(pattern);
+    while (it.hasNext())
+        names.append(it.next().captured(1));
+    names.sort();
+    names.removeDuplicates();
+    return names;
+}
+
+AppLocalizations::AppLocalizations(QString localeName, QJsonObject messages)
+    : m_localeName(std::move(localeName)), m_messages(std::move(messages))
+{
+}
+
+QString AppLocalizations::text(const QString& key) const
+{
+    const QJsonValue v = m_messages.value(key);
+    return v.isString() ? v.toString() : key;
+}
+
+QString AppLocalizations::format(const QString& key, const QHash<QString, QString>& args) const
+{
+    return substitute(text(key), args);
+}
+
+QString AppLocalizations::plural(const QString& key, std::int64_t count, QHash<QString, QString> args) const
+{
+    const QJsonObject forms = m_messages.value(key).toObject();
+    if (forms.isEmpty())
+        return key;
+    args.insert(QStringLiteral("n"), QString::number(count));
+    QString exact = QStringLiteral("=") + QString::number(count);
+    if (!forms.contains(exact) && m_localeName == u"ar" && count >= 0 && count <= 2)
+        exact = categoryName(pluralCategory(m_localeName, count)); // zero, one, two are exact in Arabic
+    if (forms.contains(exact))
+        return substitute(forms.value(exact).toString(), args);
+    const QString category = categoryName(pluralCategory(m_localeName, count));
+    const QString form = forms.contains(category) ? forms.value(category).toString()
+                                                  : forms.value(QStringLiteral("other")).toString();
+    return substitute(form, args);
+}
+
+QString AppLocalizations::conciergeTiersSlots(std::int64_t n) const { return plural(QStringLiteral("conciergeTiersSlots"), n); }
+QString AppLocalizations::quickAddItemsCommitButton(std::int64_t n) const { return plural(QStringLiteral("quickAddItemsCommitButton"), n); }
+QString AppLocalizations::quickAddItemsSuccessMessage(std::int64_t n, const QString& sectionTitle) const
+{
+    return plural(QStringLiteral("quickAddItemsSuccessMessage"), n, {{QStringLiteral("section"), sectionTitle}});
+}
+QString AppLocalizations::businessRecipientsListCount(std::int64_t n) const { return plural(QStringLiteral("businessRecipientsListCount"), n); }
+QString AppLocalizations::accessRolesSectionCount(std::int64_t n) const { return plural(QStringLiteral("accessRolesSectionCount"), n); }
+QString AppLocalizations::legacyPreviewSectionCount(std::int64_t n) const { return plural(QStringLiteral("legacyPreviewSectionCount"), n); }
+QString AppLocalizations::legacyPreviewDestroyedNote(std::int64_t n) const { return plural(QStringLiteral("legacyPreviewDestroyedNote"), n); }
+QString AppLocalizations::findProResults(std::int64_t n) const { return plural(QStringLiteral("findProResults"), n); }
+
+const QStringList& localizationCodes()
+{
+    static const QStringList codes{QStringLiteral("ar"), QStringLiteral("en"), QStringLiteral("es"), QStringLiteral("fr")};
+    return codes;
+}
+
+namespace {
+
+AppLocalizations loadSet(const QString& code)
+{
+    QFile f(QStringLiteral(":/assets/i18n/messages_") + code + QStringLiteral(".json"));
+    QJsonObject messages;
+    if (f.open(QIODevice::ReadOnly)) {
+        QJsonParseError err{};
+        const auto doc = QJsonDocument::fromJson(f.readAll(), &err);
+        if (err.error == QJsonParseError::NoError && doc.isObject())
+            messages = doc.object();
+        else
+            qWarning().noquote() << "[l10n] message set" << code << "is not valid JSON:" << err.errorString();
+    } else {
+        qWarning().noquote() << "[l10n] message set" << code << "is missing";
+    }
+    return AppLocalizations(code, messages);
+}
+
+} // namespace
+
+const AppLocalizations& lookupAppLocalizations(QStringView languageCode)
+{
+    // Immutable once loaded; each set is read from the resources on first use.
+    static const std::array<AppLocalizations, 4> sets{loadSet(QStringLiteral("ar")), loadSet(QStringLiteral("en")),
+                                                      loadSet(QStringLiteral("es")), loadSet(QStringLiteral("fr"))};
+    for (const AppLocalizations& set : sets)
+        if (languageCode == set.localeName())
+            return set;
+    throw std::invalid_argument(
+        (QStringLiteral("AppLocalizations.delegate failed to load unsupported locale \"") + languageCode.toString()
+         + QStringLiteral("\". This is likely an issue with the localizations generation tool. "
+                          "Please report it as a bug, with the locale and the steps that led to it."))
+            .toStdString());
+}
+
+bool isSupportedLocale(QStringView localeName)
+{
+    qsizetype end = 0;
+    while (end < localeName.size() && localeName[end] != u'_' && localeName[end] != u'-')
+        ++end;
+    return localizationCodes().contains(localeName.left(end).toString());
+}
+
+} // namespace tav

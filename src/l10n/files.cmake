@@ -1,0 +1,4 @@
+list(APPEND APP_CPP
+  l10n/app_localizations.h l10n/app_localizations.cpp
+  l10n/l10n.h l10n/l10n.cpp
+)

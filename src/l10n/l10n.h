@@ -1,0 +1,78 @@
+#pragma once
+
+#include "l10n/app_localizations.h"
+
+#include <QObject>
+#include <QQmlPropertyMap>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tav {
+
+// One language's messages as QML sees them: each plain message is a property
+// (L10n.tr.appTitle); messages with arguments are methods.
+class MessageSet : public QQmlPropertyMap {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(QString localeName READ localeName CONSTANT)
+public:
+    MessageSet(const AppLocalizations& messages, QObject* parent);
+
+    QString localeName() const { return m_messages.localeName(); }
+    const AppLocalizations& messages() const { return m_messages; }
+
+    Q_INVOKABLE QString format(const QString& key, const QVariantMap& args) const;
+    Q_INVOKABLE QString plural(const QString& key, qint64 count, const QVariantMap& args = {}) const;
+
+    Q_INVOKABLE QString conciergeTiersSlots(qint64 n) const { return m_messages.conciergeTiersSlots(n); }
+    Q_INVOKABLE QString quickAddItemsCommitButton(qint64 n) const { return m_messages.quickAddItemsCommitButton(n); }
+    Q_INVOKABLE QString quickAddItemsSuccessMessage(qint64 n, const QString& section) const
+    {
+        return m_messages.quickAddItemsSuccessMessage(n, section);
+    }
+    Q_INVOKABLE QString businessRecipientsListCount(qint64 n) const { return m_messages.businessRecipientsListCount(n); }
+    Q_INVOKABLE QString accessRolesSectionCount(qint64 n) const { return m_messages.accessRolesSectionCount(n); }
+    Q_INVOKABLE QString legacyPreviewSectionCount(qint64 n) const { return m_messages.legacyPreviewSectionCount(n); }
+    Q_INVOKABLE QString legacyPreviewDestroyedNote(qint64 n) const { return m_messages.legacyPreviewDestroyedNote(n); }
+    Q_INVOKABLE QString findProResults(qint64 n) const { return m_messages.findProResults(n); }
+
+private:
+    const AppLocalizations& m_messages;
+};
+
+// The message set of the UI language. QML reads texts through `tr`, which is
+// replaced whole when the language changes, so every binding that read a text
+// is evaluated again.
+class L10n : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString language READ language NOTIFY languageChanged)
+    Q_PROPERTY(bool rtl READ rtl NOTIFY languageChanged)
+    Q_PROPERTY(tav::MessageSet* tr READ tr NOTIFY languageChanged)
+public:
+    // Not default-constructible on purpose: Qt 6.4 would then build its own
+    // instance for QML instead of calling create().
+    explicit L10n(QObject* parent);
+    static L10n* create(QQmlEngine* engine, QJSEngine*);
+
+    const QString& language() const { return m_language; }
+    bool rtl() const;
+    MessageSet* tr() const { return m_current; }
+    const AppLocalizations& messages() const { return m_current->messages(); }
+
+    // Switches to a supported code; any other code is ignored.
+    void setLanguage(const QString& code);
+
+Q_SIGNALS:
+    void languageChanged();
+
+private:
+    QString m_language;
+    QHash<QString, MessageSet*> m_sets;
+    MessageSet* m_current = nullptr;
+};
+
+} // namespace tav

@@ -1,0 +1,3 @@
+list(APPEND APP_CPP
+  platform/preference_store.h platform/preference_store.cpp
+)

@@ -1,0 +1,245 @@
+#include "platform/preference_store.h"
+
+#include <QCoroFuture>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QtConcurrent>
+
+namespace tav {
+
+namespace {
+
+constexpr int kFormat = 1;
+
+struct ReadResult {
+    bool exists = false;
+    QByteArray bytes;
+    QString error;
+};
+
+ReadResult readFile(const QString& path)
+{
+    ReadResult r;
+    QFile f(path);
+    if (!f.exists())
+        return r;
+    r.exists = true;
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.error = f.errorString();
+        return r;
+    }
+    r.bytes = f.readAll();
+    return r;
+}
+
+// Returns an empty text on success, else why the write failed.
+QString writeFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath()))
+        return QStringLiteral("cannot create folder ") + info.absolutePath();
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return f.errorString();
+    if (f.write(bytes) != bytes.size()) {
+        const QString why = f.errorString();
+        f.cancelWriting();
+        return why;
+    }
+    if (!f.commit())
+        return f.errorString();
+    return {};
+}
+
+QJsonValue toJson(const auto& entry)
+{
+    return std::visit(
+        [](const auto& v) -> QJsonValue {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, QString>)
+                return QJsonObject{{QStringLiteral("string"), v}};
+            else if constexpr (std::is_same_v<T, bool>)
+                return QJsonObject{{QStringLiteral("bool"), v}};
+            else if constexpr (std::is_same_v<T, std::int64_t>)
+                return QJsonObject{{QStringLiteral("int"), QString::number(v)}};
+            else if constexpr (std::is_same_v<T, QStringList>)
+                return QJsonObject{{QStringLiteral("strings"), QJsonArray::fromStringList(v)}};
+            else
+                return v;
+        },
+        entry);
+}
+
+} // namespace
+
+PreferenceStore::PreferenceStore(QString path) : m_path(std::move(path))
+{
+    m_writer.setMaxThreadCount(1);
+    m_writer.setExpiryTimeout(-1);
+}
+
+PreferenceStore::~PreferenceStore()
+{
+    // Nothing queued is dropped: wait for the writer to finish.
+    m_writer.waitForDone();
+}
+
+QHash<QString, PreferenceStore::Entry> PreferenceStore::parse(const QByteArray& bytes, bool* ok)
+{
+    QHash<QString, Entry> out;
+    *ok = false;
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject())
+        return out;
+    const QJsonValue values = doc.object().value(QStringLiteral("values"));
+    if (!values.isObject())
+        return out;
+    const QJsonObject obj = values.toObject();
+    for (auto it = obj.begin(); it != obj.end(); ++it) {
+        const QJsonObject typed = it.value().toObject();
+        if (typed.size() == 1) {
+            const QString type = typed.begin().key();
+            const QJsonValue v = typed.begin().value();
+            if (type == u"string" && v.isString()) {
+                out.insert(it.key(), v.toString());
+                continue;
+            }
+            if (type == u"bool" && v.isBool()) {
+                out.insert(it.key(), v.toBool());
+                continue;
+            }
+            if (type == u"int" && v.isString()) {
+                bool numOk = false;
+                const qlonglong n = v.toString().toLongLong(&numOk);
+                if (numOk) {
+                    out.insert(it.key(), std::int64_t(n));
+                    continue;
+                }
+            }
+            if (type == u"strings" && v.isArray()) {
+                QStringList list;
+                bool allText = true;
+                for (const QJsonValue& item : v.toArray()) {
+                    allText = allText && item.isString();
+                    list.append(item.toString());
+                }
+                if (allText) {
+                    out.insert(it.key(), list);
+                    continue;
+                }
+            }
+        }
+        // Unknown or damaged entry: keep it as it stands, so writing back loses nothing.
+        out.insert(it.key(), it.value());
+    }
+    *ok = true;
+    return out;
+}
+
+QCoro::Task<std::unique_ptr<PreferenceStore>> PreferenceStore::open(QString path)
+{
+    const ReadResult read = co_await QtConcurrent::run(readFile, path);
+    std::unique_ptr<PreferenceStore> store(new PreferenceStore(path));
+    if (!read.exists)
+        co_return store;
+    if (!read.error.isEmpty())
+        throw PreferenceOpenException(QStringLiteral("cannot read ") + path + QStringLiteral(": ") + read.error);
+    bool ok = false;
+    auto values = parse(read.bytes, &ok);
+    if (ok) {
+        store->m_values = std::move(values);
+        co_return store;
+    }
+    const QString aside = path + QStringLiteral(".corrupt-")
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddThhmmsszzz"));
+    if (QFile::rename(path, aside))
+        qWarning().noquote() << "[prefs] preference file was not readable; kept aside as" << aside << "and starting empty";
+    else
+        throw PreferenceOpenException(QStringLiteral("preference file is damaged and cannot be moved aside: ") + path);
+    co_return store;
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::fromValues(QString path, QHash<QString, Value> values)
+{
+    std::unique_ptr<PreferenceStore> store(new PreferenceStore(std::move(path)));
+    for (auto it = values.begin(); it != values.end(); ++it)
+        store->m_values.insert(it.key(), std::visit([](auto v) -> Entry { return v; }, it.value()));
+    return store;
+}
+
+QStringList PreferenceStore::keys() const
+{
+    QStringList k = m_values.keys();
+    k.sort();
+    return k;
+}
+
+namespace {
+template <typename T, typename Map>
+std::optional<T> typedGet(const Map& values, const QString& key)
+{
+    const auto it = values.constFind(key);
+    if (it == values.constEnd())
+        return std::nullopt;
+    if (const T* v = std::get_if<T>(&it.value()))
+        return *v;
+    return std::nullopt;
+}
+} // namespace
+
+std::optional<QString> PreferenceStore::getString(const QString& key) const { return typedGet<QString>(m_values, key); }
+std::optional<bool> PreferenceStore::getBool(const QString& key) const { return typedGet<bool>(m_values, key); }
+std::optional<std::int64_t> PreferenceStore::getInt(const QString& key) const { return typedGet<std::int64_t>(m_values, key); }
+std::optional<QStringList> PreferenceStore::getStringList(const QString& key) const { return typedGet<QStringList>(m_values, key); }
+
+QCoro::Task<void> PreferenceStore::setString(const QString& key, const QString& value) { return put(key, value); }
+QCoro::Task<void> PreferenceStore::setBool(const QString& key, bool value) { return put(key, value); }
+QCoro::Task<void> PreferenceStore::setInt(const QString& key, std::int64_t value) { return put(key, value); }
+QCoro::Task<void> PreferenceStore::setStringList(const QString& key, const QStringList& value) { return put(key, value); }
+
+QCoro::Task<void> PreferenceStore::put(const QString& key, Entry entry)
+{
+    m_values.insert(key, std::move(entry));
+    Q_EMIT changed(key);
+    co_await persist();
+}
+
+QCoro::Task<void> PreferenceStore::remove(const QString& key)
+{
+    if (m_values.remove(key) > 0)
+        Q_EMIT changed(key);
+    co_await persist();
+}
+
+QByteArray PreferenceStore::serialise() const
+{
+    QJsonObject values;
+    for (auto it = m_values.begin(); it != m_values.end(); ++it)
+        values.insert(it.key(), toJson(it.value()));
+    QJsonObject root{{QStringLiteral("format"), kFormat}, {QStringLiteral("values"), values}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+QCoro::Task<void> PreferenceStore::persist()
+{
+    // The snapshot is taken now, on the caller's thread, so the queue writes the
+    // states in the order they were made.
+    const QString error = co_await QtConcurrent::run(&m_writer, writeFileAtomically, m_path, serialise());
+    if (!error.isEmpty())
+        throw PreferenceWriteException(QStringLiteral("cannot write ") + m_path + QStringLiteral(": ") + error);
+}
+
+QCoro::Task<void> PreferenceStore::flush()
+{
+    co_await QtConcurrent::run(&m_writer, [] {});
+}
+
+} // namespace tav

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/tav_exception.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QJsonValue>
+#include <QObject>
+#include <QStringList>
+#include <QThreadPool>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace tav {
+
+// A write to the preference file failed; the value stays in memory.
+class PreferenceWriteException : public TavException {
+public:
+    explicit PreferenceWriteException(const QString& message)
+        : TavException(QStringLiteral("PreferenceWriteException"), message) {}
+};
+
+// The preference file could not be read at all (it exists but cannot be opened).
+class PreferenceOpenException : public TavException {
+public:
+    explicit PreferenceOpenException(const QString& message)
+        : TavException(QStringLiteral("PreferenceOpenException"), message) {}
+};
+
+// One per-user file of typed values: strings, booleans, 64-bit integers and
+// string lists. Loaded once, read from memory; every write replaces the file
+// atomically through one serialised queue, so writes land in the order they were
+// made and a failed or interrupted write never leaves a truncated or mixed file.
+//
+// File form: {"format": 1, "values": {"<key>": {"<type>": <value>}}} where type
+// is "string", "bool", "int" (a decimal text, so all 64 bits survive) or
+// "strings". Entries of another type are kept and written back unchanged.
+class PreferenceStore : public QObject {
+    Q_OBJECT
+public:
+    using Value = std::variant<QString, bool, std::int64_t, QStringList>;
+
+    // Reads the file on a worker thread. A missing file gives an empty store; a
+    // file that is not a valid preference document is renamed aside
+    // ("<name>.corrupt-<UTC time>") and the store starts empty.
+    static QCoro::Task<std::unique_ptr<PreferenceStore>> open(QString path);
+    // A store whose content is given, for tests and tools; writes go to path.
+    static std::unique_ptr<PreferenceStore> fromValues(QString path, QHash<QString, Value> values);
+
+    ~PreferenceStore() override;
+
+    const QString& path() const { return m_path; }
+    bool contains(const QString& key) const { return m_values.contains(key); }
+    QStringList keys() const;
+
+    // A value of another type under the key reads as absent.
+    std::optional<QString> getString(const QString& key) const;
+    std::optional<bool> getBool(const QString& key) const;
+    std::optional<std::int64_t> getInt(const QString& key) const;
+    std::optional<QStringList> getStringList(const QString& key) const;
+
+    // Each setter changes memory at once, then completes when the file holds the
+    // change; it throws PreferenceWriteException when the file cannot be written.
+    QCoro::Task<void> setString(const QString& key, const QString& value);
+    QCoro::Task<void> setBool(const QString& key, bool value);
+    QCoro::Task<void> setInt(const QString& key, std::int64_t value);
+    QCoro::Task<void> setStringList(const QString& key, const QStringList& value);
+    QCoro::Task<void> remove(const QString& key);
+
+    // Completes once every write queued so far has landed.
+    QCoro::Task<void> flush();
+
+Q_SIGNALS:
+    void changed(const QString& key);
+
+private:
+    using Entry = std::variant<QString, bool, std::int64_t, QStringList, QJsonValue /* unknown type, kept */>;
+    explicit PreferenceStore(QString path);
+
+    QCoro::Task<void> put(const QString& key, Entry entry);
+    QCoro::Task<void> persist();
+    QByteArray serialise() const;
+    static QHash<QString, Entry> parse(const QByteArray& bytes, bool* ok);
+
+    QString m_path;
+    QHash<QString, Entry> m_values;
+    QThreadPool m_writer; // one thread: writes run strictly in order
+};
+
+} // namespace tav

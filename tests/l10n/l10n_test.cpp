@@ -1,0 +1,197 @@
+#include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonObject>
+#include <QSet>
+
+using namespace tav;
+
+struct PluralCase {
+    const char* lang;
+    const char* method;
+    qint64 count;
+    QString expected;
+};
+
+class PluralTable : public ::testing::TestWithParam<PluralCase> {};
+
+QString callMethod(const AppLocalizations& m, const std::string& method, qint64 n)
+{
+    if (method == "conciergeTiersSlots") return m.conciergeTiersSlots(n);
+    if (method == "quickAddItemsCommitButton") return m.quickAddItemsCommitButton(n);
+    if (method == "quickAddItemsSuccessMessage") return m.quickAddItemsSuccessMessage(n, QStringLiteral("Identity"));
+    if (method == "businessRecipientsListCount") return m.businessRecipientsListCount(n);
+    if (method == "accessRolesSectionCount") return m.accessRolesSectionCount(n);
+    if (method == "legacyPreviewSectionCount") return m.legacyPreviewSectionCount(n);
+    if (method == "legacyPreviewDestroyedNote") return m.legacyPreviewDestroyedNote(n);
+    if (method == "findProResults") return m.findProResults(n);
+    ADD_FAILURE() << "unknown method " << method;
+    return {};
+}
+
+TEST_P(PluralTable, ChoosesTheForm)
+{
+    const PluralCase& c = GetParam();
+    const auto& m = lookupAppLocalizations(QString::fromLatin1(c.lang));
+    EXPECT_EQ(callMethod(m, c.method, c.count), c.expected) << c.lang << " " << c.method << " " << c.count;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Localisation, PluralTable,
+    ::testing::Values(
+        // Arabic: zero, one, two, few, many, other in turn.
+        PluralCase{"ar", "findProResults", 0, QStringLiteral("لا يوجد محترفون")},
+        PluralCase{"ar", "findProResults", 1, QStringLiteral("محترف واحد")},
+        PluralCase{"ar", "findProResults", 2, QStringLiteral("محترفان")},
+        PluralCase{"ar", "findProResults", 3, QStringLiteral("3 محترفين")},
+        PluralCase{"ar", "findProResults", 11, QStringLiteral("11 محترفًا")},
+        PluralCase{"ar", "findProResults", 100, QStringLiteral("100 محترف")},
+        PluralCase{"ar", "findProResults", 103, QStringLiteral("103 محترفين")},
+        PluralCase{"ar", "findProResults", 111, QStringLiteral("111 محترفًا")},
+        // No zero form: 0 takes the other form.
+        PluralCase{"ar", "quickAddItemsCommitButton", 0, QStringLiteral("اعتماد 0 عنصر")},
+        // English.
+        PluralCase{"en", "quickAddItemsCommitButton", 0, QStringLiteral("Commit 0 items")},
+        PluralCase{"en", "quickAddItemsCommitButton", 1, QStringLiteral("Commit 1 item")},
+        PluralCase{"en", "quickAddItemsCommitButton", 2, QStringLiteral("Commit 2 items")},
+        PluralCase{"en", "businessRecipientsListCount", 0, QStringLiteral("0 business recipients")},
+        PluralCase{"en", "businessRecipientsListCount", 1, QStringLiteral("1 business recipient")},
+        PluralCase{"en", "legacyPreviewSectionCount", 1, QStringLiteral("1 item")},
+        PluralCase{"en", "legacyPreviewSectionCount", 0, QStringLiteral("0 items")},
+        PluralCase{"en", "quickAddItemsSuccessMessage", 2, QStringLiteral("Added 2 items to Identity.")},
+        PluralCase{"en", "legacyPreviewDestroyedNote", 1,
+                   QStringLiteral("1 item is marked to be destroyed on death and is not part of any delivery.")},
+        PluralCase{"en", "findProResults", 1, QStringLiteral("1 professional found")},
+        // French puts 0 in "one", but a form written for exactly 1 serves 1 only.
+        PluralCase{"fr", "quickAddItemsCommitButton", 0, QStringLiteral("Valider 0 élément")},
+        PluralCase{"fr", "businessRecipientsListCount", 0, QStringLiteral("0 destinataire professionnel")},
+        PluralCase{"fr", "findProResults", 0, QStringLiteral("0 professionnels trouvés")},
+        PluralCase{"fr", "findProResults", 1, QStringLiteral("1 professionnel trouvé")},
+        PluralCase{"fr", "legacyPreviewSectionCount", 0, QStringLiteral("0 éléments")},
+        PluralCase{"fr", "quickAddItemsSuccessMessage", 1, QStringLiteral("1 élément ajouté à Identity.")},
+        // Spanish.
+        PluralCase{"es", "businessRecipientsListCount", 0, QStringLiteral("0 destinatarios empresariales")},
+        PluralCase{"es", "quickAddItemsSuccessMessage", 3, QStringLiteral("3 elementos agregados a Identity.")},
+        PluralCase{"es", "conciergeTiersSlots", 1, QStringLiteral("1 plaza")}));
+
+TEST(Localisation, PluralCategories)
+{
+    EXPECT_EQ(pluralCategory(u"en", 0), PluralCategory::Other);
+    EXPECT_EQ(pluralCategory(u"es", 1), PluralCategory::One);
+    EXPECT_EQ(pluralCategory(u"fr", 0), PluralCategory::One);
+    EXPECT_EQ(pluralCategory(u"fr", 2), PluralCategory::Other);
+    const std::pair<qint64, PluralCategory> arabic[] = {
+        {0, PluralCategory::Zero}, {1, PluralCategory::One},   {2, PluralCategory::Two},
+        {3, PluralCategory::Few},  {10, PluralCategory::Few},  {11, PluralCategory::Many},
+        {99, PluralCategory::Many}, {100, PluralCategory::Other}, {102, PluralCategory::Other},
+        {1010, PluralCategory::Few}};
+    for (const auto& [n, cat] : arabic)
+        EXPECT_EQ(pluralCategory(u"ar", n), cat) << n;
+}
+
+TEST(Localisation, LookupByLanguageCodeAndItsFailure)
+{
+    for (const char* code : {"ar", "en", "es", "fr"})
+        EXPECT_EQ(lookupAppLocalizations(QString::fromLatin1(code)).localeName(), QString::fromLatin1(code));
+    try {
+        lookupAppLocalizations(u"de");
+        FAIL();
+    } catch (const std::invalid_argument& e) {
+        const std::string text = e.what();
+        EXPECT_EQ(text.rfind("AppLocalizations.delegate failed to load unsupported locale \"de\". "
+                             "This is likely an issue with the localizations generation tool.",
+                             0),
+                  0u)
+            << text;
+    }
+}
+
+TEST(Localisation, SupportIgnoresCountryAndScript)
+{
+    for (const char* name : {"fr", "fr_CA", "fr-FR", "ar_EG", "es_419", "en_Latn_US"})
+        EXPECT_TRUE(isSupportedLocale(QString::fromLatin1(name))) << name;
+    for (const char* name : {"de", "de_FR", "", "EN", "frr"})
+        EXPECT_FALSE(isSupportedLocale(QString::fromLatin1(name))) << name;
+}
+
+TEST(Localisation, AppTitlePerLanguage)
+{
+    EXPECT_EQ(lookupAppLocalizations(u"en").text(QStringLiteral("appTitle")), QStringLiteral("Testavia"));
+    EXPECT_EQ(lookupAppLocalizations(u"fr").text(QStringLiteral("appTitle")), QStringLiteral("Testavia"));
+    EXPECT_EQ(lookupAppLocalizations(u"es").text(QStringLiteral("appTitle")), QStringLiteral("Testavia"));
+    EXPECT_EQ(lookupAppLocalizations(u"ar").text(QStringLiteral("appTitle")), QStringLiteral("تيستاڤيا"));
+}
+
+namespace {
+
+// The placeholders a message uses, over all its forms.
+QSet<QString> placeholdersOf(const QJsonValue& v)
+{
+    QSet<QString> names;
+    auto add = [&](const QString& text) {
+        for (const QString& n : placeholders(text))
+            names.insert(n);
+    };
+    if (v.isString()) {
+        add(v.toString());
+    } else {
+        const QJsonObject forms = v.toObject();
+        for (auto it = forms.begin(); it != forms.end(); ++it)
+            add(it.value().toString());
+    }
+    return names;
+}
+
+bool hasEmptyText(const QJsonValue& v)
+{
+    if (v.isString())
+        return v.toString().trimmed().isEmpty();
+    if (!v.isObject() || v.toObject().isEmpty() || !v.toObject().contains(QStringLiteral("other")))
+        return true;
+    const QJsonObject forms = v.toObject();
+    for (auto it = forms.begin(); it != forms.end(); ++it)
+        if (!it.value().isString() || it.value().toString().trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(Localisation, TheFourSetsAgree)
+{
+    const AppLocalizations& en = lookupAppLocalizations(u"en");
+    ASSERT_FALSE(en.keys().isEmpty());
+    const QStringList enKeys = en.keys();
+    for (const char* code : {"en", "fr", "es", "ar"}) {
+        const AppLocalizations& set = lookupAppLocalizations(QString::fromLatin1(code));
+        const QStringList setKeys = set.keys();
+        const QSet<QString> keys(setKeys.begin(), setKeys.end());
+        const QSet<QString> expected(enKeys.begin(), enKeys.end());
+        EXPECT_EQ(keys - expected, QSet<QString>{}) << code << ": keys not in English";
+        EXPECT_EQ(expected - keys, QSet<QString>{}) << code << ": keys missing";
+        for (const QString& key : enKeys) {
+            const QJsonValue v = set.messages().value(key);
+            const QJsonValue ref = en.messages().value(key);
+            EXPECT_FALSE(hasEmptyText(v)) << code << " " << key.toStdString() << " is empty";
+            EXPECT_EQ(v.isString(), ref.isString()) << code << " " << key.toStdString() << " differs in kind";
+            EXPECT_EQ(placeholdersOf(v), placeholdersOf(ref)) << code << " " << key.toStdString();
+        }
+    }
+}
+
+TEST(Localisation, QmlMessageSetFollowsTheLanguage)
+{
+    L10n l10n(nullptr);
+    EXPECT_EQ(l10n.language(), QStringLiteral("en"));
+    MessageSet* english = l10n.tr();
+    EXPECT_EQ(english->value(QStringLiteral("appTitle")).toString(), QStringLiteral("Testavia"));
+    l10n.setLanguage(QStringLiteral("ar"));
+    EXPECT_TRUE(l10n.rtl());
+    EXPECT_NE(l10n.tr(), english);
+    EXPECT_EQ(l10n.tr()->value(QStringLiteral("appTitle")).toString(), QStringLiteral("تيستاڤيا"));
+    EXPECT_EQ(l10n.tr()->findProResults(2), QStringLiteral("محترفان"));
+    l10n.setLanguage(QStringLiteral("de")); // ignored
+    EXPECT_EQ(l10n.language(), QStringLiteral("ar"));
+}

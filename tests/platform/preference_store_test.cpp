@@ -1,0 +1,189 @@
+#include "platform/preference_store.h"
+#include "support/test_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+using namespace tav;
+using tav::test::await;
+
+namespace {
+
+struct StoreFixture : ::testing::Test {
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("prefs/preferences.json")); }
+    std::unique_ptr<PreferenceStore> open() { return await(PreferenceStore::open(path())); }
+    void writeRaw(const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path()).absolutePath());
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+};
+
+} // namespace
+
+TEST_F(StoreFixture, MissingFileOpensEmpty)
+{
+    auto store = open();
+    EXPECT_TRUE(store->keys().isEmpty());
+    EXPECT_FALSE(QFile::exists(path()));
+}
+
+TEST_F(StoreFixture, EveryTypeRoundTripsThroughTheFile)
+{
+    const std::int64_t ms = 1'765'432'109'876'543'210; // needs all 64 bits, beyond a double's precision
+    {
+        auto store = open();
+        await(store->setString(QStringLiteral("s"), QStringLiteral("tête ✓")));
+        await(store->setBool(QStringLiteral("b"), true));
+        await(store->setInt(QStringLiteral("i"), ms));
+        await(store->setInt(QStringLiteral("neg"), std::numeric_limits<std::int64_t>::min()));
+        await(store->setStringList(QStringLiteral("l"), {QStringLiteral("a"), QString(), QStringLiteral("c")}));
+    }
+    auto again = open();
+    EXPECT_EQ(again->getString(QStringLiteral("s")), QStringLiteral("tête ✓"));
+    EXPECT_EQ(again->getBool(QStringLiteral("b")), true);
+    EXPECT_EQ(again->getInt(QStringLiteral("i")), ms);
+    EXPECT_EQ(again->getInt(QStringLiteral("neg")), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(again->getStringList(QStringLiteral("l")), (QStringList{QStringLiteral("a"), QString(), QStringLiteral("c")}));
+}
+
+TEST_F(StoreFixture, WrongTypeUnderAKeyReadsAsAbsent)
+{
+    auto store = open();
+    await(store->setBool(QStringLiteral("tav.themeMode"), true));
+    EXPECT_EQ(store->getString(QStringLiteral("tav.themeMode")), std::nullopt);
+    EXPECT_EQ(store->getInt(QStringLiteral("tav.themeMode")), std::nullopt);
+    EXPECT_EQ(store->getBool(QStringLiteral("tav.themeMode")), true);
+}
+
+TEST_F(StoreFixture, OverlappingWritesLandInOrder)
+{
+    auto store = open();
+    // Start many writes without waiting; the file must end with the last one.
+    std::vector<QCoro::Task<void>> pending;
+    for (int i = 0; i < 50; ++i)
+        pending.push_back(store->setInt(QStringLiteral("counter"), i));
+    for (auto& t : pending)
+        await(std::move(t));
+    EXPECT_EQ(open()->getInt(QStringLiteral("counter")), 49);
+}
+
+TEST_F(StoreFixture, CorruptFileIsKeptAsideAndStoreStartsEmpty)
+{
+    const QByteArray garbage = "{\"format\": 1, \"values\": {\"tav.locale\": ";
+    writeRaw(garbage);
+    auto store = open();
+    EXPECT_TRUE(store->keys().isEmpty());
+    const QStringList aside = QDir(QFileInfo(path()).absolutePath())
+                                  .entryList({QStringLiteral("preferences.json.corrupt-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(QFileInfo(path()).absolutePath() + u'/' + aside.first());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), garbage);
+    // The next write creates a fresh file and does not touch the kept one.
+    await(store->setString(QStringLiteral("tav.locale"), QStringLiteral("fr")));
+    EXPECT_EQ(open()->getString(QStringLiteral("tav.locale")), QStringLiteral("fr"));
+}
+
+TEST_F(StoreFixture, UnknownEntriesSurviveARewrite)
+{
+    writeRaw(R"({"format":1,"values":{"future":{"blob":"AAEC"},"tav.locale":{"string":"es"}}})");
+    auto store = open();
+    EXPECT_EQ(store->getString(QStringLiteral("tav.locale")), QStringLiteral("es"));
+    await(store->setBool(QStringLiteral("x"), false));
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonObject values = QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("values")).toObject();
+    EXPECT_EQ(values.value(QStringLiteral("future")).toObject().value(QStringLiteral("blob")).toString(),
+              QStringLiteral("AAEC"));
+}
+
+namespace {
+
+bool canCreateFileIn(const QString& folder)
+{
+    QFile probe(folder + QStringLiteral("/.probe"));
+    const bool ok = probe.open(QIODevice::WriteOnly);
+    if (ok)
+        probe.remove();
+    return ok;
+}
+
+// Makes a folder read-only for this process: permission bits stop ordinary
+// users; for root the file system's immutable flag does.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(QString folder) : m_folder(std::move(folder))
+    {
+        QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (canCreateFileIn(m_folder))
+            setImmutable(true);
+        m_readOnly = !canCreateFileIn(m_folder);
+    }
+    ~ReadOnlyFolder()
+    {
+        if (m_immutable)
+            setImmutable(false);
+        QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    bool readOnly() const { return m_readOnly; }
+
+private:
+    void setImmutable(bool on)
+    {
+        const int fd = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return;
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0)
+                m_immutable = on;
+        }
+        ::close(fd);
+    }
+
+    QString m_folder;
+    bool m_immutable = false;
+    bool m_readOnly = false;
+};
+
+} // namespace
+
+TEST_F(StoreFixture, FailedWriteIntoReadOnlyFolderIsReportedAndKeepsValueInMemory)
+{
+    auto store = open();
+    await(store->setString(QStringLiteral("tav.locale"), QStringLiteral("en")));
+    {
+        ReadOnlyFolder guard(QFileInfo(path()).absolutePath());
+        if (!guard.readOnly())
+            GTEST_SKIP() << "this file system cannot make a folder read-only for this user";
+        EXPECT_THROW(await(store->setString(QStringLiteral("tav.locale"), QStringLiteral("ar"))),
+                     PreferenceWriteException);
+        EXPECT_EQ(store->getString(QStringLiteral("tav.locale")), QStringLiteral("ar"));
+    }
+    // The old file is intact: the failed write left nothing half-written.
+    EXPECT_EQ(open()->getString(QStringLiteral("tav.locale")), QStringLiteral("en"));
+}
+
+TEST_F(StoreFixture, FailedWriteWhenFolderCannotBeCreatedIsReported)
+{
+    writeRaw("not a folder");
+    auto store = await(PreferenceStore::open(path() + QStringLiteral("/inner/preferences.json")));
+    EXPECT_THROW(await(store->setBool(QStringLiteral("b"), true)), PreferenceWriteException);
+    EXPECT_EQ(store->getBool(QStringLiteral("b")), true);
+}

@@ -1,0 +1,158 @@
+#include "support/quick_probe.h"
+
+#include "app/app_scope.h"
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QInputMethodEvent>
+
+#include <algorithm>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace tav::test {
+
+namespace {
+
+QQuickItem* findItem(QQuickItem* root, const std::function<bool(QQuickItem*)>& match)
+{
+    if (!root)
+        return nullptr;
+    if (match(root))
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findItem(child, match))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+QuickProbe::QuickProbe(AppScope& scope, QSize size) : m_engine(std::make_unique<QQmlApplicationEngine>())
+{
+    scope.attachTo(*m_engine);
+    load({}, size);
+}
+
+QuickProbe::QuickProbe(AppScope& scope, const QByteArray& qml, QSize size)
+    : m_engine(std::make_unique<QQmlApplicationEngine>())
+{
+    scope.attachTo(*m_engine);
+    load(qml, size);
+}
+
+QuickProbe::~QuickProbe() = default;
+
+void QuickProbe::load(const QByteArray& qml, QSize size)
+{
+    if (qml.isEmpty()) {
+        loadRootView(*m_engine);
+    } else {
+        m_engine->addImportPath(qmlImportDir());
+        m_engine->loadData(qml, QUrl(QStringLiteral("qrc:/testavia-probe.qml")));
+    }
+    if (m_engine->rootObjects().isEmpty()) {
+        ADD_FAILURE() << "the QML document did not load";
+        return;
+    }
+    m_window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().first());
+    if (!m_window) {
+        ADD_FAILURE() << "the QML root is not a window";
+        return;
+    }
+    m_window->resize(size);
+    m_window->show();
+    settle();
+}
+
+QQuickItem* QuickProbe::byName(const QString& objectName) const
+{
+    if (!m_window)
+        return nullptr;
+    return findItem(m_window->contentItem(), [&](QQuickItem* i) { return i->objectName() == objectName; });
+}
+
+QQuickItem* QuickProbe::byText(const QString& text) const
+{
+    if (!m_window)
+        return nullptr;
+    return findItem(m_window->contentItem(), [&](QQuickItem* i) {
+        return i->isVisible() && i->property("text").toString() == text;
+    });
+}
+
+QQuickItem* QuickProbe::require(const QString& objectName) const
+{
+    QQuickItem* item = byName(objectName);
+    EXPECT_NE(item, nullptr) << "no item named " << objectName.toStdString();
+    return item;
+}
+
+QString QuickProbe::text(const QString& objectName) const
+{
+    QQuickItem* item = require(objectName);
+    return item ? item->property("text").toString() : QString();
+}
+
+QVariant QuickProbe::property(const QString& objectName, const char* name) const
+{
+    QQuickItem* item = require(objectName);
+    return item ? item->property(name) : QVariant();
+}
+
+void QuickProbe::click(QQuickItem* item)
+{
+    if (!item)
+        return;
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    settle();
+}
+
+void QuickProbe::type(QQuickItem* item, const QString& text)
+{
+    if (!item)
+        return;
+    item->forceActiveFocus();
+    const bool latin1 = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x7f && c.isPrint(); });
+    if (latin1) {
+        for (const QChar ch : text)
+            QTest::keyClick(m_window, ch.toLatin1());
+    } else {
+        // Other scripts arrive as input-method text, as from a real keyboard layout.
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QCoreApplication::sendEvent(item, &event);
+    }
+    settle();
+}
+
+bool QuickProbe::waitFor(const std::function<bool()>& pred, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+void QuickProbe::settle(int ms)
+{
+    QTest::qWait(ms);
+}
+
+QImage QuickProbe::grab()
+{
+    return m_window ? m_window->grabWindow() : QImage();
+}
+
+} // namespace tav::test

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QPointF>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QQmlApplicationEngine;
+class QQuickItem;
+class QQuickWindow;
+
+namespace tav {
+class AppScope;
+}
+
+namespace tav::test {
+
+// Drives a QML window from a test: find items by object name or by the text
+// they show, click them, type into them and read their properties.
+class QuickProbe {
+public:
+    // Loads the application's root view into a fresh engine bound to scope.
+    explicit QuickProbe(AppScope& scope, QSize size = {1280, 900});
+    // Loads an inline QML document that imports the application module.
+    QuickProbe(AppScope& scope, const QByteArray& qml, QSize size = {1280, 900});
+    ~QuickProbe();
+
+    QQuickWindow* window() const { return m_window; }
+    QQmlApplicationEngine& engine() { return *m_engine; }
+
+    QQuickItem* byName(const QString& objectName) const;   // nullptr when absent
+    QQuickItem* byText(const QString& text) const;         // the first visible item whose text is exactly text
+    QQuickItem* require(const QString& objectName) const;  // fails the test when absent
+
+    QString text(const QString& objectName) const;
+    QVariant property(const QString& objectName, const char* name) const;
+
+    void click(QQuickItem* item);
+    void click(const QString& objectName) { click(require(objectName)); }
+    void type(QQuickItem* item, const QString& text);
+    void type(const QString& objectName, const QString& text) { type(require(objectName), text); }
+
+    // Spins the event loop until pred holds or the timeout passes.
+    bool waitFor(const std::function<bool()>& pred, int timeoutMs = 3000);
+    // Lets pending bindings, layouts and frames run.
+    void settle(int ms = 50);
+    QImage grab();
+
+private:
+    void load(const QByteArray& qml, QSize size);
+
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow* m_window = nullptr;
+};
+
+} // namespace tav::test

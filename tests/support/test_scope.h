@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/app_scope.h"
+#include "core/clock.h"
+#include "core/sync_wait.h"
+#include "platform/preference_store.h"
+
+#include <QCoroTask>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace tav::test {
+
+// Runs a task to completion on the current thread's event loop.
+template <typename T>
+T await(QCoro::Task<T>&& task)
+{
+    return syncWait(std::move(task));
+}
+
+// A fresh application scope over a preference file in a temporary folder.
+struct TestScope {
+    TestScope();
+    explicit TestScope(QHash<QString, PreferenceStore::Value> initial);
+
+    QString prefsPath() const { return dir.filePath(QStringLiteral("preferences.json")); }
+    // Opens the preference file again as a new run would.
+    std::unique_ptr<PreferenceStore> reopen() const;
+
+    QTemporaryDir dir;
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(1'700'000'000'000);
+    std::unique_ptr<AppScope> scope;
+};
+
+} // namespace tav::test

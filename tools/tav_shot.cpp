@@ -1,0 +1,90 @@
+// Renders the application at a given size, theme and language to a PNG, so a
+// person can look at a page without running the whole program.
+//
+//   tav_shot [--route PATH] [--lang CODE] [--theme dark|light] [--size WxH] [--out FILE]
+//
+// The preference store is a fresh temporary one unless --prefs names a file.
+#include "app/app_scope.h"
+#include "app/preferences.h"
+#include "app/startup.h"
+#include "l10n/l10n.h"
+#include "platform/preference_store.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+
+    QCommandLineParser cli;
+    cli.setApplicationDescription(QStringLiteral("Render a Testavia page to a PNG file."));
+    cli.addHelpOption();
+    const QCommandLineOption route(QStringLiteral("route"), QStringLiteral("Path to show, e.g. /en/vault."), QStringLiteral("path"));
+    const QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("Language code (en, fr, es, ar)."), QStringLiteral("code"), QStringLiteral("en"));
+    const QCommandLineOption theme(QStringLiteral("theme"), QStringLiteral("dark or light."), QStringLiteral("mode"), QStringLiteral("dark"));
+    const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Window size WxH."), QStringLiteral("size"), QStringLiteral("1280x900"));
+    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("PNG file to write."), QStringLiteral("file"), QStringLiteral("shot.png"));
+    const QCommandLineOption prefs(QStringLiteral("prefs"), QStringLiteral("Preference file to use."), QStringLiteral("file"));
+    cli.addOptions({route, lang, theme, size, out, prefs});
+    cli.process(app);
+
+    const QStringList wh = cli.value(size).split(u'x');
+    const int width = wh.value(0).toInt();
+    const int height = wh.value(1).toInt();
+    if (width <= 0 || height <= 0) {
+        std::fprintf(stderr, "tav_shot: --size must be WxH, e.g. 1280x900\n");
+        return 2;
+    }
+
+    QTemporaryDir tmp;
+    const QString prefsPath = cli.isSet(prefs) ? cli.value(prefs) : tmp.filePath(QStringLiteral("preferences.json"));
+    auto store = tav::PreferenceStore::fromValues(
+        prefsPath, {{tav::PrefKeys::themeMode, cli.value(theme) == u"light" ? QStringLiteral("light") : QStringLiteral("dark")},
+                    {tav::PrefKeys::locale, cli.value(lang)}});
+    tav::AppScope scope(std::move(store));
+    scope.l10n().setLanguage(cli.value(lang));
+
+    QQmlApplicationEngine engine;
+    scope.attachTo(engine);
+    if (cli.isSet(route))
+        engine.setInitialProperties({{QStringLiteral("initialRoute"), cli.value(route)}});
+    tav::loadRootView(engine);
+    if (engine.rootObjects().isEmpty()) {
+        std::fprintf(stderr, "tav_shot: the root view failed to load\n");
+        return 1;
+    }
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    if (!window) {
+        std::fprintf(stderr, "tav_shot: the root object is not a window\n");
+        return 1;
+    }
+    window->resize(width, height);
+    window->show();
+
+    int code = 0;
+    // Let bindings, layouts and the first frames settle before grabbing.
+    QTimer::singleShot(600, &app, [&] {
+        const QImage image = window->grabWindow();
+        const QString file = cli.value(out);
+        if (image.isNull() || !image.save(file)) {
+            std::fprintf(stderr, "tav_shot: could not write %s\n", qPrintable(file));
+            code = 1;
+        } else {
+            std::printf("%s\n", qPrintable(file));
+        }
+        app.quit();
+    });
+    app.exec();
+    return code;
+}
