@@ -1,0 +1,320 @@
+// vaultcore_bench: each construction next to the raw primitive it is built
+// on, measured in the same run, so the overhead reads as a ratio.
+//
+//   Item/Seal/Lib        item sealing (1 KiB) at the library level
+//   Item/Seal/Abi        the same through the exports (dispatch, worker
+//                        thread, posted answer)
+//   Item/Seal/Raw        its primitives alone: X25519 key pair and exchange,
+//                        ML-KEM-1024 encapsulation, SHA3-256, two AEAD seals
+//   (and the same three for opening)
+//   Stream/Seal/Lib      a sealer's pieces (MB/s), per chunk size
+//   Stream/Seal/Abi      sealChunk through the exports
+//   Stream/RawAead       the detached XChaCha20-Poly1305 on the same buffers
+//   MlKem/<op>/Lib|Abi   key generation from a seed, encapsulation,
+//                        decapsulation: the library function, and the
+//                        operation through the exports
+//
+// Not run by ctest. Build in Release: cmake -DCMAKE_BUILD_TYPE=Release.
+#include <benchmark/benchmark.h>
+#include <sodium.h>
+
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <optional>
+
+#include "hash.h"
+#include "item.h"
+#include "mlkem.h"
+#include "primitives.h"
+#include "stream.h"
+#include "vaultcore/vaultcore.h"
+
+namespace {
+
+using vc::Bytes;
+
+struct Keys {
+  Bytes x_sk = Bytes(32), x_pk = Bytes(32), seed = Bytes(64), kem_pk = Bytes(vc::mlkem1024::kPublicKeyBytes),
+        kem_dk = Bytes(vc::mlkem1024::kSecretKeyBytes);
+  Keys() {
+    vc::random_fill(x_sk);
+    vc::random_fill(seed);
+    vc::x25519::public_key(x_sk.data(), x_pk.data());
+    vc::mlkem1024::keypair_from_seed(seed.data(), kem_pk.data(), kem_dk.data());
+  }
+};
+const Keys &keys() {
+  static const Keys k;
+  return k;
+}
+
+// ---- calling through the exports -------------------------------------------------
+
+std::mutex g_mutex;
+std::condition_variable g_cv;
+std::optional<std::vector<std::uint8_t>> g_answer;
+
+bool post(std::int64_t, const vaultcore_message *msg) {
+  std::lock_guard lock(g_mutex);
+  g_answer.emplace(msg->data, msg->data + msg->len);
+  g_cv.notify_all();
+  return true;
+}
+
+class Args {
+ public:
+  Args &bytes(vc::ByteView b) {
+    const auto n = static_cast<std::uint32_t>(b.size());
+    std::uint8_t len[4];
+    for (int i = 0; i < 4; ++i) len[i] = static_cast<std::uint8_t>(n >> (8 * i));
+    raw(len, 4);
+    return raw(b.data(), b.size());
+  }
+  Args &u64(std::uint64_t v) {
+    std::uint8_t b[8];
+    for (int i = 0; i < 8; ++i) b[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    return raw(b, 8);
+  }
+  Args &raw(const std::uint8_t *p, std::size_t n) {
+    const std::size_t at = data_.size();
+    data_.resize(at + n);
+    if (n) std::memcpy(data_.data() + at, p, n);
+    return *this;
+  }
+  const std::vector<std::uint8_t> &data() const { return data_; }
+
+ private:
+  std::vector<std::uint8_t> data_;
+};
+
+std::vector<std::uint8_t> call_async(std::int32_t op, const Args &a) {
+  static const bool init = [] {
+    vaultcore_store_post_object(&post);
+    return true;
+  }();
+  (void)init;
+  const auto n = static_cast<std::int32_t>(a.data().size());
+  std::uint8_t *buf = vaultcore_bytes_new(n);
+  std::memcpy(buf, a.data().data(), a.data().size());
+  {
+    std::lock_guard lock(g_mutex);
+    g_answer.reset();
+  }
+  vaultcore_dispatch_async(op, 1, buf, n, n);
+  std::unique_lock lock(g_mutex);
+  g_cv.wait(lock, [] { return g_answer.has_value(); });
+  if ((*g_answer)[0] != 0) throw std::runtime_error("operation failed");
+  return std::move(*g_answer);
+}
+
+// ---- items ------------------------------------------------------------------------
+
+constexpr std::size_t kItemBytes = 1024;
+
+void Item_Seal_Lib(benchmark::State &state) {
+  const Keys &k = keys();
+  const Bytes aad(36, 'a'), pt(kItemBytes, 7);
+  for (auto _ : state) benchmark::DoNotOptimize(vc::item::seal(k.x_pk, k.kem_pk, aad, pt));
+}
+
+void Item_Seal_Abi(benchmark::State &state) {
+  const Keys &k = keys();
+  const Bytes aad(36, 'a'), pt(kItemBytes, 7);
+  Args a;
+  a.bytes(k.x_pk).bytes(k.kem_pk).bytes(aad).bytes(pt);
+  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_SEAL_ITEM, a));
+}
+
+void Item_Seal_Raw(benchmark::State &state) {
+  const Keys &k = keys();
+  const Bytes aad(36, 'a'), pt(kItemBytes, 7);
+  Bytes out(pt.size() + 16), wrapped(32 + 16), ct(vc::mlkem1024::kCiphertextBytes);
+  std::uint8_t eph_sk[32], eph_pk[32], ss_x[32], ss_k[32], kek[32], item_key[32], nonce[24] = {};
+  for (auto _ : state) {
+    vc::random_fill(item_key);
+    vc::random_fill(eph_sk);
+    vc::x25519::public_key(eph_sk, eph_pk);
+    vc::x25519::shared_secret(eph_sk, k.x_pk.data(), ss_x);
+    vc::mlkem1024::encapsulate(k.kem_pk.data(), ct.data(), ss_k);
+    vc::hash::sha3_256({vc::ByteView(ss_k, 32), vc::ByteView(ss_x, 32), ct}, kek);
+    vc::aead::seal_detached(wrapped, vc::ByteView(item_key, 32), {}, nonce, kek);
+    vc::random_fill(nonce);
+    vc::aead::seal_detached(out, pt, aad, nonce, item_key);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
+void Item_Open_Lib(benchmark::State &state) {
+  const Keys &k = keys();
+  const Bytes aad(36, 'a'), pt(kItemBytes, 7);
+  const auto s = vc::item::seal(k.x_pk, k.kem_pk, aad, pt);
+  for (auto _ : state) benchmark::DoNotOptimize(vc::item::open(k.x_sk, k.seed, s.wrapped_key, aad, s.ciphertext));
+}
+
+void Item_Open_Abi(benchmark::State &state) {
+  const Keys &k = keys();
+  const Bytes aad(36, 'a'), pt(kItemBytes, 7);
+  const auto s = vc::item::seal(k.x_pk, k.kem_pk, aad, pt);
+  Args a;
+  a.bytes(k.x_sk).bytes(k.seed).bytes(s.wrapped_key).bytes(aad).bytes(s.ciphertext);
+  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_OPEN_ITEM, a));
+}
+
+// Opening from the seed expands the ML-KEM key (a key generation) first.
+void Item_Open_Raw(benchmark::State &state) {
+  const Keys &k = keys();
+  const Bytes aad(36, 'a'), pt(kItemBytes, 7);
+  Bytes sealed(pt.size() + 16), out(pt.size()), ct(vc::mlkem1024::kCiphertextBytes), wrapped(48), key(32);
+  Bytes ek(vc::mlkem1024::kPublicKeyBytes), dk(vc::mlkem1024::kSecretKeyBytes);
+  std::uint8_t ss[32], eph_sk[32] = {1}, eph_pk[32], ss_x[32], kek[32] = {}, nonce[24] = {};
+  vc::x25519::public_key(eph_sk, eph_pk);
+  vc::mlkem1024::encapsulate(k.kem_pk.data(), ct.data(), ss);
+  vc::aead::seal_detached(wrapped, key, {}, nonce, kek);
+  vc::aead::seal_detached(sealed, pt, aad, nonce, key.data());
+  for (auto _ : state) {
+    vc::x25519::shared_secret(k.x_sk.data(), eph_pk, ss_x);
+    vc::mlkem1024::keypair_from_seed(k.seed.data(), ek.data(), dk.data());
+    vc::mlkem1024::decapsulate(dk.data(), ct.data(), ss);
+    vc::hash::sha3_256({vc::ByteView(ss, 32), vc::ByteView(ss_x, 32), ct}, kek);
+    benchmark::DoNotOptimize(vc::aead::open_detached(key, wrapped, {}, nonce, kek));
+    benchmark::DoNotOptimize(vc::aead::open_detached(out, sealed, aad, nonce, key.data()));
+  }
+}
+
+// ---- streams ---------------------------------------------------------------------
+
+void Stream_Seal_Lib(benchmark::State &state) {
+  const Keys &k = keys();
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const Bytes aad(36, 'a'), in(n, 9);
+  Bytes out(n + 16);
+  vc::stream::Sealer sealer(k.x_pk, k.kem_pk);
+  for (auto _ : state) {
+    sealer.seal(aad, in, out, false);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * n));
+}
+
+void Stream_RawAead(benchmark::State &state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const Bytes aad(36, 'a'), in(n, 9), key(32, 3);
+  Bytes out(n + 16);
+  std::uint8_t nonce[24] = {};
+  for (auto _ : state) {
+    crypto_aead_xchacha20poly1305_ietf_encrypt_detached(out.data(), out.data() + n, nullptr, in.data(), n,
+                                                        aad.data(), aad.size(), nullptr, nonce, key.data());
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * n));
+}
+
+void Stream_Seal_Abi(benchmark::State &state) {
+  const Keys &k = keys();
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const Bytes aad(36, 'a'), in(n, 9);
+  Args begin;
+  begin.bytes(k.x_pk).bytes(k.kem_pk);
+  const auto answer = call_async(VAULTCORE_OP_BEGIN_SEAL_STREAM, begin);
+  std::uint64_t sealer = 0;
+  for (int i = 0; i < 8; ++i) sealer |= static_cast<std::uint64_t>(answer[1 + i]) << (8 * i);
+  Args a;
+  a.u64(sealer).bytes(aad).bytes(in);
+  for (auto _ : state) {
+    vaultcore_retain_handle_stream_sealer(sealer);
+    benchmark::DoNotOptimize(call_async(VAULTCORE_OP_SEAL_CHUNK, a));
+  }
+  vaultcore_release_handle_stream_sealer(sealer);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * n));
+}
+
+// ---- ML-KEM-1024 -----------------------------------------------------------------
+
+void MlKem_KeyGen_Lib(benchmark::State &state) {
+  const Keys &k = keys();
+  Bytes ek(vc::mlkem1024::kPublicKeyBytes), dk(vc::mlkem1024::kSecretKeyBytes);
+  for (auto _ : state) {
+    vc::mlkem1024::keypair_from_seed(k.seed.data(), ek.data(), dk.data());
+    benchmark::DoNotOptimize(ek.data());
+  }
+}
+void MlKem_KeyGen_Abi(benchmark::State &state) {
+  Args a;
+  a.bytes(keys().seed);
+  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_KEM_PUBLIC_KEY_FROM_SEED, a));
+}
+
+void MlKem_Encaps_Lib(benchmark::State &state) {
+  const Keys &k = keys();
+  Bytes ct(vc::mlkem1024::kCiphertextBytes), ss(32);
+  for (auto _ : state) {
+    vc::mlkem1024::encapsulate(k.kem_pk.data(), ct.data(), ss.data());
+    benchmark::DoNotOptimize(ct.data());
+  }
+}
+void MlKem_Encaps_Abi(benchmark::State &state) {
+  Args a;
+  a.bytes(keys().kem_pk);
+  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_KEM_ENCAPSULATE, a));
+}
+
+void MlKem_Decaps_Lib(benchmark::State &state) {
+  const Keys &k = keys();
+  Bytes ct(vc::mlkem1024::kCiphertextBytes), ss(32);
+  vc::mlkem1024::encapsulate(k.kem_pk.data(), ct.data(), ss.data());
+  for (auto _ : state) {
+    vc::mlkem1024::decapsulate(k.kem_dk.data(), ct.data(), ss.data());
+    benchmark::DoNotOptimize(ss.data());
+  }
+}
+// What operation 26 does: expand the seed, then decapsulate.
+void MlKem_DecapsFromSeed_Lib(benchmark::State &state) {
+  const Keys &k = keys();
+  Bytes ct(vc::mlkem1024::kCiphertextBytes), ss(32);
+  vc::mlkem1024::encapsulate(k.kem_pk.data(), ct.data(), ss.data());
+  for (auto _ : state) {
+    vc::mlkem1024::decapsulate_with_seed(k.seed.data(), ct.data(), ss.data());
+    benchmark::DoNotOptimize(ss.data());
+  }
+}
+void MlKem_Decaps_Abi(benchmark::State &state) {
+  const Keys &k = keys();
+  Bytes ct(vc::mlkem1024::kCiphertextBytes), ss(32);
+  vc::mlkem1024::encapsulate(k.kem_pk.data(), ct.data(), ss.data());
+  Args a;
+  a.bytes(k.seed).bytes(ct);
+  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_KEM_DECAPSULATE, a));
+}
+
+// For scale: the classical half of the hybrid.
+void X25519_KeyExchange(benchmark::State &state) {
+  const Keys &k = keys();
+  std::uint8_t out[32];
+  for (auto _ : state) {
+    vc::x25519::shared_secret(k.x_sk.data(), k.x_pk.data(), out);
+    benchmark::DoNotOptimize(out);
+  }
+}
+
+}  // namespace
+
+BENCHMARK(Item_Seal_Raw)->Name("Item/Seal/Raw")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Item_Seal_Lib)->Name("Item/Seal/Lib")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Item_Seal_Abi)->Name("Item/Seal/Abi")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(Item_Open_Raw)->Name("Item/Open/Raw")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Item_Open_Lib)->Name("Item/Open/Lib")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Item_Open_Abi)->Name("Item/Open/Abi")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(Stream_RawAead)->Name("Stream/RawAead")->Arg(64 << 10)->Arg(1 << 20);
+BENCHMARK(Stream_Seal_Lib)->Name("Stream/Seal/Lib")->Arg(64 << 10)->Arg(1 << 20);
+BENCHMARK(Stream_Seal_Abi)->Name("Stream/Seal/Abi")->Arg(64 << 10)->Arg(1 << 20)->UseRealTime();
+BENCHMARK(MlKem_KeyGen_Lib)->Name("MlKem/KeyGen/Lib")->Unit(benchmark::kMicrosecond);
+BENCHMARK(MlKem_KeyGen_Abi)->Name("MlKem/KeyGen/Abi")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(MlKem_Encaps_Lib)->Name("MlKem/Encaps/Lib")->Unit(benchmark::kMicrosecond);
+BENCHMARK(MlKem_Encaps_Abi)->Name("MlKem/Encaps/Abi")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(MlKem_Decaps_Lib)->Name("MlKem/Decaps/Lib")->Unit(benchmark::kMicrosecond);
+BENCHMARK(MlKem_DecapsFromSeed_Lib)->Name("MlKem/DecapsFromSeed/Lib")->Unit(benchmark::kMicrosecond);
+BENCHMARK(MlKem_Decaps_Abi)->Name("MlKem/DecapsFromSeed/Abi")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(X25519_KeyExchange)->Name("X25519/KeyExchange")->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,294 @@
+// The fifteen exports: argument and answer buffers, the two dispatchers,
+// posting, shutdown and the handle exports. Everything here is noexcept at
+// the boundary.
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <unordered_map>
+
+#include "dispatch.h"
+#include "handles.h"
+#include "secure_memory.h"
+#include "thread_pool.h"
+#include "vaultcore/vaultcore.h"
+
+namespace vc {
+namespace {
+
+// Argument buffers and synchronous answers live in the core's memory and are
+// tracked, so a wrong address given back is refused instead of freed.
+class Buffers {
+ public:
+  std::uint8_t *allocate(std::int32_t capacity) {
+    if (capacity < 0) return nullptr;
+    auto *p = static_cast<std::uint8_t *>(std::malloc(capacity == 0 ? 1 : static_cast<std::size_t>(capacity)));
+    if (!p) return nullptr;
+    std::lock_guard lock(mutex_);
+    try {
+      args_.emplace(p, capacity);
+    } catch (...) {
+      std::free(p);
+      return nullptr;
+    }
+    return p;
+  }
+
+  // Removes `p` from the table; returns its capacity, or -1 if unknown.
+  std::int32_t take(std::uint8_t *p) {
+    std::lock_guard lock(mutex_);
+    auto it = args_.find(p);
+    if (it == args_.end()) return -1;
+    const std::int32_t cap = it->second;
+    args_.erase(it);
+    return cap;
+  }
+
+  static void free_taken(std::uint8_t *p, std::int32_t capacity) noexcept {
+    secure_zero(p, static_cast<std::size_t>(capacity));
+    std::free(p);
+  }
+
+  vaultcore_sync_result keep_answer(Bytes answer) {
+    const vaultcore_sync_result r{static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(answer.data())),
+                                  static_cast<std::int32_t>(answer.size())};
+    std::lock_guard lock(mutex_);
+    answers_.emplace(r.address, std::move(answer));
+    return r;
+  }
+
+  void drop_answer(std::uint64_t address) {
+    Bytes dropped;  // zeroed and freed outside the lock
+    std::lock_guard lock(mutex_);
+    auto it = answers_.find(address);
+    if (it == answers_.end()) return;
+    dropped = std::move(it->second);
+    answers_.erase(it);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::unordered_map<std::uint8_t *, std::int32_t> args_;
+  std::unordered_map<std::uint64_t, Bytes> answers_;
+};
+
+// An argument buffer handed to the core by a dispatch.
+class OwnedArgs {
+ public:
+  OwnedArgs(Buffers &buffers, std::uint8_t *p, std::int32_t capacity, std::int32_t length) noexcept {
+    if (p == nullptr) {
+      problem_ = length == 0 ? nullptr : "null argument buffer";
+      return;
+    }
+    const std::int32_t known = buffers.take(p);
+    if (known < 0) {
+      problem_ = "unknown argument buffer address";  // not ours: never read, never freed
+      return;
+    }
+    p_ = p;
+    capacity_ = known;
+    if (capacity != known)
+      problem_ = "argument buffer capacity mismatch";
+    else if (length < 0 || length > known)
+      problem_ = "argument length past the buffer's capacity";
+    else
+      length_ = length;
+  }
+  ~OwnedArgs() { reset(); }
+  OwnedArgs(const OwnedArgs &) = delete;
+  OwnedArgs &operator=(const OwnedArgs &) = delete;
+
+  void reset() noexcept {
+    if (p_) Buffers::free_taken(p_, capacity_);
+    p_ = nullptr;
+  }
+  const char *problem() const noexcept { return problem_; }
+  ByteView args() const noexcept { return {p_, static_cast<std::size_t>(length_)}; }
+  ByteView readable() const noexcept {  // what may be read despite a problem
+    return p_ ? ByteView(p_, static_cast<std::size_t>(capacity_)) : ByteView();
+  }
+
+ private:
+  std::uint8_t *p_ = nullptr;
+  std::int32_t capacity_ = 0;
+  std::int32_t length_ = 0;
+  const char *problem_ = nullptr;
+};
+
+Bytes answer_for(std::int32_t op, OwnedArgs &args, dispatch::Mode mode) noexcept {
+  Bytes answer = args.problem() ? dispatch::reject(op, args.problem(), args.readable())
+                                : dispatch::run(op, args.args(), mode);
+  args.reset();
+  return answer;
+}
+
+class Runtime {
+ public:
+  Buffers buffers;
+  std::atomic<vaultcore_post_fn> post{nullptr};
+
+  void submit(std::unique_ptr<Job> job) {
+    std::lock_guard lock(pool_mutex_);
+    if (!pool_) pool_ = std::make_unique<ThreadPool>(ThreadPool::default_size());
+    pool_->submit(std::move(job));
+  }
+
+  void shutdown() noexcept {
+    post.store(nullptr);
+    std::unique_ptr<ThreadPool> pool;
+    {
+      std::lock_guard lock(pool_mutex_);
+      pool = std::move(pool_);
+    }
+    if (pool) pool->stop();
+  }
+
+ private:
+  std::mutex pool_mutex_;
+  std::unique_ptr<ThreadPool> pool_;
+};
+
+Runtime &runtime() {
+  static Runtime *const r = new Runtime();  // never destroyed: see library_unload
+  return *r;
+}
+
+// Delivers an async answer; when it cannot be delivered, a handle it carried
+// would have no owner, so it is released here.
+void deliver(std::int32_t op, std::int64_t channel, ByteView answer) noexcept {
+  const vaultcore_post_fn post = runtime().post.load();
+  vaultcore_message msg{answer.data(), static_cast<std::int32_t>(answer.size())};
+  const bool delivered = post != nullptr && post(channel, &msg);
+  if (delivered) return;
+  const dispatch::OpInfo *info = dispatch::find(op);
+  if (info && info->owned_result && answer.size() >= 9 && answer[0] == VAULTCORE_ACTION_SUCCESS) {
+    std::uint64_t address = 0;
+    for (int i = 0; i < 8; ++i) address |= static_cast<std::uint64_t>(answer[1 + i]) << (8 * i);
+    HandleTable::instance().release(address, *info->owned_result);
+  }
+}
+
+class OperationJob final : public Job {
+ public:
+  OperationJob(std::int32_t op, std::int64_t channel, std::uint8_t *p, std::int32_t capacity,
+               std::int32_t length)
+      : op_(op), channel_(channel), args_(runtime().buffers, p, capacity, length) {}
+
+  void run() noexcept override {
+    const Bytes answer = answer_for(op_, args_, dispatch::Mode::async);
+    deliver(op_, channel_, answer.empty() ? dispatch::out_of_memory_answer() : ByteView(answer));
+  }
+
+ private:
+  std::int32_t op_;
+  std::int64_t channel_;
+  OwnedArgs args_;
+};
+
+void shutdown_callback(void *) noexcept { runtime().shutdown(); }
+
+// Unloading the library (or the end of the process) must not leave worker
+// threads running its code.
+__attribute__((destructor)) void library_unload() { runtime().shutdown(); }
+
+}  // namespace
+}  // namespace vc
+
+using vc::runtime;
+
+extern "C" {
+
+VAULTCORE_API int32_t vaultcore_interface_hash(void) { return VAULTCORE_INTERFACE_HASH; }
+
+VAULTCORE_API void vaultcore_store_post_object(vaultcore_post_fn post) { runtime().post.store(post); }
+
+VAULTCORE_API intptr_t vaultcore_init_runtime_api(void *) { return 0; }
+
+VAULTCORE_API vaultcore_shutdown_fn vaultcore_shutdown_callback(void) { return &vc::shutdown_callback; }
+
+VAULTCORE_API uint8_t *vaultcore_bytes_new(int32_t capacity) {
+  try {
+    return runtime().buffers.allocate(capacity);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+VAULTCORE_API uint8_t *vaultcore_bytes_resize(uint8_t *address, int32_t old_capacity,
+                                              int32_t new_capacity) {
+  (void)old_capacity;  // the core knows each buffer's capacity
+  try {
+    vc::Buffers &b = runtime().buffers;
+    if (new_capacity < 0) return nullptr;
+    if (address == nullptr) return b.allocate(new_capacity);
+    uint8_t *fresh = b.allocate(new_capacity);
+    if (fresh == nullptr) return nullptr;  // the old buffer stays valid
+    const std::int32_t known = b.take(address);
+    if (known < 0) {  // not ours: leave it alone
+      vc::Buffers::free_taken(fresh, b.take(fresh));
+      return nullptr;
+    }
+    std::memcpy(fresh, address, static_cast<std::size_t>(std::min(known, new_capacity)));
+    vc::Buffers::free_taken(address, known);
+    return fresh;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+VAULTCORE_API void vaultcore_dispatch_async(int32_t operation, int64_t reply_channel, uint8_t *buffer,
+                                            int32_t capacity, int32_t length) {
+  std::unique_ptr<vc::OperationJob> job;
+  try {
+    job = std::make_unique<vc::OperationJob>(operation, reply_channel, buffer, capacity, length);
+    runtime().submit(std::move(job));
+  } catch (...) {
+    // Out of memory: answer on the caller's thread, free what can be freed.
+    if (job) {
+      job->run();
+    } else {
+      vc::OwnedArgs args(runtime().buffers, buffer, capacity, length);
+      vc::deliver(operation, reply_channel, vc::dispatch::out_of_memory_answer());
+    }
+  }
+}
+
+VAULTCORE_API vaultcore_sync_result vaultcore_dispatch_sync(int32_t operation, uint8_t *buffer,
+                                                            int32_t capacity, int32_t length) {
+  vc::OwnedArgs args(runtime().buffers, buffer, capacity, length);
+  vc::Bytes answer = vc::answer_for(operation, args, vc::dispatch::Mode::sync);
+  try {
+    if (answer.empty()) answer = vc::to_bytes(vc::dispatch::out_of_memory_answer());
+    return runtime().buffers.keep_answer(std::move(answer));
+  } catch (...) {
+    return vaultcore_sync_result{0, 0};
+  }
+}
+
+VAULTCORE_API void vaultcore_free_sync_result(vaultcore_sync_result result) {
+  if (result.address != 0) runtime().buffers.drop_answer(result.address);
+}
+
+VAULTCORE_API void vaultcore_retain_handle_master_secret(uint64_t address) {
+  vc::HandleTable::instance().retain(address, vc::HandleKind::masterSecret);
+}
+VAULTCORE_API void vaultcore_release_handle_master_secret(uint64_t address) {
+  vc::HandleTable::instance().release(address, vc::HandleKind::masterSecret);
+}
+VAULTCORE_API void vaultcore_retain_handle_stream_sealer(uint64_t address) {
+  vc::HandleTable::instance().retain(address, vc::HandleKind::streamSealer);
+}
+VAULTCORE_API void vaultcore_release_handle_stream_sealer(uint64_t address) {
+  vc::HandleTable::instance().release(address, vc::HandleKind::streamSealer);
+}
+VAULTCORE_API void vaultcore_retain_handle_stream_opener(uint64_t address) {
+  vc::HandleTable::instance().retain(address, vc::HandleKind::streamOpener);
+}
+VAULTCORE_API void vaultcore_release_handle_stream_opener(uint64_t address) {
+  vc::HandleTable::instance().release(address, vc::HandleKind::streamOpener);
+}
+
+}  // extern "C"

@@ -1,0 +1,99 @@
+#include "wrap.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "errors.h"
+#include "hash.h"
+#include "mlkem.h"
+#include "primitives.h"
+
+namespace vc::wrap {
+namespace {
+
+constexpr std::size_t kEphOffset = 1;
+constexpr std::size_t kCtOffset = kEphOffset + x25519::kKeyBytes;
+constexpr std::size_t kBodyOffset = kCtOffset + mlkem1024::kCiphertextBytes;
+
+std::string_view label(Purpose p) {
+  switch (p) {
+    case Purpose::key: return "testavia.wrap.v1.key";
+    case Purpose::itemKey: return "testavia.wrap.v1.item-key";
+    case Purpose::streamKey: return "testavia.wrap.v1.stream-key";
+  }
+  fail_bad_input("unknown wrap purpose");
+}
+
+// KEK = SHA3-256(len(label) ‖ label ‖ ss_mlkem ‖ ss_x25519 ‖ eph_pk ‖ recipient_x25519_pk ‖ kem_ct)
+void derive_kek(std::uint8_t kek[32], Purpose purpose, const std::uint8_t ss_kem[32],
+                const std::uint8_t ss_x[32], const std::uint8_t eph_pk[32],
+                const std::uint8_t recipient_pk[32], const std::uint8_t *kem_ct) {
+  const std::string_view l = label(purpose);
+  const auto len = static_cast<std::uint8_t>(l.size());
+  hash::sha3_256({ByteView(&len, 1), as_bytes(l), ByteView(ss_kem, 32), ByteView(ss_x, 32),
+                  ByteView(eph_pk, 32), ByteView(recipient_pk, 32),
+                  ByteView(kem_ct, mlkem1024::kCiphertextBytes)},
+                 kek);
+}
+
+// Every KEK encrypts exactly one key, so a fixed nonce is safe.
+constexpr std::uint8_t kZeroNonce[aead::kNonceBytes] = {};
+
+}  // namespace
+
+Bytes wrap_key(ByteView x25519_pk, ByteView mlkem_pk, ByteView key, Purpose purpose) {
+  crypto_init();
+  if (x25519_pk.size() != x25519::kKeyBytes) fail_bad_input("X25519 public key must be 32 bytes");
+  if (mlkem_pk.size() != mlkem1024::kPublicKeyBytes)
+    fail_bad_input("ML-KEM public key must be 1568 bytes");
+  if (key.empty() || key.size() > 64) fail_bad_input("wrapped key length");
+
+  Bytes out(kOverheadBytes + key.size());
+  out[0] = kVersion;
+  std::uint8_t eph_sk[32], ss_x[32], ss_kem[32], kek[32];
+  random_fill(eph_sk);
+  x25519::public_key(eph_sk, out.data() + kEphOffset);
+  try {
+    x25519::shared_secret(eph_sk, x25519_pk.data(), ss_x);
+    mlkem1024::encapsulate(mlkem_pk.data(), out.data() + kCtOffset, ss_kem);
+  } catch (...) {
+    secure_zero(eph_sk, sizeof eph_sk);
+    secure_zero(ss_x, sizeof ss_x);
+    throw;
+  }
+  derive_kek(kek, purpose, ss_kem, ss_x, out.data() + kEphOffset, x25519_pk.data(),
+             out.data() + kCtOffset);
+  aead::seal_detached(MutableByteView(out.data() + kBodyOffset, key.size() + aead::kTagBytes), key,
+                      ByteView(out.data(), 1), kZeroNonce, kek);
+  secure_zero(eph_sk, sizeof eph_sk);
+  secure_zero(ss_x, sizeof ss_x);
+  secure_zero(ss_kem, sizeof ss_kem);
+  secure_zero(kek, sizeof kek);
+  return out;
+}
+
+Bytes unwrap_key(ByteView x25519_sk, ByteView mlkem_seed, ByteView wrapped, Purpose purpose) {
+  crypto_init();
+  if (x25519_sk.size() != x25519::kKeyBytes) fail_bad_input("X25519 secret key must be 32 bytes");
+  if (mlkem_seed.size() != mlkem1024::kSeedBytes) fail_bad_input("ML-KEM seed must be 64 bytes");
+  if (wrapped.size() <= kOverheadBytes || wrapped.size() > kOverheadBytes + 64)
+    fail_bad_input("wrapped key length");
+  if (wrapped[0] != kVersion) fail_bad_input("unknown wrapped key version");
+
+  std::uint8_t recipient_pk[32], ss_x[32], ss_kem[32], kek[32];
+  x25519::public_key(x25519_sk.data(), recipient_pk);
+  x25519::shared_secret(x25519_sk.data(), wrapped.data() + kEphOffset, ss_x);
+  mlkem1024::decapsulate_with_seed(mlkem_seed.data(), wrapped.data() + kCtOffset, ss_kem);
+  derive_kek(kek, purpose, ss_kem, ss_x, wrapped.data() + kEphOffset, recipient_pk,
+             wrapped.data() + kCtOffset);
+  Bytes key(wrapped.size() - kOverheadBytes);
+  const bool ok = aead::open_detached(key, wrapped.subspan(kBodyOffset), wrapped.first(1),
+                                      kZeroNonce, kek);
+  secure_zero(ss_x, sizeof ss_x);
+  secure_zero(ss_kem, sizeof ss_kem);
+  secure_zero(kek, sizeof kek);
+  if (!ok) fail_auth("wrapped key does not open with these keys");
+  return key;
+}
+
+}  // namespace vc::wrap

@@ -1,0 +1,24 @@
+// Hybrid key wrap to a recipient's X25519 and ML-KEM-1024 public keys
+// (FORMATS.md, "Wrapped key v1"). Both shared secrets are bound into the
+// key-encryption key, so the wrap holds as long as either KEM holds.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "secure_memory.h"
+
+namespace vc::wrap {
+
+inline constexpr std::uint8_t kVersion = 1;
+inline constexpr std::size_t kOverheadBytes = 1 + 32 + 1568 + 16;  // version, eph. pk, KEM ct, tag
+
+// What the wrapped key is for; each purpose has its own KEK label, so a
+// wrapped key of one kind never opens as another.
+enum class Purpose : std::uint8_t { key = 1, itemKey = 2, streamKey = 3 };
+
+Bytes wrap_key(ByteView x25519_pk, ByteView mlkem_pk, ByteView key, Purpose purpose);
+// Raises badInput for malformed inputs, authFailed when the keys do not match.
+Bytes unwrap_key(ByteView x25519_sk, ByteView mlkem_seed, ByteView wrapped, Purpose purpose);
+
+}  // namespace vc::wrap
