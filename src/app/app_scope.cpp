@@ -2,6 +2,7 @@
 
 #include "app/preferences.h"
 #include "l10n/l10n.h"
+#include "l10n/schema_i18n.h"
 #include "platform/preference_store.h"
 
 #include <QQmlEngine>
@@ -48,6 +49,7 @@ BoolPrefController& AppScope::notificationsEnabled()
     return lazy(m_notifications, preferences(), PrefKeys::notificationsEnabled, true);
 }
 L10n& AppScope::l10n() { return lazy(m_l10n, nullptr); }
+SchemaCatalog& AppScope::schemaCatalog() { return lazy(m_schemaCatalog, localeController()); }
 
 void AppScope::attachTo(QQmlEngine& engine)
 {

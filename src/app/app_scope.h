@@ -18,6 +18,7 @@ class ThemeModeController;
 class DashboardStyleController;
 class BoolPrefController;
 class L10n;
+class SchemaCatalog;
 
 // A required object was never bound into the scope.
 class UnimplementedError : public TavException {
@@ -55,6 +56,8 @@ public:
     BoolPrefController& biometricsEnabled();
     BoolPrefController& notificationsEnabled();
     L10n& l10n();
+    // The schema translation overlay of the stored language.
+    SchemaCatalog& schemaCatalog();
 
     // Makes this scope the one the engine's QML singletons forward to.
     void attachTo(QQmlEngine& engine);
@@ -73,6 +76,7 @@ private:
     std::unique_ptr<BoolPrefController> m_biometrics;
     std::unique_ptr<BoolPrefController> m_notifications;
     std::unique_ptr<L10n> m_l10n;
+    std::unique_ptr<SchemaCatalog> m_schemaCatalog;
 };
 
 } // namespace tav

@@ -1,0 +1,3 @@
+list(APPEND APP_CPP
+  features/pellory/wizard_config.h
+)
