@@ -1,0 +1,3 @@
+list(APPEND APP_CPP
+  config/service_config.h config/service_config.cpp
+)
