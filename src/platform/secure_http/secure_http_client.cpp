@@ -1,0 +1,149 @@
+#include "platform/secure_http/secure_http_client.h"
+
+#include "config/service_config.h"
+#include "platform/secure_http/trust_store.h"
+
+#include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+
+#include <exception>
+
+namespace tav {
+
+namespace {
+
+// Proxies as the environment sets them (the usual proxy variables with their
+// exclusion list), asked for each address.
+class EnvironmentProxyFactory final : public QNetworkProxyFactory {
+public:
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override
+    {
+        return QNetworkProxyFactory::systemProxyForQuery(query);
+    }
+};
+
+// What went wrong on the way, found by the reply's signal handlers.
+struct Guard {
+    std::exception_ptr failure;
+};
+
+struct ReplyDeleter {
+    void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
+};
+
+} // namespace
+
+InsecureBackendUrlException::InsecureBackendUrlException(QString scheme, QString host)
+    : TavException(QStringLiteral("InsecureBackendUrlException"),
+                   QStringLiteral("refusing non-HTTPS backend URL (%1://%2). HTTPS is enforced in the application code (T-304).")
+                       .arg(scheme, host)),
+      m_scheme(std::move(scheme)), m_host(std::move(host))
+{
+}
+
+CertificatePinMismatchException::CertificatePinMismatchException(QString host)
+    : TavException(QStringLiteral("CertificatePinMismatchException"),
+                   QStringLiteral("server identity mismatch for \"%1\" (leaf SPKI not in the pinned set; see T-290 rotation runbook)")
+                       .arg(host)),
+      m_host(std::move(host))
+{
+}
+
+QByteArray HttpResponse::header(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+std::unique_ptr<SecureHttpClient> SecureHttpClient::create()
+{
+    return std::make_unique<SecureHttpClient>(processSecurityContext(),
+                                              Pinset::forDomain(ServiceConfig::fromEnvironment().serviceDomain));
+}
+
+SecureHttpClient::SecureHttpClient(QSslConfiguration context, Pinset pins)
+    : m_context(std::move(context)), m_pins(std::move(pins)), m_network(std::make_unique<QNetworkAccessManager>())
+{
+    m_network->setProxyFactory(new EnvironmentProxyFactory);
+    m_network->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+}
+
+SecureHttpClient::~SecureHttpClient() = default;
+
+void SecureHttpClient::requireHttps(const QUrl& url)
+{
+    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+        throw InsecureBackendUrlException(url.scheme(), url.host());
+}
+
+QCoro::Task<HttpResponse> SecureHttpClient::get(QUrl url, QList<QPair<QByteArray, QByteArray>> headers)
+{
+    // Built before the await: GCC mishandles braced temporaries inside co_await.
+    HttpRequest request;
+    request.url = std::move(url);
+    request.headers = std::move(headers);
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<HttpResponse> SecureHttpClient::send(HttpRequest request)
+{
+    requireHttps(request.url);
+
+    QNetworkRequest outgoing(request.url);
+    for (const auto& [name, value] : request.headers)
+        outgoing.setRawHeader(name, value);
+    outgoing.setSslConfiguration(m_context);
+    outgoing.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    outgoing.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    outgoing.setTransferTimeout(m_transferTimeoutMs);
+
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
+        m_network->sendCustomRequest(outgoing, request.method, request.body));
+    auto guard = std::make_shared<Guard>();
+    QNetworkReply* raw = reply.get();
+    auto currentHost = std::make_shared<QString>(request.url.host());
+
+    // Emitted once the handshake is done and before the request is written;
+    // aborting here keeps every request byte (the bearer token) on this side.
+    QObject::connect(raw, &QNetworkReply::encrypted, raw, [this, raw, guard, currentHost] {
+        if (!m_pins.matches(*currentHost, raw->sslConfiguration().peerCertificate())) {
+            guard->failure = std::make_exception_ptr(CertificatePinMismatchException(*currentHost));
+            raw->abort();
+        }
+    }, Qt::DirectConnection);
+    QObject::connect(raw, &QNetworkReply::redirected, raw, [raw, guard, currentHost](const QUrl& target) {
+        try {
+            requireHttps(target);
+        } catch (const InsecureBackendUrlException&) {
+            guard->failure = std::current_exception();
+            raw->abort();
+            return;
+        }
+        *currentHost = target.host();
+        Q_EMIT raw->redirectAllowed();
+    }, Qt::DirectConnection);
+
+    co_await qCoro(raw).waitForFinished();
+
+    if (guard->failure)
+        std::rethrow_exception(guard->failure);
+    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        throw HttpConnectionException(raw->errorString());
+
+    HttpResponse response;
+    response.status = status.toInt();
+    response.body = raw->readAll();
+    response.headers = raw->rawHeaderPairs();
+    response.negotiatedProtocol = raw->sslConfiguration().nextNegotiatedProtocol();
+    response.http2 = raw->attribute(QNetworkRequest::Http2WasUsedAttribute).toBool();
+    co_return response;
+}
+
+} // namespace tav

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/tav_exception.h"
+#include "platform/secure_http/pinset.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QList>
+#include <QPair>
+#include <QSslConfiguration>
+#include <QUrl>
+
+#include <memory>
+
+class QNetworkAccessManager;
+
+namespace tav {
+
+// A request to an address that is not HTTPS, refused before any connection.
+class InsecureBackendUrlException : public TavException {
+public:
+    InsecureBackendUrlException(QString scheme, QString host);
+    const QString& scheme() const { return m_scheme; }
+    const QString& host() const { return m_host; }
+
+private:
+    QString m_scheme;
+    QString m_host;
+};
+
+// A pinned host presented a leaf key outside its pins, or no certificate.
+class CertificatePinMismatchException : public TavException {
+public:
+    explicit CertificatePinMismatchException(QString host);
+    const QString& host() const { return m_host; }
+
+private:
+    QString m_host;
+};
+
+// The request did not get an HTTP answer: no connection, a TLS failure, a
+// time-out. The message is the network stack's own text.
+class HttpConnectionException : public TavException {
+public:
+    explicit HttpConnectionException(const QString& message)
+        : TavException(QStringLiteral("HttpConnectionException"), message) {}
+};
+
+struct HttpRequest {
+    QByteArray method = "GET";
+    QUrl url;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+};
+
+struct HttpResponse {
+    int status = 0;
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray negotiatedProtocol; // the ALPN protocol of the TLS session, when any
+    bool http2 = false;
+
+    bool isSuccess() const { return status >= 200 && status <= 299; }
+    QByteArray header(const QByteArray& name) const;
+};
+
+// The client of every service call. It refuses every address that is not
+// HTTPS (also as the target of a redirect) before a connection is made, speaks
+// HTTP/1.1 only, trusts the process's security context, takes proxies from the
+// environment, and checks the server's leaf key against the pins of its host as
+// soon as the TLS session is up, before any request byte is written.
+class SecureHttpClient {
+public:
+    // A client over the process's security context and the deployment's pins.
+    static std::unique_ptr<SecureHttpClient> create();
+    SecureHttpClient(QSslConfiguration context, Pinset pins);
+    ~SecureHttpClient();
+    SecureHttpClient(const SecureHttpClient&) = delete;
+    SecureHttpClient& operator=(const SecureHttpClient&) = delete;
+
+    // Sends a request and gives the whole answer, whatever its status. Throws
+    // InsecureBackendUrlException, CertificatePinMismatchException or
+    // HttpConnectionException when no answer is had.
+    QCoro::Task<HttpResponse> send(HttpRequest request);
+    QCoro::Task<HttpResponse> get(QUrl url, QList<QPair<QByteArray, QByteArray>> headers = {});
+
+    // Time after which a request without progress is abandoned.
+    void setTransferTimeoutMs(int ms) { m_transferTimeoutMs = ms; }
+
+    // Throws InsecureBackendUrlException unless the address's scheme is "https"
+    // (case ignored).
+    static void requireHttps(const QUrl& url);
+
+private:
+    QSslConfiguration m_context;
+    Pinset m_pins;
+    int m_transferTimeoutMs = 30'000;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+};
+
+} // namespace tav

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QSet>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QStringList>
+
+namespace tav {
+
+// Certificates read from a platform store, filtered as the client trusts them:
+// each DER seen once (by its SHA-256), skipped when empty or unreadable, and
+// skipped when its validity is known and `now` lies outside it. A certificate
+// whose dates cannot be read is kept.
+QList<QSslCertificate> acceptStoreCertificates(const QList<QByteArray>& ders, const QDateTime& nowUtc,
+                                               QSet<QByteArray>& seenDigests);
+
+// What building the security context found: the added certificates and one
+// diagnostic line per source.
+struct TrustLoad {
+    QList<QSslCertificate> certificates;
+    QStringList diagnostics;
+};
+
+// The platform's trust roots: on Windows the certificates of the "ROOT" and
+// "CA" system stores, elsewhere the system CA bundle.
+TrustLoad loadPlatformTrust(const QDateTime& nowUtc);
+// The CA certificates of a PEM file (empty path: none), filtered like a store's.
+TrustLoad loadExtraTrust(const QString& pemFile, const QDateTime& nowUtc);
+
+// The security context of the HTTPS client: the platform's roots plus those of
+// the extra-trust file, peer verification always on, only HTTP/1.1 offered in
+// the handshake. Diagnostic lines go to the debug output.
+QSslConfiguration buildSecurityContext(const QString& extraCaFile);
+
+// The one context of the process, built on first use from the extra-trust
+// setting (TESTAVIA_EXTRA_CA_FILE) and never changed afterwards.
+const QSslConfiguration& processSecurityContext();
+
+} // namespace tav
