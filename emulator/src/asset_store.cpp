@@ -1,0 +1,192 @@
+#include "asset_store.h"
+
+#include <sqlite3.h>
+
+namespace tav::services {
+
+namespace {
+
+// One prepared statement, finalised on every path.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : m_db(db)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
+            throw StoreError(std::string("store: ") + sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& text(int index, const std::string& value)
+    {
+        sqlite3_bind_text(m_stmt, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& blob(int index, const std::string& value)
+    {
+        sqlite3_bind_blob(m_stmt, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& integer(int index, std::int64_t value)
+    {
+        sqlite3_bind_int64(m_stmt, index, value);
+        return *this;
+    }
+    // True while a row is available.
+    bool step()
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            throw StoreError(std::string("store: ") + sqlite3_errmsg(m_db));
+        return false;
+    }
+    std::string column(int index) const
+    {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
+        return data ? std::string(data, static_cast<size_t>(sqlite3_column_bytes(m_stmt, index))) : std::string();
+    }
+    std::int64_t columnInt(int index) const { return sqlite3_column_int64(m_stmt, index); }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+} // namespace
+
+AssetStore::AssetStore(const std::string& path)
+{
+    if (sqlite3_open(path.c_str(), &m_db) != SQLITE_OK) {
+        const std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
+        sqlite3_close(m_db);
+        throw StoreError("store: cannot open " + path + ": " + message);
+    }
+    exec("PRAGMA journal_mode=WAL");
+    exec("CREATE TABLE IF NOT EXISTS assets (id TEXT PRIMARY KEY, owner TEXT NOT NULL, parent TEXT NOT NULL,"
+         " descriptor TEXT NOT NULL, body BLOB NOT NULL)");
+    exec("CREATE TABLE IF NOT EXISTS uploads (id INTEGER PRIMARY KEY AUTOINCREMENT, owner TEXT NOT NULL,"
+         " asset_id TEXT NOT NULL, parent TEXT NOT NULL, descriptor TEXT NOT NULL)");
+    exec("CREATE TABLE IF NOT EXISTS upload_parts (upload_id INTEGER NOT NULL, seq INTEGER NOT NULL,"
+         " bytes BLOB NOT NULL, PRIMARY KEY (upload_id, seq))");
+}
+
+AssetStore::~AssetStore() { sqlite3_close(m_db); }
+
+void AssetStore::exec(const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw StoreError("store: " + message);
+    }
+}
+
+std::vector<std::string> AssetStore::list(const std::string& owner, const std::string& parent)
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db, "SELECT descriptor FROM assets WHERE owner = ?1 AND parent = ?2 ORDER BY rowid");
+    s.text(1, owner).text(2, parent);
+    std::vector<std::string> out;
+    while (s.step())
+        out.push_back(s.column(0));
+    return out;
+}
+
+std::optional<std::string> AssetStore::body(const std::string& owner, const std::string& id)
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db, "SELECT body FROM assets WHERE id = ?1 AND owner = ?2");
+    s.text(1, id).text(2, owner);
+    if (!s.step())
+        return std::nullopt;
+    return s.column(0);
+}
+
+bool AssetStore::remove(const std::string& owner, const std::string& id)
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db, "DELETE FROM assets WHERE id = ?1 AND owner = ?2");
+    s.text(1, id).text(2, owner);
+    s.step();
+    return sqlite3_changes(m_db) > 0;
+}
+
+bool AssetStore::exists(const std::string& id)
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db, "SELECT 1 FROM assets WHERE id = ?1");
+    s.text(1, id);
+    return s.step();
+}
+
+std::int64_t AssetStore::startUpload(const std::string& owner, const std::string& assetId, const std::string& parent,
+                                     const std::string& descriptor)
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db, "INSERT INTO uploads (owner, asset_id, parent, descriptor) VALUES (?1, ?2, ?3, ?4)");
+    s.text(1, owner).text(2, assetId).text(3, parent).text(4, descriptor);
+    s.step();
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+bool AssetStore::appendPart(const std::string& owner, std::int64_t uploadId, const std::string& bytes)
+{
+    std::lock_guard lock(m_mutex);
+    Statement check(m_db, "SELECT 1 FROM uploads WHERE id = ?1 AND owner = ?2");
+    check.integer(1, uploadId).text(2, owner);
+    if (!check.step())
+        return false;
+    Statement s(m_db, "INSERT INTO upload_parts (upload_id, seq, bytes) VALUES (?1,"
+                      " (SELECT COALESCE(MAX(seq), -1) + 1 FROM upload_parts WHERE upload_id = ?1), ?2)");
+    s.integer(1, uploadId).blob(2, bytes);
+    s.step();
+    return true;
+}
+
+AssetStore::Completion AssetStore::completeUpload(const std::string& owner, std::int64_t uploadId, std::string* assetId)
+{
+    std::lock_guard lock(m_mutex);
+    Statement upload(m_db, "SELECT asset_id, parent, descriptor FROM uploads WHERE id = ?1 AND owner = ?2");
+    upload.integer(1, uploadId).text(2, owner);
+    if (!upload.step())
+        return Completion::UnknownUpload;
+    const std::string id = upload.column(0);
+    const std::string parent = upload.column(1);
+    const std::string descriptor = upload.column(2);
+
+    Statement taken(m_db, "SELECT 1 FROM assets WHERE id = ?1");
+    taken.text(1, id);
+    if (taken.step())
+        return Completion::AssetExists;
+
+    std::string body;
+    Statement parts(m_db, "SELECT bytes FROM upload_parts WHERE upload_id = ?1 ORDER BY seq");
+    parts.integer(1, uploadId);
+    while (parts.step())
+        body += parts.column(0);
+
+    exec("BEGIN");
+    try {
+        Statement insert(m_db, "INSERT INTO assets (id, owner, parent, descriptor, body) VALUES (?1, ?2, ?3, ?4, ?5)");
+        insert.text(1, id).text(2, owner).text(3, parent).text(4, descriptor).blob(5, body);
+        insert.step();
+        Statement dropParts(m_db, "DELETE FROM upload_parts WHERE upload_id = ?1");
+        dropParts.integer(1, uploadId);
+        dropParts.step();
+        Statement dropUpload(m_db, "DELETE FROM uploads WHERE id = ?1");
+        dropUpload.integer(1, uploadId);
+        dropUpload.step();
+        exec("COMMIT");
+    } catch (...) {
+        exec("ROLLBACK");
+        throw;
+    }
+    *assetId = id;
+    return Completion::Done;
+}
+
+} // namespace tav::services

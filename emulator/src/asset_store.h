@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace tav::services {
+
+struct StoreError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The assets service's storage: one SQLite file in the state folder. Every
+// statement binds its values; nothing from a request is spliced into SQL.
+// Calls are serialised, so the server's worker threads may share one store.
+class AssetStore {
+public:
+    explicit AssetStore(const std::string& path);
+    ~AssetStore();
+    AssetStore(const AssetStore&) = delete;
+    AssetStore& operator=(const AssetStore&) = delete;
+
+    // The descriptors (as sent at upload start) of an owner's assets in a folder.
+    std::vector<std::string> list(const std::string& owner, const std::string& parent);
+    std::optional<std::string> body(const std::string& owner, const std::string& id);
+    bool remove(const std::string& owner, const std::string& id);
+    bool exists(const std::string& id);
+
+    std::int64_t startUpload(const std::string& owner, const std::string& assetId, const std::string& parent,
+                             const std::string& descriptor);
+    // False when the upload is unknown or not the owner's.
+    bool appendPart(const std::string& owner, std::int64_t uploadId, const std::string& bytes);
+
+    enum class Completion { Done, UnknownUpload, AssetExists };
+    // Assembles the parts in the order received and stores the asset.
+    Completion completeUpload(const std::string& owner, std::int64_t uploadId, std::string* assetId);
+
+private:
+    void exec(const char* sql);
+
+    std::mutex m_mutex;
+    sqlite3* m_db = nullptr;
+};
+
+} // namespace tav::services

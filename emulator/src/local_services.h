@@ -1,0 +1,85 @@
+#pragma once
+
+#include "asset_store.h"
+#include "tokens.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace tav::services {
+
+struct ServicesOptions {
+    std::string minVersion = "1.0.0";
+    std::optional<std::string> minVersionMessage;
+    std::int64_t chunkSize = 64 * 1024;
+    std::int64_t partSize = 1024 * 1024;
+};
+
+// The paths under which each service answers, on one HTTPS port.
+namespace Prefix {
+inline constexpr const char* auth = "/auth/api/v1";
+inline constexpr const char* assets = "/assets/api/v1";
+inline constexpr const char* inheritor = "/inheritor/api/v1";
+inline constexpr const char* notifications = "/notifications/api/v1";
+} // namespace Prefix
+
+// An answer a test asked for in place of the next real one of a route.
+struct ForcedAnswer {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json";
+    std::map<std::string, std::string> headers;
+};
+
+// The four services on loopback and their test-only control interface. The
+// services port speaks HTTPS; the control port is a separate plain-HTTP
+// listener on loopback that only tests and scripts use.
+class LocalServices {
+public:
+    LocalServices(ServicesOptions options, AssetStore& store);
+
+    void registerServiceRoutes(httplib::Server& server);
+    void registerControlRoutes(httplib::Server& server, std::function<void()> requestStop);
+
+    // Records the ALPN protocols a client offered in a TLS handshake and the one chosen.
+    void recordAlpn(std::vector<std::string> offered, std::string selected);
+
+private:
+    std::optional<std::string> bearerUser(const httplib::Request& req, httplib::Response& res) const;
+    bool answerForced(const httplib::Request& req, httplib::Response& res);
+
+    void minSupported(const httplib::Request& req, httplib::Response& res);
+    void listAssets(const httplib::Request& req, httplib::Response& res);
+    void downloadAsset(const httplib::Request& req, httplib::Response& res);
+    void deleteAsset(const httplib::Request& req, httplib::Response& res);
+    void startUpload(const httplib::Request& req, httplib::Response& res);
+    void uploadPart(const httplib::Request& req, httplib::Response& res);
+    void completeUpload(const httplib::Request& req, httplib::Response& res);
+    void uploadSettings(const httplib::Request& req, httplib::Response& res);
+
+    ServicesOptions m_options;
+    AssetStore& m_store;
+    TokenIssuer m_tokens;
+
+    mutable std::mutex m_mutex; // guards everything below
+    std::map<std::string, std::int64_t> m_counts;
+    std::map<std::string, ForcedAnswer> m_forced;
+    std::vector<std::string> m_offeredAlpn;
+    std::string m_selectedAlpn;
+};
+
+std::int64_t nowSeconds();
+
+} // namespace tav::services

@@ -1,0 +1,306 @@
+// The local services: the authentication, assets, inheritor and notification
+// services on loopback HTTPS, for tests and local runs.
+//
+//   testavia_services --state DIR --env-file FILE [--port N] [--control-port N]
+//                     [--min-version V] [--min-version-message TEXT] [--daemon]
+//   testavia_services --stop --env-file FILE
+//
+// At start it makes a fresh CA and a server certificate for 127.0.0.1 and
+// localhost (keys stay in memory; the certificates are written into DIR), opens
+// its SQLite storage in DIR, listens on the given ports (0: chosen by the
+// system) and then writes the addresses, ports and CA path into FILE as
+// shell assignments. --daemon returns once FILE is written and leaves the
+// services running in the background, logging to DIR/services.log.
+#include "asset_store.h"
+#include "local_services.h"
+#include "pki.h"
+
+#include <httplib.h>
+#include <openssl/ssl.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace tav::services;
+
+namespace {
+
+struct Args {
+    std::string state;
+    std::string envFile;
+    int port = 0;
+    int controlPort = 0;
+    bool daemon = false;
+    bool stop = false;
+    ServicesOptions options;
+};
+
+[[noreturn]] void usage(const std::string& problem)
+{
+    std::cerr << "testavia_services: " << problem << "\n"
+              << "usage: testavia_services --state DIR --env-file FILE [--port N] [--control-port N]\n"
+                 "                         [--min-version V] [--min-version-message TEXT] [--daemon]\n"
+                 "       testavia_services --stop --env-file FILE\n";
+    std::exit(2);
+}
+
+Args parseArgs(int argc, char** argv)
+{
+    Args a;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto value = [&]() -> std::string {
+            if (i + 1 >= argc)
+                usage(arg + " needs a value");
+            return argv[++i];
+        };
+        const auto number = [&]() {
+            const std::string text = value();
+            if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 5)
+                usage(arg + " needs a port number");
+            return std::stoi(text);
+        };
+        if (arg == "--state") a.state = value();
+        else if (arg == "--env-file") a.envFile = value();
+        else if (arg == "--port") a.port = number();
+        else if (arg == "--control-port") a.controlPort = number();
+        else if (arg == "--min-version") a.options.minVersion = value();
+        else if (arg == "--min-version-message") a.options.minVersionMessage = value();
+        else if (arg == "--daemon") a.daemon = true;
+        else if (arg == "--stop") a.stop = true;
+        else usage("unknown argument " + arg);
+    }
+    if (a.envFile.empty() || (!a.stop && a.state.empty()))
+        usage("--state and --env-file are required");
+    return a;
+}
+
+std::string shellQuote(const std::string& value)
+{
+    std::string out = "'";
+    for (char c : value)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::map<std::string, std::string> readEnvFile(const std::string& path)
+{
+    std::map<std::string, std::string> values;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        const auto eq = line.find('=');
+        if (eq == std::string::npos || line[0] == '#')
+            continue;
+        std::string value = line.substr(eq + 1);
+        if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'')
+            value = value.substr(1, value.size() - 2);
+        values[line.substr(0, eq)] = value;
+    }
+    return values;
+}
+
+int stopRunning(const std::string& envFile)
+{
+    const auto values = readEnvFile(envFile);
+    const auto port = values.find("TESTAVIA_SERVICES_CONTROL_PORT");
+    if (port == values.end()) {
+        std::cerr << "testavia_services: no control port in " << envFile << "\n";
+        return 1;
+    }
+    httplib::Client control("127.0.0.1", std::stoi(port->second));
+    const auto res = control.Post("/shutdown");
+    if (!res || res->status != 204) {
+        std::cerr << "testavia_services: the services did not answer the shutdown request\n";
+        return 1;
+    }
+    return 0;
+}
+
+// The ALPN choice of the services: HTTP/1.1 when the client offers it.
+int selectAlpn(SSL*, const unsigned char** out, unsigned char* outLength, const unsigned char* in, unsigned int inLength,
+               void* arg)
+{
+    std::vector<std::string> offered;
+    for (unsigned int i = 0; i < inLength;) {
+        const unsigned int n = in[i];
+        if (i + 1 + n > inLength)
+            break;
+        offered.emplace_back(reinterpret_cast<const char*>(in + i + 1), n);
+        i += 1 + n;
+    }
+    static constexpr unsigned char kServerProtocols[] = "\x08http/1.1";
+    unsigned char* chosen = nullptr;
+    const int match = SSL_select_next_proto(&chosen, outLength, kServerProtocols, sizeof kServerProtocols - 1, in, inLength);
+    auto* services = static_cast<LocalServices*>(arg);
+    if (match != OPENSSL_NPN_NEGOTIATED) {
+        services->recordAlpn(std::move(offered), "");
+        return SSL_TLSEXT_ERR_NOACK;
+    }
+    *out = chosen;
+    services->recordAlpn(std::move(offered), std::string(reinterpret_cast<const char*>(chosen), *outLength));
+    return SSL_TLSEXT_ERR_OK;
+}
+
+void writeEnvFile(const Args& args, int port, int controlPort, const std::string& caPath)
+{
+    const std::string base = "https://127.0.0.1:" + std::to_string(port);
+    std::ostringstream env;
+    env << "# Written by testavia_services (pid " << ::getpid() << "); source it before starting the app.\n"
+        << "TESTAVIA_AUTH_BASE_URL=" << shellQuote(base + Prefix::auth) << "\n"
+        << "TESTAVIA_ASSETS_BASE_URL=" << shellQuote(base + Prefix::assets) << "\n"
+        << "TESTAVIA_INHERITOR_BASE_URL=" << shellQuote(base + Prefix::inheritor) << "\n"
+        << "TESTAVIA_NOTIFICATIONS_BASE_URL=" << shellQuote(base + Prefix::notifications) << "\n"
+        << "TESTAVIA_EXTRA_CA_FILE=" << shellQuote(caPath) << "\n"
+        << "TESTAVIA_SERVICES_PORT=" << port << "\n"
+        << "TESTAVIA_SERVICES_CONTROL_PORT=" << controlPort << "\n"
+        << "TESTAVIA_SERVICES_CONTROL_URL=" << shellQuote("http://127.0.0.1:" + std::to_string(controlPort)) << "\n"
+        << "TESTAVIA_SERVICES_PID=" << ::getpid() << "\n";
+    writePrivateFile(args.envFile, env.str());
+}
+
+// Forks; the parent returns once the child has written the env file (0) or
+// has died (1). The child detaches and goes on with the services.
+bool daemonize(const Args& args, int* parentExit)
+{
+    const pid_t child = ::fork();
+    if (child < 0) {
+        std::perror("testavia_services: fork");
+        *parentExit = 1;
+        return false;
+    }
+    if (child > 0) {
+        for (int i = 0; i < 300; ++i) {
+            int status = 0;
+            if (::waitpid(child, &status, WNOHANG) == child) {
+                std::cerr << "testavia_services: the services stopped during start-up; see "
+                          << args.state << "/services.log\n";
+                *parentExit = 1;
+                return false;
+            }
+            if (fs::exists(args.envFile)) {
+                *parentExit = 0;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::cerr << "testavia_services: start-up timed out\n";
+        ::kill(child, SIGTERM);
+        *parentExit = 1;
+        return false;
+    }
+    ::setsid();
+    const int devNull = ::open("/dev/null", O_RDONLY);
+    const int log = ::open((args.state + "/services.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (devNull >= 0)
+        ::dup2(devNull, STDIN_FILENO);
+    if (log >= 0) {
+        ::dup2(log, STDOUT_FILENO);
+        ::dup2(log, STDERR_FILENO);
+    }
+    return true;
+}
+
+int serve(const Args& args)
+{
+    const LocalPki pki = LocalPki::generate();
+    const std::string caPath = args.state + "/ca.pem";
+    writePrivateFile(caPath, toPem(pki.caCert.get()));
+    writePrivateFile(args.state + "/server.pem", toPem(pki.serverCert.get()) + toPem(pki.caCert.get()));
+
+    AssetStore store(args.state + "/services.sqlite3");
+    LocalServices services(args.options, store);
+
+    httplib::SSLServer server(pki.serverCert.get(), pki.serverKey.get());
+    if (!server.is_valid())
+        throw std::runtime_error("the TLS server could not be set up");
+    SSL_CTX_set_min_proto_version(server.ssl_context(), TLS1_2_VERSION);
+    SSL_CTX_set_alpn_select_cb(server.ssl_context(), selectAlpn, &services);
+    services.registerServiceRoutes(server);
+
+    httplib::Server control;
+    std::atomic<bool> stopRequested{false};
+    services.registerControlRoutes(control, [&stopRequested] { stopRequested = true; });
+
+    const int port = args.port ? (server.bind_to_port("127.0.0.1", args.port) ? args.port : -1)
+                               : server.bind_to_any_port("127.0.0.1");
+    const int controlPort = args.controlPort ? (control.bind_to_port("127.0.0.1", args.controlPort) ? args.controlPort : -1)
+                                             : control.bind_to_any_port("127.0.0.1");
+    if (port <= 0 || controlPort <= 0)
+        throw std::runtime_error("could not listen on the requested ports");
+
+    std::thread serviceThread([&] { server.listen_after_bind(); });
+    std::thread controlThread([&] { control.listen_after_bind(); });
+    writeEnvFile(args, port, controlPort, caPath);
+    std::cout << "testavia_services: listening on https://127.0.0.1:" << port << ", control on http://127.0.0.1:"
+              << controlPort << std::endl;
+
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    const timespec tick{0, 100'000'000};
+    while (!stopRequested) {
+        if (sigtimedwait(&stopSignals, nullptr, &tick) > 0)
+            break;
+    }
+    server.stop();
+    control.stop();
+    serviceThread.join();
+    controlThread.join();
+    std::error_code ignored;
+    fs::remove(args.envFile, ignored);
+    std::cout << "testavia_services: stopped" << std::endl;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const Args args = parseArgs(argc, argv);
+    if (args.stop)
+        return stopRunning(args.envFile);
+
+    std::error_code error;
+    fs::create_directories(args.state, error);
+    if (error) {
+        std::cerr << "testavia_services: cannot create " << args.state << ": " << error.message() << "\n";
+        return 1;
+    }
+    fs::permissions(args.state, fs::perms::owner_all, fs::perm_options::replace, error);
+    fs::remove(args.envFile, error);
+
+    if (args.daemon) {
+        int parentExit = 0;
+        if (!daemonize(args, &parentExit))
+            return parentExit;
+    }
+    // Stop signals are taken by the main loop, never by a worker thread.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+    try {
+        return serve(args);
+    } catch (const std::exception& e) {
+        std::cerr << "testavia_services: " << e.what() << std::endl;
+        return 1;
+    }
+}

@@ -1,0 +1,111 @@
+#include "tokens.h"
+
+#include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+
+namespace tav::services {
+
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+
+std::string sign(EVP_PKEY* key, const std::string& message)
+{
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    size_t length = 64;
+    std::string signature(length, '\0');
+    const bool ok = ctx && EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, key) == 1
+        && EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(signature.data()), &length,
+                          reinterpret_cast<const unsigned char*>(message.data()), message.size()) == 1;
+    EVP_MD_CTX_free(ctx);
+    if (!ok)
+        throw PkiError("tokens: signing failed");
+    signature.resize(length);
+    return signature;
+}
+
+bool verifySignature(EVP_PKEY* key, const std::string& message, const std::string& signature)
+{
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    const bool ok = ctx && EVP_DigestVerifyInit(ctx, nullptr, nullptr, nullptr, key) == 1
+        && EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
+                            reinterpret_cast<const unsigned char*>(message.data()), message.size()) == 1;
+    EVP_MD_CTX_free(ctx);
+    return ok;
+}
+
+} // namespace
+
+std::string base64Url(const std::string& bytes)
+{
+    std::string out;
+    unsigned int buffer = 0;
+    int bits = 0;
+    for (unsigned char c : bytes) {
+        buffer = (buffer << 8) | c;
+        bits += 8;
+        while (bits >= 6) {
+            bits -= 6;
+            out += kAlphabet[(buffer >> bits) & 0x3F];
+        }
+    }
+    if (bits > 0)
+        out += kAlphabet[(buffer << (6 - bits)) & 0x3F];
+    return out;
+}
+
+std::optional<std::string> fromBase64Url(const std::string& text)
+{
+    std::string out;
+    unsigned int buffer = 0;
+    int bits = 0;
+    for (char c : text) {
+        const char* at = std::char_traits<char>::find(kAlphabet, 64, c);
+        if (!at)
+            return std::nullopt;
+        buffer = (buffer << 6) | static_cast<unsigned int>(at - kAlphabet);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += static_cast<char>((buffer >> bits) & 0xFF);
+        }
+    }
+    return out;
+}
+
+TokenIssuer::TokenIssuer() : m_key(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"))
+{
+    if (!m_key)
+        throw PkiError("tokens: key generation failed");
+}
+
+std::string TokenIssuer::issue(const std::string& userId, std::int64_t nowSeconds, std::int64_t ttlSeconds) const
+{
+    const std::string header = base64Url(R"({"alg":"EdDSA","typ":"JWT"})");
+    const nlohmann::ordered_json claims = {{"sub", userId}, {"iat", nowSeconds}, {"exp", nowSeconds + ttlSeconds}};
+    const std::string signingInput = header + "." + base64Url(claims.dump());
+    return signingInput + "." + base64Url(sign(m_key.get(), signingInput));
+}
+
+std::optional<std::string> TokenIssuer::verify(const std::string& token, std::int64_t nowSeconds) const
+{
+    const auto firstDot = token.find('.');
+    const auto secondDot = firstDot == std::string::npos ? std::string::npos : token.find('.', firstDot + 1);
+    if (secondDot == std::string::npos || token.find('.', secondDot + 1) != std::string::npos)
+        return std::nullopt;
+    const auto signature = fromBase64Url(token.substr(secondDot + 1));
+    if (!signature || !verifySignature(m_key.get(), token.substr(0, secondDot), *signature))
+        return std::nullopt;
+    const auto payload = fromBase64Url(token.substr(firstDot + 1, secondDot - firstDot - 1));
+    if (!payload)
+        return std::nullopt;
+    const auto claims = nlohmann::json::parse(*payload, nullptr, false);
+    if (!claims.is_object() || !claims.contains("sub") || !claims["sub"].is_string()
+        || !claims.contains("exp") || !claims["exp"].is_number_integer())
+        return std::nullopt;
+    if (claims["exp"].get<std::int64_t>() <= nowSeconds)
+        return std::nullopt;
+    return claims["sub"].get<std::string>();
+}
+
+} // namespace tav::services

@@ -1,0 +1,134 @@
+#include "emulator/services_fixture.h"
+
+#include "core/sync_wait.h"
+#include "platform/secure_http/trust_store.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoroNetworkReply>
+#include <QFile>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+namespace tav::test {
+
+namespace {
+
+QHash<QString, QString> readEnvFile(const QString& path)
+{
+    QHash<QString, QString> values;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return values;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw);
+        const qsizetype eq = line.indexOf(u'=');
+        if (line.startsWith(u'#') || eq < 0)
+            continue;
+        QString value = line.mid(eq + 1);
+        if (value.size() >= 2 && value.startsWith(u'\'') && value.endsWith(u'\''))
+            value = value.mid(1, value.size() - 2);
+        values.insert(line.left(eq), value);
+    }
+    return values;
+}
+
+} // namespace
+
+std::optional<LocalServicesEnv> LocalServicesEnv::load()
+{
+    const QString path = qEnvironmentVariable("TESTAVIA_SERVICES_ENV");
+    const auto values = readEnvFile(path);
+    if (values.isEmpty()) {
+        ADD_FAILURE() << "the local services are not running (env file \"" << path.toStdString()
+                      << "\"); run this test through ctest, which starts them";
+        return std::nullopt;
+    }
+    LocalServicesEnv env;
+    env.authBaseUrl = values.value(QStringLiteral("TESTAVIA_AUTH_BASE_URL"));
+    env.assetsBaseUrl = values.value(QStringLiteral("TESTAVIA_ASSETS_BASE_URL"));
+    env.caFile = values.value(QStringLiteral("TESTAVIA_EXTRA_CA_FILE"));
+    env.controlUrl = values.value(QStringLiteral("TESTAVIA_SERVICES_CONTROL_URL"));
+    env.port = values.value(QStringLiteral("TESTAVIA_SERVICES_PORT")).toInt();
+    return env;
+}
+
+QSslConfiguration LocalServicesEnv::securityContext() const
+{
+    if (!m_context)
+        m_context = buildSecurityContext(caFile);
+    return *m_context;
+}
+
+QJsonObject ServicesControl::call(const QByteArray& method, const QString& path, const QJsonObject& body) const
+{
+    return syncWait([](QString url, QByteArray method, QJsonObject body) -> QCoro::Task<QJsonObject> {
+        QNetworkAccessManager network;
+        QNetworkRequest request{QUrl(url)};
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        QNetworkReply* reply = network.sendCustomRequest(request, method, QJsonDocument(body).toJson(QJsonDocument::Compact));
+        co_await qCoro(reply).waitForFinished();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray answer = reply->readAll();
+        reply->deleteLater();
+        if (status < 200 || status > 299)
+            throw std::runtime_error("control request failed: " + url.toStdString() + " " + std::to_string(status));
+        co_return QJsonDocument::fromJson(answer).object();
+    }(m_url + path, method, body));
+}
+
+QJsonObject ServicesControl::counts() const { return call("GET", QStringLiteral("/counts")); }
+
+qint64 ServicesControl::count(const QString& method, const QString& path) const
+{
+    return counts().value(method + u' ' + path).toInteger();
+}
+
+void ServicesControl::reset() const { call("POST", QStringLiteral("/reset")); }
+
+void ServicesControl::setMinVersion(const QString& minVersion, const std::optional<QString>& message) const
+{
+    QJsonObject body{{QStringLiteral("min_version"), minVersion}};
+    if (message)
+        body.insert(QStringLiteral("message"), *message);
+    call("POST", QStringLiteral("/min-version"), body);
+}
+
+void ServicesControl::forceNext(const QString& method, const QString& path, int status, const QString& body,
+                                const QString& contentType, const QJsonObject& headers) const
+{
+    call("POST", QStringLiteral("/force"),
+         {{QStringLiteral("method"), method},
+          {QStringLiteral("path"), path},
+          {QStringLiteral("status"), status},
+          {QStringLiteral("body"), body},
+          {QStringLiteral("content_type"), contentType},
+          {QStringLiteral("headers"), headers}});
+}
+
+QString ServicesControl::token(const QString& userId, qint64 ttlSeconds) const
+{
+    return call("POST", QStringLiteral("/token"), {{QStringLiteral("user_id"), userId}, {QStringLiteral("ttl_seconds"), ttlSeconds}})
+        .value(QStringLiteral("token"))
+        .toString();
+}
+
+void LocalServicesTest::SetUp()
+{
+    auto loaded = LocalServicesEnv::load();
+    ASSERT_TRUE(loaded);
+    env = *loaded;
+    control = std::make_unique<ServicesControl>(env.controlUrl);
+    control->reset();
+}
+
+void LocalServicesTest::TearDown()
+{
+    if (control)
+        control->setMinVersion(QStringLiteral("1.0.0"));
+}
+
+QJsonObject ServicesControl::tls() const { return call("GET", QStringLiteral("/tls")); }
+
+} // namespace tav::test

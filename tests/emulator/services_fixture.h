@@ -1,0 +1,65 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QJsonObject>
+#include <QSslConfiguration>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace tav::test {
+
+// The local services that the ctest fixture "services" started: the addresses
+// it wrote into the env file named by TESTAVIA_SERVICES_ENV.
+struct LocalServicesEnv {
+    QString authBaseUrl;
+    QString assetsBaseUrl;
+    QString caFile;
+    QString controlUrl;
+    int port = 0;
+
+    // Fails the calling test (and gives nothing) when the fixture is not running.
+    static std::optional<LocalServicesEnv> load();
+    QString origin() const { return QStringLiteral("https://127.0.0.1:%1").arg(port); }
+    // A security context that trusts the services' CA (built once).
+    QSslConfiguration securityContext() const;
+
+private:
+    mutable std::optional<QSslConfiguration> m_context;
+};
+
+// The services' test-only control interface.
+class ServicesControl {
+public:
+    explicit ServicesControl(QString controlUrl) : m_url(std::move(controlUrl)) {}
+
+    QJsonObject counts() const;
+    qint64 count(const QString& method, const QString& path) const;
+    void reset() const;
+    void setMinVersion(const QString& minVersion, const std::optional<QString>& message = std::nullopt) const;
+    void forceNext(const QString& method, const QString& path, int status, const QString& body,
+                   const QString& contentType = QStringLiteral("application/json"), const QJsonObject& headers = {}) const;
+    QString token(const QString& userId, qint64 ttlSeconds = 3600) const;
+    // {"offered_alpn": [...], "selected_alpn": "..."} of the last handshake.
+    QJsonObject tls() const;
+
+private:
+    QJsonObject call(const QByteArray& method, const QString& path, const QJsonObject& body = {}) const;
+    QString m_url;
+};
+
+// A test against the local services: their addresses, their control
+// interface with counts and forced answers cleared, and the default minimum
+// version put back afterwards.
+class LocalServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    LocalServicesEnv env;
+    std::unique_ptr<ServicesControl> control;
+};
+
+} // namespace tav::test
