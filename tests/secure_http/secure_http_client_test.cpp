@@ -1,0 +1,136 @@
+#include "emulator/services_fixture.h"
+#include "platform/secure_http/secure_http_client.h"
+#include "platform/secure_http/trust_store.h"
+#include "support/test_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QTcpServer>
+#include <QUuid>
+
+using namespace tav;
+using tav::test::await;
+
+namespace {
+
+// A path of the assets service that no other test asks for, so its count is ours.
+QString uniquePath(const char* what)
+{
+    return QStringLiteral("/assets/api/v1/%1-%2").arg(QLatin1String(what), QUuid::createUuid().toString(QUuid::WithoutBraces));
+}
+
+class SecureHttpClientTest : public test::LocalServicesTest {
+protected:
+    SecureHttpClient client(Pinset pins = {}) const { return SecureHttpClient(env.securityContext(), std::move(pins)); }
+
+    // The pin of the services' own leaf certificate.
+    QString servicesPin() const
+    {
+        QFile file(QFileInfo(env.caFile).dir().filePath(QStringLiteral("server.pem")));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const auto chain = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
+        EXPECT_FALSE(chain.isEmpty());
+        return chain.isEmpty() ? QString() : Pinset::leafSpkiSha256(chain.first()).value_or(QString());
+    }
+
+};
+
+} // namespace
+
+TEST_F(SecureHttpClientTest, RefusesPlainHttpBeforeAnyConnection)
+{
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    auto c = client();
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/api/v1/version/min-supported").arg(listener.serverPort()));
+    try {
+        await(c.get(url));
+        FAIL() << "no exception";
+    } catch (const InsecureBackendUrlException& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("InsecureBackendUrlException: refusing non-HTTPS backend URL (http://127.0.0.1). "
+                                           "HTTPS is enforced in the application code (T-304)."));
+        EXPECT_EQ(e.scheme(), QStringLiteral("http"));
+    }
+    EXPECT_FALSE(listener.waitForNewConnection(200));
+    EXPECT_THROW(SecureHttpClient::requireHttps(QUrl(QStringLiteral("ftp://example.test/"))), InsecureBackendUrlException);
+    EXPECT_THROW(SecureHttpClient::requireHttps(QUrl(QStringLiteral("example.test/api"))), InsecureBackendUrlException);
+}
+
+TEST_F(SecureHttpClientTest, AcceptsHttpsInAnyCaseAndSpeaksOnlyHttp11)
+{
+    auto c = client();
+    const QString path = uniquePath("probe");
+    const HttpResponse response = await(c.get(QUrl(QStringLiteral("HTTPS://127.0.0.1:%1%2").arg(env.port).arg(path))));
+    EXPECT_EQ(response.status, 404);
+    EXPECT_FALSE(response.http2);
+    EXPECT_EQ(response.negotiatedProtocol, QByteArrayLiteral("http/1.1"));
+    const QJsonObject tls = control->tls();
+    EXPECT_EQ(tls.value(QStringLiteral("offered_alpn")).toArray(), QJsonArray{QStringLiteral("http/1.1")});
+    EXPECT_EQ(control->count(QStringLiteral("GET"), path), 1);
+}
+
+TEST_F(SecureHttpClientTest, AWrongLeafKeyAbortsBeforeTheRequestIsWritten)
+{
+    const QString path = uniquePath("pinned");
+    auto pinned = client(Pinset({{QStringLiteral("127.0.0.1"), {{QStringLiteral("47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU=")},
+                                                                {QStringLiteral("NEEDS-OPS:127.0.0.1:backup")}}}},
+                                {}));
+    HttpRequest request{"POST", QUrl(env.origin() + path), {{"Authorization", "Bearer secret-token"}}, "{}"};
+    try {
+        await(pinned.send(request));
+        FAIL() << "no exception";
+    } catch (const CertificatePinMismatchException& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("CertificatePinMismatchException: server identity mismatch for \"127.0.0.1\" "
+                                           "(leaf SPKI not in the pinned set; see T-290 rotation runbook)"));
+    }
+    EXPECT_EQ(control->count(QStringLiteral("POST"), path), 0);
+
+    // The services' real key as the backup pin lets the same request through.
+    auto rotated = client(Pinset({{QStringLiteral("127.0.0.1"), {{QStringLiteral("NEEDS-OPS:127.0.0.1:current")}, {servicesPin()}}}}, {}));
+    EXPECT_EQ(await(rotated.send(request)).status, 404);
+    EXPECT_EQ(control->count(QStringLiteral("POST"), path), 1);
+}
+
+TEST_F(SecureHttpClientTest, ARedirectToPlainHttpIsRefusedWithoutConnecting)
+{
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    const QString path = uniquePath("redirect");
+    control->forceNext(QStringLiteral("GET"), path, 302, QString(), QStringLiteral("text/plain"),
+                       {{QStringLiteral("Location"), QStringLiteral("http://127.0.0.1:%1/elsewhere").arg(listener.serverPort())}});
+    auto c = client();
+    EXPECT_THROW(await(c.get(QUrl(env.origin() + path))), InsecureBackendUrlException);
+    EXPECT_FALSE(listener.waitForNewConnection(200));
+
+    // A redirect that stays on HTTPS is followed.
+    const QString target = uniquePath("target");
+    control->forceNext(QStringLiteral("GET"), path, 307, QString(), QStringLiteral("text/plain"),
+                       {{QStringLiteral("Location"), env.origin() + target}});
+    control->forceNext(QStringLiteral("GET"), target, 200, QStringLiteral("{\"ok\":true}"));
+    const HttpResponse followed = await(c.get(QUrl(env.origin() + path)));
+    EXPECT_EQ(followed.status, 200);
+    EXPECT_EQ(followed.body, QByteArrayLiteral("{\"ok\":true}"));
+}
+
+TEST_F(SecureHttpClientTest, AServerOutsideTheTrustedRootsFailsTheRequest)
+{
+    // Only the system roots: the local services' CA is not among them, and
+    // nothing in the client can switch the check off.
+    SecureHttpClient untrusting(buildSecurityContext(QString()), Pinset());
+    const QString path = uniquePath("untrusted");
+    EXPECT_THROW(await(untrusting.get(QUrl(env.origin() + path))), HttpConnectionException);
+    EXPECT_EQ(control->count(QStringLiteral("GET"), path), 0);
+}
+
+TEST_F(SecureHttpClientTest, AnUnreachableServiceFailsWithTheNetworkError)
+{
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    const quint16 closedPort = listener.serverPort();
+    listener.close();
+    auto c = client();
+    EXPECT_THROW(await(c.get(QUrl(QStringLiteral("https://127.0.0.1:%1/api/v1/x").arg(closedPort)))), HttpConnectionException);
+}
