@@ -1,0 +1,65 @@
+#include "design/tav_theme.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFileInfo>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace tav {
+
+namespace {
+
+struct FontFile {
+    const char* family;
+    const char* path;
+};
+
+// Where Debian's font packages put the faces the design system relies on.
+// They are normally known to the font database already; registering them
+// directly covers set-ups whose font configuration does not scan these folders.
+constexpr FontFile kSystemFontFiles[] = {
+    {"Material Icons", "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"},
+    {"JetBrains Mono", "/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-Regular.ttf"},
+    {"JetBrains Mono", "/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-Bold.ttf"},
+    {"Noto Sans Arabic", "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf"},
+    {"Noto Sans Arabic", "/usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf"},
+};
+
+} // namespace
+
+void installDesignFonts()
+{
+    const QStringList known = QFontDatabase::families();
+    for (const FontFile& file : kSystemFontFiles) {
+        if (known.contains(QLatin1String(file.family)))
+            continue;
+        const QString path = QString::fromLatin1(file.path);
+        if (QFileInfo::exists(path))
+            QFontDatabase::addApplicationFont(path);
+    }
+    // Families that screens request by name, mapped to installed faces.
+    QFont::insertSubstitutions(QStringLiteral("JetBrainsMono"),
+                               {QStringLiteral("JetBrains Mono"), QStringLiteral("DejaVu Sans Mono"),
+                                QStringLiteral("Consolas"), QStringLiteral("monospace")});
+    QFont::insertSubstitutions(QStringLiteral("InstrumentSerif"),
+                               {QStringLiteral("Instrument Serif"), QStringLiteral("Noto Serif"),
+                                QStringLiteral("DejaVu Serif"), QStringLiteral("Georgia"), QStringLiteral("serif")});
+}
+
+bool platformRequestsReducedMotion()
+{
+    const QByteArray forced = qgetenv("TESTAVIA_REDUCE_MOTION");
+    if (!forced.isEmpty())
+        return forced == "1";
+#ifdef Q_OS_WIN
+    BOOL animations = TRUE;
+    if (SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &animations, 0))
+        return animations == FALSE;
+#endif
+    return false;
+}
+
+} // namespace tav

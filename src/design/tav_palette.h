@@ -1,0 +1,190 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace tav {
+
+// The 21 named colours of one theme. Every view names its colours by these
+// fields; fixed colours that do not follow the theme are named where used.
+struct TavPalette {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QColor background MEMBER background CONSTANT)
+    Q_PROPERTY(QColor surface MEMBER surface CONSTANT)
+    Q_PROPERTY(QColor card MEMBER card CONSTANT)
+    Q_PROPERTY(QColor surfaceRaised MEMBER surfaceRaised CONSTANT)
+    Q_PROPERTY(QColor inputFill MEMBER inputFill CONSTANT)
+    Q_PROPERTY(QColor border MEMBER border CONSTANT)
+    Q_PROPERTY(QColor borderActive MEMBER borderActive CONSTANT)
+    Q_PROPERTY(QColor borderSubtle MEMBER borderSubtle CONSTANT)
+    Q_PROPERTY(QColor text MEMBER text CONSTANT)
+    Q_PROPERTY(QColor textSecondary MEMBER textSecondary CONSTANT)
+    Q_PROPERTY(QColor textMuted MEMBER textMuted CONSTANT)
+    Q_PROPERTY(QColor gold MEMBER gold CONSTANT)
+    Q_PROPERTY(QColor goldSecondary MEMBER goldSecondary CONSTANT)
+    Q_PROPERTY(QColor goldDeep MEMBER goldDeep CONSTANT)
+    Q_PROPERTY(QColor goldPale MEMBER goldPale CONSTANT)
+    Q_PROPERTY(QColor goldTint MEMBER goldTint CONSTANT)
+    Q_PROPERTY(QColor danger MEMBER danger CONSTANT)
+    Q_PROPERTY(QColor dangerTint MEMBER dangerTint CONSTANT)
+    Q_PROPERTY(QColor dangerBorder MEMBER dangerBorder CONSTANT)
+    Q_PROPERTY(QColor glowCool MEMBER glowCool CONSTANT)
+    Q_PROPERTY(QColor glowGold MEMBER glowGold CONSTANT)
+public:
+    QColor background;
+    QColor surface;
+    QColor card;
+    QColor surfaceRaised;
+    QColor inputFill;
+    QColor border;
+    QColor borderActive;
+    QColor borderSubtle;
+    QColor text;
+    QColor textSecondary;
+    QColor textMuted;
+    QColor gold;
+    QColor goldSecondary;
+    QColor goldDeep;
+    QColor goldPale;
+    QColor goldTint;
+    QColor danger;
+    QColor dangerTint;
+    QColor dangerBorder;
+    QColor glowCool;
+    QColor glowGold;
+
+    bool operator==(const TavPalette&) const = default;
+};
+
+enum class Brightness { Dark, Light };
+
+const TavPalette& darkPalette();
+const TavPalette& lightPalette();
+
+// The colour with its alpha replaced by a fraction of full opacity.
+QColor withAlpha(const QColor& color, qreal fraction);
+
+// A linear gradient over a box: start and end are fractions of the box
+// (0,0 is the top-left corner, 1,1 the bottom-right one); colours and
+// positions are the stops in order.
+struct TavGradient {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QPointF start MEMBER start CONSTANT)
+    Q_PROPERTY(QPointF end MEMBER end CONSTANT)
+    Q_PROPERTY(QList<QColor> colors MEMBER colors CONSTANT)
+    Q_PROPERTY(QList<qreal> positions MEMBER positions CONSTANT)
+public:
+    QPointF start;
+    QPointF end;
+    QList<QColor> colors;
+    QList<qreal> positions;
+
+    bool operator==(const TavGradient&) const = default;
+};
+
+// goldPale, gold, goldDeep from top centre to bottom centre.
+TavGradient goldGradient(const TavPalette& palette);
+// goldPale, goldSecondary, goldDeep from the top-left to the bottom-right corner.
+TavGradient goldPillGradient(const TavPalette& palette);
+// glowCool, transparent, glowGold from the top-left to the bottom-right corner;
+// mirrored (top-right to bottom-left) for right-to-left languages.
+TavGradient bodyGradient(const TavPalette& palette, bool rtl);
+// transparent, gold at 0.22, transparent from the left edge to the right edge.
+TavGradient dividerGradient(const TavPalette& palette);
+
+// One text style of the type scale: size and line height in logical pixels,
+// letter spacing in pixels, weight on the 100-900 scale.
+struct TavTextStyle {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(qreal size MEMBER size CONSTANT)
+    Q_PROPERTY(qreal lineHeight MEMBER lineHeight CONSTANT)
+    Q_PROPERTY(qreal letterSpacing MEMBER letterSpacing CONSTANT)
+    Q_PROPERTY(int weight MEMBER weight CONSTANT)
+    Q_PROPERTY(QColor color MEMBER color CONSTANT)
+public:
+    qreal size = 14;
+    qreal lineHeight = 20;
+    qreal letterSpacing = 0;
+    int weight = 400;
+    QColor color;
+
+    bool operator==(const TavTextStyle&) const = default;
+};
+
+// The fifteen styles of the type scale, coloured and weighted for a palette.
+struct TavTextTheme {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(tav::TavTextStyle displayLarge MEMBER displayLarge CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle displayMedium MEMBER displayMedium CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle displaySmall MEMBER displaySmall CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle headlineLarge MEMBER headlineLarge CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle headlineMedium MEMBER headlineMedium CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle headlineSmall MEMBER headlineSmall CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle titleLarge MEMBER titleLarge CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle titleMedium MEMBER titleMedium CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle titleSmall MEMBER titleSmall CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle bodyLarge MEMBER bodyLarge CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle bodyMedium MEMBER bodyMedium CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle bodySmall MEMBER bodySmall CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle labelLarge MEMBER labelLarge CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle labelMedium MEMBER labelMedium CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle labelSmall MEMBER labelSmall CONSTANT)
+public:
+    TavTextStyle displayLarge, displayMedium, displaySmall;
+    TavTextStyle headlineLarge, headlineMedium, headlineSmall;
+    TavTextStyle titleLarge, titleMedium, titleSmall;
+    TavTextStyle bodyLarge, bodyMedium, bodySmall;
+    TavTextStyle labelLarge, labelMedium, labelSmall;
+};
+
+// The colour roles of the toolkit theme that the standard controls read.
+struct TavColorRoles {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QColor primary MEMBER primary CONSTANT)
+    Q_PROPERTY(QColor onPrimary MEMBER onPrimary CONSTANT)
+    Q_PROPERTY(QColor secondary MEMBER secondary CONSTANT)
+    Q_PROPERTY(QColor onSecondary MEMBER onSecondary CONSTANT)
+    Q_PROPERTY(QColor error MEMBER error CONSTANT)
+    Q_PROPERTY(QColor onError MEMBER onError CONSTANT)
+    Q_PROPERTY(QColor surface MEMBER surface CONSTANT)
+    Q_PROPERTY(QColor onSurface MEMBER onSurface CONSTANT)
+    Q_PROPERTY(QColor errorContainer MEMBER errorContainer CONSTANT)
+    Q_PROPERTY(QColor onErrorContainer MEMBER onErrorContainer CONSTANT)
+    Q_PROPERTY(QColor surfaceContainerHighest MEMBER surfaceContainerHighest CONSTANT)
+    Q_PROPERTY(QColor onSurfaceVariant MEMBER onSurfaceVariant CONSTANT)
+    Q_PROPERTY(QColor outline MEMBER outline CONSTANT)
+    Q_PROPERTY(QColor outlineVariant MEMBER outlineVariant CONSTANT)
+    Q_PROPERTY(QColor scaffoldBackground MEMBER scaffoldBackground CONSTANT)
+    Q_PROPERTY(QColor divider MEMBER divider CONSTANT)
+    Q_PROPERTY(QColor icon MEMBER icon CONSTANT)
+public:
+    QColor primary, onPrimary, secondary, onSecondary, error, onError, surface, onSurface;
+    QColor errorContainer, onErrorContainer, surfaceContainerHighest, onSurfaceVariant;
+    QColor outline, outlineVariant, scaffoldBackground, divider, icon;
+};
+
+// Everything a brightness decides: its palette, the toolkit colour roles and
+// the text theme built from that palette.
+struct TavThemeData {
+    Brightness brightness = Brightness::Dark;
+    TavPalette palette;
+    TavColorRoles roles;
+    TavTextTheme text;
+};
+
+// The theme of a brightness; anything but Dark takes the light palette.
+TavThemeData buildTavThemeData(Brightness brightness);
+
+// The font families tried, in order, for text that names no family.
+const QStringList& fallbackFontFamilies();
+
+} // namespace tav

@@ -1,0 +1,72 @@
+#include "design/tav_theme.h"
+
+#include "app/app_scope.h"
+#include "app/preferences.h"
+#include "app/prefs_qml.h"
+
+#include <QQmlEngine>
+
+namespace tav {
+
+namespace {
+Brightness brightnessOf(bool dark) { return dark ? Brightness::Dark : Brightness::Light; }
+} // namespace
+
+TavThemeQml::TavThemeQml(ThemeModeController& themeMode, QObject* parent)
+    : QObject(parent), m_themeMode(themeMode), m_reduceMotion(platformRequestsReducedMotion())
+{
+    m_data = buildTavThemeData(brightnessOf(wantsDark()));
+    m_swap.setSingleShot(true);
+    connect(&m_swap, &QTimer::timeout, this, &TavThemeQml::apply);
+    connect(&m_themeMode, &ThemeModeController::changed, this, [this] {
+        // The new palette takes over half-way through the change; at once when
+        // motion is reduced.
+        if (m_reduceMotion) {
+            apply();
+        } else {
+            m_swap.start(kThemeChangeMs / 2);
+        }
+    });
+}
+
+TavThemeQml* TavThemeQml::create(QQmlEngine* engine, QJSEngine*)
+{
+    installDesignFonts();
+    return new TavThemeQml(AppScope::fromEngine(engine).themeModeController());
+}
+
+bool TavThemeQml::wantsDark() const
+{
+    switch (m_themeMode.value()) {
+    case ThemeMode::Dark: return true;
+    case ThemeMode::Light: return false;
+    case ThemeMode::System: break;
+    }
+    return PrefsQml::platformPrefersDark();
+}
+
+void TavThemeQml::apply()
+{
+    m_swap.stop();
+    const Brightness wanted = brightnessOf(wantsDark());
+    if (wanted == m_data.brightness)
+        return;
+    m_data = buildTavThemeData(wanted);
+    Q_EMIT themeChanged();
+}
+
+void TavThemeQml::setReduceMotion(bool on)
+{
+    if (on == m_reduceMotion)
+        return;
+    m_reduceMotion = on;
+    if (on && m_swap.isActive())
+        apply();
+    Q_EMIT reduceMotionChanged();
+}
+
+QString TavThemeQml::iconFamily() const { return QStringLiteral("Material Icons"); }
+QString TavThemeQml::monoFamily() const { return QStringLiteral("JetBrainsMono"); }
+QString TavThemeQml::serifFamily() const { return QStringLiteral("InstrumentSerif"); }
+
+} // namespace tav

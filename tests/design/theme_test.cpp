@@ -1,0 +1,213 @@
+#include "app/preferences.h"
+#include "design/design_rules.h"
+#include "design/painted_items.h"
+#include "design/tav_palette.h"
+#include "support/quick_probe.h"
+#include "support/test_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+
+using namespace tav;
+using tav::test::QuickProbe;
+using tav::test::TestScope;
+
+namespace {
+
+// Every palette field as QML reads it, dark and light, against the design's table.
+struct PaletteRow {
+    const char* field;
+    quint32 dark;
+    quint32 light;
+};
+constexpr PaletteRow kPalette[] = {
+    {"background", 0xFF060E1E, 0xFFF0EDE6},    {"surface", 0xFF0A1628, 0xFFFFFFFF},
+    {"card", 0xD9081226, 0xFFFFFFFF},          {"surfaceRaised", 0xFF0E1E3A, 0xFFFFFFFF},
+    {"inputFill", 0xB3060E1E, 0xE6F6F7F9},     {"border", 0x2EB4A078, 0x38B8975C},
+    {"borderActive", 0x80D4B878, 0x8CB8975C},  {"borderSubtle", 0xFF1A2C44, 0xFFE4E7EC},
+    {"text", 0xFFF0F2F6, 0xFF0A1628},          {"textSecondary", 0xCC9BAAC3, 0xFF475569},
+    {"textMuted", 0x739BAABE, 0xFF64748B},     {"gold", 0xFFC9A35C, 0xFFB8975C},
+    {"goldSecondary", 0xFFD4B878, 0xFFA68B4B}, {"goldDeep", 0xFFA68B4B, 0xFF8C7344},
+    {"goldPale", 0xFFE8DCC0, 0xFFD4B878},      {"goldTint", 0x1FC9A35C, 0x1AB8975C},
+    {"danger", 0xFFF06050, 0xFFD93636},        {"dangerTint", 0x1ADC3C30, 0xFFFCE9E9},
+    {"dangerBorder", 0x40DC3C30, 0xFFF5C7C7},  {"glowCool", 0x0F78A0DC, 0x0D0A1628},
+    {"glowGold", 0x0DC9A35C, 0x14B8975C},
+};
+
+const QByteArray kThemeProbe = R"(
+import QtQuick
+import Testavia
+Window {
+    width: 200; height: 100; visible: true
+    Item { objectName: "probe"
+        property var dark: TavTheme.darkPalette
+        property var light: TavTheme.lightPalette
+        property var current: TavTheme.palette
+        property var roles: TavTheme.roles
+        property bool isDark: TavTheme.dark
+    }
+}
+)";
+
+QColor paletteField(QQuickItem* probe, const char* which, const char* field)
+{
+    const QVariant palette = probe->property(which);
+    const QMetaType type = palette.metaType();
+    const QMetaObject* meta = type.metaObject();
+    const int index = meta ? meta->indexOfProperty(field) : -1;
+    if (index < 0)
+        return {};
+    return meta->property(index).readOnGadget(palette.constData()).value<QColor>();
+}
+
+} // namespace
+
+TEST(TavTheme, BothPalettesCarryEveryColourOfTheTable)
+{
+    ASSERT_EQ(std::size(kPalette), std::size_t(TavPalette::staticMetaObject.propertyCount()));
+    TestScope t;
+    QuickProbe probe(*t.scope, kThemeProbe);
+    QQuickItem* item = probe.require(QStringLiteral("probe"));
+    for (const PaletteRow& row : kPalette) {
+        EXPECT_EQ(paletteField(item, "dark", row.field).rgba(), row.dark) << row.field;
+        EXPECT_EQ(paletteField(item, "light", row.field).rgba(), row.light) << row.field;
+    }
+}
+
+TEST(TavTheme, ThemeDataOfEachBrightness)
+{
+    const TavThemeData dark = buildTavThemeData(Brightness::Dark);
+    EXPECT_EQ(dark.roles.scaffoldBackground.rgba(), 0xFF060E1Eu);
+    EXPECT_EQ(dark.roles.primary.rgba(), 0xFFC9A35Cu);
+    EXPECT_EQ(dark.roles.onPrimary.rgba(), 0xFF1A1206u);
+    const TavThemeData light = buildTavThemeData(Brightness::Light);
+    EXPECT_EQ(light.roles.scaffoldBackground.rgba(), 0xFFF0EDE6u);
+    EXPECT_EQ(light.roles.primary.rgba(), 0xFFB8975Cu);
+    EXPECT_EQ(light.roles.onPrimary.rgba(), 0xFFFFFFFFu);
+
+    // Light surfaces are one plain white; dark ones are three navies, the card 85 % opaque.
+    const TavPalette& l = lightPalette();
+    EXPECT_TRUE(l.surface == l.card && l.card == l.surfaceRaised && l.surface == QColor(Qt::white));
+    const TavPalette& d = darkPalette();
+    EXPECT_NE(d.surface.rgb(), d.card.rgb());
+    EXPECT_NE(d.card.rgb(), d.surfaceRaised.rgb());
+    EXPECT_EQ(d.card.alpha(), 0xD9);
+
+    // Text styles override colour and weight only.
+    EXPECT_EQ(dark.text.bodyMedium.color, d.textSecondary);
+    EXPECT_EQ(dark.text.labelSmall.color, d.textMuted);
+    EXPECT_EQ(dark.text.headlineMedium.weight, 600);
+    EXPECT_EQ(dark.text.headlineMedium.size, 28);
+    EXPECT_EQ(dark.text.bodyLarge.weight, 400);
+}
+
+TEST(TavTheme, BodyGradientStartsAtTheLeadingTopCorner)
+{
+    const TavPalette& p = darkPalette();
+    for (const bool rtl : {false, true}) {
+        const TavGradient g = bodyGradient(p, rtl);
+        EXPECT_EQ(g.start, rtl ? QPointF(1, 0) : QPointF(0, 0)) << rtl;
+        EXPECT_EQ(g.end, rtl ? QPointF(0, 1) : QPointF(1, 1)) << rtl;
+        ASSERT_EQ(g.colors.size(), 3);
+        EXPECT_EQ(g.colors[0], p.glowCool);
+        EXPECT_EQ(g.colors[1].alpha(), 0);
+        EXPECT_EQ(g.colors[2], p.glowGold);
+
+        // Painted, the cool glow lies in the leading top corner and the opposite
+        // top corner is the transparent middle of the wash.
+        QImage image(100, 100, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), toLinearGradient(g, image.rect()));
+        painter.end();
+        const QColor leading = image.pixelColor(rtl ? 99 : 0, 0);
+        const QColor trailing = image.pixelColor(rtl ? 0 : 99, 0);
+        EXPECT_NEAR(leading.alpha(), p.glowCool.alpha(), 2) << rtl;
+        EXPECT_LE(trailing.alpha(), 3) << rtl;
+    }
+}
+
+TEST(TavTheme, FollowsTheThemeModeAndSwapsAtOnceUnderReducedMotion)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope, kThemeProbe);
+    QQuickItem* item = probe.require(QStringLiteral("probe"));
+    EXPECT_TRUE(item->property("isDark").toBool());
+
+    tav::test::await(t.scope->themeModeController().set(ThemeMode::Light));
+    // The palettes swap half-way through the 200 ms change.
+    EXPECT_TRUE(item->property("isDark").toBool());
+    EXPECT_TRUE(probe.waitFor([&] { return !item->property("isDark").toBool(); }, 1000));
+    EXPECT_EQ(paletteField(item, "current", "background").rgba(), 0xFFF0EDE6u);
+
+    QObject* theme = probe.engine().singletonInstance<QObject*>(qmlTypeId("Testavia", 1, 0, "TavTheme"));
+    ASSERT_NE(theme, nullptr);
+    theme->setProperty("reduceMotion", true);
+    tav::test::await(t.scope->themeModeController().set(ThemeMode::Dark));
+    EXPECT_TRUE(item->property("isDark").toBool());
+    EXPECT_EQ(paletteField(item, "current", "background").rgba(), 0xFF060E1Eu);
+}
+
+TEST(StrengthMeter, ScoreTable)
+{
+    const struct {
+        QString passphrase;
+        int score;
+    } cases[] = {
+        {QString(), 0},
+        {QStringLiteral("a1!b2@c"), 0},              // seven units, every kind
+        {QStringLiteral("abcdefgh"), 1},
+        {QStringLiteral("abcdefg1"), 2},
+        {QStringLiteral("abcdefghijkl"), 2},
+        {QStringLiteral("abcdefghij1!"), 3},         // four points, capped
+        {QStringLiteral("12345678"), 1},
+        {QStringLiteral("        "), 1},             // spaces are other characters
+        {QStringLiteral("éééééééé"), 1},             // accented letters are not ASCII letters
+        {QStringLiteral("😀😀😀😀"), 1},               // four emoji are eight UTF-16 units
+        {QStringLiteral("😀😀😀"), 0},                 // six units
+        {QStringLiteral("abcdéfgh1"), 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(strengthScore(c.passphrase), c.score) << c.passphrase.toStdString();
+    EXPECT_EQ(strengthColor(0).rgba(), 0xFFF43F5Eu);
+    EXPECT_EQ(strengthColor(1).rgba(), 0xFFFBBF24u);
+    EXPECT_EQ(strengthColor(2).rgba(), 0xFF34D399u);
+    EXPECT_EQ(strengthColor(3).rgba(), 0xFF34D399u);
+}
+
+TEST(TavSelect, DisplayedIndexRule)
+{
+    using V = std::optional<QString>;
+    const QList<V> items = {V(QString()), V(QStringLiteral("a")), std::nullopt, V(QStringLiteral("b"))};
+    EXPECT_EQ(selectDisplayedIndex(items, V(QStringLiteral("b"))), 3);
+    EXPECT_EQ(selectDisplayedIndex(items, V(QString())), 0);  // the empty value is a value
+    EXPECT_EQ(selectDisplayedIndex(items, V(QStringLiteral("zz"))), 0);
+    EXPECT_EQ(selectDisplayedIndex(items, std::nullopt), 0);  // an absent value never matches
+    EXPECT_EQ(selectDisplayedIndex({}, V(QStringLiteral("a"))), -1);
+    EXPECT_EQ(selectDisplayedIndex({}, std::nullopt), -1);
+}
+
+TEST(TavShadow, BlurSpreadsTheMaskAndKeepsItsMass)
+{
+    QImage mask(80, 80, QImage::Format_Alpha8);
+    mask.fill(0);
+    for (int y = 30; y < 50; ++y)
+        for (int x = 30; x < 50; ++x)
+            mask.scanLine(y)[x] = 255;
+    auto mass = [](const QImage& m) {
+        qint64 sum = 0;
+        for (int y = 0; y < m.height(); ++y)
+            for (int x = 0; x < m.width(); ++x)
+                sum += m.constScanLine(y)[x];
+        return sum;
+    };
+    const qint64 before = mass(mask);
+    blurAlphaMask(mask, 4);
+    EXPECT_NEAR(double(mass(mask)), double(before), before * 0.03);
+    EXPECT_GT(mask.constScanLine(40)[26], 0);   // spread outside the square
+    EXPECT_LT(mask.constScanLine(40)[30], 200); // softened edge
+    EXPECT_GT(mask.constScanLine(40)[40], 240); // solid middle
+}
