@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Templates as T
+import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
+import Testavia
+
+// The compact outlined button of forms and dialogs. Without an action it
+// looks the same but does nothing.
+T.AbstractButton {
+    id: control
+    property string label
+    property string iconName
+    property var pressAction: null
+
+    readonly property bool actionable: typeof pressAction === "function"
+    hoverEnabled: true
+    focusPolicy: actionable ? Qt.StrongFocus : Qt.NoFocus
+    leftPadding: 16
+    rightPadding: 16
+    topPadding: 8
+    bottomPadding: 8
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    text: label
+    Accessible.name: label
+    onClicked: if (actionable) pressAction()
+
+    HoverHandler {
+        enabled: control.actionable
+        cursorShape: Qt.PointingHandCursor
+    }
+
+    background: Rectangle {
+        radius: height / 2
+        color: "transparent"
+        border.width: 1
+        border.color: TavTheme.palette.border
+        Ripple {
+            anchors.fill: parent
+            clipRadius: height / 2
+            pressed: control.pressed && control.actionable
+            anchor: control
+            active: control.actionable && (control.down || control.visualFocus)
+            color: control.Material.rippleColor
+        }
+    }
+    contentItem: TavButtonContent {
+        iconName: control.iconName
+        iconSize: 14
+        iconColor: TavTheme.palette.textSecondary
+        gap: 6
+        label: control.label
+        labelSize: 14
+        labelWeight: Font.Normal
+        labelColor: TavTheme.palette.textSecondary
+    }
+}

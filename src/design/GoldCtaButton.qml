@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Testavia
+
+// The primary call to action: a gold pill. Enabled exactly when it has an
+// action; disabled it is drawn at half opacity and ignores presses.
+T.AbstractButton {
+    id: control
+    property string label
+    property var pressAction: null
+    property string iconName
+    property bool fullWidth: false
+
+    readonly property bool emphasised: hovered && !TavTheme.reduceMotion
+    property real hoverProgress: emphasised ? 1 : 0
+    Behavior on hoverProgress {
+        NumberAnimation { duration: TavTheme.duration(200); easing.type: Easing.OutQuad }
+    }
+
+    enabled: typeof pressAction === "function"
+    hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    opacity: enabled ? 1 : 0.5
+    leftPadding: 24
+    rightPadding: 24
+    topPadding: 14
+    bottomPadding: 14
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    width: fullWidth && parent ? parent.width : implicitWidth
+    Layout.fillWidth: fullWidth
+    text: label
+    Accessible.name: label
+    onClicked: pressAction()
+
+    HoverHandler {
+        enabled: control.enabled
+        cursorShape: Qt.PointingHandCursor
+    }
+
+    background: Item {
+        TavShadow {
+            anchors.fill: parent
+            anchors.margins: -extent
+            radius: height / 2
+            progress: control.hoverProgress
+            restShadows: [{ color: TavTheme.alpha(TavTheme.palette.gold, 0.28), x: 0, y: 6, blur: 14, spread: 0 }]
+            liftedShadows: [{ color: TavTheme.alpha(TavTheme.palette.gold, 0.45), x: 0, y: 6, blur: 24, spread: 0 }]
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: height / 2
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0.0; color: TavTheme.palette.goldSecondary }
+                GradientStop { position: 0.5; color: TavTheme.palette.gold }
+                GradientStop { position: 1.0; color: TavTheme.palette.goldDeep }
+            }
+            border.width: control.visualFocus ? 2 : 0
+            border.color: TavTheme.palette.text
+        }
+    }
+    contentItem: TavButtonContent {
+        iconName: control.iconName
+        iconSize: 18
+        iconColor: TavTheme.onGold
+        gap: 8
+        label: control.label
+        labelSize: 15
+        labelWeight: Font.Bold
+        letterSpacing: 0.2
+        labelColor: TavTheme.onGold
+    }
+}

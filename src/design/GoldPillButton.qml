@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Templates as T
+import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
+import Testavia
+
+// The compact gold button of forms and dialogs. Without an action the whole
+// button is drawn at opacity 0.6 and does nothing.
+T.AbstractButton {
+    id: control
+    property string label
+    property string iconName
+    property var pressAction: null
+
+    enabled: typeof pressAction === "function"
+    hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    opacity: enabled ? 1 : 0.6
+    leftPadding: 20
+    rightPadding: 20
+    topPadding: 10
+    bottomPadding: 10
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    text: label
+    Accessible.name: label
+    onClicked: pressAction()
+
+    HoverHandler {
+        enabled: control.enabled
+        cursorShape: Qt.PointingHandCursor
+    }
+
+    background: Item {
+        TavGradientRect {
+            anchors.fill: parent
+            radius: height / 2
+            gradient: TavTheme.goldPillGradient
+        }
+        Ripple {
+            anchors.fill: parent
+            clipRadius: height / 2
+            pressed: control.pressed
+            anchor: control
+            active: control.down || control.visualFocus
+            color: Qt.rgba(0, 0, 0, 0.12)
+        }
+    }
+    contentItem: TavButtonContent {
+        iconName: control.iconName
+        iconSize: 16
+        iconColor: "#D9000000"
+        gap: 8
+        label: control.label
+        labelSize: 14
+        labelWeight: Font.DemiBold
+        labelColor: "#D9000000"
+    }
+}

@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Templates as T
+import Testavia
+
+// The application's card: radius 28, layered shadow, an optional gold line on
+// the top edge and gold strip down the left edge. With a tapAction it lifts
+// 2 px on hover and press (not while motion is reduced) and calls it on tap.
+T.Pane {
+    id: card
+    property var tapAction: null
+    property bool goldTopEdge: false
+    property bool accentStrip: false
+
+    readonly property bool interactive: typeof tapAction === "function"
+    readonly property bool pressed: tap.pressed
+    readonly property bool lifted: interactive && (hovered || pressed) && !TavTheme.reduceMotion
+    property real liftProgress: lifted ? 1 : 0
+    Behavior on liftProgress {
+        NumberAnimation { duration: TavTheme.duration(240); easing.type: Easing.OutCubic }
+    }
+
+    padding: 24
+    hoverEnabled: interactive
+    focusPolicy: interactive ? Qt.StrongFocus : Qt.NoFocus
+    implicitWidth: Math.max(implicitBackgroundWidth, implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight, implicitContentHeight + topPadding + bottomPadding)
+    transform: Translate { y: -2 * card.liftProgress }
+    Accessible.role: interactive ? Accessible.Button : Accessible.Pane
+
+    Keys.onPressed: event => {
+        if (card.interactive && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)) {
+            card.tapAction();
+            event.accepted = true;
+        }
+    }
+
+    TapHandler {
+        id: tap
+        enabled: card.interactive
+        onTapped: card.tapAction()
+    }
+    HoverHandler {
+        enabled: card.interactive
+        cursorShape: Qt.PointingHandCursor
+    }
+
+    background: Item {
+        TavShadow {
+            objectName: "premiumCardShadow"
+            anchors.fill: parent
+            anchors.margins: -extent
+            radius: 28
+            progress: card.liftProgress
+            restShadows: [
+                { color: "#1A000000", x: 0, y: 1, blur: 2, spread: 0 },
+                { color: "#59000000", x: 0, y: 8, blur: 24, spread: -10 },
+                { color: "#4D000000", x: 0, y: 24, blur: 48, spread: -24 }
+            ]
+            liftedShadows: [
+                { color: "#1F000000", x: 0, y: 1, blur: 2, spread: 0 },
+                { color: "#73000000", x: 0, y: 16, blur: 32, spread: -10 },
+                { color: "#66000000", x: 0, y: 32, blur: 60, spread: -28 }
+            ]
+        }
+        TavCardFace {
+            objectName: "premiumCardFace"
+            anchors.fill: parent
+            radius: 28
+            fill: TavTheme.palette.card
+            borderColor: card.liftProgress > 0.5 ? TavTheme.palette.borderActive : TavTheme.palette.border
+            sheen: true
+            topEdgeColor: card.goldTopEdge ? TavTheme.alpha(TavTheme.palette.gold, 0.28) : "transparent"
+            accentStrip: card.accentStrip
+            accentGradient: TavTheme.goldGradient
+        }
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: 31
+            color: "transparent"
+            border.width: 2
+            border.color: TavTheme.palette.borderActive
+            visible: card.visualFocus
+        }
+    }
+}

@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Layouts
+import Testavia
+
+// The inside of the shared buttons: an optional icon, a gap and a one-line
+// label that is cut with an ellipsis when the button is too narrow.
+Item {
+    id: content
+    property string iconName
+    property real iconSize: 18
+    property color iconColor
+    property real gap: 8
+    property string label
+    property real labelSize: 15
+    property int labelWeight: Font.DemiBold
+    property real letterSpacing: 0
+    property color labelColor
+
+    implicitWidth: row.implicitWidth
+    implicitHeight: row.implicitHeight
+
+    RowLayout {
+        id: row
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, content.width)
+        spacing: content.gap
+
+        TavIcon {
+            visible: content.iconName !== ""
+            name: content.iconName
+            size: content.iconSize
+            color: content.iconColor
+            Layout.preferredWidth: content.iconSize
+            Layout.preferredHeight: content.iconSize
+        }
+        Text {
+            objectName: "buttonLabel"
+            Layout.fillWidth: true
+            text: content.label
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            horizontalAlignment: Text.AlignHCenter
+            font.pixelSize: content.labelSize
+            font.weight: content.labelWeight
+            font.letterSpacing: content.letterSpacing
+            color: content.labelColor
+        }
+    }
+}

@@ -1,0 +1,16 @@
+import QtQuick
+import Testavia
+
+// The caption above a form field, always in capitals.
+Text {
+    property string caption
+
+    text: caption.toUpperCase()
+    textFormat: Text.PlainText
+    font.pixelSize: 11
+    font.weight: Font.Medium
+    font.letterSpacing: 1.5
+    color: TavTheme.alpha(TavTheme.palette.goldSecondary, 0.8)
+    bottomPadding: 6
+    elide: Text.ElideRight
+}

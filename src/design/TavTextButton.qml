@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Templates as T
+import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
+import Testavia
+
+// A plain text button, as in dialog actions.
+T.AbstractButton {
+    id: control
+    property string label
+    property color labelColor: TavTheme.palette.gold
+    property int labelWeight: Font.Medium
+
+    hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    leftPadding: 12
+    rightPadding: 12
+    topPadding: 10
+    bottomPadding: 10
+    implicitWidth: Math.max(64, implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    text: label
+    Accessible.name: label
+
+    HoverHandler {
+        enabled: control.enabled
+        cursorShape: Qt.PointingHandCursor
+    }
+    background: Rectangle {
+        radius: 20
+        color: control.hovered || control.visualFocus ? Qt.rgba(control.labelColor.r, control.labelColor.g, control.labelColor.b, 0.08) : "transparent"
+        Ripple {
+            anchors.fill: parent
+            clipRadius: 20
+            pressed: control.pressed
+            anchor: control
+            active: control.down
+            color: Qt.rgba(control.labelColor.r, control.labelColor.g, control.labelColor.b, 0.16)
+        }
+    }
+    contentItem: Text {
+        text: control.label
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        font.pixelSize: 14
+        font.weight: control.labelWeight
+        color: control.labelColor
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QCoroQmlTask>
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QQuickItem;
+class QQmlEngine;
+class QJSEngine;
+
+namespace tav {
+
+// The answer of one open confirmation dialog: the first finish() wins, so a
+// close that follows the confirm button cannot turn true into false.
+class ConfirmRequest : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by showTavConfirmDialog")
+public:
+    explicit ConfirmRequest(QObject* parent = nullptr) : QObject(parent) {}
+    bool isFinished() const { return m_finished; }
+    Q_INVOKABLE void finish(bool confirmed);
+Q_SIGNALS:
+    void finished(bool confirmed);
+
+private:
+    bool m_finished = false;
+};
+
+// Shows the application's modal confirmation dialog in the window of
+// `context` and completes with true when the confirm action is pressed; with
+// false on "Cancel", a press outside the dialog, the escape key, or when the
+// dialog goes away unanswered. The colours are those of the palette at the
+// moment it opens.
+QCoro::Task<bool> showTavConfirmDialog(QQuickItem* context, QString title, QString message, QString confirmLabel,
+                                       bool destructive);
+
+// QML's way in: TavDialogs.confirm(item, title, message, label, destructive)
+// .then(function (confirmed) { ... }).
+class TavDialogs : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    explicit TavDialogs(QObject* parent) : QObject(parent) {}
+    static TavDialogs* create(QQmlEngine*, QJSEngine*) { return new TavDialogs(nullptr); }
+
+    Q_INVOKABLE QCoro::QmlTask confirm(QQuickItem* context, const QString& title, const QString& message,
+                                       const QString& confirmLabel, bool destructive);
+};
+
+} // namespace tav

@@ -1,0 +1,82 @@
+#include "design/design_rules.h"
+
+#include <algorithm>
+
+namespace tav {
+
+namespace {
+
+bool isAsciiLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+bool isAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+std::optional<QString> textOf(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    return v.toString();
+}
+
+} // namespace
+
+int strengthScore(QStringView passphrase)
+{
+    const qsizetype length = passphrase.size(); // UTF-16 code units
+    if (length < 8)
+        return 0;
+    bool letter = false, digit = false, other = false;
+    for (const QChar ch : passphrase) {
+        const char16_t c = ch.unicode();
+        if (isAsciiLetter(c))
+            letter = true;
+        else if (isAsciiDigit(c))
+            digit = true;
+        else
+            other = true;
+    }
+    const int points = int(length >= 12) + int(letter) + int(digit) + int(other);
+    return std::min(points, 3);
+}
+
+QColor strengthColor(int score)
+{
+    switch (score) {
+    case 0: return QColor::fromRgba(0xFFF43F5E);
+    case 1: return QColor::fromRgba(0xFFFBBF24);
+    default: return QColor::fromRgba(0xFF34D399);
+    }
+}
+
+QString strengthLabelKey(int score)
+{
+    switch (score) {
+    case 0: return QStringLiteral("strengthMeterTooShort");
+    case 1: return QStringLiteral("strengthMeterFair");
+    case 2: return QStringLiteral("strengthMeterGood");
+    default: return QStringLiteral("strengthMeterStrong");
+    }
+}
+
+int selectDisplayedIndex(const QList<std::optional<QString>>& itemValues, const std::optional<QString>& value)
+{
+    if (value) {
+        const auto it = std::find(itemValues.begin(), itemValues.end(), value);
+        if (it != itemValues.end())
+            return int(it - itemValues.begin());
+    }
+    return itemValues.isEmpty() ? -1 : 0;
+}
+
+DesignRules::DesignRules(QObject* parent) : QObject(parent) {}
+
+int DesignRules::selectIndex(const QVariantList& items, const QVariant& value) const
+{
+    QList<std::optional<QString>> values;
+    values.reserve(items.size());
+    for (const QVariant& item : items)
+        values.append(textOf(item.toMap().value(QStringLiteral("value"))));
+    return selectDisplayedIndex(values, textOf(value));
+}
+
+bool DesignRules::selectPasses(const QVariant& value) const { return textOf(value).has_value(); }
+
+} // namespace tav

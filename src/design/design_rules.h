@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tav {
+
+// The passphrase strength score, 0 to 3: below 8 UTF-16 units scores 0;
+// otherwise one point each for at least 12 units, an ASCII letter, an ASCII
+// digit and any other character, capped at 3.
+int strengthScore(QStringView passphrase);
+// The colour of the filled segments for a score, and the message key of its label.
+QColor strengthColor(int score);
+QString strengthLabelKey(int score);
+
+// Which entry a select shows: the item whose value is exactly `value`; else
+// the first item; else none (-1). Items without a value never match.
+int selectDisplayedIndex(const QList<std::optional<QString>>& itemValues, const std::optional<QString>& value);
+
+// The rules of the shared controls as QML sees them; the controls only lay
+// out what these decide.
+class DesignRules : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    explicit DesignRules(QObject* parent);
+    static DesignRules* create(QQmlEngine*, QJSEngine*) { return new DesignRules(nullptr); }
+
+    Q_INVOKABLE int strengthScore(const QString& passphrase) const { return tav::strengthScore(passphrase); }
+    Q_INVOKABLE QColor strengthColor(int score) const { return tav::strengthColor(score); }
+    Q_INVOKABLE QString strengthLabelKey(int score) const { return tav::strengthLabelKey(score); }
+
+    // items: a list of {value, label}; value: a text or null/undefined.
+    Q_INVOKABLE int selectIndex(const QVariantList& items, const QVariant& value) const;
+    // Whether a chosen value is passed on: any text (the empty one too), but
+    // not an absent value.
+    Q_INVOKABLE bool selectPasses(const QVariant& value) const;
+};
+
+} // namespace tav

@@ -1,0 +1,36 @@
+list(APPEND APP_CPP
+  design/tav_palette.h design/tav_palette.cpp
+  design/tav_theme.h design/tav_theme.cpp
+  design/design_fonts.cpp
+  design/design_rules.h design/design_rules.cpp
+  design/painted_items.h design/painted_items.cpp
+  design/confirm_dialog.h design/confirm_dialog.cpp
+)
+list(APPEND APP_QML
+  design/TavIcon.qml
+  design/TavLabel.qml
+  design/TavToolTip.qml
+  design/TavIconButton.qml
+  design/TavTextButton.qml
+  design/TavButtonContent.qml
+  design/PremiumCard.qml
+  design/GoldCtaButton.qml
+  design/GhostButton.qml
+  design/GoldPillButton.qml
+  design/GhostPillButton.qml
+  design/TavFieldLabel.qml
+  design/TavFieldError.qml
+  design/TavInputBox.qml
+  design/TavInputHint.qml
+  design/TavLabeledInput.qml
+  design/TavSelect.qml
+  design/StrengthMeter.qml
+  design/DisplayNumber.qml
+  design/GoldDivider.qml
+  design/DottedBorderBox.qml
+  design/TavEmptyState.qml
+  design/PulseRing.qml
+  design/TavConfirmDialog.qml
+  design/LanguagePicker.qml
+  design/ThemeToggle.qml
+)

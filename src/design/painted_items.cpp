@@ -1,0 +1,340 @@
+#include "design/painted_items.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tav {
+
+namespace {
+
+qreal sigmaOf(qreal blur) { return blur > 0 ? blur * 0.57735 + 0.5 : 0; }
+int marginFor(qreal sigma) { return sigma > 0 ? int(std::ceil(3 * sigma)) + 1 : 0; }
+
+std::vector<BoxShadow> parseLayers(const QVariantList& list)
+{
+    std::vector<BoxShadow> layers;
+    layers.reserve(list.size());
+    for (const QVariant& v : list)
+        layers.push_back(BoxShadow::fromVariant(v));
+    return layers;
+}
+
+qreal extentOf(const std::vector<BoxShadow>& layers)
+{
+    qreal extent = 0;
+    for (const BoxShadow& s : layers) {
+        const qreal reach = std::max(std::abs(s.offset.x()), std::abs(s.offset.y())) + std::max<qreal>(s.spread, 0) +
+                            marginFor(sigmaOf(s.blur));
+        extent = std::max(extent, reach);
+    }
+    return std::ceil(extent);
+}
+
+// Three box sizes whose successive passes approximate a Gaussian of sigma.
+std::array<int, 3> boxRadii(qreal sigma)
+{
+    constexpr int n = 3;
+    const qreal ideal = std::sqrt(12 * sigma * sigma / n + 1);
+    int lower = int(std::floor(ideal));
+    if (lower % 2 == 0)
+        --lower;
+    const int upper = lower + 2;
+    const qreal mIdeal = (12 * sigma * sigma - n * lower * lower - 4 * n * lower - 3 * n) / (-4 * lower - 4.0);
+    const int m = int(std::lround(mIdeal));
+    std::array<int, 3> radii{};
+    for (int i = 0; i < n; ++i)
+        radii[i] = ((i < m ? lower : upper) - 1) / 2;
+    return radii;
+}
+
+// One running-sum box pass along a line of n samples spaced step apart; the
+// samples outside the line count as zero.
+void boxLine(uchar* line, int n, int step, int r, std::vector<int>& scratch)
+{
+    scratch.resize(n);
+    for (int i = 0; i < n; ++i)
+        scratch[i] = line[i * step];
+    const int window = 2 * r + 1;
+    int sum = 0;
+    for (int i = 0; i <= std::min(r, n - 1); ++i)
+        sum += scratch[i];
+    for (int x = 0; x < n; ++x) {
+        line[x * step] = uchar((sum + window / 2) / window);
+        if (x + r + 1 < n)
+            sum += scratch[x + r + 1];
+        if (x - r >= 0)
+            sum -= scratch[x - r];
+    }
+}
+
+} // namespace
+
+BoxShadow BoxShadow::fromVariant(const QVariant& v)
+{
+    const QVariantMap m = v.toMap();
+    BoxShadow s;
+    s.color = m.value(QStringLiteral("color")).value<QColor>();
+    s.offset = QPointF(m.value(QStringLiteral("x")).toReal(), m.value(QStringLiteral("y")).toReal());
+    s.blur = m.value(QStringLiteral("blur")).toReal();
+    s.spread = m.value(QStringLiteral("spread")).toReal();
+    return s;
+}
+
+BoxShadow BoxShadow::lerp(const BoxShadow& a, const BoxShadow& b, qreal t)
+{
+    auto mix = [t](qreal x, qreal y) { return x + (y - x) * t; };
+    BoxShadow s;
+    s.color = QColor::fromRgbF(float(mix(a.color.redF(), b.color.redF())), float(mix(a.color.greenF(), b.color.greenF())),
+                               float(mix(a.color.blueF(), b.color.blueF())),
+                               float(mix(a.color.alphaF(), b.color.alphaF())));
+    s.offset = QPointF(mix(a.offset.x(), b.offset.x()), mix(a.offset.y(), b.offset.y()));
+    s.blur = std::max<qreal>(0, mix(a.blur, b.blur));
+    s.spread = mix(a.spread, b.spread);
+    return s;
+}
+
+void blurAlphaMask(QImage& mask, qreal sigma)
+{
+    if (sigma <= 0 || mask.isNull())
+        return;
+    Q_ASSERT(mask.format() == QImage::Format_Alpha8);
+    std::vector<int> scratch;
+    const int w = mask.width();
+    const int h = mask.height();
+    const int stride = int(mask.bytesPerLine());
+    uchar* bits = mask.bits();
+    for (int r : boxRadii(sigma)) {
+        if (r <= 0)
+            continue;
+        for (int y = 0; y < h; ++y)
+            boxLine(bits + y * stride, w, 1, r, scratch);
+        for (int x = 0; x < w; ++x)
+            boxLine(bits + x, h, stride, r, scratch);
+    }
+}
+
+QLinearGradient toLinearGradient(const TavGradient& g, const QRectF& box)
+{
+    auto at = [&box](QPointF f) { return QPointF(box.left() + f.x() * box.width(), box.top() + f.y() * box.height()); };
+    QLinearGradient lg(at(g.start), at(g.end));
+    for (qsizetype i = 0; i < g.colors.size() && i < g.positions.size(); ++i)
+        lg.setColorAt(g.positions[i], g.colors[i]);
+    return lg;
+}
+
+// ---- TavShadow ---------------------------------------------------------------
+
+TavShadow::TavShadow(QQuickItem* parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+    connect(this, &TavShadow::changed, this, [this] { update(); });
+}
+
+void TavShadow::setRadius(qreal r)
+{
+    if (qFuzzyCompare(r, m_radius))
+        return;
+    m_radius = r;
+    Q_EMIT changed();
+}
+
+void TavShadow::setRestShadows(const QVariantList& list)
+{
+    m_restRaw = list;
+    m_rest = parseLayers(list);
+    m_extent = std::max(extentOf(m_rest), extentOf(m_lifted));
+    Q_EMIT changed();
+}
+
+void TavShadow::setLiftedShadows(const QVariantList& list)
+{
+    m_liftedRaw = list;
+    m_lifted = parseLayers(list);
+    m_extent = std::max(extentOf(m_rest), extentOf(m_lifted));
+    Q_EMIT changed();
+}
+
+void TavShadow::setProgress(qreal p)
+{
+    p = std::clamp<qreal>(p, 0, 1);
+    if (qFuzzyCompare(p + 1, m_progress + 1))
+        return;
+    m_progress = p;
+    Q_EMIT changed();
+}
+
+std::vector<BoxShadow> TavShadow::currentLayers() const
+{
+    if (m_lifted.empty() || m_progress <= 0)
+        return m_rest;
+    const std::size_t count = std::max(m_rest.size(), m_lifted.size());
+    std::vector<BoxShadow> layers;
+    layers.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        BoxShadow from = i < m_rest.size() ? m_rest[i] : BoxShadow{};
+        BoxShadow to = i < m_lifted.size() ? m_lifted[i] : BoxShadow{};
+        if (!from.color.isValid())
+            from.color = QColor(0, 0, 0, 0);
+        if (!to.color.isValid())
+            to.color = QColor(0, 0, 0, 0);
+        layers.push_back(BoxShadow::lerp(from, to, m_progress));
+    }
+    return layers;
+}
+
+const QImage& TavShadow::maskFor(QSizeF shape, qreal radius, qreal sigma, std::size_t slot, QPointF* origin)
+{
+    if (m_cache.size() <= slot)
+        m_cache.resize(slot + 1);
+    CachedMask& c = m_cache[slot];
+    const QSize size(int(std::ceil(shape.width())), int(std::ceil(shape.height())));
+    const int margin = marginFor(sigma);
+    *origin = QPointF(-margin, -margin);
+    if (c.size == size && qFuzzyCompare(c.radius + 1, radius + 1) && qFuzzyCompare(c.sigma + 1, sigma + 1) &&
+        !c.mask.isNull())
+        return c.mask;
+    QImage canvas(size.width() + 2 * margin, size.height() + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter p(&canvas);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(margin, margin, size.width(), size.height()), radius, radius);
+    }
+    c.mask = canvas.convertToFormat(QImage::Format_Alpha8);
+    blurAlphaMask(c.mask, sigma);
+    c.size = size;
+    c.radius = radius;
+    c.sigma = sigma;
+    return c.mask;
+}
+
+void TavShadow::paint(QPainter* painter)
+{
+    const QRectF shape = boundingRect().adjusted(m_extent, m_extent, -m_extent, -m_extent);
+    if (shape.isEmpty())
+        return;
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    const std::vector<BoxShadow> layers = currentLayers();
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const BoxShadow& s = layers[i];
+        if (s.color.alpha() == 0)
+            continue;
+        const QRectF rect = shape.translated(s.offset).adjusted(-s.spread, -s.spread, s.spread, s.spread);
+        if (rect.width() <= 0 || rect.height() <= 0)
+            continue;
+        const qreal radius = std::clamp<qreal>(m_radius + s.spread, 0, std::min(rect.width(), rect.height()) / 2);
+        const qreal sigma = sigmaOf(s.blur);
+        if (sigma <= 0) {
+            painter->setBrush(s.color);
+            painter->drawRoundedRect(rect, radius, radius);
+            continue;
+        }
+        QPointF origin;
+        const QImage& mask = maskFor(rect.size(), radius, sigma, i, &origin);
+        QImage tinted(mask.size(), QImage::Format_ARGB32_Premultiplied);
+        tinted.fill(s.color);
+        {
+            QPainter tp(&tinted);
+            tp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            tp.drawImage(0, 0, mask);
+        }
+        painter->drawImage(rect.topLeft() + origin, tinted);
+    }
+}
+
+// ---- TavGradientRect ---------------------------------------------------------
+
+TavGradientRect::TavGradientRect(QQuickItem* parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+    connect(this, &TavGradientRect::changed, this, [this] { update(); });
+}
+
+void TavGradientRect::paint(QPainter* painter)
+{
+    const QRectF box = boundingRect();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(toLinearGradient(m_gradient, box));
+    const qreal r = std::min({m_radius, box.width() / 2, box.height() / 2});
+    painter->drawRoundedRect(box, r, r);
+}
+
+// ---- TavDashedOutline --------------------------------------------------------
+
+TavDashedOutline::TavDashedOutline(QQuickItem* parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+    connect(this, &TavDashedOutline::changed, this, [this] { update(); });
+}
+
+void TavDashedOutline::paint(QPainter* painter)
+{
+    if (m_stroke <= 0 || m_dash <= 0)
+        return;
+    const qreal half = m_stroke / 2;
+    const QRectF box = boundingRect().adjusted(half, half, -half, -half);
+    if (box.isEmpty())
+        return;
+    QPen pen(m_color, m_stroke);
+    pen.setCapStyle(Qt::FlatCap);
+    // A dash pattern is counted in pen widths.
+    pen.setDashPattern({m_dash / m_stroke, std::max<qreal>(m_gap, 0.0001) / m_stroke});
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    const qreal r = std::min({m_radius, box.width() / 2, box.height() / 2});
+    painter->drawRoundedRect(box, r, r);
+}
+
+// ---- TavCardFace -------------------------------------------------------------
+
+TavCardFace::TavCardFace(QQuickItem* parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+    connect(this, &TavCardFace::changed, this, [this] { update(); });
+}
+
+void TavCardFace::paint(QPainter* painter)
+{
+    const QRectF box = boundingRect();
+    if (box.isEmpty())
+        return;
+    const qreal r = std::min({m_radius, box.width() / 2, box.height() / 2});
+    QPainterPath shape;
+    shape.addRoundedRect(box, r, r);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->fillPath(shape, m_fill);
+    if (m_sheen) {
+        QLinearGradient sheen(box.topLeft(), box.bottomLeft());
+        sheen.setColorAt(0, QColor::fromRgba(0x0AFFFFFF));
+        sheen.setColorAt(0.5, QColor(0, 0, 0, 0));
+        sheen.setColorAt(1, QColor::fromRgba(0x0F000000));
+        painter->fillPath(shape, sheen);
+    }
+    if (m_topEdge.alpha() > 0) {
+        QPainterPath edge;
+        edge.addRect(QRectF(box.left(), box.top(), box.width(), m_topEdgeHeight));
+        painter->fillPath(shape.intersected(edge), m_topEdge);
+    }
+    if (m_accent) {
+        const QRectF stripBox(box.left(), box.top(), m_accentWidth, box.height());
+        QPainterPath strip;
+        strip.addRect(stripBox);
+        painter->fillPath(shape.intersected(strip), toLinearGradient(m_accentGradient, stripBox));
+    }
+    if (m_border.alpha() > 0) {
+        QPainterPath outline;
+        const QRectF inner = box.adjusted(0.5, 0.5, -0.5, -0.5);
+        outline.addRoundedRect(inner, std::max<qreal>(r - 0.5, 0), std::max<qreal>(r - 0.5, 0));
+        painter->strokePath(outline, QPen(m_border, 1));
+    }
+}
+
+} // namespace tav

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "design/tav_palette.h"
+
+#include <QBrush>
+#include <QImage>
+#include <QQuickPaintedItem>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <vector>
+
+namespace tav {
+
+// One layer of a box shadow: colour, offset, blur radius and spread, in
+// logical pixels. The blur radius follows the usual convention: the Gaussian's
+// sigma is blur * 0.57735 + 0.5.
+struct BoxShadow {
+    QColor color;
+    QPointF offset;
+    qreal blur = 0;
+    qreal spread = 0;
+
+    static BoxShadow fromVariant(const QVariant& v); // {color, x, y, blur, spread}
+    static BoxShadow lerp(const BoxShadow& a, const BoxShadow& b, qreal t);
+};
+
+// Blurs an 8-bit alpha mask in place with three box passes, close to a
+// Gaussian of the given sigma.
+void blurAlphaMask(QImage& mask, qreal sigma);
+
+// Layered box shadows of a rounded rectangle, drawn by us because Qt 6.4 has no
+// shadow effect that the software renderer draws. The item extends `extent`
+// logical pixels beyond the shape on every side; place it with
+// `anchors.margins: -extent`. `progress` blends the resting layers into the
+// lifted ones (layer by layer; a missing layer counts as transparent).
+class TavShadow : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY changed)
+    Q_PROPERTY(QVariantList restShadows READ restShadows WRITE setRestShadows NOTIFY changed)
+    Q_PROPERTY(QVariantList liftedShadows READ liftedShadows WRITE setLiftedShadows NOTIFY changed)
+    Q_PROPERTY(qreal progress READ progress WRITE setProgress NOTIFY changed)
+    Q_PROPERTY(qreal extent READ extent NOTIFY changed)
+public:
+    explicit TavShadow(QQuickItem* parent = nullptr);
+
+    qreal radius() const { return m_radius; }
+    void setRadius(qreal r);
+    QVariantList restShadows() const { return m_restRaw; }
+    void setRestShadows(const QVariantList& list);
+    QVariantList liftedShadows() const { return m_liftedRaw; }
+    void setLiftedShadows(const QVariantList& list);
+    qreal progress() const { return m_progress; }
+    void setProgress(qreal p);
+    qreal extent() const { return m_extent; }
+
+    // The layers at the current progress.
+    std::vector<BoxShadow> currentLayers() const;
+    void paint(QPainter* painter) override;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+
+    struct CachedMask {
+        QSize size;
+        qreal radius = 0;
+        qreal sigma = 0;
+        QImage mask;
+    };
+    const QImage& maskFor(QSizeF shape, qreal radius, qreal sigma, std::size_t slot, QPointF* origin);
+
+    qreal m_radius = 0;
+    qreal m_progress = 0;
+    qreal m_extent = 0;
+    QVariantList m_restRaw, m_liftedRaw;
+    std::vector<BoxShadow> m_rest, m_lifted;
+    std::vector<CachedMask> m_cache;
+};
+
+// A rounded rectangle filled with a linear gradient.
+class TavGradientRect : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(tav::TavGradient gradient MEMBER m_gradient NOTIFY changed)
+    Q_PROPERTY(qreal radius MEMBER m_radius NOTIFY changed)
+public:
+    explicit TavGradientRect(QQuickItem* parent = nullptr);
+    void paint(QPainter* painter) override;
+Q_SIGNALS:
+    void changed();
+
+private:
+    TavGradient m_gradient;
+    qreal m_radius = 0;
+};
+
+// A dashed outline of a rounded rectangle covering the whole item: dashes of
+// dashLength and gaps of gap follow each closed contour from its start.
+class TavDashedOutline : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QColor color MEMBER m_color NOTIFY changed)
+    Q_PROPERTY(qreal radius MEMBER m_radius NOTIFY changed)
+    Q_PROPERTY(qreal dashLength MEMBER m_dash NOTIFY changed)
+    Q_PROPERTY(qreal gap MEMBER m_gap NOTIFY changed)
+    Q_PROPERTY(qreal strokeWidth MEMBER m_stroke NOTIFY changed)
+public:
+    explicit TavDashedOutline(QQuickItem* parent = nullptr);
+    void paint(QPainter* painter) override;
+Q_SIGNALS:
+    void changed();
+
+private:
+    QColor m_color = Qt::black;
+    qreal m_radius = 18;
+    qreal m_dash = 6;
+    qreal m_gap = 4;
+    qreal m_stroke = 1;
+};
+
+// The face of a card: the fill, a top-to-bottom sheen, an optional line along
+// the top edge, an optional gradient strip down the left edge and the border,
+// all clipped to the rounded shape.
+class TavCardFace : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(qreal radius MEMBER m_radius NOTIFY changed)
+    Q_PROPERTY(QColor fill MEMBER m_fill NOTIFY changed)
+    Q_PROPERTY(QColor borderColor MEMBER m_border NOTIFY changed)
+    Q_PROPERTY(bool sheen MEMBER m_sheen NOTIFY changed)
+    Q_PROPERTY(QColor topEdgeColor MEMBER m_topEdge NOTIFY changed)
+    Q_PROPERTY(qreal topEdgeHeight MEMBER m_topEdgeHeight NOTIFY changed)
+    Q_PROPERTY(bool accentStrip MEMBER m_accent NOTIFY changed)
+    Q_PROPERTY(tav::TavGradient accentGradient MEMBER m_accentGradient NOTIFY changed)
+    Q_PROPERTY(qreal accentWidth MEMBER m_accentWidth NOTIFY changed)
+public:
+    explicit TavCardFace(QQuickItem* parent = nullptr);
+    void paint(QPainter* painter) override;
+Q_SIGNALS:
+    void changed();
+
+private:
+    qreal m_radius = 28;
+    QColor m_fill;
+    QColor m_border;
+    bool m_sheen = true;
+    QColor m_topEdge = Qt::transparent;
+    qreal m_topEdgeHeight = 1.5;
+    bool m_accent = false;
+    TavGradient m_accentGradient;
+    qreal m_accentWidth = 3;
+};
+
+// A QLinearGradient over a rectangle from a TavGradient.
+QLinearGradient toLinearGradient(const TavGradient& g, const QRectF& box);
+
+} // namespace tav

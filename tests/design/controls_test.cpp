@@ -1,0 +1,252 @@
+#include "design/confirm_dialog.h"
+#include "app/preferences.h"
+#include "support/quick_probe.h"
+#include "support/test_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <optional>
+
+using namespace tav;
+using tav::test::QuickProbe;
+using tav::test::TestScope;
+
+namespace {
+
+QByteArray window(const QByteArray& body)
+{
+    return "import QtQuick\nimport QtQuick.Controls\nimport Testavia\n"
+           "ApplicationWindow { width: 640; height: 480; visible: true\n" +
+           body + "\n}\n";
+}
+
+// Starts the dialog and keeps its answer once it has one.
+struct PendingConfirm {
+    std::optional<bool> answer;
+    QCoro::Task<void> task;
+};
+
+std::unique_ptr<PendingConfirm> openConfirm(QQuickItem* context, bool destructive)
+{
+    auto pending = std::make_unique<PendingConfirm>();
+    pending->task = [](QQuickItem* ctx, bool destructive, PendingConfirm* p) -> QCoro::Task<void> {
+        p->answer = co_await showTavConfirmDialog(ctx, QStringLiteral("Delete entry?"),
+                                                  QStringLiteral("This cannot be undone."),
+                                                  QStringLiteral("Delete"), destructive);
+    }(context, destructive, pending.get());
+    return pending;
+}
+
+} // namespace
+
+TEST(TavSelect, ShowsTheFirstItemForAnUnknownValueWithoutReportingIt)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope, window(R"(
+        property var picked: []
+        TavSelect { objectName: "select"; width: 300; label: "Role *"
+            value: "ghost"
+            items: [{value: "", label: "Select role…"}, {value: "admin", label: "Admin"}, {value: null, label: "Nobody"}]
+            onChosen: v => picked.push(v) }
+        TavSelect { objectName: "emptySelect"; y: 120; width: 300; label: "Empty"; value: "x"; items: [] }
+    )"));
+    EXPECT_EQ(probe.property(QStringLiteral("select"), "displayedIndex").toInt(), 0);
+    EXPECT_EQ(probe.text(QStringLiteral("tavSelectText")), QStringLiteral("Select role…"));
+    EXPECT_EQ(probe.property(QStringLiteral("emptySelect"), "displayedIndex").toInt(), -1);
+    EXPECT_EQ(probe.property(QStringLiteral("emptySelect"), "displayedLabel").toString(), QString());
+    QObject* root = probe.window();
+    EXPECT_TRUE(root->property("picked").toList().isEmpty());
+
+    // Choosing entries: a value (the empty one too) is reported, an absent one is not.
+    QObject* combo = probe.require(QStringLiteral("tavSelectCombo"));
+    for (int index : {1, 2, 0})
+        QMetaObject::invokeMethod(combo, "activated", Q_ARG(int, index));
+    const QVariantList picked = root->property("picked").toList();
+    ASSERT_EQ(picked.size(), 2);
+    EXPECT_EQ(picked[0].toString(), QStringLiteral("admin"));
+    EXPECT_EQ(picked[1].toString(), QString());
+    // The shown entry still follows `value`, which the caller did not change.
+    EXPECT_EQ(probe.property(QStringLiteral("select"), "displayedIndex").toInt(), 0);
+}
+
+TEST(TavConfirmDialog, EveryDismissalButConfirmAnswersFalse)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope, window(R"(Item { objectName: "anchor"; anchors.fill: parent })"));
+    QQuickItem* anchor = probe.require(QStringLiteral("anchor"));
+    QQuickWindow* win = probe.window();
+
+    const struct {
+        const char* how;
+        std::function<void()> dismiss;
+        bool expected;
+    } cases[] = {
+        {"confirm", [&] { probe.click(QStringLiteral("tavConfirmAccept")); }, true},
+        {"cancel", [&] { probe.click(QStringLiteral("tavConfirmCancel")); }, false},
+        {"escape", [&] { QTest::keyClick(win, Qt::Key_Escape); }, false},
+        {"outside", [&] { QTest::mouseClick(win, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)); }, false},
+    };
+    for (const auto& c : cases) {
+        auto pending = openConfirm(anchor, false);
+        ASSERT_TRUE(probe.waitFor([&] {
+            QQuickItem* accept = probe.byName(QStringLiteral("tavConfirmAccept"));
+            return accept && accept->isVisible() && accept->window();
+        })) << c.how;
+        probe.settle(300); // let the opening transition finish
+        c.dismiss();
+        ASSERT_TRUE(probe.waitFor([&] { return pending->answer.has_value(); })) << c.how;
+        EXPECT_EQ(*pending->answer, c.expected) << c.how;
+        probe.waitFor([&] { return probe.byName(QStringLiteral("tavConfirmAccept")) == nullptr; }, 1000);
+    }
+}
+
+TEST(TavConfirmDialog, ConfirmLabelIsDangerOnlyWhenDestructive)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope, window(R"(Item { objectName: "anchor"; anchors.fill: parent })"));
+    QQuickItem* anchor = probe.require(QStringLiteral("anchor"));
+    for (const bool destructive : {true, false}) {
+        auto pending = openConfirm(anchor, destructive);
+        ASSERT_TRUE(probe.waitFor([&] { return probe.byName(QStringLiteral("tavConfirmAccept")) != nullptr; }));
+        const QColor colour = probe.property(QStringLiteral("tavConfirmAccept"), "labelColor").value<QColor>();
+        EXPECT_EQ(colour.rgba(), destructive ? 0xFFF06050u : 0xFFD4B878u) << destructive;
+        EXPECT_EQ(probe.text(QStringLiteral("tavConfirmCancel")), QStringLiteral("Cancel"));
+        probe.click(QStringLiteral("tavConfirmCancel"));
+        ASSERT_TRUE(probe.waitFor([&] { return pending->answer.has_value(); }));
+        probe.waitFor([&] { return probe.byName(QStringLiteral("tavConfirmAccept")) == nullptr; }, 1000);
+    }
+}
+
+TEST(StrengthMeter, FillsSegmentsByScore)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope, window(R"(StrengthMeter { objectName: "meter"; width: 300; passphrase: "short" })"));
+    const QColor border = QColor::fromRgba(0x2EB4A078);
+    auto segment = [&](int i) {
+        return probe.property(QStringLiteral("strengthSegment%1").arg(i), "color").value<QColor>().rgba();
+    };
+    EXPECT_EQ(segment(0), 0xFFF43F5Eu);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(segment(i), border.rgba());
+    EXPECT_EQ(probe.text(QStringLiteral("strengthLabel")), QStringLiteral("Too short"));
+
+    probe.require(QStringLiteral("meter"))->setProperty("passphrase", QStringLiteral("abcdefghij1!"));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(segment(i), 0xFF34D399u);
+    EXPECT_EQ(probe.text(QStringLiteral("strengthLabel")), QStringLiteral("Strong"));
+}
+
+TEST(PremiumCard, LiftsOnlyWithAnActionAndNeverUnderReducedMotion)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope, window(R"(
+        property int taps: 0
+        Column { spacing: 40; x: 40; y: 40
+            PremiumCard { objectName: "still"; width: 200; Text { text: "still" } }
+            PremiumCard { objectName: "active"; width: 200; tapAction: () => taps++; Text { text: "active" } }
+        }
+    )"));
+    QQuickWindow* win = probe.window();
+    auto hover = [&](const QString& name) {
+        QQuickItem* card = probe.require(name);
+        const QPoint centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
+        QTest::mouseMove(win, centre);
+        probe.settle(350);
+    };
+    hover(QStringLiteral("still"));
+    EXPECT_FALSE(probe.property(QStringLiteral("still"), "lifted").toBool());
+    EXPECT_EQ(probe.property(QStringLiteral("still"), "liftProgress").toReal(), 0.0);
+
+    hover(QStringLiteral("active"));
+    EXPECT_TRUE(probe.property(QStringLiteral("active"), "lifted").toBool());
+    EXPECT_EQ(probe.property(QStringLiteral("active"), "liftProgress").toReal(), 1.0);
+
+    QObject* theme = probe.engine().singletonInstance<QObject*>(qmlTypeId("Testavia", 1, 0, "TavTheme"));
+    theme->setProperty("reduceMotion", true);
+    probe.settle();
+    EXPECT_FALSE(probe.property(QStringLiteral("active"), "lifted").toBool());
+    probe.click(QStringLiteral("active"));
+    EXPECT_EQ(win->property("taps").toInt(), 1);
+    probe.click(QStringLiteral("still"));
+    EXPECT_EQ(win->property("taps").toInt(), 1);
+}
+
+TEST(GoldCtaButton, WithoutActionIsHalfOpaqueAndIgnoresPresses)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope, window(R"(
+        property int presses: 0
+        Column { width: 400
+            GoldCtaButton { objectName: "off"; label: "Disabled" }
+            GoldCtaButton { objectName: "wide"; label: "Go"; fullWidth: true; pressAction: () => presses++ }
+        }
+    )"));
+    EXPECT_EQ(probe.property(QStringLiteral("off"), "opacity").toReal(), 0.5);
+    probe.click(QStringLiteral("off"));
+    EXPECT_EQ(probe.window()->property("presses").toInt(), 0);
+    EXPECT_EQ(probe.property(QStringLiteral("wide"), "width").toReal(), 400.0);
+    probe.click(QStringLiteral("wide"));
+    EXPECT_EQ(probe.window()->property("presses").toInt(), 1);
+}
+
+TEST(FormControls, CaptionsAreCapitalisedAndErrorsTurnTheBorderDanger)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope, window(R"(
+        Column { width: 300
+            TavLabeledInput { objectName: "input"; width: 300; label: "Role *"; errorText: "Required" }
+        }
+    )"));
+    EXPECT_NE(probe.byText(QStringLiteral("ROLE *")), nullptr);
+    QQuickItem* box = probe.require(QStringLiteral("tavInputBox"));
+    EXPECT_EQ(box->property("border").value<QObject*>()->property("color").value<QColor>().rgba(), 0xFFF06050u);
+    EXPECT_TRUE(probe.property(QStringLiteral("tavInputError"), "visible").toBool());
+
+    probe.require(QStringLiteral("input"))->setProperty("errorText", QString());
+    probe.type(QStringLiteral("tavInputLine"), QStringLiteral("x"));
+    EXPECT_EQ(box->property("border").value<QObject*>()->property("color").value<QColor>().rgba(), 0x80D4B878u);
+    EXPECT_EQ(probe.property(QStringLiteral("input"), "text").toString(), QStringLiteral("x"));
+}
+
+TEST(DisplayNumber, DigitsAreTabular)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope, window(R"(DisplayNumber { objectName: "number"; text: "92%"; fontSize: 48 })"));
+    const QFont font = probe.property(QStringLiteral("number"), "numberFont").value<QFont>();
+    const QFontMetricsF metrics(font);
+    const qreal zero = metrics.horizontalAdvance(QLatin1Char('0'));
+    for (char d = '1'; d <= '9'; ++d)
+        EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QLatin1Char(d)), zero) << d;
+    EXPECT_EQ(font.weight(), QFont::Bold);
+}
+
+TEST(HeaderControls, ThemeToggleCyclesAndLanguagePickerChecksOnlyItsOwnLanguages)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope, window(R"(
+        Row { x: 300
+            ThemeToggle {}
+            LanguagePicker { objectName: "picker"; currentLanguage: "ar" }
+        }
+    )"));
+    const ThemeMode expected[] = {ThemeMode::Light, ThemeMode::System, ThemeMode::Dark};
+    for (ThemeMode mode : expected) {
+        probe.click(QStringLiteral("themeToggle"));
+        EXPECT_EQ(t.scope->themeModeController().value(), mode);
+    }
+
+    probe.click(QStringLiteral("picker"));
+    ASSERT_TRUE(probe.waitFor([&] { return probe.byName(QStringLiteral("languageCheck_en")) != nullptr; }));
+    for (const char* code : {"en", "fr", "es"})
+        EXPECT_EQ(probe.property(QStringLiteral("languageCheck_%1").arg(QLatin1String(code)), "opacity").toReal(), 0.0)
+            << code;
+    EXPECT_EQ(probe.byName(QStringLiteral("languageItem_ar")), nullptr);
+    probe.require(QStringLiteral("picker"))->setProperty("currentLanguage", QStringLiteral("fr"));
+    EXPECT_EQ(probe.property(QStringLiteral("languageCheck_fr"), "opacity").toReal(), 1.0);
+}
