@@ -1,0 +1,202 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Testavia
+
+// The design-system gallery: every shared control once, for visual review.
+// Nothing on it navigates or changes anything.
+Item {
+    id: screen
+    objectName: "galleryScreen"
+
+    function nothing() {}
+
+    component SectionLabel: Text {
+        textFormat: Text.PlainText
+        font.pixelSize: 12
+        font.weight: Font.Bold
+        font.letterSpacing: 1.2
+        color: TavTheme.palette.textMuted
+        bottomPadding: 16
+        Layout.fillWidth: true
+        horizontalAlignment: Text.AlignLeft
+        // Shown in capitals whatever the message's case.
+        property string caption
+        text: caption.toUpperCase()
+    }
+    component CardText: ColumnLayout {
+        property string title
+        property string body
+        spacing: 8
+        width: 232
+        TavLabel {
+            Layout.fillWidth: true
+            textStyle: TavTheme.textTheme.titleMedium
+            text: parent.title
+            elide: Text.ElideRight
+        }
+        TavLabel {
+            Layout.fillWidth: true
+            textStyle: TavTheme.textTheme.bodyMedium
+            text: parent.body
+            wrapMode: Text.Wrap
+            lineHeightMode: Text.ProportionalHeight
+            lineHeight: 1.2
+        }
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 48
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: column
+            x: 24
+            y: 24
+            width: flick.width - 48
+            spacing: 0
+
+            TavLabel {
+                objectName: "galleryTitle"
+                Layout.fillWidth: true
+                textStyle: TavTheme.textTheme.headlineMedium
+                text: L10n.tr.galleryTitle
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+            }
+            TavLabel {
+                objectName: "gallerySubtitle"
+                Layout.fillWidth: true
+                Layout.topMargin: 4
+                textStyle: TavTheme.textTheme.bodyMedium
+                text: L10n.tr.gallerySubtitle
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+            }
+            GoldDivider {
+                Layout.fillWidth: true
+                topMargin: 24
+                bottomMargin: 24
+            }
+
+            // PremiumCard
+            SectionLabel { caption: L10n.tr.gallerySectionPremiumCard }
+            Flow {
+                Layout.fillWidth: true
+                spacing: 16
+                PremiumCard {
+                    objectName: "galleryCardTopEdge"
+                    width: 280
+                    goldTopEdge: true
+                    CardText {
+                        title: L10n.tr.galleryCardGoldTopEdgeTitle
+                        body: L10n.tr.galleryCardGoldTopEdgeBody
+                    }
+                }
+                PremiumCard {
+                    objectName: "galleryCardAction"
+                    width: 280
+                    accentStrip: true
+                    tapAction: screen.nothing
+                    CardText {
+                        title: L10n.tr.galleryCardActionTitle
+                        body: L10n.tr.galleryCardActionBody
+                    }
+                }
+            }
+
+            // Buttons
+            SectionLabel { caption: L10n.tr.gallerySectionButtons; Layout.topMargin: 32 }
+            Flow {
+                Layout.fillWidth: true
+                spacing: 16
+                GoldCtaButton {
+                    objectName: "galleryContinue"
+                    label: L10n.tr.galleryContinue
+                    iconName: L10n.rtl ? "arrow_back" : "arrow_forward"
+                    pressAction: screen.nothing
+                }
+                GhostButton {
+                    objectName: "galleryCancel"
+                    label: L10n.tr.galleryCancel
+                    pressAction: screen.nothing
+                }
+                GoldCtaButton {
+                    objectName: "galleryDisabled"
+                    label: L10n.tr.galleryDisabled
+                }
+            }
+
+            // Gold divider
+            SectionLabel { caption: L10n.tr.gallerySectionGoldDivider; Layout.topMargin: 32 }
+            GoldDivider {
+                Layout.fillWidth: true
+                topMargin: 16
+                bottomMargin: 16
+            }
+
+            // Display numerals
+            SectionLabel { caption: L10n.tr.gallerySectionDisplayNumerals; Layout.topMargin: 32 }
+            RowLayout {
+                spacing: 48
+                ColumnLayout {
+                    spacing: 4
+                    DisplayNumber { objectName: "galleryHealth"; text: "92%"; fontSize: 48 }
+                    TavLabel { textStyle: TavTheme.textTheme.labelMedium; text: L10n.tr.galleryVaultHealth }
+                }
+                ColumnLayout {
+                    spacing: 4
+                    DisplayNumber { text: "14"; fontSize: 48 }
+                    TavLabel { textStyle: TavTheme.textTheme.labelMedium; text: L10n.tr.galleryDaysRemaining }
+                }
+            }
+
+            // Empty state
+            SectionLabel { caption: L10n.tr.gallerySectionEmptyState; Layout.topMargin: 32 }
+            TavEmptyState {
+                objectName: "galleryEmptyState"
+                Layout.fillWidth: true
+                Text {
+                    text: L10n.tr.galleryEmptyNothing
+                    textFormat: Text.PlainText
+                    font.pixelSize: 14
+                    color: TavTheme.palette.textSecondary
+                }
+            }
+
+            // Pulse ring
+            SectionLabel { caption: L10n.tr.gallerySectionPulseRing; Layout.topMargin: 32 }
+            PulseRing {
+                objectName: "galleryPulseRing"
+                Layout.alignment: Qt.AlignLeft
+                Layout.leftMargin: 12
+                Layout.topMargin: 8
+                Layout.bottomMargin: 48
+                Rectangle {
+                    implicitWidth: startHere.implicitWidth + 32
+                    implicitHeight: startHere.implicitHeight + 16
+                    width: implicitWidth
+                    height: implicitHeight
+                    radius: height / 2
+                    color: TavTheme.palette.goldTint
+                    border.width: 1
+                    border.color: TavTheme.palette.gold
+                    Text {
+                        id: startHere
+                        anchors.centerIn: parent
+                        text: L10n.tr.galleryStartHere
+                        textFormat: Text.PlainText
+                        font.pixelSize: 14
+                        font.weight: Font.DemiBold
+                        color: TavTheme.palette.gold
+                    }
+                }
+            }
+        }
+    }
+}
