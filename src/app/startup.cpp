@@ -4,6 +4,8 @@
 #include "app/preferences.h"
 #include "l10n/l10n.h"
 #include "platform/preference_store.h"
+#include "services/updater/updater_service.h"
+#include "services/updater/version_gate.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,6 +46,8 @@ void loadRootView(QQmlApplicationEngine& engine)
 
 Startup::Startup(QQmlApplicationEngine& engine, StartupHooks hooks) : m_engine(engine), m_hooks(std::move(hooks)) {}
 
+Startup::~Startup() = default;
+
 QCoro::Task<void> Startup::run(QString preferencePath)
 {
     // 1. The UI bindings: the application object and the engine exist already.
@@ -56,9 +60,16 @@ QCoro::Task<void> Startup::run(QString preferencePath)
     // 4. The preference store, read once.
     std::unique_ptr<PreferenceStore> store = co_await PreferenceStore::open(preferencePath);
 
-    // 5-6. The minimum-version gate.
-    if (m_hooks.versionGate && !co_await m_hooks.versionGate(*store, m_engine))
-        co_return;
+    // 5-7. The minimum-version gate.
+    if (m_hooks.versionGate) {
+        VersionGateOutcome gate = co_await m_hooks.versionGate(*store, m_engine, options);
+        m_updater = std::move(gate.updater);
+        if (!gate.mayStart) {
+            // The update-required screen keeps the store its updater writes to.
+            m_gatedPreferences = std::move(store);
+            co_return;
+        }
+    }
 
     // 8. The root scope and the routed application inside it.
     m_scope = std::make_unique<AppScope>(std::move(store), std::move(options));
@@ -67,10 +78,25 @@ QCoro::Task<void> Startup::run(QString preferencePath)
     loadRootView(m_engine);
     if (m_engine.rootObjects().isEmpty())
         throw std::runtime_error("the root view failed to load");
+
+    // 8.1-8.2. The launch check (unobserved) and the daily checks.
+    if (m_updater) {
+        [](std::shared_ptr<UpdaterService> updater) -> QCoro::Task<void> {
+            try {
+                co_await updater->checkOnLaunch();
+            } catch (const std::exception&) {
+            }
+        }(m_updater);
+        m_updater->startPeriodicChecks([](const UpdateAvailability& a) { reportPeriodicAvailability(a, {}); });
+    }
 }
 
 int Startup::exec(QGuiApplication& app)
 {
+    if (!m_hooks.versionGate)
+        m_hooks.versionGate = [](PreferenceStore& store, QQmlApplicationEngine& engine, const AppScopeOptions& options) {
+            return runVersionGate(store, engine, VersionGateSettings::fromEnvironment(options));
+        };
     int failure = 0;
     bool done = false;
     auto task = [](Startup* self, int* failure, bool* done) -> QCoro::Task<void> {

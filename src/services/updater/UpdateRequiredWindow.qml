@@ -1,0 +1,98 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Testavia
+
+// The whole application when the running version is no longer supported:
+// English, dark, with one way out, the update.
+ApplicationWindow {
+    id: window
+    objectName: "updateRequiredWindow"
+    width: 1280
+    height: 900
+    visible: true
+    title: model.title
+
+    required property UpdateRequiredModel model
+
+    Material.theme: Material.Dark
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
+
+    Page {
+        anchors.fill: parent
+
+        ColumnLayout {
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 64, 560)
+            spacing: 0
+
+            Label {
+                objectName: "updateRequiredIcon"
+                Layout.alignment: Qt.AlignHCenter
+                text: "system_update"
+                textFormat: Text.PlainText
+                font.family: "Material Icons"
+                font.pixelSize: 64
+                Accessible.ignored: true
+            }
+            Label {
+                objectName: "updateRequiredTitle"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 24
+                text: window.model.title
+                textFormat: Text.PlainText
+                font.pixelSize: 24
+            }
+            Label {
+                objectName: "updateRequiredMessage"
+                Layout.fillWidth: true
+                Layout.topMargin: 12
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: window.model.message
+                textFormat: Text.PlainText
+                font.pixelSize: 16
+            }
+            Label {
+                objectName: "updateRequiredVersion"
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: window.model.versionLine
+                textFormat: Text.PlainText
+                font.pixelSize: 12
+                opacity: 0.8
+            }
+            Button {
+                id: updateButton
+                objectName: "updateRequiredButton"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 24
+                highlighted: true
+                Material.accent: Material.Blue
+                Accessible.name: window.model.buttonLabel
+                onClicked: window.model.updateNow()
+                contentItem: RowLayout {
+                    spacing: 8
+                    Label {
+                        text: "download"
+                        textFormat: Text.PlainText
+                        font.family: "Material Icons"
+                        font.pixelSize: 18
+                        color: updateButton.Material.foreground
+                        Accessible.ignored: true
+                    }
+                    Label {
+                        text: window.model.buttonLabel
+                        textFormat: Text.PlainText
+                        font: updateButton.font
+                        color: updateButton.Material.foreground
+                    }
+                }
+            }
+        }
+    }
+}
