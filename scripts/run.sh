@@ -11,6 +11,8 @@ state=${TESTAVIA_LOCAL_STATE:-$PWD/build/local}
 mkdir -p "$state"
 export TESTAVIA_PREFERENCES=${TESTAVIA_PREFERENCES:-$state/preferences.json}
 if [ -x build/bin/testavia_services ]; then
+  # A file left by an earlier run must not pass for this run's addresses.
+  rm -f "$state/services.env"
   build/bin/testavia_services --state "$state/services" --env-file "$state/services.env" &
   services=$!
   trap 'kill $services 2>/dev/null || true' EXIT
