@@ -1,6 +1,7 @@
 #include "app/app_scope.h"
 
 #include "app/preferences.h"
+#include "app/router/router.h"
 #include "l10n/l10n.h"
 #include "l10n/schema_i18n.h"
 #include "platform/preference_store.h"
@@ -49,6 +50,7 @@ BoolPrefController& AppScope::notificationsEnabled()
     return lazy(m_notifications, preferences(), PrefKeys::notificationsEnabled, true);
 }
 L10n& AppScope::l10n() { return lazy(m_l10n, nullptr); }
+Router& AppScope::router() { return lazy(m_router, localeController(), emptyStoreRouteSources()); }
 SchemaCatalog& AppScope::schemaCatalog() { return lazy(m_schemaCatalog, localeController()); }
 
 void AppScope::attachTo(QQmlEngine& engine)

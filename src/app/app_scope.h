@@ -18,6 +18,7 @@ class ThemeModeController;
 class DashboardStyleController;
 class BoolPrefController;
 class L10n;
+class Router;
 class SchemaCatalog;
 
 // A required object was never bound into the scope.
@@ -56,6 +57,8 @@ public:
     BoolPrefController& biometricsEnabled();
     BoolPrefController& notificationsEnabled();
     L10n& l10n();
+    // The one router of the application.
+    Router& router();
     // The schema translation overlay of the stored language.
     SchemaCatalog& schemaCatalog();
 
@@ -76,6 +79,7 @@ private:
     std::unique_ptr<BoolPrefController> m_biometrics;
     std::unique_ptr<BoolPrefController> m_notifications;
     std::unique_ptr<L10n> m_l10n;
+    std::unique_ptr<Router> m_router;
     std::unique_ptr<SchemaCatalog> m_schemaCatalog;
 };
 

@@ -1,0 +1,25 @@
+#include "app/router/route_sources.h"
+
+#include "features/vault/data/entry_schemas.h"
+
+namespace tav {
+
+std::optional<QString> catalogueSectionTitle(const QString& sectionId)
+{
+    if (const VaultSection* section = sectionById(sectionId))
+        return section->title;
+    return std::nullopt;
+}
+
+RouteSources emptyStoreRouteSources()
+{
+    RouteSources sources;
+    sources.vaultExists = [] { return false; };
+    sources.sessionUnlocked = [] { return false; };
+    sources.businessWizardSteps = [](const QString&) { return std::optional<int>(); };
+    sources.conciergeExists = [](const QString&) { return false; };
+    sources.sectionTitle = catalogueSectionTitle;
+    return sources;
+}
+
+} // namespace tav

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/router/route_location.h"
+#include "app/router/route_sources.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace tav {
+
+// Where a page is drawn: filling the window, or inside the shell's frame.
+enum class RouteFrame { Outside, Shell };
+
+// The wrapper a page is shown in.
+enum class RouteGate { None, Vault, ConciergeDisclaimer };
+
+// The QML type of a gate: "VaultGate", "ConciergeDisclaimerGate", or "" for none.
+QString gateTypeName(RouteGate gate);
+
+// The page a route shows: its QML type and the values it is given, by property
+// name (the language as "locale", path and query parameters by their names,
+// except the query parameter "id", which a page receives as "entryId").
+struct RoutePage {
+    QString type;
+    QVariantMap params;
+    RouteGate gate = RouteGate::None;
+
+    bool operator==(const RoutePage&) const = default;
+};
+
+// One matched route, outermost first: how many path segments it covers and the
+// page it shows (none for a route that only redirects).
+struct MatchedLevel {
+    qsizetype segmentCount = 0;
+    std::optional<RoutePage> page;
+};
+
+struct RouteMatch {
+    RouteFrame frame = RouteFrame::Outside;
+    QString locale;               // the path parameter "locale", or "en"
+    QList<MatchedLevel> levels;   // the matched route and its parents; the last is the route itself
+    std::optional<QString> redirect; // set when a matched route redirects
+};
+
+// Matches a location against the route table, in the table's order: the routes
+// outside the shell, then those inside it; at each level the first route whose
+// pattern fits wins, and a route whose children cannot take the rest of the path
+// does not match. Nothing when no route matches.
+std::optional<RouteMatch> matchRoute(const Location& location, const RouteSources& sources);
+
+// The language code that the route table passes to pages when the path has none.
+inline QString defaultPageLanguage() { return QStringLiteral("en"); }
+
+} // namespace tav
