@@ -9,14 +9,15 @@ import Testavia
 TavIconButton {
     id: picker
     objectName: "languagePicker"
-    // The language of the current path; the caller passes it when it knows it.
-    property string currentLanguage: L10n.language !== "" ? L10n.language : "en"
+    // The language of the current path under the router; else the UI language.
+    property string currentLanguage: Router.location !== "" ? Router.locale
+                                   : L10n.language !== "" ? L10n.language : "en"
     readonly property var languages: [
         { code: "en", name: "English" },
         { code: "fr", name: "Français" },
         { code: "es", name: "Español" }
     ]
-    // Emitted with the chosen code; the default handler switches the language.
+    // Emitted with the chosen code, after the router switched the page's language.
     signal languageChosen(string code)
 
     iconName: "translate"
@@ -40,7 +41,10 @@ TavIconButton {
                 readonly property bool current: picker.currentLanguage === modelData.code
                 implicitHeight: 48
                 text: modelData.name
-                onTriggered: picker.languageChosen(modelData.code)
+                onTriggered: {
+                    Router.switchLocale(modelData.code);
+                    picker.languageChosen(modelData.code);
+                }
                 contentItem: RowLayout {
                     spacing: 8
                     TavIcon {

@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Testavia
+
+// The chip of the owner notifications not yet seen. Opening the recipients
+// page counts everything present as seen; the chip then hides until a new
+// notification arrives.
+Item {
+    id: mount
+    objectName: "beneficiaryChipMount"
+    property string locale: "en"
+    readonly property int count: Shell.beneficiaryUpdates
+    readonly property bool showsLabel: Shell.chipShowsLabel(Window.width)
+
+    visible: count > 0
+    implicitWidth: visible ? chip.implicitWidth : 0
+    implicitHeight: chip.implicitHeight
+
+    function acknowledgeLater() { Qt.callLater(() => Shell.acknowledgeOnRecipients(Router.path, mount.locale)) }
+    Component.onCompleted: acknowledgeLater()
+    Connections {
+        target: Router
+        function onNavigated() { mount.acknowledgeLater() }
+    }
+    Connections {
+        target: Shell
+        function onBeneficiaryUpdatesChanged() { mount.acknowledgeLater() }
+    }
+
+    T.AbstractButton {
+        id: chip
+        objectName: "beneficiaryChip"
+        anchors.verticalCenter: parent.verticalCenter
+        leftPadding: 10
+        rightPadding: 10
+        topPadding: 4
+        bottomPadding: 4
+        implicitWidth: implicitContentWidth + leftPadding + rightPadding
+        implicitHeight: implicitContentHeight + topPadding + bottomPadding
+        hoverEnabled: true
+        text: Shell.chipTooltip(L10n.tr, mount.count)
+        Accessible.name: text
+        onClicked: Router.go("/" + mount.locale + "/recipients")
+
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+        background: Rectangle {
+            radius: height / 2
+            color: TavTheme.palette.goldTint
+            border.width: 1
+            border.color: TavTheme.alpha(TavTheme.palette.gold, 0.4)
+        }
+        contentItem: RowLayout {
+            spacing: 6
+            TavIcon {
+                name: "group"
+                size: 12
+                color: TavTheme.palette.gold
+            }
+            Rectangle {
+                radius: height / 2
+                color: TavTheme.alpha(TavTheme.palette.gold, 0.2)
+                implicitWidth: countText.implicitWidth + 12
+                implicitHeight: countText.implicitHeight + 2
+                Text {
+                    id: countText
+                    objectName: "beneficiaryChipCount"
+                    anchors.centerIn: parent
+                    text: mount.count
+                    font.pixelSize: 9
+                    font.weight: Font.DemiBold
+                    color: TavTheme.palette.gold
+                }
+            }
+            Text {
+                objectName: "beneficiaryChipLabel"
+                visible: mount.showsLabel
+                text: Shell.chipLabel(L10n.tr, mount.count).toUpperCase()
+                textFormat: Text.PlainText
+                font.pixelSize: 10
+                font.weight: Font.DemiBold
+                font.letterSpacing: 1.4
+                color: TavTheme.palette.gold
+            }
+        }
+        TavToolTip {
+            text: chip.text
+            visible: chip.hovered
+        }
+    }
+}

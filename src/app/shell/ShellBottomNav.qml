@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Testavia
+
+// The bottom bar of narrow windows: Dashboard, Beneficiaries, Delivery,
+// Profile and Sign Out, each as wide as the others.
+Rectangle {
+    id: bar
+    objectName: "shellBottomNav"
+    property string locale: "en"
+
+    implicitHeight: row.implicitHeight + 12 + 1
+    color: TavTheme.palette.background
+
+    Rectangle {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: 1
+        color: TavTheme.palette.borderSubtle
+    }
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        anchors.topMargin: 7
+        anchors.bottomMargin: 6
+        spacing: 0
+
+        Repeater {
+            model: Shell.bottomItems
+            T.AbstractButton {
+                id: entry
+                required property var modelData
+                readonly property bool highlighted: !modelData.signOut
+                                                    && Shell.isExactActive(modelData, Router.path, bar.locale)
+                objectName: "bottomNav_" + modelData.key
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                implicitHeight: column.implicitHeight
+                text: L10n.tr[modelData.key]
+                Accessible.name: text
+                hoverEnabled: true
+                onClicked: {
+                    if (modelData.signOut)
+                        Shell.signOut(bar.locale);
+                    else
+                        Router.go("/" + bar.locale + modelData.path);
+                }
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                contentItem: Item {}
+                background: Item {}
+
+                ColumnLayout {
+                    id: column
+                    anchors.fill: parent
+                    spacing: 4
+                    TavIcon {
+                        Layout.alignment: Qt.AlignHCenter
+                        name: entry.modelData.icon
+                        size: 18
+                        color: TavTheme.palette.goldSecondary
+                    }
+                    Text {
+                        objectName: "bottomNavLabel"
+                        Layout.fillWidth: true
+                        text: entry.text
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        horizontalAlignment: Text.AlignHCenter
+                        font.pixelSize: 10
+                        color: entry.highlighted ? TavTheme.palette.goldSecondary : TavTheme.palette.textSecondary
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,83 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Testavia
+
+// The pill that chooses the dashboard: the vault wheel or the classical view.
+Rectangle {
+    id: track
+    objectName: "shellLayoutSwitch"
+    implicitHeight: 28 + 4
+    radius: height / 2
+    color: TavTheme.palette.card
+    border.width: 1
+    border.color: TavTheme.palette.borderSubtle
+    Accessible.role: Accessible.Grouping
+    Accessible.name: L10n.tr.shellLayoutSwitchLabel
+
+    component Half: T.AbstractButton {
+        id: half
+        property int style
+        property string iconName
+        readonly property bool current: Prefs.dashboardStyle === style
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        implicitHeight: 28
+        hoverEnabled: true
+        checkable: false
+        Accessible.role: Accessible.RadioButton
+        Accessible.checked: current
+        Accessible.name: text
+        onClicked: Prefs.setDashboardStyle(style)
+
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+        background: Rectangle {
+            radius: height / 2
+            visible: half.current
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: TavTheme.palette.goldPale }
+                GradientStop { position: 0.5; color: TavTheme.palette.gold }
+                GradientStop { position: 1.0; color: TavTheme.palette.goldDeep }
+            }
+        }
+        contentItem: Item {
+            RowLayout {
+                anchors.centerIn: parent
+                width: Math.min(implicitWidth, parent.width)
+                spacing: 6
+                TavIcon {
+                    name: half.iconName
+                    size: 11
+                    color: half.current ? "#D9000000" : TavTheme.palette.textSecondary
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: half.text
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font.pixelSize: 11
+                    font.weight: Font.Medium
+                    color: half.current ? "#D9000000" : TavTheme.palette.textSecondary
+                }
+            }
+        }
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.margins: 2
+        spacing: 0
+        Half {
+            objectName: "layoutVault"
+            style: DashboardStyle.Wheel
+            iconName: "explore"
+            text: L10n.tr.shellLayoutVault
+        }
+        Half {
+            objectName: "layoutClassic"
+            style: DashboardStyle.Classical
+            iconName: "grid_view"
+            text: L10n.tr.shellLayoutClassic
+        }
+    }
+}

@@ -1,0 +1,107 @@
+import QtQuick
+import QtQuick.Layouts
+import Testavia
+
+// The navigation of the side panel and the drawer: the logo, the main items,
+// the layout switch and the account items scroll above the user card.
+ColumnLayout {
+    id: list
+    property string locale: "en"
+    property bool inDrawer: false
+    signal closeDrawer()
+
+    spacing: 0
+
+    component Caption: Text {
+        property string caption
+        Layout.fillWidth: true
+        Layout.leftMargin: 24
+        Layout.rightMargin: 24
+        Layout.topMargin: 24
+        Layout.bottomMargin: 8
+        text: caption.toUpperCase()
+        textFormat: Text.PlainText
+        font.pixelSize: 11
+        font.weight: Font.Bold
+        font.letterSpacing: 1.2
+        color: TavTheme.palette.textMuted
+        horizontalAlignment: Text.AlignLeft
+        elide: Text.ElideRight
+    }
+
+    Flickable {
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        contentWidth: width
+        contentHeight: items.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        ColumnLayout {
+            id: items
+            width: parent.width
+            spacing: 0
+
+            Image {
+                objectName: "shellLogo"
+                Layout.margins: 24
+                Layout.alignment: Qt.AlignLeft
+                Layout.preferredHeight: 32
+                Layout.preferredWidth: 32 * sourceSize.width / Math.max(1, sourceSize.height)
+                source: "qrc:/assets/brand/logo-transparent.png"
+                fillMode: Image.PreserveAspectFit
+                smooth: true
+                mipmap: true
+                Accessible.role: Accessible.Graphic
+                Accessible.name: L10n.tr.shellLogoLabel
+            }
+            GoldDivider {
+                Layout.fillWidth: true
+                leftMargin: 16
+                rightMargin: 16
+            }
+            Caption { caption: L10n.tr.shellNavSectionNavigation }
+            Repeater {
+                model: Shell.mainItems
+                ShellNavTile {
+                    required property var modelData
+                    item: modelData
+                    lang: list.locale
+                    inDrawer: list.inDrawer
+                    active: Shell.isMainActive(modelData, Router.path, list.locale)
+                    onCloseDrawer: list.closeDrawer()
+                }
+            }
+            Item { implicitHeight: 12 }
+            ShellLayoutSwitcher {
+                Layout.fillWidth: true
+                Layout.leftMargin: 12
+                Layout.rightMargin: 12
+                Layout.topMargin: 2
+                Layout.bottomMargin: 2
+            }
+            Caption { caption: L10n.tr.shellNavSectionAccount }
+            Repeater {
+                model: Shell.accountItems
+                ShellNavTile {
+                    required property var modelData
+                    item: modelData
+                    lang: list.locale
+                    inDrawer: list.inDrawer
+                    active: Shell.isExactActive(modelData, Router.path, list.locale)
+                    onCloseDrawer: list.closeDrawer()
+                }
+            }
+            Item { implicitHeight: 12 }
+        }
+    }
+    Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: 1
+        color: TavTheme.palette.borderSubtle
+    }
+    ShellUserCard {
+        Layout.fillWidth: true
+        Layout.margins: 12
+    }
+}

@@ -1,0 +1,87 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Testavia
+
+// One row of the navigation list. Sign Out is drawn in the danger colour; the
+// active row is filled with gold tint. Notifications carries the unread badge.
+T.AbstractButton {
+    id: tile
+    property var item
+    property string lang: "en"
+    property bool active: false
+    property bool inDrawer: false
+    readonly property bool signOut: item.signOut
+    readonly property int badge: item.key === "shellNavNotifications" ? Shell.unreadCount : 0
+    signal closeDrawer()
+
+    objectName: (inDrawer ? "drawerTile_" : "navTile_") + item.key
+    Layout.fillWidth: true
+    Layout.leftMargin: 12
+    Layout.rightMargin: 12
+    Layout.topMargin: 2
+    Layout.bottomMargin: 2
+    implicitHeight: 40
+    leftPadding: 12
+    rightPadding: 12
+    hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    text: L10n.tr[item.key]
+    Accessible.name: text
+
+    onClicked: {
+        if (tile.inDrawer)
+            tile.closeDrawer();
+        if (tile.signOut)
+            Shell.signOut(tile.lang);
+        else
+            Router.go("/" + tile.lang + tile.item.path);
+    }
+
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+
+    background: Rectangle {
+        objectName: "tileFill"
+        radius: 8
+        color: tile.active && !tile.signOut ? TavTheme.palette.goldTint
+             : (tile.hovered || tile.visualFocus) ? TavTheme.alpha(TavTheme.palette.gold, 0.06) : "transparent"
+        Behavior on color { ColorAnimation { duration: TavTheme.duration(200) } }
+    }
+    contentItem: RowLayout {
+        spacing: 12
+        TavIcon {
+            name: tile.item.icon
+            size: 20
+            color: tile.signOut ? TavTheme.palette.danger
+                 : tile.active ? TavTheme.palette.gold : TavTheme.palette.goldSecondary
+        }
+        Text {
+            objectName: "tileLabel"
+            Layout.fillWidth: true
+            text: tile.text
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
+            font.pixelSize: 14
+            font.weight: tile.active && !tile.signOut ? Font.DemiBold : Font.Medium
+            color: tile.signOut ? TavTheme.palette.danger
+                 : tile.active ? TavTheme.palette.text : TavTheme.palette.textSecondary
+        }
+        Rectangle {
+            objectName: tile.item.key === "shellNavNotifications" ? "unreadBadge" : ""
+            visible: tile.badge >= 1
+            radius: height / 2
+            color: TavTheme.palette.gold
+            implicitWidth: Math.max(height, badgeText.implicitWidth + 14)
+            implicitHeight: badgeText.implicitHeight + 2
+            Text {
+                id: badgeText
+                anchors.centerIn: parent
+                text: tile.badge
+                font.pixelSize: 10
+                font.weight: Font.Bold
+                color: "#D9000000"
+            }
+        }
+    }
+}

@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Layouts
+import Testavia
+
+// The owner's card under the navigation: a gold disc with the first letter of
+// the first name and the name itself ("?" and "-" without a profile).
+Rectangle {
+    id: card
+    objectName: "shellUserCard"
+    implicitHeight: row.implicitHeight + 20
+    radius: 12
+    color: TavTheme.palette.card
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        anchors.topMargin: 10
+        anchors.bottomMargin: 10
+        spacing: 12
+
+        Rectangle {
+            implicitWidth: 32
+            implicitHeight: 32
+            radius: 16
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: TavTheme.palette.goldPale }
+                GradientStop { position: 0.5; color: TavTheme.palette.gold }
+                GradientStop { position: 1.0; color: TavTheme.palette.goldDeep }
+            }
+            Text {
+                objectName: "userInitial"
+                anchors.centerIn: parent
+                text: Shell.userInitial
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                font.weight: Font.Bold
+                color: "#CC000000"
+            }
+        }
+        Text {
+            objectName: "userName"
+            Layout.fillWidth: true
+            text: Shell.userName
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            horizontalAlignment: Text.AlignLeft
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+            color: TavTheme.palette.text
+        }
+    }
+}

@@ -1,0 +1,138 @@
+import QtQuick
+import QtQuick.Controls
+import Testavia
+
+// The frame around every framed page: the header, the navigation (a side
+// panel on windows at least 768 wide; a drawer and a bottom bar on narrower
+// ones), the user card, and the overlays of the help button and the
+// owner-activity watcher. `child` is the page; it fills the main column.
+Item {
+    id: shell
+    objectName: "vaultShell"
+
+    property string locale: "en"
+    property string title: ""
+    property bool showBack: false
+    property Item child: null
+    readonly property bool wide: Shell.isWide(width)
+    readonly property bool mirrored: LayoutMirroring.enabled
+
+    onChildChanged: {
+        if (!child)
+            return;
+        child.parent = body;
+        child.anchors.fill = body;
+    }
+    onWideChanged: if (wide) drawer.close()
+
+    Rectangle {
+        anchors.fill: parent
+        color: TavTheme.palette.background
+    }
+
+    Rectangle {
+        id: sidePanel
+        objectName: "shellSidePanel"
+        visible: shell.wide
+        width: visible ? 264 : 0
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        color: TavTheme.palette.surface
+
+        ShellNavList {
+            anchors.fill: parent
+            anchors.rightMargin: 1
+            locale: shell.locale
+            inDrawer: false
+        }
+        // The hairline on the trailing edge (mirrored with the layout).
+        Rectangle {
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.right: parent.right
+            width: 1
+            color: TavTheme.palette.border
+        }
+    }
+
+    Item {
+        id: mainColumn
+        anchors.top: parent.top
+        anchors.bottom: shell.wide ? parent.bottom : bottomNav.top
+        anchors.left: sidePanel.right
+        anchors.right: parent.right
+
+        ShellHeader {
+            id: header
+            width: parent.width
+            locale: shell.locale
+            title: shell.title
+            showBack: shell.showBack
+            showMenu: !shell.wide
+            onMenuRequested: drawer.open()
+        }
+        Item {
+            id: pageArea
+            anchors.top: header.bottom
+            anchors.bottom: parent.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            clip: true
+
+            TavGradientRect {
+                objectName: "shellBodyGradient"
+                anchors.fill: parent
+                gradient: TavTheme.bodyGradient(Shell.isRtl(shell.locale))
+            }
+            Item {
+                id: body
+                objectName: "shellBody"
+                anchors.fill: parent
+            }
+        }
+    }
+
+    ShellBottomNav {
+        id: bottomNav
+        visible: !shell.wide
+        height: visible ? implicitHeight : 0
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        locale: shell.locale
+    }
+
+    Drawer {
+        id: drawer
+        objectName: "shellDrawer"
+        edge: shell.LayoutMirroring.enabled ? Qt.RightEdge : Qt.LeftEdge
+        width: Math.min(304, shell.width - 56)
+        height: shell.height
+        interactive: !shell.wide
+        background: Rectangle { color: TavTheme.palette.surface }
+
+        ShellNavList {
+            objectName: "shellDrawerNav"
+            anchors.fill: parent
+            locale: shell.locale
+            inDrawer: true
+            onCloseDrawer: drawer.close()
+        }
+    }
+
+    // Overlays of other parts of the application; nothing while they are not bound.
+    Loader {
+        objectName: "shellHelpButton"
+        anchors.fill: parent
+        active: Shell.helpButton.toString() !== ""
+        source: Shell.helpButton
+        onLoaded: item.locale = Qt.binding(() => shell.locale)
+    }
+    Loader {
+        objectName: "shellActivityWatcher"
+        anchors.fill: parent
+        active: Shell.activityWatcher.toString() !== ""
+        source: Shell.activityWatcher
+    }
+}

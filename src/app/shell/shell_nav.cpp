@@ -1,0 +1,96 @@
+#include "app/shell/shell_nav.h"
+
+namespace tav {
+
+namespace {
+
+NavItem item(const char* key, const char* icon, const char* path)
+{
+    return {QString::fromLatin1(key), QString::fromLatin1(icon),
+            path ? std::optional<QString>(QString::fromLatin1(path)) : std::nullopt};
+}
+
+QString fullPath(const QString& locale, const QString& itemPath) { return u'/' + locale + itemPath; }
+
+} // namespace
+
+QVariantMap NavItem::toVariant() const
+{
+    return {
+        {QStringLiteral("key"), key},
+        {QStringLiteral("icon"), icon},
+        {QStringLiteral("path"), path ? QVariant(*path) : QVariant()},
+        {QStringLiteral("signOut"), isSignOut()},
+    };
+}
+
+const QList<NavItem>& mainNavItems()
+{
+    static const QList<NavItem> items = {
+        item("shellNavDashboard", "dashboard", "/vault"),
+        item("shellNavBeneficiaries", "group", "/recipients"),
+        item("shellNavDelivery", "shield", "/vault/security-delivery"),
+        item("shellNavHistory", "history", "/history"),
+        item("shellNavNotifications", "notifications_none", "/notifications"),
+        item("shellNavProfessionalReview", "verified", "/vault/professional-review"),
+        item("shellNavHowSecurityWorks", "lock_outline", "/security"),
+    };
+    return items;
+}
+
+const QList<NavItem>& accountNavItems()
+{
+    static const QList<NavItem> items = {
+        item("shellNavProfile", "person_outline", "/profile"),
+        item("shellNavSettings", "settings", "/settings"),
+        item("shellNavHelpSupport", "help_outline", "/help"),
+        item("shellNavSignOut", "logout", nullptr),
+    };
+    return items;
+}
+
+QList<NavItem> bottomNavItems()
+{
+    const QList<NavItem>& main = mainNavItems();
+    const QList<NavItem>& account = accountNavItems();
+    return {main[0], main[1], main[2], account[0], account[3]};
+}
+
+bool isMainNavItemActive(const NavItem& item, const QString& path, const QString& locale)
+{
+    if (!item.path)
+        return false;
+    const QString target = fullPath(locale, *item.path);
+    if (*item.path == u"/vault/professional-review")
+        return path.startsWith(target);
+    if (*item.path == u"/security")
+        return path == target || path.startsWith(target + u'/');
+    return path == target;
+}
+
+bool isExactNavItemActive(const NavItem& item, const QString& path, const QString& locale)
+{
+    return item.path && path == fullPath(locale, *item.path);
+}
+
+QString userInitial(const std::optional<QString>& name)
+{
+    if (!name || name->isEmpty())
+        return QStringLiteral("?");
+    // The first character, a surrogate pair kept whole.
+    const qsizetype length = name->at(0).isHighSurrogate() && name->size() > 1 ? 2 : 1;
+    return name->left(length).toUpper();
+}
+
+QString userDisplayName(const std::optional<QString>& name) { return name ? *name : QStringLiteral("-"); }
+
+int unacknowledgedCount(const QStringList& notificationIds, const QSet<QString>& acknowledged)
+{
+    int count = 0;
+    for (const QString& id : notificationIds)
+        if (!acknowledged.contains(id))
+            ++count;
+    return count;
+}
+
+} // namespace tav

@@ -1,0 +1,235 @@
+#include "app/preferences.h"
+#include "app/router/router.h"
+#include "app/shell/shell_nav.h"
+#include "app/shell/shell_state.h"
+#include "support/quick_probe.h"
+#include "support/test_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+using namespace tav;
+using tav::test::QuickProbe;
+using tav::test::TestScope;
+
+namespace {
+
+// The shell around an empty page, as the route table builds it.
+QByteArray shellDocument(const char* locale = "en")
+{
+    return QByteArray(R"(
+import QtQuick
+import QtQuick.Controls
+import Testavia
+ApplicationWindow {
+    visible: true
+    VaultShell {
+        objectName: "shell"
+        anchors.fill: parent
+        locale: ")") + locale + R"("
+        title: "Page"
+        showBack: true
+        child: Item { objectName: "page" }
+    }
+}
+)";
+}
+
+const NavItem& mainItem(const char* key)
+{
+    for (const NavItem& item : mainNavItems())
+        if (item.key == QLatin1String(key))
+            return item;
+    throw std::out_of_range(key);
+}
+
+QObject* drawer(QuickProbe& probe)
+{
+    QObject* found = probe.window()->findChild<QObject*>(QStringLiteral("shellDrawer"));
+    EXPECT_NE(found, nullptr);
+    return found;
+}
+
+bool visibleItem(QuickProbe& probe, const char* name)
+{
+    QQuickItem* item = probe.byName(QString::fromLatin1(name));
+    return item && item->isVisible();
+}
+
+} // namespace
+
+TEST(ShellNav, ActiveItemTable)
+{
+    const struct {
+        const char* path;
+        const char* key;
+        bool active;
+    } cases[] = {
+        {"/en/vault", "shellNavDashboard", true},
+        {"/en/vault/security-delivery", "shellNavDashboard", false},
+        {"/en/vault/security-delivery", "shellNavDelivery", true},
+        {"/en/vault/professional-review", "shellNavProfessionalReview", true},
+        {"/en/vault/professional-review/r1", "shellNavProfessionalReview", true},
+        {"/en/vault/professional-review/r1", "shellNavDashboard", false},
+        {"/en/security", "shellNavHowSecurityWorks", true},
+        {"/en/security/zero-knowledge", "shellNavHowSecurityWorks", true},
+        {"/en/securityx", "shellNavHowSecurityWorks", false},
+        {"/en/recipients", "shellNavBeneficiaries", true},
+        {"/en/recipients/x", "shellNavBeneficiaries", false},
+        {"/en/notifications/preferences", "shellNavNotifications", false},
+        {"/fr/vault", "shellNavDashboard", false}, // another language's path
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isMainNavItemActive(mainItem(c.key), QString::fromLatin1(c.path), QStringLiteral("en")), c.active)
+            << c.path << " " << c.key;
+
+    // Account items and the bottom bar: exact paths only; Sign Out never.
+    for (const NavItem& item : accountNavItems())
+        EXPECT_EQ(isExactNavItemActive(item, QStringLiteral("/en/profile"), QStringLiteral("en")),
+                  item.key == u"shellNavProfile")
+            << item.key.toStdString();
+    for (const NavItem& item : bottomNavItems())
+        EXPECT_EQ(isExactNavItemActive(item, QStringLiteral("/en/vault/security-delivery"), QStringLiteral("en")),
+                  item.key == u"shellNavDelivery")
+            << item.key.toStdString();
+    const QList<NavItem> bottom = bottomNavItems();
+    ASSERT_EQ(bottom.size(), 5);
+    EXPECT_TRUE(bottom[4].isSignOut());
+}
+
+TEST(VaultShell, NarrowBelow768WideFrom768)
+{
+    for (const int width : {767, 768}) {
+        TestScope t;
+        QuickProbe probe(*t.scope, shellDocument(), QSize(width, 800));
+        const bool wide = width >= 768;
+        EXPECT_EQ(visibleItem(probe, "shellSidePanel"), wide) << width;
+        EXPECT_EQ(visibleItem(probe, "shellMenuButton"), !wide) << width;
+        EXPECT_EQ(visibleItem(probe, "shellBottomNav"), !wide) << width;
+        EXPECT_EQ(drawer(probe)->property("interactive").toBool(), !wide) << width;
+        // The page fills the main column under the 64 px header.
+        QQuickItem* page = probe.require(QStringLiteral("page"));
+        EXPECT_EQ(page->mapToScene(QPointF(0, 0)).y(), 64) << width;
+        EXPECT_EQ(page->width(), wide ? width - 264 : width) << width;
+        if (!wide) {
+            probe.click(QStringLiteral("shellMenuButton"));
+            EXPECT_TRUE(probe.waitFor([&] { return visibleItem(probe, "shellDrawerNav"); })) << width;
+        }
+    }
+}
+
+TEST(VaultShell, BeneficiaryChipShowsItsLabelFrom640AndClearsOnRecipients)
+{
+    for (const int width : {639, 640}) {
+        TestScope t;
+        QStringList ids = {QStringLiteral("demo_a_1"), QStringLiteral("demo_b_2"), QStringLiteral("demo_c_3")};
+        ShellSources sources = emptyStoreShellSources();
+        sources.ownerNotificationIds = [&ids] { return ids; };
+        t.scope->shell().setSources(sources);
+        QuickProbe probe(*t.scope, shellDocument(), QSize(width, 800));
+
+        ASSERT_TRUE(visibleItem(probe, "beneficiaryChip")) << width;
+        EXPECT_EQ(probe.text(QStringLiteral("beneficiaryChipCount")), QStringLiteral("3"));
+        EXPECT_EQ(probe.text(QStringLiteral("beneficiaryChip")), QStringLiteral("3 new beneficiary update(s)"));
+        EXPECT_EQ(visibleItem(probe, "beneficiaryChipLabel"), width >= 640) << width;
+        EXPECT_EQ(probe.text(QStringLiteral("beneficiaryChipLabel")), QStringLiteral("3 BENEFICIARY UPDATES"));
+
+        // Opening the recipients page counts all three as seen.
+        probe.click(QStringLiteral("beneficiaryChip"));
+        EXPECT_EQ(t.scope->router().path(), QStringLiteral("/en/recipients"));
+        EXPECT_TRUE(probe.waitFor([&] { return !visibleItem(probe, "beneficiaryChip"); })) << width;
+
+        // A notification arriving later counts alone.
+        t.scope->router().go(QStringLiteral("/en/vault"));
+        ids.prepend(QStringLiteral("demo_d_4"));
+        t.scope->shell().notifyOwnerNotificationsChanged();
+        ASSERT_TRUE(probe.waitFor([&] { return visibleItem(probe, "beneficiaryChip"); })) << width;
+        EXPECT_EQ(probe.text(QStringLiteral("beneficiaryChipCount")), QStringLiteral("1"));
+        EXPECT_EQ(probe.text(QStringLiteral("beneficiaryChipLabel")), QStringLiteral("1 BENEFICIARY UPDATE"));
+    }
+}
+
+TEST(VaultShell, UserCardAndUnreadBadge)
+{
+    TestScope t;
+    int unread = 0;
+    std::optional<QString> firstName;
+    ShellSources sources = emptyStoreShellSources();
+    sources.unreadNotifications = [&] { return unread; };
+    sources.profileFirstName = [&] { return firstName; };
+    t.scope->shell().setSources(sources);
+    QuickProbe probe(*t.scope, shellDocument());
+
+    EXPECT_EQ(probe.text(QStringLiteral("userInitial")), QStringLiteral("?"));
+    EXPECT_EQ(probe.text(QStringLiteral("userName")), QStringLiteral("-"));
+    EXPECT_FALSE(probe.require(QStringLiteral("unreadBadge"))->isVisible());
+
+    firstName = QStringLiteral("élodie");
+    unread = 4;
+    t.scope->shell().notifyProfileChanged();
+    t.scope->shell().notifyUnreadChanged();
+    EXPECT_EQ(probe.text(QStringLiteral("userInitial")), QStringLiteral("É"));
+    EXPECT_EQ(probe.text(QStringLiteral("userName")), QStringLiteral("élodie"));
+    EXPECT_TRUE(probe.require(QStringLiteral("unreadBadge"))->isVisible());
+    EXPECT_NE(probe.byText(QStringLiteral("4")), nullptr);
+    EXPECT_EQ(userInitial(QString()), QStringLiteral("?"));
+}
+
+TEST(VaultShell, SignOutClosesTheSessionStoresNothingAndLeadsToOnboarding)
+{
+    TestScope t;
+    int closed = 0;
+    ShellSources sources = emptyStoreShellSources();
+    sources.closeSession = [&] { ++closed; };
+    t.scope->shell().setSources(sources);
+    QuickProbe probe(*t.scope, shellDocument(), QSize(700, 800));
+    t.scope->router().go(QStringLiteral("/en/vault"));
+    probe.settle();
+
+    auto fileBytes = [&] {
+        QFile file(t.prefsPath());
+        return file.open(QIODevice::ReadOnly) ? std::optional<QByteArray>(file.readAll()) : std::nullopt;
+    };
+    const std::optional<QByteArray> before = fileBytes();
+
+    // From the drawer: it closes first, then the session closes and the setup
+    // path leads to onboarding.
+    probe.click(QStringLiteral("shellMenuButton"));
+    ASSERT_TRUE(probe.waitFor([&] { return visibleItem(probe, "drawerTile_shellNavSignOut"); }));
+    probe.settle(300);
+    probe.click(QStringLiteral("drawerTile_shellNavSignOut"));
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(t.scope->router().location(), QStringLiteral("/en/onboarding"));
+    EXPECT_TRUE(probe.waitFor([&] { return !drawer(probe)->property("opened").toBool(); }));
+    probe.settle(200);
+    EXPECT_EQ(fileBytes(), before);
+}
+
+TEST(VaultShell, HeaderBackAndLanguageMenu)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope, shellDocument());
+    // A page reached directly has nothing to go back to: Back leads to the dashboard.
+    t.scope->router().go(QStringLiteral("/en/gallery"));
+    probe.click(QStringLiteral("shellBack"));
+    EXPECT_EQ(t.scope->router().location(), QStringLiteral("/en/vault"));
+    EXPECT_EQ(probe.property(QStringLiteral("shellBack"), "iconName").toString(), QStringLiteral("arrow_back"));
+
+    probe.click(QStringLiteral("languagePicker"));
+    ASSERT_TRUE(probe.waitFor([&] { return visibleItem(probe, "languageItem_fr"); }));
+    EXPECT_EQ(probe.property(QStringLiteral("languageCheck_en"), "opacity").toReal(), 1.0);
+    probe.settle(300);
+    probe.click(QStringLiteral("languageItem_fr"));
+    EXPECT_EQ(t.scope->router().location(), QStringLiteral("/fr/vault"));
+    EXPECT_EQ(t.scope->localeController().value(), QStringLiteral("fr"));
+}
+
+TEST(VaultShell, BackArrowPointsRightInArabic)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope, shellDocument("ar"));
+    EXPECT_EQ(probe.property(QStringLiteral("shellBack"), "iconName").toString(), QStringLiteral("arrow_forward"));
+}
