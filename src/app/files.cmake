@@ -7,5 +7,4 @@ list(APPEND APP_CPP
 )
 list(APPEND APP_QML
   app/Main.qml
-  app/StartPage.qml
 )

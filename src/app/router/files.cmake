@@ -5,4 +5,13 @@ list(APPEND APP_CPP
   app/router/route_meta.h app/router/route_meta.cpp
   app/router/router.h app/router/router.cpp
   app/router/page_stack_model.h app/router/page_stack_model.cpp
+  app/router/routed_page.h app/router/routed_page.cpp
+)
+list(APPEND APP_QML
+  app/router/RouterView.qml
+  app/router/PageHost.qml
+  app/router/PlainShellFrame.qml
+  app/router/PendingPage.qml
+  app/router/NotFoundPage.qml
+  app/router/PlaceholderScreen.qml
 )

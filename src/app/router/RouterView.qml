@@ -1,0 +1,49 @@
+import QtQuick
+import Testavia
+
+// The routed application: pages outside the shell fill the view; framed pages
+// sit inside one frame that stays while its page changes.
+Item {
+    id: view
+
+    property bool reducedMotion: false
+
+    // The frame of the framed pages. The shell replaces PlainShellFrame here; it
+    // takes the same four values and shows `child` as its body.
+    PlainShellFrame {
+        id: frame
+        objectName: "shellFrame"
+        anchors.fill: parent
+        locale: Router.locale
+        title: Router.title
+        showBack: Router.showBack
+        child: PageHost {
+            objectName: "shellPageHost"
+            pages: Router.shellPages
+            reducedMotion: view.reducedMotion
+        }
+
+        opacity: Router.framed ? 1 : 0
+        visible: opacity > 0
+        enabled: Router.framed
+        Behavior on opacity {
+            enabled: !view.reducedMotion
+            NumberAnimation { duration: 300 }
+        }
+    }
+
+    PageHost {
+        objectName: "outsidePageHost"
+        anchors.fill: parent
+        pages: Router.outsidePages
+        reducedMotion: view.reducedMotion
+
+        opacity: Router.framed ? 0 : 1
+        visible: opacity > 0
+        enabled: !Router.framed
+        Behavior on opacity {
+            enabled: !view.reducedMotion
+            NumberAnimation { duration: 300 }
+        }
+    }
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace tav {
+
+// An item that shows one child item filling it, made once the item is
+// complete and made again when what it is built from changes.
+class RouteContentHost : public QQuickItem {
+    Q_OBJECT
+    QML_ANONYMOUS
+public:
+    explicit RouteContentHost(QQuickItem* parent = nullptr);
+    ~RouteContentHost() override;
+
+    QQuickItem* content() const { return m_content; }
+
+protected:
+    // Makes the child; nullptr for none.
+    virtual QQuickItem* makeContent() = 0;
+    void rebuild();
+    void rebuildWhenComplete();
+    void componentComplete() override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
+private:
+    QPointer<QQuickItem> m_content;
+};
+
+// Shows the page of a route: an instance of the QML type of the module named
+// pageName, given the route's params (each one the type has as a property).
+// Until a type of that name exists, or when it cannot be built, the neutral
+// PendingPage shows the name and the parameters instead. Later changes of
+// params (a change of language) reach the same page.
+class RoutedPage : public RouteContentHost {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString pageName READ pageName WRITE setPageName NOTIFY pageNameChanged)
+    Q_PROPERTY(QVariantMap params READ params WRITE setParams NOTIFY paramsChanged)
+    Q_PROPERTY(QString gate READ gate WRITE setGate NOTIFY gateChanged)
+public:
+    explicit RoutedPage(QQuickItem* parent = nullptr);
+
+    const QString& pageName() const { return m_pageName; }
+    void setPageName(const QString& name);
+    const QVariantMap& params() const { return m_params; }
+    void setParams(const QVariantMap& params);
+    // The gate the route wraps the page in; shown by the neutral page only.
+    const QString& gate() const { return m_gate; }
+    void setGate(const QString& gate);
+
+Q_SIGNALS:
+    void pageNameChanged();
+    void paramsChanged();
+    void gateChanged();
+
+private:
+    QQuickItem* makeContent() override;
+    bool isPending() const;
+
+    QString m_pageName;
+    QVariantMap m_params;
+    QString m_gate;
+};
+
+// Wraps a page in its gate: an instance of the QML type named gate, given the
+// page's language as "locale" and the page as the Component "page", which the
+// gate instantiates when it lets the user through. Until a type of that name
+// exists the page is shown directly.
+class RouteGateHost : public RouteContentHost {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString gate READ gate WRITE setGate NOTIFY gateChanged)
+    Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY localeChanged)
+    Q_PROPERTY(QQmlComponent* page READ page WRITE setPage NOTIFY pageChanged)
+public:
+    explicit RouteGateHost(QQuickItem* parent = nullptr);
+
+    const QString& gate() const { return m_gate; }
+    void setGate(const QString& gate);
+    const QString& locale() const { return m_locale; }
+    void setLocale(const QString& locale);
+    QQmlComponent* page() const { return m_pageComponent; }
+    void setPage(QQmlComponent* page);
+
+Q_SIGNALS:
+    void gateChanged();
+    void localeChanged();
+    void pageChanged();
+
+private:
+    QQuickItem* makeContent() override;
+
+    QString m_gate;
+    QString m_locale;
+    QPointer<QQmlComponent> m_pageComponent;
+};
+
+} // namespace tav

@@ -1,0 +1,190 @@
+#include "app/preferences.h"
+#include "app/router/router.h"
+#include "l10n/l10n.h"
+#include "platform/preference_store.h"
+#include "support/quick_probe.h"
+#include "support/test_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+using namespace tav;
+using tav::test::await;
+using tav::test::QuickProbe;
+using tav::test::TestScope;
+
+namespace {
+
+QQuickItem* findVisible(QQuickItem* root, const QString& objectName)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    if (root->objectName() == objectName)
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findVisible(child, objectName))
+            return found;
+    return nullptr;
+}
+
+// The application's root view, with page fades off unless a test asks for them.
+struct RootView {
+    explicit RootView(QHash<QString, PreferenceStore::Value> stored = {{PrefKeys::locale, QStringLiteral("en")}},
+                      bool reducedMotion = true)
+        : t(std::move(stored)), probe(*t.scope)
+    {
+        probe.window()->setProperty("reducedMotion", reducedMotion);
+        // The first page fades in while the window opens.
+        probe.settle(400);
+    }
+
+    void go(const QString& location)
+    {
+        t.scope->router().go(location);
+        probe.settle();
+    }
+    QQuickItem* visible(const QString& objectName) const { return findVisible(probe.window()->contentItem(), objectName); }
+    QString text(const QString& objectName) const
+    {
+        QQuickItem* item = visible(objectName);
+        EXPECT_NE(item, nullptr) << "nothing visible named " << objectName.toStdString();
+        return item ? item->property("text").toString() : QString();
+    }
+    // The horizontal centre of an item, as a fraction of the window's width.
+    double centreOf(const QString& objectName) const
+    {
+        QQuickItem* item = visible(objectName);
+        EXPECT_NE(item, nullptr) << objectName.toStdString();
+        if (!item)
+            return -1;
+        return item->mapToScene(QPointF(item->width() / 2, 0)).x() / probe.window()->width();
+    }
+
+    TestScope t;
+    QuickProbe probe;
+};
+
+} // namespace
+
+TEST(RootView, StartsAtTheRedirectOfTheStartPath)
+{
+    RootView view;
+    EXPECT_EQ(view.t.scope->router().location(), QStringLiteral("/en/onboarding"));
+    EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("OnboardingScreen"));
+    EXPECT_EQ(view.visible(QStringLiteral("shellFrame")), nullptr);
+}
+
+TEST(RootView, APathInAnotherLanguageShowsItWithoutStoringIt)
+{
+    RootView view;
+    await(view.t.scope->preferences().setString(PrefKeys::locale, QStringLiteral("en")));
+    view.go(QStringLiteral("/fr/vault"));
+    EXPECT_EQ(view.t.scope->l10n().language(), QStringLiteral("fr"));
+    EXPECT_EQ(view.text(QStringLiteral("shellTitle")), QStringLiteral("Votre coffre"));
+    EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("DashboardScreen"));
+    EXPECT_EQ(view.text(QStringLiteral("pendingPageGate")), QStringLiteral("VaultGate"));
+    EXPECT_NE(view.probe.byText(QStringLiteral("Cette page n'est pas encore disponible.")), nullptr);
+
+    EXPECT_EQ(view.t.scope->localeController().value(), QStringLiteral("en"));
+    EXPECT_EQ(view.t.scope->preferences().getString(PrefKeys::locale), QStringLiteral("en"));
+    await(view.t.scope->preferences().flush());
+    EXPECT_EQ(view.t.reopen()->getString(PrefKeys::locale), QStringLiteral("en"));
+}
+
+TEST(RootView, ArabicMirrorsTheLayoutAndEnglishTurnsItBack)
+{
+    RootView view;
+    view.go(QStringLiteral("/ar/settings"));
+    EXPECT_EQ(view.probe.window()->title(), QStringLiteral("تيستاڤيا"));
+    EXPECT_EQ(view.text(QStringLiteral("shellTitle")), QStringLiteral("الإعدادات"));
+    EXPECT_TRUE(view.visible(QStringLiteral("shellFrame"))->property("mirrored").toBool());
+    EXPECT_GT(view.centreOf(QStringLiteral("shellBack")), 0.5);
+
+    view.go(QStringLiteral("/en/settings"));
+    EXPECT_EQ(view.probe.window()->title(), QStringLiteral("Testavia"));
+    EXPECT_EQ(view.text(QStringLiteral("shellTitle")), QStringLiteral("Settings"));
+    EXPECT_FALSE(view.visible(QStringLiteral("shellFrame"))->property("mirrored").toBool());
+    EXPECT_LT(view.centreOf(QStringLiteral("shellBack")), 0.5);
+}
+
+TEST(RootView, ThemeAndLanguageChangesKeepThePageAndWhatWasTyped)
+{
+    RootView view;
+    view.go(QStringLiteral("/en/settings"));
+    QPointer<QQuickItem> page = view.visible(QStringLiteral("pendingPage"));
+    ASSERT_NE(page, nullptr);
+
+    // A text field on the page, as a settings form would have.
+    QQmlComponent component(&view.probe.engine());
+    component.setData("import QtQuick.Controls\nTextField { objectName: \"typedField\"; width: 240 }", QUrl());
+    QPointer<QQuickItem> field = qobject_cast<QQuickItem*>(component.create(qmlContext(page)));
+    ASSERT_NE(field, nullptr);
+    field->setParentItem(page);
+    view.probe.type(field, QStringLiteral("kept words"));
+    ASSERT_EQ(field->property("text").toString(), QStringLiteral("kept words"));
+
+    const QColor darkBackground = view.probe.window()->color();
+    await(view.t.scope->themeModeController().toggle());
+    EXPECT_TRUE(view.probe.waitFor([&] { return view.probe.window()->color() == QColor(QStringLiteral("#F0EDE6")); }));
+    EXPECT_NE(darkBackground, view.probe.window()->color());
+    ASSERT_FALSE(field.isNull());
+    EXPECT_EQ(page, view.visible(QStringLiteral("pendingPage")));
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("kept words"));
+
+    EXPECT_TRUE(view.t.scope->router().switchLocale(QStringLiteral("es")));
+    view.probe.settle();
+    EXPECT_EQ(view.text(QStringLiteral("shellTitle")), QStringLiteral("Ajustes"));
+    ASSERT_FALSE(field.isNull());
+    EXPECT_EQ(page, view.visible(QStringLiteral("pendingPage")));
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("kept words"));
+    EXPECT_EQ(page->property("params").toMap().value(QStringLiteral("locale")).toString(), QStringLiteral("es"));
+}
+
+TEST(RootView, PagesFadeInUnlessMotionIsReduced)
+{
+    for (const bool reduced : {false, true}) {
+        RootView view({}, reduced);
+        view.t.scope->router().go(QStringLiteral("/en/history"));
+        QQuickItem* slot = view.probe.byName(QStringLiteral("page:ActivityHistoryScreen|/history"));
+        ASSERT_NE(slot, nullptr);
+        if (reduced) {
+            EXPECT_EQ(slot->opacity(), 1.0);
+        } else {
+            EXPECT_LT(slot->opacity(), 1.0);
+            EXPECT_TRUE(view.probe.waitFor([&] { return slot->opacity() == 1.0; }, 2000));
+        }
+    }
+}
+
+TEST(RootView, PlaceholderAndNotFoundPagesShowTheirTexts)
+{
+    RootView view;
+    view.go(QStringLiteral("/fr/pellory/legal"));
+    EXPECT_EQ(view.text(QStringLiteral("placeholderTitle")), QStringLiteral("Coffre d'entreprise Pellory Pro"));
+    EXPECT_EQ(view.text(QStringLiteral("placeholderComingSoon")), QStringLiteral("Bientôt disponible"));
+    EXPECT_EQ(view.text(QStringLiteral("shellTitle")), QStringLiteral("Coffre d'entreprise Pellory Pro"));
+
+    view.go(QStringLiteral("/de/vault"));
+    EXPECT_EQ(view.text(QStringLiteral("notFoundText")), QStringLiteral("Route not found: /en/de/vault"));
+    EXPECT_EQ(view.text(QStringLiteral("shellTitle")), QStringLiteral("Not found"));
+    EXPECT_EQ(view.visible(QStringLiteral("shellBack")), nullptr);
+}
+
+TEST(RootView, BackWithoutAPreviousPageLeadsToTheVault)
+{
+    RootView view;
+    view.go(QStringLiteral("/en/history"));
+    view.probe.click(view.visible(QStringLiteral("shellBack")));
+    EXPECT_EQ(view.t.scope->router().location(), QStringLiteral("/en/vault"));
+
+    view.go(QStringLiteral("/en/vault/security-delivery"));
+    view.probe.click(view.visible(QStringLiteral("shellBack")));
+    EXPECT_EQ(view.t.scope->router().location(), QStringLiteral("/en/vault"));
+    EXPECT_FALSE(view.t.scope->router().canGoBack());
+}
