@@ -1,6 +1,7 @@
 #include "app/app_scope.h"
 
 #include "app/preferences.h"
+#include "app/shell/shell_state.h"
 #include "app/router/router.h"
 #include "l10n/l10n.h"
 #include "l10n/schema_i18n.h"
@@ -52,6 +53,7 @@ BoolPrefController& AppScope::notificationsEnabled()
 L10n& AppScope::l10n() { return lazy(m_l10n, nullptr); }
 Router& AppScope::router() { return lazy(m_router, localeController(), emptyStoreRouteSources()); }
 SchemaCatalog& AppScope::schemaCatalog() { return lazy(m_schemaCatalog, localeController()); }
+ShellState& AppScope::shell() { return lazy(m_shell); }
 
 void AppScope::attachTo(QQmlEngine& engine)
 {

@@ -20,6 +20,7 @@ class BoolPrefController;
 class L10n;
 class Router;
 class SchemaCatalog;
+class ShellState;
 
 // A required object was never bound into the scope.
 class UnimplementedError : public TavException {
@@ -61,6 +62,8 @@ public:
     Router& router();
     // The schema translation overlay of the stored language.
     SchemaCatalog& schemaCatalog();
+    // The shell's inputs from other parts and its acknowledged notifications.
+    ShellState& shell();
 
     // Makes this scope the one the engine's QML singletons forward to.
     void attachTo(QQmlEngine& engine);
@@ -81,6 +84,7 @@ private:
     std::unique_ptr<L10n> m_l10n;
     std::unique_ptr<Router> m_router;
     std::unique_ptr<SchemaCatalog> m_schemaCatalog;
+    std::unique_ptr<ShellState> m_shell;
 };
 
 } // namespace tav
