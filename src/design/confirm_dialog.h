@@ -6,7 +6,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-class QQuickItem;
+#include <QQuickItem>
 class QQmlEngine;
 class QJSEngine;
 
