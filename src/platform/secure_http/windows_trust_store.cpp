@@ -22,8 +22,8 @@ int addStore(const wchar_t* name, const QDateTime& nowUtc, QSet<QByteArray>& see
     if (!store)
         return 0;
     int added = 0;
+    PCCERT_CONTEXT context = nullptr;
     try {
-        PCCERT_CONTEXT context = nullptr;
         while ((context = CertEnumCertificatesInStore(store, context)) != nullptr) {
             if (context->cbCertEncoded == 0 || context->pbCertEncoded == nullptr)
                 continue;
@@ -34,6 +34,8 @@ int addStore(const wchar_t* name, const QDateTime& nowUtc, QSet<QByteArray>& see
             added += static_cast<int>(accepted.size());
         }
     } catch (...) {
+        if (context)
+            CertFreeCertificateContext(context);
         CertCloseStore(store, 0);
         throw;
     }
