@@ -8,9 +8,9 @@ Item {
 
     property bool reducedMotion: false
 
-    // The frame of the framed pages. The shell replaces PlainShellFrame here; it
-    // takes the same four values and shows `child` as its body.
-    PlainShellFrame {
+    // The frame of the framed pages: the shell, given the language, title and
+    // back flag of the current page, shows `child` as its body.
+    VaultShell {
         id: frame
         objectName: "shellFrame"
         anchors.fill: parent
