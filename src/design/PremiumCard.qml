@@ -19,6 +19,15 @@ T.Pane {
         NumberAnimation { duration: TavTheme.duration(240); easing.type: Easing.OutCubic }
     }
 
+    // The content spans the card's inner width, as a card's child does.
+    readonly property Item body: contentChildren.length > 0 ? contentChildren[0] : null
+    Binding {
+        target: card.body
+        property: "width"
+        value: card.availableWidth
+        when: card.body !== null
+    }
+
     padding: 24
     hoverEnabled: interactive
     focusPolicy: interactive ? Qt.StrongFocus : Qt.NoFocus

@@ -9,7 +9,8 @@ Text {
     textFormat: Text.PlainText
     font.pixelSize: 11
     font.weight: Font.Medium
-    font.letterSpacing: 1.5
+    // Tracking pulls joined scripts apart; Arabic captions keep their natural spacing.
+    font.letterSpacing: L10n.rtl ? 0 : 1.5
     color: TavTheme.alpha(TavTheme.palette.goldSecondary, 0.8)
     bottomPadding: 6
     elide: Text.ElideRight

@@ -79,7 +79,7 @@ Item {
                 textFormat: Text.PlainText
                 font.pixelSize: 10
                 font.weight: Font.DemiBold
-                font.letterSpacing: 1.4
+                font.letterSpacing: L10n.rtl ? 0 : 1.4
                 color: TavTheme.palette.gold
             }
         }

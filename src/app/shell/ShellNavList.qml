@@ -23,7 +23,7 @@ ColumnLayout {
         textFormat: Text.PlainText
         font.pixelSize: 11
         font.weight: Font.Bold
-        font.letterSpacing: 1.2
+        font.letterSpacing: L10n.rtl ? 0 : 1.2
         color: TavTheme.palette.textMuted
         horizontalAlignment: Text.AlignLeft
         elide: Text.ElideRight

@@ -15,7 +15,7 @@ Item {
         textFormat: Text.PlainText
         font.pixelSize: 12
         font.weight: Font.Bold
-        font.letterSpacing: 1.2
+        font.letterSpacing: L10n.rtl ? 0 : 1.2
         color: TavTheme.palette.textMuted
         bottomPadding: 16
         Layout.fillWidth: true
@@ -34,12 +34,14 @@ Item {
             textStyle: TavTheme.textTheme.titleMedium
             text: parent.title
             elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
         }
         TavLabel {
             Layout.fillWidth: true
             textStyle: TavTheme.textTheme.bodyMedium
             text: parent.body
             wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
             lineHeightMode: Text.ProportionalHeight
             lineHeight: 1.2
         }
