@@ -10,7 +10,6 @@ list(APPEND APP_CPP
 list(APPEND APP_QML
   app/router/RouterView.qml
   app/router/PageHost.qml
-  app/router/PlainShellFrame.qml
   app/router/PendingPage.qml
   app/router/NotFoundPage.qml
   app/router/PlaceholderScreen.qml
