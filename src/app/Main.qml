@@ -19,23 +19,18 @@ ApplicationWindow {
     // The path to open first; "/" when empty, which the router's redirect
     // turns into onboarding, the vault or sign-in.
     property string initialRoute: ""
-    // Turns the page fades off.
-    property bool reducedMotion: false
-
-    readonly property color themeBackground: Prefs.dark ? "#060E1E" : "#F0EDE6"
-    readonly property color gold: Prefs.dark ? "#C9A35C" : "#B8975C"
+    // Turns the page fades off; follows the design system's switch.
+    property bool reducedMotion: TavTheme.reduceMotion
 
     locale: Qt.locale(L10n.language)
-    color: animatedBackground
-    property color animatedBackground: themeBackground
-    Behavior on animatedBackground {
-        ColorAnimation { duration: 200; easing.type: Easing.Linear }
-    }
-
-    Material.theme: Prefs.dark ? Material.Dark : Material.Light
-    Material.background: animatedBackground
-    Material.accent: gold
-    Material.primary: gold
+    // The toolkit's theme from the palette of the theme mode, which swaps
+    // half-way through its 200 ms change.
+    color: TavTheme.roles.scaffoldBackground
+    Material.theme: TavTheme.dark ? Material.Dark : Material.Light
+    Material.background: TavTheme.roles.scaffoldBackground
+    Material.foreground: TavTheme.roles.onSurface
+    Material.accent: TavTheme.roles.primary
+    Material.primary: TavTheme.roles.primary
 
     LayoutMirroring.enabled: L10n.rtl
     LayoutMirroring.childrenInherit: true
