@@ -3,8 +3,12 @@
 //
 //   tav_shot [--route PATH] [--lang CODE] [--theme dark|light] [--size WxH] [--out FILE]
 //
+// The route is shown as the application would show it, redirects included;
+// --lang, when given, also replaces the language that leads the route.
+//
 // The preference store is a fresh temporary one unless --prefs names a file.
 #include "app/app_scope.h"
+#include "app/locale_config.h"
 #include "app/preferences.h"
 #include "app/startup.h"
 #include "l10n/l10n.h"
@@ -57,8 +61,16 @@ int main(int argc, char* argv[])
 
     QQmlApplicationEngine engine;
     scope.attachTo(engine);
-    if (cli.isSet(route))
-        engine.setInitialProperties({{QStringLiteral("initialRoute"), cli.value(route)}});
+    // The page is shown at once, without its fade. A language given with
+    // --lang replaces the one that leads the route.
+    QVariantMap initial{{QStringLiteral("reducedMotion"), true}};
+    if (cli.isSet(route)) {
+        QStringList segments = cli.value(route).split(u'/');
+        if (cli.isSet(lang) && segments.size() > 1 && tav::LocaleConfig::isSupportedCode(segments.at(1)))
+            segments[1] = cli.value(lang);
+        initial.insert(QStringLiteral("initialRoute"), segments.join(u'/'));
+    }
+    engine.setInitialProperties(initial);
     tav::loadRootView(engine);
     if (engine.rootObjects().isEmpty()) {
         std::fprintf(stderr, "tav_shot: the root view failed to load\n");
