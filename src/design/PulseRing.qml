@@ -26,6 +26,7 @@ Item {
         anchors.fill: parent
         anchors.margins: -extent
         radius: root.radius
+        knockout: true
         progress: root.progress
         restShadows: [{ color: TavTheme.alpha(TavTheme.palette.gold, 0.65), x: 0, y: 0, blur: 0, spread: 0 }]
         liftedShadows: [{ color: TavTheme.alpha(TavTheme.palette.gold, 0), x: 0, y: 0, blur: 0, spread: 10 }]

@@ -220,6 +220,14 @@ void TavShadow::paint(QPainter* painter)
         return;
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
+    if (m_knockout) {
+        QPainterPath outside;
+        outside.addRect(boundingRect());
+        QPainterPath inside;
+        const qreal r = std::min({m_radius, shape.width() / 2, shape.height() / 2});
+        inside.addRoundedRect(shape, r, r);
+        painter->setClipPath(outside.subtracted(inside));
+    }
     const std::vector<BoxShadow> layers = currentLayers();
     for (std::size_t i = 0; i < layers.size(); ++i) {
         const BoxShadow& s = layers[i];

@@ -42,6 +42,9 @@ class TavShadow : public QQuickPaintedItem {
     Q_PROPERTY(QVariantList liftedShadows READ liftedShadows WRITE setLiftedShadows NOTIFY changed)
     Q_PROPERTY(qreal progress READ progress WRITE setProgress NOTIFY changed)
     Q_PROPERTY(qreal extent READ extent NOTIFY changed)
+    // Draws nothing inside the shape itself, so a translucent shape on top
+    // does not show its own shadow through (a ring rather than a plate).
+    Q_PROPERTY(bool knockout MEMBER m_knockout NOTIFY changed)
 public:
     explicit TavShadow(QQuickItem* parent = nullptr);
 
@@ -75,6 +78,7 @@ private:
     qreal m_radius = 0;
     qreal m_progress = 0;
     qreal m_extent = 0;
+    bool m_knockout = false;
     QVariantList m_restRaw, m_liftedRaw;
     std::vector<BoxShadow> m_rest, m_lifted;
     std::vector<CachedMask> m_cache;
