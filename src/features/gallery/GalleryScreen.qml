@@ -134,6 +134,27 @@ Item {
                 }
             }
 
+            // Compact buttons
+            SectionLabel { caption: L10n.tr.gallerySectionCompactButtons; Layout.topMargin: 32 }
+            Flow {
+                Layout.fillWidth: true
+                spacing: 16
+                GoldPillButton {
+                    objectName: "gallerySave"
+                    label: L10n.tr.galleryPillSave
+                    iconName: "check"
+                    pressAction: screen.nothing
+                }
+                GhostPillButton {
+                    label: L10n.tr.galleryPillEdit
+                    iconName: "edit"
+                    pressAction: screen.nothing
+                }
+                GoldPillButton {
+                    label: L10n.tr.galleryDisabled
+                }
+            }
+
             // Gold divider
             SectionLabel { caption: L10n.tr.gallerySectionGoldDivider; Layout.topMargin: 32 }
             GoldDivider {
@@ -169,6 +190,81 @@ Item {
                     font.pixelSize: 14
                     color: TavTheme.palette.textSecondary
                 }
+            }
+
+            // Form inputs
+            SectionLabel { caption: L10n.tr.gallerySectionInputs; Layout.topMargin: 32 }
+            GridLayout {
+                Layout.fillWidth: true
+                columns: column.width >= 640 ? 2 : 1
+                columnSpacing: 24
+                rowSpacing: 16
+                TavLabeledInput {
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignTop
+                    label: L10n.tr.galleryInputNameLabel
+                    hint: L10n.tr.galleryInputNameHint
+                }
+                TavLabeledInput {
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignTop
+                    label: L10n.tr.galleryInputEmailLabel
+                    keyboardType: "email"
+                    text: "name@"
+                    errorText: L10n.tr.galleryInputEmailError
+                }
+                TavSelect {
+                    id: role
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignTop
+                    label: L10n.tr.gallerySelectLabel
+                    items: [
+                        { value: "", label: L10n.tr.gallerySelectPlaceholder },
+                        { value: "owner", label: L10n.tr.gallerySelectOwner },
+                        { value: "witness", label: L10n.tr.gallerySelectWitness }
+                    ]
+                    onChosen: chosenValue => value = chosenValue
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignTop
+                    spacing: 8
+                    TavLabeledInput {
+                        id: passphrase
+                        Layout.fillWidth: true
+                        label: L10n.tr.galleryPassphraseLabel
+                        text: "correct horse 7"
+                    }
+                    StrengthMeter {
+                        Layout.fillWidth: true
+                        passphrase: passphrase.text
+                    }
+                }
+                TavLabeledInput {
+                    Layout.fillWidth: true
+                    Layout.columnSpan: parent.columns
+                    label: L10n.tr.galleryInputNotesLabel
+                    maxLines: 3
+                }
+            }
+
+            // Confirm dialog
+            SectionLabel { caption: L10n.tr.gallerySectionDialog; Layout.topMargin: 32 }
+            GhostPillButton {
+                id: openDialog
+                objectName: "galleryOpenDialog"
+                label: L10n.tr.galleryDialogOpen
+                iconName: "delete_outline"
+                pressAction: () => TavDialogs.confirm(openDialog, L10n.tr.galleryDialogTitle,
+                                                      L10n.tr.galleryDialogMessage, L10n.tr.galleryDialogConfirm, true)
+            }
+
+            // Header controls
+            SectionLabel { caption: L10n.tr.gallerySectionHeader; Layout.topMargin: 32 }
+            Row {
+                spacing: 8
+                LanguagePicker {}
+                ThemeToggle {}
             }
 
             // Pulse ring
