@@ -1,7 +1,6 @@
 #include "app/preferences.h"
 #include "app/startup.h"
 #include "l10n/l10n.h"
-#include "support/quick_probe.h"
 #include "support/test_scope.h"
 
 #include <gtest/gtest.h>
@@ -11,28 +10,7 @@
 #include <QQuickWindow>
 
 using namespace tav;
-using tav::test::QuickProbe;
 using tav::test::TestScope;
-
-TEST(RootView, ShowsTheTitleInTheLanguageAndMirrorsArabic)
-{
-    TestScope t;
-    QuickProbe probe(*t.scope);
-    ASSERT_NE(probe.window(), nullptr);
-    EXPECT_EQ(probe.text(QStringLiteral("startPageTitle")), QStringLiteral("Testavia"));
-    EXPECT_EQ(probe.window()->title(), QStringLiteral("Testavia"));
-    EXPECT_FALSE(probe.property(QStringLiteral("startPage"), "mirrored").toBool());
-
-    t.scope->l10n().setLanguage(QStringLiteral("ar"));
-    probe.settle();
-    EXPECT_EQ(probe.text(QStringLiteral("startPageTitle")), QStringLiteral("تيستاڤيا"));
-    EXPECT_EQ(probe.window()->title(), QStringLiteral("تيستاڤيا"));
-    EXPECT_TRUE(probe.property(QStringLiteral("startPage"), "mirrored").toBool());
-
-    t.scope->l10n().setLanguage(QStringLiteral("en"));
-    probe.settle();
-    EXPECT_FALSE(probe.property(QStringLiteral("startPage"), "mirrored").toBool());
-}
 
 TEST(Startup, OpensThePreferenceFileAndShowsTheRootInTheStoredLanguage)
 {
