@@ -17,6 +17,7 @@ ApplicationWindow {
     required property UpdateRequiredModel model
 
     Material.theme: Material.Dark
+    Material.accent: Material.LightBlue
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
 
@@ -71,10 +72,21 @@ ApplicationWindow {
                 objectName: "updateRequiredButton"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 24
-                highlighted: true
-                Material.accent: Material.Blue
                 Accessible.name: window.model.buttonLabel
                 onClicked: window.model.updateNow()
+                leftPadding: 24
+                rightPadding: 24
+                // Filled without the style's elevation shader, so it shows on
+                // every scene-graph backend.
+                background: Rectangle {
+                    implicitHeight: 44
+                    radius: 4
+                    color: updateButton.down ? Qt.darker(window.Material.accentColor, 1.25)
+                         : updateButton.hovered ? Qt.lighter(window.Material.accentColor, 1.1)
+                         : window.Material.accentColor
+                    border.width: updateButton.visualFocus ? 2 : 0
+                    border.color: window.Material.foreground
+                }
                 contentItem: RowLayout {
                     spacing: 8
                     Label {
@@ -82,14 +94,14 @@ ApplicationWindow {
                         textFormat: Text.PlainText
                         font.family: "Material Icons"
                         font.pixelSize: 18
-                        color: updateButton.Material.foreground
+                        color: "#0B1220"
                         Accessible.ignored: true
                     }
                     Label {
                         text: window.model.buttonLabel
                         textFormat: Text.PlainText
                         font: updateButton.font
-                        color: updateButton.Material.foreground
+                        color: "#0B1220"
                     }
                 }
             }
