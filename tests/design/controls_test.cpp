@@ -165,7 +165,7 @@ TEST(PremiumCard, LiftsOnlyWithAnActionAndNeverUnderReducedMotion)
 
     hover(QStringLiteral("active"));
     EXPECT_TRUE(probe.property(QStringLiteral("active"), "lifted").toBool());
-    EXPECT_EQ(probe.property(QStringLiteral("active"), "liftProgress").toReal(), 1.0);
+    EXPECT_TRUE(probe.waitFor([&] { return probe.property(QStringLiteral("active"), "liftProgress").toReal() == 1.0; }));
 
     QObject* theme = probe.engine().singletonInstance<QObject*>(qmlTypeId("Testavia", 1, 0, "TavTheme"));
     theme->setProperty("reduceMotion", true);

@@ -137,9 +137,10 @@ TEST(TavTheme, FollowsTheThemeModeAndSwapsAtOnceUnderReducedMotion)
     QQuickItem* item = probe.require(QStringLiteral("probe"));
     EXPECT_TRUE(item->property("isDark").toBool());
 
-    tav::test::await(t.scope->themeModeController().set(ThemeMode::Light));
-    // The palettes swap half-way through the 200 ms change.
+    // The mode changes at once; the palettes swap half-way through the 200 ms change.
+    QCoro::Task<void> write = t.scope->themeModeController().set(ThemeMode::Light);
     EXPECT_TRUE(item->property("isDark").toBool());
+    tav::test::await(std::move(write));
     EXPECT_TRUE(probe.waitFor([&] { return !item->property("isDark").toBool(); }, 1000));
     EXPECT_EQ(paletteField(item, "current", "background").rgba(), 0xFFF0EDE6u);
 

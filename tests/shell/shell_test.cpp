@@ -198,8 +198,7 @@ TEST(VaultShell, SignOutClosesTheSessionStoresNothingAndLeadsToOnboarding)
     // From the drawer: it closes first, then the session closes and the setup
     // path leads to onboarding.
     probe.click(QStringLiteral("shellMenuButton"));
-    ASSERT_TRUE(probe.waitFor([&] { return visibleItem(probe, "drawerTile_shellNavSignOut"); }));
-    probe.settle(300);
+    ASSERT_TRUE(probe.waitFor([&] { return drawer(probe)->property("position").toReal() >= 1.0; }));
     probe.click(QStringLiteral("drawerTile_shellNavSignOut"));
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(t.scope->router().location(), QStringLiteral("/en/onboarding"));
@@ -221,7 +220,9 @@ TEST(VaultShell, HeaderBackAndLanguageMenu)
     probe.click(QStringLiteral("languagePicker"));
     ASSERT_TRUE(probe.waitFor([&] { return visibleItem(probe, "languageItem_fr"); }));
     EXPECT_EQ(probe.property(QStringLiteral("languageCheck_en"), "opacity").toReal(), 1.0);
-    probe.settle(300);
+    QObject* menu = probe.window()->findChild<QObject*>(QStringLiteral("languageMenu"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(probe.waitFor([&] { return menu->property("opacity").toReal() >= 1.0; }));
     probe.click(QStringLiteral("languageItem_fr"));
     EXPECT_EQ(t.scope->router().location(), QStringLiteral("/fr/vault"));
     EXPECT_EQ(t.scope->localeController().value(), QStringLiteral("fr"));
