@@ -32,6 +32,12 @@ TavIconButton {
         width: 200
         Material.background: TavTheme.palette.surfaceRaised
         Material.foreground: TavTheme.palette.text
+        enter: Transition {
+            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: TavTheme.duration(150) }
+        }
+        exit: Transition {
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: TavTheme.duration(120) }
+        }
 
         Repeater {
             model: picker.languages

@@ -111,6 +111,12 @@ Item {
         height: shell.height
         interactive: !shell.wide
         background: Rectangle { color: TavTheme.palette.surface }
+        enter: Transition {
+            NumberAnimation { property: "position"; to: 1; duration: TavTheme.duration(250); easing.type: Easing.OutCubic }
+        }
+        exit: Transition {
+            NumberAnimation { property: "position"; to: 0; duration: TavTheme.duration(200); easing.type: Easing.OutCubic }
+        }
 
         ShellNavList {
             objectName: "shellDrawerNav"
