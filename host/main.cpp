@@ -1,6 +1,7 @@
 // The host program: owns the process and the window's engine, then hands over
 // to the application's start-up.
 #include "app/startup.h"
+#include "bindings/core_startup.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -15,6 +16,8 @@ int main(int argc, char* argv[])
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
     QQmlApplicationEngine engine;
-    tav::Startup startup(engine);
+    tav::StartupHooks hooks;
+    hooks.bindNativeCore = tav::bindNativeCore;
+    tav::Startup startup(engine, std::move(hooks));
     return startup.exec(app);
 }

@@ -3,6 +3,7 @@
 #include "app/preferences.h"
 #include "app/shell/shell_state.h"
 #include "app/router/router.h"
+#include "bindings/core_lib.h"
 #include "l10n/l10n.h"
 #include "l10n/schema_i18n.h"
 #include "platform/preference_store.h"
@@ -51,6 +52,12 @@ BoolPrefController& AppScope::notificationsEnabled()
     return lazy(m_notifications, preferences(), PrefKeys::notificationsEnabled, true);
 }
 L10n& AppScope::l10n() { return lazy(m_l10n, nullptr); }
+CoreLib& AppScope::coreLib()
+{
+    if (!m_options.coreLib)
+        m_options.coreLib = std::make_shared<CoreLib>();
+    return *m_options.coreLib;
+}
 Router& AppScope::router() { return lazy(m_router, localeController(), emptyStoreRouteSources()); }
 SchemaCatalog& AppScope::schemaCatalog() { return lazy(m_schemaCatalog, localeController()); }
 ShellState& AppScope::shell() { return lazy(m_shell); }

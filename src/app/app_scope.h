@@ -13,6 +13,7 @@ class QQmlEngine;
 namespace tav {
 
 class PreferenceStore;
+class CoreLib;
 class LocaleController;
 class ThemeModeController;
 class DashboardStyleController;
@@ -33,6 +34,7 @@ public:
 struct AppScopeOptions {
     std::shared_ptr<Clock> clock;   // the system clock when empty
     QString coreLibraryPath;        // absolute path of the native core library
+    std::shared_ptr<CoreLib> coreLib; // the bound native core; an unbound one when empty
 };
 
 // The composition root: owns every shared object of one running application
@@ -58,6 +60,9 @@ public:
     BoolPrefController& biometricsEnabled();
     BoolPrefController& notificationsEnabled();
     L10n& l10n();
+    // The native core bound at start-up. A scope built without one gives
+    // bindings whose every call fails as not initialised.
+    CoreLib& coreLib();
     // The one router of the application.
     Router& router();
     // The schema translation overlay of the stored language.

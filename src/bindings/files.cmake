@@ -17,4 +17,5 @@ list(APPEND APP_CPP
   bindings/core_primitives.h bindings/core_primitives.cpp
   bindings/core_vault.h bindings/core_vault.cpp
   bindings/core_updater.h bindings/core_updater.cpp
+  bindings/core_startup.h bindings/core_startup.cpp
 )
