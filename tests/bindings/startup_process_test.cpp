@@ -1,0 +1,96 @@
+// The program's start-up through the native core: with the core missing, of
+// another interface or failing, testavia_app must stop before any window with
+// one "[startup]" line on standard error and a non-zero exit code, in seconds.
+//
+// Each case runs a copy of the program in a temporary folder whose "data"
+// links to the real one, so the core beside it is whatever the case puts there.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct StartupCase {
+    const char* name;
+    bool withCore;
+    QStringList environment; // for the stand-in core
+    QStringList messageHas;
+    bool initAppRuns;
+};
+
+void PrintTo(const StartupCase& c, std::ostream* os) { *os << c.name; }
+
+class ProgramStartup : public ::testing::TestWithParam<StartupCase> {};
+
+TEST_P(ProgramStartup, StopsBeforeAnyWindowWithOneDiagnosticLine)
+{
+    const StartupCase& c = GetParam();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString program = folder.filePath(QStringLiteral("testavia_app"));
+    const QString built = QStringLiteral(TAV_APP_EXECUTABLE);
+    ASSERT_TRUE(QFile::copy(built, program));
+    ASSERT_TRUE(QFile::link(QFileInfo(built).absolutePath() + QStringLiteral("/data"), folder.filePath(QStringLiteral("data"))));
+    if (c.withCore) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TAV_STANDIN_CORE), folder.filePath(QStringLiteral("libvaultcore.so"))));
+    }
+    const QString trace = folder.filePath(QStringLiteral("trace.txt"));
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("TESTAVIA_PREFERENCES"), folder.filePath(QStringLiteral("preferences.json")));
+    environment.insert(QStringLiteral("TAV_STANDIN_TRACE"), trace);
+    // A working library of the same name on the search path must not be taken.
+    const QString elsewhere = folder.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TAV_STANDIN_CORE), elsewhere + QStringLiteral("/libvaultcore.so")));
+    environment.insert(QStringLiteral("LD_LIBRARY_PATH"), elsewhere);
+    for (const QString& entry : c.environment)
+        environment.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+    process.setProcessEnvironment(environment);
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    process.start(program, {});
+    ASSERT_TRUE(process.waitForStarted(5000));
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+        FAIL() << "the program kept running";
+    }
+    EXPECT_LT(elapsed.elapsed(), 10000);
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(process.exitCode(), 0);
+
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    QStringList diagnostics;
+    for (const QString& line : errors.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("[startup] ")))
+            diagnostics.append(line);
+    ASSERT_EQ(diagnostics.size(), 1) << errors.toStdString();
+    for (const QString& part : c.messageHas)
+        EXPECT_TRUE(diagnostics[0].contains(part)) << diagnostics[0].toStdString();
+
+    QFile traced(trace);
+    const QString dispatched = traced.open(QIODevice::ReadOnly) ? QString::fromUtf8(traced.readAll()) : QString();
+    EXPECT_EQ(dispatched.contains(QLatin1String("dispatch 25")), c.initAppRuns) << dispatched.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CoreFaults, ProgramStartup,
+    ::testing::Values(
+        StartupCase{"missing", false, {}, {QStringLiteral("/libvaultcore.so")}, false},
+        StartupCase{"another_interface_hash", true, {QStringLiteral("TAV_STANDIN_INTERFACE_HASH=42")},
+                    {QStringLiteral("-1620371493"), QStringLiteral("42")}, false},
+        StartupCase{"failing_initApp", true, {QStringLiteral("TAV_STANDIN_PANIC_OPS=25")},
+                    {QStringLiteral("stand-in panic for operation 25")}, true},
+        StartupCase{"failing_updaterAppRun", true, {QStringLiteral("TAV_STANDIN_PANIC_OPS=38")},
+                    {QStringLiteral("stand-in panic for operation 38")}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
