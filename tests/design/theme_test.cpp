@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QPainter>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -211,4 +213,17 @@ TEST(TavShadow, BlurSpreadsTheMaskAndKeepsItsMass)
     EXPECT_GT(mask.constScanLine(40)[26], 0);   // spread outside the square
     EXPECT_LT(mask.constScanLine(40)[30], 200); // softened edge
     EXPECT_GT(mask.constScanLine(40)[40], 240); // solid middle
+}
+
+TEST(TavTheme, FamiliesRequestedByNameResolveToInstalledFaces)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope, kThemeProbe); // making the theme installs the fonts
+    EXPECT_TRUE(QFontDatabase::families().contains(QStringLiteral("Material Icons")));
+    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("JetBrainsMono"))).family(), QStringLiteral("JetBrains Mono"));
+    const QString serif = QFontInfo(QFont(QStringLiteral("InstrumentSerif"))).family();
+    EXPECT_TRUE(serif == u"Noto Serif" || serif == u"DejaVu Serif") << serif.toStdString();
+    QFont arabic;
+    arabic.setFamilies({QStringLiteral("Noto Sans Arabic")});
+    EXPECT_EQ(QFontInfo(arabic).family(), QStringLiteral("Noto Sans Arabic"));
 }
