@@ -1,27 +1,9 @@
 #pragma once
 
+#include "bindings/core_types.h"
+
 #include <QCoroTask>
 #include <QString>
-
-#include <optional>
-
-// The core's update types belong to its bindings; until they are part of the
-// build the updater declares the same two here.
-#if __has_include("bindings/core_types.h")
-#include "bindings/core_types.h"
-#else
-namespace tav {
-
-enum class UpdateOutcome { updateAvailable = 0, upToDate = 1, feedEmpty = 2, notSupported = 3 };
-
-// What the native core found in the update feed.
-struct UpdateStatus {
-    UpdateOutcome outcome = UpdateOutcome::notSupported;
-    std::optional<QString> version;
-};
-
-} // namespace tav
-#endif
 
 namespace tav {
 

@@ -2,6 +2,7 @@
 
 #include "config/service_config.h"
 #include "platform/secure_http/secure_http_client.h"
+#include "services/updater/core_update_installer.h"
 #include "services/updater/update_required_model.h"
 #include "services/updater/updater_service.h"
 
@@ -18,11 +19,12 @@ void debugLine(const QString& line) { qDebug().noquote() << line; }
 
 VersionGateSettings VersionGateSettings::fromEnvironment(const AppScopeOptions& options)
 {
-    Q_UNUSED(options);
     const ServiceConfig config = ServiceConfig::fromEnvironment();
     VersionGateSettings settings;
     settings.authBaseUrl = config.authBaseUrl;
     settings.feedUrl = config.updateFeedUrl;
+    if (options.coreLib)
+        settings.installer = std::make_shared<CoreUpdateInstaller>(options.coreLib);
     return settings;
 }
 
