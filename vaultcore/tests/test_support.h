@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "mlkem.h"
+#include "primitives.h"
 #include "secure_memory.h"
 
 namespace vc::test {
@@ -42,5 +44,16 @@ inline std::string shared_data(const std::string &relative) {
 #endif
 
 inline Bytes bytes_of(std::string_view s) { return to_bytes(as_bytes(s)); }
+
+// A recipient with fresh X25519 and ML-KEM-1024 key pairs.
+struct Recipient {
+  Bytes x_sk = Bytes(32), x_pk = Bytes(32), seed = Bytes(64), kem_pk = Bytes(mlkem1024::kPublicKeyBytes);
+  Recipient() {
+    random_fill(x_sk);
+    random_fill(seed);
+    x25519::public_key(x_sk.data(), x_pk.data());
+    mlkem1024::public_key_from_seed(seed.data(), kem_pk.data());
+  }
+};
 
 }  // namespace vc::test

@@ -12,15 +12,7 @@ namespace {
 
 using test::bytes_of;
 
-struct Recipient {
-  Bytes x_sk = Bytes(32), x_pk = Bytes(32), seed = Bytes(64), kem_pk = Bytes(mlkem1024::kPublicKeyBytes);
-  Recipient() {
-    random_fill(x_sk);
-    random_fill(seed);
-    x25519::public_key(x_sk.data(), x_pk.data());
-    mlkem1024::public_key_from_seed(seed.data(), kem_pk.data());
-  }
-};
+using test::Recipient;
 
 constexpr std::size_t kChunk = 64;
 
