@@ -1,5 +1,6 @@
 // The host program: owns the process and the window's engine, then hands over
 // to the application's start-up.
+#include "app/process_environment.h"
 #include "app/startup.h"
 #include "bindings/core_startup.h"
 
@@ -17,7 +18,7 @@ int main(int argc, char* argv[])
 
     QQmlApplicationEngine engine;
     tav::StartupHooks hooks;
-    hooks.bindNativeCore = tav::bindNativeCore;
-    tav::Startup startup(engine, std::move(hooks));
+    hooks.bindNativeCore = [] { return tav::bindNativeCore(); };
+    tav::Startup startup(engine, std::move(hooks), tav::scopeOptionsFromEnvironment());
     return startup.exec(app);
 }

@@ -7,6 +7,7 @@
 
 #include "features/vault/data/entry_schemas.h"
 #include "l10n/schema_i18n.h"
+#include "features/vault/data/entry_schema_i18n.h"
 
 #include <QCoreApplication>
 #include <QStringList>

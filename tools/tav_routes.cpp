@@ -7,7 +7,7 @@
 //
 //   tav_routes [--onboarded=0|1] [--unlocked=0|1] [--locale=CODE]
 //              [--wizards=SLUG:STEPS,...] [--concierges=SLUG,...]
-#include "app/preferences.h"
+#include "prefs/preferences.h"
 #include "app/router/router.h"
 #include "platform/preference_store.h"
 

@@ -8,8 +8,8 @@
 //
 // The preference store is a fresh temporary one unless --prefs names a file.
 #include "app/app_scope.h"
-#include "app/locale_config.h"
-#include "app/preferences.h"
+#include "l10n/locales.h"
+#include "prefs/preferences.h"
 #include "app/startup.h"
 #include "l10n/l10n.h"
 #include "platform/preference_store.h"
@@ -57,7 +57,7 @@ int main(int argc, char* argv[])
         prefsPath, {{tav::PrefKeys::themeMode, cli.value(theme) == u"light" ? QStringLiteral("light") : QStringLiteral("dark")},
                     {tav::PrefKeys::locale, cli.value(lang)}});
     tav::AppScope scope(std::move(store));
-    scope.l10n().setLanguage(cli.value(lang));
+    scope.l10n().setLocale(cli.value(lang));
 
     QQmlApplicationEngine engine;
     scope.attachTo(engine);
@@ -66,7 +66,7 @@ int main(int argc, char* argv[])
     QVariantMap initial{{QStringLiteral("reducedMotion"), true}};
     if (cli.isSet(route)) {
         QStringList segments = cli.value(route).split(u'/');
-        if (cli.isSet(lang) && segments.size() > 1 && tav::LocaleConfig::isSupportedCode(segments.at(1)))
+        if (cli.isSet(lang) && segments.size() > 1 && tav::findLocale(segments.at(1)))
             segments[1] = cli.value(lang);
         initial.insert(QStringLiteral("initialRoute"), segments.join(u'/'));
     }

@@ -22,7 +22,7 @@ ApplicationWindow {
     // Turns the page fades off; follows the design system's switch.
     property bool reducedMotion: TavTheme.reduceMotion
 
-    locale: Qt.locale(L10n.language)
+    locale: Qt.locale(L10n.locale)
     // The toolkit's theme from the palette of the theme mode, which swaps
     // half-way through its 200 ms change.
     color: TavTheme.roles.scaffoldBackground

@@ -1,26 +1,48 @@
 #include "app/app_scope.h"
 
-#include "app/preferences.h"
-#include "app/shell/shell_state.h"
-#include "app/router/router.h"
+#include "app/router/router_scope.h"
+#include "app/shell/shell_scope.h"
 #include "bindings/core_lib.h"
+#include "design/tav_theme.h"
 #include "l10n/l10n.h"
 #include "l10n/schema_i18n.h"
 #include "platform/preference_store.h"
+#include "platform/secure_http/http_client_factory.h"
+#include "prefs/preferences.h"
 
 #include <QQmlEngine>
 
 namespace tav {
 
-namespace {
-constexpr const char* kScopeProperty = "_tav_app_scope";
+void completeScopeOptions(AppScopeOptions& options)
+{
+    if (!options.clock)
+        options.clock = systemClock();
+    if (!options.http)
+        options.http = std::make_shared<HttpClientFactory>(
+            HttpTrustSettings{QString(), Pinset::forDomain(options.services.serviceDomain)});
 }
 
 AppScope::AppScope(std::unique_ptr<PreferenceStore> preferences, AppScopeOptions options, QObject* parent)
     : QObject(parent), m_options(std::move(options)), m_preferences(std::move(preferences))
 {
-    if (!m_options.clock)
-        m_options.clock = systemClock();
+    completeScopeOptions(m_options);
+    // What the subsystems' scopes and the lower layers' QML singletons may ask for.
+    m_registry.provide<AppScope>([this]() -> AppScope& { return *this; });
+    m_registry.provide<PreferenceStore>([this]() -> PreferenceStore& { return this->preferences(); });
+    m_registry.provide<Clock>([this]() -> Clock& { return clock(); });
+    m_registry.provide<const ServiceConfig>([this]() -> const ServiceConfig& { return services(); });
+    m_registry.provide<HttpClientFactory>([this]() -> HttpClientFactory& { return http(); });
+    m_registry.provide<LocaleController>([this]() -> LocaleController& { return localeController(); });
+    m_registry.provide<ThemeModeController>([this]() -> ThemeModeController& { return themeModeController(); });
+    m_registry.provide<DashboardStyleController>(
+        [this]() -> DashboardStyleController& { return dashboardStyleController(); });
+    m_registry.provide<PreferenceWrites>([this]() -> PreferenceWrites& { return preferenceWrites(); });
+    m_registry.provide<L10n>([this]() -> L10n& { return l10n(); });
+    m_registry.provide<CoreLib>([this]() -> CoreLib& { return coreLib(); });
+    m_registry.provide<SchemaCatalog>([this]() -> SchemaCatalog& { return schemaCatalog(); });
+    m_registry.provide<MotionSetting>([motion = std::make_shared<MotionSetting>(MotionSetting{m_options.reduceMotion})]()
+                                          -> MotionSetting& { return *motion; });
 }
 
 AppScope::~AppScope() = default;
@@ -51,6 +73,7 @@ BoolPrefController& AppScope::notificationsEnabled()
 {
     return lazy(m_notifications, preferences(), PrefKeys::notificationsEnabled, true);
 }
+PreferenceWrites& AppScope::preferenceWrites() { return lazy(m_preferenceWrites); }
 L10n& AppScope::l10n() { return lazy(m_l10n, nullptr); }
 CoreLib& AppScope::coreLib()
 {
@@ -58,21 +81,27 @@ CoreLib& AppScope::coreLib()
         m_options.coreLib = std::make_shared<CoreLib>();
     return *m_options.coreLib;
 }
-Router& AppScope::router() { return lazy(m_router, localeController(), emptyStoreRouteSources()); }
-SchemaCatalog& AppScope::schemaCatalog() { return lazy(m_schemaCatalog, localeController()); }
-ShellState& AppScope::shell() { return lazy(m_shell); }
+
+SchemaCatalog& AppScope::schemaCatalog()
+{
+    if (!m_schemaCatalog) {
+        // The overlay follows the stored language setting, not the page's.
+        LocaleController& locale = localeController();
+        m_schemaCatalog = std::make_unique<SchemaCatalog>(locale.value());
+        connect(&locale, &LocaleController::changed, m_schemaCatalog.get(),
+                [catalog = m_schemaCatalog.get(), &locale] { catalog->setLocale(locale.value()); });
+    }
+    return *m_schemaCatalog;
+}
+
+Router& AppScope::router() { return feature<RouterScope>().router(); }
+ShellState& AppScope::shell() { return feature<ShellScope>().state(); }
 
 void AppScope::attachTo(QQmlEngine& engine)
 {
-    engine.setProperty(kScopeProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+    m_registry.attachTo(engine);
 }
 
-AppScope& AppScope::fromEngine(QQmlEngine* engine)
-{
-    auto* scope = engine ? qobject_cast<AppScope*>(engine->property(kScopeProperty).value<QObject*>()) : nullptr;
-    if (!scope)
-        throw UnimplementedError(QStringLiteral("no application scope is attached to this engine"));
-    return *scope;
-}
+AppScope& AppScope::fromEngine(QQmlEngine* engine) { return ScopeRegistry::fromEngine(engine).get<AppScope>(); }
 
 } // namespace tav

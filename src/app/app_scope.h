@@ -1,19 +1,23 @@
 #pragma once
 
+#include "config/service_config.h"
 #include "core/clock.h"
-#include "core/tav_exception.h"
+#include "core/scope_registry.h"
 
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QQmlEngine;
 
 namespace tav {
 
 class PreferenceStore;
+class PreferenceWrites;
 class CoreLib;
+class HttpClientFactory;
 class LocaleController;
 class ThemeModeController;
 class DashboardStyleController;
@@ -23,23 +27,24 @@ class Router;
 class SchemaCatalog;
 class ShellState;
 
-// A required object was never bound into the scope.
-class UnimplementedError : public TavException {
-public:
-    explicit UnimplementedError(const QString& message) : TavException(QStringLiteral("UnimplementedError"), message) {}
-};
-
-// What a scope is built with. Tests and tools override any of these; start-up
-// fills them from the running process.
+// What a scope is built with. Start-up fills it from the running process (see
+// process_environment.h); tests and tools override any of it.
 struct AppScopeOptions {
-    std::shared_ptr<Clock> clock;   // the system clock when empty
-    QString coreLibraryPath;        // absolute path of the native core library
-    std::shared_ptr<CoreLib> coreLib; // the bound native core; an unbound one when empty
+    std::shared_ptr<Clock> clock;               // the system clock when empty
+    std::shared_ptr<CoreLib> coreLib;           // the bound native core; an unbound one when empty
+    ServiceConfig services = ServiceConfig::defaults();
+    std::shared_ptr<HttpClientFactory> http;    // platform trust and the services' pins when empty
+    std::optional<bool> reduceMotion;           // as the platform asks when empty
 };
 
-// The composition root: owns every shared object of one running application
-// and builds each on first use. Nothing here is process-wide; a test builds its
-// own scope and gets a fresh world.
+// Fills what the options leave empty with the defaults the scope would use.
+void completeScopeOptions(AppScopeOptions& options);
+
+// The composition root: owns the foundation objects of one running application
+// (the preference store, the clock, the settings controllers, the messages,
+// the native core, the HTTPS clients' factory) and the registry through which
+// every subsystem's scope is built on first use. Nothing here is process-wide;
+// a test builds its own scope and gets a fresh world.
 class AppScope : public QObject {
     Q_OBJECT
 public:
@@ -53,22 +58,36 @@ public:
     Clock& clock() { return *m_options.clock; }
     std::shared_ptr<Clock> clockPtr() const { return m_options.clock; }
     const AppScopeOptions& options() const { return m_options; }
+    const ServiceConfig& services() const { return m_options.services; }
+    // Makes the HTTPS client of every transport.
+    HttpClientFactory& http() { return *m_options.http; }
 
     LocaleController& localeController();
     ThemeModeController& themeModeController();
     DashboardStyleController& dashboardStyleController();
     BoolPrefController& biometricsEnabled();
     BoolPrefController& notificationsEnabled();
+    // Runs the settings' writes that nobody awaits and reports their failures.
+    PreferenceWrites& preferenceWrites();
     L10n& l10n();
     // The native core bound at start-up. A scope built without one gives
     // bindings whose every call fails as not initialised.
     CoreLib& coreLib();
-    // The one router of the application.
-    Router& router();
     // The schema translation overlay of the stored language.
     SchemaCatalog& schemaCatalog();
+    // The one router of the application.
+    Router& router();
     // The shell's inputs from other parts and its acknowledged notifications.
     ShellState& shell();
+
+    // The scope object of a subsystem, built on first use with its constructor
+    // `S(ScopeRegistry&)` and destroyed with this scope.
+    template <typename S>
+    S& feature()
+    {
+        return m_registry.get<S>();
+    }
+    ScopeRegistry& registry() { return m_registry; }
 
     // Makes this scope the one the engine's QML singletons forward to.
     void attachTo(QQmlEngine& engine);
@@ -86,10 +105,12 @@ private:
     std::unique_ptr<DashboardStyleController> m_dashboardStyle;
     std::unique_ptr<BoolPrefController> m_biometrics;
     std::unique_ptr<BoolPrefController> m_notifications;
+    std::unique_ptr<PreferenceWrites> m_preferenceWrites;
     std::unique_ptr<L10n> m_l10n;
-    std::unique_ptr<Router> m_router;
     std::unique_ptr<SchemaCatalog> m_schemaCatalog;
-    std::unique_ptr<ShellState> m_shell;
+    // Last: the subsystems' scopes go first, while what they were built from
+    // still stands.
+    ScopeRegistry m_registry;
 };
 
 } // namespace tav

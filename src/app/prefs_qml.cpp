@@ -2,10 +2,6 @@
 
 #include "app/app_scope.h"
 
-#include <QDebug>
-#include <QGuiApplication>
-#include <QPalette>
-#include <QPointer>
 #include <QQmlEngine>
 
 namespace tav {
@@ -19,6 +15,7 @@ PrefsQml::PrefsQml(AppScope& scope, QObject* parent) : QObject(parent), m_scope(
     connect(&scope.biometricsEnabled(), &BoolPrefController::changed, this, &PrefsQml::biometricsEnabledChanged);
     connect(&scope.notificationsEnabled(), &BoolPrefController::changed, this,
             &PrefsQml::notificationsEnabledChanged);
+    connect(&scope.preferenceWrites(), &PreferenceWrites::failed, this, &PrefsQml::writeFailed);
 }
 
 PrefsQml* PrefsQml::create(QQmlEngine* engine, QJSEngine*)
@@ -32,12 +29,6 @@ DashboardStyle PrefsQml::dashboardStyle() const { return m_scope.dashboardStyleC
 bool PrefsQml::biometricsEnabled() const { return m_scope.biometricsEnabled().value(); }
 bool PrefsQml::notificationsEnabled() const { return m_scope.notificationsEnabled().value(); }
 
-bool PrefsQml::platformPrefersDark()
-{
-    // Qt 6.4 has no colour-scheme hint; the platform palette tells the same.
-    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
-}
-
 bool PrefsQml::dark() const
 {
     switch (themeMode()) {
@@ -48,24 +39,12 @@ bool PrefsQml::dark() const
     return platformPrefersDark();
 }
 
-template <typename Task>
-void PrefsQml::report(Task task)
-{
-    [](Task t, QPointer<PrefsQml> self) -> QCoro::Task<void> {
-        try {
-            co_await std::move(t);
-        } catch (const std::exception& e) {
-            qWarning().noquote() << "[prefs]" << e.what();
-            if (self)
-                Q_EMIT self->writeFailed(QString::fromUtf8(e.what()));
-        }
-    }(std::move(task), QPointer<PrefsQml>(this));
-}
+void PrefsQml::write(QCoro::Task<void> task) { m_scope.preferenceWrites().run(std::move(task)); }
 
-void PrefsQml::toggleThemeMode() { report(m_scope.themeModeController().toggle()); }
-void PrefsQml::setThemeMode(ThemeMode mode) { report(m_scope.themeModeController().set(mode)); }
-void PrefsQml::setDashboardStyle(DashboardStyle style) { report(m_scope.dashboardStyleController().set(style)); }
-void PrefsQml::setBiometricsEnabled(bool on) { report(m_scope.biometricsEnabled().set(on)); }
-void PrefsQml::setNotificationsEnabled(bool on) { report(m_scope.notificationsEnabled().set(on)); }
+void PrefsQml::toggleThemeMode() { write(m_scope.themeModeController().toggle()); }
+void PrefsQml::setThemeMode(ThemeMode mode) { write(m_scope.themeModeController().set(mode)); }
+void PrefsQml::setDashboardStyle(DashboardStyle style) { write(m_scope.dashboardStyleController().set(style)); }
+void PrefsQml::setBiometricsEnabled(bool on) { write(m_scope.biometricsEnabled().set(on)); }
+void PrefsQml::setNotificationsEnabled(bool on) { write(m_scope.notificationsEnabled().set(on)); }
 
 } // namespace tav

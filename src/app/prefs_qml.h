@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/preferences.h"
+#include "prefs/preferences.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -13,7 +13,8 @@ namespace tav {
 class AppScope;
 
 // The app-wide settings as QML sees them. Writes that fail keep the new value
-// for this run and are reported through writeFailed and a diagnostic line.
+// for this run and are reported through writeFailed and a diagnostic line, the
+// language switch of the router included.
 class PrefsQml : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Prefs)
@@ -41,8 +42,6 @@ public:
     Q_INVOKABLE void setBiometricsEnabled(bool on);
     Q_INVOKABLE void setNotificationsEnabled(bool on);
 
-    static bool platformPrefersDark();
-
 Q_SIGNALS:
     void localeChanged();
     void themeModeChanged();
@@ -52,8 +51,7 @@ Q_SIGNALS:
     void writeFailed(const QString& message);
 
 private:
-    template <typename Task>
-    void report(Task task);
+    void write(QCoro::Task<void> task);
 
     AppScope& m_scope;
 };

@@ -1,31 +1,24 @@
 #include "app/startup.h"
 
-#include "app/locale_config.h"
-#include "app/preferences.h"
+#include "app/process_environment.h"
+#include "core/background.h"
 #include "l10n/l10n.h"
+#include "l10n/locales.h"
 #include "platform/preference_store.h"
+#include "platform/secure_http/http_client_factory.h"
+#include "prefs/preferences.h"
+#include "services/updater/core_update_installer.h"
 #include "services/updater/updater_service.h"
-#include "services/updater/version_gate.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QStandardPaths>
-#include <QTimer>
 
 #include <cstdio>
 
 namespace tav {
-
-QString defaultPreferencePath()
-{
-    const QString overridden = qEnvironmentVariable("TESTAVIA_PREFERENCES");
-    if (!overridden.isEmpty())
-        return overridden;
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/preferences.json");
-}
 
 QString qmlImportDir()
 {
@@ -44,23 +37,40 @@ void loadRootView(QQmlApplicationEngine& engine)
     engine.loadData("import Testavia\nMain {}\n", QUrl(QStringLiteral("qrc:/testavia-root.qml")));
 }
 
-Startup::Startup(QQmlApplicationEngine& engine, StartupHooks hooks) : m_engine(engine), m_hooks(std::move(hooks)) {}
+QCoro::Task<VersionGateOutcome> defaultVersionGate(PreferenceStore& preferences, QQmlApplicationEngine& engine,
+                                                   const AppScopeOptions& options)
+{
+    VersionGateSettings settings;
+    settings.authBaseUrl = options.services.authBaseUrl;
+    settings.feedUrl = options.services.updateFeedUrl;
+    if (options.coreLib)
+        settings.installer = std::make_shared<CoreUpdateInstaller>(options.coreLib);
+    settings.client = options.http->create();
+    co_return co_await runVersionGate(preferences, engine, std::move(settings));
+}
+
+Startup::Startup(QQmlApplicationEngine& engine, StartupHooks hooks, AppScopeOptions options)
+    : m_engine(engine), m_hooks(std::move(hooks)), m_options(std::move(options))
+{
+}
 
 Startup::~Startup() = default;
 
 QCoro::Task<void> Startup::run(QString preferencePath)
 {
-    // 1. The UI bindings: the application object and the engine exist already.
-    AppScopeOptions options;
+    // The application object and the engine exist already.
+    AppScopeOptions options = m_options;
+    completeScopeOptions(options);
+    m_engine.addImportPath(qmlImportDir());
 
-    // 2-3. The native core, when a build binds one.
+    // The native core, when a build binds one.
     if (m_hooks.bindNativeCore)
-        co_await m_hooks.bindNativeCore(options);
+        options.coreLib = co_await m_hooks.bindNativeCore();
 
-    // 4. The preference store, read once.
+    // The preference store, read once.
     std::unique_ptr<PreferenceStore> store = co_await PreferenceStore::open(preferencePath);
 
-    // 5-7. The minimum-version gate.
+    // The minimum-version gate.
     if (m_hooks.versionGate) {
         VersionGateOutcome gate = co_await m_hooks.versionGate(*store, m_engine, options);
         m_updater = std::move(gate.updater);
@@ -71,22 +81,21 @@ QCoro::Task<void> Startup::run(QString preferencePath)
         }
     }
 
-    // 8. The root scope and the routed application inside it.
+    // The root scope and the routed application inside it.
     m_scope = std::make_unique<AppScope>(std::move(store), std::move(options));
     m_scope->attachTo(m_engine);
-    m_scope->l10n().setLanguage(LocaleConfig::resolve(m_scope->localeController().value()));
+    m_scope->l10n().setLocale(resolveLocale(m_scope->localeController().value()));
     loadRootView(m_engine);
     if (m_engine.rootObjects().isEmpty())
         throw std::runtime_error("the root view failed to load");
 
-    // 8.1-8.2. The launch check (unobserved) and the daily checks.
+    // The launch check (its answer is not used) and the daily checks.
     if (m_updater) {
-        [](std::shared_ptr<UpdaterService> updater) -> QCoro::Task<void> {
-            try {
-                co_await updater->checkOnLaunch();
-            } catch (const std::exception&) {
-            }
-        }(m_updater);
+        // The check keeps its updater alive until it is done.
+        auto launchCheck = [](std::shared_ptr<UpdaterService> updater) -> QCoro::Task<void> {
+            co_await updater->checkOnLaunch();
+        };
+        runInBackground(launchCheck(m_updater), m_updater.get(), {QStringLiteral("updater"), {}});
         m_updater->startPeriodicChecks([](const UpdateAvailability& a) { reportPeriodicAvailability(a, {}); });
     }
 }
@@ -94,9 +103,7 @@ QCoro::Task<void> Startup::run(QString preferencePath)
 int Startup::exec(QGuiApplication& app)
 {
     if (!m_hooks.versionGate)
-        m_hooks.versionGate = [](PreferenceStore& store, QQmlApplicationEngine& engine, const AppScopeOptions& options) {
-            return runVersionGate(store, engine, VersionGateSettings::fromEnvironment(options));
-        };
+        m_hooks.versionGate = defaultVersionGate;
     int failure = 0;
     bool done = false;
     auto task = [](Startup* self, int* failure, bool* done) -> QCoro::Task<void> {

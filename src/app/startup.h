@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/app_scope.h"
+#include "services/updater/version_gate.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -13,42 +14,37 @@ class QQmlApplicationEngine;
 
 namespace tav {
 
+class CoreLib;
 class PreferenceStore;
-class UpdaterService;
-struct UpdateAvailability;
-
-// The minimum-version gate's verdict: whether the routed application may start,
-// and the updater that start-up then keeps for the whole run.
-struct VersionGateOutcome {
-    bool mayStart = true;
-    std::shared_ptr<UpdaterService> updater;
-};
 
 // What start-up does between its fixed steps. Each hook may throw to end
 // start-up before any window is shown.
 struct StartupHooks {
-    // Steps 2-3: open the native core beside the executable, check it and run
-    // its initialiser and update start hook.
-    std::function<QCoro::Task<void>(AppScopeOptions&)> bindNativeCore;
-    // Steps 5-7: ask whether the running version is still supported. When the
+    // Opens the native core beside the executable, checks it and runs its
+    // initialiser and update start hook; gives the bound core.
+    std::function<QCoro::Task<std::shared_ptr<CoreLib>>()> bindNativeCore;
+    // Asks whether the running version is still supported. When the
     // application may not start, the hook has shown its own single screen and
-    // nothing else is built. The process's hook (filled by exec when empty)
-    // asks the authentication service; step 8 starts the updater's launch and
-    // periodic checks.
+    // nothing else is built. exec() uses defaultVersionGate when empty; after
+    // it, start-up runs the updater's launch and periodic checks.
     std::function<QCoro::Task<VersionGateOutcome>(PreferenceStore&, QQmlApplicationEngine&, const AppScopeOptions&)>
         versionGate;
 };
 
-// The per-user preference file: TESTAVIA_PREFERENCES when set, else
-// "preferences.json" in the application's data folder.
-QString defaultPreferencePath();
+// The gate of a shipped build: the authentication service and update feed of
+// the options' addresses, over an HTTPS client of the options, with the bound
+// core's updater.
+QCoro::Task<VersionGateOutcome> defaultVersionGate(PreferenceStore& preferences, QQmlApplicationEngine& engine,
+                                                   const AppScopeOptions& options);
 
 // The application's entry: brings everything up strictly in order and shows
 // the root view. On failure it writes one "[startup] …" line on standard error
 // and returns a non-zero exit code before any window exists.
 class Startup {
 public:
-    explicit Startup(QQmlApplicationEngine& engine, StartupHooks hooks = {});
+    // The options are those of the scope start-up builds; the hooks' core
+    // replaces theirs.
+    explicit Startup(QQmlApplicationEngine& engine, StartupHooks hooks = {}, AppScopeOptions options = {});
     ~Startup();
 
     // Runs start-up and then the event loop; returns the process exit code.
@@ -64,6 +60,7 @@ public:
 private:
     QQmlApplicationEngine& m_engine;
     StartupHooks m_hooks;
+    AppScopeOptions m_options;
     std::unique_ptr<PreferenceStore> m_gatedPreferences;
     std::unique_ptr<AppScope> m_scope;
     std::shared_ptr<UpdaterService> m_updater; // last: it writes to the store until it goes

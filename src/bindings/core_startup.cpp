@@ -1,6 +1,5 @@
 #include "bindings/core_startup.h"
 
-#include "app/app_scope.h"
 #include "bindings/core_lib.h"
 #include "bindings/core_library.h"
 #include "bindings/core_updater.h"
@@ -34,17 +33,15 @@ QString coreLibraryPathBesideExecutable()
     return QFileInfo(executable).absoluteDir().filePath(coreLibraryFileName());
 }
 
-QCoro::Task<void> bindNativeCore(AppScopeOptions& options)
+QCoro::Task<std::shared_ptr<CoreLib>> bindNativeCore(QString path)
 {
-    QString path = options.coreLibraryPath;
     if (path.isEmpty())
         path = coreLibraryPathBesideExecutable();
     auto library = CoreLibrary::open(path);
     auto core = std::make_shared<CoreLib>();
     co_await core->init(std::move(library));
     co_await bindings::updater::updaterAppRun(*core);
-    options.coreLibraryPath = path;
-    options.coreLib = std::move(core);
+    co_return core;
 }
 
 } // namespace tav

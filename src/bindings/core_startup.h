@@ -1,23 +1,24 @@
 #pragma once
 
-// Start-up steps 2 and 3: bind the native core that lies beside the running
-// executable and run its update start hook.
+// Binding the native core that lies beside the running executable and running
+// its update start hook, as start-up does before anything else.
 
 #include <QCoroTask>
 #include <QString>
 
+#include <memory>
+
 namespace tav {
 
-struct AppScopeOptions;
+class CoreLib;
 
 // The folder of the running executable, symbolic links resolved, and the core's
 // file name in it.
 QString coreLibraryPathBesideExecutable();
 
-// Opens the core at options.coreLibraryPath (beside the executable when empty),
-// initialises the bindings (interface check and initApp), awaits
-// updaterAppRun and binds the core into the options. Any failure throws and
-// leaves the options without a core.
-QCoro::Task<void> bindNativeCore(AppScopeOptions& options);
+// Opens the core at path (beside the executable when empty), initialises the
+// bindings (interface check and initApp), awaits updaterAppRun and gives the
+// bound core. Any failure throws; nothing is kept.
+QCoro::Task<std::shared_ptr<CoreLib>> bindNativeCore(QString path = {});
 
 } // namespace tav

@@ -2,6 +2,8 @@ list(APPEND APP_CPP
   core/tav_exception.h
   core/clock.h core/clock.cpp
   core/async_value.h
+  core/background.h core/background.cpp
+  core/scope_registry.h core/scope_registry.cpp
   core/sync_wait.h
   core/identifiers.h core/identifiers.cpp
 )

@@ -4,21 +4,15 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Testavia
 
-// The language menu of the headers: English, Français, Español, with a check
-// before the current language. Arabic is not offered here.
+// The language menu of the headers: the languages the locale table offers in
+// the menu (English, Français, Español), with a check before the current one.
 TavIconButton {
     id: picker
     objectName: "languagePicker"
     // The language of the current path under the router; else the UI language.
-    property string currentLanguage: Router.location !== "" ? Router.locale
-                                   : L10n.language !== "" ? L10n.language : "en"
-    readonly property var languages: [
-        { code: "en", name: "English" },
-        { code: "fr", name: "Français" },
-        { code: "es", name: "Español" }
-    ]
-    // Emitted with the chosen code, after the router switched the page's language.
-    signal languageChosen(string code)
+    property string currentLocale: Router.location !== "" ? Router.locale : L10n.locale
+    // Emitted with the chosen locale, after the router switched the page's language.
+    signal localeChosen(string locale)
 
     iconName: "translate"
     tooltip: L10n.tr.languagePickerTooltip
@@ -40,21 +34,21 @@ TavIconButton {
         }
 
         Repeater {
-            model: picker.languages
+            model: L10n.pickerLocales
             MenuItem {
                 required property var modelData
-                objectName: "languageItem_" + modelData.code
-                readonly property bool current: picker.currentLanguage === modelData.code
+                objectName: "languageItem_" + modelData.locale
+                readonly property bool current: picker.currentLocale === modelData.locale
                 implicitHeight: 48
-                text: modelData.name
+                text: modelData.nativeName
                 onTriggered: {
-                    Router.switchLocale(modelData.code);
-                    picker.languageChosen(modelData.code);
+                    Router.switchLocale(modelData.locale);
+                    picker.localeChosen(modelData.locale);
                 }
                 contentItem: RowLayout {
                     spacing: 8
                     TavIcon {
-                        objectName: "languageCheck_" + modelData.code
+                        objectName: "languageCheck_" + modelData.locale
                         name: "check"
                         size: 16
                         color: TavTheme.palette.gold
@@ -62,7 +56,7 @@ TavIconButton {
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: modelData.name
+                        text: modelData.nativeName
                         textFormat: Text.PlainText
                         font.pixelSize: 14
                         color: TavTheme.palette.text

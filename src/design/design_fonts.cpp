@@ -51,9 +51,6 @@ void installDesignFonts()
 
 bool platformRequestsReducedMotion()
 {
-    const QByteArray forced = qgetenv("TESTAVIA_REDUCE_MOTION");
-    if (!forced.isEmpty())
-        return forced == "1";
 #ifdef Q_OS_WIN
     BOOL animations = TRUE;
     if (SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &animations, 0))

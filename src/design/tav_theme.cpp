@@ -1,8 +1,7 @@
 #include "design/tav_theme.h"
 
-#include "app/app_scope.h"
-#include "app/preferences.h"
-#include "app/prefs_qml.h"
+#include "core/scope_registry.h"
+#include "prefs/preferences.h"
 
 #include <QQmlEngine>
 
@@ -12,8 +11,8 @@ namespace {
 Brightness brightnessOf(bool dark) { return dark ? Brightness::Dark : Brightness::Light; }
 } // namespace
 
-TavThemeQml::TavThemeQml(ThemeModeController& themeMode, QObject* parent)
-    : QObject(parent), m_themeMode(themeMode), m_reduceMotion(platformRequestsReducedMotion())
+TavThemeQml::TavThemeQml(ThemeModeController& themeMode, bool reduceMotion, QObject* parent)
+    : QObject(parent), m_themeMode(themeMode), m_reduceMotion(reduceMotion)
 {
     m_data = buildTavThemeData(brightnessOf(wantsDark()));
     m_swap.setSingleShot(true);
@@ -32,7 +31,8 @@ TavThemeQml::TavThemeQml(ThemeModeController& themeMode, QObject* parent)
 TavThemeQml* TavThemeQml::create(QQmlEngine* engine, QJSEngine*)
 {
     installDesignFonts();
-    return new TavThemeQml(AppScope::fromEngine(engine).themeModeController());
+    ScopeRegistry& scope = ScopeRegistry::fromEngine(engine);
+    return new TavThemeQml(scope.get<ThemeModeController>(), scope.get<MotionSetting>().reduced());
 }
 
 bool TavThemeQml::wantsDark() const
@@ -42,7 +42,7 @@ bool TavThemeQml::wantsDark() const
     case ThemeMode::Light: return false;
     case ThemeMode::System: break;
     }
-    return PrefsQml::platformPrefersDark();
+    return platformPrefersDark();
 }
 
 void TavThemeQml::apply()

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 class QQmlEngine;
 class QJSEngine;
 
@@ -13,9 +15,15 @@ namespace tav {
 
 class ThemeModeController;
 
-// Whether the platform asks applications to keep motion to a minimum. The
-// environment variable TESTAVIA_REDUCE_MOTION ("1" or "0") overrides it.
+// Whether the platform asks applications to keep motion to a minimum.
 bool platformRequestsReducedMotion();
+
+// How the theme starts its reduced-motion switch: as the platform asks, unless
+// the application overrides it (tests, a development setting).
+struct MotionSetting {
+    std::optional<bool> reduceMotion;
+    bool reduced() const { return reduceMotion ? *reduceMotion : platformRequestsReducedMotion(); }
+};
 
 // Makes the font families that screens ask for by name resolve: the display
 // serif and the monospace face map to installed families, and the bundled or
@@ -49,7 +57,7 @@ public:
     // How long a change of theme mode takes; the palettes swap half-way.
     static constexpr int kThemeChangeMs = 200;
 
-    explicit TavThemeQml(ThemeModeController& themeMode, QObject* parent = nullptr);
+    TavThemeQml(ThemeModeController& themeMode, bool reduceMotion, QObject* parent = nullptr);
     static TavThemeQml* create(QQmlEngine* engine, QJSEngine*);
 
     bool dark() const { return m_data.brightness == Brightness::Dark; }

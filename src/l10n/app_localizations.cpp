@@ -1,11 +1,13 @@
 #include "l10n/app_localizations.h"
 
+#include "l10n/locales.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QJsonDocument>
 #include <QRegularExpression>
 
-#include <array>
+#include <vector>
 #include <stdexcept>
 
 namespace tav {
@@ -127,12 +129,6 @@ QString AppLocalizations::legacyPreviewSectionCount(std::int64_t n) const { retu
 QString AppLocalizations::legacyPreviewDestroyedNote(std::int64_t n) const { return plural(QStringLiteral("legacyPreviewDestroyedNote"), n); }
 QString AppLocalizations::findProResults(std::int64_t n) const { return plural(QStringLiteral("findProResults"), n); }
 
-const QStringList& localizationCodes()
-{
-    static const QStringList codes{QStringLiteral("ar"), QStringLiteral("en"), QStringLiteral("es"), QStringLiteral("fr")};
-    return codes;
-}
-
 namespace {
 
 AppLocalizations loadSet(const QString& code)
@@ -157,8 +153,12 @@ AppLocalizations loadSet(const QString& code)
 const AppLocalizations& lookupAppLocalizations(QStringView languageCode)
 {
     // Immutable once loaded; each set is read from the resources on first use.
-    static const std::array<AppLocalizations, 4> sets{loadSet(QStringLiteral("ar")), loadSet(QStringLiteral("en")),
-                                                      loadSet(QStringLiteral("es")), loadSet(QStringLiteral("fr"))};
+    static const std::vector<AppLocalizations> sets = [] {
+        std::vector<AppLocalizations> loaded;
+        for (const SupportedLocale& entry : supportedLocales())
+            loaded.push_back(loadSet(entry.locale));
+        return loaded;
+    }();
     for (const AppLocalizations& set : sets)
         if (languageCode == set.localeName())
             return set;
@@ -167,14 +167,6 @@ const AppLocalizations& lookupAppLocalizations(QStringView languageCode)
          + QStringLiteral("\". This is likely an issue with the localizations generation tool. "
                           "Please report it as a bug, with the locale and the steps that led to it."))
             .toStdString());
-}
-
-bool isSupportedLocale(QStringView localeName)
-{
-    qsizetype end = 0;
-    while (end < localeName.size() && localeName[end] != u'_' && localeName[end] != u'-')
-        ++end;
-    return localizationCodes().contains(localeName.left(end).toString());
 }
 
 } // namespace tav

@@ -60,11 +60,4 @@ QStringList placeholders(const QString& pattern);
 // AppLocalizations.delegate failed to load unsupported locale "<code>". …
 const AppLocalizations& lookupAppLocalizations(QStringView languageCode);
 
-// True when the language part of a locale name ("fr", "fr_CA", "fr-CA") is one
-// of the four languages; country and script are ignored.
-bool isSupportedLocale(QStringView localeName);
-
-// The language codes the message sets are loaded for, in this order.
-const QStringList& localizationCodes(); // "ar", "en", "es", "fr"
-
 } // namespace tav

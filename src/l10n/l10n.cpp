@@ -1,7 +1,7 @@
 #include "l10n/l10n.h"
 
-#include "app/app_scope.h"
-#include "app/locale_config.h"
+#include "core/scope_registry.h"
+#include "l10n/locales.h"
 
 #include <QJSEngine>
 #include <QJsonObject>
@@ -41,28 +41,42 @@ QString MessageSet::plural(const QString& key, qint64 count, const QVariantMap& 
 
 L10n::L10n(QObject* parent) : QObject(parent)
 {
-    setLanguage(LocaleConfig::fallbackCode());
+    setLocale(fallbackLocale());
 }
 
 L10n* L10n::create(QQmlEngine* engine, QJSEngine*)
 {
-    L10n* self = &AppScope::fromEngine(engine).l10n();
+    L10n* self = &ScopeRegistry::fromEngine(engine).get<L10n>();
     QJSEngine::setObjectOwnership(self, QJSEngine::CppOwnership);
     return self;
 }
 
-bool L10n::rtl() const { return LocaleConfig::isRtl(m_language); }
-
-void L10n::setLanguage(const QString& code)
+bool L10n::rtl() const
 {
-    if (!LocaleConfig::isSupportedCode(code) || code == m_language)
+    const SupportedLocale* entry = findLocale(m_locale);
+    return entry && entry->rtl;
+}
+
+QVariantList L10n::pickerLocales() const
+{
+    QVariantList list;
+    for (const SupportedLocale& entry : supportedLocales())
+        if (entry.inPicker)
+            list.append(QVariantMap{{QStringLiteral("locale"), entry.locale},
+                                    {QStringLiteral("nativeName"), entry.nativeName}});
+    return list;
+}
+
+void L10n::setLocale(const QString& locale)
+{
+    if (!findLocale(locale) || locale == m_locale)
         return;
-    MessageSet*& set = m_sets[code];
+    MessageSet*& set = m_sets[locale];
     if (!set)
-        set = new MessageSet(lookupAppLocalizations(code), this);
-    m_language = code;
+        set = new MessageSet(lookupAppLocalizations(locale), this);
+    m_locale = locale;
     m_current = set;
-    Q_EMIT languageChanged();
+    Q_EMIT localeChanged();
 }
 
 } // namespace tav

@@ -42,35 +42,38 @@ private:
     const AppLocalizations& m_messages;
 };
 
-// The message set of the UI language. QML reads texts through `tr`, which is
+// The message set of the UI language (its locale). QML reads texts through `tr`, which is
 // replaced whole when the language changes, so every binding that read a text
 // is evaluated again.
 class L10n : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QString language READ language NOTIFY languageChanged)
-    Q_PROPERTY(bool rtl READ rtl NOTIFY languageChanged)
-    Q_PROPERTY(tav::MessageSet* tr READ tr NOTIFY languageChanged)
+    Q_PROPERTY(QString locale READ locale NOTIFY localeChanged)
+    Q_PROPERTY(bool rtl READ rtl NOTIFY localeChanged)
+    Q_PROPERTY(tav::MessageSet* tr READ tr NOTIFY localeChanged)
+    // The languages of the language menu: {locale, nativeName} in menu order.
+    Q_PROPERTY(QVariantList pickerLocales READ pickerLocales CONSTANT)
 public:
     // Not default-constructible on purpose: Qt 6.4 would then build its own
     // instance for QML instead of calling create().
     explicit L10n(QObject* parent);
     static L10n* create(QQmlEngine* engine, QJSEngine*);
 
-    const QString& language() const { return m_language; }
+    const QString& locale() const { return m_locale; }
     bool rtl() const;
+    QVariantList pickerLocales() const;
     MessageSet* tr() const { return m_current; }
     const AppLocalizations& messages() const { return m_current->messages(); }
 
-    // Switches to a supported code; any other code is ignored.
-    void setLanguage(const QString& code);
+    // Switches to a supported locale; any other code is ignored.
+    void setLocale(const QString& locale);
 
 Q_SIGNALS:
-    void languageChanged();
+    void localeChanged();
 
 private:
-    QString m_language;
+    QString m_locale;
     QHash<QString, MessageSet*> m_sets;
     MessageSet* m_current = nullptr;
 };

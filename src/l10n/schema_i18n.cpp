@@ -1,6 +1,6 @@
 #include "l10n/schema_i18n.h"
 
-#include "app/preferences.h"
+#include "prefs/preferences.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -90,107 +90,18 @@ QString wizardFieldKey(const QString& slug, int step, const QString& categoryKey
 
 QString wizardOptionKey(const QString& option) { return QStringLiteral("wizardOptions.") + option; }
 
-namespace {
-
-std::optional<QString> trOptional(const SchemaI18n& i18n, const QString& key, const std::optional<QString>& text)
+SchemaCatalog::SchemaCatalog(QString locale, QString directory, QObject* parent)
+    : QObject(parent), m_directory(std::move(directory)), m_locale(std::move(locale))
 {
-    if (!text)
-        return std::nullopt;
-    return i18n.tr(key, *text);
+    m_value = loadSchemaI18n(m_locale, m_directory);
 }
 
-QString trGroup(const SchemaI18n& i18n, const QString& group) { return i18n.tr(entryGroupKey(group), group); }
-
-FieldDef localizeField(const FieldDef& field, const QString& slug, const SchemaI18n& i18n)
+void SchemaCatalog::setLocale(const QString& locale)
 {
-    FieldDef copy = field;
-    copy.label = i18n.tr(entryFieldKey(slug, field.key, QStringLiteral("label")), field.label);
-    copy.placeholder = trOptional(i18n, entryFieldKey(slug, field.key, QStringLiteral("placeholder")), field.placeholder);
-    copy.helpText = trOptional(i18n, entryFieldKey(slug, field.key, QStringLiteral("helpText")), field.helpText);
-    if (field.group)
-        copy.group = trGroup(i18n, *field.group);
-    copy.optionLabels.clear();
-    for (const QString& option : field.options)
-        copy.optionLabels.append(i18n.tr(entryOptionKey(option), option));
-    for (FieldDef& child : copy.children)
-        child = localizeField(child, slug, i18n);
-    return copy;
-}
-
-WizardField localizeWizardField(const WizardField& field, const QString& slug, int step, const QString& category,
-                                const SchemaI18n& i18n)
-{
-    WizardField copy = field;
-    copy.label = i18n.tr(wizardFieldKey(slug, step, category, field.key, QStringLiteral("label")), field.label);
-    copy.placeholder = trOptional(i18n, wizardFieldKey(slug, step, category, field.key, QStringLiteral("placeholder")),
-                                  field.placeholder);
-    copy.optionLabels.clear();
-    for (const QString& option : field.options)
-        copy.optionLabels.append(i18n.tr(wizardOptionKey(option), option));
-    return copy;
-}
-
-WizardCategory localizeCategory(const WizardCategory& category, const QString& slug, int step, const SchemaI18n& i18n)
-{
-    auto key = [&](const char* name) { return wizardCategoryKey(slug, step, category.key, QLatin1String(name)); };
-    WizardCategory copy = category;
-    copy.title = i18n.tr(key("title"), category.title);
-    copy.description = trOptional(i18n, key("description"), category.description);
-    copy.addButtonLabel = trOptional(i18n, key("addButtonLabel"), category.addButtonLabel);
-    copy.itemLabel = trOptional(i18n, key("itemLabel"), category.itemLabel);
-    for (WizardField& field : copy.fields)
-        field = localizeWizardField(field, slug, step, category.key, i18n);
-    return copy;
-}
-
-} // namespace
-
-EntrySchemaPtr localizeEntrySchema(const EntrySchemaPtr& schema, const SchemaI18n& i18n)
-{
-    if (!schema || i18n.isEmpty())
-        return schema;
-    EntrySchema copy = *schema;
-    copy.title = i18n.tr(entryConfigKey(schema->slug, QStringLiteral("title")), schema->title);
-    copy.subtitle = i18n.tr(entryConfigKey(schema->slug, QStringLiteral("subtitle")), schema->subtitle);
-    for (QString& group : copy.groups)
-        group = trGroup(i18n, group);
-    for (FieldDef& field : copy.fields)
-        field = localizeField(field, schema->slug, i18n);
-    return std::make_shared<const EntrySchema>(std::move(copy));
-}
-
-WizardConfigPtr localizeWizard(const WizardConfigPtr& config, const SchemaI18n& i18n)
-{
-    if (!config || i18n.isEmpty())
-        return config;
-    WizardConfig copy = *config;
-    copy.title = i18n.tr(wizardConfigKey(config->slug, QStringLiteral("label")), config->title);
-    for (WizardStepDef& step : copy.steps) {
-        step.title = i18n.tr(wizardStepKey(config->slug, step.number, QStringLiteral("title")), step.title);
-        step.sectionTitle =
-            i18n.tr(wizardStepKey(config->slug, step.number, QStringLiteral("sectionTitle")), step.sectionTitle);
-        step.sectionDescription = i18n.tr(wizardStepKey(config->slug, step.number, QStringLiteral("sectionDescription")),
-                                          step.sectionDescription);
-        for (WizardCategory& category : step.categories)
-            category = localizeCategory(category, config->slug, step.number, i18n);
-    }
-    return std::make_shared<const WizardConfig>(std::move(copy));
-}
-
-SchemaCatalog::SchemaCatalog(LocaleController& locale, QString directory, QObject* parent)
-    : QObject(parent), m_locale(locale), m_directory(std::move(directory))
-{
-    m_code = m_locale.value();
-    m_value = loadSchemaI18n(m_code, m_directory);
-    connect(&m_locale, &LocaleController::changed, this, &SchemaCatalog::follow);
-}
-
-void SchemaCatalog::follow()
-{
-    if (m_locale.value() == m_code)
+    if (locale == m_locale)
         return;
-    m_code = m_locale.value();
-    m_value = loadSchemaI18n(m_code, m_directory);
+    m_locale = locale;
+    m_value = loadSchemaI18n(m_locale, m_directory);
     Q_EMIT changed();
 }
 

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "features/pellory/wizard_config.h"
-#include "features/vault/data/entry_schema.h"
-
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QString>
 
-namespace tav {
+#include <optional>
 
-class LocaleController;
+namespace tav {
 
 // Translations of entry-schema and wizard texts in one language, by dotted key.
 // The empty map is the English catalogue: every function below then returns
@@ -25,6 +22,13 @@ public:
     // The text stored under key, untrimmed, when there is one that is not blank;
     // otherwise the fallback.
     QString tr(const QString& key, const QString& fallback) const;
+    // The same for a text that may be absent: absent stays absent.
+    std::optional<QString> trOptional(const QString& key, const std::optional<QString>& fallback) const
+    {
+        if (!fallback)
+            return std::nullopt;
+        return tr(key, *fallback);
+    }
 
     friend bool operator==(const SchemaI18n&, const SchemaI18n&) = default;
 
@@ -58,34 +62,24 @@ QString wizardFieldKey(const QString& slug, int step, const QString& categoryKey
                        const QString& name); // "label", "placeholder"
 QString wizardOptionKey(const QString& option);
 
-// A copy of the schema with its texts translated where a translation exists and
-// English elsewhere; option values, keys, kinds and rules stay. With the empty
-// overlay the very same schema object comes back.
-EntrySchemaPtr localizeEntrySchema(const EntrySchemaPtr& schema, const SchemaI18n& i18n);
-// The same for a business wizard.
-WizardConfigPtr localizeWizard(const WizardConfigPtr& config, const SchemaI18n& i18n);
-
-// The overlay of the stored UI language. It follows the locale setting as
-// stored (an unsupported code gives English) and reads the translation file
-// again whenever the setting changes.
+// The overlay of one locale, read again whenever the locale changes. The
+// application keeps it on the stored locale setting (an unsupported code gives
+// English).
 class SchemaCatalog : public QObject {
     Q_OBJECT
 public:
-    explicit SchemaCatalog(LocaleController& locale, QString directory = kSchemaI18nAssetDir,
-                           QObject* parent = nullptr);
+    explicit SchemaCatalog(QString locale, QString directory = kSchemaI18nAssetDir, QObject* parent = nullptr);
 
     const SchemaI18n& value() const { return m_value; }
-    const QString& languageCode() const { return m_code; }
+    const QString& locale() const { return m_locale; }
+    void setLocale(const QString& locale);
 
 Q_SIGNALS:
     void changed();
 
 private:
-    void follow();
-
-    LocaleController& m_locale;
     QString m_directory;
-    QString m_code;
+    QString m_locale;
     SchemaI18n m_value;
 };
 

@@ -1,5 +1,7 @@
-#include "app/locale_config.h"
-#include "app/preferences.h"
+#include "app/prefs_qml.h"
+#include "app/router/router.h"
+#include "l10n/locales.h"
+#include "prefs/preferences.h"
 #include "support/test_scope.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +47,7 @@ TEST(Preferences, UnsupportedStoredLocalePassesThroughAndResolvesToEnglish)
 {
     TestScope t({{PrefKeys::locale, QStringLiteral("de")}});
     EXPECT_EQ(t.scope->localeController().value(), QStringLiteral("de"));
-    EXPECT_EQ(LocaleConfig::resolve(t.scope->localeController().value()), QStringLiteral("en"));
+    EXPECT_EQ(resolveLocale(t.scope->localeController().value()), QStringLiteral("en"));
 }
 
 TEST(Preferences, ThreeThemeTogglesReturnToDarkAndEachStepIsStored)
@@ -95,17 +97,44 @@ TEST(Preferences, SetChangesStateBeforeTheWriteCompletes)
     await(std::move(pending));
 }
 
+namespace {
+// A scope whose store cannot be written, as root too: its file lies below a
+// plain file.
+std::unique_ptr<AppScope> unwritableScope(const TestScope& t)
+{
+    QFile blocker(t.dir.filePath(QStringLiteral("blocker")));
+    EXPECT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    return std::make_unique<AppScope>(
+        PreferenceStore::fromValues(blocker.fileName() + QStringLiteral("/preferences.json"), {}));
+}
+} // namespace
+
 TEST(Preferences, FailedWriteKeepsNewStateAndReachesTheCaller)
 {
     TestScope t;
-    // A store whose file lies below a plain file cannot be written, as root too.
-    QFile blocker(t.dir.filePath(QStringLiteral("blocker")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    AppScope scope(PreferenceStore::fromValues(blocker.fileName() + QStringLiteral("/preferences.json"), {}));
-    auto& theme = scope.themeModeController();
+    const auto scope = unwritableScope(t);
+    auto& theme = scope->themeModeController();
     EXPECT_THROW(await(theme.set(ThemeMode::Light)), PreferenceWriteException);
     EXPECT_EQ(theme.value(), ThemeMode::Light);
+}
+
+TEST(Preferences, EveryFailedBackgroundWriteReachesTheViewsTheSameWay)
+{
+    TestScope t;
+    const auto owned = unwritableScope(t);
+    AppScope& scope = *owned;
+    PrefsQml prefs(scope);
+    QSignalSpy failed(&prefs, &PrefsQml::writeFailed);
+    // A setting of the settings facade and the router's language switch.
+    prefs.setBiometricsEnabled(true);
+    ASSERT_TRUE(failed.wait(2000));
+    scope.router().go(QStringLiteral("/en/settings"));
+    EXPECT_TRUE(scope.router().switchLocale(QStringLiteral("fr")));
+    ASSERT_TRUE(failed.count() == 2 || failed.wait(2000));
+    for (const QList<QVariant>& args : failed)
+        EXPECT_TRUE(args.first().toString().startsWith(QStringLiteral("PreferenceWriteException"))) << args.first().toString().toStdString();
+    EXPECT_EQ(scope.localeController().value(), QStringLiteral("fr"));
 }
 
 TEST(Preferences, ScopeWithoutStoreFailsWithTheBindingMessage)
@@ -119,17 +148,23 @@ TEST(Preferences, ScopeWithoutStoreFailsWithTheBindingMessage)
     }
 }
 
-TEST(LocaleConfig, SupportAndDirection)
+TEST(SupportedLocales, SupportDirectionAndPicker)
 {
     for (const char* code : {"en", "fr", "es", "ar"})
-        EXPECT_TRUE(LocaleConfig::isSupportedCode(QString::fromLatin1(code))) << code;
+        EXPECT_TRUE(findLocale(QString::fromLatin1(code))) << code;
     for (const char* code : {"EN", "en-US", "en_US", "", "de", "he"})
-        EXPECT_FALSE(LocaleConfig::isSupportedCode(QString::fromLatin1(code))) << code;
-    for (const char* code : {"ar", "he", "fa", "ur"})
-        EXPECT_TRUE(LocaleConfig::isRtl(QString::fromLatin1(code))) << code;
-    EXPECT_FALSE(LocaleConfig::isRtl(u"en"));
-    EXPECT_EQ(LocaleConfig::resolve(QStringLiteral("fr")), QStringLiteral("fr"));
-    EXPECT_EQ(LocaleConfig::resolve(QString()), QStringLiteral("en"));
-    EXPECT_EQ(LocaleConfig::supportedCodes(),
-              (QStringList{QStringLiteral("en"), QStringLiteral("fr"), QStringLiteral("es"), QStringLiteral("ar")}));
+        EXPECT_FALSE(findLocale(QString::fromLatin1(code))) << code;
+    QStringList codes, rtl, picker;
+    for (const SupportedLocale& entry : supportedLocales()) {
+        codes.append(entry.locale);
+        if (entry.rtl)
+            rtl.append(entry.locale);
+        if (entry.inPicker)
+            picker.append(entry.locale);
+    }
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("en"), QStringLiteral("fr"), QStringLiteral("es"), QStringLiteral("ar")}));
+    EXPECT_EQ(rtl, QStringList{QStringLiteral("ar")});
+    EXPECT_EQ(picker, (QStringList{QStringLiteral("en"), QStringLiteral("fr"), QStringLiteral("es")}));
+    EXPECT_EQ(resolveLocale(QStringLiteral("fr")), QStringLiteral("fr"));
+    EXPECT_EQ(resolveLocale(QString()), QStringLiteral("en"));
 }

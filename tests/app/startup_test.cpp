@@ -1,4 +1,4 @@
-#include "app/preferences.h"
+#include "prefs/preferences.h"
 #include "app/startup.h"
 #include "l10n/l10n.h"
 #include "support/test_scope.h"
@@ -25,7 +25,7 @@ TEST(Startup, OpensThePreferenceFileAndShowsTheRootInTheStoredLanguage)
     tav::test::await(startup.run(t.prefsPath()));
     ASSERT_FALSE(engine.rootObjects().isEmpty());
     ASSERT_NE(startup.scope(), nullptr);
-    EXPECT_EQ(startup.scope()->l10n().language(), QStringLiteral("fr"));
+    EXPECT_EQ(startup.scope()->l10n().locale(), QStringLiteral("fr"));
 }
 
 TEST(Startup, AFailingStepEndsStartUpBeforeAnyRoot)
@@ -33,9 +33,9 @@ TEST(Startup, AFailingStepEndsStartUpBeforeAnyRoot)
     TestScope t;
     QQmlApplicationEngine engine;
     StartupHooks hooks;
-    hooks.bindNativeCore = [](AppScopeOptions&) -> QCoro::Task<void> {
+    hooks.bindNativeCore = []() -> QCoro::Task<std::shared_ptr<CoreLib>> {
         throw std::runtime_error("no core");
-        co_return;
+        co_return std::shared_ptr<CoreLib>();
     };
     Startup startup(engine, hooks);
     EXPECT_THROW(tav::test::await(startup.run(t.prefsPath())), std::runtime_error);

@@ -212,11 +212,9 @@ TEST_F(StandinTest, TheCoreShutsDownOnceWhenItsBindingsGo)
 
 TEST_F(StandinTest, StartUpBindsTheCoreAfterItsInitialiserAndUpdateHook)
 {
-    AppScopeOptions options;
-    options.coreLibraryPath = QStringLiteral(TAV_STANDIN_CORE);
-    await(bindNativeCore(options));
-    ASSERT_TRUE(options.coreLib);
-    EXPECT_TRUE(options.coreLib->isInitialised());
+    const std::shared_ptr<CoreLib> core = await(bindNativeCore(QStringLiteral(TAV_STANDIN_CORE)));
+    ASSERT_TRUE(core);
+    EXPECT_TRUE(core->isInitialised());
     const std::vector<standin::Call> sent = standin::calls();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].operation, VAULTCORE_OP_INIT_APP);
@@ -226,10 +224,7 @@ TEST_F(StandinTest, StartUpBindsTheCoreAfterItsInitialiserAndUpdateHook)
 TEST_F(StandinTest, AFailingUpdateHookLeavesStartUpWithoutACore)
 {
     standin::scriptAnswer(VAULTCORE_OP_UPDATER_APP_RUN, panicAnswer(QStringLiteral("hook failed")));
-    AppScopeOptions options;
-    options.coreLibraryPath = QStringLiteral(TAV_STANDIN_CORE);
-    EXPECT_THROW(await(bindNativeCore(options)), CorePanicError);
-    EXPECT_FALSE(options.coreLib);
+    EXPECT_THROW(await(bindNativeCore(QStringLiteral(TAV_STANDIN_CORE))), CorePanicError);
 }
 
 TEST(CoreLibraryPath, IsTheCoreBesideTheRunningExecutable)

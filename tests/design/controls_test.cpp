@@ -1,5 +1,5 @@
 #include "design/confirm_dialog.h"
-#include "app/preferences.h"
+#include "prefs/preferences.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
 
@@ -232,7 +232,7 @@ TEST(HeaderControls, ThemeToggleCyclesAndLanguagePickerChecksOnlyItsOwnLanguages
     QuickProbe probe(*t.scope, window(R"(
         Row { x: 300
             ThemeToggle {}
-            LanguagePicker { objectName: "picker"; currentLanguage: "ar" }
+            LanguagePicker { objectName: "picker"; currentLocale: "ar" }
         }
     )"));
     const ThemeMode expected[] = {ThemeMode::Light, ThemeMode::System, ThemeMode::Dark};
@@ -247,6 +247,6 @@ TEST(HeaderControls, ThemeToggleCyclesAndLanguagePickerChecksOnlyItsOwnLanguages
         EXPECT_EQ(probe.property(QStringLiteral("languageCheck_%1").arg(QLatin1String(code)), "opacity").toReal(), 0.0)
             << code;
     EXPECT_EQ(probe.byName(QStringLiteral("languageItem_ar")), nullptr);
-    probe.require(QStringLiteral("picker"))->setProperty("currentLanguage", QStringLiteral("fr"));
+    probe.require(QStringLiteral("picker"))->setProperty("currentLocale", QStringLiteral("fr"));
     EXPECT_EQ(probe.property(QStringLiteral("languageCheck_fr"), "opacity").toReal(), 1.0);
 }

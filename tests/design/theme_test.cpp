@@ -1,4 +1,4 @@
-#include "app/preferences.h"
+#include "prefs/preferences.h"
 #include "design/design_rules.h"
 #include "design/painted_items.h"
 #include "design/tav_palette.h"

@@ -39,12 +39,18 @@ QHash<QString, QString> readEnvFile(const QString& path)
 std::optional<LocalServicesEnv> LocalServicesEnv::load()
 {
     const QString path = qEnvironmentVariable("TESTAVIA_SERVICES_ENV");
-    const auto values = readEnvFile(path);
-    if (values.isEmpty()) {
+    std::optional<LocalServicesEnv> env = fromFile(path);
+    if (!env)
         ADD_FAILURE() << "the local services are not running (env file \"" << path.toStdString()
                       << "\"); run this test through ctest, which starts them";
+    return env;
+}
+
+std::optional<LocalServicesEnv> LocalServicesEnv::fromFile(const QString& path)
+{
+    const auto values = readEnvFile(path);
+    if (values.isEmpty())
         return std::nullopt;
-    }
     LocalServicesEnv env;
     env.authBaseUrl = values.value(QStringLiteral("TESTAVIA_AUTH_BASE_URL"));
     env.assetsBaseUrl = values.value(QStringLiteral("TESTAVIA_ASSETS_BASE_URL"));

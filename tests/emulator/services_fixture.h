@@ -22,6 +22,9 @@ struct LocalServicesEnv {
 
     // Fails the calling test (and gives nothing) when the fixture is not running.
     static std::optional<LocalServicesEnv> load();
+    // The addresses of services that wrote this env file; nothing when it is
+    // missing or empty.
+    static std::optional<LocalServicesEnv> fromFile(const QString& envFile);
     QString origin() const { return QStringLiteral("https://127.0.0.1:%1").arg(port); }
     // A security context that trusts the services' CA (built once).
     QSslConfiguration securityContext() const;

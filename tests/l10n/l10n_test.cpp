@@ -1,5 +1,6 @@
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
+#include "l10n/locales.h"
 
 #include <gtest/gtest.h>
 
@@ -184,14 +185,14 @@ TEST(Localisation, TheFourSetsAgree)
 TEST(Localisation, QmlMessageSetFollowsTheLanguage)
 {
     L10n l10n(nullptr);
-    EXPECT_EQ(l10n.language(), QStringLiteral("en"));
+    EXPECT_EQ(l10n.locale(), QStringLiteral("en"));
     MessageSet* english = l10n.tr();
     EXPECT_EQ(english->value(QStringLiteral("appTitle")).toString(), QStringLiteral("Testavia"));
-    l10n.setLanguage(QStringLiteral("ar"));
+    l10n.setLocale(QStringLiteral("ar"));
     EXPECT_TRUE(l10n.rtl());
     EXPECT_NE(l10n.tr(), english);
     EXPECT_EQ(l10n.tr()->value(QStringLiteral("appTitle")).toString(), QStringLiteral("تيستاڤيا"));
     EXPECT_EQ(l10n.tr()->findProResults(2), QStringLiteral("محترفان"));
-    l10n.setLanguage(QStringLiteral("de")); // ignored
-    EXPECT_EQ(l10n.language(), QStringLiteral("ar"));
+    l10n.setLocale(QStringLiteral("de")); // ignored
+    EXPECT_EQ(l10n.locale(), QStringLiteral("ar"));
 }

@@ -1,4 +1,4 @@
-#include "app/preferences.h"
+#include "prefs/preferences.h"
 #include "app/router/router.h"
 #include "l10n/l10n.h"
 #include "platform/preference_store.h"
@@ -85,7 +85,7 @@ TEST(RootView, APathInAnotherLanguageShowsItWithoutStoringIt)
     RootView view;
     await(view.t.scope->preferences().setString(PrefKeys::locale, QStringLiteral("en")));
     view.go(QStringLiteral("/fr/vault"));
-    EXPECT_EQ(view.t.scope->l10n().language(), QStringLiteral("fr"));
+    EXPECT_EQ(view.t.scope->l10n().locale(), QStringLiteral("fr"));
     EXPECT_EQ(view.text(QStringLiteral("shellTitle")), QStringLiteral("Votre coffre"));
     EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("DashboardScreen"));
     EXPECT_EQ(view.text(QStringLiteral("pendingPageGate")), QStringLiteral("VaultGate"));

@@ -1,4 +1,4 @@
-#include "app/preferences.h"
+#include "prefs/preferences.h"
 #include "app/router/page_stack_model.h"
 #include "app/router/router.h"
 #include "support/test_scope.h"

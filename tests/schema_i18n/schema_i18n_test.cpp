@@ -1,9 +1,11 @@
 // The schema translation overlay: reading translation files, localising entry
 // schemas and wizards, and following the stored language.
 
-#include "app/preferences.h"
+#include "prefs/preferences.h"
 #include "features/vault/data/entry_schemas.h"
 #include "l10n/schema_i18n.h"
+#include "features/vault/data/entry_schema_i18n.h"
+#include "features/pellory/wizard_i18n.h"
 #include "support/test_scope.h"
 
 #include <gtest/gtest.h>
@@ -235,7 +237,7 @@ TEST(SchemaCatalog, FollowsTheStoredLanguage)
 {
     test::TestScope t({{PrefKeys::locale, PreferenceStore::Value(QStringLiteral("de"))}});
     SchemaCatalog& catalog = t.scope->schemaCatalog();
-    EXPECT_EQ(catalog.languageCode(), QStringLiteral("de"));
+    EXPECT_EQ(catalog.locale(), QStringLiteral("de"));
     EXPECT_TRUE(catalog.value().isEmpty()) << "no file for an unsupported code";
 
     QSignalSpy changed(&catalog, &SchemaCatalog::changed);

@@ -1,8 +1,9 @@
-#include "app/preferences.h"
+#include "prefs/preferences.h"
 #include "app/router/router.h"
 #include "app/shell/shell_nav.h"
 #include "app/shell/shell_state.h"
 #include "support/quick_probe.h"
+#include "l10n/l10n.h"
 #include "support/test_scope.h"
 
 #include <gtest/gtest.h>
@@ -231,6 +232,8 @@ TEST(VaultShell, HeaderBackAndLanguageMenu)
 TEST(VaultShell, BackArrowPointsRightInArabic)
 {
     TestScope t;
+    // The UI language follows the page's, as the root view makes it.
+    t.scope->l10n().setLocale(QStringLiteral("ar"));
     QuickProbe probe(*t.scope, shellDocument("ar"));
     EXPECT_EQ(probe.property(QStringLiteral("shellBack"), "iconName").toString(), QStringLiteral("arrow_forward"));
 }

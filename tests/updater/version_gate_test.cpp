@@ -30,7 +30,7 @@ protected:
         s.authBaseUrl = env.authBaseUrl;
         s.feedUrl = QStringLiteral("https://downloads.example.test/updates/");
         s.installer = installer;
-        s.client = [ctx = env.securityContext()] { return std::make_unique<SecureHttpClient>(ctx, Pinset()); };
+        s.client = std::make_unique<SecureHttpClient>(env.securityContext(), Pinset());
         s.diagnostic = [this](const QString& line) { diagnostics.append(line); };
         return s;
     }
@@ -66,6 +66,7 @@ TEST_F(VersionGateTest, AnOlderVersionGetsOnlyTheUpdateRequiredScreen)
 {
     control->setMinVersion(QStringLiteral("1.1.0"), QStringLiteral("Version 1.1.0 closes a <b>security</b> hole."));
     QQmlApplicationEngine engine;
+    engine.addImportPath(qmlImportDir());
     const VersionGateOutcome outcome = await(runVersionGate(t.scope->preferences(), engine, settings()));
     EXPECT_FALSE(outcome.mayStart);
     ASSERT_TRUE(outcome.updater);
@@ -118,6 +119,7 @@ TEST_F(VersionGateTest, ServiceFailuresAndForeignDocumentsStartTheApplication)
         diagnostics.clear();
         control->forceNext(QStringLiteral("GET"), kMinSupportedPath, c.status, c.body, QStringLiteral("text/html"));
         QQmlApplicationEngine engine;
+        engine.addImportPath(qmlImportDir());
         const VersionGateOutcome outcome = await(runVersionGate(t.scope->preferences(), engine, settings()));
         EXPECT_TRUE(outcome.mayStart) << c.what;
         EXPECT_TRUE(outcome.updater) << c.what;
@@ -142,6 +144,7 @@ TEST_F(VersionGateTest, StartupRunsTheLaunchAndPeriodicChecksOnlyWhenTheAppStart
     {
         control->setMinVersion(QStringLiteral("1.0.0"));
         QQmlApplicationEngine engine;
+        engine.addImportPath(qmlImportDir());
         Startup startup(engine, hooks());
         await(startup.run(t.dir.filePath(QStringLiteral("normal.json"))));
         ASSERT_NE(startup.scope(), nullptr);
@@ -154,6 +157,7 @@ TEST_F(VersionGateTest, StartupRunsTheLaunchAndPeriodicChecksOnlyWhenTheAppStart
         installer->checks = 0;
         control->setMinVersion(QStringLiteral("2.0.0"));
         QQmlApplicationEngine engine;
+        engine.addImportPath(qmlImportDir());
         Startup startup(engine, hooks());
         await(startup.run(t.dir.filePath(QStringLiteral("gated.json"))));
         EXPECT_EQ(startup.scope(), nullptr) << "no scope, router or shell";

@@ -1,9 +1,10 @@
 #include "app/router/router.h"
 
 #include "app/app_scope.h"
-#include "app/locale_config.h"
-#include "app/preferences.h"
+#include "l10n/locales.h"
+#include "prefs/preferences.h"
 #include "app/router/page_stack_model.h"
+#include "core/background.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 
@@ -25,7 +26,7 @@ std::optional<QString> topLevelRedirect(const Location& location, const QString&
     }
     if (segments.size() >= 2 && segments.at(1) == u"setup")
         return u'/' + segments.at(0) + QStringLiteral("/onboarding");
-    if (!LocaleConfig::isSupportedCode(segments.at(0)))
+    if (!findLocale(segments.at(0)))
         return u'/' + language + u'/' + segments.join(u'/');
     return std::nullopt;
 }
@@ -57,7 +58,7 @@ PageEntry Router::entryFor(const Location& location, RouteFrame frame, RoutePage
     entry.page = std::move(shown);
     entry.locale = locale;
     if (frame == RouteFrame::Shell)
-        entry.meta = routeMeta(location.path(), locale, lookupAppLocalizations(LocaleConfig::resolve(locale)),
+        entry.meta = routeMeta(location.path(), locale, lookupAppLocalizations(resolveLocale(locale)),
                                m_sources.sectionTitle);
     return entry;
 }
@@ -72,7 +73,7 @@ Resolution Router::resolveMatch(const Location& location, const std::optional<Ro
         RoutePage shown{QStringLiteral("NotFoundPage"),
                       {{QStringLiteral("path"), path}, {QStringLiteral("message"), notFoundText(path)}},
                       RouteGate::None};
-        PageEntry entry = entryFor(location, RouteFrame::Shell, std::move(shown), LocaleConfig::resolve(m_locale.value()));
+        PageEntry entry = entryFor(location, RouteFrame::Shell, std::move(shown), resolveLocale(m_locale.value()));
         entry.meta = notFoundMeta();
         resolution.stack.append(std::move(entry));
         return resolution;
@@ -93,7 +94,7 @@ Resolution Router::resolve(const QString& text) const
     QStringList redirects;
     Location location = Location::parse(text);
     for (int hops = 0;; ++hops) {
-        const QString language = LocaleConfig::resolve(m_locale.value());
+        const QString language = resolveLocale(m_locale.value());
         std::optional<QString> next = topLevelRedirect(location, language, m_sources);
         std::optional<RouteMatch> match;
         if (!next) {
@@ -162,7 +163,7 @@ bool Router::back()
 
 bool Router::switchLocale(const QString& code)
 {
-    if (!LocaleConfig::isSupportedCode(code)) {
+    if (!findLocale(code)) {
         qWarning().noquote() << "[router] not a supported language:" << code;
         return false;
     }
@@ -171,13 +172,10 @@ bool Router::switchLocale(const QString& code)
         segments.append(code);
     else
         segments[0] = code;
-    [](QCoro::Task<void> write) -> QCoro::Task<void> {
-        try {
-            co_await std::move(write);
-        } catch (const std::exception& e) {
-            qWarning().noquote() << "[prefs]" << e.what();
-        }
-    }(m_locale.set(code));
+    if (m_writes)
+        m_writes->run(m_locale.set(code));
+    else
+        runInBackground(m_locale.set(code), this, {QStringLiteral("prefs"), {}});
     go(Location::ofSegments(segments).toString());
     return true;
 }
@@ -196,13 +194,13 @@ void Router::syncUiLanguage()
     if (!m_l10n || !current())
         return;
     const QStringList segments = Location::parse(current()->location).segments;
-    if (!segments.isEmpty() && LocaleConfig::isSupportedCode(segments.first()))
-        m_l10n->setLanguage(segments.first());
+    if (!segments.isEmpty() && findLocale(segments.first()))
+        m_l10n->setLocale(segments.first());
 }
 
 QString Router::location() const { return current() ? current()->location : QString(); }
 QString Router::path() const { return current() ? Location::parse(current()->location).path() : QString(); }
-QString Router::locale() const { return current() ? current()->locale : LocaleConfig::fallbackCode(); }
+QString Router::locale() const { return current() ? current()->locale : fallbackLocale(); }
 QString Router::pageName() const { return current() ? current()->page.type : QString(); }
 bool Router::framed() const { return current() && current()->frame == RouteFrame::Shell; }
 QString Router::title() const { return current() ? current()->meta.title.value_or(QString()) : QString(); }

@@ -4,6 +4,7 @@
 #include "app/router/route_meta.h"
 #include "app/router/route_sources.h"
 #include "app/router/route_table.h"
+#include "prefs/preferences.h"
 
 #include <QList>
 #include <QObject>
@@ -19,7 +20,6 @@ class QJSEngine;
 namespace tav {
 
 class L10n;
-class LocaleController;
 class PageStackModel;
 
 // One page of the navigation history.
@@ -116,6 +116,9 @@ public:
     // Makes the UI language follow the language of every page shown (without
     // storing it); the root view asks for this once.
     void followWithUiLanguage(L10n& l10n);
+    // Where the stored language's writes report their failures (to the views,
+    // like every other failed setting); without one only a "[prefs]" line is.
+    void setPreferenceWrites(PreferenceWrites* writes) { m_writes = writes; }
 
 Q_SIGNALS:
     // After every completed navigation, redirects included.
@@ -133,6 +136,7 @@ private:
     PageStackModel* m_shellPages;
     PageStackModel* m_outsidePages;
     QPointer<L10n> m_l10n;
+    QPointer<PreferenceWrites> m_writes;
 };
 
 } // namespace tav

@@ -44,7 +44,7 @@ Rectangle {
             objectName: "shellBack"
             visible: header.showBack
             // The arrow points to the start edge.
-            iconName: Shell.isRtl(header.locale) ? "arrow_forward" : "arrow_back"
+            iconName: L10n.rtl ? "arrow_forward" : "arrow_back"
             tooltip: L10n.tr.shellHeaderBack
             onClicked: Shell.back(header.locale)
         }

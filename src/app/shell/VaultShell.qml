@@ -83,7 +83,7 @@ Item {
             TavGradientRect {
                 objectName: "shellBodyGradient"
                 anchors.fill: parent
-                gradient: TavTheme.bodyGradient(Shell.isRtl(shell.locale))
+                gradient: TavTheme.bodyGradient(L10n.rtl)
             }
             Item {
                 id: body

@@ -1,7 +1,7 @@
 #include "app/shell/shell_qml.h"
 
 #include "app/app_scope.h"
-#include "app/locale_config.h"
+#include "l10n/locales.h"
 #include "app/router/router.h"
 #include "app/shell/shell_nav.h"
 #include "app/shell/shell_state.h"
@@ -61,7 +61,6 @@ QUrl ShellQml::activityWatcher() const { return m_state.sources().activityWatche
 
 bool ShellQml::isWide(qreal width) const { return width >= kShellWideMinWidth; }
 bool ShellQml::chipShowsLabel(qreal width) const { return width >= kChipLabelMinWidth; }
-bool ShellQml::isRtl(const QString& locale) const { return LocaleConfig::isRtl(locale); }
 
 bool ShellQml::isMainActive(const QVariantMap& item, const QString& path, const QString& locale) const
 {

@@ -50,7 +50,6 @@ public:
     // Wide windows show the side panel; narrow ones the drawer and bottom bar.
     Q_INVOKABLE bool isWide(qreal width) const;
     Q_INVOKABLE bool chipShowsLabel(qreal width) const;
-    Q_INVOKABLE bool isRtl(const QString& locale) const;
     Q_INVOKABLE bool isMainActive(const QVariantMap& item, const QString& path, const QString& locale) const;
     Q_INVOKABLE bool isExactActive(const QVariantMap& item, const QString& path, const QString& locale) const;
     Q_INVOKABLE QString chipLabel(tav::MessageSet* messages, int count) const;

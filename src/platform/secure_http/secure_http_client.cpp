@@ -1,7 +1,5 @@
 #include "platform/secure_http/secure_http_client.h"
 
-#include "config/service_config.h"
-#include "platform/secure_http/trust_store.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
@@ -59,12 +57,6 @@ QByteArray HttpResponse::header(const QByteArray& name) const
         if (key.compare(name, Qt::CaseInsensitive) == 0)
             return value;
     return {};
-}
-
-std::unique_ptr<SecureHttpClient> SecureHttpClient::create()
-{
-    return std::make_unique<SecureHttpClient>(processSecurityContext(),
-                                              Pinset::forDomain(ServiceConfig::fromEnvironment().serviceDomain));
 }
 
 SecureHttpClient::SecureHttpClient(QSslConfiguration context, Pinset pins)

@@ -66,13 +66,11 @@ struct HttpResponse {
 
 // The client of every service call. It refuses every address that is not
 // HTTPS (also as the target of a redirect) before a connection is made, speaks
-// HTTP/1.1 only, trusts the process's security context, takes proxies from the
+// HTTP/1.1 only, trusts the security context it is given, takes proxies from the
 // environment, and checks the server's leaf key against the pins of its host as
 // soon as the TLS session is up, before any request byte is written.
 class SecureHttpClient {
 public:
-    // A client over the process's security context and the deployment's pins.
-    static std::unique_ptr<SecureHttpClient> create();
     SecureHttpClient(QSslConfiguration context, Pinset pins);
     ~SecureHttpClient();
     SecureHttpClient(const SecureHttpClient&) = delete;

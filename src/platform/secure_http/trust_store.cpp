@@ -1,6 +1,5 @@
 #include "platform/secure_http/trust_store.h"
 
-#include "config/service_config.h"
 #include "platform/secure_http/der.h"
 
 #include <QCryptographicHash>
@@ -76,13 +75,6 @@ QSslConfiguration buildSecurityContext(const QString& extraCaFile)
     context.setPeerVerifyMode(QSslSocket::VerifyPeer);
     context.setProtocol(QSsl::SecureProtocols);
     context.setAllowedNextProtocols({QSslConfiguration::NextProtocolHttp1_1});
-    return context;
-}
-
-const QSslConfiguration& processSecurityContext()
-{
-    // Built once, read-only afterwards: every client of the process shares it.
-    static const QSslConfiguration context = buildSecurityContext(qEnvironmentVariable(ServiceEnv::extraCaFile));
     return context;
 }
 

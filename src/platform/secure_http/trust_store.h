@@ -35,8 +35,4 @@ TrustLoad loadExtraTrust(const QString& pemFile, const QDateTime& nowUtc);
 // the handshake. Diagnostic lines go to the debug output.
 QSslConfiguration buildSecurityContext(const QString& extraCaFile);
 
-// The one context of the process, built on first use from the extra-trust
-// setting (TESTAVIA_EXTRA_CA_FILE) and never changed afterwards.
-const QSslConfiguration& processSecurityContext();
-
 } // namespace tav

@@ -1,5 +1,7 @@
 #include "services/updater/update_required_model.h"
 
+#include "core/background.h"
+
 #include "l10n/app_localizations.h"
 
 #include <QPointer>
@@ -36,14 +38,11 @@ void UpdateRequiredModel::updateNow()
 {
     ++m_installAttempts;
     Q_EMIT installAttemptsChanged();
-    [](QPointer<UpdateRequiredModel> self, std::shared_ptr<UpdaterService> updater) -> QCoro::Task<void> {
-        try {
-            co_await updater->installUpdateAndRestart();
-        } catch (const std::exception& e) {
-            // The screen stays as it is; the user may try again.
-            qDebug().noquote() << "[updater]" << e.what();
-        }
-    }(this, m_updater);
+    // On failure the screen stays as it is; the user may try again.
+    auto install = [](std::shared_ptr<UpdaterService> updater) -> QCoro::Task<void> {
+        co_await updater->installUpdateAndRestart();
+    };
+    runInBackground(install(m_updater), this, {QStringLiteral("updater"), {}});
 }
 
 } // namespace tav

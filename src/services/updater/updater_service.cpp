@@ -1,9 +1,12 @@
 #include "services/updater/updater_service.h"
 
+#include "core/background.h"
 #include "platform/preference_store.h"
 #include "platform/secure_http/secure_http_client.h"
 
 #include <QPointer>
+
+#include <stdexcept>
 #include <QtDebug>
 
 namespace tav {
@@ -21,7 +24,7 @@ UpdaterService::UpdaterService(QString authBaseUrl, PreferenceStore& preferences
     if (!m_options.clock)
         m_options.clock = systemClock();
     if (!m_options.client)
-        m_options.client = SecureHttpClient::create();
+        throw std::invalid_argument("UpdaterService needs an HTTPS client");
     if (!m_options.installer)
         m_options.installer = std::make_shared<UnboundUpdateInstaller>();
 }
@@ -99,16 +102,8 @@ void UpdaterService::startPeriodicChecks(std::function<void(const UpdateAvailabi
     m_timer = std::make_unique<QTimer>();
     m_timer->setTimerType(Qt::VeryCoarseTimer);
     m_timer->setInterval(kCheckInterval);
-    connect(m_timer.get(), &QTimer::timeout, this, [this] {
-        [](QPointer<UpdaterService> self) -> QCoro::Task<void> {
-            try {
-                if (self)
-                    co_await self->runPeriodicCheck();
-            } catch (const std::exception& e) {
-                qDebug().noquote() << "[updater] periodic check failed:" << e.what();
-            }
-        }(this);
-    });
+    connect(m_timer.get(), &QTimer::timeout, this,
+            [this] { runInBackground(runPeriodicCheck(), this, {QStringLiteral("updater"), {}}); });
     m_timer->start();
 }
 

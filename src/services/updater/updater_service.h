@@ -55,7 +55,7 @@ public:
         QString feedUrl;                                      // folder of the update feed, ending in "/updates/"
         QString productVersion = QStringLiteral(TESTAVIA_PRODUCT_VERSION);
         std::shared_ptr<Clock> clock;                         // the system clock when empty
-        std::unique_ptr<SecureHttpClient> client;             // SecureHttpClient::create() when empty
+        std::unique_ptr<SecureHttpClient> client;             // required
         std::shared_ptr<UpdateInstaller> installer;           // the native core's updater
     };
 

@@ -1,8 +1,6 @@
 #include "services/updater/version_gate.h"
 
-#include "config/service_config.h"
 #include "platform/secure_http/secure_http_client.h"
-#include "services/updater/core_update_installer.h"
 #include "services/updater/update_required_model.h"
 #include "services/updater/updater_service.h"
 
@@ -16,17 +14,6 @@ namespace {
 void debugLine(const QString& line) { qDebug().noquote() << line; }
 
 } // namespace
-
-VersionGateSettings VersionGateSettings::fromEnvironment(const AppScopeOptions& options)
-{
-    const ServiceConfig config = ServiceConfig::fromEnvironment();
-    VersionGateSettings settings;
-    settings.authBaseUrl = config.authBaseUrl;
-    settings.feedUrl = config.updateFeedUrl;
-    if (options.coreLib)
-        settings.installer = std::make_shared<CoreUpdateInstaller>(options.coreLib);
-    return settings;
-}
 
 void reportPeriodicAvailability(const UpdateAvailability& availability, const std::function<void(const QString&)>& diagnostic)
 {
@@ -42,7 +29,7 @@ QCoro::Task<VersionGateOutcome> runVersionGate(PreferenceStore& preferences, QQm
     options.feedUrl = settings.feedUrl;
     options.productVersion = settings.productVersion;
     options.installer = settings.installer;
-    options.client = settings.client ? settings.client() : SecureHttpClient::create();
+    options.client = std::move(settings.client);
     auto updater = std::make_shared<UpdaterService>(settings.authBaseUrl, preferences, std::move(options));
 
     MinVersionGate gate;
@@ -58,7 +45,6 @@ QCoro::Task<VersionGateOutcome> runVersionGate(PreferenceStore& preferences, QQm
         co_return VersionGateOutcome{true, updater};
 
     auto* model = new UpdateRequiredModel(gate, updater, &engine);
-    engine.addImportPath(qmlImportDir());
     engine.setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model)}});
     engine.loadData("import Testavia\nUpdateRequiredWindow {}\n", QUrl(QStringLiteral("qrc:/testavia-update-required.qml")));
     if (engine.rootObjects().isEmpty())

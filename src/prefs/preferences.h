@@ -88,6 +88,21 @@ private:
     DashboardStyle m_value;
 };
 
+// Runs preference writes that nobody awaits and reports each failure the same
+// way: one "[prefs]" line and failed(), which the views' settings facade turns
+// into its writeFailed signal. The new value stays in force for this run.
+class PreferenceWrites : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    void run(QCoro::Task<void> write);
+Q_SIGNALS:
+    void failed(const QString& message);
+};
+
+// Whether the platform's colours are dark (what the "system" theme mode follows).
+bool platformPrefersDark();
+
 // One class for the boolean switches: each instance owns a key and a default.
 class BoolPrefController : public QObject {
     Q_OBJECT

@@ -1,6 +1,10 @@
-#include "app/preferences.h"
+#include "prefs/preferences.h"
 
+#include "core/background.h"
 #include "platform/preference_store.h"
+
+#include <QGuiApplication>
+#include <QPalette>
 
 namespace tav {
 
@@ -105,6 +109,18 @@ QCoro::Task<void> BoolPrefController::set(bool value)
 QCoro::Task<void> BoolPrefController::toggle()
 {
     co_await set(!m_value);
+}
+
+void PreferenceWrites::run(QCoro::Task<void> write)
+{
+    runInBackground(std::move(write), this,
+                    {QStringLiteral("prefs"), [this](const QString& error) { Q_EMIT failed(error); }});
+}
+
+bool platformPrefersDark()
+{
+    // Qt 6.4 has no colour-scheme hint; the platform palette tells the same.
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
 }
 
 } // namespace tav

@@ -1,0 +1,54 @@
+#include "app/process_environment.h"
+
+#include "platform/secure_http/http_client_factory.h"
+
+#include <QStandardPaths>
+#include <QtGlobal>
+
+namespace tav {
+
+namespace {
+
+void takeFromEnvironment(QString& value, const char* name)
+{
+    const QString overridden = qEnvironmentVariable(name);
+    if (!overridden.isEmpty())
+        value = overridden;
+}
+
+} // namespace
+
+ServiceConfig serviceConfigFromEnvironment()
+{
+    ServiceConfig c = ServiceConfig::defaults();
+    takeFromEnvironment(c.authBaseUrl, ProcessEnv::authBaseUrl);
+    takeFromEnvironment(c.assetsBaseUrl, ProcessEnv::assetsBaseUrl);
+    takeFromEnvironment(c.inheritorBaseUrl, ProcessEnv::inheritorBaseUrl);
+    takeFromEnvironment(c.notificationsBaseUrl, ProcessEnv::notificationsBaseUrl);
+    takeFromEnvironment(c.linkBaseUrl, ProcessEnv::linkBaseUrl);
+    takeFromEnvironment(c.updateFeedUrl, ProcessEnv::updateFeedUrl);
+    takeFromEnvironment(c.serviceDomain, ProcessEnv::serviceDomain);
+    return c;
+}
+
+AppScopeOptions scopeOptionsFromEnvironment()
+{
+    AppScopeOptions options;
+    options.services = serviceConfigFromEnvironment();
+    options.http = std::make_shared<HttpClientFactory>(HttpTrustSettings{
+        qEnvironmentVariable(ProcessEnv::extraCaFile), Pinset::forDomain(options.services.serviceDomain)});
+    const QByteArray motion = qgetenv(ProcessEnv::reduceMotion);
+    if (!motion.isEmpty())
+        options.reduceMotion = motion == "1";
+    return options;
+}
+
+QString defaultPreferencePath()
+{
+    const QString overridden = qEnvironmentVariable(ProcessEnv::preferences);
+    if (!overridden.isEmpty())
+        return overridden;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/preferences.json");
+}
+
+} // namespace tav

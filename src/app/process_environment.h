@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/app_scope.h"
+
+#include <QString>
+
+namespace tav {
+
+// The environment variables the application reads. Only start-up reads them,
+// here; everything below takes what they say from the scope's options.
+namespace ProcessEnv {
+inline constexpr const char* preferences = "TESTAVIA_PREFERENCES";
+inline constexpr const char* authBaseUrl = "TESTAVIA_AUTH_BASE_URL";
+inline constexpr const char* assetsBaseUrl = "TESTAVIA_ASSETS_BASE_URL";
+inline constexpr const char* inheritorBaseUrl = "TESTAVIA_INHERITOR_BASE_URL";
+inline constexpr const char* notificationsBaseUrl = "TESTAVIA_NOTIFICATIONS_BASE_URL";
+inline constexpr const char* linkBaseUrl = "TESTAVIA_LINK_BASE_URL";
+inline constexpr const char* updateFeedUrl = "TESTAVIA_UPDATE_FEED_URL";
+inline constexpr const char* serviceDomain = "TESTAVIA_SERVICE_DOMAIN";
+// A PEM file of extra CA certificates that the HTTPS client trusts besides the
+// system's roots (how a local run trusts the local services' CA).
+inline constexpr const char* extraCaFile = "TESTAVIA_EXTRA_CA_FILE";
+// "1" or "0": forces the reduced-motion switch (tests, screenshots).
+inline constexpr const char* reduceMotion = "TESTAVIA_REDUCE_MOTION";
+} // namespace ProcessEnv
+
+// The deployment's service addresses with every variable that is set and
+// non-empty taken instead.
+ServiceConfig serviceConfigFromEnvironment();
+
+// The scope options of the running process: the service addresses and the
+// HTTPS trust above, and the reduced-motion override.
+AppScopeOptions scopeOptionsFromEnvironment();
+
+// The per-user preference file: TESTAVIA_PREFERENCES when set, else
+// "preferences.json" in the application's data folder.
+QString defaultPreferencePath();
+
+} // namespace tav

@@ -1,0 +1,22 @@
+#include "app/router/router_scope.h"
+
+#include "app/router/router.h"
+#include "core/scope_registry.h"
+#include "prefs/preferences.h"
+
+namespace tav {
+
+RouteSources routeSources(ScopeRegistry&)
+{
+    return emptyStoreRouteSources();
+}
+
+RouterScope::RouterScope(ScopeRegistry& scope)
+    : m_router(std::make_unique<Router>(scope.get<LocaleController>(), routeSources(scope)))
+{
+    m_router->setPreferenceWrites(&scope.get<PreferenceWrites>());
+}
+
+RouterScope::~RouterScope() = default;
+
+} // namespace tav

@@ -1,0 +1,3 @@
+list(APPEND APP_CPP
+  prefs/preferences.h prefs/preferences.cpp
+)
