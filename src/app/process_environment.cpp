@@ -3,6 +3,7 @@
 #include "platform/secure_http/http_client_factory.h"
 
 #include <QStandardPaths>
+#include <QtDebug>
 #include <QtGlobal>
 
 namespace tav {
@@ -35,8 +36,11 @@ AppScopeOptions scopeOptionsFromEnvironment()
 {
     AppScopeOptions options;
     options.services = serviceConfigFromEnvironment();
-    options.http = std::make_shared<HttpClientFactory>(HttpTrustSettings{
-        qEnvironmentVariable(ProcessEnv::extraCaFile), Pinset::forDomain(options.services.serviceDomain)});
+    Pinset pins = Pinset::forDomain(options.services.serviceDomain);
+    if (!pins.pinsAnyHost())
+        qWarning().noquote() << "[tls] certificate pinning is not configured: every service host's pin is a placeholder";
+    options.http = std::make_shared<HttpClientFactory>(
+        HttpTrustSettings{qEnvironmentVariable(ProcessEnv::extraCaFile), std::move(pins)});
     const QByteArray motion = qgetenv(ProcessEnv::reduceMotion);
     if (!motion.isEmpty())
         options.reduceMotion = motion == "1";

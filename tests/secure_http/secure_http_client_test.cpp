@@ -1,4 +1,5 @@
 #include "emulator/services_fixture.h"
+#include "platform/secure_http/http_client_factory.h"
 #include "platform/secure_http/secure_http_client.h"
 #include "platform/secure_http/trust_store.h"
 #include "support/test_scope.h"
@@ -133,4 +134,62 @@ TEST_F(SecureHttpClientTest, AnUnreachableServiceFailsWithTheNetworkError)
     listener.close();
     auto c = client();
     EXPECT_THROW(await(c.get(QUrl(QStringLiteral("https://127.0.0.1:%1/api/v1/x").arg(closedPort)))), HttpConnectionException);
+}
+
+TEST_F(SecureHttpClientTest, ARedirectLeavingTheOriginIsRefusedBeforeAnyByteReachesIt)
+{
+    QTcpServer otherPort;
+    ASSERT_TRUE(otherPort.listen(QHostAddress::LocalHost));
+    const QString target = uniquePath("elsewhere");
+    struct Case {
+        const char* what;
+        QString location;
+    };
+    const Case cases[] = {
+        {"another port", QStringLiteral("https://127.0.0.1:%1%2").arg(otherPort.serverPort()).arg(target)},
+        {"another host name", QStringLiteral("https://localhost:%1%2").arg(env.port).arg(target)},
+    };
+    auto c = client();
+    for (const Case& k : cases) {
+        const QString path = uniquePath("redirect");
+        control->forceNext(QStringLiteral("GET"), path, 302, QString(), QStringLiteral("text/plain"),
+                           {{QStringLiteral("Location"), k.location}});
+        try {
+            await(c.get(QUrl(env.origin() + path), {{"Authorization", "Bearer secret-token"}}));
+            ADD_FAILURE() << k.what << ": no exception";
+        } catch (const RedirectRefusedException& e) {
+            EXPECT_EQ(e.location(), QUrl(k.location)) << k.what;
+            EXPECT_TRUE(e.text().contains(QUrl(k.location).host())) << k.what;
+        }
+    }
+    EXPECT_FALSE(otherPort.waitForNewConnection(200));
+    EXPECT_EQ(control->count(QStringLiteral("GET"), target), 0);
+}
+
+TEST(HttpClientFactory, TrustsTheExtraCaForLoopbackHostsOnly)
+{
+    const auto env = test::LocalServicesEnv::load();
+    ASSERT_TRUE(env);
+    const QList<QSslCertificate> extra = QSslCertificate::fromPath(env->caFile);
+    ASSERT_EQ(extra.size(), 1);
+    HttpClientFactory factory(HttpTrustSettings{env->caFile, Pinset()});
+    EXPECT_FALSE(factory.context().caCertificates().contains(extra.first()));
+    ASSERT_TRUE(factory.loopbackContext());
+    EXPECT_TRUE(factory.loopbackContext()->caCertificates().contains(extra.first()));
+
+    for (const char* host : {"127.0.0.1", "127.3.2.1", "::1", "localhost", "LOCALHOST"})
+        EXPECT_TRUE(SecureHttpClient::isLoopbackHost(QString::fromLatin1(host))) << host;
+    for (const char* host : {"auth.testavia.app", "10.0.0.1", "localhost.example", "127.0.0.1.example", ""})
+        EXPECT_FALSE(SecureHttpClient::isLoopbackHost(QString::fromLatin1(host))) << host;
+
+    // Through the factory's client, the local services answer on a loopback
+    // address with no other trust configured.
+    EXPECT_EQ(await(factory.create()->get(QUrl(env->authBaseUrl + QStringLiteral("/version/min-supported")))).status, 200);
+}
+
+TEST(Pinset, TheShippedTableIsHonestAboutPinningNothing)
+{
+    EXPECT_FALSE(Pinset::forDomain(QStringLiteral("testavia.app")).pinsAnyHost());
+    const Pinset real({{QStringLiteral("auth.testavia.app"), {{QStringLiteral("47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU=")}, {}}}}, {});
+    EXPECT_TRUE(real.pinsAnyHost());
 }

@@ -69,4 +69,15 @@ std::optional<QString> Pinset::leafSpkiSha256(const QSslCertificate& leaf)
     return der::spkiSha256FromDer(leaf.toDer());
 }
 
+bool Pinset::pinsAnyHost() const
+{
+    for (const HostPins& pins : m_hosts)
+        if (!pins.isPlaceholderOnly())
+            return true;
+    for (const auto& [suffix, pins] : m_suffixHosts)
+        if (!pins.isPlaceholderOnly())
+            return true;
+    return false;
+}
+
 } // namespace tav

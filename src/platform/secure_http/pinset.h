@@ -43,6 +43,9 @@ public:
 
     static std::optional<QString> leafSpkiSha256(const QSslCertificate& leaf);
 
+    // True when at least one host has a pin that is not a placeholder.
+    bool pinsAnyHost() const;
+
 private:
     QHash<QString, HostPins> m_hosts;
     QList<QPair<QString, HostPins>> m_suffixHosts;

@@ -2,6 +2,7 @@
 
 
 #include <QCoroNetworkReply>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
@@ -51,6 +52,14 @@ CertificatePinMismatchException::CertificatePinMismatchException(QString host)
 {
 }
 
+RedirectRefusedException::RedirectRefusedException(QUrl location)
+    : TavException(QStringLiteral("RedirectRefusedException"),
+                   QStringLiteral("refusing a redirect that leaves the request's origin (%1)")
+                       .arg(location.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment))),
+      m_location(std::move(location))
+{
+}
+
 QByteArray HttpResponse::header(const QByteArray& name) const
 {
     for (const auto& [key, value] : headers)
@@ -67,6 +76,24 @@ SecureHttpClient::SecureHttpClient(QSslConfiguration context, Pinset pins)
 }
 
 SecureHttpClient::~SecureHttpClient() = default;
+
+bool SecureHttpClient::isLoopbackHost(const QString& host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+namespace {
+
+bool sameOrigin(const QUrl& a, const QUrl& b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+           && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(443) == b.port(443);
+}
+
+} // namespace
 
 void SecureHttpClient::requireHttps(const QUrl& url)
 {
@@ -90,7 +117,8 @@ QCoro::Task<HttpResponse> SecureHttpClient::send(HttpRequest request)
     QNetworkRequest outgoing(request.url);
     for (const auto& [name, value] : request.headers)
         outgoing.setRawHeader(name, value);
-    outgoing.setSslConfiguration(m_context);
+    outgoing.setSslConfiguration(m_loopbackContext && isLoopbackHost(request.url.host()) ? *m_loopbackContext
+                                                                                         : m_context);
     outgoing.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     outgoing.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     outgoing.setTransferTimeout(m_transferTimeoutMs);
@@ -99,25 +127,29 @@ QCoro::Task<HttpResponse> SecureHttpClient::send(HttpRequest request)
         m_network->sendCustomRequest(outgoing, request.method, request.body));
     auto guard = std::make_shared<Guard>();
     QNetworkReply* raw = reply.get();
-    auto currentHost = std::make_shared<QString>(request.url.host());
+    const QString host = request.url.host();
+    const QUrl origin = request.url;
 
     // Emitted once the handshake is done and before the request is written;
     // aborting here keeps every request byte (the bearer token) on this side.
-    QObject::connect(raw, &QNetworkReply::encrypted, raw, [this, raw, guard, currentHost] {
-        if (!m_pins.matches(*currentHost, raw->sslConfiguration().peerCertificate())) {
-            guard->failure = std::make_exception_ptr(CertificatePinMismatchException(*currentHost));
+    QObject::connect(raw, &QNetworkReply::encrypted, raw, [this, raw, guard, host] {
+        if (!m_pins.matches(host, raw->sslConfiguration().peerCertificate())) {
+            guard->failure = std::make_exception_ptr(CertificatePinMismatchException(host));
             raw->abort();
         }
     }, Qt::DirectConnection);
-    QObject::connect(raw, &QNetworkReply::redirected, raw, [raw, guard, currentHost](const QUrl& target) {
+    // Only redirects within the origin are followed, so the host, its pins and
+    // its trust stay those of the request.
+    QObject::connect(raw, &QNetworkReply::redirected, raw, [raw, guard, origin](const QUrl& target) {
         try {
             requireHttps(target);
-        } catch (const InsecureBackendUrlException&) {
+            if (!sameOrigin(origin, target))
+                throw RedirectRefusedException(target);
+        } catch (const TavException&) {
             guard->failure = std::current_exception();
             raw->abort();
             return;
         }
-        *currentHost = target.host();
         Q_EMIT raw->redirectAllowed();
     }, Qt::DirectConnection);
 

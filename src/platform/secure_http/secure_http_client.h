@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 class QNetworkAccessManager;
 
@@ -36,6 +37,18 @@ public:
 
 private:
     QString m_host;
+};
+
+// A redirect that would leave the origin (scheme, host and port) of the
+// request, refused before any byte reaches the new location: the request's
+// credentials are meant for its own server only.
+class RedirectRefusedException : public TavException {
+public:
+    explicit RedirectRefusedException(QUrl location);
+    const QUrl& location() const { return m_location; }
+
+private:
+    QUrl m_location;
 };
 
 // The request did not get an HTTP answer: no connection, a TLS failure, a
@@ -65,13 +78,20 @@ struct HttpResponse {
 };
 
 // The client of every service call. It refuses every address that is not
-// HTTPS (also as the target of a redirect) before a connection is made, speaks
-// HTTP/1.1 only, trusts the security context it is given, takes proxies from the
+// HTTPS before a connection is made, follows a redirect only within the
+// request's origin, speaks HTTP/1.1 only, trusts the security context it is
+// given (and, for loopback hosts only, an extended one), takes proxies from the
 // environment, and checks the server's leaf key against the pins of its host as
 // soon as the TLS session is up, before any request byte is written.
 class SecureHttpClient {
 public:
     SecureHttpClient(QSslConfiguration context, Pinset pins);
+    // The context for loopback hosts (127.0.0.0/8, ::1, "localhost") when it
+    // trusts more than the general one: a local run's services CA is trusted
+    // for them and for no other host.
+    void setLoopbackContext(QSslConfiguration context) { m_loopbackContext = std::move(context); }
+
+    static bool isLoopbackHost(const QString& host);
     ~SecureHttpClient();
     SecureHttpClient(const SecureHttpClient&) = delete;
     SecureHttpClient& operator=(const SecureHttpClient&) = delete;
@@ -91,6 +111,7 @@ public:
 
 private:
     QSslConfiguration m_context;
+    std::optional<QSslConfiguration> m_loopbackContext;
     Pinset m_pins;
     int m_transferTimeoutMs = 30'000;
     std::unique_ptr<QNetworkAccessManager> m_network;

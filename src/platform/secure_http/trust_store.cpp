@@ -70,8 +70,13 @@ QSslConfiguration buildSecurityContext(const QString& extraCaFile)
     for (const QString& line : platform.diagnostics + extra.diagnostics)
         qDebug().noquote() << line;
 
+    return securityContextOf(platform.certificates + extra.certificates);
+}
+
+QSslConfiguration securityContextOf(const QList<QSslCertificate>& roots)
+{
     QSslConfiguration context = QSslConfiguration::defaultConfiguration();
-    context.setCaCertificates(platform.certificates + extra.certificates);
+    context.setCaCertificates(roots);
     context.setPeerVerifyMode(QSslSocket::VerifyPeer);
     context.setProtocol(QSsl::SecureProtocols);
     context.setAllowedNextProtocols({QSslConfiguration::NextProtocolHttp1_1});

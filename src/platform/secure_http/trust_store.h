@@ -34,5 +34,7 @@ TrustLoad loadExtraTrust(const QString& pemFile, const QDateTime& nowUtc);
 // the extra-trust file, peer verification always on, only HTTP/1.1 offered in
 // the handshake. Diagnostic lines go to the debug output.
 QSslConfiguration buildSecurityContext(const QString& extraCaFile);
+// A context over exactly these roots, with the same settings.
+QSslConfiguration securityContextOf(const QList<QSslCertificate>& roots);
 
 } // namespace tav
