@@ -80,7 +80,7 @@ T.AbstractButton {
                 text: tile.badge
                 font.pixelSize: 10
                 font.weight: Font.Bold
-                color: "#D9000000"
+                color: TavTheme.palette.inkOnGold
             }
         }
     }
