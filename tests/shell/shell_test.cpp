@@ -1,6 +1,8 @@
 #include "app/preferences.h"
 #include "app/router/router.h"
 #include "app/shell/shell_nav.h"
+#include "app/shell/shell_nav_model.h"
+#include "app/shell/shell_qml.h"
 #include "app/shell/shell_state.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
@@ -9,6 +11,7 @@
 
 #include <QFile>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QQuickWindow>
 
 using namespace tav;
@@ -59,7 +62,148 @@ bool visibleItem(QuickProbe& probe, const char* name)
     return item && item->isVisible();
 }
 
+// The shell's rules over a scope whose owner notifications and unread count a
+// test sets, without any view.
+struct ShellRules {
+    ShellRules()
+    {
+        ShellSources sources = emptyStoreShellSources();
+        sources.ownerNotificationIds = [this] { return ids; };
+        sources.unreadNotifications = [this] { return unread; };
+        sources.closeSession = [this] { ++sessionsClosed; };
+        t.scope->shell().setSources(sources);
+    }
+
+    void arrive(const char* id)
+    {
+        ids.prepend(QString::fromLatin1(id));
+        t.scope->shell().notifyOwnerNotificationsChanged();
+    }
+    Router& router() { return t.scope->router(); }
+
+    TestScope t;
+    QStringList ids;
+    int unread = 0;
+    int sessionsClosed = 0;
+    ShellQml shell{t.scope->shell(), t.scope->router()};
+};
+
+int rowOf(const ShellNavModel& model, const char* key)
+{
+    for (int row = 0; row < model.rowCount(); ++row)
+        if (model.data(model.index(row), ShellNavModel::KeyRole).toString() == QLatin1String(key))
+            return row;
+    return -1;
+}
+
+QVariant roleOf(const ShellNavModel& model, const char* key, ShellNavModel::Role role)
+{
+    return model.data(model.index(rowOf(model, key)), role);
+}
+
 } // namespace
+
+TEST(ShellRules, OpeningTheRecipientsPageInAnyLanguageAcknowledgesWhatIsPresent)
+{
+    for (const char* code : {"en", "fr", "es", "ar"}) {
+        ShellRules r;
+        r.arrive("a");
+        r.arrive("b");
+        QSignalSpy counted(&r.shell, &ShellQml::beneficiaryUpdatesChanged);
+        r.router().go(QStringLiteral("/%1/vault").arg(QLatin1String(code)));
+        EXPECT_EQ(r.shell.beneficiaryUpdates(), 2) << code;
+
+        r.router().go(QStringLiteral("/%1/recipients").arg(QLatin1String(code)));
+        EXPECT_EQ(r.shell.beneficiaryUpdates(), 0) << code;
+        EXPECT_EQ(r.t.scope->shell().acknowledged(), (QSet<QString>{QStringLiteral("a"), QStringLiteral("b")})) << code;
+        EXPECT_GE(counted.size(), 1) << code;
+
+        // One arriving while the page is shown counts as seen at once; one
+        // arriving elsewhere stays until the page is opened again.
+        r.arrive("c");
+        EXPECT_EQ(r.shell.beneficiaryUpdates(), 0) << code;
+        r.router().go(QStringLiteral("/%1/history").arg(QLatin1String(code)));
+        r.arrive("d");
+        EXPECT_EQ(r.shell.beneficiaryUpdates(), 1) << code;
+        r.router().push(QStringLiteral("/%1/recipients").arg(QLatin1String(code)));
+        EXPECT_EQ(r.shell.beneficiaryUpdates(), 0) << code;
+    }
+}
+
+TEST(ShellRules, OnlyTheRecipientsPageItselfAcknowledges)
+{
+    for (const char* path : {"/en/beneficiaries", "/en/vault/business-recipients", "/en/recipientsx", "/de/recipients"}) {
+        ShellRules r;
+        r.arrive("a");
+        r.router().go(QString::fromLatin1(path));
+        EXPECT_EQ(r.shell.beneficiaryUpdates(), 1) << path;
+    }
+    // A shell built while the page is already shown acknowledges at once.
+    ShellRules r;
+    r.arrive("a");
+    r.router().go(QStringLiteral("/es/recipients?from=chip"));
+    ShellQml later(r.t.scope->shell(), r.router());
+    EXPECT_EQ(later.beneficiaryUpdates(), 0);
+}
+
+TEST(ShellRules, OpenLeadsToTheEntryInTheLanguageOfTheCurrentPage)
+{
+    const struct {
+        const char* from;
+        const char* key;
+        const char* to;
+    } cases[] = {
+        {"/en/vault", "shellNavBeneficiaries", "/en/recipients"},
+        {"/fr/history", "shellNavDelivery", "/fr/vault/security-delivery"},
+        {"/ar/settings", "shellNavProfessionalReview", "/ar/vault/professional-review"},
+        {"/es/vault", "shellNavHelpSupport", "/es/help"},
+        {"/ar/vault", "shellNavDashboard", "/ar/vault"},
+        // Sign Out closes the session and the setup path leads to onboarding.
+        {"/fr/vault", "shellNavSignOut", "/fr/onboarding"},
+        // An unknown key leaves the page as it is.
+        {"/es/history", "shellNavNowhere", "/es/history"},
+    };
+    for (const auto& c : cases) {
+        ShellRules r;
+        r.router().go(QString::fromLatin1(c.from));
+        r.shell.open(QString::fromLatin1(c.key));
+        EXPECT_EQ(r.router().location(), QString::fromLatin1(c.to)) << c.from << " " << c.key;
+        EXPECT_EQ(r.sessionsClosed, QLatin1String(c.key) == u"shellNavSignOut" ? 1 : 0) << c.key;
+    }
+}
+
+TEST(ShellRules, EntriesCarryTheirBadgeAndWhetherTheyAreCurrent)
+{
+    ShellRules r;
+    ShellNavModel& main = *r.shell.mainItems();
+    EXPECT_EQ(roleOf(main, "shellNavNotifications", ShellNavModel::BadgeRole).toInt(), 0);
+
+    QSignalSpy changed(&main, &QAbstractItemModel::dataChanged);
+    r.unread = 4;
+    r.t.scope->shell().notifyUnreadChanged();
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.at(0).at(2).value<QList<int>>(), QList<int>{ShellNavModel::BadgeRole});
+    // Only Notifications counts the unread notifications.
+    for (int row = 0; row < main.rowCount(); ++row) {
+        const QString key = main.data(main.index(row), ShellNavModel::KeyRole).toString();
+        EXPECT_EQ(main.data(main.index(row), ShellNavModel::BadgeRole).toInt(), key == u"shellNavNotifications" ? 4 : 0)
+            << key.toStdString();
+    }
+    for (const ShellNavModel* other : {r.shell.accountItems(), r.shell.bottomItems()})
+        for (int row = 0; row < other->rowCount(); ++row)
+            EXPECT_EQ(other->data(other->index(row), ShellNavModel::BadgeRole).toInt(), 0);
+
+    // The current entry follows navigation, by each list's rule.
+    r.router().go(QStringLiteral("/fr/vault/professional-review"));
+    EXPECT_TRUE(roleOf(main, "shellNavProfessionalReview", ShellNavModel::ActiveRole).toBool());
+    EXPECT_FALSE(roleOf(main, "shellNavDashboard", ShellNavModel::ActiveRole).toBool());
+    r.router().go(QStringLiteral("/ar/profile"));
+    EXPECT_FALSE(roleOf(main, "shellNavProfessionalReview", ShellNavModel::ActiveRole).toBool());
+    EXPECT_TRUE(roleOf(*r.shell.accountItems(), "shellNavProfile", ShellNavModel::ActiveRole).toBool());
+    EXPECT_TRUE(roleOf(*r.shell.bottomItems(), "shellNavProfile", ShellNavModel::ActiveRole).toBool());
+    EXPECT_FALSE(roleOf(*r.shell.accountItems(), "shellNavSignOut", ShellNavModel::ActiveRole).toBool());
+    EXPECT_TRUE(roleOf(*r.shell.bottomItems(), "shellNavSignOut", ShellNavModel::SignOutRole).toBool());
+}
 
 TEST(ShellNav, ActiveItemTable)
 {
@@ -165,7 +309,7 @@ TEST(VaultShell, UserCardAndUnreadBadge)
 
     EXPECT_EQ(probe.text(QStringLiteral("userInitial")), QStringLiteral("?"));
     EXPECT_EQ(probe.text(QStringLiteral("userName")), QStringLiteral("-"));
-    EXPECT_FALSE(probe.require(QStringLiteral("unreadBadge"))->isVisible());
+    EXPECT_FALSE(probe.require(QStringLiteral("badge_shellNavNotifications"))->isVisible());
 
     firstName = QStringLiteral("élodie");
     unread = 4;
@@ -173,7 +317,7 @@ TEST(VaultShell, UserCardAndUnreadBadge)
     t.scope->shell().notifyUnreadChanged();
     EXPECT_EQ(probe.text(QStringLiteral("userInitial")), QStringLiteral("É"));
     EXPECT_EQ(probe.text(QStringLiteral("userName")), QStringLiteral("élodie"));
-    EXPECT_TRUE(probe.require(QStringLiteral("unreadBadge"))->isVisible());
+    EXPECT_TRUE(probe.require(QStringLiteral("badge_shellNavNotifications"))->isVisible());
     EXPECT_NE(probe.byText(QStringLiteral("4")), nullptr);
     EXPECT_EQ(userInitial(QString()), QStringLiteral("?"));
 }
