@@ -4,6 +4,7 @@
 #include "app/shell/shell_nav_model.h"
 #include "app/shell/shell_qml.h"
 #include "app/shell/shell_state.h"
+#include "l10n/app_localizations.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
 
@@ -244,6 +245,34 @@ TEST(ShellNav, ActiveItemTable)
     EXPECT_TRUE(bottom[4].isSignOut());
 }
 
+TEST(ShellRules, BeneficiaryChipTextsTakeTheCountedFormOfTheLanguage)
+{
+    const struct {
+        const char* lang;
+        int count;
+        const char* label;
+        const char* tooltip;
+    } cases[] = {
+        {"ar", 0, "لا توجد تحديثات من المستفيدين", "لا توجد تحديثات جديدة من المستفيدين"},
+        {"ar", 1, "تحديث واحد من المستفيدين", "تحديث جديد واحد من المستفيدين"},
+        {"ar", 2, "تحديثان من المستفيدين", "تحديثان جديدان من المستفيدين"},
+        {"ar", 3, "3 تحديثات من المستفيدين", "3 تحديثات جديدة من المستفيدين"},
+        {"ar", 11, "11 تحديثًا من المستفيدين", "11 تحديثًا جديدًا من المستفيدين"},
+        {"ar", 100, "100 تحديث من المستفيدين", "100 تحديث جديد من المستفيدين"},
+        {"en", 1, "1 beneficiary update", "1 new beneficiary update"},
+        {"en", 2, "2 beneficiary updates", "2 new beneficiary updates"},
+        {"fr", 1, "1 mise à jour de bénéficiaire", "1 nouvelle mise à jour de bénéficiaire"},
+        {"fr", 2, "2 mises à jour de bénéficiaires", "2 nouvelles mises à jour de bénéficiaires"},
+        {"es", 1, "1 actualización de beneficiario", "1 actualización nueva de beneficiario"},
+        {"es", 11, "11 actualizaciones de beneficiarios", "11 actualizaciones nuevas de beneficiarios"},
+    };
+    for (const auto& c : cases) {
+        const AppLocalizations& messages = lookupAppLocalizations(QString::fromLatin1(c.lang));
+        EXPECT_EQ(beneficiaryUpdatesLabel(messages, c.count), QString::fromUtf8(c.label)) << c.lang << " " << c.count;
+        EXPECT_EQ(beneficiaryUpdatesTooltip(messages, c.count), QString::fromUtf8(c.tooltip)) << c.lang << " " << c.count;
+    }
+}
+
 TEST(VaultShell, NarrowBelow768WideFrom768)
 {
     for (const int width : {767, 768}) {
@@ -277,7 +306,7 @@ TEST(VaultShell, BeneficiaryChipShowsItsLabelFrom640AndClearsOnRecipients)
 
         ASSERT_TRUE(visibleItem(probe, "beneficiaryChip")) << width;
         EXPECT_EQ(probe.text(QStringLiteral("beneficiaryChipCount")), QStringLiteral("3"));
-        EXPECT_EQ(probe.text(QStringLiteral("beneficiaryChip")), QStringLiteral("3 new beneficiary update(s)"));
+        EXPECT_EQ(probe.text(QStringLiteral("beneficiaryChip")), QStringLiteral("3 new beneficiary updates"));
         EXPECT_EQ(visibleItem(probe, "beneficiaryChipLabel"), width >= 640) << width;
         EXPECT_EQ(probe.text(QStringLiteral("beneficiaryChipLabel")), QStringLiteral("3 BENEFICIARY UPDATES"));
 

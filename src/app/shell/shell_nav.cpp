@@ -1,5 +1,7 @@
 #include "app/shell/shell_nav.h"
 
+#include "l10n/app_localizations.h"
+
 #include <algorithm>
 
 namespace tav {
@@ -107,6 +109,16 @@ int unacknowledgedCount(const QStringList& notificationIds, const QSet<QString>&
 bool isRecipientsPath(const QString& path, const QString& locale)
 {
     return path == fullPath(locale, QStringLiteral("/recipients"));
+}
+
+QString beneficiaryUpdatesLabel(const AppLocalizations& messages, int count)
+{
+    return messages.plural(QStringLiteral("shellBeneficiaryUpdates"), count);
+}
+
+QString beneficiaryUpdatesTooltip(const AppLocalizations& messages, int count)
+{
+    return messages.plural(QStringLiteral("shellBeneficiaryUpdatesTooltip"), count);
 }
 
 } // namespace tav

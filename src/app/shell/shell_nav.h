@@ -9,6 +9,8 @@
 
 namespace tav {
 
+class AppLocalizations;
+
 // What the badge of a navigation entry counts.
 enum class NavBadge { None, Unread };
 
@@ -63,5 +65,10 @@ int unacknowledgedCount(const QStringList& notificationIds, const QSet<QString>&
 // Whether a path (without query) is the recipients page in its language, where
 // every owner notification present counts as seen.
 bool isRecipientsPath(const QString& path, const QString& locale);
+
+// The beneficiary-update chip's label ("3 beneficiary updates") and its
+// tooltip ("3 new beneficiary updates"), in the counted form of the language.
+QString beneficiaryUpdatesLabel(const AppLocalizations& messages, int count);
+QString beneficiaryUpdatesTooltip(const AppLocalizations& messages, int count);
 
 } // namespace tav

@@ -49,20 +49,12 @@ bool ShellQml::isRtl(const QString& locale) const { return LocaleConfig::isRtl(l
 
 QString ShellQml::chipLabel(MessageSet* messages, int count) const
 {
-    if (!messages)
-        return {};
-    const AppLocalizations& m = messages->messages();
-    if (count == 1)
-        return m.text(QStringLiteral("shellBeneficiaryUpdatesOne"));
-    return m.format(QStringLiteral("shellBeneficiaryUpdatesMany"), {{QStringLiteral("n"), QString::number(count)}});
+    return messages ? beneficiaryUpdatesLabel(messages->messages(), count) : QString();
 }
 
 QString ShellQml::chipTooltip(MessageSet* messages, int count) const
 {
-    if (!messages)
-        return {};
-    return messages->messages().format(QStringLiteral("shellBeneficiaryUpdatesTooltip"),
-                                       {{QStringLiteral("n"), QString::number(count)}});
+    return messages ? beneficiaryUpdatesTooltip(messages->messages(), count) : QString();
 }
 
 void ShellQml::acknowledgeOnRecipients()
