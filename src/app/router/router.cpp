@@ -30,10 +30,23 @@ std::optional<QString> topLevelRedirect(const Location& location, const QString&
     return std::nullopt;
 }
 
+bool developerPagesRequested()
+{
+    return qEnvironmentVariable("TESTAVIA_DEV_PAGES") == u"1";
+}
+
 Router::Router(LocaleController& locale, RouteSources sources, QObject* parent)
     : QObject(parent), m_locale(locale), m_sources(std::move(sources)), m_shellPages(new PageStackModel(this)),
-      m_outsidePages(new PageStackModel(this))
+      m_outsidePages(new PageStackModel(this)), m_developerPages(developerPagesRequested())
 {
+}
+
+void Router::setDeveloperPages(bool on)
+{
+    if (on == m_developerPages)
+        return;
+    m_developerPages = on;
+    Q_EMIT developerPagesChanged();
 }
 
 Router::~Router() = default;

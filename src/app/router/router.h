@@ -54,6 +54,10 @@ struct Resolution {
 // A redirected location carries neither the query nor the fragment.
 std::optional<QString> topLevelRedirect(const Location& location, const QString& language, const RouteSources& sources);
 
+// Whether the environment asks for pages not built yet to show their type,
+// gate and parameters: TESTAVIA_DEV_PAGES=1.
+bool developerPagesRequested();
+
 // The one router of the application: the route table, the redirects, the
 // not-found page and the navigation history. Redirects read the stored language
 // and the route sources when a navigation happens.
@@ -71,6 +75,7 @@ class Router : public QObject {
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY navigated)
     Q_PROPERTY(tav::PageStackModel* shellPages READ shellPages CONSTANT)
     Q_PROPERTY(tav::PageStackModel* outsidePages READ outsidePages CONSTANT)
+    Q_PROPERTY(bool developerPages READ developerPages WRITE setDeveloperPages NOTIFY developerPagesChanged)
 public:
     // Redirects after which a navigation stops and shows the not-found page.
     static constexpr int kRedirectLimit = 5;
@@ -112,6 +117,10 @@ public:
     bool canGoBack() const { return m_history.size() > 1; }
     PageStackModel* shellPages() const { return m_shellPages; }
     PageStackModel* outsidePages() const { return m_outsidePages; }
+    // Whether pages not built yet show their type, gate and parameters beside
+    // the coming-soon card; a router starts as developerPagesRequested() says.
+    bool developerPages() const { return m_developerPages; }
+    void setDeveloperPages(bool on);
 
     // Makes the UI language follow the language of every page shown (without
     // storing it); the root view asks for this once.
@@ -120,6 +129,7 @@ public:
 Q_SIGNALS:
     // After every completed navigation, redirects included.
     void navigated();
+    void developerPagesChanged();
 
 private:
     Resolution resolveMatch(const Location& location, const std::optional<RouteMatch>& match) const;
@@ -133,6 +143,7 @@ private:
     PageStackModel* m_shellPages;
     PageStackModel* m_outsidePages;
     QPointer<L10n> m_l10n;
+    bool m_developerPages;
 };
 
 } // namespace tav
