@@ -35,6 +35,7 @@ struct AppScopeOptions {
     ServiceConfig services = ServiceConfig::defaults();
     std::shared_ptr<HttpClientFactory> http;    // platform trust and the services' pins when empty
     std::optional<bool> reduceMotion;           // as the platform asks when empty
+    bool developerPages = false;                // pages not built yet show their type and parameters
 };
 
 // Fills what the options leave empty with the defaults the scope would use.

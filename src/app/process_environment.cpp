@@ -44,6 +44,7 @@ AppScopeOptions scopeOptionsFromEnvironment()
     const QByteArray motion = qgetenv(ProcessEnv::reduceMotion);
     if (!motion.isEmpty())
         options.reduceMotion = motion == "1";
+    options.developerPages = qEnvironmentVariable(ProcessEnv::developerPages) == u"1";
     return options;
 }
 

@@ -22,6 +22,8 @@ inline constexpr const char* serviceDomain = "TESTAVIA_SERVICE_DOMAIN";
 inline constexpr const char* extraCaFile = "TESTAVIA_EXTRA_CA_FILE";
 // "1" or "0": forces the reduced-motion switch (tests, screenshots).
 inline constexpr const char* reduceMotion = "TESTAVIA_REDUCE_MOTION";
+// "1": pages not built yet show their type, gate and parameters.
+inline constexpr const char* developerPages = "TESTAVIA_DEV_PAGES";
 } // namespace ProcessEnv
 
 // The deployment's service addresses with every variable that is set and
@@ -29,7 +31,7 @@ inline constexpr const char* reduceMotion = "TESTAVIA_REDUCE_MOTION";
 ServiceConfig serviceConfigFromEnvironment();
 
 // The scope options of the running process: the service addresses and the
-// HTTPS trust above, and the reduced-motion override.
+// HTTPS trust above, the reduced-motion override and the development pages.
 AppScopeOptions scopeOptionsFromEnvironment();
 
 // The per-user preference file: TESTAVIA_PREFERENCES when set, else

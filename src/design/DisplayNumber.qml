@@ -25,7 +25,7 @@ Item {
         Accessible.ignored: true
     }
 
-    Face { y: 1; color: "#59000000" }
+    Face { y: 1; color: TavTheme.alpha(TavTheme.palette.shade, 0.35) }
     Face { y: -0.5; color: TavTheme.alpha(TavTheme.palette.goldPale, 0.18) }
     Face { id: face; objectName: "displayNumberText"; color: root.color }
 }

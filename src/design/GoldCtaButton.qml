@@ -48,16 +48,17 @@ T.AbstractButton {
             restShadows: [{ color: TavTheme.alpha(TavTheme.palette.gold, 0.28), x: 0, y: 6, blur: 14, spread: 0 }]
             liftedShadows: [{ color: TavTheme.alpha(TavTheme.palette.gold, 0.45), x: 0, y: 6, blur: 24, spread: 0 }]
         }
+        TavGradientRect {
+            anchors.fill: parent
+            radius: height / 2
+            gradient: TavTheme.goldCtaGradient
+        }
         Rectangle {
             anchors.fill: parent
             radius: height / 2
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0.0; color: TavTheme.palette.goldSecondary }
-                GradientStop { position: 0.5; color: TavTheme.palette.gold }
-                GradientStop { position: 1.0; color: TavTheme.palette.goldDeep }
-            }
-            border.width: control.visualFocus ? 2 : 0
+            visible: control.visualFocus
+            color: "transparent"
+            border.width: 2
             border.color: TavTheme.palette.text
         }
     }

@@ -13,16 +13,11 @@ Item {
     implicitHeight: topMargin + 1 + bottomMargin
     implicitWidth: leftMargin + rightMargin
 
-    Rectangle {
+    TavGradientRect {
         x: root.leftMargin
         y: root.topMargin
         width: Math.max(0, root.width - root.leftMargin - root.rightMargin)
         height: 1
-        gradient: Gradient {
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0.0; color: "transparent" }
-            GradientStop { position: 0.5; color: TavTheme.alpha(TavTheme.palette.gold, 0.22) }
-            GradientStop { position: 1.0; color: "transparent" }
-        }
+        gradient: TavTheme.dividerGradient
     }
 }

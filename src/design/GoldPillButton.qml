@@ -43,17 +43,17 @@ T.AbstractButton {
             pressed: control.pressed
             anchor: control
             active: control.down || control.visualFocus
-            color: Qt.rgba(0, 0, 0, 0.12)
+            color: TavTheme.alpha(TavTheme.palette.shade, 0.12)
         }
     }
     contentItem: TavButtonContent {
         iconName: control.iconName
         iconSize: 16
-        iconColor: "#D9000000"
+        iconColor: TavTheme.palette.inkOnGold
         gap: 8
         label: control.label
         labelSize: 14
         labelWeight: Font.DemiBold
-        labelColor: "#D9000000"
+        labelColor: TavTheme.palette.inkOnGold
     }
 }

@@ -61,14 +61,14 @@ T.Pane {
             radius: 28
             progress: card.liftProgress
             restShadows: [
-                { color: "#1A000000", x: 0, y: 1, blur: 2, spread: 0 },
-                { color: "#59000000", x: 0, y: 8, blur: 24, spread: -10 },
-                { color: "#4D000000", x: 0, y: 24, blur: 48, spread: -24 }
+                { color: TavTheme.alpha(TavTheme.palette.shade, 0.10), x: 0, y: 1, blur: 2, spread: 0 },
+                { color: TavTheme.alpha(TavTheme.palette.shade, 0.35), x: 0, y: 8, blur: 24, spread: -10 },
+                { color: TavTheme.alpha(TavTheme.palette.shade, 0.30), x: 0, y: 24, blur: 48, spread: -24 }
             ]
             liftedShadows: [
-                { color: "#1F000000", x: 0, y: 1, blur: 2, spread: 0 },
-                { color: "#73000000", x: 0, y: 16, blur: 32, spread: -10 },
-                { color: "#66000000", x: 0, y: 32, blur: 60, spread: -28 }
+                { color: TavTheme.alpha(TavTheme.palette.shade, 0.12), x: 0, y: 1, blur: 2, spread: 0 },
+                { color: TavTheme.alpha(TavTheme.palette.shade, 0.45), x: 0, y: 16, blur: 32, spread: -10 },
+                { color: TavTheme.alpha(TavTheme.palette.shade, 0.40), x: 0, y: 32, blur: 60, spread: -28 }
             ]
         }
         TavCardFace {

@@ -35,7 +35,7 @@ T.Dialog {
         border.color: dialog.pal.border
     }
     T.Overlay.modal: Rectangle {
-        color: "#80000000"
+        color: TavTheme.alpha(dialog.pal.shade, 0.5)
     }
     contentItem: ColumnLayout {
         spacing: 12

@@ -28,14 +28,14 @@ T.AbstractButton {
     }
     background: Rectangle {
         radius: 20
-        color: control.hovered || control.visualFocus ? Qt.rgba(control.labelColor.r, control.labelColor.g, control.labelColor.b, 0.08) : "transparent"
+        color: control.hovered || control.visualFocus ? TavTheme.alpha(control.labelColor, 0.08) : "transparent"
         Ripple {
             anchors.fill: parent
             clipRadius: 20
             pressed: control.pressed
             anchor: control
             active: control.down
-            color: Qt.rgba(control.labelColor.r, control.labelColor.g, control.labelColor.b, 0.16)
+            color: TavTheme.alpha(control.labelColor, 0.16)
         }
     }
     contentItem: Text {

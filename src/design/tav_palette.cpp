@@ -32,6 +32,8 @@ TavPalette makeDark()
     p.dangerBorder = argb(0x40DC3C30);
     p.glowCool = argb(0x0F78A0DC);
     p.glowGold = argb(0x0DC9A35C);
+    p.inkOnGold = argb(0xD9000000);
+    p.shade = argb(0xFF000000);
     return p;
 }
 
@@ -59,6 +61,8 @@ TavPalette makeLight()
     p.dangerBorder = argb(0xFFF5C7C7);
     p.glowCool = argb(0x0D0A1628);
     p.glowGold = argb(0x14B8975C);
+    p.inkOnGold = argb(0xD9000000);
+    p.shade = argb(0xFF000000);
     return p;
 }
 
@@ -144,6 +148,11 @@ TavGradient goldGradient(const TavPalette& p)
 TavGradient goldPillGradient(const TavPalette& p)
 {
     return {QPointF(0, 0), QPointF(1, 1), {p.goldPale, p.goldSecondary, p.goldDeep}, {0.0, 0.5, 1.0}};
+}
+
+TavGradient goldCtaGradient(const TavPalette& p)
+{
+    return {QPointF(0, 0.5), QPointF(1, 0.5), {p.goldSecondary, p.gold, p.goldDeep}, {0.0, 0.5, 1.0}};
 }
 
 TavGradient bodyGradient(const TavPalette& p, bool rtl)

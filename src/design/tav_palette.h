@@ -9,8 +9,8 @@
 
 namespace tav {
 
-// The 21 named colours of one theme. Every view names its colours by these
-// fields; fixed colours that do not follow the theme are named where used.
+// The named colours of one theme. Every view names its colours by these
+// fields, the fixed ones that read the same in both themes included.
 struct TavPalette {
     Q_GADGET
     QML_ANONYMOUS
@@ -35,6 +35,8 @@ struct TavPalette {
     Q_PROPERTY(QColor dangerBorder MEMBER dangerBorder CONSTANT)
     Q_PROPERTY(QColor glowCool MEMBER glowCool CONSTANT)
     Q_PROPERTY(QColor glowGold MEMBER glowGold CONSTANT)
+    Q_PROPERTY(QColor inkOnGold MEMBER inkOnGold CONSTANT)
+    Q_PROPERTY(QColor shade MEMBER shade CONSTANT)
 public:
     QColor background;
     QColor surface;
@@ -57,6 +59,11 @@ public:
     QColor dangerBorder;
     QColor glowCool;
     QColor glowGold;
+    // Text and icons on a gold fill: near-black in both themes.
+    QColor inkOnGold;
+    // Opaque black in both themes; shadows, scrims and press overlays take it
+    // at a fraction of full opacity (TavTheme.alpha).
+    QColor shade;
 
     bool operator==(const TavPalette&) const = default;
 };
@@ -92,6 +99,8 @@ public:
 TavGradient goldGradient(const TavPalette& palette);
 // goldPale, goldSecondary, goldDeep from the top-left to the bottom-right corner.
 TavGradient goldPillGradient(const TavPalette& palette);
+// goldSecondary, gold, goldDeep from the left edge to the right edge.
+TavGradient goldCtaGradient(const TavPalette& palette);
 // glowCool, transparent, glowGold from the top-left to the bottom-right corner;
 // mirrored (top-right to bottom-left) for right-to-left languages.
 TavGradient bodyGradient(const TavPalette& palette, bool rtl);

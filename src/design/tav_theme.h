@@ -47,6 +47,7 @@ class TavThemeQml : public QObject {
     Q_PROPERTY(tav::TavGradient goldGradient READ goldGradient NOTIFY themeChanged)
     Q_PROPERTY(tav::TavGradient dividerGradient READ dividerGradient NOTIFY themeChanged)
     Q_PROPERTY(tav::TavGradient goldPillGradient READ goldPillGradient NOTIFY themeChanged)
+    Q_PROPERTY(tav::TavGradient goldCtaGradient READ goldCtaGradient NOTIFY themeChanged)
     Q_PROPERTY(QColor onGold READ onGold NOTIFY themeChanged)
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
     Q_PROPERTY(QStringList fontFamilies READ fontFamilies CONSTANT)
@@ -69,6 +70,7 @@ public:
     TavGradient goldGradient() const { return tav::goldGradient(m_data.palette); }
     TavGradient dividerGradient() const { return tav::dividerGradient(m_data.palette); }
     TavGradient goldPillGradient() const { return tav::goldPillGradient(m_data.palette); }
+    TavGradient goldCtaGradient() const { return tav::goldCtaGradient(m_data.palette); }
     QColor onGold() const { return m_data.roles.onPrimary; }
     bool reduceMotion() const { return m_reduceMotion; }
     void setReduceMotion(bool on);

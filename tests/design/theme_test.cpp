@@ -36,7 +36,8 @@ constexpr PaletteRow kPalette[] = {
     {"goldPale", 0xFFE8DCC0, 0xFFD4B878},      {"goldTint", 0x1FC9A35C, 0x1AB8975C},
     {"danger", 0xFFF06050, 0xFFD93636},        {"dangerTint", 0x1ADC3C30, 0xFFFCE9E9},
     {"dangerBorder", 0x40DC3C30, 0xFFF5C7C7},  {"glowCool", 0x0F78A0DC, 0x0D0A1628},
-    {"glowGold", 0x0DC9A35C, 0x14B8975C},
+    {"glowGold", 0x0DC9A35C, 0x14B8975C},      {"inkOnGold", 0xD9000000, 0xD9000000},
+    {"shade", 0xFF000000, 0xFF000000},
 };
 
 const QByteArray kThemeProbe = R"(

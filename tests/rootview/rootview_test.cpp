@@ -39,6 +39,8 @@ struct RootView {
                       bool reducedMotion = true)
         : t(std::move(stored)), probe(*t.scope)
     {
+        // Whatever the environment asks for, pages not built yet show no details.
+        t.scope->router().setDeveloperPages(false);
         probe.window()->setProperty("reducedMotion", reducedMotion);
         // The first page fades in while the window opens.
         probe.settle(400);
@@ -76,7 +78,7 @@ TEST(RootView, StartsAtTheRedirectOfTheStartPath)
 {
     RootView view;
     EXPECT_EQ(view.t.scope->router().location(), QStringLiteral("/en/onboarding"));
-    EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("OnboardingScreen"));
+    EXPECT_EQ(view.text(QStringLiteral("placeholderTitle")), QStringLiteral("Create your vault"));
     EXPECT_EQ(view.visible(QStringLiteral("shellFrame")), nullptr);
 }
 
@@ -87,14 +89,32 @@ TEST(RootView, APathInAnotherLanguageShowsItWithoutStoringIt)
     view.go(QStringLiteral("/fr/vault"));
     EXPECT_EQ(view.t.scope->l10n().locale(), QStringLiteral("fr"));
     EXPECT_EQ(view.text(QStringLiteral("shellTitle")), QStringLiteral("Votre coffre"));
-    EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("DashboardScreen"));
-    EXPECT_EQ(view.text(QStringLiteral("pendingPageGate")), QStringLiteral("VaultGate"));
+    EXPECT_EQ(view.text(QStringLiteral("placeholderTitle")), QStringLiteral("Votre coffre"));
+    EXPECT_EQ(view.text(QStringLiteral("placeholderComingSoon")), QStringLiteral("Bientôt disponible"));
     EXPECT_NE(view.probe.byText(QStringLiteral("Cette page n'est pas encore disponible.")), nullptr);
+    EXPECT_EQ(view.visible(QStringLiteral("pendingPageName")), nullptr);
 
     EXPECT_EQ(view.t.scope->localeController().value(), QStringLiteral("en"));
     EXPECT_EQ(view.t.scope->preferences().getString(PrefKeys::locale), QStringLiteral("en"));
     await(view.t.scope->preferences().flush());
     EXPECT_EQ(view.t.reopen()->getString(PrefKeys::locale), QStringLiteral("en"));
+}
+
+TEST(RootView, TheRoutersDevelopmentSwitchShowsWhatAPageNotBuiltYetIsGiven)
+{
+    RootView view;
+    view.go(QStringLiteral("/ar/vault/personal-identification/edit/passport?id=5"));
+    EXPECT_EQ(view.text(QStringLiteral("placeholderTitle")), QStringLiteral("تعديل الإدخال"));
+    EXPECT_EQ(view.visible(QStringLiteral("pendingPageDetails")), nullptr);
+
+    view.t.scope->router().setDeveloperPages(true);
+    view.probe.settle();
+    EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("EntryEditorScreen"));
+    EXPECT_EQ(view.text(QStringLiteral("pendingPageGate")), QStringLiteral("VaultGate"));
+    EXPECT_NE(view.probe.byText(QStringLiteral("entryId: 5")), nullptr);
+    // Pages shown later start with the details.
+    view.go(QStringLiteral("/ar/history"));
+    EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("ActivityHistoryScreen"));
 }
 
 TEST(RootView, ArabicMirrorsTheLayoutAndEnglishTurnsItBack)

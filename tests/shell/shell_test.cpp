@@ -1,7 +1,10 @@
 #include "prefs/preferences.h"
 #include "app/router/router.h"
 #include "app/shell/shell_nav.h"
+#include "app/shell/shell_nav_model.h"
+#include "app/shell/shell_qml.h"
 #include "app/shell/shell_state.h"
+#include "l10n/app_localizations.h"
 #include "support/quick_probe.h"
 #include "l10n/l10n.h"
 #include "support/test_scope.h"
@@ -10,6 +13,7 @@
 
 #include <QFile>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QQuickWindow>
 
 using namespace tav;
@@ -60,7 +64,148 @@ bool visibleItem(QuickProbe& probe, const char* name)
     return item && item->isVisible();
 }
 
+// The shell's rules over a scope whose owner notifications and unread count a
+// test sets, without any view.
+struct ShellRules {
+    ShellRules()
+    {
+        ShellSources sources = emptyStoreShellSources();
+        sources.ownerNotificationIds = [this] { return ids; };
+        sources.unreadNotifications = [this] { return unread; };
+        sources.closeSession = [this] { ++sessionsClosed; };
+        t.scope->shell().setSources(sources);
+    }
+
+    void arrive(const char* id)
+    {
+        ids.prepend(QString::fromLatin1(id));
+        t.scope->shell().notifyOwnerNotificationsChanged();
+    }
+    Router& router() { return t.scope->router(); }
+
+    TestScope t;
+    QStringList ids;
+    int unread = 0;
+    int sessionsClosed = 0;
+    ShellQml shell{t.scope->shell(), t.scope->router()};
+};
+
+int rowOf(const ShellNavModel& model, const char* key)
+{
+    for (int row = 0; row < model.rowCount(); ++row)
+        if (model.data(model.index(row), ShellNavModel::KeyRole).toString() == QLatin1String(key))
+            return row;
+    return -1;
+}
+
+QVariant roleOf(const ShellNavModel& model, const char* key, ShellNavModel::Role role)
+{
+    return model.data(model.index(rowOf(model, key)), role);
+}
+
 } // namespace
+
+TEST(ShellRules, OpeningTheRecipientsPageInAnyLanguageAcknowledgesWhatIsPresent)
+{
+    for (const char* code : {"en", "fr", "es", "ar"}) {
+        ShellRules r;
+        r.arrive("a");
+        r.arrive("b");
+        QSignalSpy counted(&r.shell, &ShellQml::beneficiaryUpdatesChanged);
+        r.router().go(QStringLiteral("/%1/vault").arg(QLatin1String(code)));
+        EXPECT_EQ(r.shell.beneficiaryUpdates(), 2) << code;
+
+        r.router().go(QStringLiteral("/%1/recipients").arg(QLatin1String(code)));
+        EXPECT_EQ(r.shell.beneficiaryUpdates(), 0) << code;
+        EXPECT_EQ(r.t.scope->shell().acknowledged(), (QSet<QString>{QStringLiteral("a"), QStringLiteral("b")})) << code;
+        EXPECT_GE(counted.size(), 1) << code;
+
+        // One arriving while the page is shown counts as seen at once; one
+        // arriving elsewhere stays until the page is opened again.
+        r.arrive("c");
+        EXPECT_EQ(r.shell.beneficiaryUpdates(), 0) << code;
+        r.router().go(QStringLiteral("/%1/history").arg(QLatin1String(code)));
+        r.arrive("d");
+        EXPECT_EQ(r.shell.beneficiaryUpdates(), 1) << code;
+        r.router().push(QStringLiteral("/%1/recipients").arg(QLatin1String(code)));
+        EXPECT_EQ(r.shell.beneficiaryUpdates(), 0) << code;
+    }
+}
+
+TEST(ShellRules, OnlyTheRecipientsPageItselfAcknowledges)
+{
+    for (const char* path : {"/en/beneficiaries", "/en/vault/business-recipients", "/en/recipientsx", "/de/recipients"}) {
+        ShellRules r;
+        r.arrive("a");
+        r.router().go(QString::fromLatin1(path));
+        EXPECT_EQ(r.shell.beneficiaryUpdates(), 1) << path;
+    }
+    // A shell built while the page is already shown acknowledges at once.
+    ShellRules r;
+    r.arrive("a");
+    r.router().go(QStringLiteral("/es/recipients?from=chip"));
+    ShellQml later(r.t.scope->shell(), r.router());
+    EXPECT_EQ(later.beneficiaryUpdates(), 0);
+}
+
+TEST(ShellRules, OpenLeadsToTheEntryInTheLanguageOfTheCurrentPage)
+{
+    const struct {
+        const char* from;
+        const char* key;
+        const char* to;
+    } cases[] = {
+        {"/en/vault", "shellNavBeneficiaries", "/en/recipients"},
+        {"/fr/history", "shellNavDelivery", "/fr/vault/security-delivery"},
+        {"/ar/settings", "shellNavProfessionalReview", "/ar/vault/professional-review"},
+        {"/es/vault", "shellNavHelpSupport", "/es/help"},
+        {"/ar/vault", "shellNavDashboard", "/ar/vault"},
+        // Sign Out closes the session and the setup path leads to onboarding.
+        {"/fr/vault", "shellNavSignOut", "/fr/onboarding"},
+        // An unknown key leaves the page as it is.
+        {"/es/history", "shellNavNowhere", "/es/history"},
+    };
+    for (const auto& c : cases) {
+        ShellRules r;
+        r.router().go(QString::fromLatin1(c.from));
+        r.shell.open(QString::fromLatin1(c.key));
+        EXPECT_EQ(r.router().location(), QString::fromLatin1(c.to)) << c.from << " " << c.key;
+        EXPECT_EQ(r.sessionsClosed, QLatin1String(c.key) == u"shellNavSignOut" ? 1 : 0) << c.key;
+    }
+}
+
+TEST(ShellRules, EntriesCarryTheirBadgeAndWhetherTheyAreCurrent)
+{
+    ShellRules r;
+    ShellNavModel& main = *r.shell.mainItems();
+    EXPECT_EQ(roleOf(main, "shellNavNotifications", ShellNavModel::BadgeRole).toInt(), 0);
+
+    QSignalSpy changed(&main, &QAbstractItemModel::dataChanged);
+    r.unread = 4;
+    r.t.scope->shell().notifyUnreadChanged();
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.at(0).at(2).value<QList<int>>(), QList<int>{ShellNavModel::BadgeRole});
+    // Only Notifications counts the unread notifications.
+    for (int row = 0; row < main.rowCount(); ++row) {
+        const QString key = main.data(main.index(row), ShellNavModel::KeyRole).toString();
+        EXPECT_EQ(main.data(main.index(row), ShellNavModel::BadgeRole).toInt(), key == u"shellNavNotifications" ? 4 : 0)
+            << key.toStdString();
+    }
+    for (const ShellNavModel* other : {r.shell.accountItems(), r.shell.bottomItems()})
+        for (int row = 0; row < other->rowCount(); ++row)
+            EXPECT_EQ(other->data(other->index(row), ShellNavModel::BadgeRole).toInt(), 0);
+
+    // The current entry follows navigation, by each list's rule.
+    r.router().go(QStringLiteral("/fr/vault/professional-review"));
+    EXPECT_TRUE(roleOf(main, "shellNavProfessionalReview", ShellNavModel::ActiveRole).toBool());
+    EXPECT_FALSE(roleOf(main, "shellNavDashboard", ShellNavModel::ActiveRole).toBool());
+    r.router().go(QStringLiteral("/ar/profile"));
+    EXPECT_FALSE(roleOf(main, "shellNavProfessionalReview", ShellNavModel::ActiveRole).toBool());
+    EXPECT_TRUE(roleOf(*r.shell.accountItems(), "shellNavProfile", ShellNavModel::ActiveRole).toBool());
+    EXPECT_TRUE(roleOf(*r.shell.bottomItems(), "shellNavProfile", ShellNavModel::ActiveRole).toBool());
+    EXPECT_FALSE(roleOf(*r.shell.accountItems(), "shellNavSignOut", ShellNavModel::ActiveRole).toBool());
+    EXPECT_TRUE(roleOf(*r.shell.bottomItems(), "shellNavSignOut", ShellNavModel::SignOutRole).toBool());
+}
 
 TEST(ShellNav, ActiveItemTable)
 {
@@ -101,6 +246,34 @@ TEST(ShellNav, ActiveItemTable)
     EXPECT_TRUE(bottom[4].isSignOut());
 }
 
+TEST(ShellRules, BeneficiaryChipTextsTakeTheCountedFormOfTheLanguage)
+{
+    const struct {
+        const char* lang;
+        int count;
+        const char* label;
+        const char* tooltip;
+    } cases[] = {
+        {"ar", 0, "لا توجد تحديثات من المستفيدين", "لا توجد تحديثات جديدة من المستفيدين"},
+        {"ar", 1, "تحديث واحد من المستفيدين", "تحديث جديد واحد من المستفيدين"},
+        {"ar", 2, "تحديثان من المستفيدين", "تحديثان جديدان من المستفيدين"},
+        {"ar", 3, "3 تحديثات من المستفيدين", "3 تحديثات جديدة من المستفيدين"},
+        {"ar", 11, "11 تحديثًا من المستفيدين", "11 تحديثًا جديدًا من المستفيدين"},
+        {"ar", 100, "100 تحديث من المستفيدين", "100 تحديث جديد من المستفيدين"},
+        {"en", 1, "1 beneficiary update", "1 new beneficiary update"},
+        {"en", 2, "2 beneficiary updates", "2 new beneficiary updates"},
+        {"fr", 1, "1 mise à jour de bénéficiaire", "1 nouvelle mise à jour de bénéficiaire"},
+        {"fr", 2, "2 mises à jour de bénéficiaires", "2 nouvelles mises à jour de bénéficiaires"},
+        {"es", 1, "1 actualización de beneficiario", "1 actualización nueva de beneficiario"},
+        {"es", 11, "11 actualizaciones de beneficiarios", "11 actualizaciones nuevas de beneficiarios"},
+    };
+    for (const auto& c : cases) {
+        const AppLocalizations& messages = lookupAppLocalizations(QString::fromLatin1(c.lang));
+        EXPECT_EQ(beneficiaryUpdatesLabel(messages, c.count), QString::fromUtf8(c.label)) << c.lang << " " << c.count;
+        EXPECT_EQ(beneficiaryUpdatesTooltip(messages, c.count), QString::fromUtf8(c.tooltip)) << c.lang << " " << c.count;
+    }
+}
+
 TEST(VaultShell, NarrowBelow768WideFrom768)
 {
     for (const int width : {767, 768}) {
@@ -134,7 +307,7 @@ TEST(VaultShell, BeneficiaryChipShowsItsLabelFrom640AndClearsOnRecipients)
 
         ASSERT_TRUE(visibleItem(probe, "beneficiaryChip")) << width;
         EXPECT_EQ(probe.text(QStringLiteral("beneficiaryChipCount")), QStringLiteral("3"));
-        EXPECT_EQ(probe.text(QStringLiteral("beneficiaryChip")), QStringLiteral("3 new beneficiary update(s)"));
+        EXPECT_EQ(probe.text(QStringLiteral("beneficiaryChip")), QStringLiteral("3 new beneficiary updates"));
         EXPECT_EQ(visibleItem(probe, "beneficiaryChipLabel"), width >= 640) << width;
         EXPECT_EQ(probe.text(QStringLiteral("beneficiaryChipLabel")), QStringLiteral("3 BENEFICIARY UPDATES"));
 
@@ -166,7 +339,7 @@ TEST(VaultShell, UserCardAndUnreadBadge)
 
     EXPECT_EQ(probe.text(QStringLiteral("userInitial")), QStringLiteral("?"));
     EXPECT_EQ(probe.text(QStringLiteral("userName")), QStringLiteral("-"));
-    EXPECT_FALSE(probe.require(QStringLiteral("unreadBadge"))->isVisible());
+    EXPECT_FALSE(probe.require(QStringLiteral("badge_shellNavNotifications"))->isVisible());
 
     firstName = QStringLiteral("élodie");
     unread = 4;
@@ -174,7 +347,7 @@ TEST(VaultShell, UserCardAndUnreadBadge)
     t.scope->shell().notifyUnreadChanged();
     EXPECT_EQ(probe.text(QStringLiteral("userInitial")), QStringLiteral("É"));
     EXPECT_EQ(probe.text(QStringLiteral("userName")), QStringLiteral("élodie"));
-    EXPECT_TRUE(probe.require(QStringLiteral("unreadBadge"))->isVisible());
+    EXPECT_TRUE(probe.require(QStringLiteral("badge_shellNavNotifications"))->isVisible());
     EXPECT_NE(probe.byText(QStringLiteral("4")), nullptr);
     EXPECT_EQ(userInitial(QString()), QStringLiteral("?"));
 }

@@ -9,6 +9,8 @@ Item {
 
     required property var pages
     property bool reducedMotion: false
+    // Pages not built yet also show their type, gate and parameters.
+    property bool developerPages: false
 
     Repeater {
         id: stack
@@ -44,6 +46,7 @@ Item {
                     pageName: slot.pageName
                     params: slot.params
                     gate: slot.gate
+                    developerPages: host.developerPages
                 }
             }
 

@@ -1,11 +1,11 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Testavia
 
-// Stands in for a page whose screen is not built yet: names the page, the gate
-// it will stand behind and the values the route gives it.
+// Stands in for a page whose screen is not built yet: the coming-soon card
+// with the page's title and icon. With showDetails (a development switch) the
+// card also names the page type, the gate it will stand behind and the values
+// the route gives it.
 Item {
     id: pending
     objectName: "pendingPage"
@@ -14,50 +14,61 @@ Item {
     property string pageName
     property var params: ({})
     property string gate
+    property string titleKey
+    property string icon
+    property bool showDetails: false
 
     readonly property var paramLines: Object.keys(params).sort().map(k => k + ": " + params[k])
 
-    ColumnLayout {
-        anchors.centerIn: parent
-        width: Math.min(520, pending.width - 48)
-        spacing: 8
+    PlaceholderScreen {
+        anchors.fill: parent
+        titleKey: pending.titleKey
+        icon: pending.icon
 
-        Label {
-            objectName: "pendingPageName"
+        ColumnLayout {
+            objectName: "pendingPageDetails"
             Layout.fillWidth: true
-            text: pending.pageName
-            textFormat: Text.PlainText
-            font.pixelSize: 24
-            font.weight: Font.DemiBold
-            wrapMode: Text.Wrap
-        }
-        Label {
-            objectName: "pendingPageGate"
-            Layout.fillWidth: true
-            visible: pending.gate !== ""
-            text: pending.gate
-            textFormat: Text.PlainText
-            color: Material.accent
-        }
-        Repeater {
-            model: pending.paramLines
-            delegate: Label {
-                required property string modelData
+            Layout.topMargin: 16
+            visible: pending.showDetails
+            spacing: 4
+
+            Text {
+                objectName: "pendingPageName"
                 Layout.fillWidth: true
-                text: modelData
+                text: pending.pageName
                 textFormat: Text.PlainText
-                font.family: "monospace"
+                font.family: TavTheme.monoFamily
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                color: TavTheme.palette.text
                 wrapMode: Text.WrapAnywhere
-                opacity: 0.85
+                horizontalAlignment: Text.AlignLeft
             }
-        }
-        Label {
-            Layout.fillWidth: true
-            Layout.topMargin: 8
-            text: L10n.tr.placeholderUnavailable
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            opacity: 0.7
+            Text {
+                objectName: "pendingPageGate"
+                Layout.fillWidth: true
+                visible: pending.gate !== ""
+                text: pending.gate
+                textFormat: Text.PlainText
+                font.family: TavTheme.monoFamily
+                font.pixelSize: 12
+                color: TavTheme.palette.goldSecondary
+                horizontalAlignment: Text.AlignLeft
+            }
+            Repeater {
+                model: pending.paramLines
+                delegate: Text {
+                    required property string modelData
+                    Layout.fillWidth: true
+                    text: modelData
+                    textFormat: Text.PlainText
+                    font.family: TavTheme.monoFamily
+                    font.pixelSize: 12
+                    color: TavTheme.palette.textSecondary
+                    wrapMode: Text.WrapAnywhere
+                    horizontalAlignment: Text.AlignLeft
+                }
+            }
         }
     }
 }

@@ -2,17 +2,18 @@ import QtQuick
 import QtQuick.Layouts
 import Testavia
 
-// The coming-soon page of business and concierge paths whose page does not
-// exist: one card with the route's icon and title.
+// The coming-soon card of a page that does not exist yet: the page's icon and
+// title, "Coming soon" and a short note. Items declared inside it are laid out
+// under the note.
 Item {
     id: screen
     objectName: "placeholderScreen"
 
-    // The message key of the title, and the icon's name ("apartment" or
-    // "support_agent").
+    // The message key of the title, and the icon's name (a Material Icons name).
     property string titleKey
     property string icon
     readonly property string title: titleKey !== "" && L10n.tr[titleKey] !== undefined ? L10n.tr[titleKey] : ""
+    default property alias details: detailColumn.data
 
     PremiumCard {
         id: card
@@ -62,6 +63,11 @@ Item {
                 text: L10n.tr.placeholderUnavailable
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
+            }
+            ColumnLayout {
+                id: detailColumn
+                Layout.fillWidth: true
+                spacing: 0
             }
         }
     }

@@ -21,6 +21,7 @@ Item {
             objectName: "shellPageHost"
             pages: Router.shellPages
             reducedMotion: view.reducedMotion
+            developerPages: Router.developerPages
         }
 
         opacity: Router.framed ? 1 : 0
@@ -37,6 +38,7 @@ Item {
         anchors.fill: parent
         pages: Router.outsidePages
         reducedMotion: view.reducedMotion
+        developerPages: Router.developerPages
 
         opacity: Router.framed ? 0 : 1
         visible: opacity > 0

@@ -146,4 +146,9 @@ QString notFoundText(const QString& path)
     return QStringLiteral("Route not found: ") + path;
 }
 
+QString unknownPageText(const QString& type)
+{
+    return QStringLiteral("Page not found: ") + type;
+}
+
 } // namespace tav

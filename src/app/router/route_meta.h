@@ -29,5 +29,8 @@ RouteMeta routeMeta(const QString& path, const QString& code, const AppLocalizat
 // are the same in every language.
 RouteMeta notFoundMeta();
 QString notFoundText(const QString& path);
+// The error card's text for a page type that is neither built nor on the list
+// of pages not built yet; the same in every language, like the not-found text.
+QString unknownPageText(const QString& type);
 
 } // namespace tav

@@ -355,4 +355,126 @@ std::optional<RouteMatch> matchRoute(const Location& location, const RouteSource
     return std::nullopt;
 }
 
+namespace {
+
+void collectPatterns(const std::vector<RouteNode>& nodes, const QString& parent, QStringList& out)
+{
+    for (const RouteNode& node : nodes) {
+        const QString pattern = parent + u'/' + node.pattern.join(u'/');
+        out.append(pattern);
+        collectPatterns(node.children, pattern, out);
+    }
+}
+
+PendingPage pending(const char* type, const char* titleKey, const char* icon)
+{
+    return {QString::fromLatin1(type), QString::fromLatin1(titleKey), QString::fromLatin1(icon)};
+}
+
+} // namespace
+
+QStringList routePatterns()
+{
+    QStringList patterns;
+    collectPatterns(outsideRoutes(), QString(), patterns);
+    collectPatterns(shellRoutes(), QString(), patterns);
+    return patterns;
+}
+
+const QList<PendingPage>& pendingPages()
+{
+    static const QList<PendingPage> pages{
+        // Outside the shell.
+        pending("OnboardingScreen", "pageTitleOnboarding", "person_add"),
+        pending("ConfirmationScreen", "pageTitleOnboardingDone", "check_circle"),
+        pending("OnboardingCarouselScreen", "pageTitleOnboardingCarousel", "view_carousel"),
+        pending("AccountPickerScreen", "pageTitleAccountPicker", "switch_account"),
+        pending("ReviewerPortalScreen", "pageTitleReviewerPortal", "rate_review"),
+        pending("InviteAcceptScreen", "pageTitleInviteAccept", "mail"),
+        pending("DeathSequenceHost", "routeTitleLegacyPreview", "auto_stories"),
+        // The vault.
+        pending("SignInScreen", "routeTitleLogin", "login"),
+        pending("DashboardScreen", "routeTitleYourVault", "dashboard"),
+        pending("SecurityDeliveryScreen", "routeTitleSecurityDelivery", "shield"),
+        pending("AccessRolesScreen", "routeTitleAccessRoles", "admin_panel_settings"),
+        pending("BusinessRecipientsScreen", "routeTitleBusinessRecipients", "business"),
+        pending("ProfessionalReviewHubScreen", "routeTitleVaultProfessionalReview", "verified"),
+        pending("QuickAddItemsScreen", "routeTitleQuickAddItems", "playlist_add"),
+        pending("VaultDetailScreen", "routeTitleVaultDetail", "info"),
+        pending("VaultSettingsScreen", "routeTitleVaultSettings", "tune"),
+        pending("VaultConciergeSectionScreen", "routeTitleVaultConcierge", "support_agent"),
+        pending("ConciergeApplyFlowScreen", "routeTitleConciergeApply", "how_to_reg"),
+        pending("ConciergeDashboardScreen", "routeTitleConciergeDashboard", "dashboard_customize"),
+        pending("LegacyPreviewScreen", "routeTitleLegacyPreview", "visibility"),
+        pending("SectionScreen", "routeTitleVault", "folder"),
+        pending("EntryEditorScreen", "pageTitleEntryEditor", "edit"),
+        pending("InsightsScreen", "pageTitleInsights", "insights"),
+        pending("MyIdentityScreen", "pageTitleMyIdentity", "fingerprint"),
+        // Security education.
+        pending("SecurityEducationScreen", "routeTitleSecurity", "lock_outline"),
+        pending("SecurityChapterScreen", "routeTitleSecurityChapter", "menu_book"),
+        // Beneficiaries and delivery.
+        pending("RecipientsScreen", "shellNavBeneficiaries", "group"),
+        pending("BeneficiariesScreen", "routeTitleBeneficiaries", "people"),
+        pending("AssignInheritorScreen", "routeTitleAssignInheritor", "assignment_ind"),
+        pending("LifecycleScreen", "routeTitleLifecycle", "timeline"),
+        pending("ReportDeathScreen", "routeTitleReportDeath", "report"),
+        pending("WitnessVoteScreen", "routeTitleConfirmPassing", "how_to_vote"),
+        pending("ReleaseWindowScreen", "routeTitleReleaseWindow", "schedule"),
+        pending("DeliverySimulationScreen", "routeTitleDeliveryPreview", "send"),
+        pending("InboxHomeScreen", "routeTitleInbox", "inbox"),
+        pending("InboxProfileScreen", "routeTitleInboxProfile", "manage_accounts"),
+        // The assistant and notifications.
+        pending("AssistantScreen", "routeTitleAssistant", "smart_toy"),
+        pending("NotificationsScreen", "routeTitleNotifications", "notifications_none"),
+        pending("NotificationPreferencesScreen", "pageTitleNotificationPreferences", "notifications_active"),
+        // Professionals.
+        pending("FindProfessionalScreen", "routeTitleFindProfessional", "person_search"),
+        pending("ConnectionsScreen", "routeTitleConnections", "people_outline"),
+        pending("ProfessionalProfileScreen", "routeTitleProfessionalProfile", "badge"),
+        pending("ReviewQueueScreen", "routeTitleProfessionalReview", "fact_check"),
+        pending("ReviewCeremonyScreen", "routeTitleCaseFile", "gavel"),
+        pending("LegalServicesScreen", "routeTitleLegalServices", "account_balance"),
+        pending("ShareCasePacketScreen", "routeTitleShareCasePacket", "share"),
+        // The business vault.
+        pending("PelloryProHubScreen", "routeTitlePelloryPro", "apartment"),
+        pending("BusinessWizardStepScreen", "routeTitlePelloryPro", "checklist"),
+        pending("BusinessWizardSummaryScreen", "routeTitlePelloryPro", "summarize"),
+        pending("BusinessesScreen", "routeTitleBusinesses", "business_center"),
+        // Concierge.
+        pending("ConciergeScreen", "routeTitleConcierge", "support_agent"),
+        pending("ConciergeBookingFlowScreen", "routeTitleConcierge", "event"),
+        pending("ConciergeMyBookingsScreen", "routeTitleMyBookings", "event_note"),
+        pending("ConciergeDirectoryScreen", "routeTitleConciergeDirectory", "contacts"),
+        pending("ConciergeProfileScreen", "routeTitleConcierge", "account_circle"),
+        // The account, settings and help.
+        pending("ProfileScreen", "routeTitleProfile", "person_outline"),
+        pending("ProfileEditScreen", "routeTitleProfileEdit", "edit"),
+        pending("LanguageScreen", "routeTitleLanguage", "translate"),
+        pending("LegalHubScreen", "routeTitleLegal", "gavel"),
+        pending("TermsScreen", "routeTitleTerms", "description"),
+        pending("PrivacyScreen", "routeTitlePrivacy", "privacy_tip"),
+        pending("ContactSupportScreen", "routeTitleContactSupport", "support"),
+        pending("ExportVaultScreen", "routeTitleExportVault", "file_download"),
+        pending("DataPrivacyScreen", "routeTitleDataPrivacy", "policy"),
+        pending("ExportDataScreen", "routeTitleExportData", "download"),
+        pending("ErasureScreen", "routeTitleErasure", "delete_forever"),
+        pending("LegacyGuidesScreen", "routeTitleLegacyGuides", "vpn_key"),
+        pending("TutorialScreen", "routeTitleTutorial", "play_circle_outline"),
+        pending("ActivityHistoryScreen", "routeTitleHistory", "history"),
+        pending("SettingsScreen", "routeTitleSettings", "settings"),
+        pending("HelpScreen", "routeTitleHelp", "help_outline"),
+        pending("GlossaryScreen", "routeTitleGlossary", "library_books"),
+    };
+    return pages;
+}
+
+const PendingPage* findPendingPage(const QString& type)
+{
+    for (const PendingPage& page : pendingPages())
+        if (page.type == type)
+            return &page;
+    return nullptr;
+}
+
 } // namespace tav

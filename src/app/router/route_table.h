@@ -55,4 +55,22 @@ std::optional<RouteMatch> matchRoute(const Location& location, const RouteSource
 // The language code that the route table passes to pages when the path has none.
 inline QString defaultPageLanguage() { return QStringLiteral("en"); }
 
+// The pattern of every route of the table, parents included, from the root:
+// "/:locale/vault/:sectionId/edit/:schemaSlug". Outside routes first, each
+// parent before its children.
+QStringList routePatterns();
+
+// A page the route table names whose screen is not built yet, and what stands
+// in for it: the message key of its title and its icon (a Material Icons name).
+struct PendingPage {
+    QString type;
+    QString titleKey;
+    QString icon;
+};
+
+// Every page not built yet. A route's page type is a QML type of the module or
+// on this list; an entry leaves the list when its page lands.
+const QList<PendingPage>& pendingPages();
+const PendingPage* findPendingPage(const QString& type);
+
 } // namespace tav

@@ -1,5 +1,8 @@
 #include "app/router/routed_page.h"
 
+#include "app/router/route_meta.h"
+#include "app/router/route_table.h"
+
 #include <QDebug>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -21,25 +24,52 @@ bool isTypeName(const QString& name)
     return true;
 }
 
-// Makes an instance of the module's QML type `name` in the context of `host`,
-// giving it each of `values` it has as a property. nullptr when no such type
-// exists or it cannot be built; the latter is logged.
-QQuickItem* instantiate(QQuickItem* host, const QString& name, const QVariantMap& values)
+QUrl typeDocumentUrl(const QString& name)
 {
+    return QUrl(QStringLiteral("qrc:/testavia-route/") + name + QStringLiteral(".qml"));
+}
+
+// The component of the module's QML type `name`; an error when the module has
+// no such type or the type does not compile.
+void loadType(QQmlComponent& component, const QString& name)
+{
+    component.setData("import Testavia\n" + name.toUtf8() + " {}\n", typeDocumentUrl(name));
+}
+
+// Whether the component failed because the module has no type `name`, rather
+// than because that type itself does not compile.
+bool isNotATypeError(const QQmlComponent& component, const QString& name)
+{
+    const QString missing = name + QStringLiteral(" is not a type");
+    for (const QQmlError& error : component.errors())
+        if (error.url() == typeDocumentUrl(name) && error.description().contains(missing))
+            return true;
+    return false;
+}
+
+// An instance of a module type, or why there is none.
+struct Made {
+    QQuickItem* item = nullptr;
+    bool notAType = false; // the module has no type of that name
+    QString error;         // why a type of that name could not be built
+};
+
+// Makes an instance of the module's QML type `name` in the context of `host`,
+// giving it each of `values` it has as a property.
+Made instantiate(QQuickItem* host, const QString& name, const QVariantMap& values)
+{
+    if (!isTypeName(name))
+        return {nullptr, true, {}};
     QQmlContext* context = qmlContext(host);
-    if (!context || !isTypeName(name))
-        return nullptr;
+    if (!context)
+        return {nullptr, false, QStringLiteral("the host has no QML context")};
     QQmlComponent component(context->engine());
-    component.setData("import Testavia\n" + name.toUtf8() + " {}\n",
-                      QUrl(QStringLiteral("qrc:/testavia-route/") + name + QStringLiteral(".qml")));
-    if (component.isError()) {
-        if (!component.errorString().contains(QStringLiteral("is not a type")))
-            qWarning().noquote() << "[router]" << name << "cannot be built:" << component.errorString();
-        return nullptr;
-    }
+    loadType(component, name);
+    if (component.isError())
+        return {nullptr, isNotATypeError(component, name), component.errorString()};
     QObject* object = component.beginCreate(context);
     if (!object)
-        return nullptr;
+        return {nullptr, false, component.errorString()};
     QVariantMap accepted;
     for (auto it = values.begin(); it != values.end(); ++it)
         if (QQmlProperty(object, it.key()).isValid())
@@ -48,11 +78,11 @@ QQuickItem* instantiate(QQuickItem* host, const QString& name, const QVariantMap
     component.completeCreate();
     auto* item = qobject_cast<QQuickItem*>(object);
     if (component.isError() || !item) {
-        qWarning().noquote() << "[router]" << name << "cannot be built:" << component.errorString();
+        const QString error = item ? component.errorString() : QStringLiteral("not an item");
         delete object;
-        return nullptr;
+        return {nullptr, false, error};
     }
-    return item;
+    return {item, false, {}};
 }
 
 // Sets a value on a property of an object that exists; false when it has none.
@@ -63,6 +93,15 @@ bool writeIfPresent(QObject* object, const QString& name, const QVariant& value)
 }
 
 } // namespace
+
+bool isModuleType(QQmlEngine& engine, const QString& name)
+{
+    if (!isTypeName(name))
+        return false;
+    QQmlComponent component(&engine);
+    loadType(component, name);
+    return !component.isError() || !isNotATypeError(component, name);
+}
 
 RouteContentHost::RouteContentHost(QQuickItem* parent) : QQuickItem(parent) {}
 
@@ -138,14 +177,39 @@ void RoutedPage::setGate(const QString& gate)
         content()->setProperty("gate", m_gate);
 }
 
+void RoutedPage::setDeveloperPages(bool on)
+{
+    if (on == m_developerPages)
+        return;
+    m_developerPages = on;
+    Q_EMIT developerPagesChanged();
+    if (isPending())
+        content()->setProperty("showDetails", m_developerPages);
+}
+
 QQuickItem* RoutedPage::makeContent()
 {
-    if (QQuickItem* page = instantiate(this, m_pageName, m_params))
-        return page;
-    return instantiate(this, QStringLiteral("PendingPage"),
-                       {{QStringLiteral("pageName"), m_pageName},
-                        {QStringLiteral("params"), m_params},
-                        {QStringLiteral("gate"), m_gate}});
+    const Made page = instantiate(this, m_pageName, m_params);
+    if (page.item)
+        return page.item;
+    if (page.notAType) {
+        if (const PendingPage* pending = findPendingPage(m_pageName))
+            return instantiate(this, QStringLiteral("PendingPage"),
+                               {{QStringLiteral("pageName"), m_pageName},
+                                {QStringLiteral("params"), m_params},
+                                {QStringLiteral("gate"), m_gate},
+                                {QStringLiteral("titleKey"), pending->titleKey},
+                                {QStringLiteral("icon"), pending->icon},
+                                {QStringLiteral("showDetails"), m_developerPages}})
+                .item;
+        qWarning().noquote() << "[router]" << m_pageName
+                             << "is neither a page of the module nor on the list of pages not built yet";
+    } else {
+        qWarning().noquote() << "[router]" << m_pageName << "cannot be built:" << page.error;
+    }
+    return instantiate(this, QStringLiteral("NotFoundPage"),
+                       {{QStringLiteral("message"), unknownPageText(m_pageName)}})
+        .item;
 }
 
 RouteGateHost::RouteGateHost(QQuickItem* parent) : RouteContentHost(parent) {}
@@ -182,11 +246,15 @@ QQuickItem* RouteGateHost::makeContent()
 {
     if (!m_pageComponent)
         return nullptr;
-    if (!m_gate.isEmpty())
-        if (QQuickItem* gate = instantiate(this, m_gate,
-                                           {{QStringLiteral("locale"), m_locale},
-                                            {QStringLiteral("page"), QVariant::fromValue(m_pageComponent.data())}}))
-            return gate;
+    if (!m_gate.isEmpty()) {
+        const Made gate = instantiate(this, m_gate,
+                                      {{QStringLiteral("locale"), m_locale},
+                                       {QStringLiteral("page"), QVariant::fromValue(m_pageComponent.data())}});
+        if (gate.item)
+            return gate.item;
+        if (!gate.notAType)
+            qWarning().noquote() << "[router]" << m_gate << "cannot be built:" << gate.error;
+    }
     QObject* object = m_pageComponent->create(m_pageComponent->creationContext());
     auto* page = qobject_cast<QQuickItem*>(object);
     if (!page)

@@ -6,6 +6,8 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+class QQmlEngine;
+
 namespace tav {
 
 // An item that shows one child item filling it, made once the item is
@@ -31,10 +33,15 @@ private:
     QPointer<QQuickItem> m_content;
 };
 
+// Whether the engine's module "Testavia" has a QML type of this name.
+bool isModuleType(QQmlEngine& engine, const QString& name);
+
 // Shows the page of a route: an instance of the QML type of the module named
 // pageName, given the route's params (each one the type has as a property).
-// Until a type of that name exists, or when it cannot be built, the neutral
-// PendingPage shows the name and the parameters instead. Later changes of
+// A page on the list of pages not built yet shows PendingPage, the coming-soon
+// card with its title and icon, and with developerPages also its type, gate
+// and parameters. Any other name, or a type that cannot be built, is an error:
+// a "[router]" line and an error card that names the type. Later changes of
 // params (a change of language) reach the same page.
 class RoutedPage : public RouteContentHost {
     Q_OBJECT
@@ -42,6 +49,7 @@ class RoutedPage : public RouteContentHost {
     Q_PROPERTY(QString pageName READ pageName WRITE setPageName NOTIFY pageNameChanged)
     Q_PROPERTY(QVariantMap params READ params WRITE setParams NOTIFY paramsChanged)
     Q_PROPERTY(QString gate READ gate WRITE setGate NOTIFY gateChanged)
+    Q_PROPERTY(bool developerPages READ developerPages WRITE setDeveloperPages NOTIFY developerPagesChanged)
 public:
     explicit RoutedPage(QQuickItem* parent = nullptr);
 
@@ -49,14 +57,17 @@ public:
     void setPageName(const QString& name);
     const QVariantMap& params() const { return m_params; }
     void setParams(const QVariantMap& params);
-    // The gate the route wraps the page in; shown by the neutral page only.
+    // The gate the route wraps the page in; shown by the pending page only.
     const QString& gate() const { return m_gate; }
     void setGate(const QString& gate);
+    bool developerPages() const { return m_developerPages; }
+    void setDeveloperPages(bool on);
 
 Q_SIGNALS:
     void pageNameChanged();
     void paramsChanged();
     void gateChanged();
+    void developerPagesChanged();
 
 private:
     QQuickItem* makeContent() override;
@@ -65,6 +76,7 @@ private:
     QString m_pageName;
     QVariantMap m_params;
     QString m_gate;
+    bool m_developerPages = false;
 };
 
 // Wraps a page in its gate: an instance of the QML type named gate, given the

@@ -33,8 +33,16 @@ std::optional<QString> topLevelRedirect(const Location& location, const QString&
 
 Router::Router(LocaleController& locale, RouteSources sources, QObject* parent)
     : QObject(parent), m_locale(locale), m_sources(std::move(sources)), m_shellPages(new PageStackModel(this)),
-      m_outsidePages(new PageStackModel(this))
+      m_outsidePages(new PageStackModel(this)), m_developerPages(false)
 {
+}
+
+void Router::setDeveloperPages(bool on)
+{
+    if (on == m_developerPages)
+        return;
+    m_developerPages = on;
+    Q_EMIT developerPagesChanged();
 }
 
 Router::~Router() = default;

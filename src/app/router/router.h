@@ -71,6 +71,7 @@ class Router : public QObject {
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY navigated)
     Q_PROPERTY(tav::PageStackModel* shellPages READ shellPages CONSTANT)
     Q_PROPERTY(tav::PageStackModel* outsidePages READ outsidePages CONSTANT)
+    Q_PROPERTY(bool developerPages READ developerPages WRITE setDeveloperPages NOTIFY developerPagesChanged)
 public:
     // Redirects after which a navigation stops and shows the not-found page.
     static constexpr int kRedirectLimit = 5;
@@ -112,6 +113,10 @@ public:
     bool canGoBack() const { return m_history.size() > 1; }
     PageStackModel* shellPages() const { return m_shellPages; }
     PageStackModel* outsidePages() const { return m_outsidePages; }
+    // Whether pages not built yet show their type, gate and parameters beside
+    // the coming-soon card; the scope sets it from its options (TESTAVIA_DEV_PAGES).
+    bool developerPages() const { return m_developerPages; }
+    void setDeveloperPages(bool on);
 
     // Makes the UI language follow the language of every page shown (without
     // storing it); the root view asks for this once.
@@ -123,6 +128,7 @@ public:
 Q_SIGNALS:
     // After every completed navigation, redirects included.
     void navigated();
+    void developerPagesChanged();
 
 private:
     Resolution resolveMatch(const Location& location, const std::optional<RouteMatch>& match) const;
@@ -137,6 +143,7 @@ private:
     PageStackModel* m_outsidePages;
     QPointer<L10n> m_l10n;
     QPointer<PreferenceWrites> m_writes;
+    bool m_developerPages;
 };
 
 } // namespace tav

@@ -1,5 +1,6 @@
 #include "app/router/router_scope.h"
 
+#include "app/app_scope.h"
 #include "app/router/router.h"
 #include "core/scope_registry.h"
 #include "prefs/preferences.h"
@@ -15,6 +16,7 @@ RouterScope::RouterScope(ScopeRegistry& scope)
     : m_router(std::make_unique<Router>(scope.get<LocaleController>(), routeSources(scope)))
 {
     m_router->setPreferenceWrites(&scope.get<PreferenceWrites>());
+    m_router->setDeveloperPages(scope.get<AppScope>().options().developerPages);
 }
 
 RouterScope::~RouterScope() = default;

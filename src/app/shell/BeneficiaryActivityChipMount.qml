@@ -3,30 +3,18 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import Testavia
 
-// The chip of the owner notifications not yet seen. Opening the recipients
-// page counts everything present as seen; the chip then hides until a new
-// notification arrives.
+// The chip of the owner notifications not yet seen; a click opens the
+// recipients page, where the shell counts them all as seen and the chip hides
+// until a new one arrives.
 Item {
     id: mount
     objectName: "beneficiaryChipMount"
-    property string locale: "en"
     readonly property int count: Shell.beneficiaryUpdates
     readonly property bool showsLabel: Shell.chipShowsLabel(Window.width)
 
     visible: count > 0
     implicitWidth: visible ? chip.implicitWidth : 0
     implicitHeight: chip.implicitHeight
-
-    function acknowledgeLater() { Qt.callLater(() => Shell.acknowledgeOnRecipients(Router.path, mount.locale)) }
-    Component.onCompleted: acknowledgeLater()
-    Connections {
-        target: Router
-        function onNavigated() { mount.acknowledgeLater() }
-    }
-    Connections {
-        target: Shell
-        function onBeneficiaryUpdatesChanged() { mount.acknowledgeLater() }
-    }
 
     T.AbstractButton {
         id: chip
@@ -41,7 +29,7 @@ Item {
         hoverEnabled: true
         text: Shell.chipTooltip(L10n.tr, mount.count)
         Accessible.name: text
-        onClicked: Router.go("/" + mount.locale + "/recipients")
+        onClicked: Shell.open("shellNavBeneficiaries")
 
         HoverHandler { cursorShape: Qt.PointingHandCursor }
         background: Rectangle {

@@ -8,7 +8,6 @@ import Testavia
 Rectangle {
     id: bar
     objectName: "shellBottomNav"
-    property string locale: "en"
 
     implicitHeight: row.implicitHeight + 12 + 1
     color: TavTheme.palette.background
@@ -33,22 +32,17 @@ Rectangle {
             model: Shell.bottomItems
             T.AbstractButton {
                 id: entry
-                required property var modelData
-                readonly property bool highlighted: !modelData.signOut
-                                                    && Shell.isExactActive(modelData, Router.path, bar.locale)
-                objectName: "bottomNav_" + modelData.key
+                required property string key
+                required property string iconName
+                required property bool active
+                objectName: "bottomNav_" + key
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 implicitHeight: column.implicitHeight
-                text: L10n.tr[modelData.key]
+                text: L10n.tr[key]
                 Accessible.name: text
                 hoverEnabled: true
-                onClicked: {
-                    if (modelData.signOut)
-                        Shell.signOut(bar.locale);
-                    else
-                        Router.go("/" + bar.locale + modelData.path);
-                }
+                onClicked: Shell.open(key)
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
                 contentItem: Item {}
                 background: Item {}
@@ -59,7 +53,7 @@ Rectangle {
                     spacing: 4
                     TavIcon {
                         Layout.alignment: Qt.AlignHCenter
-                        name: entry.modelData.icon
+                        name: entry.iconName
                         size: 18
                         color: TavTheme.palette.goldSecondary
                     }
@@ -72,7 +66,7 @@ Rectangle {
                         maximumLineCount: 1
                         horizontalAlignment: Text.AlignHCenter
                         font.pixelSize: 10
-                        color: entry.highlighted ? TavTheme.palette.goldSecondary : TavTheme.palette.textSecondary
+                        color: entry.active ? TavTheme.palette.goldSecondary : TavTheme.palette.textSecondary
                     }
                 }
             }

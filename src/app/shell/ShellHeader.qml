@@ -63,9 +63,7 @@ Rectangle {
             Layout.fillWidth: true
             visible: header.title === ""
         }
-        BeneficiaryActivityChipMount {
-            locale: header.locale
-        }
+        BeneficiaryActivityChipMount {}
         Item { implicitWidth: 8 }
         LanguagePicker {}
         Item { implicitWidth: 8 }

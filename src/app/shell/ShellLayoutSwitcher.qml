@@ -31,14 +31,10 @@ Rectangle {
         onClicked: Prefs.setDashboardStyle(style)
 
         HoverHandler { cursorShape: Qt.PointingHandCursor }
-        background: Rectangle {
+        background: TavGradientRect {
             radius: height / 2
             visible: half.current
-            gradient: Gradient {
-                GradientStop { position: 0.0; color: TavTheme.palette.goldPale }
-                GradientStop { position: 0.5; color: TavTheme.palette.gold }
-                GradientStop { position: 1.0; color: TavTheme.palette.goldDeep }
-            }
+            gradient: TavTheme.goldGradient
         }
         contentItem: Item {
             RowLayout {
@@ -48,7 +44,7 @@ Rectangle {
                 TavIcon {
                     name: half.iconName
                     size: 11
-                    color: half.current ? "#D9000000" : TavTheme.palette.textSecondary
+                    color: half.current ? TavTheme.palette.inkOnGold : TavTheme.palette.textSecondary
                 }
                 Text {
                     Layout.fillWidth: true
@@ -57,7 +53,7 @@ Rectangle {
                     elide: Text.ElideRight
                     font.pixelSize: 11
                     font.weight: Font.Medium
-                    color: half.current ? "#D9000000" : TavTheme.palette.textSecondary
+                    color: half.current ? TavTheme.palette.inkOnGold : TavTheme.palette.textSecondary
                 }
             }
         }

@@ -6,7 +6,6 @@ import Testavia
 // the layout switch and the account items scroll above the user card.
 ColumnLayout {
     id: list
-    property string locale: "en"
     property bool inDrawer: false
     signal closeDrawer()
 
@@ -64,11 +63,7 @@ ColumnLayout {
             Repeater {
                 model: Shell.mainItems
                 ShellNavTile {
-                    required property var modelData
-                    item: modelData
-                    lang: list.locale
                     inDrawer: list.inDrawer
-                    active: Shell.isMainActive(modelData, Router.path, list.locale)
                     onCloseDrawer: list.closeDrawer()
                 }
             }
@@ -84,11 +79,7 @@ ColumnLayout {
             Repeater {
                 model: Shell.accountItems
                 ShellNavTile {
-                    required property var modelData
-                    item: modelData
-                    lang: list.locale
                     inDrawer: list.inDrawer
-                    active: Shell.isExactActive(modelData, Router.path, list.locale)
                     onCloseDrawer: list.closeDrawer()
                 }
             }

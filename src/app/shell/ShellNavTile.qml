@@ -3,19 +3,20 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import Testavia
 
-// One row of the navigation list. Sign Out is drawn in the danger colour; the
-// active row is filled with gold tint. Notifications carries the unread badge.
+// One row of the navigation list, given by a row of a Shell items model. Sign
+// Out is drawn in the danger colour; the active row is filled with gold tint;
+// a badge of at least 1 shows as a gold pill.
 T.AbstractButton {
     id: tile
-    property var item
-    property string lang: "en"
-    property bool active: false
+    required property string key
+    required property string iconName
+    required property bool signOut
+    required property int badge
+    required property bool active
     property bool inDrawer: false
-    readonly property bool signOut: item.signOut
-    readonly property int badge: item.key === "shellNavNotifications" ? Shell.unreadCount : 0
     signal closeDrawer()
 
-    objectName: (inDrawer ? "drawerTile_" : "navTile_") + item.key
+    objectName: (inDrawer ? "drawerTile_" : "navTile_") + key
     Layout.fillWidth: true
     Layout.leftMargin: 12
     Layout.rightMargin: 12
@@ -26,16 +27,13 @@ T.AbstractButton {
     rightPadding: 12
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
-    text: L10n.tr[item.key]
+    text: L10n.tr[key]
     Accessible.name: text
 
     onClicked: {
         if (tile.inDrawer)
             tile.closeDrawer();
-        if (tile.signOut)
-            Shell.signOut(tile.lang);
-        else
-            Router.go("/" + tile.lang + tile.item.path);
+        Shell.open(tile.key);
     }
 
     HoverHandler { cursorShape: Qt.PointingHandCursor }
@@ -50,7 +48,7 @@ T.AbstractButton {
     contentItem: RowLayout {
         spacing: 12
         TavIcon {
-            name: tile.item.icon
+            name: tile.iconName
             size: 20
             color: tile.signOut ? TavTheme.palette.danger
                  : tile.active ? TavTheme.palette.gold : TavTheme.palette.goldSecondary
@@ -68,7 +66,7 @@ T.AbstractButton {
                  : tile.active ? TavTheme.palette.text : TavTheme.palette.textSecondary
         }
         Rectangle {
-            objectName: tile.item.key === "shellNavNotifications" ? "unreadBadge" : ""
+            objectName: "badge_" + tile.key
             visible: tile.badge >= 1
             radius: height / 2
             color: TavTheme.palette.gold
@@ -80,7 +78,7 @@ T.AbstractButton {
                 text: tile.badge
                 font.pixelSize: 10
                 font.weight: Font.Bold
-                color: "#D9000000"
+                color: TavTheme.palette.inkOnGold
             }
         }
     }

@@ -20,15 +20,11 @@ Rectangle {
         anchors.bottomMargin: 10
         spacing: 12
 
-        Rectangle {
+        TavGradientRect {
             implicitWidth: 32
             implicitHeight: 32
             radius: 16
-            gradient: Gradient {
-                GradientStop { position: 0.0; color: TavTheme.palette.goldPale }
-                GradientStop { position: 0.5; color: TavTheme.palette.gold }
-                GradientStop { position: 1.0; color: TavTheme.palette.goldDeep }
-            }
+            gradient: TavTheme.goldGradient
             Text {
                 objectName: "userInitial"
                 anchors.centerIn: parent
@@ -36,7 +32,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 font.pixelSize: 13
                 font.weight: Font.Bold
-                color: "#CC000000"
+                color: TavTheme.alpha(TavTheme.palette.inkOnGold, 0.8)
             }
         }
         Text {

@@ -43,7 +43,6 @@ Item {
         ShellNavList {
             anchors.fill: parent
             anchors.rightMargin: 1
-            locale: shell.locale
             inDrawer: false
         }
         // The hairline on the trailing edge (mirrored with the layout).
@@ -100,7 +99,6 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        locale: shell.locale
     }
 
     Drawer {
@@ -121,7 +119,6 @@ Item {
         ShellNavList {
             objectName: "shellDrawerNav"
             anchors.fill: parent
-            locale: shell.locale
             inDrawer: true
             onCloseDrawer: drawer.close()
         }

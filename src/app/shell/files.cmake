@@ -1,5 +1,6 @@
 list(APPEND APP_CPP
   app/shell/shell_nav.h app/shell/shell_nav.cpp
+  app/shell/shell_nav_model.h app/shell/shell_nav_model.cpp
   app/shell/shell_state.h app/shell/shell_state.cpp
   app/shell/shell_scope.h app/shell/shell_scope.cpp
   app/shell/shell_qml.h app/shell/shell_qml.cpp

@@ -1,28 +1,22 @@
 #include "app/shell/shell_nav.h"
 
+#include "l10n/app_localizations.h"
+
+#include <algorithm>
+
 namespace tav {
 
 namespace {
 
-NavItem item(const char* key, const char* icon, const char* path)
+NavItem item(const char* key, const char* icon, const char* path, NavBadge badge = NavBadge::None)
 {
     return {QString::fromLatin1(key), QString::fromLatin1(icon),
-            path ? std::optional<QString>(QString::fromLatin1(path)) : std::nullopt};
+            path ? std::optional<QString>(QString::fromLatin1(path)) : std::nullopt, badge};
 }
 
 QString fullPath(const QString& locale, const QString& itemPath) { return u'/' + locale + itemPath; }
 
 } // namespace
-
-QVariantMap NavItem::toVariant() const
-{
-    return {
-        {QStringLiteral("key"), key},
-        {QStringLiteral("icon"), icon},
-        {QStringLiteral("path"), path ? QVariant(*path) : QVariant()},
-        {QStringLiteral("signOut"), isSignOut()},
-    };
-}
 
 const QList<NavItem>& mainNavItems()
 {
@@ -31,7 +25,7 @@ const QList<NavItem>& mainNavItems()
         item("shellNavBeneficiaries", "group", "/recipients"),
         item("shellNavDelivery", "shield", "/vault/security-delivery"),
         item("shellNavHistory", "history", "/history"),
-        item("shellNavNotifications", "notifications_none", "/notifications"),
+        item("shellNavNotifications", "notifications_none", "/notifications", NavBadge::Unread),
         item("shellNavProfessionalReview", "verified", "/vault/professional-review"),
         item("shellNavHowSecurityWorks", "lock_outline", "/security"),
     };
@@ -54,6 +48,25 @@ QList<NavItem> bottomNavItems()
     const QList<NavItem>& main = mainNavItems();
     const QList<NavItem>& account = accountNavItems();
     return {main[0], main[1], main[2], account[0], account[3]};
+}
+
+std::optional<NavItem> navItemByKey(const QString& key)
+{
+    for (const QList<NavItem>* items : {&mainNavItems(), &accountNavItems()})
+        for (const NavItem& item : *items)
+            if (item.key == key)
+                return item;
+    return std::nullopt;
+}
+
+QString navItemLocation(const NavItem& item, const QString& locale)
+{
+    return item.path ? fullPath(locale, *item.path) : QString();
+}
+
+int navItemBadge(const NavItem& item, int unreadNotifications)
+{
+    return item.badge == NavBadge::Unread ? std::max(unreadNotifications, 0) : 0;
 }
 
 bool isMainNavItemActive(const NavItem& item, const QString& path, const QString& locale)
@@ -91,6 +104,21 @@ int unacknowledgedCount(const QStringList& notificationIds, const QSet<QString>&
         if (!acknowledged.contains(id))
             ++count;
     return count;
+}
+
+bool isRecipientsPath(const QString& path, const QString& locale)
+{
+    return path == fullPath(locale, QStringLiteral("/recipients"));
+}
+
+QString beneficiaryUpdatesLabel(const AppLocalizations& messages, int count)
+{
+    return messages.plural(QStringLiteral("shellBeneficiaryUpdates"), count);
+}
+
+QString beneficiaryUpdatesTooltip(const AppLocalizations& messages, int count)
+{
+    return messages.plural(QStringLiteral("shellBeneficiaryUpdatesTooltip"), count);
 }
 
 } // namespace tav

@@ -4,21 +4,26 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
 
 #include <optional>
 
 namespace tav {
 
+class AppLocalizations;
+
+// What the badge of a navigation entry counts.
+enum class NavBadge { None, Unread };
+
 // One entry of the shell's navigation: its message key, its icon (a Material
-// Icons name), and its path after "/" + language, or none for Sign Out.
+// Icons name), its path after "/" + language, or none for Sign Out, and what
+// its badge counts.
 struct NavItem {
     QString key;
     QString icon;
     std::optional<QString> path;
+    NavBadge badge = NavBadge::None;
 
     bool isSignOut() const { return !path.has_value(); }
-    QVariantMap toVariant() const;
 };
 
 // Windows at least this wide show the side panel; narrower ones the drawer
@@ -34,6 +39,13 @@ const QList<NavItem>& mainNavItems();
 const QList<NavItem>& accountNavItems();
 // Dashboard, Beneficiaries, Delivery, Profile, Sign Out.
 QList<NavItem> bottomNavItems();
+// The entry of the main or account list with this key.
+std::optional<NavItem> navItemByKey(const QString& key);
+
+// The location an entry with a path leads to in a language: "/" + code + path.
+QString navItemLocation(const NavItem& item, const QString& locale);
+// The count an entry's badge shows; 0 shows no badge.
+int navItemBadge(const NavItem& item, int unreadNotifications);
 
 // Whether a main item is the current one on `path` (without query): Dashboard
 // only on the dashboard itself, Professional Review on its page and below it,
@@ -50,5 +62,13 @@ QString userDisplayName(const std::optional<QString>& name);
 
 // Owner notifications whose id is not acknowledged (each counts, read or not).
 int unacknowledgedCount(const QStringList& notificationIds, const QSet<QString>& acknowledged);
+// Whether a path (without query) is the recipients page in its language, where
+// every owner notification present counts as seen.
+bool isRecipientsPath(const QString& path, const QString& locale);
+
+// The beneficiary-update chip's label ("3 beneficiary updates") and its
+// tooltip ("3 new beneficiary updates"), in the counted form of the language.
+QString beneficiaryUpdatesLabel(const AppLocalizations& messages, int count);
+QString beneficiaryUpdatesTooltip(const AppLocalizations& messages, int count);
 
 } // namespace tav

@@ -4,40 +4,28 @@
 #include "l10n/locales.h"
 #include "app/router/router.h"
 #include "app/shell/shell_nav.h"
+#include "app/shell/shell_nav_model.h"
 #include "app/shell/shell_state.h"
 #include "l10n/l10n.h"
 
+#include <QDebug>
 #include <QQmlEngine>
 
 namespace tav {
 
-namespace {
-
-QVariantList toVariants(const QList<NavItem>& items)
-{
-    QVariantList list;
-    for (const NavItem& item : items)
-        list.append(item.toVariant());
-    return list;
-}
-
-NavItem fromVariant(const QVariantMap& map)
-{
-    const QVariant path = map.value(QStringLiteral("path"));
-    return {map.value(QStringLiteral("key")).toString(), map.value(QStringLiteral("icon")).toString(),
-            path.isValid() && !path.isNull() ? std::optional<QString>(path.toString()) : std::nullopt};
-}
-
-} // namespace
-
 ShellQml::ShellQml(ShellState& state, Router& router, QObject* parent)
-    : QObject(parent), m_state(state), m_router(router)
+    : QObject(parent), m_state(state), m_router(router),
+      m_mainItems(new ShellNavModel(mainNavItems(), ShellNavModel::Match::Main, state, router, this)),
+      m_accountItems(new ShellNavModel(accountNavItems(), ShellNavModel::Match::Exact, state, router, this)),
+      m_bottomItems(new ShellNavModel(bottomNavItems(), ShellNavModel::Match::Exact, state, router, this))
 {
     connect(&state, &ShellState::profileChanged, this, &ShellQml::profileChanged);
-    connect(&state, &ShellState::unreadChanged, this, &ShellQml::unreadChanged);
     connect(&state, &ShellState::ownerNotificationsChanged, this, &ShellQml::beneficiaryUpdatesChanged);
     connect(&state, &ShellState::acknowledgedChanged, this, &ShellQml::beneficiaryUpdatesChanged);
     connect(&state, &ShellState::overlaysChanged, this, &ShellQml::overlaysChanged);
+    connect(&state, &ShellState::ownerNotificationsChanged, this, &ShellQml::acknowledgeOnRecipients);
+    connect(&router, &Router::navigated, this, &ShellQml::acknowledgeOnRecipients);
+    acknowledgeOnRecipients();
 }
 
 ShellQml* ShellQml::create(QQmlEngine* engine, QJSEngine*)
@@ -46,12 +34,8 @@ ShellQml* ShellQml::create(QQmlEngine* engine, QJSEngine*)
     return new ShellQml(scope.shell(), scope.router());
 }
 
-QVariantList ShellQml::mainItems() const { return toVariants(mainNavItems()); }
-QVariantList ShellQml::accountItems() const { return toVariants(accountNavItems()); }
-QVariantList ShellQml::bottomItems() const { return toVariants(bottomNavItems()); }
 QString ShellQml::userInitial() const { return tav::userInitial(m_state.profileFirstName()); }
 QString ShellQml::userName() const { return userDisplayName(m_state.profileFirstName()); }
-int ShellQml::unreadCount() const { return m_state.unreadNotifications(); }
 int ShellQml::beneficiaryUpdates() const
 {
     return unacknowledgedCount(m_state.ownerNotificationIds(), m_state.acknowledged());
@@ -62,41 +46,36 @@ QUrl ShellQml::activityWatcher() const { return m_state.sources().activityWatche
 bool ShellQml::isWide(qreal width) const { return width >= kShellWideMinWidth; }
 bool ShellQml::chipShowsLabel(qreal width) const { return width >= kChipLabelMinWidth; }
 
-bool ShellQml::isMainActive(const QVariantMap& item, const QString& path, const QString& locale) const
-{
-    return isMainNavItemActive(fromVariant(item), path, locale);
-}
-
-bool ShellQml::isExactActive(const QVariantMap& item, const QString& path, const QString& locale) const
-{
-    return isExactNavItemActive(fromVariant(item), path, locale);
-}
-
 QString ShellQml::chipLabel(MessageSet* messages, int count) const
 {
-    if (!messages)
-        return {};
-    const AppLocalizations& m = messages->messages();
-    if (count == 1)
-        return m.text(QStringLiteral("shellBeneficiaryUpdatesOne"));
-    return m.format(QStringLiteral("shellBeneficiaryUpdatesMany"), {{QStringLiteral("n"), QString::number(count)}});
+    return messages ? beneficiaryUpdatesLabel(messages->messages(), count) : QString();
 }
 
 QString ShellQml::chipTooltip(MessageSet* messages, int count) const
 {
-    if (!messages)
-        return {};
-    return messages->messages().format(QStringLiteral("shellBeneficiaryUpdatesTooltip"),
-                                       {{QStringLiteral("n"), QString::number(count)}});
+    return messages ? beneficiaryUpdatesTooltip(messages->messages(), count) : QString();
 }
 
-void ShellQml::acknowledgeOnRecipients(const QString& path, const QString& locale)
+void ShellQml::acknowledgeOnRecipients()
 {
-    if (path != u'/' + locale + QStringLiteral("/recipients"))
+    if (!isRecipientsPath(m_router.path(), m_router.locale()))
         return;
     const QStringList ids = m_state.ownerNotificationIds();
     if (!ids.isEmpty())
         m_state.acknowledge(ids);
+}
+
+void ShellQml::open(const QString& entryKey)
+{
+    const std::optional<NavItem> item = navItemByKey(entryKey);
+    if (!item) {
+        qWarning().noquote() << "[shell] no navigation entry" << entryKey;
+        return;
+    }
+    if (item->isSignOut())
+        signOut(m_router.locale());
+    else
+        m_router.go(navItemLocation(*item, m_router.locale()));
 }
 
 void ShellQml::signOut(const QString& locale)

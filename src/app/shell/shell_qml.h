@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QUrl>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -13,21 +12,23 @@ class QJSEngine;
 namespace tav {
 
 class Router;
+class ShellNavModel;
 class ShellState;
 
 // The shell's rules and inputs as its QML parts see them: the navigation
-// items and which is active, the user card, the unread badge, the
-// beneficiary-update count and sign-out.
+// entries with their badges and which is current, the user card, the
+// beneficiary-update count, opening an entry and sign-out. Opening the
+// recipients page, in any language, counts every owner notification present
+// as seen; so does one arriving while that page is shown.
 class ShellQml : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Shell)
     QML_SINGLETON
-    Q_PROPERTY(QVariantList mainItems READ mainItems CONSTANT)
-    Q_PROPERTY(QVariantList accountItems READ accountItems CONSTANT)
-    Q_PROPERTY(QVariantList bottomItems READ bottomItems CONSTANT)
+    Q_PROPERTY(tav::ShellNavModel* mainItems READ mainItems CONSTANT)
+    Q_PROPERTY(tav::ShellNavModel* accountItems READ accountItems CONSTANT)
+    Q_PROPERTY(tav::ShellNavModel* bottomItems READ bottomItems CONSTANT)
     Q_PROPERTY(QString userInitial READ userInitial NOTIFY profileChanged)
     Q_PROPERTY(QString userName READ userName NOTIFY profileChanged)
-    Q_PROPERTY(int unreadCount READ unreadCount NOTIFY unreadChanged)
     Q_PROPERTY(int beneficiaryUpdates READ beneficiaryUpdates NOTIFY beneficiaryUpdatesChanged)
     Q_PROPERTY(QUrl helpButton READ helpButton NOTIFY overlaysChanged)
     Q_PROPERTY(QUrl activityWatcher READ activityWatcher NOTIFY overlaysChanged)
@@ -37,12 +38,11 @@ public:
     ShellQml(ShellState& state, Router& router, QObject* parent = nullptr);
     static ShellQml* create(QQmlEngine* engine, QJSEngine*);
 
-    QVariantList mainItems() const;
-    QVariantList accountItems() const;
-    QVariantList bottomItems() const;
+    ShellNavModel* mainItems() const { return m_mainItems; }
+    ShellNavModel* accountItems() const { return m_accountItems; }
+    ShellNavModel* bottomItems() const { return m_bottomItems; }
     QString userInitial() const;
     QString userName() const;
-    int unreadCount() const;
     int beneficiaryUpdates() const;
     QUrl helpButton() const;
     QUrl activityWatcher() const;
@@ -50,13 +50,12 @@ public:
     // Wide windows show the side panel; narrow ones the drawer and bottom bar.
     Q_INVOKABLE bool isWide(qreal width) const;
     Q_INVOKABLE bool chipShowsLabel(qreal width) const;
-    Q_INVOKABLE bool isMainActive(const QVariantMap& item, const QString& path, const QString& locale) const;
-    Q_INVOKABLE bool isExactActive(const QVariantMap& item, const QString& path, const QString& locale) const;
     Q_INVOKABLE QString chipLabel(tav::MessageSet* messages, int count) const;
     Q_INVOKABLE QString chipTooltip(tav::MessageSet* messages, int count) const;
 
-    // On the recipients page, every owner notification present counts as seen.
-    Q_INVOKABLE void acknowledgeOnRecipients(const QString& path, const QString& locale);
+    // Opens the navigation entry with this message key in the language of the
+    // current page; Sign Out signs out. An unknown key is reported and ignored.
+    Q_INVOKABLE void open(const QString& entryKey);
     // Closes the vault session (locked, not expired) and leads to the setup
     // path, which the router turns into onboarding. Nothing is stored or cleared.
     Q_INVOKABLE void signOut(const QString& locale);
@@ -65,13 +64,17 @@ public:
 
 Q_SIGNALS:
     void profileChanged();
-    void unreadChanged();
     void beneficiaryUpdatesChanged();
     void overlaysChanged();
 
 private:
+    void acknowledgeOnRecipients();
+
     ShellState& m_state;
     Router& m_router;
+    ShellNavModel* m_mainItems;
+    ShellNavModel* m_accountItems;
+    ShellNavModel* m_bottomItems;
 };
 
 } // namespace tav

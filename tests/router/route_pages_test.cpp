@@ -1,0 +1,196 @@
+#include "prefs/preferences.h"
+#include "app/router/routed_page.h"
+#include "app/router/router.h"
+#include "app/startup.h"
+#include "design/tav_theme.h"
+#include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
+#include "support/quick_probe.h"
+#include "support/test_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <QGlyphRun>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QSet>
+#include <QTextLayout>
+
+using namespace tav;
+using tav::test::QuickProbe;
+using tav::test::TestScope;
+
+namespace {
+
+// A location that a route pattern matches: the language "en", "x" for every
+// other parameter and "step1" for "step:step".
+QString sampleLocation(const QString& pattern)
+{
+    QStringList segments;
+    for (const QString& segment : pattern.split(u'/', Qt::SkipEmptyParts)) {
+        const qsizetype colon = segment.indexOf(u':');
+        if (colon < 0)
+            segments.append(segment);
+        else if (segment == u":locale")
+            segments.append(QStringLiteral("en"));
+        else
+            segments.append(colon == 0 ? QStringLiteral("x") : segment.left(colon) + u'1');
+    }
+    return u'/' + segments.join(u'/');
+}
+
+// Every page type the route table names, with the pattern of a route that shows
+// it, on a device where every wizard and concierge profile named "x" exists.
+QList<std::pair<QString, QString>> routedPageTypes()
+{
+    TestScope t({{PrefKeys::locale, QStringLiteral("en")}});
+    RouteSources sources = emptyStoreRouteSources();
+    sources.vaultExists = [] { return true; };
+    sources.sessionUnlocked = [] { return true; };
+    sources.businessWizardSteps = [](const QString&) { return std::optional<int>(3); };
+    sources.conciergeExists = [](const QString&) { return true; };
+    Router router(t.scope->localeController(), sources);
+
+    QList<std::pair<QString, QString>> types;
+    for (const QString& pattern : routePatterns()) {
+        const Resolution resolution = router.resolve(sampleLocation(pattern));
+        EXPECT_FALSE(resolution.notFound) << pattern.toStdString() << " as " << sampleLocation(pattern).toStdString();
+        for (const PageEntry& entry : resolution.stack)
+            types.append({entry.page.type, pattern});
+    }
+    types.append({router.resolve(QStringLiteral("/en/no-such-page")).page().page.type, QStringLiteral("(not found)")});
+    return types;
+}
+
+// The number of glyphs an icon name shapes to in the icon font: 1 for a ligature.
+int iconGlyphs(const QString& name)
+{
+    QFont font(QStringLiteral("Material Icons"));
+    font.setPixelSize(24);
+    QTextLayout layout(name, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    int glyphs = 0;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        glyphs += int(run.glyphIndexes().size());
+    return glyphs;
+}
+
+struct MessageCapture {
+    MessageCapture() { previous = qInstallMessageHandler(&MessageCapture::handle); }
+    ~MessageCapture() { qInstallMessageHandler(previous); }
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& message) { lines().append(message); }
+    static QStringList& lines()
+    {
+        static QStringList all;
+        return all;
+    }
+
+    QtMessageHandler previous;
+};
+
+QByteArray routedPageDocument(const char* pageName, const char* extra = "")
+{
+    return QByteArray(R"(
+import QtQuick
+import QtQuick.Controls
+import Testavia
+ApplicationWindow {
+    visible: true
+    RoutedPage {
+        objectName: "routed"
+        anchors.fill: parent
+        pageName: ")") + pageName + R"("
+        )" + extra + R"(
+    }
+}
+)";
+}
+
+bool shows(QuickProbe& probe, const char* name)
+{
+    QQuickItem* item = probe.byName(QString::fromLatin1(name));
+    return item && item->isVisible();
+}
+
+} // namespace
+
+TEST(RoutePages, EveryRoutedPageIsAModuleTypeOrNotBuiltYet)
+{
+    QQmlEngine engine;
+    engine.addImportPath(qmlImportDir());
+    for (const auto& [type, pattern] : routedPageTypes())
+        EXPECT_TRUE(isModuleType(engine, type) || findPendingPage(type))
+            << "the route " << pattern.toStdString() << " names " << type.toStdString()
+            << ", which is neither a QML type of the module nor on the list of pages not built yet";
+}
+
+TEST(RoutePages, TheListOfPagesNotBuiltYetHoldsOnlyPagesThatAreMissingAndRouted)
+{
+    QQmlEngine engine;
+    engine.addImportPath(qmlImportDir());
+    installDesignFonts();
+    QSet<QString> routed;
+    for (const auto& entry : routedPageTypes())
+        routed.insert(entry.first);
+    QSet<QString> seen;
+    for (const PendingPage& page : pendingPages()) {
+        const std::string type = page.type.toStdString();
+        EXPECT_FALSE(seen.contains(page.type)) << type << " is listed twice";
+        seen.insert(page.type);
+        EXPECT_FALSE(isModuleType(engine, page.type)) << type << " is built now: take it off the list";
+        EXPECT_TRUE(routed.contains(page.type)) << type << " is shown by no route";
+        for (const char* code : {"en", "fr", "es", "ar"})
+            EXPECT_TRUE(lookupAppLocalizations(QString::fromLatin1(code)).contains(page.titleKey))
+                << type << " has no title " << page.titleKey.toStdString() << " in " << code;
+        EXPECT_EQ(iconGlyphs(page.icon), 1) << type << ": " << page.icon.toStdString() << " is not an icon";
+    }
+    EXPECT_FALSE(isModuleType(engine, QStringLiteral("NoSuchScreen")));
+    EXPECT_FALSE(isModuleType(engine, QStringLiteral("lowercase")));
+    EXPECT_TRUE(isModuleType(engine, QStringLiteral("GalleryScreen")));
+}
+
+TEST(RoutedPage, APageNotBuiltYetShowsTheComingSoonCardAndItsDetailsOnlyOnRequest)
+{
+    TestScope t({{PrefKeys::locale, QStringLiteral("fr")}});
+    t.scope->l10n().setLocale(QStringLiteral("fr"));
+    QuickProbe probe(*t.scope, routedPageDocument("EntryEditorScreen", R"(
+        gate: "VaultGate"
+        params: ({ locale: "fr", schemaSlug: "passport" }))"));
+
+    EXPECT_EQ(probe.text(QStringLiteral("placeholderTitle")), QStringLiteral("Modifier l'entrée"));
+    EXPECT_EQ(probe.text(QStringLiteral("placeholderComingSoon")), QStringLiteral("Bientôt disponible"));
+    EXPECT_EQ(probe.property(QStringLiteral("placeholderIcon"), "name").toString(), QStringLiteral("edit"));
+    EXPECT_FALSE(shows(probe, "pendingPageDetails"));
+    EXPECT_EQ(probe.byText(QStringLiteral("EntryEditorScreen")), nullptr);
+
+    probe.require(QStringLiteral("routed"))->setProperty("developerPages", true);
+    probe.settle();
+    EXPECT_TRUE(shows(probe, "pendingPageDetails"));
+    EXPECT_EQ(probe.text(QStringLiteral("pendingPageName")), QStringLiteral("EntryEditorScreen"));
+    EXPECT_EQ(probe.text(QStringLiteral("pendingPageGate")), QStringLiteral("VaultGate"));
+    EXPECT_NE(probe.byText(QStringLiteral("schemaSlug: passport")), nullptr);
+}
+
+TEST(RoutedPage, AnUnknownPageTypeIsReportedAndShowsTheErrorCard)
+{
+    TestScope t;
+    MessageCapture capture;
+    QuickProbe probe(*t.scope, routedPageDocument("DashbordScreen", R"(developerPages: true)"));
+
+    EXPECT_EQ(probe.text(QStringLiteral("notFoundText")), QStringLiteral("Page not found: DashbordScreen"));
+    EXPECT_EQ(probe.byName(QStringLiteral("pendingPage")), nullptr);
+    const QStringList reports = MessageCapture::lines().filter(QStringLiteral("[router] DashbordScreen"));
+    ASSERT_EQ(reports.size(), 1) << MessageCapture::lines().join(u'\n').toStdString();
+    EXPECT_TRUE(reports.first().startsWith(QStringLiteral("[router] DashbordScreen is neither a page of the module")));
+}
+
+TEST(RoutedPage, ABuiltPageIsShownWithTheValuesItHas)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope, routedPageDocument("PlaceholderScreen", R"(
+        params: ({ titleKey: "routeTitleConcierge", icon: "support_agent", unknownValue: 1 }))"));
+    EXPECT_EQ(probe.text(QStringLiteral("placeholderTitle")), QStringLiteral("Concierge"));
+    EXPECT_EQ(probe.byName(QStringLiteral("pendingPage")), nullptr);
+}
