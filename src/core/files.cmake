@@ -3,6 +3,7 @@ list(APPEND APP_CPP
   core/clock.h core/clock.cpp
   core/async_value.h
   core/background.h core/background.cpp
+  core/live_query.h
   core/scope_registry.h core/scope_registry.cpp
   core/sync_wait.h
   core/identifiers.h core/identifiers.cpp

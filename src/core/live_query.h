@@ -1,0 +1,145 @@
+#pragma once
+
+#include "core/async_value.h"
+#include "core/tav_exception.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+namespace tav {
+
+// A broadcast stream of events without content: every listener gets every
+// event sent after it joined; it ends once, and nothing is sent after that.
+class ChangeStream : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    void send()
+    {
+        if (!m_ended)
+            Q_EMIT event();
+    }
+    void end()
+    {
+        if (m_ended)
+            return;
+        m_ended = true;
+        Q_EMIT ended();
+    }
+    bool isEnded() const { return m_ended; }
+
+Q_SIGNALS:
+    void event();
+    void ended();
+
+private:
+    bool m_ended = false;
+};
+
+// The signals of LiveQuery, which as a template cannot declare its own.
+class LiveQueryBase : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+Q_SIGNALS:
+    // The value changed.
+    void changed();
+};
+
+// Keeps the answer of a query current with a change stream: the first query
+// runs at once, then exactly one more for each event, in order and strictly
+// one at a time (an event that arrives while a query runs is answered after
+// it). A failed query ends the live query with that failure. Following another
+// query and stream starts again from loading and forgets the old ones.
+template <typename T>
+class LiveQuery : public LiveQueryBase {
+public:
+    using Query = std::function<QCoro::Task<T>()>;
+
+    using LiveQueryBase::LiveQueryBase;
+
+    void follow(Query query, ChangeStream* changes)
+    {
+        ++m_generation;
+        if (m_changes)
+            disconnect(m_changes, nullptr, this, nullptr);
+        m_query = std::move(query);
+        m_changes = changes;
+        m_pending = 1;
+        m_running = false;
+        m_ended = false;
+        if (changes && !changes->isEnded())
+            connect(changes, &ChangeStream::event, this, [this] {
+                if (m_ended)
+                    return;
+                ++m_pending;
+                if (!m_running)
+                    run(QPointer<LiveQueryBase>(this), m_generation);
+            });
+        setValue(AsyncValue<T>::loading());
+        run(QPointer<LiveQueryBase>(this), m_generation);
+    }
+
+    const AsyncValue<T>& value() const { return m_value; }
+    // True once a query failed: no more queries run until the next follow().
+    bool ended() const { return m_ended; }
+
+private:
+    void setValue(AsyncValue<T> value)
+    {
+        m_value = std::move(value);
+        Q_EMIT changed();
+    }
+
+    static QCoro::Task<void> run(QPointer<LiveQueryBase> guard, unsigned generation)
+    {
+        auto* self = static_cast<LiveQuery*>(guard.data());
+        if (!self || self->m_running)
+            co_return;
+        self->m_running = true;
+        while (true) {
+            self = static_cast<LiveQuery*>(guard.data());
+            if (!self || self->m_generation != generation)
+                co_return;
+            if (self->m_pending == 0 || self->m_ended) {
+                self->m_running = false;
+                co_return;
+            }
+            --self->m_pending;
+            Query query = self->m_query; // the running query keeps what it captured
+            std::optional<T> result;
+            QString error;
+            try {
+                result.emplace(co_await query());
+            } catch (const std::exception& e) {
+                error = exceptionText(e);
+            }
+            self = static_cast<LiveQuery*>(guard.data());
+            if (!self || self->m_generation != generation)
+                co_return; // followed something else meanwhile, or gone
+            if (!result) {
+                self->m_ended = true;
+                self->m_running = false;
+                self->setValue(AsyncValue<T>::error(error));
+                co_return;
+            }
+            self->setValue(AsyncValue<T>::data(std::move(*result)));
+        }
+    }
+
+    Query m_query;
+    QPointer<ChangeStream> m_changes;
+    AsyncValue<T> m_value = AsyncValue<T>::loading();
+    unsigned m_generation = 0;
+    int m_pending = 0;
+    bool m_running = false;
+    bool m_ended = false;
+};
+
+} // namespace tav
