@@ -55,7 +55,9 @@ struct ArgumentBuffer {
 // buffer before a write that would reach its capacity to the larger of the
 // needed length and twice the capacity. Every check that can fail (a disposed
 // handle, an argument too long for a 32-bit length) runs before the core is
-// called; handles are lent as they are written.
+// called. The buffer is grown to its final size and the handles are lent before
+// the first byte is written: the core has no export to take back a buffer that
+// is never dispatched, so one left behind by a failure holds no argument.
 ArgumentBuffer serializeArguments(const BufferFunctions& core, const std::vector<CallArg>& args);
 
 // What an error answer of an operation decodes to.
