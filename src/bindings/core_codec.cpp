@@ -2,11 +2,13 @@
 
 #include "bindings/core_errors.h"
 #include "bindings/core_handles.h"
+#include "bindings/core_types.h"
 
 #include <QStringDecoder>
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <utility>
 
@@ -149,7 +151,25 @@ private:
     std::vector<std::pair<const HandleType*, std::uint64_t>> m_lent;
 };
 
+std::atomic<CallArg::WipeObserver> g_wipeObserver{nullptr};
+
 } // namespace
+
+CallArg::~CallArg()
+{
+    auto* bytes = std::get_if<QByteArray>(&m_value);
+    if (!bytes)
+        return;
+    if (const WipeObserver observer = g_wipeObserver.load(std::memory_order_relaxed);
+        observer && !bytes->isEmpty() && bytes->isDetached())
+        observer(*bytes);
+    wipeBytes(*bytes);
+}
+
+CallArg::WipeObserver CallArg::setWipeObserver(WipeObserver observer)
+{
+    return g_wipeObserver.exchange(observer);
+}
 
 ArgumentBuffer serializeArguments(const BufferFunctions& core, const std::vector<CallArg>& args)
 {
