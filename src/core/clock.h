@@ -20,18 +20,6 @@ public:
     std::int64_t nowMs() const override;
 };
 
-// A clock that only moves when told to.
-class ManualClock final : public Clock {
-public:
-    explicit ManualClock(std::int64_t startMs = 0) : m_ms(startMs) {}
-    std::int64_t nowMs() const override { return m_ms; }
-    void setMs(std::int64_t ms) { m_ms = ms; }
-    void advanceMs(std::int64_t deltaMs) { m_ms += deltaMs; }
-
-private:
-    std::int64_t m_ms;
-};
-
 std::shared_ptr<Clock> systemClock();
 
 } // namespace tav

@@ -2,6 +2,5 @@ list(APPEND APP_CPP
   core/tav_exception.h
   core/clock.h core/clock.cpp
   core/async_value.h
-  core/sync_wait.h
   core/identifiers.h core/identifiers.cpp
 )
