@@ -116,7 +116,8 @@ private:
     {
         std::uint8_t* moved = m_core.bytesResize(m_buffer.address, m_buffer.capacity, std::int32_t(capacity));
         if (!moved)
-            throw CoreArgumentError(QStringLiteral("the core could not grow an argument buffer to %1 bytes").arg(capacity));
+            throw CoreArgumentError(
+                QStringLiteral("the core could not grow an argument buffer to %1 bytes").arg(capacity));
         m_buffer.address = moved;
         m_buffer.capacity = std::int32_t(capacity);
     }
@@ -166,10 +167,7 @@ CallArg::~CallArg()
     wipeBytes(*bytes);
 }
 
-CallArg::WipeObserver CallArg::setWipeObserver(WipeObserver observer)
-{
-    return g_wipeObserver.exchange(observer);
-}
+CallArg::WipeObserver CallArg::setWipeObserver(WipeObserver observer) { return g_wipeObserver.exchange(observer); }
 
 ArgumentBuffer serializeArguments(const BufferFunctions& core, const std::vector<CallArg>& args)
 {
