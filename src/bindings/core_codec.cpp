@@ -2,11 +2,13 @@
 
 #include "bindings/core_errors.h"
 #include "bindings/core_handles.h"
+#include "bindings/core_types.h"
 
 #include <QStringDecoder>
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <utility>
 
@@ -47,21 +49,48 @@ void checkArguments(const std::vector<CallArg>& args)
         throw CoreArgumentError(QStringLiteral("the arguments of %1 bytes are too long for the core").arg(total));
 }
 
+// The sizes of the writes that put the arguments into a buffer, in order.
+std::vector<std::int32_t> writeSizes(const std::vector<CallArg>& args)
+{
+    std::vector<std::int32_t> sizes;
+    for (const CallArg& arg : args) {
+        if (const auto* bytes = std::get_if<QByteArray>(&arg.value())) {
+            sizes.push_back(4);
+            if (!bytes->isEmpty())
+                sizes.push_back(std::int32_t(bytes->size()));
+        } else if (std::holds_alternative<std::uint8_t>(arg.value())) {
+            sizes.push_back(1);
+        } else {
+            sizes.push_back(8);
+        }
+    }
+    return sizes;
+}
+
 class BufferWriter {
 public:
-    explicit BufferWriter(const BufferFunctions& core) : m_core(core)
+    // Makes the buffer, then grows it step by step as the writes of these sizes
+    // will need, so that writing can no longer fail.
+    BufferWriter(const BufferFunctions& core, const std::vector<std::int32_t>& writes) : m_core(core)
     {
         m_buffer.address = m_core.bytesNew(kInitialCapacity);
         if (!m_buffer.address)
             throw CoreArgumentError(QStringLiteral("the core could not make an argument buffer"));
         m_buffer.capacity = kInitialCapacity;
+        std::int64_t length = 0;
+        for (const std::int32_t n : writes) {
+            const std::int64_t needed = length + n;
+            if (needed >= m_buffer.capacity)
+                grow(std::min(std::max(needed, 2 * std::int64_t(m_buffer.capacity)), kMaxLength));
+            length = needed;
+        }
     }
 
     void write(const void* data, std::int32_t n)
     {
         if (n <= 0)
             return;
-        reserve(n);
+        Q_ASSERT(std::int64_t(m_buffer.length) + n <= m_buffer.capacity);
         std::copy_n(static_cast<const std::uint8_t*>(data), n, m_buffer.address + m_buffer.length);
         m_buffer.length += n;
     }
@@ -83,45 +112,72 @@ public:
     const ArgumentBuffer& buffer() const { return m_buffer; }
 
 private:
-    void reserve(std::int32_t n)
+    void grow(std::int64_t capacity)
     {
-        const std::int64_t needed = std::int64_t(m_buffer.length) + n;
-        if (needed < m_buffer.capacity)
-            return;
-        const std::int64_t grown = std::min(std::max(needed, 2 * std::int64_t(m_buffer.capacity)), kMaxLength);
-        std::uint8_t* moved = m_core.bytesResize(m_buffer.address, m_buffer.capacity, std::int32_t(grown));
+        std::uint8_t* moved = m_core.bytesResize(m_buffer.address, m_buffer.capacity, std::int32_t(capacity));
         if (!moved)
-            throw CoreArgumentError(QStringLiteral("the core could not grow an argument buffer to %1 bytes").arg(grown));
+            throw CoreArgumentError(
+                QStringLiteral("the core could not grow an argument buffer to %1 bytes").arg(capacity));
         m_buffer.address = moved;
-        m_buffer.capacity = std::int32_t(grown);
+        m_buffer.capacity = std::int32_t(capacity);
     }
 
     const BufferFunctions& m_core;
     ArgumentBuffer m_buffer;
 };
 
-// Gives back the references of handles lent to a call that is never sent.
+// Lends handles to a call, and gives their references back if the call is
+// never sent.
 class LentHandles {
 public:
+    // Room for `count` handles is made first, so that a reference taken is
+    // always recorded.
+    explicit LentHandles(std::size_t count) { m_lent.reserve(count); }
     ~LentHandles()
     {
         for (const auto& [type, address] : m_lent)
             type->release(address);
     }
-    void add(const HandleType& type, std::uint64_t address) { m_lent.emplace_back(&type, address); }
+
+    void lend(const OpaqueHandle& handle)
+    {
+        const std::uint64_t address = handle.lend();
+        m_lent.emplace_back(&handle.type(), address);
+    }
+    // The address of the i-th handle lent.
+    std::uint64_t address(std::size_t i) const { return m_lent[i].second; }
     void keep() { m_lent.clear(); }
 
 private:
     std::vector<std::pair<const HandleType*, std::uint64_t>> m_lent;
 };
 
+std::atomic<CallArg::WipeObserver> g_wipeObserver{nullptr};
+
 } // namespace
+
+CallArg::~CallArg()
+{
+    auto* bytes = std::get_if<QByteArray>(&m_value);
+    if (!bytes)
+        return;
+    if (const WipeObserver observer = g_wipeObserver.load(std::memory_order_relaxed);
+        observer && !bytes->isEmpty() && bytes->isDetached())
+        observer(*bytes);
+    wipeBytes(*bytes);
+}
+
+CallArg::WipeObserver CallArg::setWipeObserver(WipeObserver observer) { return g_wipeObserver.exchange(observer); }
 
 ArgumentBuffer serializeArguments(const BufferFunctions& core, const std::vector<CallArg>& args)
 {
     checkArguments(args);
-    BufferWriter writer(core);
-    LentHandles lent;
+    BufferWriter writer(core, writeSizes(args));
+    LentHandles lent(args.size());
+    for (const CallArg& arg : args)
+        if (const auto* handle = std::get_if<const OpaqueHandle*>(&arg.value()))
+            lent.lend(**handle);
+    std::size_t handles = 0;
     for (const CallArg& arg : args) {
         if (const auto* bytes = std::get_if<QByteArray>(&arg.value())) {
             writer.writeI32(std::int32_t(bytes->size()));
@@ -129,10 +185,7 @@ ArgumentBuffer serializeArguments(const BufferFunctions& core, const std::vector
         } else if (const auto* byte = std::get_if<std::uint8_t>(&arg.value())) {
             writer.write(byte, 1);
         } else {
-            const OpaqueHandle& handle = *std::get<const OpaqueHandle*>(arg.value());
-            const std::uint64_t address = handle.lend();
-            lent.add(handle.type(), address);
-            writer.writeU64(address);
+            writer.writeU64(lent.address(handles++));
         }
     }
     lent.keep();

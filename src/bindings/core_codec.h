@@ -20,6 +20,11 @@ class OpaqueHandle;
 // One argument of a call. Byte strings and texts travel as a 32-bit length and
 // their bytes, an unsigned 8-bit integer as one byte, a lent handle as its
 // 64-bit address.
+//
+// Arguments carry passphrases and secret keys, so an argument wipes its bytes
+// when it goes (wipeBytes): a text's UTF-8 encoding always, a byte string when
+// the argument holds the last reference to it. A caller that kept its own
+// copy keeps it intact and wipes it itself.
 class CallArg {
 public:
     static CallArg bytes(QByteArray value) { return CallArg(std::move(value)); }
@@ -28,7 +33,20 @@ public:
     // The handle is only read while the call is serialised.
     static CallArg handle(const OpaqueHandle& value) { return CallArg(&value); }
 
+    CallArg(const CallArg&) = default;
+    CallArg(CallArg&&) noexcept = default;
+    // Not assignable: an assignment would let go of bytes without wiping them.
+    CallArg& operator=(const CallArg&) = delete;
+    CallArg& operator=(CallArg&&) = delete;
+    ~CallArg();
+
     const std::variant<QByteArray, std::uint8_t, const OpaqueHandle*>& value() const { return m_value; }
+
+    // Called with an argument's bytes just before they are overwritten, so that
+    // tests can see which arguments are wiped; null (the default) in the
+    // application. Returns the observer it replaces.
+    using WipeObserver = void (*)(QByteArrayView bytes);
+    static WipeObserver setWipeObserver(WipeObserver observer);
 
 private:
     template <typename T>
@@ -55,7 +73,9 @@ struct ArgumentBuffer {
 // buffer before a write that would reach its capacity to the larger of the
 // needed length and twice the capacity. Every check that can fail (a disposed
 // handle, an argument too long for a 32-bit length) runs before the core is
-// called; handles are lent as they are written.
+// called. The buffer is grown to its final size and the handles are lent before
+// the first byte is written: the core has no export to take back a buffer that
+// is never dispatched, so one left behind by a failure holds no argument.
 ArgumentBuffer serializeArguments(const BufferFunctions& core, const std::vector<CallArg>& args);
 
 // What an error answer of an operation decodes to.

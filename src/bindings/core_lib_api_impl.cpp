@@ -135,7 +135,9 @@ template <typename T, typename Decode>
 QCoro::Task<T> CoreLibApiImpl::callAsync(int operation, std::vector<CallArg> args, ErrorType errors, Decode decode)
 {
     // Everything up to the first suspension runs within the caller's call: the
-    // arguments are read and the call is dispatched now.
+    // arguments are read and the call is dispatched now. From here the buffer is
+    // the core's; the arguments are wiped as they are dropped (CallArg), not
+    // kept in the coroutine until the answer comes.
     const std::shared_ptr<ReplySlot> reply = m_executor.dispatchAsync(operation, args);
     args.clear();
     QByteArray answer = co_await ReplyAwaiter{reply.get()};

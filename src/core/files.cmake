@@ -5,6 +5,5 @@ list(APPEND APP_CPP
   core/background.h core/background.cpp
   core/live_query.h
   core/scope_registry.h core/scope_registry.cpp
-  core/sync_wait.h
   core/identifiers.h core/identifiers.cpp
 )

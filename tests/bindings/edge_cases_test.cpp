@@ -4,6 +4,7 @@
 #include "bindings_support.h"
 
 #include "app/app_scope.h"
+#include "bindings/core_codec.h"
 #include "bindings/core_errors.h"
 #include "bindings/core_onboarding.h"
 #include "bindings/core_primitives.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <functional>
 #include <thread>
 
 namespace tav::test {
@@ -70,6 +72,108 @@ TEST_F(StandinTest, ArgumentsThatGrowInStepsDoubleAtEachStep)
     ASSERT_EQ(resizes.size(), 2u);
     EXPECT_EQ(resizes[0].newCapacity, 16);
     EXPECT_EQ(resizes[1].newCapacity, 32);
+}
+
+// ---- wiping the arguments -------------------------------------------------------
+
+// Keeps a copy of every argument the bindings wipe while it lives.
+class WipedArguments {
+public:
+    WipedArguments() : m_previous(CallArg::setWipeObserver(&record)) { s_current = this; }
+    ~WipedArguments()
+    {
+        CallArg::setWipeObserver(m_previous);
+        s_current = nullptr;
+    }
+
+    qsizetype count(const QByteArray& bytes) const { return m_wiped.count(bytes); }
+
+private:
+    static void record(QByteArrayView bytes) { s_current->m_wiped.append(bytes.toByteArray()); }
+
+    static inline WipedArguments* s_current = nullptr;
+    CallArg::WipeObserver m_previous;
+    QList<QByteArray> m_wiped;
+};
+
+struct SecretCase {
+    const char* name;
+    QList<QByteArray> secrets; // the encodings that must be wiped
+    int operation;             // scripted with `answer`
+    Bytes answer;
+    std::function<void(CoreLib&, MasterSecretHandleImpl&)> call;
+};
+
+void PrintTo(const SecretCase& c, std::ostream* os) { *os << c.name; }
+
+const QString kPassphrase = QStringLiteral("pässphrase ✓ 12");
+const QString kPhrase = QStringLiteral("academic acid acne");
+
+const std::vector<SecretCase> kSecretCases = {
+    {"wrapAtRest", {kPassphrase.toUtf8()}, VAULTCORE_OP_WRAP_AT_REST, ok().bytes("wrapped"),
+     [](CoreLib&, MasterSecretHandleImpl& m) { await(m.wrapAtRest(kPassphrase)); }},
+    {"verifyPhrase, answered at once", {kPhrase.toUtf8()}, VAULTCORE_OP_VERIFY_PHRASE, ok().u8(1),
+     [](CoreLib&, MasterSecretHandleImpl& m) { EXPECT_TRUE(m.verifyPhrase(kPhrase)); }},
+    {"masterRecoveryPhrase", {kPassphrase.toUtf8()}, VAULTCORE_OP_MASTER_RECOVERY_PHRASE, ok().text(kPhrase),
+     [](CoreLib& core, MasterSecretHandleImpl& m) { await(onboarding::masterRecoveryPhrase(core, m, kPassphrase)); }},
+    {"restoreFromPhrase", {kPhrase.toUtf8(), kPassphrase.toUtf8()}, VAULTCORE_OP_RESTORE_FROM_PHRASE,
+     ok().u64(0x7777).i32(64),
+     [](CoreLib& core, MasterSecretHandleImpl&) { await(onboarding::restoreFromPhrase(core, kPhrase, kPassphrase)); }},
+    {"unwrapAtRest", {kPassphrase.toUtf8()}, VAULTCORE_OP_UNWRAP_AT_REST, ok().u64(0x8888).i32(64),
+     [](CoreLib& core, MasterSecretHandleImpl&) { await(onboarding::unwrapAtRest(core, "wrapped", kPassphrase)); }},
+    {"argon2Id", {"correct horse"}, VAULTCORE_OP_ARGON2ID, ok().bytes(QByteArray(32, 'd')),
+     [](CoreLib& core, MasterSecretHandleImpl&) {
+         await(primitives::argon2Id(core, QByteArray("correct horse"), QByteArray(16, 's')));
+     }},
+    {"aeadOpen, whose answer is an error", {QByteArray(32, 'K')}, VAULTCORE_OP_AEAD_OPEN, errorAnswer().i32(1),
+     [](CoreLib& core, MasterSecretHandleImpl&) {
+         EXPECT_THROW(await(primitives::aeadOpen(core, QByteArray(32, 'K'), "aad", "sealed")), CryptoError);
+     }},
+    {"unwrap", {QByteArray(32, 'X'), QByteArray(64, 'M')}, VAULTCORE_OP_UNWRAP, ok().bytes(QByteArray(32, 'k')),
+     [](CoreLib& core, MasterSecretHandleImpl&) {
+         await(primitives::unwrap(core, QByteArray(32, 'X'), QByteArray(64, 'M'), "wrapped"));
+     }},
+    {"a call refused before it is sent", {kPassphrase.toUtf8()}, VAULTCORE_OP_MASTER_RECOVERY_PHRASE, ok(),
+     [](CoreLib& core, MasterSecretHandleImpl& m) {
+         m.dispose();
+         EXPECT_THROW(await(onboarding::masterRecoveryPhrase(core, m, kPassphrase)), DisposedHandleError);
+     }},
+};
+
+class SecretArguments : public StandinTest, public ::testing::WithParamInterface<SecretCase> {};
+
+// The arguments' buffers in the application are freed by the application, so
+// the wipe is watched through the bindings' own observer: each passphrase's
+// UTF-8 encoding or secret key handed over is overwritten exactly once.
+TEST_P(SecretArguments, AreWipedExactlyOnce)
+{
+    const SecretCase& c = GetParam();
+    auto core = initCore();
+    auto master = makeMasterSecret(*core);
+    standin::scriptAnswer(c.operation, c.answer);
+    {
+        WipedArguments wiped;
+        c.call(*core, *master);
+        for (const QByteArray& secret : c.secrets)
+            EXPECT_EQ(wiped.count(secret), 1) << secret.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CallsWithSecrets, SecretArguments, ::testing::ValuesIn(kSecretCases), [](const auto& info) {
+    std::string name = info.param.name;
+    std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+    return name;
+});
+
+TEST_F(StandinTest, ACallersOwnCopyOfAKeyIsLeftIntact)
+{
+    auto core = initCore();
+    standin::scriptAnswer(VAULTCORE_OP_AEAD_OPEN, ok().bytes("plain"));
+    const QByteArray key(32, 'K');
+    WipedArguments wiped;
+    EXPECT_EQ(await(primitives::aeadOpen(*core, key, "aad", "sealed")), "plain");
+    EXPECT_EQ(key, QByteArray(32, 'K'));
+    EXPECT_EQ(wiped.count(key), 0);
 }
 
 // ---- synchronous answers ---------------------------------------------------------

@@ -239,6 +239,25 @@ const std::vector<FailureCase> kFailures = {
          await(onboarding::masterRecoveryPhrase(*t.core, *master));
      },
      "DisposedHandleError", {QStringLiteral("MasterSecretHandle")}},
+
+    // Argument buffers.
+    {"the core refusing to grow an argument buffer",
+     [](Failures& t) {
+         t.core = t.initCore();
+         t.callsBefore = standin::calls().size();
+         standin::refuseResizes(true);
+         // The passphrase's 4 + 2 bytes fit the first 8; the salt's length does not.
+         await(primitives::argon2Id(*t.core, "pw", QByteArray(16, 's')));
+     },
+     "CoreArgumentError", {QStringLiteral("could not grow"), QStringLiteral("16 bytes")},
+     [](Failures& t) {
+         EXPECT_EQ(standin::calls().size(), t.callsBefore) << "nothing may be sent";
+         // The core cannot be asked to free a buffer that is never dispatched:
+         // what is left behind must hold none of the passphrase.
+         const std::vector<Bytes> left = standin::takeLiveArgumentBuffers();
+         ASSERT_EQ(left.size(), 1u);
+         EXPECT_EQ(left[0], Bytes(8, 0));
+     }},
 };
 
 TEST_P(Failures, RaisesItsErrorWithItsText)

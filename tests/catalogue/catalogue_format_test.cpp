@@ -10,6 +10,7 @@
 #include <QJsonObject>
 
 #include <functional>
+#include <limits>
 
 using namespace tav;
 
@@ -131,6 +132,23 @@ TEST(CatalogueFormat, RefusesBrokenDocuments)
         {"bounds on text", withField(0, [](QJsonObject& f) { f["min"] = 1; }), "number"},
         {"min above max", withField(7, [](QJsonObject& f) { f["min"] = 101; }), "min is above max"},
         {"fractional bound", withField(7, [](QJsonObject& f) { f["max"] = 99.5; }), "integer"},
+        {"bound above the int range", withField(7, [](QJsonObject& f) { f["max"] = 2147483648.0; }),
+         "\"max\" must be an integer from -2147483648 to 2147483647"},
+        {"bound below the int range", withField(7, [](QJsonObject& f) { f["min"] = -2147483649.0; }),
+         "\"min\" must be an integer from"},
+        {"file size far beyond the int range", withField(6, [](QJsonObject& f) { f["maxSizeMb"] = 1e300; }),
+         "\"maxSizeMb\" must be an integer from"},
+        {"item count beyond the int range",
+         [] {
+             QJsonObject r = baseCatalogue();
+             QJsonArray sections = r["sections"].toArray();
+             QJsonObject first = sections[0].toObject();
+             first["itemCount"] = 5e9;
+             sections[0] = first;
+             r["sections"] = sections;
+             return r;
+         }(),
+         "\"itemCount\" must be an integer from"},
         {"required not a flag", withField(0, [](QJsonObject& f) { f["required"] = "yes"; }), "true or false"},
         {"blank label", withField(0, [](QJsonObject& f) { f["label"] = "  "; }), "label"},
         {"repeated key", withField(1, [](QJsonObject& f) { f["key"] = "name"; f.remove("options"); f["type"] = "text"; }),
@@ -157,4 +175,16 @@ TEST(CatalogueFormat, RefusesBrokenDocuments)
     }
     EXPECT_THROW(parseEntryCatalogue("{"), CatalogueFormatError);
     EXPECT_THROW(parseEntryCatalogue("[]"), CatalogueFormatError);
+}
+
+TEST(CatalogueFormat, AcceptsBoundsAtTheEndsOfTheIntRange)
+{
+    const QJsonObject document = withField(7, [](QJsonObject& f) {
+        f["min"] = -2147483648.0;
+        f["max"] = 2147483647.0;
+    });
+    const EntryCatalogue catalogue = parseEntryCatalogue(bytes(document));
+    const FieldDef* share = catalogue.schemas.first()->field(QStringLiteral("share"));
+    EXPECT_EQ(share->min, std::numeric_limits<int>::min());
+    EXPECT_EQ(share->max, std::numeric_limits<int>::max());
 }

@@ -1,7 +1,7 @@
 #include "emulator/services_fixture.h"
 
-#include "core/sync_wait.h"
 #include "platform/secure_http/trust_store.h"
+#include "support/sync_wait.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/app_scope.h"
-#include "core/clock.h"
-#include "core/sync_wait.h"
 #include "platform/preference_store.h"
+#include "support/manual_clock.h"
+#include "support/sync_wait.h"
 
 #include <QCoroTask>
 #include <QTemporaryDir>

@@ -49,6 +49,7 @@ struct State {
     std::vector<std::pair<std::int64_t, Bytes>> held;
     std::vector<Call> calls;
     std::vector<Resize> resizes;
+    bool refuseResizes = false;
     std::map<std::uint8_t*, std::int32_t> buffers;
     std::set<std::uint64_t> syncAnswers;
     std::map<std::pair<HandleKind, std::uint64_t>, std::pair<int, int>> handles;
@@ -204,6 +205,7 @@ void reset()
     s.held.clear();
     s.calls.clear();
     s.resizes.clear();
+    s.refuseResizes = false;
     s.handles.clear();
     s.exportCalls.clear();
 }
@@ -264,6 +266,24 @@ int liveArgumentBuffers()
 {
     std::lock_guard lock(state().mutex);
     return int(state().buffers.size());
+}
+
+void refuseResizes(bool refuse)
+{
+    std::lock_guard lock(state().mutex);
+    state().refuseResizes = refuse;
+}
+
+std::vector<std::vector<std::uint8_t>> takeLiveArgumentBuffers()
+{
+    std::lock_guard lock(state().mutex);
+    std::vector<Bytes> contents;
+    for (const auto& [buffer, capacity] : state().buffers) {
+        contents.emplace_back(buffer, buffer + capacity);
+        std::free(buffer);
+    }
+    state().buffers.clear();
+    return contents;
 }
 
 int outstandingSyncAnswers()
@@ -358,7 +378,7 @@ uint8_t* vaultcore_bytes_resize(uint8_t* address, int32_t oldCapacity, int32_t n
     std::lock_guard lock(state().mutex);
     State& s = state();
     const auto found = s.buffers.find(address);
-    if (found == s.buffers.end() || newCapacity < 0)
+    if (found == s.buffers.end() || newCapacity < 0 || s.refuseResizes)
         return nullptr;
     auto* grown = static_cast<std::uint8_t*>(std::calloc(std::size_t(newCapacity) + 1, 1));
     std::memcpy(grown, address, std::size_t(std::min(found->second, newCapacity)));

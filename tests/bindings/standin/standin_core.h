@@ -55,6 +55,11 @@ STANDIN_API std::vector<Call> calls();
 STANDIN_API std::vector<Resize> resizes();
 // Argument buffers made and not yet handed back by a dispatch.
 STANDIN_API int liveArgumentBuffers();
+// Makes every later bytes_resize fail (answer null), as a core out of memory.
+STANDIN_API void refuseResizes(bool refuse);
+// The whole content of each argument buffer made and never dispatched; the
+// stand-in frees them and forgets them.
+STANDIN_API std::vector<std::vector<std::uint8_t>> takeLiveArgumentBuffers();
 // Synchronous answers handed out and not yet given back.
 STANDIN_API int outstandingSyncAnswers();
 STANDIN_API int retains(HandleKind kind, std::uint64_t address);

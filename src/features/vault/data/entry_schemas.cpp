@@ -6,6 +6,9 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <cmath>
+#include <limits>
+
 namespace tav {
 
 namespace {
@@ -45,8 +48,13 @@ std::optional<int> optionalInt(const QJsonObject& object, const QString& key, co
         return std::nullopt;
     const QJsonValue value = object.value(key);
     const double number = value.toDouble(0.5);
-    if (!value.isDouble() || number != double(int(number)))
+    if (!value.isDouble() || number != std::trunc(number))
         fail(where, QStringLiteral("\"%1\" must be an integer").arg(key));
+    // Checked before the conversion: a double outside int's range has no int value.
+    constexpr int lowest = std::numeric_limits<int>::min();
+    constexpr int highest = std::numeric_limits<int>::max();
+    if (number < double(lowest) || number > double(highest))
+        fail(where, QStringLiteral("\"%1\" must be an integer from %2 to %3").arg(key).arg(lowest).arg(highest));
     return int(number);
 }
 
