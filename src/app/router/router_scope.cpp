@@ -3,13 +3,18 @@
 #include "app/app_scope.h"
 #include "app/router/router.h"
 #include "core/scope_registry.h"
+#include "features/auth/auth_scope.h"
 #include "prefs/preferences.h"
 
 namespace tav {
 
-RouteSources routeSources(ScopeRegistry&)
+RouteSources routeSources(ScopeRegistry& scope)
 {
-    return emptyStoreRouteSources();
+    RouteSources sources = emptyStoreRouteSources();
+    // Asked at navigation time, never watched.
+    VaultSessionController& session = scope.get<AuthScope>().session();
+    sources.sessionUnlocked = [&session] { return !session.isLocked(); };
+    return sources;
 }
 
 RouterScope::RouterScope(ScopeRegistry& scope)

@@ -5,6 +5,8 @@ list(APPEND APP_CPP
   features/vault/data/entry_schema_i18n.h features/vault/data/entry_schema_i18n.cpp
   features/vault/data/health_score.h features/vault/data/health_score.cpp
   features/vault/data/vault_search.h features/vault/data/vault_search.cpp
+  features/vault/data/vault_repository.h features/vault/data/vault_repository.cpp
+  features/vault/data/crypto_vault_repository.h features/vault/data/crypto_vault_repository.cpp
 )
 list(APPEND APP_RESOURCES
   features/vault/data/entry_catalogue.json

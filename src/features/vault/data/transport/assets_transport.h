@@ -55,6 +55,8 @@ QByteArray encodeAssetDescriptor(const AssetDescriptor& descriptor);
 AssetDescriptor decodeAssetDescriptor(const QByteArray& jsonObject);
 // A listing: a JSON array of descriptors in the read form.
 QList<AssetDescriptor> decodeAssetListing(const QByteArray& json);
+// The settings object: "chunk_size" and "part_size", numbers truncated.
+UploadSettings decodeUploadSettings(const QByteArray& json);
 
 // No bearer token: the vault is locked or its session expired. Nothing was sent.
 class AssetsAuthRequiredException : public TavException {

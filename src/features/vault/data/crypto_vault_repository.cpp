@@ -1,0 +1,350 @@
+#include "features/vault/data/crypto_vault_repository.h"
+
+#include "bindings/core_errors.h"
+#include "features/vault/data/entry_schemas.h"
+
+#include <QRandomGenerator>
+#include <QtDebug>
+
+#include <algorithm>
+
+namespace tav {
+
+namespace {
+
+// The fixed directories of the catalogue sections, in catalogue order.
+const QStringList& catalogueSectionIds()
+{
+    static const QStringList ids = [] {
+        QStringList list;
+        for (const VaultSection& section : vaultSections())
+            list.append(section.id);
+        return list;
+    }();
+    return ids;
+}
+
+void setVersion4(QByteArray& bytes)
+{
+    bytes[6] = char((quint8(bytes[6]) & 0x0F) | 0x40);
+    bytes[8] = char((quint8(bytes[8]) & 0x3F) | 0x80);
+}
+
+QByteArray systemRandomBytes(int count)
+{
+    QByteArray bytes(count, Qt::Uninitialized);
+    for (int i = 0; i < count; ++i)
+        bytes[i] = char(QRandomGenerator::system()->bounded(256));
+    return bytes;
+}
+
+// Secret keys of the sizes the core opens with: an X25519 key and an ML-KEM seed.
+bool hasUsableSecretKeys(const OwnerKeyMaterial& keys)
+{
+    return keys.x25519Sk().size() == 32 && keys.mlkemSk().size() == 64;
+}
+
+void newestFirst(QList<VaultEntry>& entries)
+{
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const VaultEntry& a, const VaultEntry& b) { return a.updatedAt > b.updatedAt; });
+}
+
+} // namespace
+
+QString uuidText(const QByteArray& bytes)
+{
+    const QString hex = QString::fromLatin1(bytes.toHex());
+    return hex.mid(0, 8) + u'-' + hex.mid(8, 4) + u'-' + hex.mid(12, 4) + u'-' + hex.mid(16, 4) + u'-' + hex.mid(20, 12);
+}
+
+QString uuidV4(QByteArray randomBytes)
+{
+    randomBytes.resize(16);
+    setVersion4(randomBytes);
+    return uuidText(randomBytes);
+}
+
+QString sectionDirectoryId(const QString& sectionId)
+{
+    const qsizetype index = catalogueSectionIds().indexOf(sectionId);
+    if (index >= 0)
+        return QStringLiteral("00000000-0000-4000-8000-%1").arg(index + 1, 12, 10, QLatin1Char('0'));
+    // Any other section: its UTF-8 bytes folded into 16 by XOR.
+    QByteArray folded(16, '\0');
+    const QByteArray utf8 = sectionId.toUtf8();
+    for (qsizetype i = 0; i < utf8.size(); ++i)
+        folded[i % 16] = char(quint8(folded[i % 16]) ^ quint8(utf8[i]));
+    setVersion4(folded);
+    return uuidText(folded);
+}
+
+CryptoVaultRepository::CryptoVaultRepository(OwnerKeys keys, QString ownerId, std::shared_ptr<AssetsTransport> transport,
+                                             VaultCryptoService crypto, Clock& clock, RandomBytes random)
+    : m_keys(std::move(keys)), m_ownerId(std::move(ownerId)), m_transport(std::move(transport)), m_crypto(crypto),
+      m_clock(clock), m_random(random ? std::move(random) : RandomBytes(systemRandomBytes))
+{
+}
+
+LocalDateTime CryptoVaultRepository::now() const { return LocalDateTime::fromEpochMicros(m_clock.nowMicros()); }
+
+std::optional<VaultEntry> CryptoVaultRepository::cached(const QString& id) const
+{
+    const auto it = m_cache.constFind(id);
+    if (it == m_cache.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void CryptoVaultRepository::put(const VaultEntry& entry)
+{
+    if (!m_cache.contains(entry.id))
+        m_order.append(entry.id);
+    m_cache.insert(entry.id, entry);
+}
+
+void CryptoVaultRepository::drop(const QString& id)
+{
+    if (m_cache.remove(id))
+        m_order.removeOne(id);
+}
+
+QCoro::Task<void> CryptoVaultRepository::hydrateSection(QString sectionId)
+{
+    if (m_hydrated.contains(sectionId))
+        co_return;
+    const QList<AssetDescriptor> listed = co_await m_transport->list(sectionDirectoryId(sectionId));
+    QSet<QString> skipped;
+    for (const AssetDescriptor& descriptor : listed) {
+        if (descriptor.type != u"FILE")
+            continue;
+        // Keys that cannot open anything are the session's fault, not a record's.
+        if (!hasUsableSecretKeys(*m_keys))
+            throw CryptoError(CryptoError::badInput);
+        const QByteArray body = co_await m_transport->download(descriptor.id);
+        std::optional<VaultEntry> entry;
+        const char* unreadable = nullptr;
+        try {
+            QByteArray payload = co_await m_crypto.openItem(assetAad(descriptor.id), body, *m_keys, descriptor.key);
+            try {
+                entry = decodeEntryPayload(payload, descriptor.id, sectionId, descriptor.restrictedPostDeath,
+                                           descriptor.destroyOnDeath);
+            } catch (const EntryPayloadException&) {
+                unreadable = "its payload does not read";
+            }
+            wipeBytes(payload);
+        } catch (const CryptoError&) {
+            unreadable = "it does not open";
+        }
+        if (entry) {
+            put(*entry);
+            continue;
+        }
+        // One bad record hides only itself; its content is never written out.
+        qWarning().noquote() << QStringLiteral("[vault] skipped stored entry %1 of section %2: %3")
+                                    .arg(descriptor.id, sectionId, QLatin1String(unreadable));
+        skipped.insert(descriptor.id);
+        drop(descriptor.id);
+    }
+    m_skipped.insert(sectionId, skipped);
+    m_hydrated.insert(sectionId);
+}
+
+QCoro::Task<void> CryptoVaultRepository::hydrateCatalogue()
+{
+    for (const QString& sectionId : catalogueSectionIds())
+        co_await hydrateSection(sectionId);
+}
+
+QCoro::Task<SectionListing> CryptoVaultRepository::entriesForSection(QString sectionId)
+{
+    const auto keepAlive = shared_from_this();
+    co_await hydrateSection(sectionId);
+    SectionListing listing;
+    for (const QString& id : std::as_const(m_order)) {
+        const VaultEntry& entry = m_cache[id];
+        if (entry.sectionId == sectionId)
+            listing.entries.append(entry);
+    }
+    newestFirst(listing.entries);
+    listing.skipped = skippedCount(sectionId);
+    co_return listing;
+}
+
+QCoro::Task<std::optional<VaultEntry>> CryptoVaultRepository::lookUp(QString id)
+{
+    auto unreadable = [this](const QString& wanted) {
+        for (const QSet<QString>& ids : std::as_const(m_skipped))
+            if (ids.contains(wanted))
+                return true;
+        return false;
+    };
+    if (auto entry = cached(id))
+        co_return entry;
+    if (unreadable(id))
+        throw VaultEntryUnreadableException(id);
+    for (const QString& sectionId : catalogueSectionIds()) {
+        co_await hydrateSection(sectionId);
+        if (auto entry = cached(id))
+            co_return entry;
+        if (unreadable(id))
+            throw VaultEntryUnreadableException(id);
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<VaultEntry>> CryptoVaultRepository::entryById(QString id)
+{
+    const auto keepAlive = shared_from_this();
+    co_return co_await lookUp(std::move(id));
+}
+
+QCoro::Task<void> CryptoVaultRepository::upload(const VaultEntry& entry, SealedPayload sealed, qsizetype payloadSize)
+{
+    AssetDescriptor descriptor;
+    descriptor.id = entry.id;
+    descriptor.keyPub = hexWithPrefix(m_keys->x25519Pk);
+    descriptor.owner = m_ownerId;
+    descriptor.parent = sectionDirectoryId(entry.sectionId);
+    descriptor.size = payloadSize;
+    descriptor.key = std::move(sealed.wrappedKey);
+    descriptor.restrictedPostDeath = entry.restrictedPostDeath;
+    descriptor.destroyOnDeath = entry.destroyOnDeath;
+    const std::int64_t uploadId = co_await m_transport->startUpload(std::move(descriptor));
+    const QByteArray& body = sealed.ciphertext;
+    qsizetype offset = 0;
+    do {
+        const qsizetype length = std::min(kEntryUploadPartBytes, body.size() - offset);
+        co_await m_transport->uploadChunk(uploadId, body.mid(offset, length));
+        offset += length;
+    } while (offset < body.size());
+    co_await m_transport->completeUpload(uploadId);
+}
+
+QCoro::Task<void> CryptoVaultRepository::sealAndUpload(VaultEntry entry)
+{
+    QByteArray payload = encodeEntryPayload(entry);
+    const qsizetype size = payload.size();
+    SealedPayload sealed = co_await m_crypto.sealItem(assetAad(entry.id), *m_keys, payload);
+    wipeBytes(payload);
+    co_await upload(entry, std::move(sealed), size);
+}
+
+QCoro::Task<VaultEntry> CryptoVaultRepository::create(NewVaultEntry fresh)
+{
+    const auto keepAlive = shared_from_this();
+    const LocalDateTime time = now();
+    VaultEntry entry;
+    entry.id = uuidV4(m_random(16));
+    entry.sectionId = fresh.sectionId;
+    entry.schemaSlug = fresh.schemaSlug;
+    entry.title = fresh.title;
+    entry.data = fresh.data;
+    entry.attachments = fresh.attachments;
+    entry.restrictedPostDeath = false;
+    entry.destroyOnDeath = deriveDestroyOnDeath(fresh.sectionId, fresh.data);
+    entry.createdAt = time;
+    entry.updatedAt = time;
+    co_await sealAndUpload(entry);
+    put(entry);
+    m_changes.send();
+    co_return entry;
+}
+
+QCoro::Task<VaultEntry> CryptoVaultRepository::update(QString id, QList<AttachmentRef> attachments, EntryData data,
+                                                      QString title)
+{
+    const auto keepAlive = shared_from_this();
+    const std::optional<VaultEntry> previous = co_await lookUp(id);
+    if (!previous)
+        throw VaultStateError(QStringLiteral("No entry with id ") + id);
+    VaultEntry::Changes changes;
+    changes.title = title;
+    changes.data = data;
+    changes.attachments = attachments;
+    changes.destroyOnDeath = deriveDestroyOnDeath(previous->sectionId, data);
+    changes.updatedAt = now();
+    const VaultEntry next = previous->copyWith(changes);
+
+    // The service has no replace: the stored version is deleted, then the new
+    // one uploaded under the same id. It is sealed before anything is deleted,
+    // and when its upload fails the previous version is stored again, so the
+    // entry outlives a failed save.
+    QByteArray payload = encodeEntryPayload(next);
+    const qsizetype size = payload.size();
+    SealedPayload sealed = co_await m_crypto.sealItem(assetAad(id), *m_keys, payload);
+    wipeBytes(payload);
+    co_await m_transport->remove(id);
+    std::exception_ptr failure;
+    try {
+        co_await upload(next, std::move(sealed), size);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        try {
+            co_await sealAndUpload(*previous);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << QStringLiteral("[vault] entry %1 could not be stored again after a failed save: %2")
+                                        .arg(id, exceptionText(e));
+        }
+        std::rethrow_exception(failure);
+    }
+    // The entry is written: the cache follows the service before the dropped
+    // attachments go, whose failure still reaches the caller.
+    put(next);
+    m_changes.send();
+    QSet<QString> kept;
+    for (const AttachmentRef& ref : next.attachments)
+        kept.insert(ref.id);
+    for (const AttachmentRef& ref : previous->attachments)
+        if (!kept.contains(ref.id))
+            co_await m_transport->remove(ref.id);
+    co_return next;
+}
+
+QCoro::Task<void> CryptoVaultRepository::remove(QString id)
+{
+    const auto keepAlive = shared_from_this();
+    std::optional<VaultEntry> found;
+    try {
+        found = co_await lookUp(id);
+    } catch (const VaultEntryUnreadableException&) {
+        // An unreadable entry can still be deleted; its attachments are unknown.
+    }
+    co_await m_transport->remove(id);
+    // The entry is gone from the service: the cache follows before its
+    // attachments go, whose failure still reaches the caller.
+    drop(id);
+    for (QSet<QString>& ids : m_skipped)
+        ids.remove(id);
+    m_changes.send();
+    if (found)
+        for (const AttachmentRef& ref : found->attachments)
+            co_await m_transport->remove(ref.id);
+}
+
+QCoro::Task<QHash<QString, int>> CryptoVaultRepository::sectionCounts()
+{
+    const auto keepAlive = shared_from_this();
+    co_await hydrateCatalogue();
+    QHash<QString, int> counts;
+    for (const VaultEntry& entry : std::as_const(m_cache))
+        ++counts[entry.sectionId];
+    co_return counts;
+}
+
+QCoro::Task<QList<VaultEntry>> CryptoVaultRepository::recentActivity()
+{
+    const auto keepAlive = shared_from_this();
+    co_await hydrateCatalogue();
+    QList<VaultEntry> all;
+    for (const QString& id : std::as_const(m_order))
+        all.append(m_cache[id]);
+    newestFirst(all);
+    if (all.size() > 6)
+        all.resize(6);
+    co_return all;
+}
+
+} // namespace tav

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/clock.h"
+#include "features/vault/data/crypto/owner_key_material.h"
+#include "features/vault/data/crypto/vault_crypto_service.h"
+#include "features/vault/data/transport/assets_transport.h"
+#include "features/vault/data/vault_repository.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace tav {
+
+// The directory id of a section on the assets service: the fixed ids of the
+// eight catalogue sections, a folded id for any other section id.
+QString sectionDirectoryId(const QString& sectionId);
+// A UUID's text from 16 bytes: lower-case hexadecimal, 8-4-4-4-12.
+QString uuidText(const QByteArray& bytes);
+// A version-4 UUID from 16 random bytes (the version and variant bits set).
+QString uuidV4(QByteArray randomBytes);
+
+// Bytes of the ciphertext sent in one upload part.
+inline constexpr qsizetype kEntryUploadPartBytes = 5'242'880;
+
+// The vault of one unlocked session: each entry one asset, sealed to the
+// owner's keys with its id as associated data, in its section's directory.
+// A section's directory is read once; entries are then kept in memory for the
+// life of the session.
+class CryptoVaultRepository final : public VaultRepository {
+public:
+    using RandomBytes = std::function<QByteArray(int count)>;
+
+    CryptoVaultRepository(OwnerKeys keys, QString ownerId, std::shared_ptr<AssetsTransport> transport,
+                          VaultCryptoService crypto, Clock& clock, RandomBytes random = {});
+
+    QCoro::Task<SectionListing> entriesForSection(QString sectionId) override;
+    QCoro::Task<std::optional<VaultEntry>> entryById(QString id) override;
+    QCoro::Task<VaultEntry> create(NewVaultEntry entry) override;
+    QCoro::Task<VaultEntry> update(QString id, QList<AttachmentRef> attachments, EntryData data,
+                                   QString title) override;
+    QCoro::Task<void> remove(QString id) override;
+    QCoro::Task<QHash<QString, int>> sectionCounts() override;
+    QCoro::Task<QList<VaultEntry>> recentActivity() override;
+
+    // Stored entries of a section that could not be opened or read.
+    int skippedCount(const QString& sectionId) const { return int(m_skipped.value(sectionId).size()); }
+
+private:
+    // The members below run with the repository kept alive by the public
+    // operation that awaits them.
+    QCoro::Task<void> hydrateSection(QString sectionId);
+    QCoro::Task<void> hydrateCatalogue();
+    QCoro::Task<void> sealAndUpload(VaultEntry entry);
+    QCoro::Task<void> upload(const VaultEntry& entry, SealedPayload sealed, qsizetype payloadSize);
+    QCoro::Task<std::optional<VaultEntry>> lookUp(QString id);
+    void put(const VaultEntry& entry);
+    void drop(const QString& id);
+    std::optional<VaultEntry> cached(const QString& id) const;
+    LocalDateTime now() const;
+
+    OwnerKeys m_keys;
+    QString m_ownerId;
+    std::shared_ptr<AssetsTransport> m_transport;
+    VaultCryptoService m_crypto;
+    Clock& m_clock;
+    RandomBytes m_random;
+    QStringList m_order; // cache ids in insertion order
+    QHash<QString, VaultEntry> m_cache;
+    QSet<QString> m_hydrated;
+    QHash<QString, QSet<QString>> m_skipped; // section id -> ids of unreadable entries
+};
+
+} // namespace tav

@@ -1,0 +1,3 @@
+list(APPEND APP_CPP
+  features/vault/vault_scope.h features/vault/vault_scope.cpp
+)

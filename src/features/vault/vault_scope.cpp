@@ -1,0 +1,102 @@
+#include "features/vault/vault_scope.h"
+
+#include "config/service_config.h"
+#include "core/clock.h"
+#include "core/scope_registry.h"
+#include "bindings/core_lib.h"
+#include "features/auth/auth_scope.h"
+#include "features/vault/data/crypto_vault_repository.h"
+#include "features/vault/data/transport/http_assets_transport.h"
+#include "platform/secure_http/http_client_factory.h"
+
+namespace tav {
+
+VaultScope::VaultScope(ScopeRegistry& scope)
+    : m_session(scope.get<AuthScope>().session()), m_core(scope.get<CoreLib>())
+{
+    VaultSessionController* session = &m_session;
+    m_transport = std::make_shared<HttpAssetsTransport>(
+        scope.get<const ServiceConfig>().assetsBaseUrl, [session] { return session->token(); },
+        scope.get<HttpClientFactory>().create());
+    Clock& clock = scope.get<Clock>();
+    m_makeCrypto = [this, &clock](const VaultSessionUnlocked& open) -> std::shared_ptr<VaultRepository> {
+        return std::make_shared<CryptoVaultRepository>(open.keys, open.userId, m_transport, VaultCryptoService(m_core),
+                                                       clock);
+    };
+    m_counts = new LiveQuery<QHash<QString, int>>(this);
+    m_recent = new LiveQuery<QList<VaultEntry>>(this);
+    connect(m_counts, &LiveQueryBase::changed, this, [this] {
+        const AsyncValue<QHash<QString, int>>& counts = m_counts->value();
+        if (counts.hasError())
+            m_health = AsyncValue<HealthScore>::error(counts.errorText());
+        else if (counts.isLoading())
+            m_health = AsyncValue<HealthScore>::loading();
+        else
+            m_health = AsyncValue<HealthScore>::data(computeHealthScore(counts.value()));
+        Q_EMIT healthScoreChanged();
+    });
+    connect(&m_session, &VaultSessionController::changed, this, &VaultScope::rebuild);
+    rebuild();
+}
+
+VaultScope::~VaultScope()
+{
+    if (m_repository)
+        m_repository->dispose();
+}
+
+void VaultScope::rebuild()
+{
+    if (m_repository)
+        m_repository->dispose();
+    if (const VaultSessionUnlocked* open = m_session.unlocked())
+        m_repository = m_makeCrypto(*open);
+    else
+        m_repository = std::make_shared<LockedVaultRepository>();
+    m_locked = !m_session.unlocked();
+    followRepository();
+    Q_EMIT repositoryChanged();
+}
+
+void VaultScope::followRepository()
+{
+    const std::shared_ptr<VaultRepository> repo = m_repository;
+    ChangeStream* changes = &repo->changes();
+    for (auto it = m_sections.begin(); it != m_sections.end(); ++it) {
+        const QString sectionId = it.key();
+        it.value()->follow([repo, sectionId] { return repo->entriesForSection(sectionId); }, changes);
+    }
+    m_counts->follow([repo] { return repo->sectionCounts(); }, changes);
+    m_recent->follow([repo] { return repo->recentActivity(); }, changes);
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        const QString id = it.key();
+        it.value()->follow([repo, id] { return repo->entryById(id); }, nullptr);
+    }
+}
+
+LiveQuery<SectionListing>& VaultScope::sectionEntries(const QString& sectionId)
+{
+    auto*& query = m_sections[sectionId];
+    if (!query) {
+        query = new LiveQuery<SectionListing>(this);
+        const std::shared_ptr<VaultRepository> repo = m_repository;
+        query->follow([repo, sectionId] { return repo->entriesForSection(sectionId); }, &repo->changes());
+    }
+    return *query;
+}
+
+LiveQuery<QHash<QString, int>>& VaultScope::sectionCounts() { return *m_counts; }
+LiveQuery<QList<VaultEntry>>& VaultScope::recentActivity() { return *m_recent; }
+
+LiveQuery<std::optional<VaultEntry>>& VaultScope::entryById(const QString& id)
+{
+    auto*& query = m_entries[id];
+    if (!query) {
+        query = new LiveQuery<std::optional<VaultEntry>>(this);
+        const std::shared_ptr<VaultRepository> repo = m_repository;
+        query->follow([repo, id] { return repo->entryById(id); }, nullptr);
+    }
+    return *query;
+}
+
+} // namespace tav

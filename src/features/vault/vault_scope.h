@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/async_value.h"
+#include "core/live_query.h"
+#include "features/vault/data/health_score.h"
+#include "features/vault/data/vault_repository.h"
+
+#include <QHash>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+namespace tav {
+
+class AssetsTransport;
+class CoreLib;
+class ScopeRegistry;
+class VaultSessionController;
+struct VaultSessionUnlocked;
+
+// The vault's objects: the assets transport (made once), the repository of the
+// current session (the locked one while no session is unlocked; a new one on
+// every change of the session, the old one disposed) and the live values the
+// pages read from it. The live values are kept across repositories: each
+// follows the new repository from loading again.
+class VaultScope : public QObject {
+    Q_OBJECT
+public:
+    explicit VaultScope(ScopeRegistry& scope);
+    ~VaultScope() override;
+
+    AssetsTransport& assetsTransport() { return *m_transport; }
+    std::shared_ptr<VaultRepository> repository() const { return m_repository; }
+    // True exactly while the repository is the locked one.
+    bool locked() const { return m_locked; }
+
+    // A section's entries and skipped count: first read, then again after
+    // every change of the repository.
+    LiveQuery<SectionListing>& sectionEntries(const QString& sectionId);
+    // Entries per section, following every change.
+    LiveQuery<QHash<QString, int>>& sectionCounts();
+    // The six entries updated last, following every change.
+    LiveQuery<QList<VaultEntry>>& recentActivity();
+    // The health score of the section counts: loading and failure pass through.
+    const AsyncValue<HealthScore>& healthScore() const { return m_health; }
+    // One entry as the repository had it when first asked; it does not follow
+    // changes, only a new repository.
+    LiveQuery<std::optional<VaultEntry>>& entryById(const QString& id);
+
+Q_SIGNALS:
+    void repositoryChanged();
+    void healthScoreChanged();
+
+private:
+    void rebuild();
+    void followRepository();
+
+    VaultSessionController& m_session;
+    CoreLib& m_core;
+    std::function<std::shared_ptr<VaultRepository>(const VaultSessionUnlocked&)> m_makeCrypto;
+    std::shared_ptr<AssetsTransport> m_transport;
+    std::shared_ptr<VaultRepository> m_repository;
+    bool m_locked = true;
+    QHash<QString, LiveQuery<SectionListing>*> m_sections;
+    LiveQuery<QHash<QString, int>>* m_counts = nullptr;
+    LiveQuery<QList<VaultEntry>>* m_recent = nullptr;
+    QHash<QString, LiveQuery<std::optional<VaultEntry>>*> m_entries;
+    AsyncValue<HealthScore> m_health = AsyncValue<HealthScore>::loading();
+};
+
+} // namespace tav
