@@ -128,6 +128,10 @@ int stopRunning(const std::string& envFile)
         std::cerr << "testavia_services: the services did not answer the shutdown request\n";
         return 1;
     }
+    // The services remove the env file as they exit: wait for that, so that
+    // services started next cannot have their new file removed by these.
+    for (int i = 0; i < 200 && fs::exists(envFile); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return 0;
 }
 

@@ -1,0 +1,172 @@
+// The live values the pages read: the re-query rule, and the vault scope
+// following the session against the local services.
+#include "app/app_scope.h"
+#include "bindings/core_lib.h"
+#include "bindings/core_library.h"
+#include "bindings/core_onboarding.h"
+#include "emulator/services_fixture.h"
+#include "features/auth/auth_scope.h"
+#include "features/vault/vault_scope.h"
+#include "platform/preference_store.h"
+#include "platform/secure_http/http_client_factory.h"
+#include "support/test_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoroTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <chrono>
+
+using namespace tav;
+using tav::test::await;
+
+namespace {
+
+// Lets the event loop run until a condition holds (or a generous bound passes).
+bool waitUntil(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 500 && !condition(); ++i)
+        QTest::qWait(10);
+    return condition();
+}
+
+} // namespace
+
+TEST(LiveQuery, OneQueryPerEventInOrderAndOneAtATime)
+{
+    ChangeStream changes;
+    LiveQuery<int> live;
+    int started = 0;
+    int running = 0;
+    int mostAtOnce = 0;
+    live.follow(
+        [&]() -> QCoro::Task<int> {
+            const int mine = ++started;
+            mostAtOnce = std::max(mostAtOnce, ++running);
+            co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+            --running;
+            co_return mine;
+        },
+        &changes);
+    EXPECT_TRUE(live.value().isLoading());
+    // Three events while the first query runs: three more queries, after it.
+    changes.send();
+    changes.send();
+    changes.send();
+    ASSERT_TRUE(waitUntil([&] { return live.value().hasValue() && live.value().value() == 4; }));
+    QTest::qWait(50);
+    EXPECT_EQ(started, 4);
+    EXPECT_EQ(mostAtOnce, 1);
+}
+
+TEST(LiveQuery, AFailureEndsIt)
+{
+    ChangeStream changes;
+    LiveQuery<int> live;
+    int calls = 0;
+    live.follow(
+        [&]() -> QCoro::Task<int> {
+            if (++calls == 2)
+                throw std::runtime_error("offline");
+            co_return calls;
+        },
+        &changes);
+    ASSERT_TRUE(waitUntil([&] { return live.value().hasValue(); }));
+    changes.send();
+    ASSERT_TRUE(waitUntil([&] { return live.value().hasError(); }));
+    EXPECT_EQ(live.value().errorText(), QStringLiteral("offline"));
+    changes.send();
+    QTest::qWait(30);
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(live.ended());
+}
+
+namespace {
+
+class VaultScopeTest : public test::LocalServicesTest {
+protected:
+    void SetUp() override
+    {
+        LocalServicesTest::SetUp();
+        core = std::make_shared<CoreLib>();
+        await(core->init(CoreLibrary::open(QStringLiteral(TAV_REAL_CORE))));
+        auto master = await(bindings::onboarding::generateMasterSecret(*core));
+        const Identity identity = await(master->deriveIdentity());
+        auto material = std::make_shared<OwnerKeyMaterial>();
+        material->x25519Pk = identity.x25519Pk;
+        material->mlkemPk = identity.mlkemPk;
+        material->secret = await(master->deriveSecretKeys());
+        keys = material;
+        userId = QString::fromLatin1(identity.ed25519Pk.toHex());
+
+        AppScopeOptions options;
+        options.coreLib = core;
+        options.services.assetsBaseUrl = env.assetsBaseUrl;
+        options.http = std::make_shared<HttpClientFactory>(env.securityContext(), Pinset());
+        scope = std::make_unique<AppScope>(PreferenceStore::fromValues(dir.filePath(QStringLiteral("p.json")), {}),
+                                           options);
+    }
+
+    VaultSessionController& session() { return scope->feature<AuthScope>().session(); }
+    VaultScope& vault() { return scope->feature<VaultScope>(); }
+    void unlock() { session().unlock(userId, control->token(userId), keys); }
+
+    QTemporaryDir dir;
+    std::shared_ptr<CoreLib> core;
+    OwnerKeys keys;
+    QString userId;
+    std::unique_ptr<AppScope> scope;
+};
+
+const QString kHome = QStringLiteral("home-possessions");
+
+} // namespace
+
+TEST_F(VaultScopeTest, LockedUnlockedAndBackFollowingTheSession)
+{
+    VaultScope& v = vault();
+    EXPECT_TRUE(v.locked());
+    LiveQuery<SectionListing>& home = v.sectionEntries(kHome);
+    ASSERT_TRUE(waitUntil([&] { return home.value().hasError(); }));
+    EXPECT_EQ(home.value().errorText(), VaultLockedException().text());
+    ASSERT_TRUE(waitUntil([&] { return v.healthScore().hasError(); }));
+
+    unlock();
+    EXPECT_FALSE(v.locked());
+    ASSERT_TRUE(waitUntil([&] { return home.value().hasValue(); }));
+    EXPECT_TRUE(home.value().value().entries.isEmpty());
+
+    const VaultEntry made = await(v.repository()->create(NewVaultEntry{QStringLiteral("edit-home-item"), kHome,
+                                                                       QStringLiteral("Sofa"), {}, {}}));
+    ASSERT_TRUE(waitUntil([&] { return home.value().hasValue() && home.value().value().entries.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return v.healthScore().hasValue() && v.healthScore().value().filled == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return v.recentActivity().value().valueOrNull().value_or(QList<VaultEntry>{}).size() == 1; }));
+
+    // The entry-by-id value keeps what it first read.
+    LiveQuery<std::optional<VaultEntry>>& byId = v.entryById(made.id);
+    ASSERT_TRUE(waitUntil([&] { return byId.value().hasValue(); }));
+    await(v.repository()->update(made.id, {}, {}, QStringLiteral("Old sofa")));
+    QTest::qWait(50);
+    EXPECT_EQ(byId.value().value()->title, QStringLiteral("Sofa"));
+
+    // Another session: the old repository is disposed, its stream ends.
+    std::shared_ptr<VaultRepository> old = v.repository();
+    session().signOut();
+    EXPECT_TRUE(old->changes().isEnded());
+    EXPECT_TRUE(v.locked());
+    ASSERT_TRUE(waitUntil([&] { return home.value().hasError(); }));
+
+    // A token of another user sees none of the owner's assets.
+    const QString stranger = QString(64, u'a');
+    session().unlock(stranger, control->token(stranger), keys);
+    ASSERT_TRUE(waitUntil([&] { return home.value().hasValue(); }));
+    EXPECT_TRUE(home.value().value().entries.isEmpty());
+
+    // The owner again: the entry is there, as last saved.
+    unlock();
+    ASSERT_TRUE(waitUntil([&] { return home.value().hasValue() && home.value().value().entries.size() == 1; }));
+    EXPECT_EQ(home.value().value().entries.first().title, QStringLiteral("Old sofa"));
+}

@@ -1,0 +1,247 @@
+// The encrypted repository over an in-memory assets service and the real core:
+// what it stores, what it reads back, its change stream and its failures.
+#include "bindings/core_errors.h"
+#include "bindings/core_lib.h"
+#include "bindings/core_library.h"
+#include "bindings/core_onboarding.h"
+#include "features/vault/data/crypto_vault_repository.h"
+#include "features/vault/data/entry_schemas.h"
+#include "memory_assets_transport.h"
+#include "support/manual_clock.h"
+#include "support/test_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QtTest/QTest>
+
+using namespace tav;
+using tav::test::await;
+using tav::test::MemoryAssetsTransport;
+
+namespace {
+
+// One core and one owner for the whole suite: making keys is the slow part.
+struct Owner {
+    std::shared_ptr<CoreLib> core;
+    OwnerKeys keys;
+    QString userId;
+};
+
+Owner& owner()
+{
+    static Owner o = [] {
+        Owner made;
+        made.core = std::make_shared<CoreLib>();
+        await(made.core->init(CoreLibrary::open(QStringLiteral(TAV_REAL_CORE))));
+        auto master = await(bindings::onboarding::generateMasterSecret(*made.core));
+        const Identity identity = await(master->deriveIdentity());
+        auto keys = std::make_shared<OwnerKeyMaterial>();
+        keys->x25519Pk = identity.x25519Pk;
+        keys->mlkemPk = identity.mlkemPk;
+        keys->secret = await(master->deriveSecretKeys());
+        made.keys = keys;
+        made.userId = QString::fromLatin1(identity.ed25519Pk.toHex());
+        return made;
+    }();
+    return o;
+}
+
+class RepositoryTest : public ::testing::Test {
+protected:
+    std::shared_ptr<CryptoVaultRepository> repository(OwnerKeys keys = owner().keys)
+    {
+        return std::make_shared<CryptoVaultRepository>(keys, owner().userId, transport, VaultCryptoService(*owner().core),
+                                                       clock);
+    }
+    NewVaultEntry entry(const QString& section, const QString& title, EntryData data = {})
+    {
+        return NewVaultEntry{QStringLiteral("edit-home-item"), section, title, std::move(data), {}};
+    }
+
+    std::shared_ptr<MemoryAssetsTransport> transport = std::make_shared<MemoryAssetsTransport>();
+    ManualClock clock{1'700'000'000'000};
+};
+
+const QString kHome = QStringLiteral("home-possessions");
+
+} // namespace
+
+TEST(VaultIds, DirectoriesAndVersion4Ids)
+{
+    EXPECT_EQ(sectionDirectoryId(QStringLiteral("personal-identification")), QStringLiteral("00000000-0000-4000-8000-000000000001"));
+    EXPECT_EQ(sectionDirectoryId(QStringLiteral("to-be-destroyed")), QStringLiteral("00000000-0000-4000-8000-000000000008"));
+    EXPECT_EQ(sectionDirectoryId(QStringLiteral("my-identity")), QStringLiteral("6d792d69-6465-4e74-a974-790000000000"));
+    EXPECT_EQ(sectionDirectoryId(QStringLiteral("a")), QStringLiteral("61000000-0000-4000-8000-000000000000"));
+    EXPECT_EQ(uuidV4(QByteArray(16, char(0xFF))), QStringLiteral("ffffffff-ffff-4fff-bfff-ffffffffffff"));
+    EXPECT_EQ(uuidV4(QByteArray(16, '\0')), QStringLiteral("00000000-0000-4000-8000-000000000000"));
+}
+
+TEST_F(RepositoryTest, CreateReadUpdateDeleteAndAFreshRepositoryReadsTheSameEntries)
+{
+    auto repo = repository();
+    QSignalSpy events(&repo->changes(), &ChangeStream::event);
+    clock.setMicros(1'700'000'000'123'457LL);
+    const VaultEntry made = await(repo->create(entry(kHome, QStringLiteral("Piano"),
+                                                     {{QStringLiteral("zeta"), QStringLiteral("1")},
+                                                      {QStringLiteral("alpha"), QStringLiteral("الثاني")}})));
+    EXPECT_EQ(events.count(), 1);
+    EXPECT_EQ(made.id.at(14), u'4');
+    EXPECT_TRUE(QStringLiteral("89ab").contains(made.id.at(19)));
+    EXPECT_EQ(made.createdAt.microsecond(), 457);
+    EXPECT_EQ(made.createdAt, made.updatedAt);
+
+    // A second repository of the same keys (a new session) reads it back
+    // exactly: key order, microseconds, flags.
+    auto fresh = repository();
+    const SectionListing listing = await(fresh->entriesForSection(kHome));
+    ASSERT_EQ(listing.entries.size(), 1);
+    EXPECT_EQ(listing.entries.first(), made);
+    EXPECT_EQ(listing.entries.first().data.keys(), (QStringList{QStringLiteral("zeta"), QStringLiteral("alpha")}));
+    EXPECT_EQ(listing.skipped, 0);
+
+    clock.advanceMicros(5);
+    const VaultEntry changed = await(repo->update(made.id, {}, {{QStringLiteral("deliveryPreference"), QStringLiteral("Destroy")}},
+                                                  QStringLiteral("Grand piano")));
+    EXPECT_EQ(events.count(), 2);
+    EXPECT_EQ(changed.id, made.id);
+    EXPECT_EQ(changed.createdAt, made.createdAt);
+    EXPECT_TRUE(changed.updatedAt > made.updatedAt);
+    EXPECT_TRUE(changed.destroyOnDeath);
+    EXPECT_EQ(await(repository()->entryById(made.id)), std::optional<VaultEntry>(changed));
+
+    await(repo->remove(made.id));
+    EXPECT_EQ(events.count(), 3);
+    EXPECT_TRUE(await(repo->entriesForSection(kHome)).entries.isEmpty());
+    EXPECT_TRUE(transport->assets.isEmpty());
+}
+
+TEST_F(RepositoryTest, ReadsEachDirectoryOnceAndAnswersCachedEntriesWithoutRequests)
+{
+    auto repo = repository();
+    const VaultEntry made = await(repo->create(entry(kHome, QStringLiteral("Lamp"))));
+    transport->calls.clear();
+    EXPECT_EQ(await(repo->entryById(made.id))->title, QStringLiteral("Lamp"));
+    EXPECT_TRUE(transport->calls.isEmpty());
+    await(repo->sectionCounts());
+    await(repo->recentActivity());
+    await(repo->sectionCounts());
+    EXPECT_EQ(transport->calls.filter(QStringLiteral("list ")).size(), 8);
+    const QHash<QString, int> counts = await(repo->sectionCounts());
+    EXPECT_EQ(counts, (QHash<QString, int>{{kHome, 1}}));
+}
+
+TEST_F(RepositoryTest, SendsTheCiphertextInPartsOfFiveMebibytes)
+{
+    auto repo = repository();
+    // The sealed size of a payload is its size plus a fixed overhead.
+    const int overhead = int(await(VaultCryptoService(*owner().core).sealItem("x", *owner().keys, QByteArray())).ciphertext.size());
+    VaultEntry probe;
+    probe.schemaSlug = QStringLiteral("edit-home-item");
+    probe.title = QStringLiteral("Big");
+    probe.createdAt = probe.updatedAt = LocalDateTime::fromEpochMicros(clock.nowMicros());
+    probe.data.insert(QStringLiteral("notes"), QString());
+    const qsizetype base = encodeEntryPayload(probe).size();
+    const QString notes(kEntryUploadPartBytes + 1 - overhead - base, u'n');
+    transport->calls.clear();
+    await(repo->create(entry(kHome, QStringLiteral("Big"), {{QStringLiteral("notes"), notes}})));
+    EXPECT_EQ(transport->calls.filter(QStringLiteral("uploadChunk")),
+              (QStringList{QStringLiteral("uploadChunk 5242880"), QStringLiteral("uploadChunk 1")}));
+}
+
+TEST_F(RepositoryTest, UpdateDeletesOnlyTheDroppedAttachment)
+{
+    auto repo = repository();
+    const AttachmentRef kept{QStringLiteral("11111111-1111-4111-8111-111111111111"), QStringLiteral("a.pdf"), 3, {}};
+    const AttachmentRef dropped{QStringLiteral("22222222-2222-4222-8222-222222222222"), QStringLiteral("b.pdf"), 4, {}};
+    for (const AttachmentRef& ref : {kept, dropped})
+        transport->assets.insert(ref.id, {AssetDescriptor{ref.id}, QByteArray("x")});
+    NewVaultEntry withBoth = entry(kHome, QStringLiteral("Deed"));
+    withBoth.attachments = {kept, dropped};
+    const VaultEntry made = await(repo->create(withBoth));
+    transport->calls.clear();
+    await(repo->update(made.id, {kept}, {}, QStringLiteral("Deed")));
+    EXPECT_EQ(transport->calls.filter(QStringLiteral("delete ")),
+              (QStringList{QStringLiteral("delete ") + made.id, QStringLiteral("delete ") + dropped.id}));
+    EXPECT_TRUE(transport->assets.contains(kept.id));
+}
+
+TEST_F(RepositoryTest, AFailedSaveLeavesThePreviousVersionStored)
+{
+    auto repo = repository();
+    const VaultEntry made = await(repo->create(entry(kHome, QStringLiteral("Clock"))));
+    QSignalSpy events(&repo->changes(), &ChangeStream::event);
+    transport->failNext = QStringLiteral("uploadChunk");
+    EXPECT_THROW(await(repo->update(made.id, {}, {}, QStringLiteral("Broken clock"))), AssetsTransportException);
+    EXPECT_EQ(events.count(), 0);
+    EXPECT_EQ(await(repo->entryById(made.id))->title, QStringLiteral("Clock"));
+    // Stored again under the same id: a new session reads the previous version.
+    EXPECT_EQ(await(repository()->entryById(made.id)), std::optional<VaultEntry>(made));
+
+    EXPECT_THROW(await(repo->update(QStringLiteral("33333333-3333-4333-8333-333333333333"), {}, {}, QString())),
+                 VaultStateError);
+}
+
+TEST_F(RepositoryTest, AnUnreadableEntryHidesOnlyItself)
+{
+    auto repo = repository();
+    QList<VaultEntry> made;
+    for (const char* title : {"One", "Two", "Three"})
+        made.append(await(repo->create(entry(kHome, QString::fromLatin1(title)))));
+    // One body tampered with; separately, one other-type asset in the directory.
+    transport->assets[made[1].id].body[40] ^= 0x01;
+    AssetDescriptor other;
+    other.id = QStringLiteral("44444444-4444-4444-8444-444444444444");
+    other.type = QStringLiteral("FOLDER");
+    other.parent = sectionDirectoryId(kHome);
+    transport->assets.insert(other.id, {other, QByteArray("not an entry")});
+    transport->order.append(other.id);
+
+    auto fresh = repository();
+    QStringList lines;
+    QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    static QStringList* sink = nullptr;
+    sink = &lines;
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { sink->append(m); });
+    const SectionListing listing = await(fresh->entriesForSection(kHome));
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(listing.entries.size(), 2);
+    EXPECT_EQ(listing.skipped, 1);
+    ASSERT_EQ(lines.filter(QStringLiteral("[vault]")).size(), 1);
+    EXPECT_TRUE(lines.filter(QStringLiteral("[vault]")).first().contains(made[1].id));
+    EXPECT_FALSE(lines.filter(QStringLiteral("[vault]")).first().contains(QStringLiteral("Two")));
+    EXPECT_EQ(await(fresh->sectionCounts()).value(kHome), 2);
+    EXPECT_THROW(await(fresh->entryById(made[1].id)), VaultEntryUnreadableException);
+    // It can still be deleted.
+    await(fresh->remove(made[1].id));
+    EXPECT_EQ(await(fresh->entriesForSection(kHome)).skipped, 0);
+}
+
+TEST_F(RepositoryTest, KeysWithoutSecretsSealButCannotOpen)
+{
+    auto sealOnly = std::make_shared<OwnerKeyMaterial>();
+    sealOnly->x25519Pk = owner().keys->x25519Pk;
+    sealOnly->mlkemPk = owner().keys->mlkemPk;
+    auto repo = repository(sealOnly);
+    const VaultEntry made = await(repo->create(entry(kHome, QStringLiteral("Vase"))));
+    EXPECT_EQ(await(repo->entryById(made.id))->title, QStringLiteral("Vase")); // cached from the write
+    EXPECT_THROW(await(repository(sealOnly)->entriesForSection(kHome)), CryptoError);
+    // An empty directory opens nothing and reads.
+    EXPECT_TRUE(await(repository(sealOnly)->entriesForSection(QStringLiteral("to-be-destroyed"))).entries.isEmpty());
+}
+
+TEST_F(RepositoryTest, ADisposedRepositoryFinishesItsWriteWithoutSendingAnEvent)
+{
+    auto repo = repository();
+    QSignalSpy events(&repo->changes(), &ChangeStream::event);
+    QSignalSpy ended(&repo->changes(), &ChangeStream::ended);
+    auto pending = repo->create(entry(kHome, QStringLiteral("Rug")));
+    repo->dispose();
+    std::weak_ptr<CryptoVaultRepository> watched = repo;
+    repo.reset(); // only the running write keeps it now
+    const VaultEntry made = await(std::move(pending));
+    EXPECT_EQ(made.title, QStringLiteral("Rug"));
+    EXPECT_EQ(events.count(), 0);
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_TRUE(watched.expired());
+}
