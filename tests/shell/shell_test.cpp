@@ -6,6 +6,7 @@
 #include "app/shell/shell_state.h"
 #include "l10n/app_localizations.h"
 #include "support/quick_probe.h"
+#include "features/auth/auth_scope.h"
 #include "l10n/l10n.h"
 #include "support/test_scope.h"
 
@@ -379,6 +380,26 @@ TEST(VaultShell, SignOutClosesTheSessionStoresNothingAndLeadsToOnboarding)
     EXPECT_TRUE(probe.waitFor([&] { return !drawer(probe)->property("opened").toBool(); }));
     probe.settle(200);
     EXPECT_EQ(fileBytes(), before);
+}
+
+TEST(VaultShell, SignOutOfAnOpenSessionLocksItWithoutExpiry)
+{
+    TestScope t;
+    VaultSessionController& session = t.scope->feature<AuthScope>().session();
+    session.unlock(QStringLiteral("ab12"), QStringLiteral("a.b.c"), std::make_shared<OwnerKeyMaterial>());
+    QuickProbe probe(*t.scope, shellDocument(), QSize(1280, 800));
+    t.scope->router().go(QStringLiteral("/en/vault"));
+    probe.settle();
+    QFile file(t.prefsPath());
+    const QByteArray before = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+    file.close();
+
+    probe.click(QStringLiteral("navTile_shellNavSignOut"));
+    EXPECT_TRUE(session.isLocked());
+    EXPECT_FALSE(session.isExpiredLock());
+    probe.settle(200);
+    const QByteArray after = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+    EXPECT_EQ(after, before);
 }
 
 TEST(VaultShell, HeaderBackAndLanguageMenu)
