@@ -55,6 +55,8 @@ protected:
     QString token;
 };
 
+constexpr char kBase64UrlAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+
 } // namespace
 
 TEST_F(AssetsServiceTest, UploadsInPartsListsDownloadsAndDeletes)
@@ -114,4 +116,22 @@ TEST_F(AssetsServiceTest, AForcedAnswerReplacesOnlyTheNextOne)
     EXPECT_EQ(forced.status, 507);
     EXPECT_EQ(forced.body, QByteArrayLiteral("InsufficientStorage"));
     EXPECT_EQ(call("GET", QStringLiteral("/settings")).status, 200);
+}
+
+TEST_F(AssetsServiceTest, ATokenWhoseSignatureIsSpelledWithPaddingBitsIsRefused)
+{
+    ASSERT_EQ(call("GET", QStringLiteral("/settings")).status, 200);
+    // The last character of the signature carries bits beyond its last byte;
+    // the issuer leaves them clear. Setting any of them keeps the decoded bytes
+    // (and so the signature) the same while the text differs.
+    const qsizetype signatureLength = token.size() - token.lastIndexOf(u'.') - 1;
+    const int paddingBits = static_cast<int>(signatureLength * 6 % 8);
+    ASSERT_GT(paddingBits, 0) << "a 64-byte signature leaves bits over in its last character";
+    const int last = static_cast<int>(std::string_view(kBase64UrlAlphabet).find(token.back().toLatin1()));
+    ASSERT_EQ(last & ((1 << paddingBits) - 1), 0) << "the issued token is canonical";
+    for (int padding = 1; padding < (1 << paddingBits); ++padding) {
+        QString altered = token;
+        altered.back() = QLatin1Char(kBase64UrlAlphabet[last | padding]);
+        EXPECT_EQ(call("GET", QStringLiteral("/settings"), {}, altered).status, 401) << "padding bits " << padding;
+    }
 }
