@@ -186,7 +186,7 @@ void LocalServices::startUpload(const httplib::Request& req, httplib::Response& 
     if (const auto problem = descriptorProblem(descriptor, *user))
         return answerError(res, 400, *problem);
     const std::string id = descriptor["id"].get<std::string>();
-    if (m_store.exists(id))
+    if (m_store.exists(*user, id))
         return answerError(res, 409, "asset already exists");
     const std::string parent = isString(descriptor, "parent") ? descriptor["parent"].get<std::string>() : kRootFolder;
     const std::int64_t uploadId = m_store.startUpload(*user, id, parent, req.body);

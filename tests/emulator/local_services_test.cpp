@@ -50,6 +50,17 @@ protected:
             .toJson(QJsonDocument::Compact);
     }
 
+    // Starts, fills and completes an upload; gives the completion's answer.
+    HttpResponse upload(const QString& id, const QByteArray& content, const QString& forOwner, const QString& bearer)
+    {
+        const HttpResponse started = call("POST", QStringLiteral("/assets"), descriptor(id, forOwner), bearer);
+        if (started.status != 200)
+            return started;
+        const qint64 upload = QJsonDocument::fromJson(started.body).object().value(QStringLiteral("UpId")).toInteger();
+        call("PUT", QStringLiteral("/assets/uploads/%1").arg(upload), content, bearer);
+        return call("POST", QStringLiteral("/assets/uploads/%1").arg(upload), {}, bearer);
+    }
+
     std::unique_ptr<SecureHttpClient> client;
     QString owner;
     QString token;
@@ -134,4 +145,27 @@ TEST_F(AssetsServiceTest, ATokenWhoseSignatureIsSpelledWithPaddingBitsIsRefused)
         altered.back() = QLatin1Char(kBase64UrlAlphabet[last | padding]);
         EXPECT_EQ(call("GET", QStringLiteral("/settings"), {}, altered).status, 401) << "padding bits " << padding;
     }
+}
+
+TEST_F(AssetsServiceTest, AnotherOwnersAssetIdAnswersExactlyAsAnUnknownId)
+{
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString unknown = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ASSERT_EQ(upload(id, "mine", owner, token).status, 200);
+
+    const QString other = QUuid::createUuid().toString(QUuid::Id128);
+    const QString otherToken = control->token(other);
+    for (const QByteArray& method : {QByteArrayLiteral("GET"), QByteArrayLiteral("DELETE")}) {
+        const HttpResponse taken = call(method, QStringLiteral("/assets/") + id, {}, otherToken);
+        const HttpResponse free = call(method, QStringLiteral("/assets/") + unknown, {}, otherToken);
+        EXPECT_EQ(taken.status, free.status) << method.constData();
+        EXPECT_EQ(taken.body, free.body) << method.constData();
+    }
+    // The other owner may take the same id for an asset of their own.
+    const HttpResponse theirs = upload(id, "theirs", other, otherToken);
+    ASSERT_EQ(theirs.status, 200) << theirs.body.toStdString();
+    EXPECT_EQ(call("GET", QStringLiteral("/assets/") + id, {}, otherToken).body, QByteArray("theirs"));
+    EXPECT_EQ(call("GET", QStringLiteral("/assets/") + id).body, QByteArray("mine"));
+    EXPECT_EQ(call("DELETE", QStringLiteral("/assets/") + id, {}, otherToken).status, 204);
+    EXPECT_EQ(call("GET", QStringLiteral("/assets/") + id).body, QByteArray("mine"));
 }
