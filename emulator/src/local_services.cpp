@@ -50,6 +50,49 @@ std::optional<std::string> descriptorProblem(const json& d, const std::string& u
     return std::nullopt;
 }
 
+// Bodies are read only when their length is declared: cpp-httplib reads a
+// chunked body, or one without a length, to its end whatever its size. A
+// declared length over the limit is left to the server, which reads the body
+// off and answers 413 without keeping it.
+enum class BodyCheck { Fine, TooLarge, Refused };
+
+BodyCheck checkBody(const httplib::Request& req, httplib::Response& res, std::size_t limit)
+{
+    const auto refuse = [&res](int status, const std::string& message) {
+        res.set_header("Connection", "close");
+        answerError(res, status, message);
+        return BodyCheck::Refused;
+    };
+    if (req.has_header("Transfer-Encoding"))
+        return refuse(411, "a request body needs a Content-Length");
+    if (!req.has_header("Content-Length")) {
+        const bool carriesBody = req.method == "POST" || req.method == "PUT" || req.method == "PATCH";
+        return carriesBody ? refuse(411, "a request body needs a Content-Length") : BodyCheck::Fine;
+    }
+    const std::string length = req.get_header_value("Content-Length");
+    if (length.empty() || length.size() > 19 || length.find_first_not_of("0123456789") != std::string::npos)
+        return refuse(400, "Content-Length is not a byte count");
+    return std::stoull(length) > limit ? BodyCheck::TooLarge : BodyCheck::Fine;
+}
+
+// Answers what cpp-httplib ends itself (unknown route, unreadable or too large
+// request) in the JSON form of every other error.
+void answerLibraryErrors(httplib::Server& server, std::size_t limit)
+{
+    server.set_error_handler([limit](const httplib::Request&, httplib::Response& res) {
+        if (!res.body.empty())
+            return;
+        switch (res.status) {
+        case 404:
+            return answerError(res, 404, "no such route");
+        case 413:
+            return answerError(res, 413, "request body is larger than " + std::to_string(limit) + " bytes");
+        default:
+            return answerError(res, res.status, "malformed request");
+        }
+    });
+}
+
 std::optional<std::int64_t> uploadIdOf(const std::string& text)
 {
     if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
@@ -108,6 +151,14 @@ std::optional<std::string> LocalServices::bearerUser(const httplib::Request& req
 void LocalServices::registerServiceRoutes(httplib::Server& server)
 {
     server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        switch (checkBody(req, res, m_options.maxBodyBytes)) {
+        case BodyCheck::Refused:
+            return httplib::Server::HandlerResponse::Handled;
+        case BodyCheck::TooLarge:
+            return httplib::Server::HandlerResponse::Unhandled;
+        case BodyCheck::Fine:
+            break;
+        }
         return answerForced(req, res) ? httplib::Server::HandlerResponse::Handled
                                       : httplib::Server::HandlerResponse::Unhandled;
     });
@@ -125,10 +176,7 @@ void LocalServices::registerServiceRoutes(httplib::Server& server)
     server.Put(assets + R"(/assets/uploads/(\d+))", bind(&LocalServices::uploadPart));
     server.Post(assets + R"(/assets/uploads/(\d+))", bind(&LocalServices::completeUpload));
     server.Get(assets + "/settings", bind(&LocalServices::uploadSettings));
-    server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (res.body.empty())
-            answerError(res, res.status, res.status == 404 ? "no such route" : "malformed request");
-    });
+    answerLibraryErrors(server, m_options.maxBodyBytes);
 }
 
 void LocalServices::minSupported(const httplib::Request&, httplib::Response& res)
@@ -231,6 +279,12 @@ void LocalServices::uploadSettings(const httplib::Request& req, httplib::Respons
 
 void LocalServices::registerControlRoutes(httplib::Server& server, std::function<void()> requestStop)
 {
+    server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        return checkBody(req, res, m_options.maxBodyBytes) == BodyCheck::Refused
+            ? httplib::Server::HandlerResponse::Handled
+            : httplib::Server::HandlerResponse::Unhandled;
+    });
+    answerLibraryErrors(server, m_options.maxBodyBytes);
     server.Get("/counts", [this](const httplib::Request&, httplib::Response& res) {
         std::lock_guard lock(m_mutex);
         answerJson(res, 200, ordered_json(m_counts));

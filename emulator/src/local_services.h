@@ -4,6 +4,7 @@
 #include "tokens.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -25,6 +26,8 @@ struct ServicesOptions {
     std::optional<std::string> minVersionMessage;
     std::int64_t chunkSize = 64 * 1024;
     std::int64_t partSize = 1024 * 1024;
+    // The largest request body either port reads.
+    std::size_t maxBodyBytes = 4 * 1024 * 1024;
 };
 
 // The paths under which each service answers, on one HTTPS port.

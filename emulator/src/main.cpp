@@ -2,7 +2,7 @@
 // services on loopback HTTPS, for tests and local runs.
 //
 //   testavia_services --state DIR --env-file FILE [--port N] [--control-port N]
-//                     [--min-version V] [--min-version-message TEXT] [--daemon]
+//                     [--max-body-bytes N] [--min-version V] [--min-version-message TEXT] [--daemon]
 //   testavia_services --stop --env-file FILE
 //
 // At start it makes a fresh CA and a server certificate for 127.0.0.1 and
@@ -31,6 +31,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +40,40 @@ namespace fs = std::filesystem;
 using namespace tav::services;
 
 namespace {
+
+constexpr long long kMaxBodyLimit = 1LL << 30;
+
+// Enough workers that a crowd of idle connections cannot hold them all.
+constexpr std::size_t kWorkers = 64;
+// How long a worker waits for a silent client (between reads, or for the next
+// request on a kept-alive connection) before it lets the connection go.
+constexpr std::chrono::seconds kReadTimeout{2};
+constexpr time_t kKeepAliveSeconds = 2;
+
+// A listener whose accept queue is longer than the 5 connections cpp-httplib
+// builds in: listen() on a socket that already listens sets its backlog anew.
+template <class Base>
+class Listener : public Base {
+public:
+    using Base::Base;
+
+    // Call after binding.
+    void widenBacklog()
+    {
+        if (::listen(this->svr_sock_, SOMAXCONN) != 0)
+            std::perror("testavia_services: cannot widen the listen backlog");
+    }
+};
+
+// What both listeners share: many workers, short waits on silent clients and
+// the body limit (a larger declared body is read off and answered 413).
+void configure(httplib::Server& server, std::size_t maxBodyBytes)
+{
+    server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    server.set_read_timeout(kReadTimeout);
+    server.set_keep_alive_timeout(kKeepAliveSeconds);
+    server.set_payload_max_length(maxBodyBytes);
+}
 
 struct Args {
     std::string state;
@@ -54,7 +89,8 @@ struct Args {
 {
     std::cerr << "testavia_services: " << problem << "\n"
               << "usage: testavia_services --state DIR --env-file FILE [--port N] [--control-port N]\n"
-                 "                         [--min-version V] [--min-version-message TEXT] [--daemon]\n"
+                 "                         [--max-body-bytes N] [--min-version V] [--min-version-message TEXT]\n"
+                 "                         [--daemon]\n"
                  "       testavia_services --stop --env-file FILE\n";
     std::exit(2);
 }
@@ -75,10 +111,18 @@ Args parseArgs(int argc, char** argv)
                 usage(arg + " needs a port number");
             return std::stoi(text);
         };
+        const auto byteCount = [&]() {
+            const std::string text = value();
+            if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 10
+                || std::stoll(text) < 1 || std::stoll(text) > kMaxBodyLimit)
+                usage(arg + " needs a byte count from 1 to " + std::to_string(kMaxBodyLimit));
+            return static_cast<std::size_t>(std::stoll(text));
+        };
         if (arg == "--state") a.state = value();
         else if (arg == "--env-file") a.envFile = value();
         else if (arg == "--port") a.port = number();
         else if (arg == "--control-port") a.controlPort = number();
+        else if (arg == "--max-body-bytes") a.options.maxBodyBytes = byteCount();
         else if (arg == "--min-version") a.options.minVersion = value();
         else if (arg == "--min-version-message") a.options.minVersionMessage = value();
         else if (arg == "--daemon") a.daemon = true;
@@ -169,6 +213,7 @@ void writeEnvFile(const Args& args, int port, int controlPort, const std::string
         << "TESTAVIA_SERVICES_PORT=" << port << "\n"
         << "TESTAVIA_SERVICES_CONTROL_PORT=" << controlPort << "\n"
         << "TESTAVIA_SERVICES_CONTROL_URL=" << shellQuote("http://127.0.0.1:" + std::to_string(controlPort)) << "\n"
+        << "TESTAVIA_SERVICES_MAX_BODY_BYTES=" << args.options.maxBodyBytes << "\n"
         << "TESTAVIA_SERVICES_PID=" << ::getpid() << "\n";
     writePrivateFile(args.envFile, env.str());
 }
@@ -225,14 +270,16 @@ int serve(const Args& args)
     AssetStore store(args.state + "/services.sqlite3");
     LocalServices services(args.options, store);
 
-    httplib::SSLServer server(pki.serverCert.get(), pki.serverKey.get());
+    Listener<httplib::SSLServer> server(pki.serverCert.get(), pki.serverKey.get());
     if (!server.is_valid())
         throw std::runtime_error("the TLS server could not be set up");
     SSL_CTX_set_min_proto_version(server.ssl_context(), TLS1_2_VERSION);
     SSL_CTX_set_alpn_select_cb(server.ssl_context(), selectAlpn, &services);
+    configure(server, args.options.maxBodyBytes);
     services.registerServiceRoutes(server);
 
-    httplib::Server control;
+    Listener<httplib::Server> control;
+    configure(control, args.options.maxBodyBytes);
     std::atomic<bool> stopRequested{false};
     services.registerControlRoutes(control, [&stopRequested] { stopRequested = true; });
 
@@ -242,6 +289,8 @@ int serve(const Args& args)
                                              : control.bind_to_any_port("127.0.0.1");
     if (port <= 0 || controlPort <= 0)
         throw std::runtime_error("could not listen on the requested ports");
+    server.widenBacklog();
+    control.widenBacklog();
 
     std::thread serviceThread([&] { server.listen_after_bind(); });
     std::thread controlThread([&] { control.listen_after_bind(); });

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSslSocket>
+#include <QTcpSocket>
 #include <QUuid>
 
 using namespace tav;
@@ -168,4 +171,77 @@ TEST_F(AssetsServiceTest, AnotherOwnersAssetIdAnswersExactlyAsAnUnknownId)
     EXPECT_EQ(call("GET", QStringLiteral("/assets/") + id).body, QByteArray("mine"));
     EXPECT_EQ(call("DELETE", QStringLiteral("/assets/") + id, {}, otherToken).status, 204);
     EXPECT_EQ(call("GET", QStringLiteral("/assets/") + id).body, QByteArray("mine"));
+}
+
+TEST_F(AssetsServiceTest, ABodyOverTheLimitIsRefusedWith413AndTheServicesKeepServing)
+{
+    ASSERT_GT(env.maxBodyBytes, 0) << "the env file names the body limit";
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const HttpResponse started = call("POST", QStringLiteral("/assets"), descriptor(id, owner));
+    ASSERT_EQ(started.status, 200);
+    const QString part = QStringLiteral("/assets/uploads/%1")
+                             .arg(QJsonDocument::fromJson(started.body).object().value(QStringLiteral("UpId")).toInteger());
+
+    const HttpResponse refused = call("PUT", part, QByteArray(env.maxBodyBytes + 1, 'x'));
+    EXPECT_EQ(refused.status, 413);
+    EXPECT_TRUE(refused.body.contains(QByteArray::number(env.maxBodyBytes))) << refused.body.toStdString();
+    // The services still answer, and a body of exactly the limit is taken.
+    const QByteArray atLimit(env.maxBodyBytes, 'y');
+    EXPECT_EQ(call("PUT", part, atLimit).status, 200);
+    ASSERT_EQ(call("POST", part).status, 200);
+    EXPECT_TRUE(call("GET", QStringLiteral("/assets/") + id).body == atLimit) << "nothing of the refused body was kept";
+}
+
+namespace {
+
+// Tests of the connections themselves, below the HTTP client.
+class ServicesConnectionTest : public test::LocalServicesTest {
+protected:
+    // Writes raw bytes over TLS and gives the status line of the answer.
+    QByteArray exchange(const QByteArray& request)
+    {
+        QSslSocket socket;
+        socket.setSslConfiguration(env.securityContext());
+        socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), static_cast<quint16>(env.port));
+        if (!socket.waitForEncrypted(10'000))
+            return "no TLS session: " + socket.errorString().toUtf8();
+        socket.write(request);
+        QByteArray answer;
+        while (!answer.contains("\r\n") && socket.waitForReadyRead(10'000))
+            answer += socket.readAll();
+        return answer.left(answer.indexOf("\r\n"));
+    }
+};
+
+} // namespace
+
+TEST_F(ServicesConnectionTest, ABodyWithoutADeclaredLengthIsRefusedAtOnce)
+{
+    // Read to their end, such bodies would escape the body limit.
+    const QByteArray cases[] = {
+        "PUT /assets/api/v1/assets/uploads/1 HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n"
+        "5\r\nhello\r\n",
+        "POST /assets/api/v1/assets HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n{",
+    };
+    for (const QByteArray& request : cases)
+        EXPECT_EQ(exchange(request).toStdString(), "HTTP/1.1 411 Length Required")
+            << request.left(request.indexOf('\r')).constData();
+}
+
+TEST_F(ServicesConnectionTest, ARequestIsAnsweredWhileFortyIdleConnectionsAreHeldOpen)
+{
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < 40; ++i) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(env.port));
+        ASSERT_TRUE(idle.back()->waitForConnected(5'000)) << i;
+    }
+    SecureHttpClient client(env.securityContext(), Pinset());
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const HttpResponse answer = await(client.get(QUrl(env.authBaseUrl + QStringLiteral("/version/min-supported"))));
+    EXPECT_EQ(answer.status, 200);
+    // Idle connections that held every worker until they timed out would delay
+    // the answer by several read time-outs; the bound is far above a normal answer.
+    EXPECT_LT(elapsed.elapsed(), 5'000);
 }

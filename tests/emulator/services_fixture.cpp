@@ -51,6 +51,7 @@ std::optional<LocalServicesEnv> LocalServicesEnv::load()
     env.caFile = values.value(QStringLiteral("TESTAVIA_EXTRA_CA_FILE"));
     env.controlUrl = values.value(QStringLiteral("TESTAVIA_SERVICES_CONTROL_URL"));
     env.port = values.value(QStringLiteral("TESTAVIA_SERVICES_PORT")).toInt();
+    env.maxBodyBytes = values.value(QStringLiteral("TESTAVIA_SERVICES_MAX_BODY_BYTES")).toLongLong();
     return env;
 }
 

@@ -19,6 +19,7 @@ struct LocalServicesEnv {
     QString caFile;
     QString controlUrl;
     int port = 0;
+    qint64 maxBodyBytes = 0; // the largest request body the services read
 
     // Fails the calling test (and gives nothing) when the fixture is not running.
     static std::optional<LocalServicesEnv> load();
