@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <openssl/crypto.h>
 
 #include <chrono>
 #include <regex>
@@ -73,6 +74,28 @@ BodyCheck checkBody(const httplib::Request& req, httplib::Response& res, std::si
     if (length.empty() || length.size() > 19 || length.find_first_not_of("0123456789") != std::string::npos)
         return refuse(400, "Content-Length is not a byte count");
     return std::stoull(length) > limit ? BodyCheck::TooLarge : BodyCheck::Fine;
+}
+
+// Whether a control request carries the control secret; answers it when not.
+// A refused request's body is never read, so the client is told not to send
+// another request on the connection.
+bool carriesSecret(const httplib::Request& req, httplib::Response& res, const std::string& secret)
+{
+    static constexpr std::string_view kBearer = "Bearer ";
+    const auto refuse = [&res](int status, const std::string& message) {
+        res.set_header("Connection", "close");
+        answerError(res, status, message);
+        return false;
+    };
+    const std::string header = req.get_header_value("Authorization");
+    if (header.rfind(kBearer, 0) != 0) {
+        res.set_header("WWW-Authenticate", "Bearer realm=\"control\"");
+        return refuse(401, "the control interface needs its secret");
+    }
+    const std::string_view given = std::string_view(header).substr(kBearer.size());
+    if (given.size() != secret.size() || CRYPTO_memcmp(given.data(), secret.data(), secret.size()) != 0)
+        return refuse(403, "wrong control secret");
+    return true;
 }
 
 // Answers what cpp-httplib ends itself (unknown route, unreadable or too large
@@ -277,12 +300,12 @@ void LocalServices::uploadSettings(const httplib::Request& req, httplib::Respons
     answerJson(res, 200, ordered_json{{"chunk_size", m_options.chunkSize}, {"part_size", m_options.partSize}});
 }
 
-void LocalServices::registerControlRoutes(httplib::Server& server, std::function<void()> requestStop)
+void LocalServices::registerControlRoutes(httplib::Server& server, std::string secret, std::function<void()> requestStop)
 {
-    server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        return checkBody(req, res, m_options.maxBodyBytes) == BodyCheck::Refused
-            ? httplib::Server::HandlerResponse::Handled
-            : httplib::Server::HandlerResponse::Unhandled;
+    server.set_pre_routing_handler([this, secret = std::move(secret)](const httplib::Request& req, httplib::Response& res) {
+        if (!carriesSecret(req, res, secret) || checkBody(req, res, m_options.maxBodyBytes) == BodyCheck::Refused)
+            return httplib::Server::HandlerResponse::Handled;
+        return httplib::Server::HandlerResponse::Unhandled;
     });
     answerLibraryErrors(server, m_options.maxBodyBytes);
     server.Get("/counts", [this](const httplib::Request&, httplib::Response& res) {

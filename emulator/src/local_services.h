@@ -48,13 +48,16 @@ struct ForcedAnswer {
 
 // The four services on loopback and their test-only control interface. The
 // services port speaks HTTPS; the control port is a separate plain-HTTP
-// listener on loopback that only tests and scripts use.
+// listener on loopback that only tests and scripts use, and only with its
+// secret.
 class LocalServices {
 public:
     LocalServices(ServicesOptions options, AssetStore& store);
 
     void registerServiceRoutes(httplib::Server& server);
-    void registerControlRoutes(httplib::Server& server, std::function<void()> requestStop);
+    // Every control request must carry "Authorization: Bearer <secret>": one
+    // without it is answered 401, one with another secret 403.
+    void registerControlRoutes(httplib::Server& server, std::string secret, std::function<void()> requestStop);
 
     // Records the ALPN protocols a client offered in a TLS handshake and the one chosen.
     void recordAlpn(std::vector<std::string> offered, std::string selected);

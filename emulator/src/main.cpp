@@ -16,6 +16,7 @@
 #include "pki.h"
 
 #include <httplib.h>
+#include <openssl/rand.h>
 #include <openssl/ssl.h>
 
 #include <atomic>
@@ -40,6 +41,9 @@ namespace fs = std::filesystem;
 using namespace tav::services;
 
 namespace {
+
+// Both ports listen on loopback only.
+constexpr const char* kLoopback = "127.0.0.1";
 
 constexpr long long kMaxBodyLimit = 1LL << 30;
 
@@ -162,11 +166,13 @@ int stopRunning(const std::string& envFile)
 {
     const auto values = readEnvFile(envFile);
     const auto port = values.find("TESTAVIA_SERVICES_CONTROL_PORT");
-    if (port == values.end()) {
-        std::cerr << "testavia_services: no control port in " << envFile << "\n";
+    const auto secret = values.find("TESTAVIA_SERVICES_CONTROL_SECRET");
+    if (port == values.end() || secret == values.end()) {
+        std::cerr << "testavia_services: no control port or secret in " << envFile << "\n";
         return 1;
     }
-    httplib::Client control("127.0.0.1", std::stoi(port->second));
+    httplib::Client control(kLoopback, std::stoi(port->second));
+    control.set_bearer_token_auth(secret->second);
     const auto res = control.Post("/shutdown");
     if (!res || res->status != 204) {
         std::cerr << "testavia_services: the services did not answer the shutdown request\n";
@@ -200,9 +206,20 @@ int selectAlpn(SSL*, const unsigned char** out, unsigned char* outLength, const 
     return SSL_TLSEXT_ERR_OK;
 }
 
-void writeEnvFile(const Args& args, int port, int controlPort, const std::string& caPath)
+// The secret every control request carries: fresh at each start, written only
+// into the env file (readable by its owner alone), never logged.
+std::string makeControlSecret()
 {
-    const std::string base = "https://127.0.0.1:" + std::to_string(port);
+    std::string bytes(32, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(bytes.size())) != 1)
+        throw std::runtime_error("no random bytes for the control secret");
+    return base64Url(bytes);
+}
+
+void writeEnvFile(const Args& args, int port, int controlPort, const std::string& controlSecret,
+                  const std::string& caPath)
+{
+    const std::string base = std::string("https://") + kLoopback + ":" + std::to_string(port);
     std::ostringstream env;
     env << "# Written by testavia_services (pid " << ::getpid() << "); source it before starting the app.\n"
         << "TESTAVIA_AUTH_BASE_URL=" << shellQuote(base + Prefix::auth) << "\n"
@@ -212,7 +229,8 @@ void writeEnvFile(const Args& args, int port, int controlPort, const std::string
         << "TESTAVIA_EXTRA_CA_FILE=" << shellQuote(caPath) << "\n"
         << "TESTAVIA_SERVICES_PORT=" << port << "\n"
         << "TESTAVIA_SERVICES_CONTROL_PORT=" << controlPort << "\n"
-        << "TESTAVIA_SERVICES_CONTROL_URL=" << shellQuote("http://127.0.0.1:" + std::to_string(controlPort)) << "\n"
+        << "TESTAVIA_SERVICES_CONTROL_URL=" << shellQuote(std::string("http://") + kLoopback + ":" + std::to_string(controlPort)) << "\n"
+        << "TESTAVIA_SERVICES_CONTROL_SECRET=" << shellQuote(controlSecret) << "\n"
         << "TESTAVIA_SERVICES_MAX_BODY_BYTES=" << args.options.maxBodyBytes << "\n"
         << "TESTAVIA_SERVICES_PID=" << ::getpid() << "\n";
     writePrivateFile(args.envFile, env.str());
@@ -281,12 +299,13 @@ int serve(const Args& args)
     Listener<httplib::Server> control;
     configure(control, args.options.maxBodyBytes);
     std::atomic<bool> stopRequested{false};
-    services.registerControlRoutes(control, [&stopRequested] { stopRequested = true; });
+    const std::string controlSecret = makeControlSecret();
+    services.registerControlRoutes(control, controlSecret, [&stopRequested] { stopRequested = true; });
 
-    const int port = args.port ? (server.bind_to_port("127.0.0.1", args.port) ? args.port : -1)
-                               : server.bind_to_any_port("127.0.0.1");
-    const int controlPort = args.controlPort ? (control.bind_to_port("127.0.0.1", args.controlPort) ? args.controlPort : -1)
-                                             : control.bind_to_any_port("127.0.0.1");
+    const int port = args.port ? (server.bind_to_port(kLoopback, args.port) ? args.port : -1)
+                               : server.bind_to_any_port(kLoopback);
+    const int controlPort = args.controlPort ? (control.bind_to_port(kLoopback, args.controlPort) ? args.controlPort : -1)
+                                             : control.bind_to_any_port(kLoopback);
     if (port <= 0 || controlPort <= 0)
         throw std::runtime_error("could not listen on the requested ports");
     server.widenBacklog();
@@ -294,9 +313,9 @@ int serve(const Args& args)
 
     std::thread serviceThread([&] { server.listen_after_bind(); });
     std::thread controlThread([&] { control.listen_after_bind(); });
-    writeEnvFile(args, port, controlPort, caPath);
-    std::cout << "testavia_services: listening on https://127.0.0.1:" << port << ", control on http://127.0.0.1:"
-              << controlPort << std::endl;
+    writeEnvFile(args, port, controlPort, controlSecret, caPath);
+    std::cout << "testavia_services: listening on https://" << kLoopback << ":" << port << ", control on http://"
+              << kLoopback << ":" << controlPort << std::endl;
 
     sigset_t stopSignals;
     sigemptyset(&stopSignals);

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkInterface>
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QUuid>
@@ -244,4 +245,60 @@ TEST_F(ServicesConnectionTest, ARequestIsAnsweredWhileFortyIdleConnectionsAreHel
     // Idle connections that held every worker until they timed out would delay
     // the answer by several read time-outs; the bound is far above a normal answer.
     EXPECT_LT(elapsed.elapsed(), 5'000);
+}
+
+TEST_F(ServicesConnectionTest, TheControlInterfaceRefusesRequestsWithoutItsSecret)
+{
+    ASSERT_FALSE(env.controlSecret.isEmpty()) << "the env file holds the control secret";
+    QString flipped = env.controlSecret;
+    flipped[0] = flipped[0] == u'A' ? u'B' : u'A';
+    const struct {
+        const char* name;
+        QString secret;
+        int status;
+    } cases[] = {
+        {"no secret", QString(), 401},
+        {"another secret of the same length", flipped, 403},
+        {"the secret and more", env.controlSecret + QStringLiteral("A"), 403},
+        {"a prefix of the secret", env.controlSecret.left(8), 403},
+    };
+    const QString settings = QStringLiteral("/assets/api/v1/settings");
+    const std::pair<QByteArray, QString> routes[] = {{"POST", QStringLiteral("/token")},
+                                                     {"POST", QStringLiteral("/force")},
+                                                     {"POST", QStringLiteral("/min-version")},
+                                                     {"GET", QStringLiteral("/counts")}};
+    const QJsonObject body{{QStringLiteral("user_id"), QStringLiteral("intruder")},
+                           {QStringLiteral("method"), QStringLiteral("GET")},
+                           {QStringLiteral("path"), settings},
+                           {QStringLiteral("status"), 500},
+                           {QStringLiteral("min_version"), QStringLiteral("9.9.9")}};
+    for (const auto& c : cases) {
+        const test::ServicesControl intruder(env.controlUrl, c.secret);
+        for (const auto& [method, path] : routes) {
+            const auto answer = intruder.send(method, path, body);
+            EXPECT_EQ(answer.status, c.status) << c.name << ": " << method.constData() << ' ' << path.toStdString();
+            EXPECT_FALSE(answer.body.contains("token\"")) << c.name;
+        }
+    }
+    // None of the refused requests took effect.
+    SecureHttpClient client(env.securityContext(), Pinset());
+    const QList<QPair<QByteArray, QByteArray>> bearer{{"Authorization", "Bearer " + control->token(QStringLiteral("u")).toUtf8()}};
+    EXPECT_EQ(await(client.get(QUrl(env.origin() + settings), bearer)).status, 200);
+    const HttpResponse minimum = await(client.get(QUrl(env.authBaseUrl + QStringLiteral("/version/min-supported"))));
+    EXPECT_EQ(QJsonDocument::fromJson(minimum.body).object().value(QStringLiteral("min_version")).toString(), QStringLiteral("1.0.0"));
+}
+
+TEST_F(ServicesConnectionTest, BothPortsListenOnLoopbackOnly)
+{
+    QHostAddress outside;
+    for (const QHostAddress& address : QNetworkInterface::allAddresses())
+        if (!address.isLoopback() && address.protocol() == QAbstractSocket::IPv4Protocol)
+            outside = address;
+    if (outside.isNull())
+        GTEST_SKIP() << "this machine has no address besides loopback";
+    for (const int port : {env.port, QUrl(env.controlUrl).port()}) {
+        QTcpSocket socket;
+        socket.connectToHost(outside, static_cast<quint16>(port));
+        EXPECT_FALSE(socket.waitForConnected(2'000)) << outside.toString().toStdString() << ':' << port;
+    }
 }

@@ -18,6 +18,7 @@ struct LocalServicesEnv {
     QString assetsBaseUrl;
     QString caFile;
     QString controlUrl;
+    QString controlSecret;
     int port = 0;
     qint64 maxBodyBytes = 0; // the largest request body the services read
 
@@ -31,10 +32,10 @@ private:
     mutable std::optional<QSslConfiguration> m_context;
 };
 
-// The services' test-only control interface.
+// The services' test-only control interface; every call carries the secret.
 class ServicesControl {
 public:
-    explicit ServicesControl(QString controlUrl) : m_url(std::move(controlUrl)) {}
+    ServicesControl(QString controlUrl, QString secret) : m_url(std::move(controlUrl)), m_secret(std::move(secret)) {}
 
     QJsonObject counts() const;
     qint64 count(const QString& method, const QString& path) const;
@@ -46,9 +47,17 @@ public:
     // {"offered_alpn": [...], "selected_alpn": "..."} of the last handshake.
     QJsonObject tls() const;
 
+    struct Answer {
+        int status = 0;
+        QByteArray body;
+    };
+    // One control request as it is answered, whatever the status.
+    Answer send(const QByteArray& method, const QString& path, const QJsonObject& body = {}) const;
+
 private:
     QJsonObject call(const QByteArray& method, const QString& path, const QJsonObject& body = {}) const;
     QString m_url;
+    QString m_secret;
 };
 
 // A test against the local services: their addresses, their control
