@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QtConcurrent>
 
@@ -24,8 +25,30 @@ struct ReadResult {
     QString error;
 };
 
+// QSaveFile writes into "<name>.XXXXXX" (six letters or digits) beside the
+// target and renames it over the target when done; a write killed before the
+// rename leaves that file behind. Nothing else of ours is named so.
+void removeLeftoverTemporaryFiles(const QString& path)
+{
+    const QFileInfo target(path);
+    const QDir folder = target.absoluteDir();
+    if (!folder.exists())
+        return;
+    const QString prefix = target.fileName() + u'.';
+    static const QRegularExpression placeholder(QStringLiteral("^[A-Za-z0-9]{6}$"));
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (!name.startsWith(prefix) || !placeholder.match(QStringView(name).mid(prefix.size())).hasMatch())
+            continue;
+        if (QFile::remove(folder.filePath(name)))
+            qWarning().noquote() << "[prefs] removed" << name << "left by an interrupted write";
+        else
+            qWarning().noquote() << "[prefs] cannot remove" << name << "left by an interrupted write";
+    }
+}
+
 ReadResult readFile(const QString& path)
 {
+    removeLeftoverTemporaryFiles(path);
     ReadResult r;
     QFile f(path);
     if (!f.exists())

@@ -43,9 +43,11 @@ class PreferenceStore : public QObject {
 public:
     using Value = std::variant<QString, bool, std::int64_t, QStringList>;
 
-    // Reads the file on a worker thread. A missing file gives an empty store; a
-    // file that is not a valid preference document is renamed aside
-    // ("<name>.corrupt-<UTC time>") and the store starts empty.
+    // Reads the file on a worker thread, first removing the temporary files
+    // ("<name>.XXXXXX") that writes killed before their rename left beside it.
+    // A missing file gives an empty store; a file that is not a valid
+    // preference document is renamed aside ("<name>.corrupt-<UTC time>") and
+    // the store starts empty.
     static QCoro::Task<std::unique_ptr<PreferenceStore>> open(QString path);
     // A store whose content is given, for tests and tools; writes go to path.
     static std::unique_ptr<PreferenceStore> fromValues(QString path, QHash<QString, Value> values);

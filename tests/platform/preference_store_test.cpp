@@ -99,6 +99,39 @@ TEST_F(StoreFixture, CorruptFileIsKeptAsideAndStoreStartsEmpty)
     EXPECT_EQ(open()->getString(QStringLiteral("tav.locale")), QStringLiteral("fr"));
 }
 
+TEST_F(StoreFixture, TemporaryFilesLeftByKilledWritesAreRemovedAtOpen)
+{
+    const QDir folder = QFileInfo(path()).absoluteDir();
+    const auto touch = [&folder](const QString& name) {
+        QFile f(folder.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\"format\":1,\"values\":{}}");
+    };
+    const QStringList leftovers{QStringLiteral("preferences.json.ERYFoJ"), QStringLiteral("preferences.json.a1B2c3")};
+    const QStringList neighbours{QStringLiteral("preferences.json.corrupt-20250101T000000000"),
+                                 QStringLiteral("preferences.json.bak"), QStringLiteral("preferences.json.ERYFoJx"),
+                                 QStringLiteral("other.json.ERYFoJ")};
+    for (const bool fileExists : {true, false}) {
+        SCOPED_TRACE(fileExists ? "beside the file" : "with no file yet");
+        QDir(folder).removeRecursively();
+        if (fileExists)
+            writeRaw(R"({"format":1,"values":{"tav.locale":{"string":"ar"}}})");
+        else
+            QDir().mkpath(folder.absolutePath());
+        for (const QString& name : leftovers + neighbours)
+            touch(name);
+
+        auto store = open();
+        EXPECT_EQ(store->getString(QStringLiteral("tav.locale")),
+                  fileExists ? std::optional(QStringLiteral("ar")) : std::nullopt);
+        QStringList expected = neighbours;
+        if (fileExists)
+            expected.append(QStringLiteral("preferences.json"));
+        expected.sort();
+        EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    }
+}
+
 TEST_F(StoreFixture, UnknownEntriesSurviveARewrite)
 {
     writeRaw(R"({"format":1,"values":{"future":{"blob":"AAEC"},"tav.locale":{"string":"es"}}})");
