@@ -13,6 +13,12 @@
 #include <QSaveFile>
 #include <QtConcurrent>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace tav {
 
 namespace {
@@ -62,6 +68,30 @@ ReadResult readFile(const QString& path)
     return r;
 }
 
+// Makes a rename in the folder durable: until the folder itself is synced, a
+// crash may bring back the old file. Empty on success, else why not. POSIX
+// only; elsewhere a folder cannot be synced and this does nothing.
+QString syncFolder(const QString& folder)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return QStringLiteral("cannot open folder ") + folder + QStringLiteral(" to sync it: ") + qt_error_string(errno);
+    int rc = 0;
+    do {
+        rc = ::fsync(fd);
+    } while (rc != 0 && errno == EINTR);
+    const int error = errno;
+    ::close(fd);
+    // EINVAL: the file system does not sync folders; there is nothing more to do.
+    if (rc != 0 && error != EINVAL)
+        return QStringLiteral("cannot sync folder ") + folder + QStringLiteral(": ") + qt_error_string(error);
+#else
+    Q_UNUSED(folder);
+#endif
+    return {};
+}
+
 // Returns an empty text on success, else why the write failed.
 QString writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
@@ -78,7 +108,7 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes)
     }
     if (!f.commit())
         return f.errorString();
-    return {};
+    return syncFolder(info.absolutePath());
 }
 
 QJsonValue toJson(const auto& entry)
