@@ -68,6 +68,14 @@ ReadResult readFile(const QString& path)
     return r;
 }
 
+// The "format" a document declares, when it is a JSON object that declares
+// one as a number.
+std::optional<double> declaredFormat(const QByteArray& bytes)
+{
+    const QJsonValue format = QJsonDocument::fromJson(bytes).object().value(QStringLiteral("format"));
+    return format.isDouble() ? std::optional(format.toDouble()) : std::nullopt;
+}
+
 // Makes a rename in the folder durable: until the folder itself is synced, a
 // crash may bring back the old file. Empty on success, else why not. POSIX
 // only; elsewhere a folder cannot be synced and this does nothing.
@@ -207,6 +215,17 @@ QCoro::Task<std::unique_ptr<PreferenceStore>> PreferenceStore::open(QString path
         throw PreferenceOpenException(QStringLiteral("cannot read ") + path + QStringLiteral(": ") + read.error);
     bool ok = false;
     auto values = parse(read.bytes, &ok);
+    if (const auto format = declaredFormat(read.bytes); format && *format > kFormat) {
+        // A newer version wrote it: take what reads as ours, and never write it
+        // in this version's format, which would drop what the newer one added.
+        if (ok)
+            store->m_values = std::move(values);
+        store->m_readOnly = true;
+        qWarning().noquote() << QStringLiteral("[prefs] preference file %1 has format %2, newer than this version's %3;"
+                                               " using it read-only and leaving it unchanged")
+                                    .arg(path, QString::number(*format), QString::number(kFormat));
+        co_return store;
+    }
     if (ok) {
         store->m_values = std::move(values);
         co_return store;
@@ -283,6 +302,9 @@ QByteArray PreferenceStore::serialise() const
 
 QCoro::Task<void> PreferenceStore::persist()
 {
+    if (m_readOnly)
+        throw PreferenceWriteException(QStringLiteral("not writing ") + m_path
+                                       + QStringLiteral(": a newer version wrote it in a format this one does not know"));
     // The snapshot is taken now, on the caller's thread, so the queue writes the
     // states in the order they were made.
     const QString error = co_await QtConcurrent::run(&m_writer, writeFileAtomically, m_path, serialise());
