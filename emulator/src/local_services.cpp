@@ -51,6 +51,14 @@ std::optional<std::string> descriptorProblem(const json& d, const std::string& u
     return std::nullopt;
 }
 
+// Answers a request whose body is left unread: the client is told not to send
+// another request on the connection.
+void refuseUnread(httplib::Response& res, int status, const std::string& message)
+{
+    res.set_header("Connection", "close");
+    answerError(res, status, message);
+}
+
 // Bodies are read only when their length is declared: cpp-httplib reads a
 // chunked body, or one without a length, to its end whatever its size. A
 // declared length over the limit is left to the server, which reads the body
@@ -59,42 +67,36 @@ enum class BodyCheck { Fine, TooLarge, Refused };
 
 BodyCheck checkBody(const httplib::Request& req, httplib::Response& res, std::size_t limit)
 {
-    const auto refuse = [&res](int status, const std::string& message) {
-        res.set_header("Connection", "close");
-        answerError(res, status, message);
+    const bool carriesBody = req.method == "POST" || req.method == "PUT" || req.method == "PATCH";
+    if (req.has_header("Transfer-Encoding") || (carriesBody && !req.has_header("Content-Length"))) {
+        refuseUnread(res, 411, "a request body needs a Content-Length");
         return BodyCheck::Refused;
-    };
-    if (req.has_header("Transfer-Encoding"))
-        return refuse(411, "a request body needs a Content-Length");
-    if (!req.has_header("Content-Length")) {
-        const bool carriesBody = req.method == "POST" || req.method == "PUT" || req.method == "PATCH";
-        return carriesBody ? refuse(411, "a request body needs a Content-Length") : BodyCheck::Fine;
     }
+    if (!req.has_header("Content-Length"))
+        return BodyCheck::Fine;
     const std::string length = req.get_header_value("Content-Length");
-    if (length.empty() || length.size() > 19 || length.find_first_not_of("0123456789") != std::string::npos)
-        return refuse(400, "Content-Length is not a byte count");
+    if (length.empty() || length.size() > 19 || length.find_first_not_of("0123456789") != std::string::npos) {
+        refuseUnread(res, 400, "Content-Length is not a byte count");
+        return BodyCheck::Refused;
+    }
     return std::stoull(length) > limit ? BodyCheck::TooLarge : BodyCheck::Fine;
 }
 
 // Whether a control request carries the control secret; answers it when not.
-// A refused request's body is never read, so the client is told not to send
-// another request on the connection.
 bool carriesSecret(const httplib::Request& req, httplib::Response& res, const std::string& secret)
 {
     static constexpr std::string_view kBearer = "Bearer ";
-    const auto refuse = [&res](int status, const std::string& message) {
-        res.set_header("Connection", "close");
-        answerError(res, status, message);
-        return false;
-    };
     const std::string header = req.get_header_value("Authorization");
     if (header.rfind(kBearer, 0) != 0) {
         res.set_header("WWW-Authenticate", "Bearer realm=\"control\"");
-        return refuse(401, "the control interface needs its secret");
+        refuseUnread(res, 401, "the control interface needs its secret");
+        return false;
     }
     const std::string_view given = std::string_view(header).substr(kBearer.size());
-    if (given.size() != secret.size() || CRYPTO_memcmp(given.data(), secret.data(), secret.size()) != 0)
-        return refuse(403, "wrong control secret");
+    if (given.size() != secret.size() || CRYPTO_memcmp(given.data(), secret.data(), secret.size()) != 0) {
+        refuseUnread(res, 403, "wrong control secret");
+        return false;
+    }
     return true;
 }
 
