@@ -8,9 +8,10 @@
 // At start it makes a fresh CA and a server certificate for 127.0.0.1 and
 // localhost (keys stay in memory; the certificates are written into DIR), opens
 // its SQLite storage in DIR, listens on the given ports (0: chosen by the
-// system) and then writes the addresses, ports and CA path into FILE as
-// shell assignments. --daemon returns once FILE is written and leaves the
-// services running in the background, logging to DIR/services.log.
+// system) and then writes the addresses, ports, CA path, body limit and the
+// control secret into FILE (readable by its owner only) as shell assignments.
+// --daemon returns once FILE is written and leaves the services running in the
+// background, logging to DIR/services.log.
 #include "asset_store.h"
 #include "local_services.h"
 #include "pki.h"

@@ -1,5 +1,6 @@
-// The assets service of the local services, driven through the HTTPS client as
-// the application's transports drive it.
+// The local services: the assets service driven through the HTTPS client as
+// the application's transports drive it, and below that the connections and
+// the control interface themselves.
 #include "emulator/services_fixture.h"
 #include "platform/secure_http/secure_http_client.h"
 #include "support/test_scope.h"
