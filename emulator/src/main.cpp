@@ -163,13 +163,29 @@ std::map<std::string, std::string> readEnvFile(const std::string& path)
     return values;
 }
 
+// Whether the process is still running (a zombie waiting for its parent has
+// ended as far as anyone here cares).
+bool isRunning(pid_t pid)
+{
+    if (::kill(pid, 0) != 0)
+        return false;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    return close == std::string::npos || line.compare(close, 3, ") Z") != 0;
+}
+
+// Asks the services of envFile to stop and returns once their process has
+// ended, so that services started right after never meet them.
 int stopRunning(const std::string& envFile)
 {
     const auto values = readEnvFile(envFile);
     const auto port = values.find("TESTAVIA_SERVICES_CONTROL_PORT");
     const auto secret = values.find("TESTAVIA_SERVICES_CONTROL_SECRET");
-    if (port == values.end() || secret == values.end()) {
-        std::cerr << "testavia_services: no control port or secret in " << envFile << "\n";
+    const auto pid = values.find("TESTAVIA_SERVICES_PID");
+    if (port == values.end() || secret == values.end() || pid == values.end()) {
+        std::cerr << "testavia_services: no control port, secret or pid in " << envFile << "\n";
         return 1;
     }
     httplib::Client control(kLoopback, std::stoi(port->second));
@@ -179,7 +195,13 @@ int stopRunning(const std::string& envFile)
         std::cerr << "testavia_services: the services did not answer the shutdown request\n";
         return 1;
     }
-    return 0;
+    for (int i = 0; i < 300; ++i) {
+        if (!isRunning(static_cast<pid_t>(std::stol(pid->second))))
+            return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::cerr << "testavia_services: the services did not stop within 15 s\n";
+    return 1;
 }
 
 // The ALPN choice of the services: HTTP/1.1 when the client offers it.
@@ -331,8 +353,12 @@ int serve(const Args& args)
     control.stop();
     serviceThread.join();
     controlThread.join();
-    std::error_code ignored;
-    fs::remove(args.envFile, ignored);
+    // Services started since may have written FILE anew: remove it only while
+    // it is still this process's.
+    if (readEnvFile(args.envFile)["TESTAVIA_SERVICES_PID"] == std::to_string(::getpid())) {
+        std::error_code ignored;
+        fs::remove(args.envFile, ignored);
+    }
     std::cout << "testavia_services: stopped" << std::endl;
     return 0;
 }
