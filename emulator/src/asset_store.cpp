@@ -65,8 +65,7 @@ AssetStore::AssetStore(const std::string& path)
         throw StoreError("store: cannot open " + path + ": " + message);
     }
     exec("PRAGMA journal_mode=WAL");
-    exec("CREATE TABLE IF NOT EXISTS assets (id TEXT PRIMARY KEY, owner TEXT NOT NULL, parent TEXT NOT NULL,"
-         " descriptor TEXT NOT NULL, body BLOB NOT NULL)");
+    migrate();
     exec("CREATE TABLE IF NOT EXISTS uploads (id INTEGER PRIMARY KEY AUTOINCREMENT, owner TEXT NOT NULL,"
          " asset_id TEXT NOT NULL, parent TEXT NOT NULL, descriptor TEXT NOT NULL)");
     exec("CREATE TABLE IF NOT EXISTS upload_parts (upload_id INTEGER NOT NULL, seq INTEGER NOT NULL,"
@@ -74,6 +73,34 @@ AssetStore::AssetStore(const std::string& path)
 }
 
 AssetStore::~AssetStore() { sqlite3_close(m_db); }
+
+// Version 1 keys assets by (owner, id): an id says nothing about other owners'
+// assets. A version 0 file (assets keyed by id alone) is copied over.
+void AssetStore::migrate()
+{
+    constexpr const char* kAssets = "CREATE TABLE assets (owner TEXT NOT NULL, id TEXT NOT NULL, parent TEXT NOT NULL,"
+                                    " descriptor TEXT NOT NULL, body BLOB NOT NULL, PRIMARY KEY (owner, id))";
+    if (Statement version(m_db, "PRAGMA user_version"); version.step() && version.columnInt(0) >= 1)
+        return;
+    const bool hasOld = Statement(m_db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'assets'").step();
+    exec("BEGIN");
+    try {
+        if (hasOld) {
+            exec("ALTER TABLE assets RENAME TO assets_v0");
+            exec(kAssets);
+            exec("INSERT INTO assets (owner, id, parent, descriptor, body)"
+                 " SELECT owner, id, parent, descriptor, body FROM assets_v0 ORDER BY rowid");
+            exec("DROP TABLE assets_v0");
+        } else {
+            exec(kAssets);
+        }
+        exec("PRAGMA user_version = 1");
+        exec("COMMIT");
+    } catch (...) {
+        exec("ROLLBACK");
+        throw;
+    }
+}
 
 void AssetStore::exec(const char* sql)
 {
@@ -115,11 +142,11 @@ bool AssetStore::remove(const std::string& owner, const std::string& id)
     return sqlite3_changes(m_db) > 0;
 }
 
-bool AssetStore::exists(const std::string& id)
+bool AssetStore::exists(const std::string& owner, const std::string& id)
 {
     std::lock_guard lock(m_mutex);
-    Statement s(m_db, "SELECT 1 FROM assets WHERE id = ?1");
-    s.text(1, id);
+    Statement s(m_db, "SELECT 1 FROM assets WHERE id = ?1 AND owner = ?2");
+    s.text(1, id).text(2, owner);
     return s.step();
 }
 
@@ -158,8 +185,8 @@ AssetStore::Completion AssetStore::completeUpload(const std::string& owner, std:
     const std::string parent = upload.column(1);
     const std::string descriptor = upload.column(2);
 
-    Statement taken(m_db, "SELECT 1 FROM assets WHERE id = ?1");
-    taken.text(1, id);
+    Statement taken(m_db, "SELECT 1 FROM assets WHERE id = ?1 AND owner = ?2");
+    taken.text(1, id).text(2, owner);
     if (taken.step())
         return Completion::AssetExists;
 

@@ -18,6 +18,8 @@ struct StoreError : std::runtime_error {
 // The assets service's storage: one SQLite file in the state folder. Every
 // statement binds its values; nothing from a request is spliced into SQL.
 // Calls are serialised, so the server's worker threads may share one store.
+// Assets are keyed by (owner, id): two owners may hold the same id, and every
+// call sees only the given owner's assets.
 class AssetStore {
 public:
     explicit AssetStore(const std::string& path);
@@ -29,7 +31,7 @@ public:
     std::vector<std::string> list(const std::string& owner, const std::string& parent);
     std::optional<std::string> body(const std::string& owner, const std::string& id);
     bool remove(const std::string& owner, const std::string& id);
-    bool exists(const std::string& id);
+    bool exists(const std::string& owner, const std::string& id);
 
     std::int64_t startUpload(const std::string& owner, const std::string& assetId, const std::string& parent,
                              const std::string& descriptor);
@@ -42,6 +44,7 @@ public:
 
 private:
     void exec(const char* sql);
+    void migrate();
 
     std::mutex m_mutex;
     sqlite3* m_db = nullptr;

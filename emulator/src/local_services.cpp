@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <openssl/crypto.h>
 
 #include <chrono>
 #include <regex>
@@ -48,6 +49,73 @@ std::optional<std::string> descriptorProblem(const json& d, const std::string& u
     if (d["owner"].get<std::string>() != user)
         return "descriptor owner is not the signed-in user";
     return std::nullopt;
+}
+
+// Answers a request whose body is left unread: the client is told not to send
+// another request on the connection.
+void refuseUnread(httplib::Response& res, int status, const std::string& message)
+{
+    res.set_header("Connection", "close");
+    answerError(res, status, message);
+}
+
+// Bodies are read only when their length is declared: cpp-httplib reads a
+// chunked body, or one without a length, to its end whatever its size. A
+// declared length over the limit is left to the server, which reads the body
+// off and answers 413 without keeping it.
+enum class BodyCheck { Fine, TooLarge, Refused };
+
+BodyCheck checkBody(const httplib::Request& req, httplib::Response& res, std::size_t limit)
+{
+    const bool carriesBody = req.method == "POST" || req.method == "PUT" || req.method == "PATCH";
+    if (req.has_header("Transfer-Encoding") || (carriesBody && !req.has_header("Content-Length"))) {
+        refuseUnread(res, 411, "a request body needs a Content-Length");
+        return BodyCheck::Refused;
+    }
+    if (!req.has_header("Content-Length"))
+        return BodyCheck::Fine;
+    const std::string length = req.get_header_value("Content-Length");
+    if (length.empty() || length.size() > 19 || length.find_first_not_of("0123456789") != std::string::npos) {
+        refuseUnread(res, 400, "Content-Length is not a byte count");
+        return BodyCheck::Refused;
+    }
+    return std::stoull(length) > limit ? BodyCheck::TooLarge : BodyCheck::Fine;
+}
+
+// Whether a control request carries the control secret; answers it when not.
+bool carriesSecret(const httplib::Request& req, httplib::Response& res, const std::string& secret)
+{
+    static constexpr std::string_view kBearer = "Bearer ";
+    const std::string header = req.get_header_value("Authorization");
+    if (header.rfind(kBearer, 0) != 0) {
+        res.set_header("WWW-Authenticate", "Bearer realm=\"control\"");
+        refuseUnread(res, 401, "the control interface needs its secret");
+        return false;
+    }
+    const std::string_view given = std::string_view(header).substr(kBearer.size());
+    if (given.size() != secret.size() || CRYPTO_memcmp(given.data(), secret.data(), secret.size()) != 0) {
+        refuseUnread(res, 403, "wrong control secret");
+        return false;
+    }
+    return true;
+}
+
+// Answers what cpp-httplib ends itself (unknown route, unreadable or too large
+// request) in the JSON form of every other error.
+void answerLibraryErrors(httplib::Server& server, std::size_t limit)
+{
+    server.set_error_handler([limit](const httplib::Request&, httplib::Response& res) {
+        if (!res.body.empty())
+            return;
+        switch (res.status) {
+        case 404:
+            return answerError(res, 404, "no such route");
+        case 413:
+            return answerError(res, 413, "request body is larger than " + std::to_string(limit) + " bytes");
+        default:
+            return answerError(res, res.status, "malformed request");
+        }
+    });
 }
 
 std::optional<std::int64_t> uploadIdOf(const std::string& text)
@@ -108,6 +176,14 @@ std::optional<std::string> LocalServices::bearerUser(const httplib::Request& req
 void LocalServices::registerServiceRoutes(httplib::Server& server)
 {
     server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        switch (checkBody(req, res, m_options.maxBodyBytes)) {
+        case BodyCheck::Refused:
+            return httplib::Server::HandlerResponse::Handled;
+        case BodyCheck::TooLarge:
+            return httplib::Server::HandlerResponse::Unhandled;
+        case BodyCheck::Fine:
+            break;
+        }
         return answerForced(req, res) ? httplib::Server::HandlerResponse::Handled
                                       : httplib::Server::HandlerResponse::Unhandled;
     });
@@ -125,10 +201,7 @@ void LocalServices::registerServiceRoutes(httplib::Server& server)
     server.Put(assets + R"(/assets/uploads/(\d+))", bind(&LocalServices::uploadPart));
     server.Post(assets + R"(/assets/uploads/(\d+))", bind(&LocalServices::completeUpload));
     server.Get(assets + "/settings", bind(&LocalServices::uploadSettings));
-    server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (res.body.empty())
-            answerError(res, res.status, res.status == 404 ? "no such route" : "malformed request");
-    });
+    answerLibraryErrors(server, m_options.maxBodyBytes);
 }
 
 void LocalServices::minSupported(const httplib::Request&, httplib::Response& res)
@@ -186,7 +259,7 @@ void LocalServices::startUpload(const httplib::Request& req, httplib::Response& 
     if (const auto problem = descriptorProblem(descriptor, *user))
         return answerError(res, 400, *problem);
     const std::string id = descriptor["id"].get<std::string>();
-    if (m_store.exists(id))
+    if (m_store.exists(*user, id))
         return answerError(res, 409, "asset already exists");
     const std::string parent = isString(descriptor, "parent") ? descriptor["parent"].get<std::string>() : kRootFolder;
     const std::int64_t uploadId = m_store.startUpload(*user, id, parent, req.body);
@@ -229,8 +302,14 @@ void LocalServices::uploadSettings(const httplib::Request& req, httplib::Respons
     answerJson(res, 200, ordered_json{{"chunk_size", m_options.chunkSize}, {"part_size", m_options.partSize}});
 }
 
-void LocalServices::registerControlRoutes(httplib::Server& server, std::function<void()> requestStop)
+void LocalServices::registerControlRoutes(httplib::Server& server, std::string secret, std::function<void()> requestStop)
 {
+    server.set_pre_routing_handler([this, secret = std::move(secret)](const httplib::Request& req, httplib::Response& res) {
+        if (!carriesSecret(req, res, secret) || checkBody(req, res, m_options.maxBodyBytes) == BodyCheck::Refused)
+            return httplib::Server::HandlerResponse::Handled;
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    answerLibraryErrors(server, m_options.maxBodyBytes);
     server.Get("/counts", [this](const httplib::Request&, httplib::Response& res) {
         std::lock_guard lock(m_mutex);
         answerJson(res, 200, ordered_json(m_counts));

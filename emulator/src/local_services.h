@@ -4,6 +4,7 @@
 #include "tokens.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -25,6 +26,8 @@ struct ServicesOptions {
     std::optional<std::string> minVersionMessage;
     std::int64_t chunkSize = 64 * 1024;
     std::int64_t partSize = 1024 * 1024;
+    // The largest request body either port reads.
+    std::size_t maxBodyBytes = 4 * 1024 * 1024;
 };
 
 // The paths under which each service answers, on one HTTPS port.
@@ -45,13 +48,16 @@ struct ForcedAnswer {
 
 // The four services on loopback and their test-only control interface. The
 // services port speaks HTTPS; the control port is a separate plain-HTTP
-// listener on loopback that only tests and scripts use.
+// listener on loopback that only tests and scripts use, and only with its
+// secret.
 class LocalServices {
 public:
     LocalServices(ServicesOptions options, AssetStore& store);
 
     void registerServiceRoutes(httplib::Server& server);
-    void registerControlRoutes(httplib::Server& server, std::function<void()> requestStop);
+    // Every control request must carry "Authorization: Bearer <secret>": one
+    // without it is answered 401, one with another secret 403.
+    void registerControlRoutes(httplib::Server& server, std::string secret, std::function<void()> requestStop);
 
     // Records the ALPN protocols a client offered in a TLS handshake and the one chosen.
     void recordAlpn(std::vector<std::string> offered, std::string selected);

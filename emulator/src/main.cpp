@@ -2,20 +2,22 @@
 // services on loopback HTTPS, for tests and local runs.
 //
 //   testavia_services --state DIR --env-file FILE [--port N] [--control-port N]
-//                     [--min-version V] [--min-version-message TEXT] [--daemon]
+//                     [--max-body-bytes N] [--min-version V] [--min-version-message TEXT] [--daemon]
 //   testavia_services --stop --env-file FILE
 //
 // At start it makes a fresh CA and a server certificate for 127.0.0.1 and
 // localhost (keys stay in memory; the certificates are written into DIR), opens
 // its SQLite storage in DIR, listens on the given ports (0: chosen by the
-// system) and then writes the addresses, ports and CA path into FILE as
-// shell assignments. --daemon returns once FILE is written and leaves the
-// services running in the background, logging to DIR/services.log.
+// system) and then writes the addresses, ports, CA path, body limit and the
+// control secret into FILE (readable by its owner only) as shell assignments.
+// --daemon returns once FILE is written and leaves the services running in the
+// background, logging to DIR/services.log.
 #include "asset_store.h"
 #include "local_services.h"
 #include "pki.h"
 
 #include <httplib.h>
+#include <openssl/rand.h>
 #include <openssl/ssl.h>
 
 #include <atomic>
@@ -31,6 +33,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +42,43 @@ namespace fs = std::filesystem;
 using namespace tav::services;
 
 namespace {
+
+// Both ports listen on loopback only.
+constexpr const char* kLoopback = "127.0.0.1";
+
+constexpr long long kMaxBodyLimit = 1LL << 30;
+
+// Enough workers that a crowd of idle connections cannot hold them all.
+constexpr std::size_t kWorkers = 64;
+// How long a worker waits for a silent client (between reads, or for the next
+// request on a kept-alive connection) before it lets the connection go.
+constexpr std::chrono::seconds kReadTimeout{2};
+constexpr time_t kKeepAliveSeconds = 2;
+
+// A listener whose accept queue is longer than the 5 connections cpp-httplib
+// builds in: listen() on a socket that already listens sets its backlog anew.
+template <class Base>
+class Listener : public Base {
+public:
+    using Base::Base;
+
+    // Call after binding.
+    void widenBacklog()
+    {
+        if (::listen(this->svr_sock_, SOMAXCONN) != 0)
+            std::perror("testavia_services: cannot widen the listen backlog");
+    }
+};
+
+// What both listeners share: many workers, short waits on silent clients and
+// the body limit (a larger declared body is read off and answered 413).
+void configure(httplib::Server& server, std::size_t maxBodyBytes)
+{
+    server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    server.set_read_timeout(kReadTimeout);
+    server.set_keep_alive_timeout(kKeepAliveSeconds);
+    server.set_payload_max_length(maxBodyBytes);
+}
 
 struct Args {
     std::string state;
@@ -54,7 +94,8 @@ struct Args {
 {
     std::cerr << "testavia_services: " << problem << "\n"
               << "usage: testavia_services --state DIR --env-file FILE [--port N] [--control-port N]\n"
-                 "                         [--min-version V] [--min-version-message TEXT] [--daemon]\n"
+                 "                         [--max-body-bytes N] [--min-version V] [--min-version-message TEXT]\n"
+                 "                         [--daemon]\n"
                  "       testavia_services --stop --env-file FILE\n";
     std::exit(2);
 }
@@ -75,10 +116,18 @@ Args parseArgs(int argc, char** argv)
                 usage(arg + " needs a port number");
             return std::stoi(text);
         };
+        const auto byteCount = [&]() {
+            const std::string text = value();
+            if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 10
+                || std::stoll(text) < 1 || std::stoll(text) > kMaxBodyLimit)
+                usage(arg + " needs a byte count from 1 to " + std::to_string(kMaxBodyLimit));
+            return static_cast<std::size_t>(std::stoll(text));
+        };
         if (arg == "--state") a.state = value();
         else if (arg == "--env-file") a.envFile = value();
         else if (arg == "--port") a.port = number();
         else if (arg == "--control-port") a.controlPort = number();
+        else if (arg == "--max-body-bytes") a.options.maxBodyBytes = byteCount();
         else if (arg == "--min-version") a.options.minVersion = value();
         else if (arg == "--min-version-message") a.options.minVersionMessage = value();
         else if (arg == "--daemon") a.daemon = true;
@@ -114,25 +163,45 @@ std::map<std::string, std::string> readEnvFile(const std::string& path)
     return values;
 }
 
+// Whether the process is still running (a zombie waiting for its parent has
+// ended as far as anyone here cares).
+bool isRunning(pid_t pid)
+{
+    if (::kill(pid, 0) != 0)
+        return false;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    return close == std::string::npos || line.compare(close, 3, ") Z") != 0;
+}
+
+// Asks the services of envFile to stop and returns once their process has
+// ended, so that services started right after never meet them.
 int stopRunning(const std::string& envFile)
 {
     const auto values = readEnvFile(envFile);
     const auto port = values.find("TESTAVIA_SERVICES_CONTROL_PORT");
-    if (port == values.end()) {
-        std::cerr << "testavia_services: no control port in " << envFile << "\n";
+    const auto secret = values.find("TESTAVIA_SERVICES_CONTROL_SECRET");
+    const auto pid = values.find("TESTAVIA_SERVICES_PID");
+    if (port == values.end() || secret == values.end() || pid == values.end()) {
+        std::cerr << "testavia_services: no control port, secret or pid in " << envFile << "\n";
         return 1;
     }
-    httplib::Client control("127.0.0.1", std::stoi(port->second));
+    httplib::Client control(kLoopback, std::stoi(port->second));
+    control.set_bearer_token_auth(secret->second);
     const auto res = control.Post("/shutdown");
     if (!res || res->status != 204) {
         std::cerr << "testavia_services: the services did not answer the shutdown request\n";
         return 1;
     }
-    // The services remove the env file as they exit: wait for that, so that
-    // services started next cannot have their new file removed by these.
-    for (int i = 0; i < 200 && fs::exists(envFile); ++i)
+    for (int i = 0; i < 300; ++i) {
+        if (!isRunning(static_cast<pid_t>(std::stol(pid->second))))
+            return 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return 0;
+    }
+    std::cerr << "testavia_services: the services did not stop within 15 s\n";
+    return 1;
 }
 
 // The ALPN choice of the services: HTTP/1.1 when the client offers it.
@@ -160,9 +229,20 @@ int selectAlpn(SSL*, const unsigned char** out, unsigned char* outLength, const 
     return SSL_TLSEXT_ERR_OK;
 }
 
-void writeEnvFile(const Args& args, int port, int controlPort, const std::string& caPath)
+// The secret every control request carries: fresh at each start, written only
+// into the env file (readable by its owner alone), never logged.
+std::string makeControlSecret()
 {
-    const std::string base = "https://127.0.0.1:" + std::to_string(port);
+    std::string bytes(32, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(bytes.size())) != 1)
+        throw std::runtime_error("no random bytes for the control secret");
+    return base64Url(bytes);
+}
+
+void writeEnvFile(const Args& args, int port, int controlPort, const std::string& controlSecret,
+                  const std::string& caPath)
+{
+    const std::string base = std::string("https://") + kLoopback + ":" + std::to_string(port);
     std::ostringstream env;
     env << "# Written by testavia_services (pid " << ::getpid() << "); source it before starting the app.\n"
         << "TESTAVIA_AUTH_BASE_URL=" << shellQuote(base + Prefix::auth) << "\n"
@@ -172,7 +252,9 @@ void writeEnvFile(const Args& args, int port, int controlPort, const std::string
         << "TESTAVIA_EXTRA_CA_FILE=" << shellQuote(caPath) << "\n"
         << "TESTAVIA_SERVICES_PORT=" << port << "\n"
         << "TESTAVIA_SERVICES_CONTROL_PORT=" << controlPort << "\n"
-        << "TESTAVIA_SERVICES_CONTROL_URL=" << shellQuote("http://127.0.0.1:" + std::to_string(controlPort)) << "\n"
+        << "TESTAVIA_SERVICES_CONTROL_URL=" << shellQuote(std::string("http://") + kLoopback + ":" + std::to_string(controlPort)) << "\n"
+        << "TESTAVIA_SERVICES_CONTROL_SECRET=" << shellQuote(controlSecret) << "\n"
+        << "TESTAVIA_SERVICES_MAX_BODY_BYTES=" << args.options.maxBodyBytes << "\n"
         << "TESTAVIA_SERVICES_PID=" << ::getpid() << "\n";
     writePrivateFile(args.envFile, env.str());
 }
@@ -229,29 +311,34 @@ int serve(const Args& args)
     AssetStore store(args.state + "/services.sqlite3");
     LocalServices services(args.options, store);
 
-    httplib::SSLServer server(pki.serverCert.get(), pki.serverKey.get());
+    Listener<httplib::SSLServer> server(pki.serverCert.get(), pki.serverKey.get());
     if (!server.is_valid())
         throw std::runtime_error("the TLS server could not be set up");
     SSL_CTX_set_min_proto_version(server.ssl_context(), TLS1_2_VERSION);
     SSL_CTX_set_alpn_select_cb(server.ssl_context(), selectAlpn, &services);
+    configure(server, args.options.maxBodyBytes);
     services.registerServiceRoutes(server);
 
-    httplib::Server control;
+    Listener<httplib::Server> control;
+    configure(control, args.options.maxBodyBytes);
     std::atomic<bool> stopRequested{false};
-    services.registerControlRoutes(control, [&stopRequested] { stopRequested = true; });
+    const std::string controlSecret = makeControlSecret();
+    services.registerControlRoutes(control, controlSecret, [&stopRequested] { stopRequested = true; });
 
-    const int port = args.port ? (server.bind_to_port("127.0.0.1", args.port) ? args.port : -1)
-                               : server.bind_to_any_port("127.0.0.1");
-    const int controlPort = args.controlPort ? (control.bind_to_port("127.0.0.1", args.controlPort) ? args.controlPort : -1)
-                                             : control.bind_to_any_port("127.0.0.1");
+    const int port = args.port ? (server.bind_to_port(kLoopback, args.port) ? args.port : -1)
+                               : server.bind_to_any_port(kLoopback);
+    const int controlPort = args.controlPort ? (control.bind_to_port(kLoopback, args.controlPort) ? args.controlPort : -1)
+                                             : control.bind_to_any_port(kLoopback);
     if (port <= 0 || controlPort <= 0)
         throw std::runtime_error("could not listen on the requested ports");
+    server.widenBacklog();
+    control.widenBacklog();
 
     std::thread serviceThread([&] { server.listen_after_bind(); });
     std::thread controlThread([&] { control.listen_after_bind(); });
-    writeEnvFile(args, port, controlPort, caPath);
-    std::cout << "testavia_services: listening on https://127.0.0.1:" << port << ", control on http://127.0.0.1:"
-              << controlPort << std::endl;
+    writeEnvFile(args, port, controlPort, controlSecret, caPath);
+    std::cout << "testavia_services: listening on https://" << kLoopback << ":" << port << ", control on http://"
+              << kLoopback << ":" << controlPort << std::endl;
 
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -266,8 +353,12 @@ int serve(const Args& args)
     control.stop();
     serviceThread.join();
     controlThread.join();
-    std::error_code ignored;
-    fs::remove(args.envFile, ignored);
+    // Services started since may have written FILE anew: remove it only while
+    // it is still this process's.
+    if (readEnvFile(args.envFile)["TESTAVIA_SERVICES_PID"] == std::to_string(::getpid())) {
+        std::error_code ignored;
+        fs::remove(args.envFile, ignored);
+    }
     std::cout << "testavia_services: stopped" << std::endl;
     return 0;
 }

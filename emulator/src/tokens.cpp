@@ -70,6 +70,11 @@ std::optional<std::string> fromBase64Url(const std::string& text)
             out += static_cast<char>((buffer >> bits) & 0xFF);
         }
     }
+    // Only the one canonical spelling of the bytes is accepted: a lone trailing
+    // character (six bits, no whole byte) or set bits below the last byte would
+    // let several texts stand for the same bytes.
+    if (bits >= 6 || (buffer & ((1U << bits) - 1)) != 0)
+        return std::nullopt;
     return out;
 }
 
@@ -95,6 +100,12 @@ std::optional<std::string> TokenIssuer::verify(const std::string& token, std::in
         return std::nullopt;
     const auto signature = fromBase64Url(token.substr(secondDot + 1));
     if (!signature || !verifySignature(m_key.get(), token.substr(0, secondDot), *signature))
+        return std::nullopt;
+    const auto header = fromBase64Url(token.substr(0, firstDot));
+    if (!header)
+        return std::nullopt;
+    const auto fields = nlohmann::json::parse(*header, nullptr, false);
+    if (!fields.is_object() || !fields.contains("alg") || fields["alg"] != "EdDSA")
         return std::nullopt;
     const auto payload = fromBase64Url(token.substr(firstDot + 1, secondDot - firstDot - 1));
     if (!payload)

@@ -9,8 +9,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QtConcurrent>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace tav {
 
@@ -24,8 +31,30 @@ struct ReadResult {
     QString error;
 };
 
+// QSaveFile writes into "<name>.XXXXXX" (six letters or digits) beside the
+// target and renames it over the target when done; a write killed before the
+// rename leaves that file behind. Nothing else of ours is named so.
+void removeLeftoverTemporaryFiles(const QString& path)
+{
+    const QFileInfo target(path);
+    const QDir folder = target.absoluteDir();
+    if (!folder.exists())
+        return;
+    const QString prefix = target.fileName() + u'.';
+    static const QRegularExpression placeholder(QStringLiteral("^[A-Za-z0-9]{6}$"));
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (!name.startsWith(prefix) || !placeholder.match(QStringView(name).mid(prefix.size())).hasMatch())
+            continue;
+        if (QFile::remove(folder.filePath(name)))
+            qWarning().noquote() << "[prefs] removed" << name << "left by an interrupted write";
+        else
+            qWarning().noquote() << "[prefs] cannot remove" << name << "left by an interrupted write";
+    }
+}
+
 ReadResult readFile(const QString& path)
 {
+    removeLeftoverTemporaryFiles(path);
     ReadResult r;
     QFile f(path);
     if (!f.exists())
@@ -37,6 +66,38 @@ ReadResult readFile(const QString& path)
     }
     r.bytes = f.readAll();
     return r;
+}
+
+// The "format" a document declares, when it is a JSON object that declares
+// one as a number.
+std::optional<double> declaredFormat(const QByteArray& bytes)
+{
+    const QJsonValue format = QJsonDocument::fromJson(bytes).object().value(QStringLiteral("format"));
+    return format.isDouble() ? std::optional(format.toDouble()) : std::nullopt;
+}
+
+// Makes a rename in the folder durable: until the folder itself is synced, a
+// crash may bring back the old file. Empty on success, else why not. POSIX
+// only; elsewhere a folder cannot be synced and this does nothing.
+QString syncFolder(const QString& folder)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return QStringLiteral("cannot open folder ") + folder + QStringLiteral(" to sync it: ") + qt_error_string(errno);
+    int rc = 0;
+    do {
+        rc = ::fsync(fd);
+    } while (rc != 0 && errno == EINTR);
+    const int error = errno;
+    ::close(fd);
+    // EINVAL: the file system does not sync folders; there is nothing more to do.
+    if (rc != 0 && error != EINVAL)
+        return QStringLiteral("cannot sync folder ") + folder + QStringLiteral(": ") + qt_error_string(error);
+#else
+    Q_UNUSED(folder);
+#endif
+    return {};
 }
 
 // Returns an empty text on success, else why the write failed.
@@ -55,7 +116,7 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes)
     }
     if (!f.commit())
         return f.errorString();
-    return {};
+    return syncFolder(info.absolutePath());
 }
 
 QJsonValue toJson(const auto& entry)
@@ -154,6 +215,17 @@ QCoro::Task<std::unique_ptr<PreferenceStore>> PreferenceStore::open(QString path
         throw PreferenceOpenException(QStringLiteral("cannot read ") + path + QStringLiteral(": ") + read.error);
     bool ok = false;
     auto values = parse(read.bytes, &ok);
+    if (const auto format = declaredFormat(read.bytes); format && *format > kFormat) {
+        // A newer version wrote it: take what reads as ours, and never write it
+        // in this version's format, which would drop what the newer one added.
+        if (ok)
+            store->m_values = std::move(values);
+        store->m_readOnly = true;
+        qWarning().noquote() << QStringLiteral("[prefs] preference file %1 has format %2, newer than this version's %3;"
+                                               " using it read-only and leaving it unchanged")
+                                    .arg(path, QString::number(*format), QString::number(kFormat));
+        co_return store;
+    }
     if (ok) {
         store->m_values = std::move(values);
         co_return store;
@@ -230,6 +302,9 @@ QByteArray PreferenceStore::serialise() const
 
 QCoro::Task<void> PreferenceStore::persist()
 {
+    if (m_readOnly)
+        throw PreferenceWriteException(QStringLiteral("not writing ") + m_path
+                                       + QStringLiteral(": a newer version wrote it in a format this one does not know"));
     // The snapshot is taken now, on the caller's thread, so the queue writes the
     // states in the order they were made.
     const QString error = co_await QtConcurrent::run(&m_writer, writeFileAtomically, m_path, serialise());

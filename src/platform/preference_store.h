@@ -37,15 +37,20 @@ public:
 //
 // File form: {"format": 1, "values": {"<key>": {"<type>": <value>}}} where type
 // is "string", "bool", "int" (a decimal text, so all 64 bits survive) or
-// "strings". Entries of another type are kept and written back unchanged.
+// "strings". Entries of another type are kept and written back unchanged. A
+// file of a larger "format" comes from a newer version: the store reads what
+// it can of it, never writes it, and every write fails.
 class PreferenceStore : public QObject {
     Q_OBJECT
 public:
     using Value = std::variant<QString, bool, std::int64_t, QStringList>;
 
-    // Reads the file on a worker thread. A missing file gives an empty store; a
-    // file that is not a valid preference document is renamed aside
-    // ("<name>.corrupt-<UTC time>") and the store starts empty.
+    // Reads the file on a worker thread, first removing the temporary files
+    // ("<name>.XXXXXX") that writes killed before their rename left beside it.
+    // A missing file gives an empty store; a file that is not a valid
+    // preference document is renamed aside ("<name>.corrupt-<UTC time>") and
+    // the store starts empty; a file of a newer format is left byte for byte
+    // and the store is read-only, with one "[prefs]" line on standard error.
     static QCoro::Task<std::unique_ptr<PreferenceStore>> open(QString path);
     // A store whose content is given, for tests and tools; writes go to path.
     static std::unique_ptr<PreferenceStore> fromValues(QString path, QHash<QString, Value> values);
@@ -53,6 +58,9 @@ public:
     ~PreferenceStore() override;
 
     const QString& path() const { return m_path; }
+    // True when the file is of a newer format: every write then throws
+    // PreferenceWriteException and the file is left as it is.
+    bool isReadOnly() const { return m_readOnly; }
     bool contains(const QString& key) const { return m_values.contains(key); }
     QStringList keys() const;
 
@@ -87,6 +95,7 @@ private:
 
     QString m_path;
     QHash<QString, Entry> m_values;
+    bool m_readOnly = false;
     QThreadPool m_writer; // one thread: writes run strictly in order
 };
 

@@ -1,13 +1,18 @@
-// The assets service of the local services, driven through the HTTPS client as
-// the application's transports drive it.
+// The local services: the assets service driven through the HTTPS client as
+// the application's transports drive it, and below that the connections and
+// the control interface themselves.
 #include "emulator/services_fixture.h"
 #include "platform/secure_http/secure_http_client.h"
 #include "support/test_scope.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkInterface>
+#include <QSslSocket>
+#include <QTcpSocket>
 #include <QUuid>
 
 using namespace tav;
@@ -50,10 +55,23 @@ protected:
             .toJson(QJsonDocument::Compact);
     }
 
+    // Starts, fills and completes an upload; gives the completion's answer.
+    HttpResponse upload(const QString& id, const QByteArray& content, const QString& forOwner, const QString& bearer)
+    {
+        const HttpResponse started = call("POST", QStringLiteral("/assets"), descriptor(id, forOwner), bearer);
+        if (started.status != 200)
+            return started;
+        const qint64 upload = QJsonDocument::fromJson(started.body).object().value(QStringLiteral("UpId")).toInteger();
+        call("PUT", QStringLiteral("/assets/uploads/%1").arg(upload), content, bearer);
+        return call("POST", QStringLiteral("/assets/uploads/%1").arg(upload), {}, bearer);
+    }
+
     std::unique_ptr<SecureHttpClient> client;
     QString owner;
     QString token;
 };
+
+constexpr char kBase64UrlAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
 } // namespace
 
@@ -114,4 +132,174 @@ TEST_F(AssetsServiceTest, AForcedAnswerReplacesOnlyTheNextOne)
     EXPECT_EQ(forced.status, 507);
     EXPECT_EQ(forced.body, QByteArrayLiteral("InsufficientStorage"));
     EXPECT_EQ(call("GET", QStringLiteral("/settings")).status, 200);
+}
+
+TEST_F(AssetsServiceTest, ATokenWhoseSignatureIsSpelledWithPaddingBitsIsRefused)
+{
+    ASSERT_EQ(call("GET", QStringLiteral("/settings")).status, 200);
+    // The last character of the signature carries bits beyond its last byte;
+    // the issuer leaves them clear. Setting any of them keeps the decoded bytes
+    // (and so the signature) the same while the text differs.
+    const qsizetype signatureLength = token.size() - token.lastIndexOf(u'.') - 1;
+    const int paddingBits = static_cast<int>(signatureLength * 6 % 8);
+    ASSERT_GT(paddingBits, 0) << "a 64-byte signature leaves bits over in its last character";
+    const int last = static_cast<int>(std::string_view(kBase64UrlAlphabet).find(token.back().toLatin1()));
+    ASSERT_EQ(last & ((1 << paddingBits) - 1), 0) << "the issued token is canonical";
+    for (int padding = 1; padding < (1 << paddingBits); ++padding) {
+        QString altered = token;
+        altered.back() = QLatin1Char(kBase64UrlAlphabet[last | padding]);
+        EXPECT_EQ(call("GET", QStringLiteral("/settings"), {}, altered).status, 401) << "padding bits " << padding;
+    }
+}
+
+TEST_F(AssetsServiceTest, AnotherOwnersAssetIdAnswersExactlyAsAnUnknownId)
+{
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString unknown = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ASSERT_EQ(upload(id, "mine", owner, token).status, 200);
+
+    const QString other = QUuid::createUuid().toString(QUuid::Id128);
+    const QString otherToken = control->token(other);
+    for (const QByteArray& method : {QByteArrayLiteral("GET"), QByteArrayLiteral("DELETE")}) {
+        const HttpResponse taken = call(method, QStringLiteral("/assets/") + id, {}, otherToken);
+        const HttpResponse free = call(method, QStringLiteral("/assets/") + unknown, {}, otherToken);
+        EXPECT_EQ(taken.status, free.status) << method.constData();
+        EXPECT_EQ(taken.body, free.body) << method.constData();
+    }
+    // The other owner may take the same id for an asset of their own.
+    const HttpResponse theirs = upload(id, "theirs", other, otherToken);
+    ASSERT_EQ(theirs.status, 200) << theirs.body.toStdString();
+    EXPECT_EQ(call("GET", QStringLiteral("/assets/") + id, {}, otherToken).body, QByteArray("theirs"));
+    EXPECT_EQ(call("GET", QStringLiteral("/assets/") + id).body, QByteArray("mine"));
+    EXPECT_EQ(call("DELETE", QStringLiteral("/assets/") + id, {}, otherToken).status, 204);
+    EXPECT_EQ(call("GET", QStringLiteral("/assets/") + id).body, QByteArray("mine"));
+}
+
+TEST_F(AssetsServiceTest, ABodyOverTheLimitIsRefusedWith413AndTheServicesKeepServing)
+{
+    ASSERT_GT(env.maxBodyBytes, 0) << "the env file names the body limit";
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const HttpResponse started = call("POST", QStringLiteral("/assets"), descriptor(id, owner));
+    ASSERT_EQ(started.status, 200);
+    const QString part = QStringLiteral("/assets/uploads/%1")
+                             .arg(QJsonDocument::fromJson(started.body).object().value(QStringLiteral("UpId")).toInteger());
+
+    const HttpResponse refused = call("PUT", part, QByteArray(env.maxBodyBytes + 1, 'x'));
+    EXPECT_EQ(refused.status, 413);
+    EXPECT_TRUE(refused.body.contains(QByteArray::number(env.maxBodyBytes))) << refused.body.toStdString();
+    // The services still answer, and a body of exactly the limit is taken.
+    const QByteArray atLimit(env.maxBodyBytes, 'y');
+    EXPECT_EQ(call("PUT", part, atLimit).status, 200);
+    ASSERT_EQ(call("POST", part).status, 200);
+    EXPECT_TRUE(call("GET", QStringLiteral("/assets/") + id).body == atLimit) << "nothing of the refused body was kept";
+}
+
+namespace {
+
+// Tests of the connections themselves, below the HTTP client.
+class ServicesConnectionTest : public test::LocalServicesTest {
+protected:
+    // Writes raw bytes over TLS and gives the status line of the answer.
+    QByteArray exchange(const QByteArray& request)
+    {
+        QSslSocket socket;
+        socket.setSslConfiguration(env.securityContext());
+        socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), static_cast<quint16>(env.port));
+        if (!socket.waitForEncrypted(10'000))
+            return "no TLS session: " + socket.errorString().toUtf8();
+        socket.write(request);
+        QByteArray answer;
+        while (!answer.contains("\r\n") && socket.waitForReadyRead(10'000))
+            answer += socket.readAll();
+        return answer.left(answer.indexOf("\r\n"));
+    }
+};
+
+} // namespace
+
+TEST_F(ServicesConnectionTest, ABodyWithoutADeclaredLengthIsRefusedAtOnce)
+{
+    // Read to their end, such bodies would escape the body limit.
+    const QByteArray cases[] = {
+        "PUT /assets/api/v1/assets/uploads/1 HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n"
+        "5\r\nhello\r\n",
+        "POST /assets/api/v1/assets HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n{",
+    };
+    for (const QByteArray& request : cases)
+        EXPECT_EQ(exchange(request).toStdString(), "HTTP/1.1 411 Length Required")
+            << request.left(request.indexOf('\r')).constData();
+}
+
+TEST_F(ServicesConnectionTest, ARequestIsAnsweredWhileFortyIdleConnectionsAreHeldOpen)
+{
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < 40; ++i) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(env.port));
+        ASSERT_TRUE(idle.back()->waitForConnected(5'000)) << i;
+    }
+    SecureHttpClient client(env.securityContext(), Pinset());
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const HttpResponse answer = await(client.get(QUrl(env.authBaseUrl + QStringLiteral("/version/min-supported"))));
+    EXPECT_EQ(answer.status, 200);
+    // Idle connections that held every worker until they timed out would delay
+    // the answer by several read time-outs; the bound is far above a normal answer.
+    EXPECT_LT(elapsed.elapsed(), 5'000);
+}
+
+TEST_F(ServicesConnectionTest, TheControlInterfaceRefusesRequestsWithoutItsSecret)
+{
+    ASSERT_FALSE(env.controlSecret.isEmpty()) << "the env file holds the control secret";
+    QString flipped = env.controlSecret;
+    flipped[0] = flipped[0] == u'A' ? u'B' : u'A';
+    const struct {
+        const char* name;
+        QString secret;
+        int status;
+    } cases[] = {
+        {"no secret", QString(), 401},
+        {"another secret of the same length", flipped, 403},
+        {"the secret and more", env.controlSecret + QStringLiteral("A"), 403},
+        {"a prefix of the secret", env.controlSecret.left(8), 403},
+    };
+    const QString settings = QStringLiteral("/assets/api/v1/settings");
+    const std::pair<QByteArray, QString> routes[] = {{"POST", QStringLiteral("/token")},
+                                                     {"POST", QStringLiteral("/force")},
+                                                     {"POST", QStringLiteral("/min-version")},
+                                                     {"GET", QStringLiteral("/counts")}};
+    const QJsonObject body{{QStringLiteral("user_id"), QStringLiteral("intruder")},
+                           {QStringLiteral("method"), QStringLiteral("GET")},
+                           {QStringLiteral("path"), settings},
+                           {QStringLiteral("status"), 500},
+                           {QStringLiteral("min_version"), QStringLiteral("9.9.9")}};
+    for (const auto& c : cases) {
+        const test::ServicesControl intruder(env.controlUrl, c.secret);
+        for (const auto& [method, path] : routes) {
+            const auto answer = intruder.send(method, path, body);
+            EXPECT_EQ(answer.status, c.status) << c.name << ": " << method.constData() << ' ' << path.toStdString();
+            EXPECT_FALSE(answer.body.contains("token\"")) << c.name;
+        }
+    }
+    // None of the refused requests took effect.
+    SecureHttpClient client(env.securityContext(), Pinset());
+    const QList<QPair<QByteArray, QByteArray>> bearer{{"Authorization", "Bearer " + control->token(QStringLiteral("u")).toUtf8()}};
+    EXPECT_EQ(await(client.get(QUrl(env.origin() + settings), bearer)).status, 200);
+    const HttpResponse minimum = await(client.get(QUrl(env.authBaseUrl + QStringLiteral("/version/min-supported"))));
+    EXPECT_EQ(QJsonDocument::fromJson(minimum.body).object().value(QStringLiteral("min_version")).toString(), QStringLiteral("1.0.0"));
+}
+
+TEST_F(ServicesConnectionTest, BothPortsListenOnLoopbackOnly)
+{
+    QHostAddress outside;
+    for (const QHostAddress& address : QNetworkInterface::allAddresses())
+        if (!address.isLoopback() && address.protocol() == QAbstractSocket::IPv4Protocol)
+            outside = address;
+    if (outside.isNull())
+        GTEST_SKIP() << "this machine has no address besides loopback";
+    for (const int port : {env.port, QUrl(env.controlUrl).port()}) {
+        QTcpSocket socket;
+        socket.connectToHost(outside, static_cast<quint16>(port));
+        EXPECT_FALSE(socket.waitForConnected(2'000)) << outside.toString().toStdString() << ':' << port;
+    }
 }

@@ -56,7 +56,9 @@ std::optional<LocalServicesEnv> LocalServicesEnv::fromFile(const QString& path)
     env.assetsBaseUrl = values.value(QStringLiteral("TESTAVIA_ASSETS_BASE_URL"));
     env.caFile = values.value(QStringLiteral("TESTAVIA_EXTRA_CA_FILE"));
     env.controlUrl = values.value(QStringLiteral("TESTAVIA_SERVICES_CONTROL_URL"));
+    env.controlSecret = values.value(QStringLiteral("TESTAVIA_SERVICES_CONTROL_SECRET"));
     env.port = values.value(QStringLiteral("TESTAVIA_SERVICES_PORT")).toInt();
+    env.maxBodyBytes = values.value(QStringLiteral("TESTAVIA_SERVICES_MAX_BODY_BYTES")).toLongLong();
     return env;
 }
 
@@ -67,21 +69,28 @@ QSslConfiguration LocalServicesEnv::securityContext() const
     return *m_context;
 }
 
-QJsonObject ServicesControl::call(const QByteArray& method, const QString& path, const QJsonObject& body) const
+ServicesControl::Answer ServicesControl::send(const QByteArray& method, const QString& path, const QJsonObject& body) const
 {
-    return syncWait([](QString url, QByteArray method, QJsonObject body) -> QCoro::Task<QJsonObject> {
+    return syncWait([](QString url, QString secret, QByteArray method, QJsonObject body) -> QCoro::Task<Answer> {
         QNetworkAccessManager network;
         QNetworkRequest request{QUrl(url)};
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        if (!secret.isEmpty())
+            request.setRawHeader(QByteArrayLiteral("Authorization"), "Bearer " + secret.toUtf8());
         QNetworkReply* reply = network.sendCustomRequest(request, method, QJsonDocument(body).toJson(QJsonDocument::Compact));
         co_await qCoro(reply).waitForFinished();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray answer = reply->readAll();
+        Answer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
         reply->deleteLater();
-        if (status < 200 || status > 299)
-            throw std::runtime_error("control request failed: " + url.toStdString() + " " + std::to_string(status));
-        co_return QJsonDocument::fromJson(answer).object();
-    }(m_url + path, method, body));
+        co_return answer;
+    }(m_url + path, m_secret, method, body));
+}
+
+QJsonObject ServicesControl::call(const QByteArray& method, const QString& path, const QJsonObject& body) const
+{
+    const Answer answer = send(method, path, body);
+    if (answer.status < 200 || answer.status > 299)
+        throw std::runtime_error("control request failed: " + (m_url + path).toStdString() + " " + std::to_string(answer.status));
+    return QJsonDocument::fromJson(answer.body).object();
 }
 
 QJsonObject ServicesControl::counts() const { return call("GET", QStringLiteral("/counts")); }
@@ -125,7 +134,7 @@ void LocalServicesTest::SetUp()
     auto loaded = LocalServicesEnv::load();
     ASSERT_TRUE(loaded);
     env = *loaded;
-    control = std::make_unique<ServicesControl>(env.controlUrl);
+    control = std::make_unique<ServicesControl>(env.controlUrl, env.controlSecret);
     control->reset();
 }
 

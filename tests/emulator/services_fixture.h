@@ -18,7 +18,9 @@ struct LocalServicesEnv {
     QString assetsBaseUrl;
     QString caFile;
     QString controlUrl;
+    QString controlSecret;
     int port = 0;
+    qint64 maxBodyBytes = 0; // the largest request body the services read
 
     // Fails the calling test (and gives nothing) when the fixture is not running.
     static std::optional<LocalServicesEnv> load();
@@ -33,10 +35,10 @@ private:
     mutable std::optional<QSslConfiguration> m_context;
 };
 
-// The services' test-only control interface.
+// The services' test-only control interface; every call carries the secret.
 class ServicesControl {
 public:
-    explicit ServicesControl(QString controlUrl) : m_url(std::move(controlUrl)) {}
+    ServicesControl(QString controlUrl, QString secret) : m_url(std::move(controlUrl)), m_secret(std::move(secret)) {}
 
     QJsonObject counts() const;
     qint64 count(const QString& method, const QString& path) const;
@@ -48,9 +50,17 @@ public:
     // {"offered_alpn": [...], "selected_alpn": "..."} of the last handshake.
     QJsonObject tls() const;
 
+    struct Answer {
+        int status = 0;
+        QByteArray body;
+    };
+    // One control request as it is answered, whatever the status.
+    Answer send(const QByteArray& method, const QString& path, const QJsonObject& body = {}) const;
+
 private:
     QJsonObject call(const QByteArray& method, const QString& path, const QJsonObject& body = {}) const;
     QString m_url;
+    QString m_secret;
 };
 
 // A test against the local services: their addresses, their control

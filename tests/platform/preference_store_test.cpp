@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -97,6 +98,106 @@ TEST_F(StoreFixture, CorruptFileIsKeptAsideAndStoreStartsEmpty)
     // The next write creates a fresh file and does not touch the kept one.
     await(store->setString(QStringLiteral("tav.locale"), QStringLiteral("fr")));
     EXPECT_EQ(open()->getString(QStringLiteral("tav.locale")), QStringLiteral("fr"));
+}
+
+TEST_F(StoreFixture, TemporaryFilesLeftByKilledWritesAreRemovedAtOpen)
+{
+    const QDir folder = QFileInfo(path()).absoluteDir();
+    const auto touch = [&folder](const QString& name) {
+        QFile f(folder.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\"format\":1,\"values\":{}}");
+    };
+    const QStringList leftovers{QStringLiteral("preferences.json.ERYFoJ"), QStringLiteral("preferences.json.a1B2c3")};
+    const QStringList neighbours{QStringLiteral("preferences.json.corrupt-20250101T000000000"),
+                                 QStringLiteral("preferences.json.bak"), QStringLiteral("preferences.json.ERYFoJx"),
+                                 QStringLiteral("other.json.ERYFoJ")};
+    for (const bool fileExists : {true, false}) {
+        SCOPED_TRACE(fileExists ? "beside the file" : "with no file yet");
+        QDir(folder).removeRecursively();
+        if (fileExists)
+            writeRaw(R"({"format":1,"values":{"tav.locale":{"string":"ar"}}})");
+        else
+            QDir().mkpath(folder.absolutePath());
+        for (const QString& name : leftovers + neighbours)
+            touch(name);
+
+        auto store = open();
+        EXPECT_EQ(store->getString(QStringLiteral("tav.locale")),
+                  fileExists ? std::optional(QStringLiteral("ar")) : std::nullopt);
+        QStringList expected = neighbours;
+        if (fileExists)
+            expected.append(QStringLiteral("preferences.json"));
+        expected.sort();
+        EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    }
+}
+
+namespace {
+
+// The messages Qt logs while it lives, from any thread.
+class LoggedMessages {
+public:
+    LoggedMessages() : m_previous(qInstallMessageHandler(&collect)) { s_current = this; }
+    ~LoggedMessages()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    QStringList startingWith(const QString& prefix) const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_lines.filter(QRegularExpression(u'^' + QRegularExpression::escape(prefix)));
+    }
+
+private:
+    static void collect(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        if (LoggedMessages* self = s_current) {
+            QMutexLocker lock(&self->m_mutex);
+            self->m_lines.append(message);
+        }
+    }
+    static inline LoggedMessages* s_current = nullptr;
+    QtMessageHandler m_previous;
+    mutable QMutex m_mutex;
+    QStringList m_lines;
+};
+
+} // namespace
+
+TEST_F(StoreFixture, AFileOfANewerFormatIsLeftByteForByteAndEveryWriteFails)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::optional<QString> locale;
+    } cases[] = {
+        {"values in this version's form",
+         "{\n  \"format\": 2,\n  \"values\": {\"tav.locale\": {\"string\": \"fr\"}, \"x\": {\"blob\": \"AAEC\"}},\n"
+         "  \"synced\": {\"peer\": 7}\n}\n",
+         QStringLiteral("fr")},
+        {"values in a form of its own", R"({"format":17,"values":[{"key":"tav.locale","string":"fr"}]})", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeRaw(c.bytes);
+        const LoggedMessages log;
+        auto store = open();
+        EXPECT_TRUE(store->isReadOnly());
+        EXPECT_EQ(store->getString(QStringLiteral("tav.locale")), c.locale);
+        EXPECT_EQ(log.startingWith(QStringLiteral("[prefs]")).size(), 1) << log.startingWith({}).join(u'\n').toStdString();
+
+        EXPECT_THROW(await(store->setString(QStringLiteral("tav.locale"), QStringLiteral("es"))), PreferenceWriteException);
+        EXPECT_THROW(await(store->remove(QStringLiteral("x"))), PreferenceWriteException);
+        await(store->flush());
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.bytes);
+        EXPECT_EQ(QFileInfo(path()).absoluteDir().entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("preferences.json")})
+            << "nothing was set aside";
+    }
 }
 
 TEST_F(StoreFixture, UnknownEntriesSurviveARewrite)
