@@ -465,6 +465,8 @@ Bytes reject(std::int32_t op, const char *why, ByteView readable) noexcept {
   }
 }
 
+void abandon(std::int32_t op, ByteView readable) noexcept { release_lent(find_entry(op), readable); }
+
 ByteView out_of_memory_answer() noexcept {
   static constexpr std::uint8_t kAnswer[] = {VAULTCORE_ACTION_PANIC, 13, 0, 0, 0, 'o', 'u', 't',
                                              ' ', 'o', 'f', ' ', 'm', 'e', 'm', 'o', 'r', 'y'};
