@@ -41,6 +41,11 @@ constexpr std::uint8_t kZeroNonce[aead::kNonceBytes] = {};
 
 }  // namespace
 
+// The secrets of one wrap or unwrap, wiped on every way out.
+struct KekSecrets {
+  std::uint8_t eph_sk[32], ss_x[32], ss_kem[32], kek[32];
+};
+
 Bytes wrap_key(ByteView x25519_pk, ByteView mlkem_pk, ByteView key, Purpose purpose) {
   crypto_init();
   if (x25519_pk.size() != x25519::kKeyBytes) fail_bad_input("X25519 public key must be 32 bytes");
@@ -50,25 +55,15 @@ Bytes wrap_key(ByteView x25519_pk, ByteView mlkem_pk, ByteView key, Purpose purp
 
   Bytes out(kOverheadBytes + key.size());
   out[0] = kVersion;
-  std::uint8_t eph_sk[32], ss_x[32], ss_kem[32], kek[32];
-  random_fill(eph_sk);
-  x25519::public_key(eph_sk, out.data() + kEphOffset);
-  try {
-    x25519::shared_secret(eph_sk, x25519_pk.data(), ss_x);
-    mlkem1024::encapsulate(mlkem_pk.data(), out.data() + kCtOffset, ss_kem);
-  } catch (...) {
-    secure_zero(eph_sk, sizeof eph_sk);
-    secure_zero(ss_x, sizeof ss_x);
-    throw;
-  }
-  derive_kek(kek, purpose, ss_kem, ss_x, out.data() + kEphOffset, x25519_pk.data(),
+  Wiped<KekSecrets> s;
+  random_fill(s.value.eph_sk);
+  x25519::public_key(s.value.eph_sk, out.data() + kEphOffset);
+  x25519::shared_secret(s.value.eph_sk, x25519_pk.data(), s.value.ss_x);
+  mlkem1024::encapsulate(mlkem_pk.data(), out.data() + kCtOffset, s.value.ss_kem);
+  derive_kek(s.value.kek, purpose, s.value.ss_kem, s.value.ss_x, out.data() + kEphOffset, x25519_pk.data(),
              out.data() + kCtOffset);
   aead::seal_detached(MutableByteView(out.data() + kBodyOffset, key.size() + aead::kTagBytes), key,
-                      ByteView(out.data(), 1), kZeroNonce, kek);
-  secure_zero(eph_sk, sizeof eph_sk);
-  secure_zero(ss_x, sizeof ss_x);
-  secure_zero(ss_kem, sizeof ss_kem);
-  secure_zero(kek, sizeof kek);
+                      ByteView(out.data(), 1), kZeroNonce, s.value.kek);
   return out;
 }
 
@@ -80,19 +75,16 @@ Bytes unwrap_key(ByteView x25519_sk, ByteView mlkem_seed, ByteView wrapped, Purp
     fail_bad_input("wrapped key length");
   if (wrapped[0] != kVersion) fail_bad_input("unknown wrapped key version");
 
-  std::uint8_t recipient_pk[32], ss_x[32], ss_kem[32], kek[32];
+  std::uint8_t recipient_pk[32];
+  Wiped<KekSecrets> s;
   x25519::public_key(x25519_sk.data(), recipient_pk);
-  x25519::shared_secret(x25519_sk.data(), wrapped.data() + kEphOffset, ss_x);
-  mlkem1024::decapsulate_with_seed(mlkem_seed.data(), wrapped.data() + kCtOffset, ss_kem);
-  derive_kek(kek, purpose, ss_kem, ss_x, wrapped.data() + kEphOffset, recipient_pk,
+  x25519::shared_secret(x25519_sk.data(), wrapped.data() + kEphOffset, s.value.ss_x);
+  mlkem1024::decapsulate_with_seed(mlkem_seed.data(), wrapped.data() + kCtOffset, s.value.ss_kem);
+  derive_kek(s.value.kek, purpose, s.value.ss_kem, s.value.ss_x, wrapped.data() + kEphOffset, recipient_pk,
              wrapped.data() + kCtOffset);
   Bytes key(wrapped.size() - kOverheadBytes);
-  const bool ok = aead::open_detached(key, wrapped.subspan(kBodyOffset), wrapped.first(1),
-                                      kZeroNonce, kek);
-  secure_zero(ss_x, sizeof ss_x);
-  secure_zero(ss_kem, sizeof ss_kem);
-  secure_zero(kek, sizeof kek);
-  if (!ok) fail_auth("wrapped key does not open with these keys");
+  if (!aead::open_detached(key, wrapped.subspan(kBodyOffset), wrapped.first(1), kZeroNonce, s.value.kek))
+    fail_auth("wrapped key does not open with these keys");
   return key;
 }
 
