@@ -474,11 +474,12 @@ void decapsulate(const uint8_t dk[kSecretKeyBytes], const uint8_t ct[kCiphertext
 }
 
 void decapsulate_with_seed(const uint8_t seed[kSeedBytes], const uint8_t ct[kCiphertextBytes],
-                           uint8_t ss[kSharedSecretBytes]) {
+                           uint8_t ss[kSharedSecretBytes], uint8_t *ek_hash) {
   Bytes dk(kSecretKeyBytes);
   uint8_t ek[kPublicKeyBytes];
   keypair_from_seed(seed, ek, dk.data());
   decapsulate(dk.data(), ct, ss);
+  if (ek_hash != nullptr) std::memcpy(ek_hash, dk.data() + kPolyVecBytes + kPublicKeyBytes, 32);
 }
 
 }  // namespace vc::mlkem1024
