@@ -13,16 +13,30 @@
 //   MlKem/<op>/Lib|Abi   key generation from a seed, encapsulation,
 //                        decapsulation: the library function, and the
 //                        operation through the exports
+//   Call/Noop/Direct     the cheapest asynchronous operation (updaterAppRun,
+//                        which does nothing) run by the operation table
+//   Call/Noop/Abi        the same through the exports: the fixed cost of one
+//                        asynchronous call (buffer, hand-off to a worker,
+//                        posted answer, the caller woken)
+//
+// After the table, a summary sets each ABI row against its raw row: the
+// fixed cost of a call (Abi - Direct) and stream sealing through the exports
+// as a share of the raw AEAD. With --benchmark_repetitions the summary uses
+// the medians.
 //
 // Not run by ctest. Build in Release: cmake -DCMAKE_BUILD_TYPE=Release.
 #include <benchmark/benchmark.h>
 #include <sodium.h>
 
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 
+#include "dispatch.h"
 #include "hash.h"
 #include "item.h"
 #include "mlkem.h"
@@ -106,6 +120,18 @@ std::vector<std::uint8_t> call_async(std::int32_t op, const Args &a) {
   g_cv.wait(lock, [] { return g_answer.has_value(); });
   if ((*g_answer)[0] != 0) throw std::runtime_error("operation failed");
   return std::move(*g_answer);
+}
+
+// ---- the fixed cost of a call -------------------------------------------------------
+
+void Call_Noop_Direct(benchmark::State &state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(vc::dispatch::run(VAULTCORE_OP_UPDATER_APP_RUN, {}, vc::dispatch::Mode::async));
+}
+
+void Call_Noop_Abi(benchmark::State &state) {
+  const Args none;
+  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_UPDATER_APP_RUN, none));
 }
 
 // ---- items ------------------------------------------------------------------------
@@ -299,6 +325,8 @@ void X25519_KeyExchange(benchmark::State &state) {
 
 }  // namespace
 
+BENCHMARK(Call_Noop_Direct)->Name("Call/Noop/Direct")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Call_Noop_Abi)->Name("Call/Noop/Abi")->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Item_Seal_Raw)->Name("Item/Seal/Raw")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Item_Seal_Lib)->Name("Item/Seal/Lib")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Item_Seal_Abi)->Name("Item/Seal/Abi")->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -317,4 +345,64 @@ BENCHMARK(MlKem_DecapsFromSeed_Lib)->Name("MlKem/DecapsFromSeed/Lib")->Unit(benc
 BENCHMARK(MlKem_Decaps_Abi)->Name("MlKem/DecapsFromSeed/Abi")->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(X25519_KeyExchange)->Name("X25519/KeyExchange")->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+namespace {
+
+// Prints the table as usual and keeps each row's time and throughput (the
+// median when repetitions are asked for) for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  struct Row {
+    double real_us = 0;
+    double bytes_per_second = 0;
+  };
+
+  void ReportRuns(const std::vector<Run> &runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run &r : runs) {
+      if (r.error_occurred) continue;
+      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (r.run_type == Run::RT_Aggregate && !median) continue;
+      std::string name = r.run_name.str();
+      Row row;
+      row.real_us = r.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+      const auto it = r.counters.find("bytes_per_second");
+      if (it != r.counters.end()) row.bytes_per_second = it->second;
+      if (median || !rows_.count(name)) rows_[name] = row;
+    }
+  }
+
+  void summary() const {
+    std::printf("\nsummary (ABI against raw, same run)\n");
+    const Row *direct = find("Call/Noop/Direct"), *abi = find("Call/Noop/Abi/real_time");
+    if (direct && abi)
+      std::printf("  no-op async call: ABI %.2f us, direct %.3f us, fixed cost %.2f us\n", abi->real_us,
+                  direct->real_us, abi->real_us - direct->real_us);
+    for (const char *size : {"65536", "1048576"}) {
+      const Row *raw = find(std::string("Stream/RawAead/") + size);
+      const Row *sealed = find(std::string("Stream/Seal/Abi/") + size + "/real_time");
+      if (raw && sealed && raw->bytes_per_second > 0)
+        std::printf("  stream sealing, %7s-byte pieces: ABI %.0f MB/s, raw AEAD %.0f MB/s = %.0f %%\n", size,
+                    sealed->bytes_per_second / 1e6, raw->bytes_per_second / 1e6,
+                    100.0 * sealed->bytes_per_second / raw->bytes_per_second);
+    }
+  }
+
+ private:
+  const Row *find(const std::string &name) const {
+    const auto it = rows_.find(name);
+    return it == rows_.end() ? nullptr : &it->second;
+  }
+  std::map<std::string, Row> rows_;
+};
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.summary();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -110,6 +110,9 @@ class OwnedArgs {
   ByteView readable() const noexcept {  // what may be read despite a problem
     return p_ ? ByteView(p_, static_cast<std::size_t>(capacity_)) : ByteView();
   }
+  // What the handler would have read: the arguments, or what is readable of
+  // a buffer with a problem.
+  ByteView as_dispatched() const noexcept { return problem_ ? readable() : args(); }
 
  private:
   std::uint8_t *p_ = nullptr;
@@ -130,10 +133,11 @@ class Runtime {
   Buffers buffers;
   std::atomic<vaultcore_post_fn> post{nullptr};
 
-  void submit(std::unique_ptr<Job> job) {
+  // Queues the job; on failure (memory, threads) it stays with the caller.
+  void submit(std::unique_ptr<Job> &job) {
     std::lock_guard lock(pool_mutex_);
     if (!pool_) pool_ = std::make_unique<ThreadPool>(ThreadPool::default_size());
-    pool_->submit(std::move(job));
+    pool_->submit(job);
   }
 
   void shutdown() noexcept {
@@ -177,12 +181,20 @@ class OperationJob final : public Job {
                std::int32_t length)
       : op_(op), channel_(channel), args_(runtime().buffers, p, capacity, length) {}
 
+  // A job dropped before it ran (shutdown) gives back the handle lent to it;
+  // its buffer is freed with args_.
+  ~OperationJob() override {
+    if (!ran_) dispatch::abandon(op_, args_.as_dispatched());
+  }
+
   void run() noexcept override {
+    ran_ = true;
     const Bytes answer = answer_for(op_, args_, dispatch::Mode::async);
     deliver(op_, channel_, answer.empty() ? dispatch::out_of_memory_answer() : ByteView(answer));
   }
 
  private:
+  bool ran_ = false;
   std::int32_t op_;
   std::int64_t channel_;
   OwnedArgs args_;
@@ -241,16 +253,18 @@ VAULTCORE_API uint8_t *vaultcore_bytes_resize(uint8_t *address, int32_t old_capa
 
 VAULTCORE_API void vaultcore_dispatch_async(int32_t operation, int64_t reply_channel, uint8_t *buffer,
                                             int32_t capacity, int32_t length) {
-  std::unique_ptr<vc::OperationJob> job;
+  std::unique_ptr<vc::Job> job;
   try {
     job = std::make_unique<vc::OperationJob>(operation, reply_channel, buffer, capacity, length);
-    runtime().submit(std::move(job));
+    runtime().submit(job);
   } catch (...) {
-    // Out of memory: answer on the caller's thread, free what can be freed.
+    // Out of memory or threads: answer on the caller's thread, free what can
+    // be freed.
     if (job) {
       job->run();
     } else {
       vc::OwnedArgs args(runtime().buffers, buffer, capacity, length);
+      vc::dispatch::abandon(operation, args.as_dispatched());
       vc::deliver(operation, reply_channel, vc::dispatch::out_of_memory_answer());
     }
   }

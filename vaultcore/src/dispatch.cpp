@@ -200,10 +200,9 @@ void kem_decapsulate(ArgReader &r, AnswerWriter &w) {
   r.end();
   expect_size(seed, mlkem1024::kSeedBytes, "ML-KEM seed must be 64 bytes");
   expect_size(ct, mlkem1024::kCiphertextBytes, "ML-KEM ciphertext must be 1568 bytes");
-  std::array<std::uint8_t, mlkem1024::kSharedSecretBytes> ss;
-  mlkem1024::decapsulate_with_seed(seed.data(), ct.data(), ss.data());
-  w.bytes(ss);
-  secure_zero(ss.data(), ss.size());
+  Wiped<std::array<std::uint8_t, mlkem1024::kSharedSecretBytes>> ss;
+  mlkem1024::decapsulate_with_seed(seed.data(), ct.data(), ss.value.data());
+  w.bytes(ss.value);
 }
 
 void kem_encapsulate(ArgReader &r, AnswerWriter &w) {
@@ -230,7 +229,7 @@ void master_recovery_phrase(ArgReader &r, AnswerWriter &w) {
   const ByteView passphrase = as_bytes(r.text());
   r.end();
   const SecretString p = phrase::recovery_phrase(*h, passphrase);
-  w.text(std::string_view(p.data(), p.size()));
+  w.text(p.view());
 }
 
 void open_item(ArgReader &r, AnswerWriter &w) {
@@ -464,6 +463,8 @@ Bytes reject(std::int32_t op, const char *why, ByteView readable) noexcept {
     return {};
   }
 }
+
+void abandon(std::int32_t op, ByteView readable) noexcept { release_lent(find_entry(op), readable); }
 
 ByteView out_of_memory_answer() noexcept {
   static constexpr std::uint8_t kAnswer[] = {VAULTCORE_ACTION_PANIC, 13, 0, 0, 0, 'o', 'u', 't',

@@ -38,6 +38,11 @@ Bytes run(std::int32_t op, ByteView args, Mode mode) noexcept;
 // when it holds a lent handle's address, that reference is given back.
 Bytes reject(std::int32_t op, const char *why, ByteView readable) noexcept;
 
+// For a call that will never run (dropped at shutdown, or not queued for
+// want of memory): gives back the reference lent with it, when `readable`
+// (what can safely be read of its buffer) holds a lent handle's address.
+void abandon(std::int32_t op, ByteView readable) noexcept;
+
 // A panic answer built without allocating, for when memory is exhausted.
 ByteView out_of_memory_answer() noexcept;
 

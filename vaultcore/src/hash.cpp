@@ -1,7 +1,10 @@
 #include "hash.h"
 
 #include <openssl/evp.h>
+#include <sodium.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -58,17 +61,33 @@ void absorb(EVP_MD_CTX *ctx, const EVP_MD *md, std::initializer_list<ByteView> p
   }
 }
 
+// The thread's context for one hash. After the final step the context still
+// holds the sponge state, which is the output (a derived seed, a KEK), and
+// the last input block (a shared secret, the master secret): resetting it
+// has OpenSSL wipe and free that state, on every way out.
+class Use {
+ public:
+  Use() : ctx_(thread_ctx()) {}
+  ~Use() { EVP_MD_CTX_reset(ctx_); }
+  Use(const Use &) = delete;
+  Use &operator=(const Use &) = delete;
+  EVP_MD_CTX *get() const noexcept { return ctx_; }
+
+ private:
+  EVP_MD_CTX *ctx_;
+};
+
 void fixed(const EVP_MD *md, std::initializer_list<ByteView> parts, std::uint8_t *out) {
-  EVP_MD_CTX *ctx = thread_ctx();
-  absorb(ctx, md, parts);
+  const Use ctx;
+  absorb(ctx.get(), md, parts);
   unsigned int len = 0;
-  if (EVP_DigestFinal_ex(ctx, out, &len) != 1) throw std::runtime_error("digest final failed");
+  if (EVP_DigestFinal_ex(ctx.get(), out, &len) != 1) throw std::runtime_error("digest final failed");
 }
 
 void xof(const EVP_MD *md, std::initializer_list<ByteView> parts, MutableByteView out) {
-  EVP_MD_CTX *ctx = thread_ctx();
-  absorb(ctx, md, parts);
-  if (EVP_DigestFinalXOF(ctx, out.data(), out.size()) != 1)
+  const Use ctx;
+  absorb(ctx.get(), md, parts);
+  if (EVP_DigestFinalXOF(ctx.get(), out.data(), out.size()) != 1)
     throw std::runtime_error("xof final failed");
 }
 
@@ -87,17 +106,38 @@ void shake256(std::initializer_list<ByteView> parts, MutableByteView out) {
   xof(shake256_md(), parts, out);
 }
 
+// PBKDF2 (RFC 8018) over libsodium's HMAC-SHA-256, with every state in this
+// frame and wiped: the salt of a SLIP-39 round holds half of the (encrypted)
+// secret, and OpenSSL's PBKDF2 frees its copy of the salt without wiping it.
 void pbkdf2_hmac_sha256(ByteView password, ByteView salt, std::uint32_t iterations,
                         MutableByteView out) {
   crypto_init();
-  static const unsigned char empty = 0;
-  const char *pw = password.empty() ? reinterpret_cast<const char *>(&empty)
-                                    : reinterpret_cast<const char *>(password.data());
-  const unsigned char *s = salt.empty() ? &empty : salt.data();
-  if (PKCS5_PBKDF2_HMAC(pw, static_cast<int>(password.size()), s, static_cast<int>(salt.size()),
-                        static_cast<int>(iterations), EVP_sha256(), static_cast<int>(out.size()),
-                        out.data()) != 1)
-    throw std::runtime_error("PBKDF2 failed");
+  if (iterations == 0) throw std::invalid_argument("PBKDF2 needs at least one iteration");
+  struct State {
+    crypto_auth_hmacsha256_state keyed, mac;
+    std::uint8_t u[crypto_auth_hmacsha256_BYTES], t[crypto_auth_hmacsha256_BYTES];
+  };
+  Wiped<State> s;
+  crypto_auth_hmacsha256_init(&s.value.keyed, password.data(), password.size());
+  std::size_t done = 0;
+  for (std::uint32_t block = 1; done < out.size(); ++block) {
+    const std::uint8_t index[4] = {static_cast<std::uint8_t>(block >> 24), static_cast<std::uint8_t>(block >> 16),
+                                   static_cast<std::uint8_t>(block >> 8), static_cast<std::uint8_t>(block)};
+    s.value.mac = s.value.keyed;
+    crypto_auth_hmacsha256_update(&s.value.mac, salt.data(), salt.size());
+    crypto_auth_hmacsha256_update(&s.value.mac, index, sizeof index);
+    crypto_auth_hmacsha256_final(&s.value.mac, s.value.u);
+    std::memcpy(s.value.t, s.value.u, sizeof s.value.t);
+    for (std::uint32_t i = 1; i < iterations; ++i) {
+      s.value.mac = s.value.keyed;
+      crypto_auth_hmacsha256_update(&s.value.mac, s.value.u, sizeof s.value.u);
+      crypto_auth_hmacsha256_final(&s.value.mac, s.value.u);
+      for (std::size_t k = 0; k < sizeof s.value.t; ++k) s.value.t[k] ^= s.value.u[k];
+    }
+    const std::size_t n = std::min(out.size() - done, sizeof s.value.t);
+    std::memcpy(out.data() + done, s.value.t, n);
+    done += n;
+  }
 }
 
 }  // namespace vc::hash

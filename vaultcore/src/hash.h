@@ -1,5 +1,6 @@
-// SHA-3, SHAKE and PBKDF2 from OpenSSL libcrypto. Each function hashes the
-// concatenation of its input parts.
+// SHA-3 and SHAKE from OpenSSL libcrypto, PBKDF2-HMAC-SHA-256 over
+// libsodium's HMAC. Each hash function hashes the concatenation of its input
+// parts. No state of a hash outlives the call.
 #pragma once
 
 #include <cstdint>

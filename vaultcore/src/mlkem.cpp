@@ -434,21 +434,19 @@ bool public_key_is_valid(const uint8_t ek[kPublicKeyBytes]) {
 void encapsulate_derand(const uint8_t ek[kPublicKeyBytes], const uint8_t m[kEncapsRandomBytes],
                         uint8_t ct[kCiphertextBytes], uint8_t ss[kSharedSecretBytes]) {
   uint8_t h[32];
-  uint8_t kr[64];
+  Wiped<uint8_t[64]> kr;  // K ‖ r
   hash::sha3_256({ByteView(ek, kPublicKeyBytes)}, h);
-  hash::sha3_512({ByteView(m, 32), ByteView(h, 32)}, kr);
-  pke_encrypt(ct, ek, m, kr + 32);
-  std::memcpy(ss, kr, 32);
-  secure_zero(kr, sizeof kr);
+  hash::sha3_512({ByteView(m, 32), ByteView(h, 32)}, kr.value);
+  pke_encrypt(ct, ek, m, kr.value + 32);
+  std::memcpy(ss, kr.value, 32);
 }
 
 void encapsulate(const uint8_t ek[kPublicKeyBytes], uint8_t ct[kCiphertextBytes],
                  uint8_t ss[kSharedSecretBytes]) {
   if (!public_key_is_valid(ek)) fail_bad_input("ML-KEM public key fails the modulus check");
-  uint8_t m[32];
-  random_fill(m);
-  encapsulate_derand(ek, m, ct, ss);
-  secure_zero(m, sizeof m);
+  Wiped<uint8_t[32]> m;
+  random_fill(m.value);
+  encapsulate_derand(ek, m.value, ct, ss);
 }
 
 void decapsulate(const uint8_t dk[kSecretKeyBytes], const uint8_t ct[kCiphertextBytes],
@@ -458,29 +456,30 @@ void decapsulate(const uint8_t dk[kSecretKeyBytes], const uint8_t ct[kCiphertext
   const uint8_t *h = ek + kPublicKeyBytes;
   const uint8_t *z = h + 32;
 
-  uint8_t m[32];
-  uint8_t kr[64];
-  uint8_t kbar[32];
-  std::array<uint8_t, kCiphertextBytes> again;
-  pke_decrypt(m, dk_pke, ct);
-  hash::sha3_512({ByteView(m, 32), ByteView(h, 32)}, kr);
-  hash::shake256({ByteView(z, 32), ByteView(ct, kCiphertextBytes)}, kbar);
-  pke_encrypt(again.data(), ek, m, kr + 32);
+  // The decrypted message, K ‖ r, the rejection key and the re-encryption
+  // (which, for a changed ciphertext, is made from the decrypted message).
+  struct Secrets {
+    uint8_t m[32], kr[64], kbar[32], again[kCiphertextBytes];
+  };
+  Wiped<Secrets> s;
+  pke_decrypt(s.value.m, dk_pke, ct);
+  hash::sha3_512({ByteView(s.value.m, 32), ByteView(h, 32)}, s.value.kr);
+  hash::shake256({ByteView(z, 32), ByteView(ct, kCiphertextBytes)}, s.value.kbar);
+  pke_encrypt(s.value.again, ek, s.value.m, s.value.kr + 32);
   // Implicit rejection, without a secret-dependent branch.
-  const auto differ = static_cast<uint8_t>(-static_cast<int>(!ct_equal(again, ByteView(ct, kCiphertextBytes))));
+  const auto differ = static_cast<uint8_t>(
+      -static_cast<int>(!ct_equal(ByteView(s.value.again), ByteView(ct, kCiphertextBytes))));
   for (int i = 0; i < 32; ++i)
-    ss[i] = static_cast<uint8_t>(kr[i] ^ (differ & (kr[i] ^ kbar[i])));
-  secure_zero(m, sizeof m);
-  secure_zero(kr, sizeof kr);
-  secure_zero(kbar, sizeof kbar);
+    ss[i] = static_cast<uint8_t>(s.value.kr[i] ^ (differ & (s.value.kr[i] ^ s.value.kbar[i])));
 }
 
 void decapsulate_with_seed(const uint8_t seed[kSeedBytes], const uint8_t ct[kCiphertextBytes],
-                           uint8_t ss[kSharedSecretBytes]) {
+                           uint8_t ss[kSharedSecretBytes], uint8_t *ek_hash) {
   Bytes dk(kSecretKeyBytes);
   uint8_t ek[kPublicKeyBytes];
   keypair_from_seed(seed, ek, dk.data());
   decapsulate(dk.data(), ct, ss);
+  if (ek_hash != nullptr) std::memcpy(ek_hash, dk.data() + kPolyVecBytes + kPublicKeyBytes, 32);
 }
 
 }  // namespace vc::mlkem1024

@@ -38,9 +38,10 @@ void encapsulate(const std::uint8_t ek[kPublicKeyBytes], std::uint8_t ct[kCipher
 // ML-KEM.Decaps_internal(dk, c) with implicit rejection.
 void decapsulate(const std::uint8_t dk[kSecretKeyBytes], const std::uint8_t ct[kCiphertextBytes],
                  std::uint8_t ss[kSharedSecretBytes]);
-// Expands the seed, then decapsulates.
+// Expands the seed, then decapsulates. `ek_hash`, when given, receives
+// SHA3-256 of the public key (H(ek), which the expansion computes anyway).
 void decapsulate_with_seed(const std::uint8_t seed[kSeedBytes],
                            const std::uint8_t ct[kCiphertextBytes],
-                           std::uint8_t ss[kSharedSecretBytes]);
+                           std::uint8_t ss[kSharedSecretBytes], std::uint8_t *ek_hash = nullptr);
 
 }  // namespace vc::mlkem1024

@@ -12,8 +12,8 @@
 #include <memory>
 #include <mutex>
 #include <span>
-#include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace vc {
@@ -50,8 +50,37 @@ inline ByteView as_bytes(std::string_view s) noexcept {
 inline Bytes to_bytes(ByteView v) { return Bytes(v.begin(), v.end()); }
 inline void append(Bytes &out, ByteView v) { out.insert(out.end(), v.begin(), v.end()); }
 
-// A text that is zeroed when dropped (phrases, passphrases).
-using SecretString = std::basic_string<char, std::char_traits<char>, ZeroingAllocator<char>>;
+// A trivially copyable value (a key, an array of keys) that is zeroed when it
+// goes out of scope, whichever way: an exception on the way out included.
+template <class T>
+struct Wiped {
+  static_assert(std::is_trivially_copyable_v<T>);
+  T value{};
+  Wiped() = default;
+  Wiped(const Wiped &) = delete;
+  Wiped &operator=(const Wiped &) = delete;
+  ~Wiped() { secure_zero(&value, sizeof value); }
+};
+
+// A text that is zeroed when dropped (phrases). Its characters always live in
+// a zeroing heap buffer: a std::string keeps short texts inside the object
+// itself (and leaves a copy there when it grows), where no allocator wipes.
+class SecretString {
+ public:
+  SecretString() = default;
+
+  const char *data() const noexcept { return chars_.data(); }
+  std::size_t size() const noexcept { return chars_.size(); }
+  bool empty() const noexcept { return chars_.empty(); }
+  std::string_view view() const noexcept { return {chars_.data(), chars_.size()}; }
+
+  void reserve(std::size_t n) { chars_.reserve(n); }
+  void push_back(char c) { chars_.push_back(c); }
+  void append(std::string_view s) { chars_.insert(chars_.end(), s.begin(), s.end()); }
+
+ private:
+  std::vector<char, ZeroingAllocator<char>> chars_;
+};
 
 // A fixed-size secret in libsodium guarded memory. The pages are
 // inaccessible (PROT_NONE) except while a Reader or a write() is active.

@@ -124,11 +124,11 @@ Indices words_to_indices(std::string_view mnemonic) {
     if (start == i) break;
     const std::size_t len = i - start;
     if (len > kMaxWordLength) fail_bad_input("word is not in the SLIP-39 list");
-    std::array<char, kMaxWordLength> typed{};
+    Wiped<std::array<char, kMaxWordLength>> typed;  // the word lower-cased, wiped however it ends
     for (std::size_t k = 0; k < len; ++k) {
       const char c = mnemonic[start + k];
-      typed[k] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-      if (typed[k] < 'a' || typed[k] > 'z') fail_bad_input("word is not in the SLIP-39 list");
+      typed.value[k] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+      if (typed.value[k] < 'a' || typed.value[k] > 'z') fail_bad_input("word is not in the SLIP-39 list");
     }
     // Compare with every word without branching on the typed letters.
     std::uint32_t found = 0, index = 0;
@@ -137,12 +137,11 @@ Indices words_to_indices(std::string_view mnemonic) {
       std::memcpy(candidate.data(), words[w].data(), words[w].size());
       unsigned diff = 0;
       for (std::size_t k = 0; k < kMaxWordLength; ++k)
-        diff |= static_cast<unsigned char>(candidate[k] ^ typed[k]);
+        diff |= static_cast<unsigned char>(candidate[k] ^ typed.value[k]);
       const std::uint32_t match = 0u - static_cast<std::uint32_t>(((diff - 1u) >> 8) & 1u);
       found |= match;
       index |= match & w;
     }
-    secure_zero(typed.data(), typed.size());
     if (found == 0) fail_bad_input("word is not in the SLIP-39 list");
     out.push_back(static_cast<std::uint16_t>(index));
   }
@@ -153,6 +152,7 @@ Indices words_to_indices(std::string_view mnemonic) {
 SecretString indices_to_words(std::span<const std::uint16_t> indices) {
   const auto words = wordlist();
   SecretString out;
+  out.reserve(indices.size() * (kMaxWordLength + 1));
   for (std::size_t i = 0; i < indices.size(); ++i) {
     if (indices[i] >= kWordCount) fail_bad_input("word index out of range");
     if (i) out.push_back(' ');

@@ -18,7 +18,14 @@ namespace vc::slip39 {
 
 inline constexpr std::size_t kWordCount = 1024;
 inline constexpr std::size_t kMinWords = 20;
+// PBKDF2 iterations of the Feistel cipher: kBaseIterations·2^e in all. A
+// fuzzing build stretches 2,500 times less so that restoring stays fast; its
+// phrases are not those of other builds (FORMATS.md).
+#ifdef VAULTCORE_FUZZING
+inline constexpr std::uint32_t kBaseIterations = 4;
+#else
 inline constexpr std::uint32_t kBaseIterations = 10000;
+#endif
 inline constexpr int kRounds = 4;
 
 using Indices = std::vector<std::uint16_t, ZeroingAllocator<std::uint16_t>>;

@@ -16,10 +16,14 @@ ThreadPool::ThreadPool(unsigned threads) {
 
 ThreadPool::~ThreadPool() { stop(); }
 
-void ThreadPool::submit(std::unique_ptr<Job> job) {
+void ThreadPool::submit(std::unique_ptr<Job> &job) {
+  std::unique_ptr<Job> dropped;  // destroyed outside the lock
   {
     std::lock_guard lock(mutex_);
-    if (stopping_) return;  // the job is dropped; its destructor releases what it owns
+    if (stopping_) {
+      dropped = std::move(job);  // its destructor releases what it owns
+      return;
+    }
     queue_.push_back(std::move(job));
   }
   wake_.notify_one();

@@ -25,7 +25,10 @@ class ThreadPool {
   ThreadPool(const ThreadPool &) = delete;
   ThreadPool &operator=(const ThreadPool &) = delete;
 
-  void submit(std::unique_ptr<Job> job);
+  // Takes the job when it is queued (or dropped because the pool stops); on
+  // an exception it stays with the caller.
+  void submit(std::unique_ptr<Job> &job);
+  void submit(std::unique_ptr<Job> &&job) { submit(job); }
   // Stops taking jobs, drops the queued ones (their destructors run) and
   // joins the workers. A pool is not restarted.
   void stop();

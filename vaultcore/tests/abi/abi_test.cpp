@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "vaultcore/vaultcore.h"
@@ -746,6 +747,61 @@ TEST(Abi, ShutdownStopsPostingAndTheCoreStaysUsable) {
   api().vaultcore_dispatch_async(VAULTCORE_OP_UPDATER_APP_RUN, 8000, api().vaultcore_bytes_new(8), 8, 0);
   shutdown(nullptr);
   EXPECT_EQ(answers_on(8000), 0u);
+  api().vaultcore_store_post_object(&post);
+  EXPECT_EQ(ok(call_async(VAULTCORE_OP_UPDATER_APP_RUN, Args())).remaining(), 0u);
+}
+
+// A post function that holds the worker threads: answers on the channels from
+// kHeldChannel on wait until the gate opens (and are then dropped).
+constexpr std::int64_t kHeldChannel = 9000;
+std::mutex g_gate_mutex;
+std::condition_variable g_gate_cv;
+bool g_gate_open = false;
+
+bool holding_post(std::int64_t channel, const vaultcore_message *msg) {
+  if (channel < kHeldChannel) return post(channel, msg);
+  std::unique_lock lock(g_gate_mutex);
+  g_gate_cv.wait(lock, [] { return g_gate_open; });
+  return true;
+}
+
+bool master_secret_is_live(std::uint64_t address) {
+  Args a;
+  lend_ms(a, address);  // ignored when dead; given back by the call otherwise
+  a.text("");
+  return call_sync(VAULTCORE_OP_VERIFY_PHRASE, a).action() == VAULTCORE_ACTION_SUCCESS;
+}
+
+// A call still queued when the core shuts down never runs; the reference lent
+// to it is given back, so the owner's own release frees the handle.
+TEST(Abi, ShutdownGivesBackTheHandlesOfQueuedCalls) {
+  const Handle h = generate();
+  api().vaultcore_store_post_object(&holding_post);
+  // More held calls than the pool has threads (at most four): every worker
+  // waits in post, and the lending call queues behind them.
+  for (int i = 0; i < 4; ++i)
+    api().vaultcore_dispatch_async(VAULTCORE_OP_UPDATER_APP_RUN, kHeldChannel + i, nullptr, 0, 0);
+  Args a;
+  lend_ms(a, h.address);
+  api().vaultcore_dispatch_async(VAULTCORE_OP_DERIVE_IDENTITY, kHeldChannel + 100, a.data(), a.capacity(),
+                                 a.length());
+  api().vaultcore_release_handle_master_secret(h.address);  // the owner lets go
+  EXPECT_TRUE(master_secret_is_live(h.address));            // lent to the queued call
+
+  std::thread shutdown([] { api().vaultcore_shutdown_callback()(nullptr); });
+  bool dead = false;
+  for (int i = 0; i < 5000 && !dead; ++i) {
+    dead = !master_secret_is_live(h.address);
+    if (!dead) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  {
+    std::lock_guard lock(g_gate_mutex);
+    g_gate_open = true;
+  }
+  g_gate_cv.notify_all();
+  shutdown.join();
+  EXPECT_TRUE(dead) << "the dropped call kept its lent reference";
+
   api().vaultcore_store_post_object(&post);
   EXPECT_EQ(ok(call_async(VAULTCORE_OP_UPDATER_APP_RUN, Args())).remaining(), 0u);
 }

@@ -76,7 +76,7 @@ TEST_P(Slip39Kat, RecoversOrRefuses) {
   // gives back the very same mnemonic.
   const auto again = slip39::single_share(secret, pass, share.identifier, share.iteration_exponent,
                                           share.extendable);
-  EXPECT_EQ(std::string(slip39::indices_to_words(again).c_str()), v.mnemonics[0]);
+  EXPECT_EQ(std::string(slip39::indices_to_words(again).view()), v.mnemonics[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Vectors, Slip39Kat, ::testing::Range<std::size_t>(0, 8));

@@ -1,12 +1,16 @@
 // Hybrid key wrap and sealed items.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "errors.h"
 #include "item.h"
 #include "mlkem.h"
 #include "primitives.h"
+#include "stream.h"
 #include "test_support.h"
 #include "wrap.h"
 
@@ -32,7 +36,7 @@ TEST(Wrap, RoundTripAndLayout) {
   const Bytes key(32, 0x42);
   const Bytes w = wrap::wrap_key(r.x_pk, r.kem_pk, key, wrap::Purpose::key);
   EXPECT_EQ(w.size(), 1649u);
-  EXPECT_EQ(w[0], 1);
+  EXPECT_EQ(w[0], 2);
   EXPECT_EQ(wrap::unwrap_key(r.x_sk, r.seed, w, wrap::Purpose::key), key);
 }
 
@@ -61,9 +65,59 @@ TEST(Wrap, EveryRegionOfTheWrapIsBound) {
     t[i] ^= 0x04;
     EXPECT_THROW(wrap::unwrap_key(r.x_sk, r.seed, t, wrap::Purpose::key), CryptoFailure) << i;
   }
-  Bytes v = w;
-  v[0] = 2;
-  EXPECT_EQ(code_of([&] { wrap::unwrap_key(r.x_sk, r.seed, v, wrap::Purpose::key); }), CryptoError::badInput);
+  // Another version byte: unknown ones are malformed; the older version
+  // derives another KEK, so a wrap relabelled as v1 does not open.
+  const struct {
+    std::uint8_t version;
+    CryptoError expected;
+  } versions[] = {{0, CryptoError::badInput}, {3, CryptoError::badInput}, {0xFF, CryptoError::badInput},
+                  {1, CryptoError::authFailed}};
+  for (const auto &c : versions) {
+    Bytes v = w;
+    v[0] = c.version;
+    EXPECT_EQ(code_of([&] { wrap::unwrap_key(r.x_sk, r.seed, v, wrap::Purpose::key); }), c.expected) << +c.version;
+  }
+}
+
+// What the core wrote before version 2 (tests/data/wrapped_key_v1.txt).
+class WrappedKeyV1 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::ifstream in(VAULTCORE_TEST_DATA "/wrapped_key_v1.txt");
+    ASSERT_TRUE(in) << "missing " VAULTCORE_TEST_DATA "/wrapped_key_v1.txt";
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      const auto blank = line.find(' ');
+      v[line.substr(0, blank)] = test::from_hex(line.substr(blank + 1));
+    }
+    for (int i = 0; i < 32; ++i) x_sk[i] = static_cast<std::uint8_t>(0x40 + i);
+    for (int i = 0; i < 64; ++i) seed[i] = static_cast<std::uint8_t>(0x80 + i);
+  }
+  std::map<std::string, Bytes> v;
+  Bytes x_sk = Bytes(32), seed = Bytes(64);
+  const Bytes aad = bytes_of("00000000-0000-4000-8000-000000000001");
+};
+
+TEST_F(WrappedKeyV1, WrapsItemsAndStreamsStillOpen) {
+  ASSERT_EQ(v.at("WRAP")[0], 1);
+  Bytes key(32);
+  for (int i = 0; i < 32; ++i) key[i] = static_cast<std::uint8_t>(0xA0 + i);
+  EXPECT_EQ(wrap::unwrap_key(x_sk, seed, v.at("WRAP"), wrap::Purpose::key), key);
+  EXPECT_EQ(item::open(x_sk, seed, v.at("ITEMKEY"), aad, v.at("ITEMCT")), bytes_of("{\"title\":\"v1\"}"));
+  stream::Opener o(x_sk, seed, v.at("STREAMKEY"), v.at("PREFIX"));
+  EXPECT_EQ(o.open(aad, v.at("P0"), false), bytes_of("first piece "));
+  EXPECT_EQ(o.open(aad, v.at("P1"), true), bytes_of("last"));
+}
+
+TEST_F(WrappedKeyV1, StaysBoundToItsVersionAndPurpose) {
+  Bytes relabelled = v.at("WRAP");
+  relabelled[0] = 2;
+  EXPECT_EQ(code_of([&] { wrap::unwrap_key(x_sk, seed, relabelled, wrap::Purpose::key); }), CryptoError::authFailed);
+  EXPECT_EQ(code_of([&] { wrap::unwrap_key(x_sk, seed, v.at("WRAP"), wrap::Purpose::itemKey); }),
+            CryptoError::authFailed);
+  Bytes changed = v.at("WRAP");
+  changed[900] ^= 0x01;
+  EXPECT_EQ(code_of([&] { wrap::unwrap_key(x_sk, seed, changed, wrap::Purpose::key); }), CryptoError::authFailed);
 }
 
 TEST(Wrap, MalformedInputsAreBadInput) {
