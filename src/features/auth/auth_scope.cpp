@@ -1,9 +1,29 @@
 #include "features/auth/auth_scope.h"
 
+#include "config/service_config.h"
 #include "core/scope_registry.h"
+#include "platform/secure_http/http_client_factory.h"
 
 namespace tav {
 
-AuthScope::AuthScope(ScopeRegistry& scope) : m_session(scope.get<Clock>()) {}
+AuthScope::AuthScope(ScopeRegistry& scope) : m_scope(scope), m_session(scope.get<Clock>()) {}
+
+AuthScope::~AuthScope() = default;
+
+AuthSignup& AuthScope::authSignup()
+{
+    if (!m_signup)
+        m_signup = std::make_unique<HttpAuthSignup>(m_scope.get<const ServiceConfig>().authBaseUrl,
+                                                    m_scope.get<HttpClientFactory>().create());
+    return *m_signup;
+}
+
+AuthSignin& AuthScope::authSignin()
+{
+    if (!m_signin)
+        m_signin = std::make_unique<HttpAuthSignin>(m_scope.get<const ServiceConfig>().authBaseUrl,
+                                                    m_scope.get<HttpClientFactory>().create());
+    return *m_signin;
+}
 
 } // namespace tav

@@ -1,21 +1,31 @@
 #pragma once
 
+#include "features/auth/auth_transports.h"
 #include "features/auth/vault_session.h"
+
+#include <memory>
 
 namespace tav {
 
 class ScopeRegistry;
 
-// The sign-in subsystem's objects: for now the vault session, which every
-// part that needs the owner's keys or a bearer token follows.
+// The sign-in subsystem's objects: the vault session, which every part that
+// needs the owner's keys or a bearer token follows, and the authentication
+// service's clients (made on first use, on the scope's authentication address).
 class AuthScope {
 public:
     explicit AuthScope(ScopeRegistry& scope);
+    ~AuthScope();
 
     VaultSessionController& session() { return m_session; }
+    AuthSignup& authSignup();
+    AuthSignin& authSignin();
 
 private:
+    ScopeRegistry& m_scope;
     VaultSessionController m_session;
+    std::unique_ptr<AuthSignup> m_signup;
+    std::unique_ptr<AuthSignin> m_signin;
 };
 
 } // namespace tav
