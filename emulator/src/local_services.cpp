@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <openssl/crypto.h>
 
+#include <atomic>
 #include <chrono>
 #include <regex>
 
@@ -127,14 +128,33 @@ std::optional<std::int64_t> uploadIdOf(const std::string& text)
 
 } // namespace
 
-std::int64_t nowSeconds()
-{
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+namespace {
+std::atomic<std::int64_t> g_clockOffset{0};
 }
 
-LocalServices::LocalServices(ServicesOptions options, AssetStore& store)
-    : m_options(std::move(options)), m_store(store)
+std::int64_t nowSeconds()
 {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count()
+           + g_clockOffset.load();
+}
+
+void advanceServicesClock(std::int64_t seconds) { g_clockOffset += seconds; }
+void resetServicesClock() { g_clockOffset = 0; }
+
+LocalServices::LocalServices(ServicesOptions options, AssetStore& store)
+    : m_options(std::move(options)), m_store(store),
+      m_auth(std::make_unique<AuthService>(m_options.authDatabase.empty() ? ":memory:" : m_options.authDatabase,
+                                           [this](const std::string& user, std::int64_t ttl) {
+                                               return m_tokens.issue(user, nowSeconds(), ttl);
+                                           }))
+{
+}
+
+void LocalServices::authenticate(AuthAnswer (AuthService::*operation)(const std::string&, std::int64_t),
+                                 const httplib::Request& req, httplib::Response& res)
+{
+    const AuthAnswer answer = ((*m_auth).*operation)(req.body, nowSeconds());
+    answerJson(res, answer.status, answer.body);
 }
 
 void LocalServices::recordAlpn(std::vector<std::string> offered, std::string selected)
@@ -155,6 +175,10 @@ bool LocalServices::answerForced(const httplib::Request& req, httplib::Response&
     res.status = it->second.status;
     for (const auto& [name, value] : it->second.headers)
         res.set_header(name, value);
+    // A forced answer goes out before the request's body is read: the
+    // connection cannot carry another request after it.
+    if (req.has_header("Content-Length") || req.has_header("Transfer-Encoding"))
+        res.set_header("Connection", "close");
     res.set_content(it->second.body, it->second.contentType.c_str());
     m_forced.erase(it);
     return true;
@@ -194,6 +218,13 @@ void LocalServices::registerServiceRoutes(httplib::Server& server)
         return [this, handler](const httplib::Request& req, httplib::Response& res) { (this->*handler)(req, res); };
     };
     server.Get(auth + "/version/min-supported", bind(&LocalServices::minSupported));
+    const auto authRoute = [this](AuthAnswer (AuthService::*operation)(const std::string&, std::int64_t)) {
+        return [this, operation](const httplib::Request& req, httplib::Response& res) { authenticate(operation, req, res); };
+    };
+    server.Post(auth + "/signup", authRoute(&AuthService::signup));
+    server.Post(auth + "/signup/verify", authRoute(&AuthService::signupVerify));
+    server.Post(auth + "/signin", authRoute(&AuthService::signin));
+    server.Post(auth + "/signin/verify", authRoute(&AuthService::signinVerify));
     server.Get(assets + "/assets", bind(&LocalServices::listAssets));
     server.Post(assets + "/assets", bind(&LocalServices::startUpload));
     server.Get(assets + "/assets/" + uuid, bind(&LocalServices::downloadAsset));
@@ -318,6 +349,30 @@ void LocalServices::registerControlRoutes(httplib::Server& server, std::string s
         std::lock_guard lock(m_mutex);
         m_counts.clear();
         m_forced.clear();
+        m_auth->reset();
+        resetServicesClock();
+        res.status = 204;
+    });
+    server.Get("/outbox", [this](const httplib::Request&, httplib::Response& res) { answerJson(res, 200, m_auth->outbox()); });
+    server.Post("/auth-settings", [this](const httplib::Request& req, httplib::Response& res) {
+        if (!m_auth->configure(json::parse(req.body, nullptr, false)))
+            return answerError(res, 400, "expected an object of non-negative integers");
+        res.status = 204;
+    });
+    server.Post("/clock", [](const httplib::Request& req, httplib::Response& res) {
+        const json body = json::parse(req.body, nullptr, false);
+        if (!body.is_object() || !body.contains("advance_seconds") || !body["advance_seconds"].is_number_integer()
+            || body["advance_seconds"].get<std::int64_t>() < 0)
+            return answerError(res, 400, "expected {\"advance_seconds\": non-negative integer}");
+        advanceServicesClock(body["advance_seconds"].get<std::int64_t>());
+        res.status = 204;
+    });
+    server.Post("/two-factor", [this](const httplib::Request& req, httplib::Response& res) {
+        const json body = json::parse(req.body, nullptr, false);
+        if (!isString(body, "user_id"))
+            return answerError(res, 400, "expected {\"user_id\": text, \"on\": boolean}");
+        m_auth->setTwoFactor(body["user_id"].get<std::string>(),
+                             !body.contains("on") || !body["on"].is_boolean() || body["on"].get<bool>());
         res.status = 204;
     });
     server.Post("/min-version", [this](const httplib::Request& req, httplib::Response& res) {

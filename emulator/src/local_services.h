@@ -1,6 +1,7 @@
 #pragma once
 
 #include "asset_store.h"
+#include "auth_service.h"
 #include "tokens.h"
 
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -28,6 +30,8 @@ struct ServicesOptions {
     std::int64_t partSize = 1024 * 1024;
     // The largest request body either port reads.
     std::size_t maxBodyBytes = 4 * 1024 * 1024;
+    // The SQLite file of the registered owners; in memory when empty.
+    std::string authDatabase;
 };
 
 // The paths under which each service answers, on one HTTPS port.
@@ -74,10 +78,13 @@ private:
     void uploadPart(const httplib::Request& req, httplib::Response& res);
     void completeUpload(const httplib::Request& req, httplib::Response& res);
     void uploadSettings(const httplib::Request& req, httplib::Response& res);
+    void authenticate(AuthAnswer (AuthService::*operation)(const std::string&, std::int64_t), const httplib::Request& req,
+                      httplib::Response& res);
 
     ServicesOptions m_options;
     AssetStore& m_store;
     TokenIssuer m_tokens;
+    std::unique_ptr<AuthService> m_auth;
 
     mutable std::mutex m_mutex; // guards everything below
     std::map<std::string, std::int64_t> m_counts;
@@ -86,6 +93,10 @@ private:
     std::string m_selectedAlpn;
 };
 
+// The services' clock: the system's, moved forward by the control interface
+// so tests can expire sessions and tokens without waiting.
 std::int64_t nowSeconds();
+void advanceServicesClock(std::int64_t seconds);
+void resetServicesClock();
 
 } // namespace tav::services

@@ -309,7 +309,9 @@ int serve(const Args& args)
     writePrivateFile(args.state + "/server.pem", toPem(pki.serverCert.get()) + toPem(pki.caCert.get()));
 
     AssetStore store(args.state + "/services.sqlite3");
-    LocalServices services(args.options, store);
+    ServicesOptions options = args.options;
+    options.authDatabase = args.state + "/services.sqlite3";
+    LocalServices services(options, store);
 
     Listener<httplib::SSLServer> server(pki.serverCert.get(), pki.serverKey.get());
     if (!server.is_valid())

@@ -93,6 +93,29 @@ QJsonObject ServicesControl::call(const QByteArray& method, const QString& path,
     return QJsonDocument::fromJson(answer.body).object();
 }
 
+QJsonArray ServicesControl::outbox() const
+{
+    const Answer answer = send("GET", QStringLiteral("/outbox"), {});
+    if (answer.status != 200)
+        throw std::runtime_error("control request failed: /outbox " + std::to_string(answer.status));
+    return QJsonDocument::fromJson(answer.body).array();
+}
+
+void ServicesControl::setAuthSettings(const QJsonObject& settings) const
+{
+    call("POST", QStringLiteral("/auth-settings"), settings);
+}
+
+void ServicesControl::advanceClock(qint64 seconds) const
+{
+    call("POST", QStringLiteral("/clock"), {{QStringLiteral("advance_seconds"), seconds}});
+}
+
+void ServicesControl::setTwoFactor(const QString& userId, bool on) const
+{
+    call("POST", QStringLiteral("/two-factor"), {{QStringLiteral("user_id"), userId}, {QStringLiteral("on"), on}});
+}
+
 QJsonObject ServicesControl::counts() const { return call("GET", QStringLiteral("/counts")); }
 
 qint64 ServicesControl::count(const QString& method, const QString& path) const

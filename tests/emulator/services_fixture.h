@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QSslConfiguration>
 #include <QString>
@@ -49,6 +50,13 @@ public:
     QString token(const QString& userId, qint64 ttlSeconds = 3600) const;
     // {"offered_alpn": [...], "selected_alpn": "..."} of the last handshake.
     QJsonObject tls() const;
+    // The e-mail codes sent so far: {"email", "code", "session_id"} each.
+    QJsonArray outbox() const;
+    // The authentication service's windows, limits and lifetimes
+    // ("signup_window_seconds", "signin_limit", …).
+    void setAuthSettings(const QJsonObject& settings) const;
+    void advanceClock(qint64 seconds) const;
+    void setTwoFactor(const QString& userId, bool on = true) const;
 
     struct Answer {
         int status = 0;

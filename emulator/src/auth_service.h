@@ -1,0 +1,100 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace tav::services {
+
+// Windows, limits and lifetimes of the authentication service, all settable
+// through the control interface.
+struct AuthSettings {
+    std::int64_t signupWindowSeconds = 600;  // a pending sign-up holds its e-mail and key this long
+    std::int64_t signinSessionSeconds = 120; // a sign-in challenge answers within this
+    std::int64_t rateWindowSeconds = 60;
+    int signupLimit = 10;                    // sign-ups per key or e-mail per rate window
+    int signinLimit = 10;                    // sign-ins per key per rate window
+    int maxWrongCodes = 5;                   // wrong e-mail codes before a sign-up session ends
+    std::int64_t tokenTtlSeconds = 3600;
+};
+
+// One answer of the service: a status and a JSON body.
+struct AuthAnswer {
+    int status = 200;
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+};
+
+// The authentication service: sign-up with an e-mail code and a signed
+// challenge, sign-in with a signed challenge and a bearer token. Registered
+// owners live in the services' SQLite file (every statement binds its values);
+// sessions live in memory. Codes go to an outbox, and each is printed as one
+// "[outbox] …" line so a person running the services can read it.
+class AuthService {
+public:
+    using IssueToken = std::function<std::string(const std::string& userId, std::int64_t ttlSeconds)>;
+
+    AuthService(const std::string& databasePath, IssueToken issueToken);
+    ~AuthService();
+    AuthService(const AuthService&) = delete;
+    AuthService& operator=(const AuthService&) = delete;
+
+    AuthAnswer signup(const std::string& body, std::int64_t now);
+    AuthAnswer signupVerify(const std::string& body, std::int64_t now);
+    AuthAnswer signin(const std::string& body, std::int64_t now);
+    AuthAnswer signinVerify(const std::string& body, std::int64_t now);
+
+    // The control interface.
+    nlohmann::ordered_json outbox() const;
+    // Takes the members it knows ("signup_window_seconds", …); false, and no
+    // change, for a member of the wrong kind.
+    bool configure(const nlohmann::json& settings);
+    void setTwoFactor(const std::string& userIdHex, bool on);
+    // Default settings, no sessions, no outbox, no rate counts; owners stay.
+    void reset();
+
+private:
+    struct SignupSession {
+        std::string email;
+        std::string userId;   // lower-case hex, no prefix
+        std::string x25519;   // raw bytes
+        std::string mlkem;
+        std::string pii;
+        std::string challenge;
+        std::string code;     // six digits
+        std::int64_t startedAt = 0;
+        int wrongCodes = 0;
+        bool done = false;
+    };
+    struct SigninSession {
+        std::string userId;
+        std::string challenge;
+        std::int64_t startedAt = 0;
+        bool used = false;
+    };
+
+    bool withinLimit(const std::string& key, int limit, std::int64_t now);
+    bool isRegistered(const std::string& userId, const std::string& email);
+
+    mutable std::mutex m_mutex;
+    sqlite3* m_db = nullptr;
+    IssueToken m_issueToken;
+    AuthSettings m_settings;
+    std::int64_t m_nextSession = 1;
+    std::map<std::int64_t, SignupSession> m_signups;
+    std::map<std::int64_t, SigninSession> m_signins;
+    std::map<std::string, std::deque<std::int64_t>> m_requests; // rate-limit key -> request times
+    std::set<std::string> m_twoFactor;
+    nlohmann::ordered_json m_outbox = nlohmann::ordered_json::array();
+};
+
+} // namespace tav::services

@@ -1,0 +1,212 @@
+// The authentication clients against the local services: forced answers map
+// to the exceptions and texts the callers rely on, and the services' own
+// checks of sign-up and sign-in.
+#include "bindings/core_lib.h"
+#include "bindings/core_library.h"
+#include "bindings/core_onboarding.h"
+#include "emulator/services_fixture.h"
+#include "features/auth/auth_transports.h"
+#include "platform/secure_http/secure_http_client.h"
+#include "support/test_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+
+using namespace tav;
+using tav::test::await;
+
+namespace {
+
+// A fresh owner: its master secret (to sign challenges) and public keys.
+struct TestOwner {
+    std::shared_ptr<MasterSecretHandleImpl> master;
+    AuthIdentityKeys keys;
+    QString userIdHex() const { return QString::fromLatin1(keys.ed25519Pub.toHex()); }
+};
+
+class AuthServicesTest : public test::LocalServicesTest {
+protected:
+    void SetUp() override
+    {
+        LocalServicesTest::SetUp();
+        static std::shared_ptr<CoreLib> shared = [] {
+            auto made = std::make_shared<CoreLib>();
+            await(made->init(CoreLibrary::open(QStringLiteral(TAV_REAL_CORE))));
+            return made;
+        }();
+        core = shared;
+    }
+
+    HttpAuthSignup signupClient() const
+    {
+        return HttpAuthSignup(env.authBaseUrl, std::make_unique<SecureHttpClient>(env.securityContext(), Pinset()));
+    }
+    HttpAuthSignin signinClient() const
+    {
+        return HttpAuthSignin(env.authBaseUrl, std::make_unique<SecureHttpClient>(env.securityContext(), Pinset()));
+    }
+    TestOwner newOwner() const
+    {
+        TestOwner owner;
+        owner.master = await(bindings::onboarding::generateMasterSecret(*core));
+        const Identity identity = await(owner.master->deriveIdentity());
+        owner.keys = {identity.ed25519Pk, identity.x25519Pk, identity.mlkemPk};
+        return owner;
+    }
+    QByteArray sign(const TestOwner& owner, const QByteArray& challenge) const
+    {
+        return await(owner.master->signChallenge(challenge));
+    }
+    qint64 codeFor(const QString& email) const
+    {
+        const QJsonArray sent = control->outbox();
+        for (qsizetype i = sent.size() - 1; i >= 0; --i)
+            if (sent[i].toObject().value(QStringLiteral("email")).toString() == email)
+                return sent[i].toObject().value(QStringLiteral("code")).toString().toLongLong();
+        return -1;
+    }
+    // Registers an owner through both sign-up requests.
+    void registerOwner(const TestOwner& owner, const QString& email) const
+    {
+        HttpAuthSignup signup = signupClient();
+        const SignupSession session = await(signup.signup(email, owner.keys, QByteArray("sealed name")));
+        await(signup.verify(codeFor(email), email, owner.keys, session, sign(owner, session.challenge)));
+    }
+    static QString email(const char* name) { return QString::fromLatin1(name) + QStringLiteral("@example.test"); }
+
+    std::shared_ptr<CoreLib> core;
+};
+
+QString textOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QStringLiteral("<no exception>");
+}
+
+const QString kSignup = QStringLiteral("/auth/api/v1/signup");
+const QString kSignupVerify = QStringLiteral("/auth/api/v1/signup/verify");
+const QString kSignin = QStringLiteral("/auth/api/v1/signin");
+
+} // namespace
+
+TEST_F(AuthServicesTest, ForcedStatusesGiveTheirExceptionsAndTexts)
+{
+    const TestOwner owner = newOwner();
+    struct Case {
+        QString path;
+        int status;
+        QString body;
+        QString text;
+    };
+    const Case cases[] = {
+        {kSignup, 429, {}, QStringLiteral("SignupException: Rate limited (HTTP 429)")},
+        {kSignup, 409, QStringLiteral(R"({"message":"e-mail already registered here"})"), QStringLiteral("SignupException: Already registered")},
+        {kSignup, 409, {}, QStringLiteral("SignupException: A signup session is pending")},
+        {kSignup, 500, {}, QStringLiteral("SignupException: signup failed: HTTP 500")},
+        {kSignupVerify, 400, QStringLiteral(R"({"message":"Invalid code"})"), QStringLiteral("SignupException: Invalid verification code")},
+        {kSignupVerify, 400, QStringLiteral(R"({"message":"something else"})"), QStringLiteral("SignupException: verify failed: HTTP 400")},
+        {kSignin, 401, {}, QStringLiteral("SigninUnknownUserException: HTTP 401")},
+        {kSignin, 429, {}, QStringLiteral("SigninRateLimitedException: HTTP 429")},
+        {kSignin, 500, {}, QStringLiteral("SigninApiException: /signin failed: HTTP 500")},
+        {kSignin, 200, QStringLiteral(R"({"session_id":"7","challenge":"0x01"})"), QStringLiteral("SigninApiException: signin: malformed response")},
+        {kSignin, 200, QStringLiteral(R"({"session_id":7})"), QStringLiteral("SigninApiException: signin: malformed response")},
+    };
+    // One client for every case, as the application keeps one: a forced
+    // answer must not spoil the connection for the next request.
+    HttpAuthSignup signup = signupClient();
+    HttpAuthSignin signin = signinClient();
+    for (const Case& c : cases) {
+        control->forceNext(QStringLiteral("POST"), c.path, c.status, c.body);
+        QString text;
+        if (c.path == kSignup)
+            text = textOf([&] { await(signup.signup(email("forced"), owner.keys, QByteArray("x"))); });
+        else if (c.path == kSignupVerify)
+            text = textOf([&] { await(signup.verify(1, email("forced"), owner.keys, SignupSession{1, "c"}, "s")); });
+        else
+            text = textOf([&] { await(signin.start(owner.keys.ed25519Pub)); });
+        EXPECT_EQ(text, c.text) << c.path.toStdString() << " " << c.status;
+    }
+}
+
+TEST_F(AuthServicesTest, RegistrationAndSignInEndToEnd)
+{
+    const TestOwner owner = newOwner();
+    registerOwner(owner, email("alice"));
+
+    HttpAuthSignin signin = signinClient();
+    const SigninBegin begin = await(signin.start(owner.keys.ed25519Pub));
+    EXPECT_FALSE(begin.is2fa);
+    EXPECT_EQ(begin.challenge.size(), 32);
+    const QString token = await(signin.verify(begin.challenge, begin.sessionId, sign(owner, begin.challenge),
+                                              owner.keys.ed25519Pub));
+    // The token's subject is the owner's hex user id: the assets service takes it.
+    const QByteArray payload =
+        QByteArray::fromBase64(token.section(u'.', 1, 1).toLatin1(), QByteArray::Base64UrlEncoding);
+    EXPECT_TRUE(payload.contains(owner.userIdHex().toLatin1())) << payload.constData();
+    SecureHttpClient client(env.securityContext(), Pinset());
+    const HttpResponse listed = await(client.get(QUrl(env.assetsBaseUrl + QStringLiteral("/assets")),
+                                                 {{"Authorization", "Bearer " + token.toUtf8()}}));
+    EXPECT_EQ(listed.status, 200);
+
+    control->setTwoFactor(owner.userIdHex());
+    EXPECT_TRUE(await(signin.start(owner.keys.ed25519Pub)).is2fa);
+}
+
+TEST_F(AuthServicesTest, TheServicesOwnChecks)
+{
+    HttpAuthSignup signup = signupClient();
+    HttpAuthSignin signin = signinClient();
+    const TestOwner alice = newOwner();
+    registerOwner(alice, email("alice2"));
+
+    // A registered e-mail (with another key) and a registered key.
+    const TestOwner bob = newOwner();
+    EXPECT_EQ(textOf([&] { await(signup.signup(email("alice2"), bob.keys, "x")); }),
+              QStringLiteral("SignupException: Already registered"));
+    EXPECT_EQ(textOf([&] { await(signup.signup(email("other"), alice.keys, "x")); }),
+              QStringLiteral("SignupException: Already registered"));
+
+    // A pending sign-up holds its e-mail; after the window a new one replaces it with a new code.
+    const SignupSession first = await(signup.signup(email("bob"), bob.keys, "x"));
+    EXPECT_EQ(textOf([&] { await(signup.signup(email("bob"), bob.keys, "x")); }),
+              QStringLiteral("SignupException: A signup session is pending"));
+    control->advanceClock(601);
+    const SignupSession second = await(signup.signup(email("bob"), bob.keys, "x"));
+    EXPECT_NE(second.sessionId, first.sessionId);
+
+    // Wrong codes: "Invalid code", and the session ends after the limit.
+    control->setAuthSettings({{QStringLiteral("max_wrong_codes"), 2}});
+    const qint64 code = codeFor(email("bob"));
+    const qint64 wrong = (code + 1) % 1'000'000;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(textOf([&] { await(signup.verify(wrong, email("bob"), bob.keys, second, sign(bob, second.challenge))); }),
+                  QStringLiteral("SignupException: Invalid verification code"));
+    EXPECT_EQ(textOf([&] { await(signup.verify(code, email("bob"), bob.keys, second, sign(bob, second.challenge))); }),
+              QStringLiteral("SignupException: verify failed: HTTP 400"));
+
+    // Sign-in: unknown key, a signature over another challenge, a reused and an expired session.
+    EXPECT_EQ(textOf([&] { await(signin.start(bob.keys.ed25519Pub)); }), QStringLiteral("SigninUnknownUserException: HTTP 401"));
+    SigninBegin begin = await(signin.start(alice.keys.ed25519Pub));
+    EXPECT_EQ(textOf([&] { await(signin.verify(begin.challenge, begin.sessionId, sign(alice, "another"), alice.keys.ed25519Pub)); }),
+              QStringLiteral("SigninApiException: /signin/verify failed: HTTP 403"));
+    EXPECT_EQ(textOf([&] { await(signin.verify(begin.challenge, begin.sessionId, sign(alice, begin.challenge), alice.keys.ed25519Pub)); }),
+              QStringLiteral("SigninApiException: /signin/verify failed: HTTP 403")); // used up
+    begin = await(signin.start(alice.keys.ed25519Pub));
+    control->advanceClock(121);
+    EXPECT_EQ(textOf([&] { await(signin.verify(begin.challenge, begin.sessionId, sign(alice, begin.challenge), alice.keys.ed25519Pub)); }),
+              QStringLiteral("SigninApiException: /signin/verify failed: HTTP 403"));
+
+    // A key of the wrong length, and a burst past the limit.
+    AuthIdentityKeys shortKey = alice.keys;
+    shortKey.ed25519Pub.chop(1);
+    EXPECT_EQ(textOf([&] { await(signup.signup(email("short"), shortKey, "x")); }), QStringLiteral("SignupException: signup failed: HTTP 400"));
+    control->setAuthSettings({{QStringLiteral("signin_limit"), 2}});
+    await(signin.start(alice.keys.ed25519Pub));
+    await(signin.start(alice.keys.ed25519Pub));
+    EXPECT_EQ(textOf([&] { await(signin.start(alice.keys.ed25519Pub)); }), QStringLiteral("SigninRateLimitedException: HTTP 429"));
+}
