@@ -25,6 +25,10 @@ struct MotionSetting {
     bool reduced() const { return reduceMotion ? *reduceMotion : platformRequestsReducedMotion(); }
 };
 
+// The family of the application's one icon set, the outlined Material icons
+// bundled under assets/fonts; a TavIcon names a glyph by its ligature.
+inline constexpr char kIconFontFamily[] = "Material Icons Outlined";
+
 // Makes the font families that screens ask for by name resolve: the display
 // serif and the monospace face map to installed families, and the bundled or
 // system files of the icon, monospace and Arabic faces are registered when the

@@ -1,6 +1,7 @@
 #include "prefs/preferences.h"
 #include "design/design_rules.h"
 #include "design/painted_items.h"
+#include "design/tav_theme.h"
 #include "design/tav_palette.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
@@ -220,7 +221,7 @@ TEST(TavTheme, FamiliesRequestedByNameResolveToInstalledFaces)
 {
     TestScope t;
     QuickProbe probe(*t.scope, kThemeProbe); // making the theme installs the fonts
-    EXPECT_TRUE(QFontDatabase::families().contains(QStringLiteral("Material Icons")));
+    EXPECT_TRUE(QFontDatabase::families().contains(QString::fromLatin1(kIconFontFamily)));
     EXPECT_EQ(QFontInfo(QFont(QStringLiteral("JetBrainsMono"))).family(), QStringLiteral("JetBrains Mono"));
     const QString serif = QFontInfo(QFont(QStringLiteral("InstrumentSerif"))).family();
     EXPECT_TRUE(serif == u"Noto Serif" || serif == u"DejaVu Serif") << serif.toStdString();
