@@ -7,7 +7,9 @@ import Testavia
 // A captioned drop-down. `items` is a list of {value, label}. It shows the
 // item whose value is `value`, else the first item, else nothing; showing the
 // first item in place of an unknown value reports nothing. Choosing an entry
-// reports its value through `chosen`, unless the entry has no value.
+// reports its value through `chosen`, unless the entry has no value. Space,
+// Enter and Return open the list from the keyboard; the focus ring shows
+// around the box while it has focus from the keyboard.
 ColumnLayout {
     id: root
     property string label
@@ -26,6 +28,7 @@ ColumnLayout {
         Layout.fillWidth: true
     }
     TavInputBox {
+        objectName: "tavSelectBox"
         Layout.fillWidth: true
         implicitHeight: 48
         hasError: root.hasError
@@ -47,6 +50,16 @@ ColumnLayout {
             Material.accent: TavTheme.palette.gold
             Accessible.name: root.label
             font.pixelSize: 14
+            Keys.onReturnPressed: event => event.accepted = combo.openList()
+            Keys.onEnterPressed: event => event.accepted = combo.openList()
+
+            // Opens the list unless it is open already, where Enter chooses.
+            function openList() {
+                if (popup.visible)
+                    return false;
+                popup.open();
+                return true;
+            }
 
             onActivated: index => {
                 const chosenValue = root.items[index].value;
@@ -89,6 +102,10 @@ ColumnLayout {
                     color: TavTheme.palette.text
                 }
             }
+        }
+        TavFocusRing {
+            control: combo
+            controlRadius: 18
         }
     }
     TavFieldError {

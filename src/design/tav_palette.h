@@ -181,14 +181,21 @@ public:
     QColor outline, outlineVariant, scaffoldBackground, divider, icon;
 };
 
-// Everything a brightness decides: its palette, the toolkit colour roles and
-// the text theme built from that palette.
+// Everything a brightness decides: its palette, the toolkit colour roles, the
+// text theme built from that palette, and the colour of the keyboard focus
+// ring every control shares.
 struct TavThemeData {
     Brightness brightness = Brightness::Dark;
     TavPalette palette;
     TavColorRoles roles;
     TavTextTheme text;
+    QColor focusRing;
 };
+
+// The keyboard focus ring: opaque, and unlike the translucent gold of hovered,
+// lifted and active states: pale gold on the dark theme, the main text navy
+// on the light one.
+QColor focusRingColor(Brightness brightness);
 
 // The theme of a brightness; anything but Dark takes the light palette.
 TavThemeData buildTavThemeData(Brightness brightness);

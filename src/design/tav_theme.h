@@ -53,6 +53,7 @@ class TavThemeQml : public QObject {
     Q_PROPERTY(tav::TavGradient goldPillGradient READ goldPillGradient NOTIFY themeChanged)
     Q_PROPERTY(tav::TavGradient goldCtaGradient READ goldCtaGradient NOTIFY themeChanged)
     Q_PROPERTY(QColor onGold READ onGold NOTIFY themeChanged)
+    Q_PROPERTY(QColor focusRing READ focusRing NOTIFY themeChanged)
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
     Q_PROPERTY(QStringList fontFamilies READ fontFamilies CONSTANT)
     Q_PROPERTY(QString iconFamily READ iconFamily CONSTANT)
@@ -76,6 +77,7 @@ public:
     TavGradient goldPillGradient() const { return tav::goldPillGradient(m_data.palette); }
     TavGradient goldCtaGradient() const { return tav::goldCtaGradient(m_data.palette); }
     QColor onGold() const { return m_data.roles.onPrimary; }
+    QColor focusRing() const { return m_data.focusRing; }
     bool reduceMotion() const { return m_reduceMotion; }
     void setReduceMotion(bool on);
     QStringList fontFamilies() const { return fallbackFontFamilies(); }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Testavia
 
 // The bottom bar of narrow windows: Dashboard, Beneficiaries, Delivery,
@@ -30,7 +29,7 @@ Rectangle {
 
         Repeater {
             model: Shell.bottomItems
-            T.AbstractButton {
+            TavButtonBase {
                 id: entry
                 required property string key
                 required property string iconName
@@ -39,11 +38,10 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 implicitHeight: column.implicitHeight
+                focusRadius: 8
+                focusOffset: 0
                 text: L10n.tr[key]
-                Accessible.name: text
-                hoverEnabled: true
                 onClicked: Shell.open(key)
-                HoverHandler { cursorShape: Qt.PointingHandCursor }
                 contentItem: Item {}
                 background: Item {}
 
