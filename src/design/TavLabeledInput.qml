@@ -8,8 +8,10 @@ import Testavia
 // errorText both borders are drawn in the danger colour and the message
 // stands under the field. maxLines 1 is a one-line field; more is a
 // multi-line one as tall as maxLines lines, which Tab and Shift+Tab leave
-// like any other field. The focused field shows the focus ring, however
-// focus came to it.
+// like any other field. Caption, hint, typed text and error start at the
+// layout's start edge (the right one in Arabic); what is typed keeps its own
+// direction, so an e-mail address reads left to right there too. The focused
+// field shows the focus ring, however focus came to it.
 ColumnLayout {
     id: root
     property string label
@@ -29,6 +31,7 @@ ColumnLayout {
     spacing: 0
 
     TavFieldLabel {
+        objectName: "tavInputCaption"
         caption: root.label
         Layout.fillWidth: true
     }
@@ -47,18 +50,11 @@ ColumnLayout {
         color: TavTheme.palette.text
         selectionColor: TavTheme.alpha(TavTheme.palette.gold, 0.35)
         selectedTextColor: TavTheme.palette.text
+        horizontalAlignment: TextInput.AlignLeft
         verticalAlignment: TextInput.AlignVCenter
         hoverEnabled: true
         text: root.text
-        inputMethodHints: {
-            switch (root.keyboardType) {
-            case "email": return Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase;
-            case "phone": return Qt.ImhDialableCharactersOnly;
-            case "number": return Qt.ImhFormattedNumbersOnly;
-            case "url": return Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase;
-            default: return Qt.ImhNone;
-            }
-        }
+        inputMethodHints: DesignRules.inputMethodHints(root.keyboardType)
         Accessible.name: root.label
         Accessible.description: root.errorText
         onTextEdited: {
@@ -69,6 +65,7 @@ ColumnLayout {
         onPressed: root.tapped()
 
         TavInputHint {
+            objectName: "tavInputHint"
             x: line.leftPadding
             width: line.width - line.leftPadding - line.rightPadding
             anchors.verticalCenter: parent.verticalCenter
@@ -114,6 +111,7 @@ ColumnLayout {
             selectionColor: TavTheme.alpha(TavTheme.palette.gold, 0.35)
             selectedTextColor: TavTheme.palette.text
             wrapMode: TextEdit.Wrap
+            horizontalAlignment: TextEdit.AlignLeft
             clip: true
             hoverEnabled: true
             text: root.text
@@ -144,6 +142,7 @@ ColumnLayout {
                 font: area.font
             }
             TavInputHint {
+                objectName: "tavInputHint"
                 x: area.leftPadding
                 y: area.topPadding
                 width: area.width - area.leftPadding - area.rightPadding

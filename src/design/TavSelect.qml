@@ -24,6 +24,7 @@ ColumnLayout {
     spacing: 0
 
     TavFieldLabel {
+        objectName: "tavSelectCaption"
         caption: root.label
         Layout.fillWidth: true
     }
@@ -72,7 +73,9 @@ ColumnLayout {
             background: Item {}
             contentItem: Text {
                 objectName: "tavSelectText"
-                leftPadding: 4
+                // 4 more from the box's start edge, as far in as a text input's hint.
+                leftPadding: combo.mirrored ? 0 : 4
+                rightPadding: combo.mirrored ? 4 : 0
                 text: combo.displayText
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
@@ -97,6 +100,7 @@ ColumnLayout {
                     text: String(modelData.label)
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignLeft
                     verticalAlignment: Text.AlignVCenter
                     font.pixelSize: 14
                     color: TavTheme.palette.text

@@ -25,6 +25,11 @@ QString strengthLabelKey(int score);
 // the first item; else none (-1). Items without a value never match.
 int selectDisplayedIndex(const QList<std::optional<QString>>& itemValues, const std::optional<QString>& value);
 
+// The input kinds whose text reads left to right in every language: e-mail
+// addresses, web addresses, telephone numbers and numbers. Other text follows
+// its own script.
+bool isLeftToRightInput(QStringView keyboardType);
+
 // The rules of the shared controls as QML sees them; the controls only lay
 // out what these decide.
 class DesignRules : public QObject {
@@ -44,6 +49,11 @@ public:
     // Whether a chosen value is passed on: any text (the empty one too), but
     // not an absent value.
     Q_INVOKABLE bool selectPasses(const QVariant& value) const;
+
+    // The input-method hints of a field kind ("email", "phone", "number",
+    // "url", or "" for plain text); the left-to-right kinds also ask for a
+    // Latin keyboard, so their text starts left to right.
+    Q_INVOKABLE int inputMethodHints(const QString& keyboardType) const;
 };
 
 } // namespace tav
