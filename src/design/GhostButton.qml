@@ -16,7 +16,7 @@ TavButtonBase {
     topPadding: 14
     bottomPadding: 14
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
-    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    implicitHeight: DesignRules.buttonHeight
     text: label
     Accessible.name: label
     onClicked: pressAction()

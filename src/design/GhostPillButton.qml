@@ -18,7 +18,7 @@ TavButtonBase {
     topPadding: 8
     bottomPadding: 8
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
-    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    implicitHeight: DesignRules.compactButtonHeight
     text: label
     Accessible.name: label
     onClicked: if (actionable) pressAction()

@@ -24,7 +24,7 @@ TavButtonBase {
     topPadding: 14
     bottomPadding: 14
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
-    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    implicitHeight: DesignRules.buttonHeight
     width: fullWidth && parent ? parent.width : implicitWidth
     Layout.fillWidth: fullWidth
     text: label

@@ -17,7 +17,7 @@ TavButtonBase {
     topPadding: 10
     bottomPadding: 10
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
-    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    implicitHeight: DesignRules.compactButtonHeight
     text: label
     Accessible.name: label
     onClicked: pressAction()

@@ -41,7 +41,7 @@ ColumnLayout {
         visible: !root.multiLine
         Layout.fillWidth: true
         implicitWidth: 200
-        implicitHeight: contentHeight + topPadding + bottomPadding
+        implicitHeight: DesignRules.fieldHeight
         leftPadding: 16
         rightPadding: 16
         topPadding: 12

@@ -31,7 +31,7 @@ ColumnLayout {
     TavInputBox {
         objectName: "tavSelectBox"
         Layout.fillWidth: true
-        implicitHeight: 48
+        implicitHeight: DesignRules.fieldHeight
         hasError: root.hasError
         focused: false
 

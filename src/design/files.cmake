@@ -11,6 +11,7 @@ list(APPEND APP_QML
   design/TavIcon.qml
   design/TavFocusRing.qml
   design/TavButtonBase.qml
+  design/TavScrim.qml
   design/TavLabel.qml
   design/TavToolTip.qml
   design/TavIconButton.qml

@@ -172,6 +172,8 @@ QColor focusRingColor(Brightness brightness)
     return brightness == Brightness::Dark ? darkPalette().goldPale : lightPalette().text;
 }
 
+QColor scrimColor(const TavPalette& palette) { return withAlpha(palette.shade, 0.5); }
+
 TavThemeData buildTavThemeData(Brightness brightness)
 {
     const bool dark = brightness == Brightness::Dark;
@@ -181,6 +183,7 @@ TavThemeData buildTavThemeData(Brightness brightness)
     data.roles = makeRoles(data.palette, data.brightness);
     data.text = makeTextTheme(data.palette);
     data.focusRing = focusRingColor(data.brightness);
+    data.scrim = scrimColor(data.palette);
     return data;
 }
 

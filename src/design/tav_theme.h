@@ -54,6 +54,7 @@ class TavThemeQml : public QObject {
     Q_PROPERTY(tav::TavGradient goldCtaGradient READ goldCtaGradient NOTIFY themeChanged)
     Q_PROPERTY(QColor onGold READ onGold NOTIFY themeChanged)
     Q_PROPERTY(QColor focusRing READ focusRing NOTIFY themeChanged)
+    Q_PROPERTY(QColor scrim READ scrim NOTIFY themeChanged)
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
     Q_PROPERTY(QStringList fontFamilies READ fontFamilies CONSTANT)
     Q_PROPERTY(QString iconFamily READ iconFamily CONSTANT)
@@ -78,6 +79,7 @@ public:
     TavGradient goldCtaGradient() const { return tav::goldCtaGradient(m_data.palette); }
     QColor onGold() const { return m_data.roles.onPrimary; }
     QColor focusRing() const { return m_data.focusRing; }
+    QColor scrim() const { return m_data.scrim; }
     bool reduceMotion() const { return m_reduceMotion; }
     void setReduceMotion(bool on);
     QStringList fontFamilies() const { return fallbackFontFamilies(); }

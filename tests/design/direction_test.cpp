@@ -13,6 +13,7 @@
 
 using namespace tav;
 using tav::test::QuickProbe;
+using tav::test::visibleByName;
 using tav::test::TestScope;
 
 namespace {
@@ -42,18 +43,6 @@ ApplicationWindow {
     }
 }
 )";
-}
-
-QQuickItem* findVisibleIn(QQuickItem* root, const QString& name)
-{
-    if (!root->isVisible())
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findVisibleIn(child, name))
-            return found;
-    return nullptr;
 }
 
 // Where a Text item draws its text, in the window.
@@ -109,10 +98,10 @@ TEST(RightToLeft, CaptionHintAndErrorOfEveryInputKindStartAtTheLayoutsStartEdge)
         for (const Field& f : kFields) {
             QQuickItem* root = probe.require(QString::fromLatin1(f.name));
             ASSERT_NE(root, nullptr);
-            QQuickItem* box = findVisibleIn(root, QString::fromLatin1(f.box));
-            QQuickItem* caption = findVisibleIn(root, QString::fromLatin1(f.caption));
-            QQuickItem* hint = findVisibleIn(root, QString::fromLatin1(f.hint));
-            QQuickItem* error = findVisibleIn(root, QString::fromLatin1(f.error));
+            QQuickItem* box = visibleByName(root, QString::fromLatin1(f.box));
+            QQuickItem* caption = visibleByName(root, QString::fromLatin1(f.caption));
+            QQuickItem* hint = visibleByName(root, QString::fromLatin1(f.hint));
+            QQuickItem* error = visibleByName(root, QString::fromLatin1(f.error));
             ASSERT_TRUE(box && caption && hint && error) << f.name;
             const QRectF field = sceneRect(box);
             // The start edge, and how far inside the box the hint starts.
@@ -143,7 +132,7 @@ TEST(RightToLeft, TypedTextStartsAtTheStartEdgeAndKeepsItsOwnDirection)
         {"text", QStringLiteral("ليلى أحمد"), false},
     };
     for (const auto& c : cases) {
-        QQuickItem* input = findVisibleIn(probe.require(QString::fromLatin1(c.field)), QStringLiteral("tavInputLine"));
+        QQuickItem* input = visibleByName(probe.require(QString::fromLatin1(c.field)), QStringLiteral("tavInputLine"));
         ASSERT_NE(input, nullptr) << c.field;
         probe.type(input, c.typed);
         ASSERT_EQ(input->property("text").toString(), c.typed) << c.field;

@@ -126,7 +126,7 @@ qreal contrast(const QColor& a, const QColor& b)
 
 } // namespace
 
-TEST(TavTheme, TheFocusRingStandsOutInBothThemes)
+TEST(TavTheme, TheFocusRingStandsOutAndTheScrimIsDarkInBothThemes)
 {
     for (const Brightness brightness : {Brightness::Dark, Brightness::Light}) {
         const TavThemeData theme = buildTavThemeData(brightness);
@@ -139,6 +139,8 @@ TEST(TavTheme, TheFocusRingStandsOutInBothThemes)
         // Not the colour of a hovered border or an active fill.
         EXPECT_NE(theme.focusRing.rgb(), p.borderActive.rgb()) << which;
         EXPECT_NE(theme.focusRing.rgb(), p.gold.rgb()) << which;
+        // One dark scrim for drawers and dialogs.
+        EXPECT_EQ(theme.scrim.rgba(), 0x80000000u) << which;
     }
 }
 

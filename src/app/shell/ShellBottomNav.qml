@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Testavia
 
 // The bottom bar of narrow windows: Dashboard, Beneficiaries, Delivery,
-// Profile and Sign Out, each as wide as the others.
+// Profile and Sign Out, each as wide as the others; a label cut short shows
+// whole in a tooltip.
 Rectangle {
     id: bar
     objectName: "shellBottomNav"
@@ -56,6 +57,7 @@ Rectangle {
                         color: TavTheme.palette.goldSecondary
                     }
                     Text {
+                        id: bottomLabel
                         objectName: "bottomNavLabel"
                         Layout.fillWidth: true
                         text: entry.text
@@ -66,6 +68,10 @@ Rectangle {
                         font.pixelSize: 10
                         color: entry.active ? TavTheme.palette.goldSecondary : TavTheme.palette.textSecondary
                     }
+                }
+                TavToolTip {
+                    text: entry.text
+                    visible: (entry.hovered || entry.visualFocus) && bottomLabel.truncated
                 }
             }
         }

@@ -4,7 +4,8 @@ import Testavia
 
 // One row of the navigation list, given by a row of a Shell items model. Sign
 // Out is drawn in the danger colour; the active row is filled with gold tint;
-// a badge of at least 1 shows as a gold pill.
+// a badge of at least 1 shows as a gold pill. A label cut short shows the
+// whole of it in a tooltip on hover and on keyboard focus.
 TavButtonBase {
     id: tile
     required property string key
@@ -50,6 +51,7 @@ TavButtonBase {
                  : tile.active ? TavTheme.palette.gold : TavTheme.palette.goldSecondary
         }
         Text {
+            id: label
             objectName: "tileLabel"
             Layout.fillWidth: true
             text: tile.text
@@ -77,5 +79,10 @@ TavButtonBase {
                 color: TavTheme.palette.inkOnGold
             }
         }
+    }
+    TavToolTip {
+        objectName: "tileToolTip"
+        text: tile.text
+        visible: (tile.hovered || tile.visualFocus) && label.truncated
     }
 }

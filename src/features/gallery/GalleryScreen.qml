@@ -155,6 +155,7 @@ Item {
                     pressAction: screen.nothing
                 }
                 GoldPillButton {
+                    objectName: "galleryPillDisabled"
                     label: L10n.tr.galleryDisabled
                 }
             }
