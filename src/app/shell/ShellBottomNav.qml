@@ -40,7 +40,7 @@ Rectangle {
                 Layout.preferredWidth: 1
                 implicitHeight: column.implicitHeight
                 focusRadius: 8
-                focusOffset: 0
+                focusOffset: 3
                 text: L10n.tr[key]
                 onClicked: Shell.open(key)
                 contentItem: Item {}
