@@ -150,7 +150,8 @@ int main(int argc, char* argv[])
         }
         stop->forceActiveFocus(Qt::TabFocusReason);
     });
-    QTimer::singleShot(900, &app, [&] {
+    // With a focus, long enough after it for a tooltip that focus opens.
+    QTimer::singleShot(cli.isSet(focus) ? 1200 : 900, &app, [&] {
         if (code != 0)
             return;
         const QImage image = window->grabWindow();
