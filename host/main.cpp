@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "bindings/core_startup.h"
 
+#include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -16,9 +17,22 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
+    QCommandLineParser cli;
+    cli.addHelpOption();
+    cli.addVersionOption();
+    const QCommandLineOption route(QStringLiteral("route"),
+                                   QStringLiteral("Development: show this path first, e.g. /en/gallery (also TESTAVIA_START_ROUTE)."),
+                                   QStringLiteral("path"));
+    cli.addOption(route);
+    cli.process(app);
+
+    tav::AppScopeOptions options = tav::scopeOptionsFromEnvironment();
+    if (cli.isSet(route))
+        options.startRoute = cli.value(route);
+
     QQmlApplicationEngine engine;
     tav::StartupHooks hooks;
     hooks.bindNativeCore = [] { return tav::bindNativeCore(); };
-    tav::Startup startup(engine, std::move(hooks), tav::scopeOptionsFromEnvironment());
+    tav::Startup startup(engine, std::move(hooks), std::move(options));
     return startup.exec(app);
 }

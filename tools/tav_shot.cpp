@@ -1,10 +1,15 @@
 // Renders the application at a given size, theme and language to a PNG, so a
 // person can look at a page without running the whole program.
 //
-//   tav_shot [--route PATH] [--lang CODE] [--theme dark|light] [--size WxH] [--out FILE]
+//   tav_shot [--route PATH] [--lang CODE] [--theme dark|light] [--size WxH]
+//            [--focus OBJECTNAME] [--out FILE]
 //
-// The route is shown as the application would show it, redirects included;
-// --lang, when given, also replaces the language that leads the route.
+// The route is shown as the application would show it, redirects included,
+// in the language that leads it. --lang sets the language of a route without
+// one (and of the stored setting); a --lang that contradicts the route's
+// language is refused. --focus gives the keyboard focus, as the Tab key would,
+// to the item of that name (or to the first control inside it), which
+// scrolls it into view and shows its focus ring.
 //
 // The preference store is a fresh temporary one unless --prefs names a file.
 #include "app/app_scope.h"
@@ -17,12 +22,42 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
+
+namespace {
+
+// The first visible item of that name.
+QQuickItem* findByName(QQuickItem* root, const QString& name)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findByName(child, name))
+            return found;
+    return nullptr;
+}
+
+// The item itself when the Tab key stops on it, else the first such item
+// inside it.
+QQuickItem* focusStop(QQuickItem* item)
+{
+    if (item->activeFocusOnTab() && item->isVisible() && item->isEnabled())
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = focusStop(child))
+            return found;
+    return nullptr;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -35,13 +70,32 @@ int main(int argc, char* argv[])
     cli.setApplicationDescription(QStringLiteral("Render a Testavia page to a PNG file."));
     cli.addHelpOption();
     const QCommandLineOption route(QStringLiteral("route"), QStringLiteral("Path to show, e.g. /en/vault."), QStringLiteral("path"));
-    const QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("Language code (en, fr, es, ar)."), QStringLiteral("code"), QStringLiteral("en"));
+    const QCommandLineOption lang(QStringLiteral("lang"),
+                                  QStringLiteral("Language code (en, fr, es, ar); the route's own language when it has one, else en."),
+                                  QStringLiteral("code"));
     const QCommandLineOption theme(QStringLiteral("theme"), QStringLiteral("dark or light."), QStringLiteral("mode"), QStringLiteral("dark"));
     const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Window size WxH."), QStringLiteral("size"), QStringLiteral("1280x900"));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("PNG file to write."), QStringLiteral("file"), QStringLiteral("shot.png"));
     const QCommandLineOption prefs(QStringLiteral("prefs"), QStringLiteral("Preference file to use."), QStringLiteral("file"));
-    cli.addOptions({route, lang, theme, size, out, prefs});
+    const QCommandLineOption focus(QStringLiteral("focus"),
+                                   QStringLiteral("Give the keyboard focus to the item of this objectName before grabbing."),
+                                   QStringLiteral("objectName"));
+    cli.addOptions({route, lang, theme, size, out, prefs, focus});
     cli.process(app);
+
+    // The language: the route's own, which --lang may repeat but not contradict.
+    const QStringList segments = cli.value(route).split(u'/');
+    const QString routeLocale = segments.size() > 1 && tav::findLocale(segments.at(1)) ? segments.at(1) : QString();
+    if (cli.isSet(lang) && !tav::findLocale(cli.value(lang))) {
+        std::fprintf(stderr, "tav_shot: unknown language %s\n", qPrintable(cli.value(lang)));
+        return 2;
+    }
+    if (cli.isSet(lang) && !routeLocale.isEmpty() && cli.value(lang) != routeLocale) {
+        std::fprintf(stderr, "tav_shot: --lang %s contradicts the route's language %s; drop --lang or change the route\n",
+                     qPrintable(cli.value(lang)), qPrintable(routeLocale));
+        return 2;
+    }
+    const QString locale = !routeLocale.isEmpty() ? routeLocale : cli.isSet(lang) ? cli.value(lang) : QStringLiteral("en");
 
     const QStringList wh = cli.value(size).split(u'x');
     const int width = wh.value(0).toInt();
@@ -55,21 +109,16 @@ int main(int argc, char* argv[])
     const QString prefsPath = cli.isSet(prefs) ? cli.value(prefs) : tmp.filePath(QStringLiteral("preferences.json"));
     auto store = tav::PreferenceStore::fromValues(
         prefsPath, {{tav::PrefKeys::themeMode, cli.value(theme) == u"light" ? QStringLiteral("light") : QStringLiteral("dark")},
-                    {tav::PrefKeys::locale, cli.value(lang)}});
+                    {tav::PrefKeys::locale, locale}});
     tav::AppScope scope(std::move(store));
-    scope.l10n().setLocale(cli.value(lang));
+    scope.l10n().setLocale(locale);
 
     QQmlApplicationEngine engine;
     scope.attachTo(engine);
-    // The page is shown at once, without its fade. A language given with
-    // --lang replaces the one that leads the route.
+    // The page is shown at once, without its fade.
     QVariantMap initial{{QStringLiteral("reducedMotion"), true}};
-    if (cli.isSet(route)) {
-        QStringList segments = cli.value(route).split(u'/');
-        if (cli.isSet(lang) && segments.size() > 1 && tav::findLocale(segments.at(1)))
-            segments[1] = cli.value(lang);
-        initial.insert(QStringLiteral("initialRoute"), segments.join(u'/'));
-    }
+    if (cli.isSet(route))
+        initial.insert(QStringLiteral("initialRoute"), cli.value(route));
     engine.setInitialProperties(initial);
     tav::loadRootView(engine);
     if (engine.rootObjects().isEmpty()) {
@@ -83,10 +132,28 @@ int main(int argc, char* argv[])
     }
     window->resize(width, height);
     window->show();
+    window->requestActivate();
 
     int code = 0;
-    // Let bindings, layouts and the first frames settle before grabbing.
-    QTimer::singleShot(600, &app, [&] {
+    // Let bindings, layouts and the first frames settle, then focus, then grab.
+    QTimer::singleShot(400, &app, [&] {
+        if (!cli.isSet(focus))
+            return;
+        QQuickItem* named = findByName(window->contentItem(), cli.value(focus));
+        QQuickItem* stop = named ? focusStop(named) : nullptr;
+        if (!stop) {
+            std::fprintf(stderr, "tav_shot: no control named %s (or inside it) takes the focus\n",
+                         qPrintable(cli.value(focus)));
+            code = 2;
+            app.quit();
+            return;
+        }
+        stop->forceActiveFocus(Qt::TabFocusReason);
+    });
+    // With a focus, long enough after it for a tooltip that focus opens.
+    QTimer::singleShot(cli.isSet(focus) ? 1200 : 900, &app, [&] {
+        if (code != 0)
+            return;
         const QImage image = window->grabWindow();
         const QString file = cli.value(out);
         if (image.isNull() || !image.save(file)) {

@@ -36,6 +36,7 @@ struct AppScopeOptions {
     std::shared_ptr<HttpClientFactory> http;    // platform trust and the services' pins when empty
     std::optional<bool> reduceMotion;           // as the platform asks when empty
     bool developerPages = false;                // pages not built yet show their type and parameters
+    QString startRoute;                         // the path shown first (a development option); "/" when empty
 };
 
 // Fills what the options leave empty with the defaults the scope would use.

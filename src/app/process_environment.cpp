@@ -45,6 +45,7 @@ AppScopeOptions scopeOptionsFromEnvironment()
     if (!motion.isEmpty())
         options.reduceMotion = motion == "1";
     options.developerPages = qEnvironmentVariable(ProcessEnv::developerPages) == u"1";
+    options.startRoute = qEnvironmentVariable(ProcessEnv::startRoute);
     return options;
 }
 

@@ -24,6 +24,9 @@ inline constexpr const char* extraCaFile = "TESTAVIA_EXTRA_CA_FILE";
 inline constexpr const char* reduceMotion = "TESTAVIA_REDUCE_MOTION";
 // "1": pages not built yet show their type, gate and parameters.
 inline constexpr const char* developerPages = "TESTAVIA_DEV_PAGES";
+// A path such as "/en/gallery" to show first instead of "/" (development;
+// the host's --route option says the same).
+inline constexpr const char* startRoute = "TESTAVIA_START_ROUTE";
 } // namespace ProcessEnv
 
 // The deployment's service addresses with every variable that is set and
@@ -31,7 +34,8 @@ inline constexpr const char* developerPages = "TESTAVIA_DEV_PAGES";
 ServiceConfig serviceConfigFromEnvironment();
 
 // The scope options of the running process: the service addresses and the
-// HTTPS trust above, the reduced-motion override and the development pages.
+// HTTPS trust above, the reduced-motion override, the development pages and
+// the start route.
 AppScopeOptions scopeOptionsFromEnvironment();
 
 // The per-user preference file: TESTAVIA_PREFERENCES when set, else

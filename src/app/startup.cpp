@@ -85,6 +85,8 @@ QCoro::Task<void> Startup::run(QString preferencePath)
     m_scope = std::make_unique<AppScope>(std::move(store), std::move(options));
     m_scope->attachTo(m_engine);
     m_scope->l10n().setLocale(resolveLocale(m_scope->localeController().value()));
+    if (!m_scope->options().startRoute.isEmpty())
+        m_engine.setInitialProperties({{QStringLiteral("initialRoute"), m_scope->options().startRoute}});
     loadRootView(m_engine);
     if (m_engine.rootObjects().isEmpty())
         throw std::runtime_error("the root view failed to load");

@@ -1,39 +1,31 @@
 import QtQuick
-import QtQuick.Templates as T
 import Testavia
 
 // The secondary action: a transparent pill with a hairline border that fills
 // with gold tint on hover. Enabled exactly when it has an action.
-T.AbstractButton {
+TavButtonBase {
     id: control
     property string label
     property var pressAction: null
     property string iconName
 
     enabled: typeof pressAction === "function"
-    hoverEnabled: true
-    focusPolicy: Qt.StrongFocus
     opacity: enabled ? 1 : 0.5
     leftPadding: 24
     rightPadding: 24
     topPadding: 14
     bottomPadding: 14
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
-    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    implicitHeight: DesignRules.buttonHeight
     text: label
     Accessible.name: label
     onClicked: pressAction()
 
-    HoverHandler {
-        enabled: control.enabled
-        cursorShape: Qt.PointingHandCursor
-    }
-
     background: Rectangle {
         radius: height / 2
         color: control.hovered ? TavTheme.palette.goldTint : "transparent"
-        border.width: control.visualFocus ? 2 : 1
-        border.color: control.hovered || control.visualFocus ? TavTheme.palette.borderActive : TavTheme.palette.border
+        border.width: 1
+        border.color: control.hovered ? TavTheme.palette.borderActive : TavTheme.palette.border
         Behavior on color { ColorAnimation { duration: TavTheme.duration(200) } }
         Behavior on border.color { ColorAnimation { duration: TavTheme.duration(200) } }
     }

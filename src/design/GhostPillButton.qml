@@ -1,34 +1,27 @@
 import QtQuick
-import QtQuick.Templates as T
 import QtQuick.Controls.Material
 import QtQuick.Controls.Material.impl
 import Testavia
 
 // The compact outlined button of forms and dialogs. Without an action it
-// looks the same but does nothing.
-T.AbstractButton {
+// looks the same but does nothing, and the Tab key passes it by.
+TavButtonBase {
     id: control
     property string label
     property string iconName
     property var pressAction: null
 
     readonly property bool actionable: typeof pressAction === "function"
-    hoverEnabled: true
-    focusPolicy: actionable ? Qt.StrongFocus : Qt.NoFocus
+    acts: actionable
     leftPadding: 16
     rightPadding: 16
     topPadding: 8
     bottomPadding: 8
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
-    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    implicitHeight: DesignRules.compactButtonHeight
     text: label
     Accessible.name: label
     onClicked: if (actionable) pressAction()
-
-    HoverHandler {
-        enabled: control.actionable
-        cursorShape: Qt.PointingHandCursor
-    }
 
     background: Rectangle {
         radius: height / 2
@@ -40,7 +33,7 @@ T.AbstractButton {
             clipRadius: height / 2
             pressed: control.pressed && control.actionable
             anchor: control
-            active: control.actionable && (control.down || control.visualFocus)
+            active: control.actionable && control.down
             color: control.Material.rippleColor
         }
     }

@@ -1,11 +1,10 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Testavia
 
 // The primary call to action: a gold pill. Enabled exactly when it has an
 // action; disabled it is drawn at half opacity and ignores presses.
-T.AbstractButton {
+TavButtonBase {
     id: control
     property string label
     property var pressAction: null
@@ -19,25 +18,18 @@ T.AbstractButton {
     }
 
     enabled: typeof pressAction === "function"
-    hoverEnabled: true
-    focusPolicy: Qt.StrongFocus
     opacity: enabled ? 1 : 0.5
     leftPadding: 24
     rightPadding: 24
     topPadding: 14
     bottomPadding: 14
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
-    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    implicitHeight: DesignRules.buttonHeight
     width: fullWidth && parent ? parent.width : implicitWidth
     Layout.fillWidth: fullWidth
     text: label
     Accessible.name: label
     onClicked: pressAction()
-
-    HoverHandler {
-        enabled: control.enabled
-        cursorShape: Qt.PointingHandCursor
-    }
 
     background: Item {
         TavShadow {
@@ -52,14 +44,6 @@ T.AbstractButton {
             anchors.fill: parent
             radius: height / 2
             gradient: TavTheme.goldCtaGradient
-        }
-        Rectangle {
-            anchors.fill: parent
-            radius: height / 2
-            visible: control.visualFocus
-            color: "transparent"
-            border.width: 2
-            border.color: TavTheme.palette.text
         }
     }
     contentItem: TavButtonContent {

@@ -1,35 +1,26 @@
 import QtQuick
-import QtQuick.Templates as T
-import QtQuick.Controls.Material
 import QtQuick.Controls.Material.impl
 import Testavia
 
 // The compact gold button of forms and dialogs. Without an action the whole
 // button is drawn at opacity 0.6 and does nothing.
-T.AbstractButton {
+TavButtonBase {
     id: control
     property string label
     property string iconName
     property var pressAction: null
 
     enabled: typeof pressAction === "function"
-    hoverEnabled: true
-    focusPolicy: Qt.StrongFocus
     opacity: enabled ? 1 : 0.6
     leftPadding: 20
     rightPadding: 20
     topPadding: 10
     bottomPadding: 10
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
-    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    implicitHeight: DesignRules.compactButtonHeight
     text: label
     Accessible.name: label
     onClicked: pressAction()
-
-    HoverHandler {
-        enabled: control.enabled
-        cursorShape: Qt.PointingHandCursor
-    }
 
     background: Item {
         TavGradientRect {
@@ -42,7 +33,7 @@ T.AbstractButton {
             clipRadius: height / 2
             pressed: control.pressed
             anchor: control
-            active: control.down || control.visualFocus
+            active: control.down
             color: TavTheme.alpha(TavTheme.palette.shade, 0.12)
         }
     }

@@ -82,14 +82,9 @@ T.Pane {
             accentStrip: card.accentStrip
             accentGradient: TavTheme.goldGradient
         }
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: -3
-            radius: 31
-            color: "transparent"
-            border.width: 2
-            border.color: TavTheme.palette.borderActive
-            visible: card.visualFocus
+        TavFocusRing {
+            control: card
+            controlRadius: 28
         }
     }
 }

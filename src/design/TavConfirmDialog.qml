@@ -34,9 +34,7 @@ T.Dialog {
         border.width: 1
         border.color: dialog.pal.border
     }
-    T.Overlay.modal: Rectangle {
-        color: TavTheme.alpha(dialog.pal.shade, 0.5)
-    }
+    T.Overlay.modal: TavScrim {}
     contentItem: ColumnLayout {
         spacing: 12
         Text {

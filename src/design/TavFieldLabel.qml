@@ -1,12 +1,14 @@
 import QtQuick
 import Testavia
 
-// The caption above a form field, always in capitals.
+// The caption above a form field, always in capitals, at the layout's start
+// edge (the right one in Arabic) whatever the script of the caption.
 Text {
     property string caption
 
     text: caption.toUpperCase()
     textFormat: Text.PlainText
+    horizontalAlignment: Text.AlignLeft
     font.pixelSize: 11
     font.weight: Font.Medium
     // Tracking pulls joined scripts apart; Arabic captions keep their natural spacing.

@@ -1,7 +1,7 @@
 import QtQuick
 import Testavia
 
-// A Material Icons glyph by its ligature name ("dashboard", "logout", ...).
+// A glyph of the outlined icon set by its ligature name ("dashboard", "logout", ...).
 Text {
     id: icon
     property string name

@@ -1,9 +1,9 @@
 import QtQuick
-import QtQuick.Templates as T
 import Testavia
 
-// A round icon button of the headers, with the theme's tooltip.
-T.AbstractButton {
+// A round icon button of the headers. It has no text of its own: its tooltip
+// is its accessible name, and shows on hover and on keyboard focus.
+TavButtonBase {
     id: control
     property string iconName
     property real iconSize: 20
@@ -12,19 +12,13 @@ T.AbstractButton {
 
     implicitWidth: 40
     implicitHeight: 40
-    hoverEnabled: true
-    focusPolicy: Qt.StrongFocus
-    Accessible.role: Accessible.Button
+    focusOffset: 2
     Accessible.name: tooltip
 
-    HoverHandler {
-        enabled: control.enabled
-        cursorShape: Qt.PointingHandCursor
-    }
     background: Rectangle {
         radius: width / 2
         color: control.down ? TavTheme.alpha(TavTheme.palette.gold, 0.18)
-             : (control.hovered || control.visualFocus) ? TavTheme.palette.goldTint : "transparent"
+             : control.hovered ? TavTheme.palette.goldTint : "transparent"
     }
     contentItem: Item {
         TavIcon {
@@ -36,6 +30,6 @@ T.AbstractButton {
     }
     TavToolTip {
         text: control.tooltip
-        visible: control.hovered && control.tooltip !== ""
+        visible: (control.hovered || control.visualFocus) && control.tooltip !== ""
     }
 }

@@ -1,9 +1,10 @@
 import QtQuick
 import Testavia
 
-// The hint of an empty text input.
+// The hint of an empty text input, at the layout's start edge.
 Text {
     textFormat: Text.PlainText
+    horizontalAlignment: Text.AlignLeft
     elide: Text.ElideRight
     font.pixelSize: 14
     color: TavTheme.palette.textMuted

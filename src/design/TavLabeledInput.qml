@@ -7,7 +7,11 @@ import Testavia
 // reports every edit the user makes and `tapped` a tap on the field. With an
 // errorText both borders are drawn in the danger colour and the message
 // stands under the field. maxLines 1 is a one-line field; more is a
-// multi-line one as tall as maxLines lines.
+// multi-line one as tall as maxLines lines, which Tab and Shift+Tab leave
+// like any other field. Caption, hint, typed text and error start at the
+// layout's start edge (the right one in Arabic); what is typed keeps its own
+// direction, so an e-mail address reads left to right there too. The focused
+// field shows the focus ring, however focus came to it.
 ColumnLayout {
     id: root
     property string label
@@ -27,6 +31,7 @@ ColumnLayout {
     spacing: 0
 
     TavFieldLabel {
+        objectName: "tavInputCaption"
         caption: root.label
         Layout.fillWidth: true
     }
@@ -36,7 +41,7 @@ ColumnLayout {
         visible: !root.multiLine
         Layout.fillWidth: true
         implicitWidth: 200
-        implicitHeight: contentHeight + topPadding + bottomPadding
+        implicitHeight: DesignRules.fieldHeight
         leftPadding: 16
         rightPadding: 16
         topPadding: 12
@@ -45,18 +50,11 @@ ColumnLayout {
         color: TavTheme.palette.text
         selectionColor: TavTheme.alpha(TavTheme.palette.gold, 0.35)
         selectedTextColor: TavTheme.palette.text
+        horizontalAlignment: TextInput.AlignLeft
         verticalAlignment: TextInput.AlignVCenter
         hoverEnabled: true
         text: root.text
-        inputMethodHints: {
-            switch (root.keyboardType) {
-            case "email": return Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase;
-            case "phone": return Qt.ImhDialableCharactersOnly;
-            case "number": return Qt.ImhFormattedNumbersOnly;
-            case "url": return Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase;
-            default: return Qt.ImhNone;
-            }
-        }
+        inputMethodHints: DesignRules.inputMethodHints(root.keyboardType)
         Accessible.name: root.label
         Accessible.description: root.errorText
         onTextEdited: {
@@ -67,6 +65,7 @@ ColumnLayout {
         onPressed: root.tapped()
 
         TavInputHint {
+            objectName: "tavInputHint"
             x: line.leftPadding
             width: line.width - line.leftPadding - line.rightPadding
             anchors.verticalCenter: parent.verticalCenter
@@ -78,51 +77,83 @@ ColumnLayout {
             hasError: root.hasError
             focused: line.activeFocus
         }
+        TavFocusRing {
+            controlRadius: 18
+            shown: line.activeFocus
+        }
     }
-    T.TextArea {
-        id: area
-        objectName: "tavInputArea"
+    // The multi-line field clips its text to the box; the box and the ring
+    // stand beside it so that the ring, outside the box, is not clipped.
+    Item {
         visible: root.multiLine
         Layout.fillWidth: true
-        implicitWidth: 200
-        implicitHeight: Math.ceil(metrics.lineSpacing) * root.maxLines + topPadding + bottomPadding
-        leftPadding: 16
-        rightPadding: 16
-        topPadding: 12
-        bottomPadding: 12
-        font.pixelSize: 14
-        color: TavTheme.palette.text
-        selectionColor: TavTheme.alpha(TavTheme.palette.gold, 0.35)
-        selectedTextColor: TavTheme.palette.text
-        wrapMode: TextEdit.Wrap
-        clip: true
-        hoverEnabled: true
-        text: root.text
-        inputMethodHints: Qt.ImhMultiLine
-        Accessible.name: root.label
-        Accessible.description: root.errorText
-        onTextChanged: {
-            if (activeFocus && text !== root.text) {
-                root.text = text;
-                root.edited(text);
-            }
-        }
-        onPressed: root.tapped()
+        implicitWidth: area.implicitWidth
+        implicitHeight: area.implicitHeight
 
-        FontMetrics {
-            id: metrics
-            font: area.font
-        }
-        TavInputHint {
-            x: area.leftPadding
-            y: area.topPadding
-            width: area.width - area.leftPadding - area.rightPadding
-            visible: area.length === 0 && area.preeditText === ""
-            text: root.hint
-        }
-        background: TavInputBox {
+        TavInputBox {
+            objectName: "tavInputBox"
+            anchors.fill: parent
             hasError: root.hasError
             focused: area.activeFocus
+        }
+        T.TextArea {
+            id: area
+            objectName: "tavInputArea"
+            anchors.fill: parent
+            implicitWidth: 200
+            implicitHeight: Math.ceil(metrics.lineSpacing) * root.maxLines + topPadding + bottomPadding
+            leftPadding: 16
+            rightPadding: 16
+            topPadding: 12
+            bottomPadding: 12
+            font.pixelSize: 14
+            color: TavTheme.palette.text
+            selectionColor: TavTheme.alpha(TavTheme.palette.gold, 0.35)
+            selectedTextColor: TavTheme.palette.text
+            wrapMode: TextEdit.Wrap
+            horizontalAlignment: TextEdit.AlignLeft
+            clip: true
+            hoverEnabled: true
+            text: root.text
+            inputMethodHints: Qt.ImhMultiLine
+            Accessible.name: root.label
+            Accessible.description: root.errorText
+            onTextChanged: {
+                if (activeFocus && text !== root.text) {
+                    root.text = text;
+                    root.edited(text);
+                }
+            }
+            onPressed: root.tapped()
+            // Tab and Shift+Tab move on, as from every other field; no part
+            // of the application types tab characters.
+            Keys.onPressed: event => {
+                if (event.key !== Qt.Key_Tab && event.key !== Qt.Key_Backtab)
+                    return;
+                const forward = event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier);
+                const next = area.nextItemInFocusChain(forward);
+                if (next && next !== area)
+                    next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+                event.accepted = true;
+            }
+
+            FontMetrics {
+                id: metrics
+                font: area.font
+            }
+            TavInputHint {
+                objectName: "tavInputHint"
+                x: area.leftPadding
+                y: area.topPadding
+                width: area.width - area.leftPadding - area.rightPadding
+                visible: area.length === 0 && area.preeditText === ""
+                text: root.hint
+            }
+        }
+        TavFocusRing {
+            control: area
+            controlRadius: 18
+            shown: area.activeFocus
         }
     }
     TavFieldError {

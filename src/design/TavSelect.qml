@@ -7,7 +7,9 @@ import Testavia
 // A captioned drop-down. `items` is a list of {value, label}. It shows the
 // item whose value is `value`, else the first item, else nothing; showing the
 // first item in place of an unknown value reports nothing. Choosing an entry
-// reports its value through `chosen`, unless the entry has no value.
+// reports its value through `chosen`, unless the entry has no value. Space,
+// Enter and Return open the list from the keyboard; the focus ring shows
+// around the box while it has focus from the keyboard.
 ColumnLayout {
     id: root
     property string label
@@ -22,12 +24,14 @@ ColumnLayout {
     spacing: 0
 
     TavFieldLabel {
+        objectName: "tavSelectCaption"
         caption: root.label
         Layout.fillWidth: true
     }
     TavInputBox {
+        objectName: "tavSelectBox"
         Layout.fillWidth: true
-        implicitHeight: 48
+        implicitHeight: DesignRules.fieldHeight
         hasError: root.hasError
         focused: false
 
@@ -47,6 +51,16 @@ ColumnLayout {
             Material.accent: TavTheme.palette.gold
             Accessible.name: root.label
             font.pixelSize: 14
+            Keys.onReturnPressed: event => event.accepted = combo.openList()
+            Keys.onEnterPressed: event => event.accepted = combo.openList()
+
+            // Opens the list unless it is open already, where Enter chooses.
+            function openList() {
+                if (popup.visible)
+                    return false;
+                popup.open();
+                return true;
+            }
 
             onActivated: index => {
                 const chosenValue = root.items[index].value;
@@ -59,7 +73,9 @@ ColumnLayout {
             background: Item {}
             contentItem: Text {
                 objectName: "tavSelectText"
-                leftPadding: 4
+                // 4 more from the box's start edge, as far in as a text input's hint.
+                leftPadding: combo.mirrored ? 0 : 4
+                rightPadding: combo.mirrored ? 4 : 0
                 text: combo.displayText
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
@@ -84,11 +100,16 @@ ColumnLayout {
                     text: String(modelData.label)
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignLeft
                     verticalAlignment: Text.AlignVCenter
                     font.pixelSize: 14
                     color: TavTheme.palette.text
                 }
             }
+        }
+        TavFocusRing {
+            control: combo
+            controlRadius: 18
         }
     }
     TavFieldError {

@@ -1,34 +1,28 @@
 import QtQuick
-import QtQuick.Templates as T
-import QtQuick.Controls.Material
 import QtQuick.Controls.Material.impl
 import Testavia
 
 // A plain text button, as in dialog actions.
-T.AbstractButton {
+TavButtonBase {
     id: control
     property string label
     property color labelColor: TavTheme.palette.gold
     property int labelWeight: Font.Medium
 
-    hoverEnabled: true
-    focusPolicy: Qt.StrongFocus
     leftPadding: 12
     rightPadding: 12
     topPadding: 10
     bottomPadding: 10
     implicitWidth: Math.max(64, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    focusRadius: 20
+    focusOffset: 2
     text: label
     Accessible.name: label
 
-    HoverHandler {
-        enabled: control.enabled
-        cursorShape: Qt.PointingHandCursor
-    }
     background: Rectangle {
         radius: 20
-        color: control.hovered || control.visualFocus ? TavTheme.alpha(control.labelColor, 0.08) : "transparent"
+        color: control.hovered ? TavTheme.alpha(control.labelColor, 0.08) : "transparent"
         Ripple {
             anchors.fill: parent
             clipRadius: 20

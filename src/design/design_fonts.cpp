@@ -17,11 +17,16 @@ struct FontFile {
     const char* path;
 };
 
-// Where Debian's font packages put the faces the design system relies on.
-// They are normally known to the font database already; registering them
+// The outlined icon set travels in the module's resources (assets/fonts, with
+// its licence), so every icon of the application comes from this one face.
+constexpr FontFile kBundledFontFiles[] = {
+    {kIconFontFamily, ":/assets/fonts/MaterialIconsOutlined-Regular.otf"},
+};
+
+// Where Debian's font packages put the other faces the design system relies
+// on. They are normally known to the font database already; registering them
 // directly covers set-ups whose font configuration does not scan these folders.
 constexpr FontFile kSystemFontFiles[] = {
-    {"Material Icons", "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"},
     {"JetBrains Mono", "/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-Regular.ttf"},
     {"JetBrains Mono", "/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-Bold.ttf"},
     {"Noto Sans Arabic", "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf"},
@@ -33,6 +38,10 @@ constexpr FontFile kSystemFontFiles[] = {
 void installDesignFonts()
 {
     const QStringList known = QFontDatabase::families();
+    for (const FontFile& file : kBundledFontFiles) {
+        if (!known.contains(QLatin1String(file.family)))
+            QFontDatabase::addApplicationFont(QString::fromLatin1(file.path));
+    }
     for (const FontFile& file : kSystemFontFiles) {
         if (known.contains(QLatin1String(file.family)))
             continue;

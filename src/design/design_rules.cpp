@@ -66,7 +66,28 @@ int selectDisplayedIndex(const QList<std::optional<QString>>& itemValues, const 
     return itemValues.isEmpty() ? -1 : 0;
 }
 
+bool isLeftToRightInput(QStringView keyboardType)
+{
+    return keyboardType == u"email" || keyboardType == u"url" || keyboardType == u"phone" || keyboardType == u"number";
+}
+
 DesignRules::DesignRules(QObject* parent) : QObject(parent) {}
+
+int DesignRules::inputMethodHints(const QString& keyboardType) const
+{
+    Qt::InputMethodHints hints = Qt::ImhNone;
+    if (keyboardType == u"email")
+        hints = Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase;
+    else if (keyboardType == u"phone")
+        hints = Qt::ImhDialableCharactersOnly;
+    else if (keyboardType == u"number")
+        hints = Qt::ImhFormattedNumbersOnly;
+    else if (keyboardType == u"url")
+        hints = Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase;
+    if (isLeftToRightInput(keyboardType))
+        hints |= Qt::ImhLatinOnly;
+    return int(hints);
+}
 
 int DesignRules::selectIndex(const QVariantList& items, const QVariant& value) const
 {

@@ -5,9 +5,13 @@ list(APPEND APP_CPP
   design/design_rules.h design/design_rules.cpp
   design/painted_items.h design/painted_items.cpp
   design/confirm_dialog.h design/confirm_dialog.cpp
+  design/focus_scroll.h design/focus_scroll.cpp
 )
 list(APPEND APP_QML
   design/TavIcon.qml
+  design/TavFocusRing.qml
+  design/TavButtonBase.qml
+  design/TavScrim.qml
   design/TavLabel.qml
   design/TavToolTip.qml
   design/TavIconButton.qml

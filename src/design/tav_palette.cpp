@@ -167,6 +167,13 @@ TavGradient dividerGradient(const TavPalette& p)
     return {QPointF(0, 0.5), QPointF(1, 0.5), {transparent, withAlpha(p.gold, 0.22), transparent}, {0.0, 0.5, 1.0}};
 }
 
+QColor focusRingColor(Brightness brightness)
+{
+    return brightness == Brightness::Dark ? darkPalette().goldPale : lightPalette().text;
+}
+
+QColor scrimColor(const TavPalette& palette) { return withAlpha(palette.shade, 0.5); }
+
 TavThemeData buildTavThemeData(Brightness brightness)
 {
     const bool dark = brightness == Brightness::Dark;
@@ -175,6 +182,8 @@ TavThemeData buildTavThemeData(Brightness brightness)
     data.palette = dark ? darkPalette() : lightPalette();
     data.roles = makeRoles(data.palette, data.brightness);
     data.text = makeTextTheme(data.palette);
+    data.focusRing = focusRingColor(data.brightness);
+    data.scrim = scrimColor(data.palette);
     return data;
 }
 

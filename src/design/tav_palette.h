@@ -181,14 +181,24 @@ public:
     QColor outline, outlineVariant, scaffoldBackground, divider, icon;
 };
 
-// Everything a brightness decides: its palette, the toolkit colour roles and
-// the text theme built from that palette.
+// Everything a brightness decides: its palette, the toolkit colour roles, the
+// text theme built from that palette, and the colours of two things every
+// screen shares: the keyboard focus ring and the scrim under modal panels.
 struct TavThemeData {
     Brightness brightness = Brightness::Dark;
     TavPalette palette;
     TavColorRoles roles;
     TavTextTheme text;
+    QColor focusRing;
+    QColor scrim;
 };
+
+// The keyboard focus ring: opaque, and unlike the translucent gold of hovered,
+// lifted and active states: pale gold on the dark theme, the main text navy
+// on the light one.
+QColor focusRingColor(Brightness brightness);
+// The one scrim under drawers and dialogs: shade at 0.5, dark in both themes.
+QColor scrimColor(const TavPalette& palette);
 
 // The theme of a brightness; anything but Dark takes the light palette.
 TavThemeData buildTavThemeData(Brightness brightness);

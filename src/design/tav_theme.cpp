@@ -65,7 +65,7 @@ void TavThemeQml::setReduceMotion(bool on)
     Q_EMIT reduceMotionChanged();
 }
 
-QString TavThemeQml::iconFamily() const { return QStringLiteral("Material Icons"); }
+QString TavThemeQml::iconFamily() const { return QString::fromLatin1(kIconFontFamily); }
 QString TavThemeQml::monoFamily() const { return QStringLiteral("JetBrainsMono"); }
 QString TavThemeQml::serifFamily() const { return QStringLiteral("InstrumentSerif"); }
 

@@ -25,6 +25,10 @@ struct MotionSetting {
     bool reduced() const { return reduceMotion ? *reduceMotion : platformRequestsReducedMotion(); }
 };
 
+// The family of the application's one icon set, the outlined Material icons
+// bundled under assets/fonts; a TavIcon names a glyph by its ligature.
+inline constexpr char kIconFontFamily[] = "Material Icons Outlined";
+
 // Makes the font families that screens ask for by name resolve: the display
 // serif and the monospace face map to installed families, and the bundled or
 // system files of the icon, monospace and Arabic faces are registered when the
@@ -49,6 +53,8 @@ class TavThemeQml : public QObject {
     Q_PROPERTY(tav::TavGradient goldPillGradient READ goldPillGradient NOTIFY themeChanged)
     Q_PROPERTY(tav::TavGradient goldCtaGradient READ goldCtaGradient NOTIFY themeChanged)
     Q_PROPERTY(QColor onGold READ onGold NOTIFY themeChanged)
+    Q_PROPERTY(QColor focusRing READ focusRing NOTIFY themeChanged)
+    Q_PROPERTY(QColor scrim READ scrim NOTIFY themeChanged)
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
     Q_PROPERTY(QStringList fontFamilies READ fontFamilies CONSTANT)
     Q_PROPERTY(QString iconFamily READ iconFamily CONSTANT)
@@ -72,6 +78,8 @@ public:
     TavGradient goldPillGradient() const { return tav::goldPillGradient(m_data.palette); }
     TavGradient goldCtaGradient() const { return tav::goldCtaGradient(m_data.palette); }
     QColor onGold() const { return m_data.roles.onPrimary; }
+    QColor focusRing() const { return m_data.focusRing; }
+    QColor scrim() const { return m_data.scrim; }
     bool reduceMotion() const { return m_reduceMotion; }
     void setReduceMotion(bool on);
     QStringList fontFamilies() const { return fallbackFontFamilies(); }

@@ -1,4 +1,6 @@
 #include "prefs/preferences.h"
+#include "app/process_environment.h"
+#include "app/router/router.h"
 #include "app/startup.h"
 #include "l10n/l10n.h"
 #include "support/test_scope.h"
@@ -40,4 +42,33 @@ TEST(Startup, AFailingStepEndsStartUpBeforeAnyRoot)
     Startup startup(engine, hooks);
     EXPECT_THROW(tav::test::await(startup.run(t.prefsPath())), std::runtime_error);
     EXPECT_TRUE(engine.rootObjects().isEmpty());
+}
+
+TEST(Startup, ShowsTheStartRouteFirstWhenOneIsGiven)
+{
+    const struct {
+        const char* startRoute;
+        const char* shown;
+    } cases[] = {
+        {"/fr/gallery", "/fr/gallery"},
+        {"", "/en/onboarding"}, // "/" and its redirect
+    };
+    for (const auto& c : cases) {
+        TestScope t;
+        QQmlApplicationEngine engine;
+        AppScopeOptions options;
+        options.startRoute = QString::fromLatin1(c.startRoute);
+        Startup startup(engine, {}, options);
+        tav::test::await(startup.run(t.prefsPath()));
+        ASSERT_NE(startup.scope(), nullptr);
+        EXPECT_EQ(startup.scope()->router().location(), QString::fromLatin1(c.shown)) << c.startRoute;
+    }
+}
+
+TEST(Startup, TheStartRouteComesFromTheEnvironment)
+{
+    qputenv(ProcessEnv::startRoute, "/es/gallery");
+    EXPECT_EQ(scopeOptionsFromEnvironment().startRoute, QStringLiteral("/es/gallery"));
+    qunsetenv(ProcessEnv::startRoute);
+    EXPECT_EQ(scopeOptionsFromEnvironment().startRoute, QString());
 }

@@ -1,4 +1,6 @@
+#include "app/router/router.h"
 #include "design/confirm_dialog.h"
+#include "design/design_rules.h"
 #include "prefs/preferences.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
@@ -249,4 +251,47 @@ TEST(HeaderControls, ThemeToggleCyclesAndLanguagePickerChecksOnlyItsOwnLanguages
     EXPECT_EQ(probe.byName(QStringLiteral("languageItem_ar")), nullptr);
     probe.require(QStringLiteral("picker"))->setProperty("currentLocale", QStringLiteral("fr"));
     EXPECT_EQ(probe.property(QStringLiteral("languageCheck_fr"), "opacity").toReal(), 1.0);
+}
+
+TEST(ControlHeights, ButtonsAndFieldsOfOneRowShareTheirHeightAndCentre)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope);
+    probe.window()->setProperty("reducedMotion", true);
+    t.scope->router().go(QStringLiteral("/en/gallery"));
+    probe.settle(300);
+    const auto box = [&](const char* name, const char* part) {
+        QQuickItem* root = probe.require(QString::fromLatin1(name));
+        QQuickItem* item = root ? root->findChild<QQuickItem*>(QString::fromLatin1(part)) : nullptr;
+        EXPECT_NE(item, nullptr) << name << " " << part;
+        return item;
+    };
+    const struct {
+        std::vector<QQuickItem*> row;
+        int height;
+        const char* what;
+    } rows[] = {
+        {{probe.require(QStringLiteral("galleryContinue")), probe.require(QStringLiteral("galleryCancel")),
+          probe.require(QStringLiteral("galleryDisabled"))},
+         kButtonHeight,
+         "buttons"},
+        {{probe.require(QStringLiteral("gallerySave")), probe.require(QStringLiteral("galleryEdit")),
+          probe.require(QStringLiteral("galleryPillDisabled"))},
+         kCompactButtonHeight,
+         "compact buttons"},
+        {{box("galleryName", "tavInputBox"), box("galleryEmail", "tavInputBox")}, kFieldHeight,
+         "name and e-mail"},
+        {{box("galleryRole", "tavSelectBox"), box("galleryPassphrase", "tavInputBox")},
+         kFieldHeight,
+         "select and passphrase"},
+    };
+    for (const auto& r : rows) {
+        const qreal centre = r.row.front()->mapToScene(QPointF(0, r.row.front()->height() / 2)).y();
+        for (QQuickItem* item : r.row) {
+            ASSERT_NE(item, nullptr) << r.what;
+            EXPECT_EQ(item->height(), r.height) << r.what << " " << item->objectName().toStdString();
+            EXPECT_NEAR(item->mapToScene(QPointF(0, item->height() / 2)).y(), centre, 0.5)
+                << r.what << " " << item->objectName().toStdString();
+        }
+    }
 }

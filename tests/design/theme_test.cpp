@@ -1,11 +1,14 @@
 #include "prefs/preferences.h"
 #include "design/design_rules.h"
 #include "design/painted_items.h"
+#include "design/tav_theme.h"
 #include "design/tav_palette.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -105,6 +108,40 @@ TEST(TavTheme, ThemeDataOfEachBrightness)
     EXPECT_EQ(dark.text.headlineMedium.weight, 600);
     EXPECT_EQ(dark.text.headlineMedium.size, 28);
     EXPECT_EQ(dark.text.bodyLarge.weight, 400);
+}
+
+namespace {
+
+qreal luminance(const QColor& c)
+{
+    const auto channel = [](qreal v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+qreal contrast(const QColor& a, const QColor& b)
+{
+    const qreal la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+TEST(TavTheme, TheFocusRingStandsOutAndTheScrimIsDarkInBothThemes)
+{
+    for (const Brightness brightness : {Brightness::Dark, Brightness::Light}) {
+        const TavThemeData theme = buildTavThemeData(brightness);
+        const TavPalette& p = theme.palette;
+        const char* which = brightness == Brightness::Dark ? "dark" : "light";
+        // Opaque, and at least 3:1 against every surface a control stands on.
+        EXPECT_EQ(theme.focusRing.alpha(), 255) << which;
+        for (const QColor& surface : {p.background, p.surface, p.surfaceRaised})
+            EXPECT_GE(contrast(theme.focusRing, surface), 3.0) << which << " " << surface.name().toStdString();
+        // Not the colour of a hovered border or an active fill.
+        EXPECT_NE(theme.focusRing.rgb(), p.borderActive.rgb()) << which;
+        EXPECT_NE(theme.focusRing.rgb(), p.gold.rgb()) << which;
+        // One dark scrim for drawers and dialogs.
+        EXPECT_EQ(theme.scrim.rgba(), 0x80000000u) << which;
+    }
 }
 
 TEST(TavTheme, BodyGradientStartsAtTheLeadingTopCorner)
@@ -220,7 +257,7 @@ TEST(TavTheme, FamiliesRequestedByNameResolveToInstalledFaces)
 {
     TestScope t;
     QuickProbe probe(*t.scope, kThemeProbe); // making the theme installs the fonts
-    EXPECT_TRUE(QFontDatabase::families().contains(QStringLiteral("Material Icons")));
+    EXPECT_TRUE(QFontDatabase::families().contains(QString::fromLatin1(kIconFontFamily)));
     EXPECT_EQ(QFontInfo(QFont(QStringLiteral("JetBrainsMono"))).family(), QStringLiteral("JetBrains Mono"));
     const QString serif = QFontInfo(QFont(QStringLiteral("InstrumentSerif"))).family();
     EXPECT_TRUE(serif == u"Noto Serif" || serif == u"DejaVu Serif") << serif.toStdString();

@@ -17,21 +17,10 @@
 using namespace tav;
 using tav::test::await;
 using tav::test::QuickProbe;
+using tav::test::visibleByName;
 using tav::test::TestScope;
 
 namespace {
-
-QQuickItem* findVisible(QQuickItem* root, const QString& objectName)
-{
-    if (!root || !root->isVisible())
-        return nullptr;
-    if (root->objectName() == objectName)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findVisible(child, objectName))
-            return found;
-    return nullptr;
-}
 
 // The application's root view, with page fades off unless a test asks for them.
 struct RootView {
@@ -51,7 +40,7 @@ struct RootView {
         t.scope->router().go(location);
         probe.settle();
     }
-    QQuickItem* visible(const QString& objectName) const { return findVisible(probe.window()->contentItem(), objectName); }
+    QQuickItem* visible(const QString& objectName) const { return visibleByName(probe.window()->contentItem(), objectName); }
     QString text(const QString& objectName) const
     {
         QQuickItem* item = visible(objectName);

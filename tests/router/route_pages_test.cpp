@@ -5,18 +5,18 @@
 #include "design/tav_theme.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
+#include "support/icon_glyphs.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
 
 #include <gtest/gtest.h>
 
-#include <QGlyphRun>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSet>
-#include <QTextLayout>
 
 using namespace tav;
+using tav::test::iconGlyphs;
 using tav::test::QuickProbe;
 using tav::test::TestScope;
 
@@ -39,9 +39,15 @@ QString sampleLocation(const QString& pattern)
     return u'/' + segments.join(u'/');
 }
 
+struct RoutedType {
+    QString type;
+    QString pattern; // of a route that shows it
+    QString icon;    // the icon the route gives the page, if any
+};
+
 // Every page type the route table names, with the pattern of a route that shows
 // it, on a device where every wizard and concierge profile named "x" exists.
-QList<std::pair<QString, QString>> routedPageTypes()
+QList<RoutedType> routedPageTypes()
 {
     TestScope t({{PrefKeys::locale, QStringLiteral("en")}});
     RouteSources sources = emptyStoreRouteSources();
@@ -51,30 +57,15 @@ QList<std::pair<QString, QString>> routedPageTypes()
     sources.conciergeExists = [](const QString&) { return true; };
     Router router(t.scope->localeController(), sources);
 
-    QList<std::pair<QString, QString>> types;
+    QList<RoutedType> types;
     for (const QString& pattern : routePatterns()) {
         const Resolution resolution = router.resolve(sampleLocation(pattern));
         EXPECT_FALSE(resolution.notFound) << pattern.toStdString() << " as " << sampleLocation(pattern).toStdString();
         for (const PageEntry& entry : resolution.stack)
-            types.append({entry.page.type, pattern});
+            types.append({entry.page.type, pattern, entry.page.params.value(QStringLiteral("icon")).toString()});
     }
-    types.append({router.resolve(QStringLiteral("/en/no-such-page")).page().page.type, QStringLiteral("(not found)")});
+    types.append({router.resolve(QStringLiteral("/en/no-such-page")).page().page.type, QStringLiteral("(not found)"), {}});
     return types;
-}
-
-// The number of glyphs an icon name shapes to in the icon font: 1 for a ligature.
-int iconGlyphs(const QString& name)
-{
-    QFont font(QStringLiteral("Material Icons"));
-    font.setPixelSize(24);
-    QTextLayout layout(name, font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    int glyphs = 0;
-    for (const QGlyphRun& run : layout.glyphRuns())
-        glyphs += int(run.glyphIndexes().size());
-    return glyphs;
 }
 
 struct MessageCapture {
@@ -120,10 +111,15 @@ TEST(RoutePages, EveryRoutedPageIsAModuleTypeOrNotBuiltYet)
 {
     QQmlEngine engine;
     engine.addImportPath(qmlImportDir());
-    for (const auto& [type, pattern] : routedPageTypes())
+    installDesignFonts();
+    for (const auto& [type, pattern, icon] : routedPageTypes()) {
         EXPECT_TRUE(isModuleType(engine, type) || findPendingPage(type))
             << "the route " << pattern.toStdString() << " names " << type.toStdString()
             << ", which is neither a QML type of the module nor on the list of pages not built yet";
+        if (!icon.isEmpty()) {
+            EXPECT_EQ(iconGlyphs(icon), 1) << pattern.toStdString() << ": " << icon.toStdString() << " is not an icon";
+        }
+    }
 }
 
 TEST(RoutePages, TheListOfPagesNotBuiltYetHoldsOnlyPagesThatAreMissingAndRouted)
@@ -133,7 +129,7 @@ TEST(RoutePages, TheListOfPagesNotBuiltYetHoldsOnlyPagesThatAreMissingAndRouted)
     installDesignFonts();
     QSet<QString> routed;
     for (const auto& entry : routedPageTypes())
-        routed.insert(entry.first);
+        routed.insert(entry.type);
     QSet<QString> seen;
     for (const PendingPage& page : pendingPages()) {
         const std::string type = page.type.toStdString();

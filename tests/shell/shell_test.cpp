@@ -4,6 +4,7 @@
 #include "app/shell/shell_nav_model.h"
 #include "app/shell/shell_qml.h"
 #include "app/shell/shell_state.h"
+#include "design/confirm_dialog.h"
 #include "l10n/app_localizations.h"
 #include "support/quick_probe.h"
 #include "features/auth/auth_scope.h"
@@ -16,6 +17,9 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QQuickWindow>
+#include <QTest>
+
+#include <optional>
 
 using namespace tav;
 using tav::test::QuickProbe;
@@ -430,4 +434,62 @@ TEST(VaultShell, BackArrowPointsRightInArabic)
     t.scope->l10n().setLocale(QStringLiteral("ar"));
     QuickProbe probe(*t.scope, shellDocument("ar"));
     EXPECT_EQ(probe.property(QStringLiteral("shellBack"), "iconName").toString(), QStringLiteral("arrow_forward"));
+}
+
+TEST(VaultShell, ANavigationLabelCutShortShowsItsWholeTextInATooltip)
+{
+    TestScope t({{PrefKeys::locale, QStringLiteral("fr")}});
+    t.scope->l10n().setLocale(QStringLiteral("fr"));
+    QuickProbe probe(*t.scope, shellDocument("fr"));
+    const auto tipOf = [&](const char* tile) {
+        QObject* tip = probe.require(QString::fromLatin1(tile))->findChild<QObject*>(QStringLiteral("tileToolTip"));
+        EXPECT_NE(tip, nullptr) << tile;
+        return tip;
+    };
+    const auto labelOf = [&](const char* tile) {
+        return probe.require(QString::fromLatin1(tile))->findChild<QQuickItem*>(QStringLiteral("tileLabel"));
+    };
+    const struct {
+        const char* tile;
+        bool cut;
+    } cases[] = {{"navTile_shellNavHowSecurityWorks", true}, {"navTile_shellNavHistory", false}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(labelOf(c.tile)->property("truncated").toBool(), c.cut) << c.tile;
+        QQuickItem* tile = probe.require(QString::fromLatin1(c.tile));
+        QTest::mouseMove(probe.window(), tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint());
+        QObject* tip = tipOf(c.tile);
+        EXPECT_EQ(probe.waitFor([&] { return tip->property("opened").toBool(); }, 1500), c.cut) << c.tile;
+        EXPECT_EQ(tip->property("text").toString(), tile->property("text").toString()) << c.tile;
+    }
+    // Keyboard focus shows it too.
+    QTest::mouseMove(probe.window(), QPoint(900, 700));
+    QObject* tip = tipOf("navTile_shellNavHowSecurityWorks");
+    ASSERT_TRUE(probe.waitFor([&] { return !tip->property("visible").toBool(); }));
+    probe.window()->requestActivate();
+    probe.require(QStringLiteral("navTile_shellNavHowSecurityWorks"))->forceActiveFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(probe.waitFor([&] { return tip->property("opened").toBool(); }, 1500));
+    EXPECT_EQ(tip->property("text").toString(), QStringLiteral("Fonctionnement de la sécurité"));
+}
+
+TEST(VaultShell, TheDrawerAndTheConfirmDialogDimThePageWithOneDarkScrim)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope, shellDocument(), QSize(700, 800));
+    probe.click(QStringLiteral("shellMenuButton"));
+    ASSERT_TRUE(probe.waitFor([&] { return visibleItem(probe, "tavScrim"); }));
+    EXPECT_EQ(probe.property(QStringLiteral("tavScrim"), "color").value<QColor>().rgba(), 0x80000000u);
+    QObject* nav = drawer(probe);
+    QMetaObject::invokeMethod(nav, "close");
+    ASSERT_TRUE(probe.waitFor([&] { return !nav->property("visible").toBool(); }));
+
+    std::optional<bool> answer;
+    auto task = [](QQuickItem* context, std::optional<bool>* answer) -> QCoro::Task<void> {
+        *answer = co_await showTavConfirmDialog(context, QStringLiteral("Delete?"), QStringLiteral("Gone for good."),
+                                                QStringLiteral("Delete"), true);
+    }(probe.require(QStringLiteral("page")), &answer);
+    ASSERT_TRUE(probe.waitFor([&] { return probe.byName(QStringLiteral("tavConfirmAccept")) != nullptr; }));
+    ASSERT_TRUE(probe.waitFor([&] { return visibleItem(probe, "tavScrim"); }));
+    EXPECT_EQ(probe.property(QStringLiteral("tavScrim"), "color").value<QColor>().rgba(), 0x80000000u);
+    probe.click(QStringLiteral("tavConfirmCancel"));
+    EXPECT_TRUE(probe.waitFor([&] { return answer.has_value(); }));
 }

@@ -33,6 +33,11 @@ QQuickItem* findItem(QQuickItem* root, const std::function<bool(QQuickItem*)>& m
 
 } // namespace
 
+QQuickItem* visibleByName(QQuickItem* root, const QString& objectName)
+{
+    return findItem(root, [&](QQuickItem* i) { return i->isVisible() && i->objectName() == objectName; });
+}
+
 QuickProbe::QuickProbe(AppScope& scope, QSize size) : m_engine(std::make_unique<QQmlApplicationEngine>())
 {
     scope.attachTo(*m_engine);

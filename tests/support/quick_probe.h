@@ -18,6 +18,10 @@ class AppScope;
 
 namespace tav::test {
 
+// The first visible item named objectName in the tree under root (root
+// included), looking inside visible items only.
+QQuickItem* visibleByName(QQuickItem* root, const QString& objectName);
+
 // Drives a QML window from a test: find items by object name or by the text
 // they show, click them, type into them and read their properties.
 class QuickProbe {

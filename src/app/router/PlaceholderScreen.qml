@@ -9,7 +9,7 @@ Item {
     id: screen
     objectName: "placeholderScreen"
 
-    // The message key of the title, and the icon's name (a Material Icons name).
+    // The message key of the title, and the icon's name (a ligature of the outlined icon set).
     property string titleKey
     property string icon
     readonly property string title: titleKey !== "" && L10n.tr[titleKey] !== undefined ? L10n.tr[titleKey] : ""

@@ -411,7 +411,7 @@ const QList<PendingPage>& pendingPages()
         pending("InsightsScreen", "pageTitleInsights", "insights"),
         pending("MyIdentityScreen", "pageTitleMyIdentity", "fingerprint"),
         // Security education.
-        pending("SecurityEducationScreen", "routeTitleSecurity", "lock_outline"),
+        pending("SecurityEducationScreen", "routeTitleSecurity", "lock"),
         pending("SecurityChapterScreen", "routeTitleSecurityChapter", "menu_book"),
         // Beneficiaries and delivery.
         pending("RecipientsScreen", "shellNavBeneficiaries", "group"),

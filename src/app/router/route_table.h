@@ -61,7 +61,7 @@ inline QString defaultPageLanguage() { return QStringLiteral("en"); }
 QStringList routePatterns();
 
 // A page the route table names whose screen is not built yet, and what stands
-// in for it: the message key of its title and its icon (a Material Icons name).
+// in for it: the message key of its title and its icon (a ligature of the outlined icon set).
 struct PendingPage {
     QString type;
     QString titleKey;

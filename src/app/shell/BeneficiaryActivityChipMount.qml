@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Testavia
 
 // The chip of the owner notifications not yet seen; a click opens the
@@ -16,7 +15,7 @@ Item {
     implicitWidth: visible ? chip.implicitWidth : 0
     implicitHeight: chip.implicitHeight
 
-    T.AbstractButton {
+    TavButtonBase {
         id: chip
         objectName: "beneficiaryChip"
         anchors.verticalCenter: parent.verticalCenter
@@ -26,12 +25,10 @@ Item {
         bottomPadding: 4
         implicitWidth: implicitContentWidth + leftPadding + rightPadding
         implicitHeight: implicitContentHeight + topPadding + bottomPadding
-        hoverEnabled: true
+        focusOffset: 2
         text: Shell.chipTooltip(L10n.tr, mount.count)
-        Accessible.name: text
         onClicked: Shell.open("shellNavBeneficiaries")
 
-        HoverHandler { cursorShape: Qt.PointingHandCursor }
         background: Rectangle {
             radius: height / 2
             color: TavTheme.palette.goldTint
@@ -73,7 +70,7 @@ Item {
         }
         TavToolTip {
             text: chip.text
-            visible: chip.hovered
+            visible: chip.hovered || chip.visualFocus
         }
     }
 }

@@ -1,10 +1,10 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Testavia
 
 // The bottom bar of narrow windows: Dashboard, Beneficiaries, Delivery,
-// Profile and Sign Out, each as wide as the others.
+// Profile and Sign Out, each as wide as the others; a label cut short shows
+// whole in a tooltip.
 Rectangle {
     id: bar
     objectName: "shellBottomNav"
@@ -30,7 +30,7 @@ Rectangle {
 
         Repeater {
             model: Shell.bottomItems
-            T.AbstractButton {
+            TavButtonBase {
                 id: entry
                 required property string key
                 required property string iconName
@@ -39,11 +39,10 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 implicitHeight: column.implicitHeight
+                focusRadius: 8
+                focusOffset: 3
                 text: L10n.tr[key]
-                Accessible.name: text
-                hoverEnabled: true
                 onClicked: Shell.open(key)
-                HoverHandler { cursorShape: Qt.PointingHandCursor }
                 contentItem: Item {}
                 background: Item {}
 
@@ -58,6 +57,7 @@ Rectangle {
                         color: TavTheme.palette.goldSecondary
                     }
                     Text {
+                        id: bottomLabel
                         objectName: "bottomNavLabel"
                         Layout.fillWidth: true
                         text: entry.text
@@ -68,6 +68,10 @@ Rectangle {
                         font.pixelSize: 10
                         color: entry.active ? TavTheme.palette.goldSecondary : TavTheme.palette.textSecondary
                     }
+                }
+                TavToolTip {
+                    text: entry.text
+                    visible: (entry.hovered || entry.visualFocus) && bottomLabel.truncated
                 }
             }
         }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Testavia
 
 // The pill that chooses the dashboard: the vault wheel or the classical view.
@@ -15,7 +14,9 @@ Rectangle {
     Accessible.role: Accessible.Grouping
     Accessible.name: L10n.tr.shellLayoutSwitchLabel
 
-    component Half: T.AbstractButton {
+    // Each half is a button of its own in the Tab order; its focus ring
+    // stands in the track's 2 px margin around it.
+    component Half: TavButtonBase {
         id: half
         property int style
         property string iconName
@@ -23,14 +24,12 @@ Rectangle {
         Layout.fillWidth: true
         Layout.preferredWidth: 1
         implicitHeight: 28
-        hoverEnabled: true
+        focusOffset: 2
         checkable: false
         Accessible.role: Accessible.RadioButton
         Accessible.checked: current
-        Accessible.name: text
         onClicked: Prefs.setDashboardStyle(style)
 
-        HoverHandler { cursorShape: Qt.PointingHandCursor }
         background: TavGradientRect {
             radius: height / 2
             visible: half.current

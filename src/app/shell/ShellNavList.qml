@@ -35,6 +35,8 @@ ColumnLayout {
         contentHeight: items.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        TavFocusScroll.enabled: true
+        TavFocusScroll.margin: 8
 
         ColumnLayout {
             id: items

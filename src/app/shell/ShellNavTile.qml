@@ -1,12 +1,12 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Testavia
 
 // One row of the navigation list, given by a row of a Shell items model. Sign
 // Out is drawn in the danger colour; the active row is filled with gold tint;
-// a badge of at least 1 shows as a gold pill.
-T.AbstractButton {
+// a badge of at least 1 shows as a gold pill. A label cut short shows the
+// whole of it in a tooltip on hover and on keyboard focus.
+TavButtonBase {
     id: tile
     required property string key
     required property string iconName
@@ -25,10 +25,9 @@ T.AbstractButton {
     implicitHeight: 40
     leftPadding: 12
     rightPadding: 12
-    hoverEnabled: true
-    focusPolicy: Qt.StrongFocus
+    focusRadius: 8
+    focusOffset: 2
     text: L10n.tr[key]
-    Accessible.name: text
 
     onClicked: {
         if (tile.inDrawer)
@@ -36,13 +35,11 @@ T.AbstractButton {
         Shell.open(tile.key);
     }
 
-    HoverHandler { cursorShape: Qt.PointingHandCursor }
-
     background: Rectangle {
         objectName: "tileFill"
         radius: 8
         color: tile.active && !tile.signOut ? TavTheme.palette.goldTint
-             : (tile.hovered || tile.visualFocus) ? TavTheme.alpha(TavTheme.palette.gold, 0.06) : "transparent"
+             : tile.hovered ? TavTheme.alpha(TavTheme.palette.gold, 0.06) : "transparent"
         Behavior on color { ColorAnimation { duration: TavTheme.duration(200) } }
     }
     contentItem: RowLayout {
@@ -54,6 +51,7 @@ T.AbstractButton {
                  : tile.active ? TavTheme.palette.gold : TavTheme.palette.goldSecondary
         }
         Text {
+            id: label
             objectName: "tileLabel"
             Layout.fillWidth: true
             text: tile.text
@@ -81,5 +79,10 @@ T.AbstractButton {
                 color: TavTheme.palette.inkOnGold
             }
         }
+    }
+    TavToolTip {
+        objectName: "tileToolTip"
+        text: tile.text
+        visible: (tile.hovered || tile.visualFocus) && label.truncated
     }
 }

@@ -109,6 +109,7 @@ Item {
         height: shell.height
         interactive: !shell.wide
         background: Rectangle { color: TavTheme.palette.surface }
+        Overlay.modal: TavScrim {}
         enter: Transition {
             NumberAnimation { property: "position"; to: 1; duration: TavTheme.duration(250); easing.type: Easing.OutCubic }
         }

@@ -27,7 +27,7 @@ const QList<NavItem>& mainNavItems()
         item("shellNavHistory", "history", "/history"),
         item("shellNavNotifications", "notifications_none", "/notifications", NavBadge::Unread),
         item("shellNavProfessionalReview", "verified", "/vault/professional-review"),
-        item("shellNavHowSecurityWorks", "lock_outline", "/security"),
+        item("shellNavHowSecurityWorks", "lock", "/security"),
     };
     return items;
 }

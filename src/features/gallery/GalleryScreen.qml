@@ -54,6 +54,8 @@ Item {
         contentHeight: column.implicitHeight + 48
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        // Tab and Shift+Tab scroll the control they reach into view.
+        TavFocusScroll.enabled: true
         ScrollBar.vertical: ScrollBar {}
 
         ColumnLayout {
@@ -105,6 +107,7 @@ Item {
                     width: 280
                     accentStrip: true
                     tapAction: screen.nothing
+                    Accessible.name: L10n.tr.galleryCardActionTitle
                     CardText {
                         title: L10n.tr.galleryCardActionTitle
                         body: L10n.tr.galleryCardActionBody
@@ -146,11 +149,13 @@ Item {
                     pressAction: screen.nothing
                 }
                 GhostPillButton {
+                    objectName: "galleryEdit"
                     label: L10n.tr.galleryPillEdit
                     iconName: "edit"
                     pressAction: screen.nothing
                 }
                 GoldPillButton {
+                    objectName: "galleryPillDisabled"
                     label: L10n.tr.galleryDisabled
                 }
             }
@@ -200,12 +205,14 @@ Item {
                 columnSpacing: 24
                 rowSpacing: 16
                 TavLabeledInput {
+                    objectName: "galleryName"
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignTop
                     label: L10n.tr.galleryInputNameLabel
                     hint: L10n.tr.galleryInputNameHint
                 }
                 TavLabeledInput {
+                    objectName: "galleryEmail"
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignTop
                     label: L10n.tr.galleryInputEmailLabel
@@ -215,6 +222,7 @@ Item {
                 }
                 TavSelect {
                     id: role
+                    objectName: "galleryRole"
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignTop
                     label: L10n.tr.gallerySelectLabel
@@ -231,6 +239,7 @@ Item {
                     spacing: 8
                     TavLabeledInput {
                         id: passphrase
+                        objectName: "galleryPassphrase"
                         Layout.fillWidth: true
                         label: L10n.tr.galleryPassphraseLabel
                         text: "correct horse 7"
@@ -241,6 +250,7 @@ Item {
                     }
                 }
                 TavLabeledInput {
+                    objectName: "galleryNotes"
                     Layout.fillWidth: true
                     Layout.columnSpan: parent.columns
                     label: L10n.tr.galleryInputNotesLabel
@@ -263,8 +273,8 @@ Item {
             SectionLabel { caption: L10n.tr.gallerySectionHeader; Layout.topMargin: 32 }
             Row {
                 spacing: 8
-                LanguagePicker {}
-                ThemeToggle {}
+                LanguagePicker { objectName: "galleryLanguagePicker" }
+                ThemeToggle { objectName: "galleryThemeToggle" }
             }
 
             // Pulse ring

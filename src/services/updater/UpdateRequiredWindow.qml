@@ -34,7 +34,7 @@ ApplicationWindow {
                 Layout.alignment: Qt.AlignHCenter
                 text: "system_update"
                 textFormat: Text.PlainText
-                font.family: "Material Icons"
+                font.family: "Material Icons Outlined"
                 font.pixelSize: 64
                 Accessible.ignored: true
             }
@@ -92,7 +92,7 @@ ApplicationWindow {
                     Label {
                         text: "download"
                         textFormat: Text.PlainText
-                        font.family: "Material Icons"
+                        font.family: "Material Icons Outlined"
                         font.pixelSize: 18
                         color: "#0B1220"
                         Accessible.ignored: true

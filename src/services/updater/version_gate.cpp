@@ -1,5 +1,6 @@
 #include "services/updater/version_gate.h"
 
+#include "design/tav_theme.h"
 #include "platform/secure_http/secure_http_client.h"
 #include "services/updater/update_required_model.h"
 #include "services/updater/updater_service.h"
@@ -46,6 +47,7 @@ QCoro::Task<VersionGateOutcome> runVersionGate(PreferenceStore& preferences, QQm
 
     auto* model = new UpdateRequiredModel(gate, updater, &engine);
     engine.setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model)}});
+    installDesignFonts(); // its icons; no theme is built on this path
     engine.loadData("import Testavia\nUpdateRequiredWindow {}\n", QUrl(QStringLiteral("qrc:/testavia-update-required.qml")));
     if (engine.rootObjects().isEmpty())
         throw std::runtime_error("the update-required screen failed to load");

@@ -1,0 +1,9 @@
+import QtQuick
+import Testavia
+
+// The one scrim under modal panels (the drawer, dialogs): the theme's dark
+// veil, the same in both themes. Give it as the panel's Overlay.modal.
+Rectangle {
+    objectName: "tavScrim"
+    color: TavTheme.scrim
+}

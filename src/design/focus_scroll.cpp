@@ -1,0 +1,109 @@
+#include "design/focus_scroll.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <algorithm>
+
+namespace tav {
+
+qreal revealPosition(qreal position, qreal viewLength, qreal itemStart, qreal itemEnd, qreal margin,
+                     qreal minPosition, qreal maxPosition)
+{
+    const qreal start = itemStart - margin;
+    const qreal end = itemEnd + margin;
+    qreal wanted = position;
+    if (end - start > viewLength || start < position)
+        wanted = start;
+    else if (end > position + viewLength)
+        wanted = end - viewLength;
+    return std::clamp(wanted, minPosition, std::max(minPosition, maxPosition));
+}
+
+namespace {
+
+qreal real(const QObject* o, const char* name) { return o->property(name).toReal(); }
+
+// Scrolls one axis of a Flickable ("Y": contentY, height, originY, topMargin,
+// contentHeight, bottomMargin) so that [start, end] of its content shows.
+void revealAlong(QQuickItem* flickable, bool vertical, qreal start, qreal end, qreal margin)
+{
+    const char* position = vertical ? "contentY" : "contentX";
+    const qreal view = vertical ? flickable->height() : flickable->width();
+    const qreal origin = real(flickable, vertical ? "originY" : "originX");
+    const qreal before = real(flickable, vertical ? "topMargin" : "leftMargin");
+    const qreal after = real(flickable, vertical ? "bottomMargin" : "rightMargin");
+    const qreal content = real(flickable, vertical ? "contentHeight" : "contentWidth");
+    const qreal now = real(flickable, position);
+    const qreal next = revealPosition(now, view, start, end, margin, origin - before, origin + content + after - view);
+    if (!qFuzzyCompare(next + 1, now + 1))
+        flickable->setProperty(position, next);
+}
+
+} // namespace
+
+TavFocusScrollAttached::TavFocusScrollAttached(QObject* owner)
+    : QObject(owner), m_owner(qobject_cast<QQuickItem*>(owner))
+{
+    if (!m_owner)
+        return;
+    connect(m_owner, &QQuickItem::windowChanged, this, &TavFocusScrollAttached::watch);
+    watch(m_owner->window());
+}
+
+void TavFocusScrollAttached::setEnabled(bool on)
+{
+    if (on == m_enabled)
+        return;
+    m_enabled = on;
+    Q_EMIT enabledChanged();
+    if (on)
+        revealFocusItem();
+}
+
+void TavFocusScrollAttached::setMargin(qreal margin)
+{
+    if (qFuzzyCompare(margin, m_margin))
+        return;
+    m_margin = margin;
+    Q_EMIT marginChanged();
+}
+
+QQuickItem* TavFocusScrollAttached::flickable() const
+{
+    if (!m_owner)
+        return nullptr;
+    if (m_owner->property("contentY").isValid())
+        return m_owner;
+    // A ScrollView scrolls through the Flickable that is its content item.
+    auto* inner = m_owner->property("contentItem").value<QQuickItem*>();
+    return inner && inner->property("contentY").isValid() ? inner : nullptr;
+}
+
+void TavFocusScrollAttached::watch(QQuickWindow* window)
+{
+    if (window == m_window)
+        return;
+    disconnect(m_focusMoved);
+    m_window = window;
+    if (window)
+        m_focusMoved = connect(window, &QQuickWindow::activeFocusItemChanged, this,
+                               &TavFocusScrollAttached::revealFocusItem);
+}
+
+void TavFocusScrollAttached::revealFocusItem()
+{
+    QQuickItem* view = flickable();
+    if (!m_enabled || !m_window || !view)
+        return;
+    QQuickItem* focused = m_window->activeFocusItem();
+    auto* content = view->property("contentItem").value<QQuickItem*>();
+    if (!focused || !content || !content->isAncestorOf(focused))
+        return;
+    const QRectF r = focused->mapRectToItem(content, QRectF(0, 0, focused->width(), focused->height()));
+    QMetaObject::invokeMethod(view, "cancelFlick");
+    revealAlong(view, true, r.top(), r.bottom(), m_margin);
+    revealAlong(view, false, r.left(), r.right(), m_margin);
+}
+
+} // namespace tav
