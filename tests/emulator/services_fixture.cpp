@@ -110,16 +110,27 @@ void ServicesControl::setMinVersion(const QString& minVersion, const std::option
     call("POST", QStringLiteral("/min-version"), body);
 }
 
+void ServicesControl::force(const Forced& forced) const
+{
+    call("POST", QStringLiteral("/force"),
+         {{QStringLiteral("method"), forced.method},
+          {forced.prefix ? QStringLiteral("path_prefix") : QStringLiteral("path"), forced.path},
+          {QStringLiteral("after"), forced.after},
+          {QStringLiteral("status"), forced.status},
+          {QStringLiteral("body"), forced.body},
+          {QStringLiteral("content_type"), forced.contentType},
+          {QStringLiteral("headers"), forced.headers}});
+}
+
 void ServicesControl::forceNext(const QString& method, const QString& path, int status, const QString& body,
                                 const QString& contentType, const QJsonObject& headers) const
 {
-    call("POST", QStringLiteral("/force"),
-         {{QStringLiteral("method"), method},
-          {QStringLiteral("path"), path},
-          {QStringLiteral("status"), status},
-          {QStringLiteral("body"), body},
-          {QStringLiteral("content_type"), contentType},
-          {QStringLiteral("headers"), headers}});
+    force({.method = method,
+           .path = path,
+           .status = status,
+           .body = body,
+           .contentType = contentType,
+           .headers = headers});
 }
 
 QString ServicesControl::token(const QString& userId, qint64 ttlSeconds) const

@@ -38,12 +38,30 @@ private:
 // The services' test-only control interface; every call carries the secret.
 class ServicesControl {
 public:
+    // An answer in place of a real one: of the requests of `method` whose path
+    // is `path` (or, with `prefix`, starts with it), the first `after` that
+    // reach the service pass, the next one gets this answer. A request that
+    // another forced answer takes does not count.
+    struct Forced {
+        QString method;
+        QString path;
+        bool prefix = false;
+        qint64 after = 0;
+        int status = 500;
+        QString body;
+        QString contentType = QStringLiteral("application/json");
+        QJsonObject headers;
+    };
+
     ServicesControl(QString controlUrl, QString secret) : m_url(std::move(controlUrl)), m_secret(std::move(secret)) {}
 
     QJsonObject counts() const;
     qint64 count(const QString& method, const QString& path) const;
     void reset() const;
     void setMinVersion(const QString& minVersion, const std::optional<QString>& message = std::nullopt) const;
+    // Replaces a forced answer of the same method, path and kind of match.
+    void force(const Forced& forced) const;
+    // The next answer of one route.
     void forceNext(const QString& method, const QString& path, int status, const QString& body,
                    const QString& contentType = QStringLiteral("application/json"), const QJsonObject& headers = {}) const;
     QString token(const QString& userId, qint64 ttlSeconds = 3600) const;
