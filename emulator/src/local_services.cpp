@@ -101,11 +101,19 @@ bool carriesSecret(const httplib::Request& req, httplib::Response& res, const st
     return true;
 }
 
+// Marks a forced error answer, which goes out as it was asked for, even empty;
+// the error handler takes the mark off.
+constexpr const char* kForcedMark = "X-Testavia-Forced";
+
 // Answers what cpp-httplib ends itself (unknown route, unreadable or too large
 // request) in the JSON form of every other error.
 void answerLibraryErrors(httplib::Server& server, std::size_t limit)
 {
     server.set_error_handler([limit](const httplib::Request&, httplib::Response& res) {
+        if (res.has_header(kForcedMark)) {
+            res.headers.erase(kForcedMark);
+            return;
+        }
         if (!res.body.empty())
             return;
         switch (res.status) {
@@ -187,6 +195,8 @@ bool LocalServices::answerForced(const httplib::Request& req, httplib::Response&
     for (const auto& [name, value] : answer.headers)
         res.set_header(name, value);
     res.set_content(answer.body, answer.contentType.c_str());
+    if (answer.status >= 400)
+        res.set_header(kForcedMark, "1");
     m_forced.erase(chosen);
     return true;
 }

@@ -156,7 +156,7 @@ TEST_F(AssetsServiceTest, ForcedAnswersByPrefixAndAfterSomeRequestsAnswerInTurn)
         QList<Step> steps;
     } cases[] = {
         {"a prefix lets two matching requests pass, answers the third, then is gone",
-         {{.method = "PUT", .path = base + "/assets/uploads/", .prefix = true, .after = 2, .status = 500}},
+         {Forced("PUT", base + "/assets/uploads/", 500).byPrefix().after(2)},
          {{"PUT", part, 200},
           {"GET", settings, 200},
           {"POST", QStringLiteral("/assets/uploads/999999"), 404},
@@ -164,23 +164,19 @@ TEST_F(AssetsServiceTest, ForcedAnswersByPrefixAndAfterSomeRequestsAnswerInTurn)
           {"PUT", QStringLiteral("/assets/uploads/999999"), 500},
           {"PUT", part, 200}}},
         {"an exact path with after",
-         {{.method = "GET", .path = base + settings, .after = 1, .status = 503}},
+         {Forced("GET", base + settings, 503).after(1)},
          {{"GET", settings, 200}, {"GET", settings, 503}, {"GET", settings, 200}}},
         {"an exact answer goes before a prefix one, which waits for the next request",
-         {{.method = "GET", .path = base + "/", .prefix = true, .status = 502},
-          {.method = "GET", .path = base + settings, .status = 503}},
+         {Forced("GET", base + "/", 502).byPrefix(), Forced("GET", base + settings, 503)},
          {{"GET", settings, 503}, {"GET", settings, 502}, {"GET", settings, 200}}},
         {"a longer prefix goes first",
-         {{.method = "GET", .path = base + "/", .prefix = true, .status = 502},
-          {.method = "GET", .path = base + "/set", .prefix = true, .status = 504}},
+         {Forced("GET", base + "/", 502).byPrefix(), Forced("GET", base + "/set", 504).byPrefix()},
          {{"GET", settings, 504}, {"GET", settings, 502}, {"GET", settings, 200}}},
         {"a request another answer takes is not counted as let through",
-         {{.method = "PUT", .path = base + "/assets/uploads/", .prefix = true, .after = 1, .status = 500},
-          {.method = "PUT", .path = base + part, .status = 507}},
+         {Forced("PUT", base + "/assets/uploads/", 500).byPrefix().after(1), Forced("PUT", base + part, 507)},
          {{"PUT", part, 507}, {"PUT", part, 200}, {"PUT", part, 500}, {"PUT", part, 200}}},
         {"a second answer of the same match replaces the first",
-         {{.method = "GET", .path = base + settings, .status = 500},
-          {.method = "GET", .path = base + settings, .after = 1, .status = 503}},
+         {Forced("GET", base + settings, 500), Forced("GET", base + settings, 503).after(1)},
          {{"GET", settings, 200}, {"GET", settings, 503}, {"GET", settings, 200}}},
     };
     for (const auto& c : cases) {
@@ -198,8 +194,8 @@ TEST_F(AssetsServiceTest, ForcedAnswersByPrefixAndAfterSomeRequestsAnswerInTurn)
     }
 
     // Reset clears both kinds.
-    control->force({.method = "GET", .path = base + "/", .prefix = true, .status = 502});
-    control->force({.method = "GET", .path = base + settings, .after = 1, .status = 503});
+    control->force(Forced("GET", base + "/", 502).byPrefix());
+    control->force(Forced("GET", base + settings, 503).after(1));
     control->reset();
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(call("GET", settings).status, 200) << i;

@@ -110,27 +110,23 @@ void ServicesControl::setMinVersion(const QString& minVersion, const std::option
     call("POST", QStringLiteral("/min-version"), body);
 }
 
-void ServicesControl::force(const Forced& forced) const
+QJsonObject ServicesControl::Forced::request() const
 {
-    call("POST", QStringLiteral("/force"),
-         {{QStringLiteral("method"), forced.method},
-          {forced.prefix ? QStringLiteral("path_prefix") : QStringLiteral("path"), forced.path},
-          {QStringLiteral("after"), forced.after},
-          {QStringLiteral("status"), forced.status},
-          {QStringLiteral("body"), forced.body},
-          {QStringLiteral("content_type"), forced.contentType},
-          {QStringLiteral("headers"), forced.headers}});
+    return {{QStringLiteral("method"), m_method},
+            {m_prefix ? QStringLiteral("path_prefix") : QStringLiteral("path"), m_path},
+            {QStringLiteral("after"), m_after},
+            {QStringLiteral("status"), m_status},
+            {QStringLiteral("body"), m_body},
+            {QStringLiteral("content_type"), m_contentType},
+            {QStringLiteral("headers"), m_headers}};
 }
+
+void ServicesControl::force(const Forced& forced) const { call("POST", QStringLiteral("/force"), forced.request()); }
 
 void ServicesControl::forceNext(const QString& method, const QString& path, int status, const QString& body,
                                 const QString& contentType, const QJsonObject& headers) const
 {
-    force({.method = method,
-           .path = path,
-           .status = status,
-           .body = body,
-           .contentType = contentType,
-           .headers = headers});
+    force(Forced(method, path, status, body).contentType(contentType).headers(headers));
 }
 
 QString ServicesControl::token(const QString& userId, qint64 ttlSeconds) const
