@@ -203,3 +203,16 @@ TEST_F(VaultScopeTest, ASaveWhoseUploadFailsAfterTheDeleteLeavesThePreviousVersi
     ASSERT_EQ(listing.entries.size(), 1);
     EXPECT_EQ(listing.entries.first().title, QStringLiteral("Clock"));
 }
+
+TEST_F(VaultScopeTest, AReadStillRunningWhenTheScopeGoesIsRefusedAsLocked)
+{
+    unlock();
+    await(vault().repository()->create(
+        NewVaultEntry{QStringLiteral("edit-home-item"), kHome, QStringLiteral("Desk"), {}, {}}));
+    // A new session's repository has to download what it lists.
+    session().signOut();
+    unlock();
+    auto running = vault().repository()->entriesForSection(kHome);
+    scope.reset(); // the session goes with it; the running read keeps its repository
+    EXPECT_THROW(await(std::move(running)), AssetsAuthRequiredException);
+}
