@@ -34,7 +34,11 @@ using Operation = std::function<QCoro::Task<void>(AssetsTransport&)>;
 const std::pair<const char*, Operation> kEveryOperation[] = {
     {"list", [](AssetsTransport& t) -> QCoro::Task<void> { co_await t.list(kRootAssetParent); }},
     {"download", [](AssetsTransport& t) -> QCoro::Task<void> { co_await t.download(kSection); }},
-    {"startUpload", [](AssetsTransport& t) -> QCoro::Task<void> { co_await t.startUpload(AssetDescriptor{}); }},
+    {"startUpload",
+     [](AssetsTransport& t) -> QCoro::Task<void> {
+         AssetDescriptor descriptor; // named: GCC 12 may destroy a temporary of a co_await expression twice
+         co_await t.startUpload(std::move(descriptor));
+     }},
     {"uploadChunk", [](AssetsTransport& t) -> QCoro::Task<void> { co_await t.uploadChunk(1, "x"); }},
     {"completeUpload", [](AssetsTransport& t) -> QCoro::Task<void> { co_await t.completeUpload(1); }},
     {"delete", [](AssetsTransport& t) -> QCoro::Task<void> { co_await t.remove(kSection); }},
