@@ -83,6 +83,23 @@ BodyCheck checkBody(const httplib::Request& req, httplib::Response& res, std::si
     return std::stoull(length) > limit ? BodyCheck::TooLarge : BodyCheck::Fine;
 }
 
+// cpp-httplib compresses a JSON answer in the best encoding the client accepts,
+// and its Brotli runs at the highest quality: some 200 ms for a listing of
+// 150 kB, which would swamp every timing of the clients. The services offer
+// gzip at most, as a service compressing on the fly does. The request object
+// is the server's own, handed to the handlers as const.
+void acceptGzipAtMost(const httplib::Request& req)
+{
+    auto& headers = const_cast<httplib::Request&>(req).headers;
+    const auto accepted = headers.find("Accept-Encoding");
+    if (accepted == headers.end())
+        return;
+    const bool gzip = accepted->second.find("gzip") != std::string::npos;
+    headers.erase("Accept-Encoding");
+    if (gzip)
+        headers.emplace("Accept-Encoding", "gzip");
+}
+
 // Whether a control request carries the control secret; answers it when not.
 bool carriesSecret(const httplib::Request& req, httplib::Response& res, const std::string& secret)
 {
@@ -217,6 +234,7 @@ std::optional<std::string> LocalServices::bearerUser(const httplib::Request& req
 void LocalServices::registerServiceRoutes(httplib::Server& server)
 {
     server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        acceptGzipAtMost(req);
         switch (checkBody(req, res, m_options.maxBodyBytes)) {
         case BodyCheck::Refused:
             return httplib::Server::HandlerResponse::Handled;
