@@ -245,3 +245,26 @@ TEST_F(RepositoryTest, ADisposedRepositoryFinishesItsWriteWithoutSendingAnEvent)
     EXPECT_EQ(ended.count(), 1);
     EXPECT_TRUE(watched.expired());
 }
+
+TEST_F(RepositoryTest, ASectionIsReadInListingOrderAndAFailedDownloadFailsTheWholeRead)
+{
+    // More entries than are read at once, all of the same time: only the
+    // listing order tells them apart.
+    auto repo = repository();
+    QStringList ids;
+    for (int i = 0; i < int(kReadsAtOnce) + 5; ++i)
+        ids.append(await(repo->create(entry(kHome, QStringLiteral("Item %1").arg(i)))).id);
+
+    auto fresh = repository();
+    transport->failNext = QStringLiteral("download ") + ids[3];
+    EXPECT_THROW(await(fresh->entriesForSection(kHome)), AssetsTransportException);
+    EXPECT_EQ(transport->calls.filter(QStringLiteral("list ")).size(), 1);
+
+    // The next read starts again and gives every entry, in listing order.
+    const SectionListing listing = await(fresh->entriesForSection(kHome));
+    QStringList read;
+    for (const VaultEntry& e : listing.entries)
+        read.append(e.id);
+    EXPECT_EQ(read, ids);
+    EXPECT_EQ(transport->calls.filter(QStringLiteral("list ")).size(), 2);
+}
