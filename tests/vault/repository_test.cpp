@@ -268,3 +268,31 @@ TEST_F(RepositoryTest, ASectionIsReadInListingOrderAndAFailedDownloadFailsTheWho
     EXPECT_EQ(read, ids);
     EXPECT_EQ(transport->calls.filter(QStringLiteral("list ")).size(), 2);
 }
+
+TEST_F(RepositoryTest, ReadsOfASectionUnderWayShareItsDownloadsAndItsOutcome)
+{
+    auto repo = repository();
+    QStringList ids;
+    for (const char* title : {"Cup", "Plate", "Bowl"})
+        ids.append(await(repo->create(entry(kHome, QString::fromLatin1(title)))).id);
+    transport->calls.clear();
+
+    auto fresh = repository();
+    auto first = fresh->entriesForSection(kHome);
+    auto second = fresh->entriesForSection(kHome);
+    auto counts = fresh->sectionCounts();
+    EXPECT_EQ(await(std::move(first)).entries.size(), 3);
+    EXPECT_EQ(await(std::move(second)).entries.size(), 3);
+    EXPECT_EQ(await(std::move(counts)).value(kHome), 3);
+    EXPECT_EQ(transport->calls.filter(QStringLiteral("list ") + sectionDirectoryId(kHome)).size(), 1);
+    EXPECT_EQ(transport->calls.filter(QStringLiteral("download ")).size(), 3);
+
+    // A failure reaches every read that waited for it; the next read tries again.
+    auto failing = repository();
+    transport->failNext = QStringLiteral("download ") + ids[1];
+    auto one = failing->entriesForSection(kHome);
+    auto other = failing->entriesForSection(kHome);
+    EXPECT_THROW(await(std::move(one)), AssetsTransportException);
+    EXPECT_THROW(await(std::move(other)), AssetsTransportException);
+    EXPECT_EQ(await(failing->entriesForSection(kHome)).entries.size(), 3);
+}

@@ -3,11 +3,13 @@
 #include "bindings/core_errors.h"
 #include "features/vault/data/entry_schemas.h"
 
+#include <QCoroSignal>
 #include <QRandomGenerator>
 #include <QtDebug>
 
 #include <algorithm>
 #include <deque>
+#include <exception>
 
 namespace tav {
 
@@ -134,6 +136,29 @@ QCoro::Task<void> CryptoVaultRepository::hydrateSection(QString sectionId)
 {
     if (m_hydrated.contains(sectionId))
         co_return;
+    // A section is read once at a time: a read that finds it under way (the
+    // live values all ask at once after an unlock) takes that read's outcome.
+    if (const std::shared_ptr<SectionRead> running = m_reading.value(sectionId)) {
+        co_await qCoro(&running->done, &ChangeStream::ended);
+        if (running->failure)
+            std::rethrow_exception(running->failure);
+        co_return;
+    }
+    const auto read = std::make_shared<SectionRead>();
+    m_reading.insert(sectionId, read);
+    try {
+        co_await readSection(sectionId);
+    } catch (...) {
+        read->failure = std::current_exception();
+    }
+    m_reading.remove(sectionId);
+    read->done.end();
+    if (read->failure)
+        std::rethrow_exception(read->failure);
+}
+
+QCoro::Task<void> CryptoVaultRepository::readSection(QString sectionId)
+{
     const QList<AssetDescriptor> listed = co_await m_transport->list(sectionDirectoryId(sectionId));
     QList<AssetDescriptor> stored;
     for (const AssetDescriptor& descriptor : listed)

@@ -58,9 +58,16 @@ private:
         const char* unreadable = nullptr;
     };
 
+    // A section being read; other reads of it wait for its outcome.
+    struct SectionRead {
+        ChangeStream done; // ends when the read has
+        std::exception_ptr failure;
+    };
+
     // The members below run with the repository kept alive by the public
     // operation that awaits them.
     QCoro::Task<void> hydrateSection(QString sectionId);
+    QCoro::Task<void> readSection(QString sectionId);
     // Downloads and opens one stored entry; fails only when the download does.
     QCoro::Task<StoredEntryRead> readStored(AssetDescriptor descriptor, QString sectionId);
     QCoro::Task<void> hydrateCatalogue();
@@ -81,6 +88,7 @@ private:
     QStringList m_order; // cache ids in insertion order
     QHash<QString, VaultEntry> m_cache;
     QSet<QString> m_hydrated;
+    QHash<QString, std::shared_ptr<SectionRead>> m_reading; // sections being read
     QHash<QString, QSet<QString>> m_skipped; // section id -> ids of unreadable entries
 };
 
