@@ -16,3 +16,13 @@ set_target_properties(tav_vault PROPERTIES
 if(TARGET vaultcore)
   add_dependencies(tav_vault vaultcore)
 endif()
+
+qt_add_executable(tav_vault_bench "${CMAKE_CURRENT_LIST_DIR}/vault/tav_vault_bench.cpp")
+target_link_libraries(tav_vault_bench PRIVATE tav_vault_tools)
+set_target_properties(tav_vault_bench PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY "${TESTAVIA_BIN_DIR}"
+  BUILD_RPATH "$ORIGIN/data/Testavia")
+# It binds the core beside it and, without --env-file, starts the services beside it.
+if(TARGET vaultcore)
+  add_dependencies(tav_vault_bench vaultcore)
+endif()
