@@ -144,6 +144,13 @@ TEST_F(VaultToolTest, BadArgumentsAreNamedOnOneLineWithExitCode2)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("one two three\n");
     }
+    const QString wrongPhrase = dir.filePath(QStringLiteral("wrong.phrase"));
+    {
+        // 33 words of the list that make no valid phrase together.
+        QFile file(wrongPhrase);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArrayList(33, "academic").join(' '));
+    }
     const QString id = QStringLiteral("6f0c5bd1-2f43-4c1e-9d55-2a3c3a8e2f10");
     const struct {
         QStringList arguments;
@@ -163,6 +170,8 @@ TEST_F(VaultToolTest, BadArgumentsAreNamedOnOneLineWithExitCode2)
         {{QStringLiteral("get"), QStringLiteral("123")}, QStringLiteral("ID \"123\" is not a UUID")},
         {{QStringLiteral("--phrase-file"), shortPhrase, QStringLiteral("counts")},
          QStringLiteral("does not hold 33 words")},
+        {{QStringLiteral("--phrase-file"), wrongPhrase, QStringLiteral("counts")},
+         QStringLiteral("does not hold a valid recovery phrase")},
         {{QStringLiteral("--phrase-file"), dir.filePath(QStringLiteral("missing")), QStringLiteral("counts")},
          QStringLiteral("cannot read the phrase file")},
         {{QStringLiteral("new-phrase")}, QStringLiteral("exists; new-phrase writes a new file only")},
