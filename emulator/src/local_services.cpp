@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <openssl/crypto.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <regex>
@@ -83,6 +84,23 @@ BodyCheck checkBody(const httplib::Request& req, httplib::Response& res, std::si
     return std::stoull(length) > limit ? BodyCheck::TooLarge : BodyCheck::Fine;
 }
 
+// cpp-httplib compresses a JSON answer in the best encoding the client accepts,
+// and its Brotli runs at the highest quality: some 200 ms for a listing of
+// 150 kB, which would swamp every timing of the clients. The services offer
+// gzip at most, as a service compressing on the fly does. The request object
+// is the server's own, handed to the handlers as const.
+void acceptGzipAtMost(const httplib::Request& req)
+{
+    auto& headers = const_cast<httplib::Request&>(req).headers;
+    const auto accepted = headers.find("Accept-Encoding");
+    if (accepted == headers.end())
+        return;
+    const bool gzip = accepted->second.find("gzip") != std::string::npos;
+    headers.erase("Accept-Encoding");
+    if (gzip)
+        headers.emplace("Accept-Encoding", "gzip");
+}
+
 // Whether a control request carries the control secret; answers it when not.
 bool carriesSecret(const httplib::Request& req, httplib::Response& res, const std::string& secret)
 {
@@ -101,11 +119,19 @@ bool carriesSecret(const httplib::Request& req, httplib::Response& res, const st
     return true;
 }
 
+// Marks a forced error answer, which goes out as it was asked for, even empty;
+// the error handler takes the mark off.
+constexpr const char* kForcedMark = "X-Testavia-Forced";
+
 // Answers what cpp-httplib ends itself (unknown route, unreadable or too large
 // request) in the JSON form of every other error.
 void answerLibraryErrors(httplib::Server& server, std::size_t limit)
 {
     server.set_error_handler([limit](const httplib::Request&, httplib::Response& res) {
+        if (res.has_header(kForcedMark)) {
+            res.headers.erase(kForcedMark);
+            return;
+        }
         if (!res.body.empty())
             return;
         switch (res.status) {
@@ -164,23 +190,51 @@ void LocalServices::recordAlpn(std::vector<std::string> offered, std::string sel
     m_selectedAlpn = std::move(selected);
 }
 
+bool ForcedRule::matches(const std::string& requestMethod, const std::string& requestPath) const
+{
+    return requestMethod == method && (prefix ? requestPath.compare(0, path.size(), path) == 0 : requestPath == path);
+}
+
+namespace {
+
+// Of two rules whose turn has come on one request, the one that answers: an
+// exact path before a prefix, a longer prefix before a shorter one.
+bool answersBefore(const ForcedRule& a, const ForcedRule& b)
+{
+    if (a.prefix != b.prefix)
+        return !a.prefix;
+    return a.path.size() > b.path.size();
+}
+
+} // namespace
+
 bool LocalServices::answerForced(const httplib::Request& req, httplib::Response& res)
 {
     std::lock_guard lock(m_mutex);
-    const std::string key = routeKey(req.method, req.path);
-    ++m_counts[key];
-    const auto it = m_forced.find(key);
-    if (it == m_forced.end())
+    ++m_counts[routeKey(req.method, req.path)];
+    auto chosen = m_forced.end();
+    for (auto it = m_forced.begin(); it != m_forced.end(); ++it)
+        if (it->after == 0 && it->matches(req.method, req.path)
+            && (chosen == m_forced.end() || answersBefore(*it, *chosen)))
+            chosen = it;
+    if (chosen == m_forced.end()) {
+        // The request reaches the service: one more let through by each rule it matches.
+        for (ForcedRule& rule : m_forced)
+            if (rule.matches(req.method, req.path))
+                --rule.after;
         return false;
-    res.status = it->second.status;
-    for (const auto& [name, value] : it->second.headers)
-        res.set_header(name, value);
-    // A forced answer goes out before the request's body is read: the
-    // connection cannot carry another request after it.
-    if (req.has_header("Content-Length") || req.has_header("Transfer-Encoding"))
+    }
+    const ForcedAnswer& answer = chosen->answer;
+    // The request's body is left unread: the connection cannot serve another request.
+    if (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0")
         res.set_header("Connection", "close");
-    res.set_content(it->second.body, it->second.contentType.c_str());
-    m_forced.erase(it);
+    res.status = answer.status;
+    for (const auto& [name, value] : answer.headers)
+        res.set_header(name, value);
+    res.set_content(answer.body, answer.contentType.c_str());
+    if (answer.status >= 400)
+        res.set_header(kForcedMark, "1");
+    m_forced.erase(chosen);
     return true;
 }
 
@@ -200,6 +254,7 @@ std::optional<std::string> LocalServices::bearerUser(const httplib::Request& req
 void LocalServices::registerServiceRoutes(httplib::Server& server)
 {
     server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        acceptGzipAtMost(req);
         switch (checkBody(req, res, m_options.maxBodyBytes)) {
         case BodyCheck::Refused:
             return httplib::Server::HandlerResponse::Handled;
@@ -252,11 +307,14 @@ void LocalServices::listAssets(const httplib::Request& req, httplib::Response& r
     const std::string parent = req.has_param("parent") ? req.get_param_value("parent") : kRootFolder;
     if (!std::regex_match(parent, kUuid))
         return answerError(res, 400, "parent is not a UUID");
-    json list = json::array();
+    // The descriptors exactly as they were sent (each was checked to be a JSON
+    // object then), so a client can see its own bytes again.
+    std::string list = "[";
     for (const std::string& descriptor : m_store.list(*user, parent))
-        list.push_back(json::parse(descriptor));
+        list += (list.size() > 1 ? "," : "") + descriptor;
+    list += "]";
     res.status = 200;
-    res.set_content(list.dump(), "application/json");
+    res.set_content(list, "application/json");
 }
 
 void LocalServices::downloadAsset(const httplib::Request& req, httplib::Response& res)
@@ -386,9 +444,21 @@ void LocalServices::registerControlRoutes(httplib::Server& server, std::string s
     });
     server.Post("/force", [this](const httplib::Request& req, httplib::Response& res) {
         const json body = json::parse(req.body, nullptr, false);
-        if (!isString(body, "method") || !isString(body, "path") || !body.contains("status") || !body["status"].is_number_integer())
-            return answerError(res, 400, "expected {\"method\", \"path\", \"status\", \"body\", \"content_type\", \"headers\"}");
-        ForcedAnswer answer;
+        const bool exact = isString(body, "path");
+        const bool prefix = isString(body, "path_prefix");
+        const bool afterValid =
+            !body.contains("after") || (body["after"].is_number_integer() && body["after"].get<std::int64_t>() >= 0);
+        if (!isString(body, "method") || exact == prefix || !body.contains("status")
+            || !body["status"].is_number_integer() || !afterValid)
+            return answerError(res, 400,
+                               "expected {\"method\", \"path\" or \"path_prefix\", \"status\", \"after\" (0 or more), "
+                               "\"body\", \"content_type\", \"headers\"}");
+        ForcedRule rule;
+        rule.method = body["method"].get<std::string>();
+        rule.path = body[exact ? "path" : "path_prefix"].get<std::string>();
+        rule.prefix = prefix;
+        rule.after = body.contains("after") ? body["after"].get<std::int64_t>() : 0;
+        ForcedAnswer& answer = rule.answer;
         answer.status = body["status"].get<int>();
         answer.body = isString(body, "body") ? body["body"].get<std::string>() : std::string();
         if (isString(body, "content_type"))
@@ -398,7 +468,12 @@ void LocalServices::registerControlRoutes(httplib::Server& server, std::string s
                 if (value.is_string())
                     answer.headers[name] = value.get<std::string>();
         std::lock_guard lock(m_mutex);
-        m_forced[routeKey(body["method"].get<std::string>(), body["path"].get<std::string>())] = answer;
+        const auto same = std::find_if(m_forced.begin(), m_forced.end(),
+                                       [&](const ForcedRule& earlier) { return earlier.sameMatch(rule); });
+        if (same != m_forced.end())
+            *same = std::move(rule);
+        else
+            m_forced.push_back(std::move(rule));
         res.status = 204;
     });
     server.Post("/token", [this](const httplib::Request& req, httplib::Response& res) {

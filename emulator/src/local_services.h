@@ -42,12 +42,30 @@ inline constexpr const char* inheritor = "/inheritor/api/v1";
 inline constexpr const char* notifications = "/notifications/api/v1";
 } // namespace Prefix
 
-// An answer a test asked for in place of the next real one of a route.
+// An answer a test asked for in place of a real one.
 struct ForcedAnswer {
     int status = 200;
     std::string body;
     std::string contentType = "application/json";
     std::map<std::string, std::string> headers;
+};
+
+// Which requests a forced answer replaces: those of its method whose path is
+// its path (or, for a prefix, starts with it). It lets the first `after` of
+// them reach the service, answers the next one, and is then gone.
+struct ForcedRule {
+    std::string method;
+    std::string path;
+    bool prefix = false;
+    std::int64_t after = 0;
+    ForcedAnswer answer;
+
+    bool matches(const std::string& requestMethod, const std::string& requestPath) const;
+    // The same requests: a new rule of the same match replaces an earlier one.
+    bool sameMatch(const ForcedRule& other) const
+    {
+        return method == other.method && path == other.path && prefix == other.prefix;
+    }
 };
 
 // The four services on loopback and their test-only control interface. The
@@ -88,7 +106,7 @@ private:
 
     mutable std::mutex m_mutex; // guards everything below
     std::map<std::string, std::int64_t> m_counts;
-    std::map<std::string, ForcedAnswer> m_forced;
+    std::vector<ForcedRule> m_forced; // in the order they were asked for
     std::vector<std::string> m_offeredAlpn;
     std::string m_selectedAlpn;
 };

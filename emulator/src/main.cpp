@@ -70,13 +70,17 @@ public:
     }
 };
 
-// What both listeners share: many workers, short waits on silent clients and
-// the body limit (a larger declared body is read off and answered 413).
+// What both listeners share: many workers, short waits on silent clients,
+// answers sent without waiting to fill a packet (an answer written in two parts
+// would otherwise wait for the client's delayed acknowledgement, some 40 ms)
+// and the body limit (a larger declared body is read off and answered 413).
 void configure(httplib::Server& server, std::size_t maxBodyBytes)
 {
     server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    server.set_tcp_nodelay(true);
     server.set_read_timeout(kReadTimeout);
     server.set_keep_alive_timeout(kKeepAliveSeconds);
+    server.set_keep_alive_max_count(1000);
     server.set_payload_max_length(maxBodyBytes);
 }
 

@@ -134,6 +134,90 @@ TEST_F(AssetsServiceTest, AForcedAnswerReplacesOnlyTheNextOne)
     EXPECT_EQ(call("GET", QStringLiteral("/settings")).status, 200);
 }
 
+TEST_F(AssetsServiceTest, ForcedAnswersByPrefixAndAfterSomeRequestsAnswerInTurn)
+{
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const HttpResponse started = call("POST", QStringLiteral("/assets"), descriptor(id, owner));
+    ASSERT_EQ(started.status, 200);
+    const QString part =
+        QStringLiteral("/assets/uploads/%1")
+            .arg(QJsonDocument::fromJson(started.body).object().value(QStringLiteral("UpId")).toInteger());
+    const QString settings = QStringLiteral("/settings");
+    const QString base = QStringLiteral("/assets/api/v1");
+    using Forced = test::ServicesControl::Forced;
+    struct Step {
+        QByteArray method;
+        QString path; // below the assets base address
+        int status;
+    };
+    const struct {
+        const char* name;
+        QList<Forced> forced;
+        QList<Step> steps;
+    } cases[] = {
+        {"a prefix lets two matching requests pass, answers the third, then is gone",
+         {Forced("PUT", base + "/assets/uploads/", 500).byPrefix().after(2)},
+         {{"PUT", part, 200},
+          {"GET", settings, 200},
+          {"POST", QStringLiteral("/assets/uploads/999999"), 404},
+          {"PUT", part, 200},
+          {"PUT", QStringLiteral("/assets/uploads/999999"), 500},
+          {"PUT", part, 200}}},
+        {"an exact path with after",
+         {Forced("GET", base + settings, 503).after(1)},
+         {{"GET", settings, 200}, {"GET", settings, 503}, {"GET", settings, 200}}},
+        {"an exact answer goes before a prefix one, which waits for the next request",
+         {Forced("GET", base + "/", 502).byPrefix(), Forced("GET", base + settings, 503)},
+         {{"GET", settings, 503}, {"GET", settings, 502}, {"GET", settings, 200}}},
+        {"a longer prefix goes first",
+         {Forced("GET", base + "/", 502).byPrefix(), Forced("GET", base + "/set", 504).byPrefix()},
+         {{"GET", settings, 504}, {"GET", settings, 502}, {"GET", settings, 200}}},
+        {"a request another answer takes is not counted as let through",
+         {Forced("PUT", base + "/assets/uploads/", 500).byPrefix().after(1), Forced("PUT", base + part, 507)},
+         {{"PUT", part, 507}, {"PUT", part, 200}, {"PUT", part, 500}, {"PUT", part, 200}}},
+        {"a second answer of the same match replaces the first",
+         {Forced("GET", base + settings, 500), Forced("GET", base + settings, 503).after(1)},
+         {{"GET", settings, 200}, {"GET", settings, 503}, {"GET", settings, 200}}},
+    };
+    for (const auto& c : cases) {
+        control->reset();
+        for (const Forced& forced : c.forced)
+            control->force(forced);
+        for (qsizetype i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            // Every PUT carries a body: a forced answer leaves it unread, and the
+            // next request must still be understood.
+            const HttpResponse answer =
+                call(step.method, step.path, step.method == "PUT" ? QByteArray("x") : QByteArray());
+            EXPECT_EQ(answer.status, step.status) << c.name << ", request " << i << ": " << answer.body.toStdString();
+        }
+    }
+
+    // Reset clears both kinds.
+    control->force(Forced("GET", base + "/", 502).byPrefix());
+    control->force(Forced("GET", base + settings, 503).after(1));
+    control->reset();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(call("GET", settings).status, 200) << i;
+}
+
+TEST_F(AssetsServiceTest, AForceRequestOfTheWrongShapeIsRefusedAndForcesNothing)
+{
+    const QString settings = QStringLiteral("/assets/api/v1/settings");
+    const QJsonObject bodies[] = {
+        {{"method", "GET"}, {"status", 500}},
+        {{"method", "GET"}, {"path", settings}, {"path_prefix", settings}, {"status", 500}},
+        {{"method", "GET"}, {"path_prefix", settings}, {"status", 500}, {"after", -1}},
+        {{"method", "GET"}, {"path", settings}, {"status", 500}, {"after", "1"}},
+        {{"method", "GET"}, {"path", settings}, {"status", 500}, {"after", 1.5}},
+    };
+    for (const QJsonObject& body : bodies)
+        EXPECT_EQ(control->send("POST", QStringLiteral("/force"), body).status, 400)
+            << QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString();
+    EXPECT_EQ(call("GET", QStringLiteral("/settings")).status, 200);
+    EXPECT_EQ(call("GET", QStringLiteral("/settings")).status, 200);
+}
+
 TEST_F(AssetsServiceTest, ATokenWhoseSignatureIsSpelledWithPaddingBitsIsRefused)
 {
     ASSERT_EQ(call("GET", QStringLiteral("/settings")).status, 200);

@@ -1,40 +1,15 @@
 #include "emulator/services_fixture.h"
 
 #include "platform/secure_http/trust_store.h"
+#include "support/control_request.h"
+#include "support/env_file.h"
 #include "support/sync_wait.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoroNetworkReply>
-#include <QFile>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 
 namespace tav::test {
-
-namespace {
-
-QHash<QString, QString> readEnvFile(const QString& path)
-{
-    QHash<QString, QString> values;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return values;
-    for (const QByteArray& raw : file.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(raw);
-        const qsizetype eq = line.indexOf(u'=');
-        if (line.startsWith(u'#') || eq < 0)
-            continue;
-        QString value = line.mid(eq + 1);
-        if (value.size() >= 2 && value.startsWith(u'\'') && value.endsWith(u'\''))
-            value = value.mid(1, value.size() - 2);
-        values.insert(line.left(eq), value);
-    }
-    return values;
-}
-
-} // namespace
 
 std::optional<LocalServicesEnv> LocalServicesEnv::load()
 {
@@ -71,18 +46,8 @@ QSslConfiguration LocalServicesEnv::securityContext() const
 
 ServicesControl::Answer ServicesControl::send(const QByteArray& method, const QString& path, const QJsonObject& body) const
 {
-    return syncWait([](QString url, QString secret, QByteArray method, QJsonObject body) -> QCoro::Task<Answer> {
-        QNetworkAccessManager network;
-        QNetworkRequest request{QUrl(url)};
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        if (!secret.isEmpty())
-            request.setRawHeader(QByteArrayLiteral("Authorization"), "Bearer " + secret.toUtf8());
-        QNetworkReply* reply = network.sendCustomRequest(request, method, QJsonDocument(body).toJson(QJsonDocument::Compact));
-        co_await qCoro(reply).waitForFinished();
-        Answer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
-        reply->deleteLater();
-        co_return answer;
-    }(m_url + path, m_secret, method, body));
+    const ControlAnswer answer = syncWait(sendControlRequest(m_url + path, m_secret, method, body));
+    return Answer{answer.status, answer.body};
 }
 
 QJsonObject ServicesControl::call(const QByteArray& method, const QString& path, const QJsonObject& body) const
@@ -133,16 +98,23 @@ void ServicesControl::setMinVersion(const QString& minVersion, const std::option
     call("POST", QStringLiteral("/min-version"), body);
 }
 
+QJsonObject ServicesControl::Forced::request() const
+{
+    return {{QStringLiteral("method"), m_method},
+            {m_prefix ? QStringLiteral("path_prefix") : QStringLiteral("path"), m_path},
+            {QStringLiteral("after"), m_after},
+            {QStringLiteral("status"), m_status},
+            {QStringLiteral("body"), m_body},
+            {QStringLiteral("content_type"), m_contentType},
+            {QStringLiteral("headers"), m_headers}};
+}
+
+void ServicesControl::force(const Forced& forced) const { call("POST", QStringLiteral("/force"), forced.request()); }
+
 void ServicesControl::forceNext(const QString& method, const QString& path, int status, const QString& body,
                                 const QString& contentType, const QJsonObject& headers) const
 {
-    call("POST", QStringLiteral("/force"),
-         {{QStringLiteral("method"), method},
-          {QStringLiteral("path"), path},
-          {QStringLiteral("status"), status},
-          {QStringLiteral("body"), body},
-          {QStringLiteral("content_type"), contentType},
-          {QStringLiteral("headers"), headers}});
+    force(Forced(method, path, status, body).contentType(contentType).headers(headers));
 }
 
 QString ServicesControl::token(const QString& userId, qint64 ttlSeconds) const

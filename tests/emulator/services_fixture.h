@@ -39,12 +39,59 @@ private:
 // The services' test-only control interface; every call carries the secret.
 class ServicesControl {
 public:
+    // An answer in place of a real one: of the requests of `method` whose path
+    // is `path` (or, by prefix, starts with it), the first `after` that reach
+    // the service pass, the next one gets this answer. A request that another
+    // forced answer takes does not count.
+    class Forced {
+    public:
+        Forced(QString method, QString path, int status, QString body = {})
+            : m_method(std::move(method)), m_path(std::move(path)), m_status(status), m_body(std::move(body))
+        {
+        }
+        Forced& byPrefix()
+        {
+            m_prefix = true;
+            return *this;
+        }
+        Forced& after(qint64 passing)
+        {
+            m_after = passing;
+            return *this;
+        }
+        Forced& contentType(QString type)
+        {
+            m_contentType = std::move(type);
+            return *this;
+        }
+        Forced& headers(QJsonObject headers)
+        {
+            m_headers = std::move(headers);
+            return *this;
+        }
+        // The body of the control request.
+        QJsonObject request() const;
+
+    private:
+        QString m_method;
+        QString m_path;
+        int m_status;
+        QString m_body;
+        bool m_prefix = false;
+        qint64 m_after = 0;
+        QString m_contentType = QStringLiteral("application/json");
+        QJsonObject m_headers;
+    };
+
     ServicesControl(QString controlUrl, QString secret) : m_url(std::move(controlUrl)), m_secret(std::move(secret)) {}
 
     QJsonObject counts() const;
     qint64 count(const QString& method, const QString& path) const;
     void reset() const;
     void setMinVersion(const QString& minVersion, const std::optional<QString>& message = std::nullopt) const;
+    // Replaces a forced answer of the same method, path and kind of match.
+    void force(const Forced& forced) const;
+    // The next answer of one route.
     void forceNext(const QString& method, const QString& path, int status, const QString& body,
                    const QString& contentType = QStringLiteral("application/json"), const QJsonObject& headers = {}) const;
     QString token(const QString& userId, qint64 ttlSeconds = 3600) const;

@@ -6,6 +6,7 @@
 #include "bindings/core_onboarding.h"
 #include "emulator/services_fixture.h"
 #include "features/auth/auth_scope.h"
+#include "features/vault/data/transport/assets_transport.h"
 #include "features/vault/vault_scope.h"
 #include "platform/preference_store.h"
 #include "platform/secure_http/http_client_factory.h"
@@ -169,4 +170,49 @@ TEST_F(VaultScopeTest, LockedUnlockedAndBackFollowingTheSession)
     unlock();
     ASSERT_TRUE(waitUntil([&] { return home.value().hasValue() && home.value().value().entries.size() == 1; }));
     EXPECT_EQ(home.value().value().entries.first().title, QStringLiteral("Old sofa"));
+}
+
+TEST_F(VaultScopeTest, ASaveWhoseUploadFailsAfterTheDeleteLeavesThePreviousVersionStored)
+{
+    unlock();
+    const VaultEntry made =
+        await(vault().repository()->create(NewVaultEntry{QStringLiteral("edit-home-item"),
+                                                         kHome,
+                                                         QStringLiteral("Clock"),
+                                                         {{QStringLiteral("itemName"), QStringLiteral("Clock")}},
+                                                         {}}));
+    // The next part sent is the new version's, after the stored one is deleted.
+    control->force(test::ServicesControl::Forced(QStringLiteral("PUT"),
+                                                 QStringLiteral("/assets/api/v1/assets/uploads/"), 500,
+                                                 QStringLiteral("disk on fire"))
+                       .byPrefix());
+    try {
+        await(vault().repository()->update(made.id, {}, {{QStringLiteral("itemName"), QStringLiteral("Broken clock")}},
+                                           QStringLiteral("Broken clock")));
+        ADD_FAILURE() << "the save did not fail";
+    } catch (const AssetsTransportException& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("uploadChunk failed: HTTP 500 disk on fire"));
+    }
+    EXPECT_EQ(control->count(QStringLiteral("DELETE"), QStringLiteral("/assets/api/v1/assets/") + made.id), 1);
+
+    // A new session reads the previous version from the services.
+    session().signOut();
+    unlock();
+    EXPECT_EQ(await(vault().repository()->entryById(made.id)), std::optional<VaultEntry>(made));
+    const SectionListing listing = await(vault().repository()->entriesForSection(kHome));
+    ASSERT_EQ(listing.entries.size(), 1);
+    EXPECT_EQ(listing.entries.first().title, QStringLiteral("Clock"));
+}
+
+TEST_F(VaultScopeTest, AReadStillRunningWhenTheScopeGoesIsRefusedAsLocked)
+{
+    unlock();
+    await(vault().repository()->create(
+        NewVaultEntry{QStringLiteral("edit-home-item"), kHome, QStringLiteral("Desk"), {}, {}}));
+    // A new session's repository has to download what it lists.
+    session().signOut();
+    unlock();
+    auto running = vault().repository()->entriesForSection(kHome);
+    scope.reset(); // the session goes with it; the running read keeps its repository
+    EXPECT_THROW(await(std::move(running)), AssetsAuthRequiredException);
 }

@@ -245,3 +245,54 @@ TEST_F(RepositoryTest, ADisposedRepositoryFinishesItsWriteWithoutSendingAnEvent)
     EXPECT_EQ(ended.count(), 1);
     EXPECT_TRUE(watched.expired());
 }
+
+TEST_F(RepositoryTest, ASectionIsReadInListingOrderAndAFailedDownloadFailsTheWholeRead)
+{
+    // More entries than are read at once, all of the same time: only the
+    // listing order tells them apart.
+    auto repo = repository();
+    QStringList ids;
+    for (int i = 0; i < int(kReadsAtOnce) + 5; ++i)
+        ids.append(await(repo->create(entry(kHome, QStringLiteral("Item %1").arg(i)))).id);
+
+    auto fresh = repository();
+    transport->failNext = QStringLiteral("download ") + ids[3];
+    EXPECT_THROW(await(fresh->entriesForSection(kHome)), AssetsTransportException);
+    EXPECT_EQ(transport->calls.filter(QStringLiteral("list ")).size(), 1);
+
+    // The next read starts again and gives every entry, in listing order.
+    const SectionListing listing = await(fresh->entriesForSection(kHome));
+    QStringList read;
+    for (const VaultEntry& e : listing.entries)
+        read.append(e.id);
+    EXPECT_EQ(read, ids);
+    EXPECT_EQ(transport->calls.filter(QStringLiteral("list ")).size(), 2);
+}
+
+TEST_F(RepositoryTest, ReadsOfASectionUnderWayShareItsDownloadsAndItsOutcome)
+{
+    auto repo = repository();
+    QStringList ids;
+    for (const char* title : {"Cup", "Plate", "Bowl"})
+        ids.append(await(repo->create(entry(kHome, QString::fromLatin1(title)))).id);
+    transport->calls.clear();
+
+    auto fresh = repository();
+    auto first = fresh->entriesForSection(kHome);
+    auto second = fresh->entriesForSection(kHome);
+    auto counts = fresh->sectionCounts();
+    EXPECT_EQ(await(std::move(first)).entries.size(), 3);
+    EXPECT_EQ(await(std::move(second)).entries.size(), 3);
+    EXPECT_EQ(await(std::move(counts)).value(kHome), 3);
+    EXPECT_EQ(transport->calls.filter(QStringLiteral("list ") + sectionDirectoryId(kHome)).size(), 1);
+    EXPECT_EQ(transport->calls.filter(QStringLiteral("download ")).size(), 3);
+
+    // A failure reaches every read that waited for it; the next read tries again.
+    auto failing = repository();
+    transport->failNext = QStringLiteral("download ") + ids[1];
+    auto one = failing->entriesForSection(kHome);
+    auto other = failing->entriesForSection(kHome);
+    EXPECT_THROW(await(std::move(one)), AssetsTransportException);
+    EXPECT_THROW(await(std::move(other)), AssetsTransportException);
+    EXPECT_EQ(await(failing->entriesForSection(kHome)).entries.size(), 3);
+}

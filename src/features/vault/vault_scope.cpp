@@ -9,14 +9,25 @@
 #include "features/vault/data/transport/http_assets_transport.h"
 #include "platform/secure_http/http_client_factory.h"
 
+#include <QPointer>
+
 namespace tav {
+
+namespace {
+
+QCoro::Task<std::optional<QString>> noToken() { co_return std::nullopt; }
+
+} // namespace
 
 VaultScope::VaultScope(ScopeRegistry& scope)
     : m_session(scope.get<AuthScope>().session()), m_core(scope.get<CoreLib>())
 {
-    VaultSessionController* session = &m_session;
+    // The transport outlives this scope while an operation still runs; once the
+    // session is gone, what is left of such an operation is refused as locked.
+    QPointer<VaultSessionController> session = &m_session;
     m_transport = std::make_shared<HttpAssetsTransport>(
-        scope.get<const ServiceConfig>().assetsBaseUrl, [session] { return session->token(); },
+        scope.get<const ServiceConfig>().assetsBaseUrl,
+        [session]() -> QCoro::Task<std::optional<QString>> { return session ? session->token() : noToken(); },
         scope.get<HttpClientFactory>().create());
     Clock& clock = scope.get<Clock>();
     m_makeCrypto = [this, &clock](const VaultSessionUnlocked& open) -> std::shared_ptr<VaultRepository> {

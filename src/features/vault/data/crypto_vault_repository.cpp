@@ -3,10 +3,13 @@
 #include "bindings/core_errors.h"
 #include "features/vault/data/entry_schemas.h"
 
+#include <QCoroSignal>
 #include <QRandomGenerator>
 #include <QtDebug>
 
 #include <algorithm>
+#include <deque>
+#include <exception>
 
 namespace tav {
 
@@ -109,43 +112,104 @@ void CryptoVaultRepository::drop(const QString& id)
         m_order.removeOne(id);
 }
 
+QCoro::Task<CryptoVaultRepository::StoredEntryRead> CryptoVaultRepository::readStored(AssetDescriptor descriptor,
+                                                                                      QString sectionId)
+{
+    const QByteArray body = co_await m_transport->download(descriptor.id);
+    StoredEntryRead read;
+    try {
+        QByteArray payload = co_await m_crypto.openItem(assetAad(descriptor.id), body, *m_keys, descriptor.key);
+        try {
+            read.entry = decodeEntryPayload(payload, descriptor.id, sectionId, descriptor.restrictedPostDeath,
+                                            descriptor.destroyOnDeath);
+        } catch (const EntryPayloadException&) {
+            read.unreadable = "its payload does not read";
+        }
+        wipeBytes(payload);
+    } catch (const CryptoError&) {
+        read.unreadable = "it does not open";
+    }
+    co_return read;
+}
+
 QCoro::Task<void> CryptoVaultRepository::hydrateSection(QString sectionId)
 {
     if (m_hydrated.contains(sectionId))
         co_return;
+    // A section is read once at a time: a read that finds it under way (the
+    // live values all ask at once after an unlock) takes that read's outcome.
+    if (const std::shared_ptr<SectionRead> running = m_reading.value(sectionId)) {
+        co_await qCoro(&running->done, &ChangeStream::ended);
+        if (running->failure)
+            std::rethrow_exception(running->failure);
+        co_return;
+    }
+    const auto read = std::make_shared<SectionRead>();
+    m_reading.insert(sectionId, read);
+    try {
+        co_await readSection(sectionId);
+    } catch (...) {
+        read->failure = std::current_exception();
+    }
+    m_reading.remove(sectionId);
+    read->done.end();
+    if (read->failure)
+        std::rethrow_exception(read->failure);
+}
+
+QCoro::Task<void> CryptoVaultRepository::readSection(QString sectionId)
+{
     const QList<AssetDescriptor> listed = co_await m_transport->list(sectionDirectoryId(sectionId));
-    QSet<QString> skipped;
-    for (const AssetDescriptor& descriptor : listed) {
-        if (descriptor.type != u"FILE")
-            continue;
-        // Keys that cannot open anything are the session's fault, not a record's.
-        if (!hasUsableSecretKeys(*m_keys))
-            throw CryptoError(CryptoError::badInput);
-        const QByteArray body = co_await m_transport->download(descriptor.id);
-        std::optional<VaultEntry> entry;
-        const char* unreadable = nullptr;
-        try {
-            QByteArray payload = co_await m_crypto.openItem(assetAad(descriptor.id), body, *m_keys, descriptor.key);
-            try {
-                entry = decodeEntryPayload(payload, descriptor.id, sectionId, descriptor.restrictedPostDeath,
-                                           descriptor.destroyOnDeath);
-            } catch (const EntryPayloadException&) {
-                unreadable = "its payload does not read";
-            }
-            wipeBytes(payload);
-        } catch (const CryptoError&) {
-            unreadable = "it does not open";
+    QList<AssetDescriptor> stored;
+    for (const AssetDescriptor& descriptor : listed)
+        if (descriptor.type == u"FILE")
+            stored.append(descriptor);
+    // Keys that cannot open anything are the session's fault, not a record's.
+    if (!stored.isEmpty() && !hasUsableSecretKeys(*m_keys))
+        throw CryptoError(CryptoError::badInput);
+
+    // Up to kReadsAtOnce entries are downloaded and opened at a time, their
+    // outcomes taken in listing order: the cache, the skipped entries and a
+    // failed download come out as reading one after the other gives them.
+    // After a failure nothing more starts, and every read already started is
+    // awaited before the failure goes on.
+    std::deque<QCoro::Task<StoredEntryRead>> running;
+    qsizetype started = 0;
+    const auto startMore = [&] {
+        while (started < stored.size() && running.size() < kReadsAtOnce) {
+            running.push_back(readStored(stored[started], sectionId));
+            ++started;
         }
-        if (entry) {
-            put(*entry);
+    };
+    startMore();
+    QSet<QString> skipped;
+    std::exception_ptr failure;
+    for (qsizetype i = 0; !running.empty(); ++i) {
+        std::optional<StoredEntryRead> read;
+        try {
+            StoredEntryRead done = co_await std::move(running.front());
+            read.emplace(std::move(done));
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+        running.pop_front();
+        if (failure)
+            continue;
+        startMore();
+        const AssetDescriptor& descriptor = stored[i];
+        if (read->entry) {
+            put(*read->entry);
             continue;
         }
         // One bad record hides only itself; its content is never written out.
         qWarning().noquote() << QStringLiteral("[vault] skipped stored entry %1 of section %2: %3")
-                                    .arg(descriptor.id, sectionId, QLatin1String(unreadable));
+                                    .arg(descriptor.id, sectionId, QLatin1String(read->unreadable));
         skipped.insert(descriptor.id);
         drop(descriptor.id);
     }
+    if (failure)
+        std::rethrow_exception(failure);
     m_skipped.insert(sectionId, skipped);
     m_hydrated.insert(sectionId);
 }

@@ -25,6 +25,8 @@ QString uuidV4(QByteArray randomBytes);
 
 // Bytes of the ciphertext sent in one upload part.
 inline constexpr qsizetype kEntryUploadPartBytes = 5'242'880;
+// Stored entries of a section downloaded and opened at the same time.
+inline constexpr std::size_t kReadsAtOnce = 16;
 
 // The vault of one unlocked session: each entry one asset, sealed to the
 // owner's keys with its id as associated data, in its section's directory.
@@ -50,9 +52,24 @@ public:
     int skippedCount(const QString& sectionId) const { return int(m_skipped.value(sectionId).size()); }
 
 private:
+    // What reading one stored entry gave: the entry, or why it cannot be read.
+    struct StoredEntryRead {
+        std::optional<VaultEntry> entry;
+        const char* unreadable = nullptr;
+    };
+
+    // A section being read; other reads of it wait for its outcome.
+    struct SectionRead {
+        ChangeStream done; // ends when the read has
+        std::exception_ptr failure;
+    };
+
     // The members below run with the repository kept alive by the public
     // operation that awaits them.
     QCoro::Task<void> hydrateSection(QString sectionId);
+    QCoro::Task<void> readSection(QString sectionId);
+    // Downloads and opens one stored entry; fails only when the download does.
+    QCoro::Task<StoredEntryRead> readStored(AssetDescriptor descriptor, QString sectionId);
     QCoro::Task<void> hydrateCatalogue();
     QCoro::Task<void> sealAndUpload(VaultEntry entry);
     QCoro::Task<void> upload(const VaultEntry& entry, SealedPayload sealed, qsizetype payloadSize);
@@ -71,6 +88,7 @@ private:
     QStringList m_order; // cache ids in insertion order
     QHash<QString, VaultEntry> m_cache;
     QSet<QString> m_hydrated;
+    QHash<QString, std::shared_ptr<SectionRead>> m_reading; // sections being read
     QHash<QString, QSet<QString>> m_skipped; // section id -> ids of unreadable entries
 };
 

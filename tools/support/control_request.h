@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoroNetworkReply>
+#include <QCoroTask>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QString>
+
+namespace tav {
+
+// An answer of the local services' control interface, whatever its status.
+struct ControlAnswer {
+    int status = 0; // 0: no answer
+    QByteArray body;
+};
+
+// One request to the local services' control interface (plain HTTP on
+// loopback), carrying its secret unless it is empty.
+inline QCoro::Task<ControlAnswer> sendControlRequest(QString url, QString secret, QByteArray method, QJsonObject body)
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request{QUrl(url)};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    if (!secret.isEmpty())
+        request.setRawHeader(QByteArrayLiteral("Authorization"), "Bearer " + secret.toUtf8());
+    QNetworkReply* reply =
+        network.sendCustomRequest(request, method, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    co_await qCoro(reply).waitForFinished();
+    ControlAnswer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
+    reply->deleteLater();
+    co_return answer;
+}
+
+} // namespace tav

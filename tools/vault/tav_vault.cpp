@@ -1,0 +1,322 @@
+// Runs one vault operation against the local services as the owner of a
+// recovery phrase, through the application's own repository and the real
+// native core beside this executable; for review, without the application.
+//
+//   tav_vault --env-file FILE --phrase-file FILE COMMAND [ARGUMENTS]
+//   tav_vault --phrase-file FILE new-phrase
+//
+// Commands:
+//   create SECTION SCHEMA JSON   stores a new entry; prints its id
+//   list SECTION                 one JSON line per entry, then {"skipped": n}
+//   get ID                       the entry's JSON line
+//   update ID JSON               replaces the entry's data; prints its JSON line
+//   delete ID                    deletes the entry
+//   counts                       entries per catalogue section, one JSON line
+//   new-phrase                   writes a fresh phrase into the phrase file (a
+//                                new file, readable by its owner only) and
+//                                prints the owner's user id
+//
+// JSON is an object of string values, the entry's data in that key order. The
+// env file is the one the local services write; the owner's token comes from
+// their control interface. The title of an entry is its schema's title field.
+//
+// Exit codes: 0 done; 1 the services or the core failed (their error's text on
+// standard error); 2 bad arguments (one line naming what is wrong).
+#include "bindings/core_errors.h"
+#include "bindings/core_lib.h"
+#include "bindings/core_onboarding.h"
+#include "bindings/core_startup.h"
+#include "core/identifiers.h"
+#include "features/vault/data/entry_schemas.h"
+#include "features/vault/vault_scope.h"
+#include "support/sync_wait.h"
+#include "vault/vault_tools.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <iostream>
+#include <stdexcept>
+
+using namespace tav;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// Arguments that cannot run: exit code 2.
+struct BadArguments : std::invalid_argument {
+    using std::invalid_argument::invalid_argument;
+};
+
+constexpr int kPhraseWords = 33;
+
+std::string quoted(const QString& text) { return '"' + text.toStdString() + '"'; }
+
+struct Invocation {
+    QString envFile;
+    QString phraseFile;
+    QString command;
+    QStringList arguments;
+    tools::ServicesEnv env;
+    QString phrase;
+    EntryData data; // create and update
+};
+
+EntryData entryDataOf(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const Json json = Json::parse(utf8.begin(), utf8.end(), nullptr, /*allow_exceptions=*/false);
+    if (!json.is_object())
+        throw BadArguments("JSON must be an object of string values, got " + quoted(text));
+    EntryData data;
+    for (const auto& [key, value] : json.items()) {
+        if (!value.is_string())
+            throw BadArguments("the value of " + quoted(QString::fromStdString(key)) + " in JSON is not a string");
+        data.insert(QString::fromStdString(key), QString::fromStdString(value.get<std::string>()));
+    }
+    return data;
+}
+
+void requireSection(const QString& section)
+{
+    if (!sectionById(section) && section != SectionIds::myIdentity)
+        throw BadArguments("unknown section " + quoted(section));
+}
+
+void requireId(const QString& id)
+{
+    if (!isUuid(id))
+        throw BadArguments("ID " + quoted(id) + " is not a UUID");
+}
+
+void wipe(QString& text)
+{
+    std::fill(text.begin(), text.end(), QChar());
+    text.clear();
+}
+
+// The phrase's words joined by single blanks; the file's text is wiped.
+QString readPhrase(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw BadArguments("cannot read the phrase file " + path.toStdString());
+    QByteArray bytes = file.readAll();
+    QString text = QString::fromUtf8(bytes);
+    wipeBytes(bytes);
+    QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    wipe(text);
+    QString phrase = words.size() == kPhraseWords ? words.join(u' ') : QString();
+    for (QString& word : words)
+        wipe(word);
+    if (phrase.isEmpty())
+        throw BadArguments("the phrase file " + path.toStdString() + " does not hold " + std::to_string(kPhraseWords)
+                           + " words");
+    return phrase;
+}
+
+Invocation parse(const QStringList& args)
+{
+    Invocation inv;
+    qsizetype i = 1;
+    for (; i < args.size() && args[i].startsWith(QStringLiteral("--")); ++i) {
+        const QString option = args[i];
+        if (option != QStringLiteral("--env-file") && option != QStringLiteral("--phrase-file"))
+            throw BadArguments("unknown option " + option.toStdString());
+        if (i + 1 >= args.size())
+            throw BadArguments(option.toStdString() + " needs a file");
+        (option == QStringLiteral("--env-file") ? inv.envFile : inv.phraseFile) = args[++i];
+    }
+    if (i >= args.size())
+        throw BadArguments("no command (create, list, get, update, delete, counts or new-phrase)");
+    inv.command = args[i];
+    inv.arguments = args.mid(i + 1);
+
+    const QHash<QString, QStringList> shapes = {
+        {QStringLiteral("create"), {QStringLiteral("SECTION"), QStringLiteral("SCHEMA"), QStringLiteral("JSON")}},
+        {QStringLiteral("list"), {QStringLiteral("SECTION")}},
+        {QStringLiteral("get"), {QStringLiteral("ID")}},
+        {QStringLiteral("update"), {QStringLiteral("ID"), QStringLiteral("JSON")}},
+        {QStringLiteral("delete"), {QStringLiteral("ID")}},
+        {QStringLiteral("counts"), {}},
+        {QStringLiteral("new-phrase"), {}},
+    };
+    const auto shape = shapes.constFind(inv.command);
+    if (shape == shapes.constEnd())
+        throw BadArguments("unknown command " + quoted(inv.command));
+    if (inv.arguments.size() != shape->size())
+        throw BadArguments(inv.command.toStdString() + " takes "
+                           + (shape->isEmpty() ? std::string("no arguments") : shape->join(u' ').toStdString()));
+    if (inv.phraseFile.isEmpty())
+        throw BadArguments("--phrase-file is required");
+
+    if (inv.command == QStringLiteral("new-phrase")) {
+        if (QFile::exists(inv.phraseFile))
+            throw BadArguments("the phrase file " + inv.phraseFile.toStdString()
+                               + " exists; new-phrase writes a new file only");
+        return inv;
+    }
+    if (inv.command == QStringLiteral("create")) {
+        requireSection(inv.arguments[0]);
+        if (!schemaBySlug(inv.arguments[1]))
+            throw BadArguments("unknown schema " + quoted(inv.arguments[1]));
+        inv.data = entryDataOf(inv.arguments[2]);
+    } else if (inv.command == QStringLiteral("list")) {
+        requireSection(inv.arguments[0]);
+    } else if (inv.command != QStringLiteral("counts")) {
+        requireId(inv.arguments[0]);
+        if (inv.command == QStringLiteral("update"))
+            inv.data = entryDataOf(inv.arguments[1]);
+    }
+    if (inv.envFile.isEmpty())
+        throw BadArguments("--env-file is required");
+    try {
+        inv.env = tools::ServicesEnv::read(inv.envFile);
+    } catch (const std::invalid_argument& e) {
+        throw BadArguments(e.what());
+    }
+    inv.phrase = readPhrase(inv.phraseFile);
+    return inv;
+}
+
+// The entry's id, section and flags, then its stored payload in its own key order.
+std::string entryLine(const VaultEntry& entry)
+{
+    Json line;
+    line["id"] = entry.id.toStdString();
+    line["sectionId"] = entry.sectionId.toStdString();
+    line["restrictedPostDeath"] = entry.restrictedPostDeath;
+    line["destroyOnDeath"] = entry.destroyOnDeath;
+    const QByteArray payload = encodeEntryPayload(entry);
+    const Json stored = Json::parse(payload.begin(), payload.end());
+    for (const auto& [key, value] : stored.items())
+        line[key] = value;
+    return line.dump();
+}
+
+// The value of the schema's title field, or the fallback when the data lacks it.
+QString titleOf(const QString& schemaSlug, const EntryData& data, const QString& fallback)
+{
+    const EntrySchemaPtr schema = schemaBySlug(schemaSlug);
+    if (schema && data.contains(schema->titleFieldKey))
+        return data.value(schema->titleFieldKey);
+    return fallback;
+}
+
+void writeNewPhraseFile(const QString& path, const QString& phrase)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0)
+        throw BadArguments("cannot create the phrase file " + path.toStdString());
+    QByteArray text = phrase.toUtf8() + '\n';
+    const bool written = ::write(fd, text.constData(), size_t(text.size())) == text.size();
+    wipeBytes(text);
+    if (::close(fd) != 0 || !written)
+        throw std::runtime_error("cannot write the phrase file " + path.toStdString());
+}
+
+QCoro::Task<int> newPhrase(CoreLib& core, Invocation& inv)
+{
+    const auto master = co_await bindings::onboarding::generateMasterSecret(core);
+    QString phrase = co_await bindings::onboarding::masterRecoveryPhrase(core, *master);
+    writeNewPhraseFile(inv.phraseFile, phrase);
+    wipe(phrase);
+    const tools::VaultOwner owner = co_await tools::vaultOwner(*master);
+    std::cout << owner.userId.toStdString() << '\n';
+    co_return 0;
+}
+
+QCoro::Task<void> runCommand(VaultRepository& repository, const Invocation& inv)
+{
+    const QString& command = inv.command;
+    // Arguments of awaited calls are named values: GCC 12 may destroy a
+    // temporary of a co_await expression twice.
+    if (command == QStringLiteral("create")) {
+        const QString& schema = inv.arguments[1];
+        NewVaultEntry fresh{schema, inv.arguments[0], titleOf(schema, inv.data, QString()), inv.data, {}};
+        const VaultEntry made = co_await repository.create(std::move(fresh));
+        std::cout << made.id.toStdString() << '\n';
+    } else if (command == QStringLiteral("list")) {
+        const SectionListing listing = co_await repository.entriesForSection(inv.arguments[0]);
+        for (const VaultEntry& entry : listing.entries)
+            std::cout << entryLine(entry) << '\n';
+        std::cout << Json{{"skipped", listing.skipped}}.dump() << '\n';
+    } else if (command == QStringLiteral("get") || command == QStringLiteral("update")) {
+        const QString& id = inv.arguments[0];
+        std::optional<VaultEntry> entry = co_await repository.entryById(id);
+        if (!entry)
+            throw VaultStateError(QStringLiteral("No entry with id ") + id);
+        if (command == QStringLiteral("update")) {
+            QList<AttachmentRef> attachments = entry->attachments;
+            EntryData data = inv.data;
+            QString title = titleOf(entry->schemaSlug, inv.data, entry->title);
+            entry = co_await repository.update(id, std::move(attachments), std::move(data), std::move(title));
+        }
+        std::cout << entryLine(*entry) << '\n';
+    } else if (command == QStringLiteral("delete")) {
+        co_await repository.remove(inv.arguments[0]);
+    } else if (command == QStringLiteral("counts")) {
+        const QHash<QString, int> counts = co_await repository.sectionCounts();
+        Json line = Json::object();
+        for (const VaultSection& section : vaultSections())
+            line[section.id.toStdString()] = counts.value(section.id);
+        std::cout << line.dump() << '\n';
+    }
+}
+
+QCoro::Task<int> run(Invocation inv)
+{
+    const std::shared_ptr<CoreLib> core = co_await bindNativeCore();
+    if (inv.command == QStringLiteral("new-phrase"))
+        co_return co_await newPhrase(*core, inv);
+
+    std::shared_ptr<MasterSecretHandleImpl> master;
+    try {
+        master = co_await bindings::onboarding::restoreFromPhrase(*core, inv.phrase);
+    } catch (const CryptoError&) {
+        master = nullptr;
+    }
+    wipe(inv.phrase);
+    if (!master)
+        throw BadArguments("the phrase file " + inv.phraseFile.toStdString()
+                           + " does not hold a valid recovery phrase");
+    const tools::VaultOwner owner = co_await tools::vaultOwner(*master);
+    master.reset();
+    const QString token = co_await tools::controlToken(inv.env, owner.userId);
+    const std::unique_ptr<AppScope> scope = tools::unlockedScope(core, inv.env, owner, token);
+    std::exception_ptr failure;
+    try {
+        const std::shared_ptr<VaultRepository> repository = scope->feature<VaultScope>().repository();
+        co_await runCommand(*repository, inv);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_await tools::closeSession(*scope);
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        return syncWait(run(parse(app.arguments())));
+    } catch (const BadArguments& e) {
+        std::cerr << "tav_vault: " << e.what() << std::endl;
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << std::endl;
+        return 1;
+    }
+}

@@ -1,0 +1,265 @@
+// How long a new session takes to read the whole vault: fills a fresh owner's
+// vault with entries of a few fields over the eight sections, then times a
+// fresh repository of a new session reading all eight sections, and the share
+// of that time the native core needs to open the same entries. Run it from the
+// release preset; ctest never runs it.
+//
+//   tav_vault_bench [--env-file FILE] [--entries N] [--runs N]
+//
+// Without --env-file it starts its own local services (testavia_services beside
+// it) in a temporary folder and stops them at the end. The core is the one
+// beside the executable.
+#include "bindings/core_lib.h"
+#include "bindings/core_onboarding.h"
+#include "bindings/core_startup.h"
+#include "core/clock.h"
+#include "features/auth/vault_session.h"
+#include "features/vault/data/crypto_vault_repository.h"
+#include "features/vault/data/entry_schemas.h"
+#include "features/vault/data/transport/http_assets_transport.h"
+#include "platform/secure_http/http_client_factory.h"
+#include "support/sync_wait.h"
+#include "vault/vault_tools.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <vector>
+
+using namespace tav;
+
+namespace {
+
+struct Options {
+    QString envFile;
+    int entries = 1000;
+    int runs = 3;
+};
+
+[[noreturn]] void usage(const std::string& problem)
+{
+    std::cerr << "tav_vault_bench: " << problem << "\n"
+              << "usage: tav_vault_bench [--env-file FILE] [--entries N] [--runs N]\n";
+    std::exit(2);
+}
+
+Options parse(const QStringList& args)
+{
+    Options options;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (i + 1 >= args.size())
+            usage(arg.toStdString() + " needs a value");
+        const QString value = args[++i];
+        bool ok = true;
+        if (arg == QStringLiteral("--env-file"))
+            options.envFile = value;
+        else if (arg == QStringLiteral("--entries"))
+            options.entries = value.toInt(&ok);
+        else if (arg == QStringLiteral("--runs"))
+            options.runs = value.toInt(&ok);
+        else
+            usage("unknown argument " + arg.toStdString());
+        if (!ok || options.entries < 1 || options.runs < 1)
+            usage(arg.toStdString() + " needs a positive number");
+    }
+    return options;
+}
+
+// Local services of the benchmark's own, stopped when it ends.
+class OwnServices {
+public:
+    OwnServices()
+    {
+        const QString program =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("testavia_services"));
+        m_envFile = m_dir.filePath(QStringLiteral("services.env"));
+        const int started =
+            QProcess::execute(program,
+                              {QStringLiteral("--daemon"), QStringLiteral("--state"),
+                               m_dir.filePath(QStringLiteral("state")), QStringLiteral("--env-file"), m_envFile});
+        if (started != 0)
+            throw std::runtime_error("could not start " + program.toStdString());
+    }
+    ~OwnServices()
+    {
+        const QString program =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("testavia_services"));
+        QProcess::execute(program, {QStringLiteral("--stop"), QStringLiteral("--env-file"), m_envFile});
+    }
+    const QString& envFile() const { return m_envFile; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_envFile;
+};
+
+// A session of its own (a new token) and a repository over a new HTTPS client.
+struct Session {
+    Session(CoreLib& core, Clock& clock, const tools::ServicesEnv& env, const tools::VaultOwner& owner,
+            const QString& token)
+        : controller(clock), factory(HttpTrustSettings{env.caFile, Pinset()})
+    {
+        controller.unlock(owner.userId, token, owner.keys);
+        VaultSessionController* session = &controller;
+        transport = std::make_shared<HttpAssetsTransport>(
+            env.assetsBaseUrl, [session] { return session->token(); }, factory.create());
+        repository = std::make_shared<CryptoVaultRepository>(owner.keys, owner.userId, transport,
+                                                             VaultCryptoService(core), clock);
+    }
+
+    VaultSessionController controller;
+    HttpClientFactory factory;
+    std::shared_ptr<HttpAssetsTransport> transport;
+    std::shared_ptr<CryptoVaultRepository> repository;
+};
+
+NewVaultEntry benchEntry(int i)
+{
+    const VaultSection& section = vaultSections()[i % vaultSections().size()];
+    const QString name = QStringLiteral("Entry %1").arg(i);
+    NewVaultEntry entry;
+    entry.sectionId = section.id;
+    entry.schemaSlug = QStringLiteral("edit-home-item");
+    entry.title = name;
+    entry.data.insert(QStringLiteral("itemName"), name);
+    entry.data.insert(QStringLiteral("location"), QStringLiteral("Shelf %1, room %2").arg(i % 17).arg(i % 5));
+    entry.data.insert(QStringLiteral("notes"), QStringLiteral("Bought in %1; kept in its box.").arg(1990 + i % 30));
+    return entry;
+}
+
+QCoro::Task<void> createOne(std::shared_ptr<CryptoVaultRepository> repository, int i)
+{
+    NewVaultEntry entry = benchEntry(i);
+    co_await repository->create(std::move(entry));
+}
+
+// Creates the entries, a few at a time.
+QCoro::Task<void> fill(std::shared_ptr<CryptoVaultRepository> repository, int count)
+{
+    constexpr int kAtOnce = 16;
+    for (int first = 0; first < count; first += kAtOnce) {
+        std::vector<QCoro::Task<void>> running;
+        for (int i = first; i < std::min(count, first + kAtOnce); ++i)
+            running.push_back(createOne(repository, i));
+        for (QCoro::Task<void>& task : running)
+            co_await std::move(task);
+    }
+}
+
+// Reads all eight sections; gives the number of entries read.
+QCoro::Task<int> readAll(std::shared_ptr<CryptoVaultRepository> repository)
+{
+    int read = 0;
+    for (const VaultSection& section : vaultSections()) {
+        const QString id = section.id;
+        const SectionListing listing = co_await repository->entriesForSection(id);
+        if (listing.skipped != 0)
+            throw std::runtime_error("entries were skipped in " + id.toStdString());
+        read += int(listing.entries.size());
+    }
+    co_return read;
+}
+
+// The time the core takes to open every stored entry, one at a time (the
+// bodies downloaded beforehand, untimed).
+QCoro::Task<qint64> timeOpens(CoreLib& core, const tools::VaultOwner& owner, HttpAssetsTransport& transport)
+{
+    struct Stored {
+        QByteArray aad;
+        QByteArray body;
+        QByteArray key;
+    };
+    std::vector<Stored> stored;
+    for (const VaultSection& section : vaultSections()) {
+        const QString directory = sectionDirectoryId(section.id);
+        const QList<AssetDescriptor> listed = co_await transport.list(directory);
+        for (const AssetDescriptor& descriptor : listed) {
+            const QString id = descriptor.id;
+            QByteArray body = co_await transport.download(id);
+            stored.push_back({assetAad(id), std::move(body), descriptor.key});
+        }
+    }
+    const VaultCryptoService crypto(core);
+    QElapsedTimer timer;
+    timer.start();
+    for (const Stored& item : stored) {
+        QByteArray aad = item.aad;
+        QByteArray body = item.body;
+        QByteArray key = item.key;
+        QByteArray payload = co_await crypto.openItem(std::move(aad), std::move(body), *owner.keys, std::move(key));
+        wipeBytes(payload);
+    }
+    co_return timer.nsecsElapsed();
+}
+
+QCoro::Task<int> bench(Options options)
+{
+    std::unique_ptr<OwnServices> own;
+    if (options.envFile.isEmpty()) {
+        own = std::make_unique<OwnServices>();
+        options.envFile = own->envFile();
+    }
+    const tools::ServicesEnv env = tools::ServicesEnv::read(options.envFile);
+    const std::shared_ptr<CoreLib> core = co_await bindNativeCore();
+    const std::shared_ptr<Clock> clock = systemClock();
+    const auto master = co_await bindings::onboarding::generateMasterSecret(*core);
+    const tools::VaultOwner owner = co_await tools::vaultOwner(*master);
+
+    QElapsedTimer timer;
+    timer.start();
+    {
+        const QString token = co_await tools::controlToken(env, owner.userId);
+        Session writer(*core, *clock, env, owner, token);
+        co_await fill(writer.repository, options.entries);
+    }
+    const double fillSeconds = double(timer.elapsed()) / 1000.0;
+    std::printf("tav_vault_bench: %d entries of 3 fields over %d sections (filled in %.1f s)\n", options.entries,
+                int(vaultSections().size()), fillSeconds);
+
+    std::vector<qint64> reads;
+    for (int run = 0; run < options.runs; ++run) {
+        const QString token = co_await tools::controlToken(env, owner.userId);
+        Session reader(*core, *clock, env, owner, token);
+        timer.restart();
+        const int read = co_await readAll(reader.repository);
+        reads.push_back(timer.nsecsElapsed());
+        if (read != options.entries)
+            throw std::runtime_error("read " + std::to_string(read) + " entries");
+        std::printf("  read %d: %.0f ms\n", run + 1, double(reads.back()) / 1e6);
+    }
+    std::sort(reads.begin(), reads.end());
+    const double best = double(reads.front()) / 1e6;
+    const double median = double(reads[reads.size() / 2]) / 1e6;
+
+    const QString token = co_await tools::controlToken(env, owner.userId);
+    Session opener(*core, *clock, env, owner, token);
+    const double core_ms = double(co_await timeOpens(*core, owner, *opener.transport)) / 1e6;
+
+    std::printf(
+        "fresh session reading all 8 sections: best %.0f ms, median %.0f ms (%.3f ms per entry; target 2000 ms)\n",
+        best, median, median / options.entries);
+    std::printf("core: %.0f ms to open the %d entries one at a time (%.3f ms each), %.0f%% of the median read\n",
+                core_ms, options.entries, core_ms / options.entries, 100.0 * core_ms / median);
+    co_return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const Options options = parse(app.arguments());
+    try {
+        return syncWait(bench(options));
+    } catch (const std::exception& e) {
+        std::cerr << "tav_vault_bench: " << e.what() << std::endl;
+        return 1;
+    }
+}

@@ -1,0 +1,89 @@
+#include "vault/vault_tools.h"
+
+#include "features/auth/auth_scope.h"
+#include "features/vault/vault_scope.h"
+#include "platform/preference_store.h"
+#include "platform/secure_http/http_client_factory.h"
+#include "support/control_request.h"
+#include "support/env_file.h"
+
+#include <QCoroTimer>
+#include <QJsonDocument>
+
+#include <chrono>
+
+namespace tav::tools {
+
+ServicesEnv ServicesEnv::read(const QString& path)
+{
+    const QHash<QString, QString> values = readEnvFile(path);
+    if (values.isEmpty())
+        throw std::invalid_argument("cannot read the env file " + path.toStdString());
+    ServicesEnv env;
+    const std::pair<const char*, QString*> wanted[] = {
+        {"TESTAVIA_ASSETS_BASE_URL", &env.assetsBaseUrl},
+        {"TESTAVIA_EXTRA_CA_FILE", &env.caFile},
+        {"TESTAVIA_SERVICES_CONTROL_URL", &env.controlUrl},
+        {"TESTAVIA_SERVICES_CONTROL_SECRET", &env.controlSecret},
+    };
+    for (const auto& [name, field] : wanted) {
+        *field = values.value(QLatin1String(name));
+        if (field->isEmpty())
+            throw std::invalid_argument("the env file " + path.toStdString() + " has no " + name);
+    }
+    return env;
+}
+
+QCoro::Task<VaultOwner> vaultOwner(const MasterSecretHandleImpl& master)
+{
+    const Identity identity = co_await master.deriveIdentity();
+    auto keys = std::make_shared<OwnerKeyMaterial>();
+    keys->x25519Pk = identity.x25519Pk;
+    keys->mlkemPk = identity.mlkemPk;
+    keys->secret = co_await master.deriveSecretKeys();
+    co_return VaultOwner{QString::fromLatin1(identity.ed25519Pk.toHex()), std::move(keys)};
+}
+
+namespace {
+
+QString tokenOf(const ControlAnswer& answer, const QString& controlUrl)
+{
+    const QString token = QJsonDocument::fromJson(answer.body).object().value(QStringLiteral("token")).toString();
+    if (answer.status != 200 || token.isEmpty())
+        throw std::runtime_error("the control interface at " + controlUrl.toStdString() + " gave no token (HTTP "
+                                 + std::to_string(answer.status) + ")");
+    return token;
+}
+
+} // namespace
+
+QCoro::Task<QString> controlToken(const ServicesEnv& env, const QString& userId)
+{
+    const QString url = env.controlUrl + QStringLiteral("/token");
+    const QJsonObject request{{QStringLiteral("user_id"), userId}};
+    const ControlAnswer answer =
+        co_await sendControlRequest(url, env.controlSecret, QByteArrayLiteral("POST"), request);
+    co_return tokenOf(answer, env.controlUrl);
+}
+
+std::unique_ptr<AppScope> unlockedScope(std::shared_ptr<CoreLib> core, const ServicesEnv& env, const VaultOwner& owner,
+                                        const QString& token)
+{
+    AppScopeOptions options;
+    options.coreLib = std::move(core);
+    options.services.assetsBaseUrl = env.assetsBaseUrl;
+    options.http = std::make_shared<HttpClientFactory>(HttpTrustSettings{env.caFile, Pinset()});
+    auto scope = std::make_unique<AppScope>(nullptr, std::move(options));
+    scope->feature<AuthScope>().session().unlock(owner.userId, token, owner.keys);
+    return scope;
+}
+
+QCoro::Task<void> closeSession(AppScope& scope)
+{
+    const std::weak_ptr<VaultRepository> repository = scope.feature<VaultScope>().repository();
+    scope.feature<AuthScope>().session().signOut();
+    while (!repository.expired())
+        co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+}
+
+} // namespace tav::tools
