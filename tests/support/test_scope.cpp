@@ -8,6 +8,8 @@ TestScope::TestScope(QHash<QString, PreferenceStore::Value> initial)
 {
     AppScopeOptions options;
     options.clock = clock;
+    options.clipboard = clipboard;
+    options.lifecycle = lifecycle;
     scope = std::make_unique<AppScope>(PreferenceStore::fromValues(prefsPath(), std::move(initial)), options);
 }
 
