@@ -10,6 +10,7 @@
 #include <QCoroTask>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace tav::test {
@@ -26,6 +27,8 @@ T await(QCoro::Task<T>&& task)
 struct TestScope {
     TestScope();
     explicit TestScope(QHash<QString, PreferenceStore::Value> initial);
+    // With the options changed before the scope is built (a real core, say).
+    TestScope(QHash<QString, PreferenceStore::Value> initial, const std::function<void(AppScopeOptions&)>& adjust);
 
     QString prefsPath() const { return dir.filePath(QStringLiteral("preferences.json")); }
     // Opens the preference file again as a new run would.
