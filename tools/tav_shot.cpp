@@ -1,12 +1,16 @@
 // Renders the application at a given size, theme and language to a PNG, so a
 // person can look at a page without running the whole program.
 //
-//   tav_shot [--route PATH] [--lang CODE] [--theme dark|light] [--size WxH] [--out FILE]
+//   tav_shot [--route PATH] [--lang CODE] [--theme dark|light] [--size WxH] [--out FILE] [--prefs FILE]
 //
 // The route is shown as the application would show it, redirects included;
 // --lang, when given, also replaces the language that leads the route.
 //
-// The preference store is a fresh temporary one unless --prefs names a file.
+// Without --prefs the preference store is a fresh one in dark theme and
+// English unless --theme and --lang say otherwise. With --prefs, FILE is opened
+// as the application opens its own, so the page shows the state FILE holds (a
+// vault on the device, the stored theme and language); --theme and --lang,
+// when given, replace the stored ones in memory only. Nothing is written to FILE.
 #include "app/app_scope.h"
 #include "l10n/locales.h"
 #include "prefs/preferences.h"
@@ -15,6 +19,7 @@
 #include "platform/preference_store.h"
 
 #include <QCommandLineParser>
+#include <QCoroTask>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -52,12 +57,37 @@ int main(int argc, char* argv[])
     }
 
     QTemporaryDir tmp;
-    const QString prefsPath = cli.isSet(prefs) ? cli.value(prefs) : tmp.filePath(QStringLiteral("preferences.json"));
-    auto store = tav::PreferenceStore::fromValues(
-        prefsPath, {{tav::PrefKeys::themeMode, cli.value(theme) == u"light" ? QStringLiteral("light") : QStringLiteral("dark")},
-                    {tav::PrefKeys::locale, cli.value(lang)}});
+    // The store the shot renders from: its writes go to a temporary file, so
+    // rendering never changes FILE.
+    QHash<QString, tav::PreferenceStore::Value> values;
+    if (cli.isSet(prefs)) {
+        std::unique_ptr<tav::PreferenceStore> opened;
+        try {
+            opened = QCoro::waitFor(tav::PreferenceStore::open(cli.value(prefs)));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "tav_shot: %s\n", e.what());
+            return 1;
+        }
+        for (const QString& key : opened->keys()) {
+            if (const auto text = opened->getString(key))
+                values.insert(key, *text);
+            else if (const auto flag = opened->getBool(key))
+                values.insert(key, *flag);
+            else if (const auto number = opened->getInt(key))
+                values.insert(key, *number);
+            else if (const auto list = opened->getStringList(key))
+                values.insert(key, *list);
+        }
+    }
+    if (!cli.isSet(prefs) || cli.isSet(theme))
+        values.insert(tav::PrefKeys::themeMode,
+                      cli.value(theme) == u"light" ? QStringLiteral("light") : QStringLiteral("dark"));
+    if (!cli.isSet(prefs) || cli.isSet(lang))
+        values.insert(tav::PrefKeys::locale, cli.value(lang));
+    auto store = tav::PreferenceStore::fromValues(tmp.filePath(QStringLiteral("preferences.json")), std::move(values));
+    const QString locale = store->getString(tav::PrefKeys::locale).value_or(cli.value(lang));
     tav::AppScope scope(std::move(store));
-    scope.l10n().setLocale(cli.value(lang));
+    scope.l10n().setLocale(locale);
 
     QQmlApplicationEngine engine;
     scope.attachTo(engine);
