@@ -33,10 +33,9 @@ std::shared_ptr<ClockTimer> Clock::start(std::chrono::microseconds interval, Tim
             if (guard)
                 onFire();
         });
-    QObject::connect(context, &QObject::destroyed, [weak = std::weak_ptr<ClockTimer>(timer)] {
-        if (const std::shared_ptr<ClockTimer> live = weak.lock())
-            live->cancel();
-    });
+    // The connection holds the handle: a caller that dropped it still has the
+    // timer stopped with the context.
+    QObject::connect(context, &QObject::destroyed, [timer] { timer->cancel(); });
     return timer;
 }
 

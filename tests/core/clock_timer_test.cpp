@@ -77,12 +77,13 @@ TEST(ManualClockTimers, CancelDroppedHandlesContextsAndTimersStartedWhileFiring)
     // A timer with a context stops when the context goes.
     auto context = std::make_unique<QObject>();
     std::shared_ptr<ClockTimer> owned = clock.startPeriodic(10ms, log.record("owned"), context.get());
+    clock.startPeriodic(10ms, log.record("ownedDropped"), context.get());
     clock.advanceMs(10);
     context.reset();
     EXPECT_FALSE(owned->isActive());
 
     clock.advanceMs(100);
-    EXPECT_EQ(log.entries, (QStringList{"p@5", "dropped@10", "p@10", "owned@10", "p@15", "victim@20", "p@20",
+    EXPECT_EQ(log.entries, (QStringList{"p@5", "dropped@10", "p@10", "owned@10", "ownedDropped@10", "p@15", "victim@20", "p@20",
                                         "chained@35"}));
     EXPECT_FALSE(victim->isActive());
     EXPECT_FALSE(periodic->isActive());
