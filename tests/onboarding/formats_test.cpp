@@ -127,6 +127,8 @@ TEST(OnboardingStore, StoredBase64IsTheStandardAlphabetWithPadding)
         {"A===", std::nullopt},   // three padding letters
         {"====", std::nullopt},
         {"AQ==AQ==", std::nullopt}, // padding inside
+        {"AQP=", std::nullopt},   // bits left over by the padding not zero
+        {"AR==", std::nullopt},
         {"-_-_", std::nullopt},   // the URL alphabet
         {"AQ I", std::nullopt},   // white space
         {"AQI\n", std::nullopt},

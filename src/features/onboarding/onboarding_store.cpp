@@ -31,7 +31,8 @@ QByteArray decodeStoredBase64(QStringView text)
             throw fail();
     const QByteArray::FromBase64Result decoded =
         QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
+    // The bits that padding leaves over must be zero: one text for each bytes.
+    if (!decoded || decoded.decoded.toBase64() != text.toLatin1())
         throw fail();
     return decoded.decoded;
 }

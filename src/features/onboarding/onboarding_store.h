@@ -27,8 +27,8 @@ inline const QString sealedProfile = QStringLiteral("tav.onboarding.sealedProfil
 } // namespace OnboardingKeys
 
 // The bytes of a stored base64 text: only the standard alphabet, in groups of
-// four, with "=" padding at the very end only. Anything else throws
-// FormatException. Reads any text.
+// four, with "=" padding at the very end only and the bits it leaves over
+// zero. Anything else throws FormatException. Reads any text.
 QByteArray decodeStoredBase64(QStringView text);
 
 // The write side of the onboarding store that the at-rest store needs.
