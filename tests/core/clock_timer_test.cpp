@@ -83,8 +83,9 @@ TEST(ManualClockTimers, CancelDroppedHandlesContextsAndTimersStartedWhileFiring)
     EXPECT_FALSE(owned->isActive());
 
     clock.advanceMs(100);
-    EXPECT_EQ(log.entries, (QStringList{"p@5", "dropped@10", "p@10", "owned@10", "ownedDropped@10", "p@15", "victim@20", "p@20",
-                                        "chained@35"}));
+    EXPECT_EQ(log.entries,
+              (QStringList{"p@5", "dropped@10", "p@10", "owned@10", "ownedDropped@10", "p@15", "victim@20", "p@20",
+                           "chained@35"}));
     EXPECT_FALSE(victim->isActive());
     EXPECT_FALSE(periodic->isActive());
     EXPECT_EQ(clock.activeTimers(), 0u);

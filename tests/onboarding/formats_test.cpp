@@ -92,7 +92,9 @@ TEST(OnboardingStore, OnboardedByPresenceAloneAndGettersRefuseWhatIsNotBase64)
         {"nothing", {}, false},
         {"the wrapped secret alone", {{OnboardingKeys::wrappedSecret, QStringLiteral("AQI=")}}, false},
         {"the Ed25519 key alone", {{OnboardingKeys::ed25519Pub, QStringLiteral("AQI=")}}, false},
-        {"both", {{OnboardingKeys::wrappedSecret, QStringLiteral("AQI=")}, {OnboardingKeys::ed25519Pub, QStringLiteral("AQI=")}},
+        {"both",
+         {{OnboardingKeys::wrappedSecret, QStringLiteral("AQI=")},
+          {OnboardingKeys::ed25519Pub, QStringLiteral("AQI=")}},
          true},
         {"both, neither base64",
          {{OnboardingKeys::wrappedSecret, QStringLiteral("%%")}, {OnboardingKeys::ed25519Pub, QStringLiteral("-_")}},
@@ -103,8 +105,9 @@ TEST(OnboardingStore, OnboardedByPresenceAloneAndGettersRefuseWhatIsNotBase64)
         EXPECT_EQ(OnboardingStore(*preferences).isOnboarded(), c.onboarded) << c.name;
     }
 
-    auto preferences = PreferenceStore::fromValues(
-        path, {{OnboardingKeys::wrappedSecret, QStringLiteral("AQI=")}, {OnboardingKeys::sealedProfile, QStringLiteral("AQI")}});
+    auto preferences = PreferenceStore::fromValues(path,
+                                                   {{OnboardingKeys::wrappedSecret, QStringLiteral("AQI=")},
+                                                    {OnboardingKeys::sealedProfile, QStringLiteral("AQI")}});
     OnboardingStore store(*preferences);
     EXPECT_EQ(store.wrappedSecret(), bytes({1, 2}));
     EXPECT_EQ(store.ed25519Pub(), std::nullopt);
@@ -122,15 +125,15 @@ TEST(OnboardingStore, StoredBase64IsTheStandardAlphabetWithPadding)
         {"AQI=", bytes({1, 2})},
         {"AQID", bytes({1, 2, 3})},
         {"+/+/", bytes({0xFB, 0xFF, 0xBF})},
-        {"AQ", std::nullopt},     // unpadded
-        {"AQ=", std::nullopt},    // padded short
-        {"A===", std::nullopt},   // three padding letters
+        {"AQ", std::nullopt},   // unpadded
+        {"AQ=", std::nullopt},  // padded short
+        {"A===", std::nullopt}, // three padding letters
         {"====", std::nullopt},
         {"AQ==AQ==", std::nullopt}, // padding inside
-        {"AQP=", std::nullopt},   // bits left over by the padding not zero
+        {"AQP=", std::nullopt},     // bits left over by the padding not zero
         {"AR==", std::nullopt},
-        {"-_-_", std::nullopt},   // the URL alphabet
-        {"AQ I", std::nullopt},   // white space
+        {"-_-_", std::nullopt}, // the URL alphabet
+        {"AQ I", std::nullopt}, // white space
         {"AQI\n", std::nullopt},
         {"éQI=", std::nullopt},
     };
@@ -152,8 +155,8 @@ TEST(ProfileInfo, TheSignupProfileGivesTheTrimmedNameItsFirstWordAndTheTrimmedEm
         std::optional<QString> firstName;
         QString trimmedEmail;
     } cases[] = {
-        {QStringLiteral("  Élodie  Marie Martin "), QStringLiteral(" e@example.org\n"), QStringLiteral("Élodie  Marie Martin"),
-         QStringLiteral("Élodie"), QStringLiteral("e@example.org")},
+        {QStringLiteral("  Élodie  Marie Martin "), QStringLiteral(" e@example.org\n"),
+         QStringLiteral("Élodie  Marie Martin"), QStringLiteral("Élodie"), QStringLiteral("e@example.org")},
         {QStringLiteral("Amira"), std::nullopt, QStringLiteral("Amira"), QStringLiteral("Amira"), QString()},
         {QStringLiteral("Ana\tLópez"), std::nullopt, QStringLiteral("Ana\tLópez"), QStringLiteral("Ana"), QString()},
         {QStringLiteral("   "), QStringLiteral("x@y"), QString(), std::nullopt, QStringLiteral("x@y")},

@@ -50,7 +50,8 @@ TEST(OnboardingApi, RestoreAndUnwrapReportEveryFailureAsTheirOwnAndPassOthersOn)
     std::swap(words[3], words[4]);
     EXPECT_FALSE(await(api.verifyPhrase(handle, words.join(u' '))));
 
-    for (const QString& bad : {QString(), QStringLiteral("not a phrase"), words.join(u' '), phrase + QStringLiteral(" acid")})
+    for (const QString& bad :
+         {QString(), QStringLiteral("not a phrase"), words.join(u' '), phrase + QStringLiteral(" acid")})
         EXPECT_EQ(failureText<InvalidPhraseException>(api.restoreFromPhrase(bad, QString())),
                   QStringLiteral("InvalidPhraseException: Invalid recovery phrase"))
             << bad.toStdString();
@@ -85,7 +86,8 @@ TEST(OnboardingApi, WhatIsSealedToAnIdentityOpensWithItsSecretKeysUnderTheSameAs
     const SealedPii stored = decodePiiEnvelope(encodePiiEnvelope(sealed));
 
     const auto open = [&](const QByteArray& aad) {
-        return bindings::vault::openItem(*realCore(), keys.x25519Sk, keys.mlkemSk, stored.wrappedKey, aad, stored.ciphertext);
+        return bindings::vault::openItem(*realCore(), keys.x25519Sk, keys.mlkemSk, stored.wrappedKey, aad,
+                                         stored.ciphertext);
     };
     EXPECT_EQ(await(open(localProfileAad(identity.ed25519Pub))), plaintext);
     EXPECT_THROW(await(open(signupPiiAad(identity.ed25519Pub))), CryptoError);

@@ -54,7 +54,8 @@ Owner makeOwner(OnboardingApi& api)
 // The base64 text of a sign-up profile sealed to the owner as onboarding seals it.
 QString sealedProfile(OnboardingApi& api, const Owner& owner, const QByteArray& json)
 {
-    const SealedPii sealed = await(api.sealToIdentity(localProfileAad(owner.identity.ed25519Pub), owner.identity, json));
+    const SealedPii sealed =
+        await(api.sealToIdentity(localProfileAad(owner.identity.ed25519Pub), owner.identity, json));
     return QString::fromLatin1(encodePiiEnvelope(sealed).toBase64());
 }
 
@@ -125,9 +126,8 @@ TEST(AtRestStore, StoresTheFiveValuesAndNeverThePassphraseOrThePhrase)
     EXPECT_FALSE(onboarding.isOnboarded());
     const Owner owner = makeOwner(onboarding.onboardingApi());
     await(onboarding.atRestStore().secureAndPersist(owner.handle, owner.identity, kPassphrase));
-    await(onboarding.onboardingStore().persistSealedProfile(
-        decodeStoredBase64(sealedProfile(onboarding.onboardingApi(), owner,
-                                         R"({"name":"Amira Haddad","email":"amira@example.org"})"))));
+    await(onboarding.onboardingStore().persistSealedProfile(decodeStoredBase64(
+        sealedProfile(onboarding.onboardingApi(), owner, R"({"name":"Amira Haddad","email":"amira@example.org"})"))));
 
     // Kept until invalidated, as the onboarding controller does once secured.
     EXPECT_FALSE(onboarding.isOnboarded());
@@ -208,7 +208,8 @@ TEST(AtRestStore, AnEmptyWrapAndAHardwareTierStoreNothing)
 
         // The keystore's own refusal passes unchanged.
         keystore.refuse = true;
-        EXPECT_THROW(await(onboarding.atRestStore().secureAndPersist(MasterSecretHandle(nullptr), identity, kPassphrase)),
+        EXPECT_THROW(await(
+                         onboarding.atRestStore().secureAndPersist(MasterSecretHandle(nullptr), identity, kPassphrase)),
                      StateError);
         EXPECT_EQ(api.wraps, 0);
         EXPECT_TRUE(t.scope->preferences().keys().isEmpty());
@@ -234,16 +235,38 @@ TEST(EncryptedSignupProfileStore, ReadsTheProfileOnlyWithTheOwnersKeysAndGivesTh
         bool opens; // whether the core is asked to open
     } cases[] = {
         {"no unlocked session", good, ownerKey, Session::locked, {}, false},
-        {"unlocked with the owner's keys", good, ownerKey, Session::owner,
-         {QStringLiteral("Élodie Martin"), QStringLiteral("elodie@example.org")}, true},
-        {"a JSON null name", sealedProfile(api, owner, R"({"name":null,"email":"e@x"})"), ownerKey, Session::owner,
-         {std::nullopt, QStringLiteral("e@x")}, true},
+        {"unlocked with the owner's keys",
+         good,
+         ownerKey,
+         Session::owner,
+         {QStringLiteral("Élodie Martin"), QStringLiteral("elodie@example.org")},
+         true},
+        {"a JSON null name",
+         sealedProfile(api, owner, R"({"name":null,"email":"e@x"})"),
+         ownerKey,
+         Session::owner,
+         {std::nullopt, QStringLiteral("e@x")},
+         true},
         {"no members", sealedProfile(api, owner, R"({})"), ownerKey, Session::owner, {}, true},
-        {"a number as name", sealedProfile(api, owner, R"({"name":5,"email":"e@x"})"), ownerKey, Session::owner, {}, true},
-        {"an e-mail that is a list", sealedProfile(api, owner, R"({"name":"A","email":["e@x"]})"), ownerKey,
-         Session::owner, {}, true},
+        {"a number as name",
+         sealedProfile(api, owner, R"({"name":5,"email":"e@x"})"),
+         ownerKey,
+         Session::owner,
+         {},
+         true},
+        {"an e-mail that is a list",
+         sealedProfile(api, owner, R"({"name":"A","email":["e@x"]})"),
+         ownerKey,
+         Session::owner,
+         {},
+         true},
         {"not an object", sealedProfile(api, owner, R"(["Élodie"])"), ownerKey, Session::owner, {}, true},
-        {"not UTF-8", sealedProfile(api, owner, QByteArray("{\"name\":\"\xC3\x28\"}")), ownerKey, Session::owner, {}, true},
+        {"not UTF-8",
+         sealedProfile(api, owner, QByteArray("{\"name\":\"\xC3\x28\"}")),
+         ownerKey,
+         Session::owner,
+         {},
+         true},
         {"a flipped byte", QString::fromLatin1(flipped.toBase64()), ownerKey, Session::owner, {}, true},
         {"not an envelope", QStringLiteral("AgAAAAA="), ownerKey, Session::owner, {}, false},
         {"a session of sign-in, without secret keys", good, ownerKey, Session::signIn, {}, true},
@@ -268,11 +291,12 @@ TEST(EncryptedSignupProfileStore, ReadsTheProfileOnlyWithTheOwnersKeysAndGivesTh
         }
         int opened = 0;
         const bindings::vault::OpenItemFn open = bindings::vault::openItemFn(*realCore());
-        EncryptedSignupProfileStore reader(store, session, [&](QByteArray a, QByteArray b, QByteArray c2, QByteArray d,
-                                                                QByteArray e) {
-            ++opened;
-            return open(std::move(a), std::move(b), std::move(c2), std::move(d), std::move(e));
-        });
+        EncryptedSignupProfileStore reader(store, session,
+                                           [&](QByteArray a, QByteArray b, QByteArray c2, QByteArray d, QByteArray e) {
+                                               ++opened;
+                                               return open(std::move(a), std::move(b), std::move(c2), std::move(d),
+                                                           std::move(e));
+                                           });
         EXPECT_EQ(await(reader.read()), c.expected);
         EXPECT_EQ(opened, c.opens ? 1 : 0);
     }

@@ -38,18 +38,26 @@ TEST(SecretClipboard, ClearsOnlyWhatIsStillItsOwnSixtySecondsLater)
 {
     const Case cases[] = {
         {"something copied meanwhile stays",
-         {{0, Act::copySecret, "s1"}, {30, Act::copyElsewhere, "mine"}, {60, Act::expect, "mine"}, {200, Act::expect, "mine"}}},
+         {{0, Act::copySecret, "s1"},
+          {30, Act::copyElsewhere, "mine"},
+          {60, Act::expect, "mine"},
+          {200, Act::expect, "mine"}}},
         {"the secret still there is emptied at 60 s, not before",
          {{0, Act::copySecret, "s1"}, {59, Act::expect, "s1"}, {60, Act::expect, ""}}},
         {"two secrets 30 s apart: each timer clears only its own",
-         {{0, Act::copySecret, "s1"}, {30, Act::copySecret, "s2"}, {60, Act::expect, "s2"}, {89, Act::expect, "s2"},
+         {{0, Act::copySecret, "s1"},
+          {30, Act::copySecret, "s2"},
+          {60, Act::expect, "s2"},
+          {89, Act::expect, "s2"},
           {90, Act::expect, ""}}},
         {"the same secret twice 30 s apart: the first timer already clears it",
          {{0, Act::copySecret, "s1"}, {30, Act::copySecret, "s1"}, {59, Act::expect, "s1"}, {60, Act::expect, ""}}},
         {"a clipboard that cannot be read is emptied",
-         {{0, Act::copySecret, "s1"}, {30, Act::copyElsewhere, "mine"}, {31, Act::failReads, ""}, {60, Act::expect, ""}}},
-        {"a failed clear is ignored",
-         {{0, Act::copySecret, "s1"}, {1, Act::failWrites, ""}, {60, Act::expect, "s1"}}},
+         {{0, Act::copySecret, "s1"},
+          {30, Act::copyElsewhere, "mine"},
+          {31, Act::failReads, ""},
+          {60, Act::expect, ""}}},
+        {"a failed clear is ignored", {{0, Act::copySecret, "s1"}, {1, Act::failWrites, ""}, {60, Act::expect, "s1"}}},
         {"a cancelled timer keeps the text",
          {{0, Act::copySecret, "s1"}, {10, Act::cancelLast, ""}, {120, Act::expect, "s1"}}},
         {"the empty text is a secret like any other",
@@ -71,18 +79,10 @@ TEST(SecretClipboard, ClearsOnlyWhatIsStillItsOwnSixtySecondsLater)
                 last = secrets.copyWithAutoClear(text);
                 EXPECT_EQ(clipboard.text(), text);
                 break;
-            case Act::copyElsewhere:
-                clipboard.copyFromElsewhere(text);
-                break;
-            case Act::failReads:
-                clipboard.failReads = true;
-                break;
-            case Act::failWrites:
-                clipboard.failWrites = true;
-                break;
-            case Act::cancelLast:
-                last->cancel();
-                break;
+            case Act::copyElsewhere: clipboard.copyFromElsewhere(text); break;
+            case Act::failReads: clipboard.failReads = true; break;
+            case Act::failWrites: clipboard.failWrites = true; break;
+            case Act::cancelLast: last->cancel(); break;
             case Act::expect:
                 EXPECT_EQ(clipboard.text(), text == u"-" ? std::nullopt : std::optional<QString>(text))
                     << "at " << step.second << " s";
@@ -114,9 +114,10 @@ TEST(SecretClipboard, TheSystemClipboardGetsThePlainTextAndTheMarkersThatKeepItF
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->text(), phrase);
 #ifdef Q_OS_WIN
-    for (const char* format : {"ExcludeClipboardContentFromMonitorProcessing", "CanIncludeInClipboardHistory",
-                               "CanUploadToCloudClipboard"})
-        EXPECT_TRUE(data->hasFormat(QStringLiteral("application/x-qt-windows-mime;value=\"%1\"").arg(QLatin1String(format))))
+    for (const char* format :
+         {"ExcludeClipboardContentFromMonitorProcessing", "CanIncludeInClipboardHistory", "CanUploadToCloudClipboard"})
+        EXPECT_TRUE(
+            data->hasFormat(QStringLiteral("application/x-qt-windows-mime;value=\"%1\"").arg(QLatin1String(format))))
             << format;
 #else
     EXPECT_EQ(data->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));

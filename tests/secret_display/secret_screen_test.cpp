@@ -49,7 +49,7 @@ TEST(SecretScreen, CoversItsContentWhileTheApplicationIsNotActive)
         Qt::ApplicationState state;
         bool covered;
     } cases[] = {
-        {Qt::ApplicationInactive, true}, {Qt::ApplicationActive, false}, {Qt::ApplicationHidden, true},
+        {Qt::ApplicationInactive, true},  {Qt::ApplicationActive, false},  {Qt::ApplicationHidden, true},
         {Qt::ApplicationSuspended, true}, {Qt::ApplicationInactive, true}, {Qt::ApplicationActive, false},
     };
     for (const auto& c : cases) {
@@ -89,7 +89,8 @@ TEST(Keystore, ResolvesToThePassphraseKeystoreWhichRefusesAKekBeforeAnyAsynchron
         auto never = keystore->getOrCreateKek(QStringLiteral("Unlock your Testavia vault key"));
         FAIL() << "a task was made";
     } catch (const StateError& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("StateError: PassphraseFallbackKeystore has no device KEK — wrap via the "
-                                           "Argon2id passphrase path (OnboardingApi.wrapAtRest), not getOrCreateKek()."));
+        EXPECT_EQ(e.text(),
+                  QStringLiteral("StateError: PassphraseFallbackKeystore has no device KEK — wrap via the "
+                                 "Argon2id passphrase path (OnboardingApi.wrapAtRest), not getOrCreateKek()."));
     }
 }

@@ -80,7 +80,8 @@ QCoro::Task<MasterSecretHandle> FfiOnboardingApi::unwrapAtRest(QByteArray wrappe
 {
     std::shared_ptr<MasterSecretHandleImpl> unwrapped;
     try {
-        unwrapped = co_await bindings::onboarding::unwrapAtRest(m_core, std::move(wrappedSecret), std::move(passphrase));
+        unwrapped =
+            co_await bindings::onboarding::unwrapAtRest(m_core, std::move(wrappedSecret), std::move(passphrase));
     } catch (...) {
         throw WrongPassphraseException();
     }

@@ -18,11 +18,12 @@ struct DerivedIdentity;
 // base64 (standard alphabet, with padding). Nothing removes these keys; a new
 // vault or a restore overwrites them.
 namespace OnboardingKeys {
-inline const QString wrappedSecret = QStringLiteral("tav.onboarding.wrappedSecret"); // the passphrase-wrapped master secret
+// The master secret wrapped under the passphrase.
+inline const QString wrappedSecret = QStringLiteral("tav.onboarding.wrappedSecret");
 inline const QString ed25519Pub = QStringLiteral("tav.onboarding.ed25519Pub");
 inline const QString x25519Pub = QStringLiteral("tav.onboarding.x25519Pub");
 inline const QString mlkemPub = QStringLiteral("tav.onboarding.mlkemPub");
-inline const QString atRestTier = QStringLiteral("tav.onboarding.atRestTier"); // the KeystoreTier's name
+inline const QString atRestTier = QStringLiteral("tav.onboarding.atRestTier");       // the KeystoreTier's name
 inline const QString sealedProfile = QStringLiteral("tav.onboarding.sealedProfile"); // envelope of the sign-up profile
 } // namespace OnboardingKeys
 

@@ -30,8 +30,8 @@ SealedPii decodePiiEnvelope(QByteArrayView bytes);
 
 // The labels of the associated data, one a kind of sealed data.
 namespace PiiLabels {
-inline constexpr char signup[] = "testavia.signup-pii.v1";                // {"name"} sent at sign-up
-inline constexpr char localProfile[] = "testavia.local-profile.v1";       // {"name", "email"} kept on the device
+inline constexpr char signup[] = "testavia.signup-pii.v1";                  // {"name"} sent at sign-up
+inline constexpr char localProfile[] = "testavia.local-profile.v1";         // {"name", "email"} kept on the device
 inline constexpr char deliverySettings[] = "testavia.delivery-settings.v1"; // the delivery settings
 } // namespace PiiLabels
 

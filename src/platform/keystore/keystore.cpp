@@ -7,18 +7,12 @@ namespace tav {
 QString keystoreTierName(KeystoreTier tier)
 {
     switch (tier) {
-    case KeystoreTier::tpm:
-        return QStringLiteral("tpm");
-    case KeystoreTier::secureEnclave:
-        return QStringLiteral("secureEnclave");
-    case KeystoreTier::strongBox:
-        return QStringLiteral("strongBox");
-    case KeystoreTier::trustedEnvironment:
-        return QStringLiteral("trustedEnvironment");
-    case KeystoreTier::platformKeychain:
-        return QStringLiteral("platformKeychain");
-    case KeystoreTier::passphraseFallback:
-        break;
+    case KeystoreTier::tpm: return QStringLiteral("tpm");
+    case KeystoreTier::secureEnclave: return QStringLiteral("secureEnclave");
+    case KeystoreTier::strongBox: return QStringLiteral("strongBox");
+    case KeystoreTier::trustedEnvironment: return QStringLiteral("trustedEnvironment");
+    case KeystoreTier::platformKeychain: return QStringLiteral("platformKeychain");
+    case KeystoreTier::passphraseFallback: break;
     }
     return QStringLiteral("passphraseFallback");
 }

@@ -17,12 +17,12 @@ namespace tav {
 // The custody tiers, in this order. Every tier before passphraseFallback is a
 // hardware tier. A tier is stored by its name.
 enum class KeystoreTier {
-    tpm,                 // a TPM-held key released after the platform's user check
-    secureEnclave,       // a key held in a secure enclave coprocessor
-    strongBox,           // a key held in a dedicated security chip
-    trustedEnvironment,  // a key held in a trusted execution environment
-    platformKeychain,    // a key held by the operating system's keychain
-    passphraseFallback,  // no device key: the passphrase wrap alone
+    tpm,                // a TPM-held key released after the platform's user check
+    secureEnclave,      // a key held in a secure enclave coprocessor
+    strongBox,          // a key held in a dedicated security chip
+    trustedEnvironment, // a key held in a trusted execution environment
+    platformKeychain,   // a key held by the operating system's keychain
+    passphraseFallback, // no device key: the passphrase wrap alone
 };
 
 // The tier's name, e.g. "passphraseFallback".

@@ -25,10 +25,7 @@ std::optional<QString> SystemClipboard::readText()
     return data->text();
 }
 
-void SystemClipboard::setMimeData(std::unique_ptr<QMimeData> data)
-{
-    systemClipboard().setMimeData(data.release());
-}
+void SystemClipboard::setMimeData(std::unique_ptr<QMimeData> data) { systemClipboard().setMimeData(data.release()); }
 
 std::unique_ptr<QMimeData> secretMimeData(const QString& text)
 {
