@@ -53,8 +53,8 @@ protected:
                                                    std::function<void()> onFire) = 0;
 
 private:
-    std::shared_ptr<ClockTimer> start(std::chrono::microseconds interval, TimerKind kind,
-                                      std::function<void()> onFire, QObject* context);
+    std::shared_ptr<ClockTimer> start(std::chrono::microseconds interval, TimerKind kind, std::function<void()> onFire,
+                                      QObject* context);
     static std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b < 0 ? 1 : 0); }
 };
 

@@ -4,8 +4,8 @@
 
 #include <QCoroTask>
 #include <QHash>
-#include <QList>
 #include <QJsonValue>
+#include <QList>
 #include <QObject>
 #include <QStringList>
 #include <QThreadPool>

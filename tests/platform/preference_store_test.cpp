@@ -12,7 +12,6 @@
 #include <QMutex>
 #include <QTemporaryDir>
 
-
 using namespace tav;
 using tav::test::await;
 using tav::test::ReadOnlyFolder;
@@ -210,7 +209,6 @@ TEST_F(StoreFixture, UnknownEntriesSurviveARewrite)
     EXPECT_EQ(values.value(QStringLiteral("future")).toObject().value(QStringLiteral("blob")).toString(),
               QStringLiteral("AAEC"));
 }
-
 
 TEST_F(StoreFixture, FailedWriteIntoReadOnlyFolderIsReportedAndKeepsValueInMemory)
 {

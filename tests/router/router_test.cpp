@@ -214,7 +214,9 @@ TEST(Router, TheStartPathFollowsTheOnboardingRecordOfThePreferenceFile)
     } cases[] = {
         {"a vault", {{OnboardingKeys::wrappedSecret, stored}, {OnboardingKeys::ed25519Pub, stored}}, "/en/login"},
         {"a vault, in French",
-         {{OnboardingKeys::wrappedSecret, stored}, {OnboardingKeys::ed25519Pub, stored}, {PrefKeys::locale, QStringLiteral("fr")}},
+         {{OnboardingKeys::wrappedSecret, stored},
+          {OnboardingKeys::ed25519Pub, stored},
+          {PrefKeys::locale, QStringLiteral("fr")}},
          "/fr/login"},
         {"the wrapped secret alone", {{OnboardingKeys::wrappedSecret, stored}}, "/en/onboarding"},
         {"nothing", {}, "/en/onboarding"},

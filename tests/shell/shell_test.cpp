@@ -450,8 +450,9 @@ TEST(VaultShell, TheUserCardShowsTheFirstWordOfTheSignupNameWhileTheSessionIsUnl
     keys->x25519Pk = identity.x25519Pub;
     keys->mlkemPk = identity.mlkemPub;
     keys->secret = tav::test::await(api.deriveSecretKeys(handle));
-    const SealedPii sealed = tav::test::await(api.sealToIdentity(
-        localProfileAad(identity.ed25519Pub), identity, R"({"name":" Élodie Marie Martin","email":"e@example.org"})"));
+    const SealedPii sealed =
+        tav::test::await(api.sealToIdentity(localProfileAad(identity.ed25519Pub), identity,
+                                            R"({"name":" Élodie Marie Martin","email":"e@example.org"})"));
 
     TestScope t({{OnboardingKeys::ed25519Pub, QString::fromLatin1(identity.ed25519Pub.toBase64())},
                  {OnboardingKeys::sealedProfile, QString::fromLatin1(encodePiiEnvelope(sealed).toBase64())}},

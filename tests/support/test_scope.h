@@ -3,8 +3,8 @@
 #include "app/app_scope.h"
 #include "platform/preference_store.h"
 #include "platform/secret_display/app_lifecycle.h"
-#include "support/memory_clipboard.h"
 #include "support/manual_clock.h"
+#include "support/memory_clipboard.h"
 #include "support/sync_wait.h"
 
 #include <QCoroTask>

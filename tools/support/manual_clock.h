@@ -58,7 +58,8 @@ protected:
     {
         const std::uint64_t id = m_timers->nextId++;
         const std::int64_t step = interval.count();
-        m_timers->entries.emplace(id, Entry{m_micros + step, kind == TimerKind::periodic ? step : 0, std::move(onFire)});
+        m_timers->entries.emplace(id,
+                                  Entry{m_micros + step, kind == TimerKind::periodic ? step : 0, std::move(onFire)});
         return std::make_shared<Timer>(m_timers, id);
     }
 
