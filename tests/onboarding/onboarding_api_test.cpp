@@ -46,8 +46,9 @@ TEST(OnboardingApi, RestoreAndUnwrapReportEveryFailureAsTheirOwnAndPassOthersOn)
     FfiOnboardingApi api(*realCore());
     const MasterSecretHandle handle = await(api.generateMasterSecret());
     const QString phrase = await(api.masterRecoveryPhrase(handle));
+    // One word replaced by another of the list: the checksum no longer holds.
     QStringList words = phrase.split(u' ');
-    std::swap(words[3], words[4]);
+    words[3] = words[3] == u"academic" ? QStringLiteral("acid") : QStringLiteral("academic");
     EXPECT_FALSE(await(api.verifyPhrase(handle, words.join(u' '))));
 
     for (const QString& bad :
