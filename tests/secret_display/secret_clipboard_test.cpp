@@ -92,6 +92,15 @@ TEST(SecretClipboard, ClearsOnlyWhatIsStillItsOwnSixtySecondsLater)
     }
 }
 
+TEST(SecretClipboard, TheScopesHelperWorksOnTheScopesClipboardAndClock)
+{
+    TestScope t;
+    t.scope->feature<SecretClipboard>().copyWithAutoClear(QStringLiteral("s1"));
+    EXPECT_EQ(t.clipboard->text(), QStringLiteral("s1"));
+    t.clock->advanceMs(60'000);
+    EXPECT_EQ(t.clipboard->text(), QString());
+}
+
 TEST(SecretClipboard, AFailedCopyStartsNoTimer)
 {
     ManualClock clock;
