@@ -7,6 +7,8 @@
 #include "l10n/l10n.h"
 #include "l10n/schema_i18n.h"
 #include "platform/preference_store.h"
+#include "platform/secret_display/app_lifecycle.h"
+#include "platform/secret_display/clipboard.h"
 #include "platform/secure_http/http_client_factory.h"
 #include "prefs/preferences.h"
 
@@ -21,6 +23,10 @@ void completeScopeOptions(AppScopeOptions& options)
     if (!options.http)
         options.http = std::make_shared<HttpClientFactory>(
             HttpTrustSettings{QString(), Pinset::forDomain(options.services.serviceDomain)});
+    if (!options.clipboard)
+        options.clipboard = std::make_shared<SystemClipboard>();
+    if (!options.lifecycle)
+        options.lifecycle = AppLifecycle::followingApplication();
 }
 
 AppScope::AppScope(std::unique_ptr<PreferenceStore> preferences, AppScopeOptions options, QObject* parent)
@@ -41,6 +47,8 @@ AppScope::AppScope(std::unique_ptr<PreferenceStore> preferences, AppScopeOptions
     m_registry.provide<L10n>([this]() -> L10n& { return l10n(); });
     m_registry.provide<CoreLib>([this]() -> CoreLib& { return coreLib(); });
     m_registry.provide<SchemaCatalog>([this]() -> SchemaCatalog& { return schemaCatalog(); });
+    m_registry.provide<Clipboard>([this]() -> Clipboard& { return *m_options.clipboard; });
+    m_registry.provide<AppLifecycle>([this]() -> AppLifecycle& { return *m_options.lifecycle; });
     m_registry.provide<MotionSetting>([motion = std::make_shared<MotionSetting>(MotionSetting{m_options.reduceMotion})]()
                                           -> MotionSetting& { return *motion; });
 }

@@ -26,6 +26,8 @@ class L10n;
 class Router;
 class SchemaCatalog;
 class ShellState;
+class Clipboard;
+class AppLifecycle;
 
 // What a scope is built with. Start-up fills it from the running process (see
 // process_environment.h); tests and tools override any of it.
@@ -37,6 +39,8 @@ struct AppScopeOptions {
     std::optional<bool> reduceMotion;           // as the platform asks when empty
     bool developerPages = false;                // pages not built yet show their type and parameters
     QString startRoute;                         // the path shown first (a development option); "/" when empty
+    std::shared_ptr<Clipboard> clipboard;       // the system clipboard when empty
+    std::shared_ptr<AppLifecycle> lifecycle;    // follows the running application when empty
 };
 
 // Fills what the options leave empty with the defaults the scope would use.

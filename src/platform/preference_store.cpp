@@ -284,6 +284,15 @@ QCoro::Task<void> PreferenceStore::put(const QString& key, Entry entry)
     co_await persist();
 }
 
+QCoro::Task<void> PreferenceStore::setValues(QList<std::pair<QString, Value>> values)
+{
+    for (const auto& [key, value] : values)
+        m_values.insert(key, std::visit([](const auto& v) -> Entry { return v; }, value));
+    for (const auto& entry : values)
+        Q_EMIT changed(entry.first);
+    co_await persist();
+}
+
 QCoro::Task<void> PreferenceStore::remove(const QString& key)
 {
     if (m_values.remove(key) > 0)

@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QJsonValue>
+#include <QList>
 #include <QObject>
 #include <QStringList>
 #include <QThreadPool>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <variant>
 
 namespace tav {
@@ -77,6 +79,10 @@ public:
     QCoro::Task<void> setInt(const QString& key, std::int64_t value);
     QCoro::Task<void> setStringList(const QString& key, const QStringList& value);
     QCoro::Task<void> remove(const QString& key);
+    // Changes every key in memory at once, then emits changed() for each, in
+    // order; one write carries them all, so the file holds either every old
+    // value or every new one. Throws PreferenceWriteException as the setters do.
+    QCoro::Task<void> setValues(QList<std::pair<QString, Value>> values);
 
     // Completes once every write queued so far has landed.
     QCoro::Task<void> flush();
