@@ -15,23 +15,25 @@
 #include "secure_memory.h"
 #include "thread_pool.h"
 #include "vaultcore/vaultcore.h"
+#include "wire.h"
 
 namespace vc {
 namespace {
 
 // Argument buffers and synchronous answers live in the core's memory and are
-// tracked, so a wrong address given back is refused instead of freed.
+// tracked, so a wrong address given back is refused instead of freed. Every
+// argument buffer has wire::kArgSlack bytes after its capacity.
 class Buffers {
  public:
   std::uint8_t *allocate(std::int32_t capacity) {
     if (capacity < 0) return nullptr;
-    auto *p = static_cast<std::uint8_t *>(std::malloc(capacity == 0 ? 1 : static_cast<std::size_t>(capacity)));
+    auto *p = new (std::nothrow) std::uint8_t[static_cast<std::size_t>(capacity) + wire::kArgSlack];
     if (!p) return nullptr;
     std::lock_guard lock(mutex_);
     try {
       args_.emplace(p, capacity);
     } catch (...) {
-      std::free(p);
+      delete[] p;
       return nullptr;
     }
     return p;
@@ -47,12 +49,14 @@ class Buffers {
     return cap;
   }
 
-  static void free_taken(std::uint8_t *p, std::int32_t capacity) noexcept {
-    secure_zero(p, static_cast<std::size_t>(capacity));
-    std::free(p);
+  // Frees a buffer taken from the table; wiped first unless it is known to
+  // hold nothing secret.
+  static void free_taken(std::uint8_t *p, std::int32_t capacity, bool wipe = true) noexcept {
+    if (wipe) secure_zero(p, static_cast<std::size_t>(capacity) + wire::kArgSlack);
+    delete[] p;
   }
 
-  vaultcore_sync_result keep_answer(Bytes answer) {
+  vaultcore_sync_result keep_answer(wire::OutBuffer answer) {
     const vaultcore_sync_result r{static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(answer.data())),
                                   static_cast<std::int32_t>(answer.size())};
     std::lock_guard lock(mutex_);
@@ -61,7 +65,7 @@ class Buffers {
   }
 
   void drop_answer(std::uint64_t address) {
-    Bytes dropped;  // zeroed and freed outside the lock
+    wire::OutBuffer dropped;  // wiped (unless public) and freed outside the lock
     std::lock_guard lock(mutex_);
     auto it = answers_.find(address);
     if (it == answers_.end()) return;
@@ -72,7 +76,7 @@ class Buffers {
  private:
   std::mutex mutex_;
   std::unordered_map<std::uint8_t *, std::int32_t> args_;
-  std::unordered_map<std::uint64_t, Bytes> answers_;
+  std::unordered_map<std::uint64_t, wire::OutBuffer> answers_;
 };
 
 // An argument buffer handed to the core by a dispatch.
@@ -101,12 +105,17 @@ class OwnedArgs {
   OwnedArgs(const OwnedArgs &) = delete;
   OwnedArgs &operator=(const OwnedArgs &) = delete;
 
-  void reset() noexcept {
-    if (p_) Buffers::free_taken(p_, capacity_);
+  void reset(bool wipe = true) noexcept {
+    if (p_) Buffers::free_taken(p_, capacity_, wipe);
     p_ = nullptr;
   }
   const char *problem() const noexcept { return problem_; }
   ByteView args() const noexcept { return {p_, static_cast<std::size_t>(length_)}; }
+  // The whole buffer: capacity and slack, for answers written in place.
+  MutableByteView whole() const noexcept {
+    return {p_, p_ ? static_cast<std::size_t>(capacity_) + wire::kArgSlack : 0};
+  }
+  std::size_t length() const noexcept { return static_cast<std::size_t>(length_); }
   ByteView readable() const noexcept {  // what may be read despite a problem
     return p_ ? ByteView(p_, static_cast<std::size_t>(capacity_)) : ByteView();
   }
@@ -121,11 +130,11 @@ class OwnedArgs {
   const char *problem_ = nullptr;
 };
 
-Bytes answer_for(std::int32_t op, OwnedArgs &args, dispatch::Mode mode) noexcept {
-  Bytes answer = args.problem() ? dispatch::reject(op, args.problem(), args.readable())
-                                : dispatch::run(op, args.args(), mode);
-  args.reset();
-  return answer;
+// The answer may be a span of the argument buffer: free `args` only once it
+// has been delivered or copied.
+dispatch::Answer answer_for(std::int32_t op, OwnedArgs &args, dispatch::Mode mode) noexcept {
+  return args.problem() ? dispatch::reject(op, args.problem(), args.readable())
+                        : dispatch::run(op, args.whole(), args.length(), mode);
 }
 
 class Runtime {
@@ -189,8 +198,9 @@ class OperationJob final : public Job {
 
   void run() noexcept override {
     ran_ = true;
-    const Bytes answer = answer_for(op_, args_, dispatch::Mode::async);
-    deliver(op_, channel_, answer.empty() ? dispatch::out_of_memory_answer() : ByteView(answer));
+    const dispatch::Answer answer = answer_for(op_, args_, dispatch::Mode::async);
+    deliver(op_, channel_, answer.empty() ? dispatch::out_of_memory_answer() : answer.bytes());
+    args_.reset(answer.args_secret());
   }
 
  private:
@@ -273,10 +283,12 @@ VAULTCORE_API void vaultcore_dispatch_async(int32_t operation, int64_t reply_cha
 VAULTCORE_API vaultcore_sync_result vaultcore_dispatch_sync(int32_t operation, uint8_t *buffer,
                                                             int32_t capacity, int32_t length) {
   vc::OwnedArgs args(runtime().buffers, buffer, capacity, length);
-  vc::Bytes answer = vc::answer_for(operation, args, vc::dispatch::Mode::sync);
+  vc::dispatch::Answer answer = vc::answer_for(operation, args, vc::dispatch::Mode::sync);
   try {
-    if (answer.empty()) answer = vc::to_bytes(vc::dispatch::out_of_memory_answer());
-    return runtime().buffers.keep_answer(std::move(answer));
+    vc::wire::OutBuffer kept = answer.take();
+    args.reset(answer.args_secret());
+    if (kept.empty()) kept.append(vc::dispatch::out_of_memory_answer());
+    return runtime().buffers.keep_answer(std::move(kept));
   } catch (...) {
     return vaultcore_sync_result{0, 0};
   }
