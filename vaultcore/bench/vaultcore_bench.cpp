@@ -18,6 +18,8 @@
 //   Call/Noop/Abi        the same through the exports: the fixed cost of one
 //                        asynchronous call (buffer, hand-off to a worker,
 //                        posted answer, the caller woken)
+//   Call/Noop/AbiSleepingClient  the same for a client that sleeps at once
+//                        while it waits (see "calling through the exports")
 //
 // After the table, a summary sets each ABI row against its raw row: the
 // fixed cost of a call (Abi - Direct) and stream sealing through the exports
@@ -26,14 +28,16 @@
 //
 // Not run by ctest. Build in Release: cmake -DCMAKE_BUILD_TYPE=Release.
 #include <benchmark/benchmark.h>
+#include <immintrin.h>
 #include <sodium.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <string>
 
 #include "dispatch.h"
@@ -64,16 +68,38 @@ const Keys &keys() {
 }
 
 // ---- calling through the exports -------------------------------------------------
+//
+// The client here waits as a latency-minded client does: it spins for up to
+// g_client_spin (about the core's own spin) for the answer, then sleeps on a
+// condition variable.
+// The post function copies the answer, as the header asks, into a buffer the
+// client keeps from call to call.
 
+std::atomic<int> g_ready{0};
 std::mutex g_mutex;
-std::condition_variable g_cv;
-std::optional<std::vector<std::uint8_t>> g_answer;
+std::condition_variable g_answered;
+std::vector<std::uint8_t> g_answer;
+constexpr std::chrono::microseconds kClientSpin{50};
+std::chrono::microseconds g_client_spin = kClientSpin;
 
 bool post(std::int64_t, const vaultcore_message *msg) {
-  std::lock_guard lock(g_mutex);
-  g_answer.emplace(msg->data, msg->data + msg->len);
-  g_cv.notify_all();
+  g_answer.assign(msg->data, msg->data + msg->len);
+  {
+    std::lock_guard lock(g_mutex);
+    g_ready.store(1, std::memory_order_release);
+  }
+  g_answered.notify_one();
   return true;
+}
+
+void wait_answer() {
+  const auto until = std::chrono::steady_clock::now() + g_client_spin;
+  for (unsigned i = 0; g_client_spin.count() > 0 && g_ready.load(std::memory_order_acquire) == 0; ++i) {
+    _mm_pause();
+    if (i % 64 == 63 && std::chrono::steady_clock::now() >= until) break;
+  }
+  std::unique_lock lock(g_mutex);
+  g_answered.wait(lock, [] { return g_ready.load(std::memory_order_acquire) != 0; });
 }
 
 class Args {
@@ -102,7 +128,9 @@ class Args {
   std::vector<std::uint8_t> data_;
 };
 
-std::vector<std::uint8_t> call_async(std::int32_t op, const Args &a) {
+// Writes the arguments into a buffer of the core, dispatches it and waits for
+// the answer (valid until the next call).
+const std::vector<std::uint8_t> &call_async(std::int32_t op, const Args &a) {
   static const bool init = [] {
     vaultcore_store_post_object(&post);
     return true;
@@ -110,28 +138,35 @@ std::vector<std::uint8_t> call_async(std::int32_t op, const Args &a) {
   (void)init;
   const auto n = static_cast<std::int32_t>(a.data().size());
   std::uint8_t *buf = vaultcore_bytes_new(n);
-  std::memcpy(buf, a.data().data(), a.data().size());
-  {
-    std::lock_guard lock(g_mutex);
-    g_answer.reset();
-  }
+  if (n) std::memcpy(buf, a.data().data(), a.data().size());
+  g_ready.store(0, std::memory_order_relaxed);
   vaultcore_dispatch_async(op, 1, buf, n, n);
-  std::unique_lock lock(g_mutex);
-  g_cv.wait(lock, [] { return g_answer.has_value(); });
-  if ((*g_answer)[0] != 0) throw std::runtime_error("operation failed");
-  return std::move(*g_answer);
+  wait_answer();
+  if (g_answer.empty() || g_answer[0] != 0) throw std::runtime_error("operation failed");
+  return g_answer;
 }
 
 // ---- the fixed cost of a call -------------------------------------------------------
 
 void Call_Noop_Direct(benchmark::State &state) {
+  std::uint8_t buffer[16];  // an empty argument buffer and its slack
   for (auto _ : state)
-    benchmark::DoNotOptimize(vc::dispatch::run(VAULTCORE_OP_UPDATER_APP_RUN, {}, vc::dispatch::Mode::async));
+    benchmark::DoNotOptimize(
+        vc::dispatch::run(VAULTCORE_OP_UPDATER_APP_RUN, vc::MutableByteView(buffer), 0, vc::dispatch::Mode::async));
 }
 
 void Call_Noop_Abi(benchmark::State &state) {
   const Args none;
-  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_UPDATER_APP_RUN, none));
+  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_UPDATER_APP_RUN, none).data());
+}
+
+// The same for a client that sleeps at once while it waits: the hand-off then
+// includes waking it.
+void Call_Noop_AbiSleepingClient(benchmark::State &state) {
+  const Args none;
+  g_client_spin = std::chrono::microseconds(0);
+  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_UPDATER_APP_RUN, none).data());
+  g_client_spin = kClientSpin;
 }
 
 // ---- items ------------------------------------------------------------------------
@@ -149,7 +184,7 @@ void Item_Seal_Abi(benchmark::State &state) {
   const Bytes aad(36, 'a'), pt(kItemBytes, 7);
   Args a;
   a.bytes(k.x_pk).bytes(k.kem_pk).bytes(aad).bytes(pt);
-  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_SEAL_ITEM, a));
+  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_SEAL_ITEM, a).data());
 }
 
 void Item_Seal_Raw(benchmark::State &state) {
@@ -184,7 +219,7 @@ void Item_Open_Abi(benchmark::State &state) {
   const auto s = vc::item::seal(k.x_pk, k.kem_pk, aad, pt);
   Args a;
   a.bytes(k.x_sk).bytes(k.seed).bytes(s.wrapped_key).bytes(aad).bytes(s.ciphertext);
-  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_OPEN_ITEM, a));
+  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_OPEN_ITEM, a).data());
 }
 
 // Opening from the seed expands the ML-KEM key (a key generation) first.
@@ -242,14 +277,14 @@ void Stream_Seal_Abi(benchmark::State &state) {
   const Bytes aad(36, 'a'), in(n, 9);
   Args begin;
   begin.bytes(k.x_pk).bytes(k.kem_pk);
-  const auto answer = call_async(VAULTCORE_OP_BEGIN_SEAL_STREAM, begin);
+  const std::vector<std::uint8_t> answer = call_async(VAULTCORE_OP_BEGIN_SEAL_STREAM, begin);
   std::uint64_t sealer = 0;
   for (int i = 0; i < 8; ++i) sealer |= static_cast<std::uint64_t>(answer[1 + i]) << (8 * i);
   Args a;
   a.u64(sealer).bytes(aad).bytes(in);
   for (auto _ : state) {
     vaultcore_retain_handle_stream_sealer(sealer);
-    benchmark::DoNotOptimize(call_async(VAULTCORE_OP_SEAL_CHUNK, a));
+    benchmark::DoNotOptimize(call_async(VAULTCORE_OP_SEAL_CHUNK, a).data());
   }
   vaultcore_release_handle_stream_sealer(sealer);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * n));
@@ -268,7 +303,7 @@ void MlKem_KeyGen_Lib(benchmark::State &state) {
 void MlKem_KeyGen_Abi(benchmark::State &state) {
   Args a;
   a.bytes(keys().seed);
-  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_KEM_PUBLIC_KEY_FROM_SEED, a));
+  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_KEM_PUBLIC_KEY_FROM_SEED, a).data());
 }
 
 void MlKem_Encaps_Lib(benchmark::State &state) {
@@ -282,7 +317,7 @@ void MlKem_Encaps_Lib(benchmark::State &state) {
 void MlKem_Encaps_Abi(benchmark::State &state) {
   Args a;
   a.bytes(keys().kem_pk);
-  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_KEM_ENCAPSULATE, a));
+  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_KEM_ENCAPSULATE, a).data());
 }
 
 void MlKem_Decaps_Lib(benchmark::State &state) {
@@ -310,7 +345,7 @@ void MlKem_Decaps_Abi(benchmark::State &state) {
   vc::mlkem1024::encapsulate(k.kem_pk.data(), ct.data(), ss.data());
   Args a;
   a.bytes(k.seed).bytes(ct);
-  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_KEM_DECAPSULATE, a));
+  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_KEM_DECAPSULATE, a).data());
 }
 
 // For scale: the classical half of the hybrid.
@@ -327,6 +362,7 @@ void X25519_KeyExchange(benchmark::State &state) {
 
 BENCHMARK(Call_Noop_Direct)->Name("Call/Noop/Direct")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Call_Noop_Abi)->Name("Call/Noop/Abi")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(Call_Noop_AbiSleepingClient)->Name("Call/Noop/AbiSleepingClient")->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Item_Seal_Raw)->Name("Item/Seal/Raw")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Item_Seal_Lib)->Name("Item/Seal/Lib")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Item_Seal_Abi)->Name("Item/Seal/Abi")->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -377,6 +413,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     if (direct && abi)
       std::printf("  no-op async call: ABI %.2f us, direct %.3f us, fixed cost %.2f us\n", abi->real_us,
                   direct->real_us, abi->real_us - direct->real_us);
+    if (const Row *sleeping = find("Call/Noop/AbiSleepingClient/real_time"); direct && sleeping)
+      std::printf("  no-op async call, client sleeping while it waits: fixed cost %.2f us\n",
+                  sleeping->real_us - direct->real_us);
     for (const char *size : {"65536", "1048576"}) {
       const Row *raw = find(std::string("Stream/RawAead/") + size);
       const Row *sealed = find(std::string("Stream/Seal/Abi/") + size + "/real_time");
