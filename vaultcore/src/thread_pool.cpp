@@ -76,7 +76,10 @@ void ThreadPool::spin() const noexcept {
   for (unsigned i = 1;; ++i) {
     if (queued_.load(std::memory_order_acquire) != 0 || stop_flag_.load(std::memory_order_acquire)) return;
     cpu_relax();
-    if (i % 64 == 0 && std::chrono::steady_clock::now() >= until) return;
+    if (i % 64 == 0) {
+      if (std::chrono::steady_clock::now() >= until) return;
+      std::this_thread::yield();
+    }
   }
 }
 

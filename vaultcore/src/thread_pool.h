@@ -1,10 +1,13 @@
 // The core's own worker threads for asynchronous operations: a fixed-size
 // pool with one FIFO queue, started on first use.
 //
-// A worker that runs out of jobs spins for a short while (kSpin) before it
-// sleeps, so a client that dispatches its next call promptly (a stream, one
-// piece after the other) hands it over without a wake-up; submitting wakes a
-// sleeping worker only when no spinning one is there to take the job.
+// A worker that runs out of jobs spins for a short while (kSpin, enough for
+// a client to copy in a megabyte) before it sleeps, so a client that
+// dispatches its next call promptly (a stream, one piece after the other)
+// hands it over without a wake-up; submitting wakes a sleeping worker only
+// when no spinning one is there to take the job. Spinning yields the CPU
+// every few microseconds, so a thread sharing it (the client, on a busy
+// machine) is not held up.
 #pragma once
 
 #include <atomic>
@@ -27,7 +30,7 @@ class Job {
 
 class ThreadPool {
  public:
-  static constexpr std::chrono::microseconds kSpin{50};
+  static constexpr std::chrono::microseconds kSpin{200};
 
   explicit ThreadPool(unsigned threads);
   ~ThreadPool();  // stop(): queued jobs are dropped, running ones finish
