@@ -10,6 +10,14 @@
 //   Stream/Seal/Lib      a sealer's pieces (MB/s), per chunk size
 //   Stream/Seal/Abi      sealChunk through the exports
 //   Stream/RawAead       the detached XChaCha20-Poly1305 on the same buffers
+//   Stream/Seal/Paired   eight sealChunk calls through the exports, then the
+//                        raw AEAD eight times on pieces of the same size, in
+//                        every iteration: the median time of each (abi_us,
+//                        raw_us) and the share of the raw speed reached
+//                        through the exports (share_pct). Measured this
+//                        closely together, neither side is favoured by a
+//                        machine whose load changes; in runs of eight, the
+//                        calls follow each other as a stream's pieces do
 //   MlKem/<op>/Lib|Abi   key generation from a seed, encapsulation,
 //                        decapsulation: the library function, and the
 //                        operation through the exports
@@ -31,6 +39,7 @@
 #include <immintrin.h>
 #include <sodium.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -39,6 +48,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "dispatch.h"
 #include "hash.h"
@@ -69,9 +79,9 @@ const Keys &keys() {
 
 // ---- calling through the exports -------------------------------------------------
 //
-// The client here waits as a latency-minded client does: it spins for up to
-// g_client_spin (about the core's own spin) for the answer, then sleeps on a
-// condition variable.
+// The client here waits as a streaming client does: it spins for up to
+// g_client_spin (about a megabyte piece's time), yielding the CPU every few
+// microseconds, then sleeps on a condition variable.
 // The post function copies the answer, as the header asks, into a buffer the
 // client keeps from call to call.
 
@@ -79,7 +89,7 @@ std::atomic<int> g_ready{0};
 std::mutex g_mutex;
 std::condition_variable g_answered;
 std::vector<std::uint8_t> g_answer;
-constexpr std::chrono::microseconds kClientSpin{50};
+constexpr std::chrono::microseconds kClientSpin{1000};
 std::chrono::microseconds g_client_spin = kClientSpin;
 
 bool post(std::int64_t, const vaultcore_message *msg) {
@@ -96,7 +106,10 @@ void wait_answer() {
   const auto until = std::chrono::steady_clock::now() + g_client_spin;
   for (unsigned i = 0; g_client_spin.count() > 0 && g_ready.load(std::memory_order_acquire) == 0; ++i) {
     _mm_pause();
-    if (i % 64 == 63 && std::chrono::steady_clock::now() >= until) break;
+    if (i % 64 == 63) {
+      if (std::chrono::steady_clock::now() >= until) break;
+      std::this_thread::yield();
+    }
   }
   std::unique_lock lock(g_mutex);
   g_answered.wait(lock, [] { return g_ready.load(std::memory_order_acquire) != 0; });
@@ -271,15 +284,21 @@ void Stream_RawAead(benchmark::State &state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * n));
 }
 
+// A stream sealer to the keys, begun through the exports.
+std::uint64_t begin_sealer(const Keys &k) {
+  Args begin;
+  begin.bytes(k.x_pk).bytes(k.kem_pk);
+  const std::vector<std::uint8_t> &answer = call_async(VAULTCORE_OP_BEGIN_SEAL_STREAM, begin);
+  std::uint64_t sealer = 0;
+  for (int i = 0; i < 8; ++i) sealer |= static_cast<std::uint64_t>(answer[1 + i]) << (8 * i);
+  return sealer;
+}
+
 void Stream_Seal_Abi(benchmark::State &state) {
   const Keys &k = keys();
   const auto n = static_cast<std::size_t>(state.range(0));
   const Bytes aad(36, 'a'), in(n, 9);
-  Args begin;
-  begin.bytes(k.x_pk).bytes(k.kem_pk);
-  const std::vector<std::uint8_t> answer = call_async(VAULTCORE_OP_BEGIN_SEAL_STREAM, begin);
-  std::uint64_t sealer = 0;
-  for (int i = 0; i < 8; ++i) sealer |= static_cast<std::uint64_t>(answer[1 + i]) << (8 * i);
+  const std::uint64_t sealer = begin_sealer(k);
   Args a;
   a.u64(sealer).bytes(aad).bytes(in);
   for (auto _ : state) {
@@ -288,6 +307,50 @@ void Stream_Seal_Abi(benchmark::State &state) {
   }
   vaultcore_release_handle_stream_sealer(sealer);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * n));
+}
+
+double median(std::vector<double> &v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+void Stream_Seal_Paired(benchmark::State &state) {
+  const Keys &k = keys();
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const Bytes aad(36, 'a'), in(n, 9), key(32, 3);
+  Bytes out(n + 16);
+  std::uint8_t nonce[24] = {};
+  const std::uint64_t sealer = begin_sealer(k);
+  Args a;
+  a.u64(sealer).bytes(aad).bytes(in);
+  std::vector<double> abi_us, raw_us;
+  using clock = std::chrono::steady_clock;
+  constexpr int kRun = 8;
+  const auto us = [](clock::time_point from, clock::time_point to) {
+    return std::chrono::duration<double, std::micro>(to - from).count();
+  };
+  for (auto _ : state) {
+    for (int i = 0; i < kRun; ++i) {
+      const auto t0 = clock::now();
+      vaultcore_retain_handle_stream_sealer(sealer);
+      benchmark::DoNotOptimize(call_async(VAULTCORE_OP_SEAL_CHUNK, a).data());
+      abi_us.push_back(us(t0, clock::now()));
+    }
+    for (int i = 0; i < kRun; ++i) {
+      const auto t0 = clock::now();
+      crypto_aead_xchacha20poly1305_ietf_encrypt_detached(out.data(), out.data() + n, nullptr, in.data(), n,
+                                                          aad.data(), aad.size(), nullptr, nonce, key.data());
+      benchmark::DoNotOptimize(out.data());
+      raw_us.push_back(us(t0, clock::now()));
+    }
+  }
+  vaultcore_release_handle_stream_sealer(sealer);
+  const double abi = median(abi_us), raw = median(raw_us);
+  state.counters["abi_us"] = abi;
+  state.counters["raw_us"] = raw;
+  state.counters["share_pct"] = abi > 0 ? 100.0 * raw / abi : 0;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * n * 2 * kRun));
 }
 
 // ---- ML-KEM-1024 -----------------------------------------------------------------
@@ -372,6 +435,7 @@ BENCHMARK(Item_Open_Abi)->Name("Item/Open/Abi")->Unit(benchmark::kMicrosecond)->
 BENCHMARK(Stream_RawAead)->Name("Stream/RawAead")->Arg(64 << 10)->Arg(1 << 20);
 BENCHMARK(Stream_Seal_Lib)->Name("Stream/Seal/Lib")->Arg(64 << 10)->Arg(1 << 20);
 BENCHMARK(Stream_Seal_Abi)->Name("Stream/Seal/Abi")->Arg(64 << 10)->Arg(1 << 20)->UseRealTime();
+BENCHMARK(Stream_Seal_Paired)->Name("Stream/Seal/Paired")->Arg(64 << 10)->Arg(1 << 20)->UseRealTime();
 BENCHMARK(MlKem_KeyGen_Lib)->Name("MlKem/KeyGen/Lib")->Unit(benchmark::kMicrosecond);
 BENCHMARK(MlKem_KeyGen_Abi)->Name("MlKem/KeyGen/Abi")->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(MlKem_Encaps_Lib)->Name("MlKem/Encaps/Lib")->Unit(benchmark::kMicrosecond);
@@ -390,6 +454,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   struct Row {
     double real_us = 0;
     double bytes_per_second = 0;
+    double abi_us = 0, raw_us = 0, share_pct = 0;  // paired rows
   };
 
   void ReportRuns(const std::vector<Run> &runs) override {
@@ -401,8 +466,14 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       std::string name = r.run_name.str();
       Row row;
       row.real_us = r.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-      const auto it = r.counters.find("bytes_per_second");
-      if (it != r.counters.end()) row.bytes_per_second = it->second;
+      const auto counter = [&r](const char *name) {
+        const auto it = r.counters.find(name);
+        return it == r.counters.end() ? 0.0 : static_cast<double>(it->second);
+      };
+      row.bytes_per_second = counter("bytes_per_second");
+      row.abi_us = counter("abi_us");
+      row.raw_us = counter("raw_us");
+      row.share_pct = counter("share_pct");
       if (median || !rows_.count(name)) rows_[name] = row;
     }
   }
@@ -423,6 +494,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         std::printf("  stream sealing, %7s-byte pieces: ABI %.0f MB/s, raw AEAD %.0f MB/s = %.0f %%\n", size,
                     sealed->bytes_per_second / 1e6, raw->bytes_per_second / 1e6,
                     100.0 * sealed->bytes_per_second / raw->bytes_per_second);
+      if (const Row *paired = find(std::string("Stream/Seal/Paired/") + size + "/real_time"); paired)
+        std::printf("    paired, medians per piece: ABI %.1f us, raw AEAD %.1f us = %.0f %%\n", paired->abi_us,
+                    paired->raw_us, paired->share_pct);
     }
   }
 
