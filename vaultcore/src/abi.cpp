@@ -3,6 +3,7 @@
 // the boundary.
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -23,11 +24,31 @@ namespace {
 // Argument buffers and synchronous answers live in the core's memory and are
 // tracked, so a wrong address given back is refused instead of freed. Every
 // argument buffer has wire::kArgSlack bytes after its capacity.
+//
+// Freed argument buffers of kKeepFrom bytes and more are kept for reuse (a
+// few, kKeepBytes in all, wiped first whenever they may hold a secret): a
+// stream's pieces would otherwise have the allocator give each megabyte back
+// to the system and fault it in again on the next call. Such buffers are
+// allocated in size classes (at most an eighth larger than asked for), so
+// calls of about the same size reuse them.
 class Buffers {
  public:
+  static constexpr std::size_t kKeepFrom = std::size_t{64} << 10;
+  static constexpr std::size_t kKeepCount = 4;
+  static constexpr std::size_t kKeepBytes = std::size_t{16} << 20;
+
+  static std::size_t block_size(std::int32_t capacity) noexcept {
+    const std::size_t n = static_cast<std::size_t>(capacity) + wire::kArgSlack;
+    if (n < kKeepFrom) return n;
+    const std::size_t step = std::bit_floor(n) / 8;
+    return (n + step - 1) / step * step;
+  }
+
   std::uint8_t *allocate(std::int32_t capacity) {
     if (capacity < 0) return nullptr;
-    auto *p = new (std::nothrow) std::uint8_t[static_cast<std::size_t>(capacity) + wire::kArgSlack];
+    const std::size_t block = block_size(capacity);
+    std::uint8_t *p = take_kept(block);
+    if (!p) p = new (std::nothrow) std::uint8_t[block];
     if (!p) return nullptr;
     std::lock_guard lock(mutex_);
     try {
@@ -49,11 +70,28 @@ class Buffers {
     return cap;
   }
 
-  // Frees a buffer taken from the table; wiped first unless it is known to
-  // hold nothing secret.
-  static void free_taken(std::uint8_t *p, std::int32_t capacity, bool wipe = true) noexcept {
+  // Frees (or keeps) a buffer taken from the table; wiped first unless it is
+  // known to hold nothing secret.
+  void free_taken(std::uint8_t *p, std::int32_t capacity, bool wipe = true) noexcept {
     if (wipe) secure_zero(p, static_cast<std::size_t>(capacity) + wire::kArgSlack);
+    const std::size_t block = block_size(capacity);
+    if (block >= kKeepFrom) {
+      std::lock_guard lock(mutex_);
+      if (kept_count_ < kKeepCount && kept_bytes_ + block <= kKeepBytes) {
+        kept_[kept_count_++] = {p, block};
+        kept_bytes_ += block;
+        return;
+      }
+    }
     delete[] p;
+  }
+
+  // Gives the kept buffers back (shutdown).
+  void drop_kept() noexcept {
+    std::lock_guard lock(mutex_);
+    for (std::size_t i = 0; i < kept_count_; ++i) delete[] kept_[i].p;
+    kept_count_ = 0;
+    kept_bytes_ = 0;
   }
 
   vaultcore_sync_result keep_answer(wire::OutBuffer answer) {
@@ -74,15 +112,37 @@ class Buffers {
   }
 
  private:
+  struct Kept {
+    std::uint8_t *p;
+    std::size_t block;
+  };
+
+  std::uint8_t *take_kept(std::size_t block) noexcept {
+    if (block < kKeepFrom) return nullptr;
+    std::lock_guard lock(mutex_);
+    for (std::size_t i = 0; i < kept_count_; ++i) {
+      if (kept_[i].block != block) continue;
+      std::uint8_t *p = kept_[i].p;
+      kept_bytes_ -= block;
+      kept_[i] = kept_[--kept_count_];
+      return p;
+    }
+    return nullptr;
+  }
+
   std::mutex mutex_;
   std::unordered_map<std::uint8_t *, std::int32_t> args_;
   std::unordered_map<std::uint64_t, wire::OutBuffer> answers_;
+  Kept kept_[kKeepCount] = {};
+  std::size_t kept_count_ = 0;
+  std::size_t kept_bytes_ = 0;
 };
 
 // An argument buffer handed to the core by a dispatch.
 class OwnedArgs {
  public:
-  OwnedArgs(Buffers &buffers, std::uint8_t *p, std::int32_t capacity, std::int32_t length) noexcept {
+  OwnedArgs(Buffers &buffers, std::uint8_t *p, std::int32_t capacity, std::int32_t length) noexcept
+      : buffers_(buffers) {
     if (p == nullptr) {
       problem_ = length == 0 ? nullptr : "null argument buffer";
       return;
@@ -106,7 +166,7 @@ class OwnedArgs {
   OwnedArgs &operator=(const OwnedArgs &) = delete;
 
   void reset(bool wipe = true) noexcept {
-    if (p_) Buffers::free_taken(p_, capacity_, wipe);
+    if (p_) buffers_.free_taken(p_, capacity_, wipe);
     p_ = nullptr;
   }
   const char *problem() const noexcept { return problem_; }
@@ -124,6 +184,7 @@ class OwnedArgs {
   ByteView as_dispatched() const noexcept { return problem_ ? readable() : args(); }
 
  private:
+  Buffers &buffers_;
   std::uint8_t *p_ = nullptr;
   std::int32_t capacity_ = 0;
   std::int32_t length_ = 0;
@@ -157,6 +218,7 @@ class Runtime {
       pool = std::move(pool_);
     }
     if (pool) pool->stop();
+    buffers.drop_kept();
   }
 
  private:
@@ -250,11 +312,11 @@ VAULTCORE_API uint8_t *vaultcore_bytes_resize(uint8_t *address, int32_t old_capa
     if (fresh == nullptr) return nullptr;  // the old buffer stays valid
     const std::int32_t known = b.take(address);
     if (known < 0) {  // not ours: leave it alone
-      vc::Buffers::free_taken(fresh, b.take(fresh));
+      b.free_taken(fresh, b.take(fresh));
       return nullptr;
     }
     std::memcpy(fresh, address, static_cast<std::size_t>(std::min(known, new_capacity)));
-    vc::Buffers::free_taken(address, known);
+    b.free_taken(address, known);
     return fresh;
   } catch (...) {
     return nullptr;
