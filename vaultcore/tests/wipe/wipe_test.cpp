@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "errors.h"
@@ -588,8 +590,12 @@ TEST(Wipe, PiecesAndAnswersThroughTheExportsLeaveNoPlaintext) {
   EXPECT_EQ(to_bytes(a.subspan(5)), to_bytes(plain));
   secure_zero(g_answer, sizeof g_answer);
 
-  EXPECT_EQ(w.freed_holding(), Names{});
+  // The worker frees the last buffer once post has returned: wait for that.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!w.live_heap().empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(w.live_heap(), Names{});
+  EXPECT_EQ(w.freed_holding(), Names{});
   vaultcore_release_handle_stream_sealer(sealer);
   vaultcore_release_handle_stream_opener(opener);
 }
