@@ -49,6 +49,11 @@ public:
     QString token(const QString& userId, qint64 ttlSeconds = 3600) const;
     // {"offered_alpn": [...], "selected_alpn": "..."} of the last handshake.
     QJsonObject tls() const;
+    // The chunk and part sizes that GET /settings answers until the next reset.
+    void setUploadSettings(qint64 chunkSize, qint64 partSize) const;
+    // The bytes an owner may hold (asset bodies and pending parts); nothing:
+    // no limit. A part that would pass it is answered 507 "InsufficientStorage".
+    void setQuota(const QString& owner, std::optional<qint64> bytes) const;
 
     struct Answer {
         int status = 0;
