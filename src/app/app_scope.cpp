@@ -6,6 +6,7 @@
 #include "design/tav_theme.h"
 #include "l10n/l10n.h"
 #include "l10n/schema_i18n.h"
+#include "platform/file_dialogs.h"
 #include "platform/preference_store.h"
 #include "platform/secure_http/http_client_factory.h"
 #include "prefs/preferences.h"
@@ -21,6 +22,8 @@ void completeScopeOptions(AppScopeOptions& options)
     if (!options.http)
         options.http = std::make_shared<HttpClientFactory>(
             HttpTrustSettings{QString(), Pinset::forDomain(options.services.serviceDomain)});
+    if (!options.fileDialogs)
+        options.fileDialogs = std::make_shared<QuickFileDialogs>();
 }
 
 AppScope::AppScope(std::unique_ptr<PreferenceStore> preferences, AppScopeOptions options, QObject* parent)
@@ -33,6 +36,7 @@ AppScope::AppScope(std::unique_ptr<PreferenceStore> preferences, AppScopeOptions
     m_registry.provide<Clock>([this]() -> Clock& { return clock(); });
     m_registry.provide<const ServiceConfig>([this]() -> const ServiceConfig& { return services(); });
     m_registry.provide<HttpClientFactory>([this]() -> HttpClientFactory& { return http(); });
+    m_registry.provide<FileDialogs>([this]() -> FileDialogs& { return fileDialogs(); });
     m_registry.provide<LocaleController>([this]() -> LocaleController& { return localeController(); });
     m_registry.provide<ThemeModeController>([this]() -> ThemeModeController& { return themeModeController(); });
     m_registry.provide<DashboardStyleController>(
