@@ -1,40 +1,17 @@
 #include "emulator/services_fixture.h"
 
 #include "platform/secure_http/trust_store.h"
+#include "support/env_file.h"
 #include "support/sync_wait.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoroNetworkReply>
-#include <QFile>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
 namespace tav::test {
-
-namespace {
-
-QHash<QString, QString> readEnvFile(const QString& path)
-{
-    QHash<QString, QString> values;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return values;
-    for (const QByteArray& raw : file.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(raw);
-        const qsizetype eq = line.indexOf(u'=');
-        if (line.startsWith(u'#') || eq < 0)
-            continue;
-        QString value = line.mid(eq + 1);
-        if (value.size() >= 2 && value.startsWith(u'\'') && value.endsWith(u'\''))
-            value = value.mid(1, value.size() - 2);
-        values.insert(line.left(eq), value);
-    }
-    return values;
-}
-
-} // namespace
 
 std::optional<LocalServicesEnv> LocalServicesEnv::load()
 {
