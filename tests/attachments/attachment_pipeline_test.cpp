@@ -92,28 +92,31 @@ private:
 };
 
 // A source that records, each time it is asked for a slice, how many parts
-// the transport had taken by then, and fails when told to.
+// the transport had taken by then (into a list the test keeps, since the
+// pipeline lets the source go when the transfer ends), and fails on the call
+// it is told to (counting from 1; 0: never).
 class WatchedSource final : public ByteSource {
 public:
-    WatchedSource(QByteArray bytes, qsizetype slice, const ObservedTransport& transport)
-        : m_inner(std::move(bytes), slice), m_transport(transport)
+    WatchedSource(QByteArray bytes, qsizetype slice, const ObservedTransport& transport, QList<qsizetype>& partsWhenAsked,
+                  qsizetype failOnCall = 0)
+        : m_inner(std::move(bytes), slice), m_transport(transport), m_partsWhenAsked(partsWhenAsked),
+          m_failOnCall(failOnCall)
     {
     }
     QCoro::Task<std::optional<QByteArray>> next() override
     {
-        partsWhenAsked.append(m_transport.parts.size());
-        if (failOnCall == partsWhenAsked.size())
+        m_partsWhenAsked.append(m_transport.parts.size());
+        if (m_failOnCall == m_partsWhenAsked.size())
             throw std::runtime_error("the disk went away");
         std::optional<QByteArray> slice = co_await m_inner.next();
         co_return slice;
     }
 
-    QList<qsizetype> partsWhenAsked;
-    qsizetype failOnCall = 0; // counts from 1; 0: never
-
 private:
     MemoryByteSource m_inner;
     const ObservedTransport& m_transport;
+    QList<qsizetype>& m_partsWhenAsked;
+    qsizetype m_failOnCall;
 };
 
 QByteArray content(qsizetype size, char seed = 'a')
@@ -270,13 +273,14 @@ TEST_F(AttachmentPipelineTest, ReportsEachChunkAndTheLastPieceAndReadsOnlyWhatIt
     // Every piece is a part here: when the source is asked for more, every
     // piece its earlier slices filled has been sealed and sent.
     const QByteArray bytes = content(260);
-    auto source = std::make_unique<WatchedSource>(bytes, 50, *transport);
-    WatchedSource& watched = *source;
-    const AttachmentRef ref = await(p->upload(QStringLiteral("a.bin"), std::nullopt, {}, std::move(source), 260));
+    QList<qsizetype> partsWhenAsked;
+    const AttachmentRef ref = await(p->upload(QStringLiteral("a.bin"), std::nullopt, {},
+                                              std::make_unique<WatchedSource>(bytes, 50, *transport, partsWhenAsked), 260));
     QList<qsizetype> expected;
-    for (qsizetype delivered = 0; expected.size() < watched.partsWhenAsked.size(); delivered += 50)
+    for (qsizetype delivered = 0; expected.size() < partsWhenAsked.size(); delivered += 50)
         expected.append(delivered == 0 ? 0 : (std::min<qsizetype>(delivered, 260) - 1) / kChunk);
-    EXPECT_EQ(watched.partsWhenAsked, expected);
+    EXPECT_EQ(partsWhenAsked.size(), 7); // six slices, then the end
+    EXPECT_EQ(partsWhenAsked, expected);
     EXPECT_EQ(ref.mimeType, std::nullopt);
     EXPECT_EQ(await(p->download(ref)), bytes);
 }
@@ -466,10 +470,11 @@ TEST_F(AttachmentPipelineTest, ASourceThatFailsHalfWayEndsTheUploadWithItsOwnFai
 {
     control->setUploadSettings(kChunk, kSealedPiece);
     auto p = pipeline();
-    auto source = std::make_unique<WatchedSource>(content(200), 40, *transport);
-    source->failOnCall = 3;
-    const auto failure =
-        failureOf([&] { await(p->upload(QStringLiteral("a.bin"), std::nullopt, {}, std::move(source), 200)); });
+    QList<qsizetype> partsWhenAsked;
+    const auto failure = failureOf([&] {
+        await(p->upload(QStringLiteral("a.bin"), std::nullopt, {},
+                        std::make_unique<WatchedSource>(content(200), 40, *transport, partsWhenAsked, 3), 200));
+    });
     EXPECT_EQ(failure, std::make_pair(QStringLiteral("std::exception"), QStringLiteral("the disk went away")));
     EXPECT_EQ(transport->calls, (QStringList{"settings", "start", "part", "part"}));
 }
