@@ -6,6 +6,7 @@
 #include "design/tav_theme.h"
 #include "l10n/l10n.h"
 #include "l10n/schema_i18n.h"
+#include "platform/file_dialogs.h"
 #include "platform/preference_store.h"
 #include "platform/secret_display/app_lifecycle.h"
 #include "platform/secret_display/clipboard.h"
@@ -27,6 +28,8 @@ void completeScopeOptions(AppScopeOptions& options)
         options.clipboard = std::make_shared<SystemClipboard>();
     if (!options.lifecycle)
         options.lifecycle = AppLifecycle::followingApplication();
+    if (!options.fileDialogs)
+        options.fileDialogs = std::make_shared<QuickFileDialogs>();
 }
 
 AppScope::AppScope(std::unique_ptr<PreferenceStore> preferences, AppScopeOptions options, QObject* parent)
@@ -39,6 +42,7 @@ AppScope::AppScope(std::unique_ptr<PreferenceStore> preferences, AppScopeOptions
     m_registry.provide<Clock>([this]() -> Clock& { return clock(); });
     m_registry.provide<const ServiceConfig>([this]() -> const ServiceConfig& { return services(); });
     m_registry.provide<HttpClientFactory>([this]() -> HttpClientFactory& { return http(); });
+    m_registry.provide<FileDialogs>([this]() -> FileDialogs& { return fileDialogs(); });
     m_registry.provide<LocaleController>([this]() -> LocaleController& { return localeController(); });
     m_registry.provide<ThemeModeController>([this]() -> ThemeModeController& { return themeModeController(); });
     m_registry.provide<DashboardStyleController>(

@@ -17,6 +17,7 @@ namespace tav {
 class PreferenceStore;
 class PreferenceWrites;
 class CoreLib;
+class FileDialogs;
 class HttpClientFactory;
 class LocaleController;
 class ThemeModeController;
@@ -36,6 +37,7 @@ struct AppScopeOptions {
     std::shared_ptr<CoreLib> coreLib;           // the bound native core; an unbound one when empty
     ServiceConfig services = ServiceConfig::defaults();
     std::shared_ptr<HttpClientFactory> http;    // platform trust and the services' pins when empty
+    std::shared_ptr<FileDialogs> fileDialogs;   // the platform's dialogs (QtQuick.Dialogs) when empty
     std::optional<bool> reduceMotion;           // as the platform asks when empty
     bool developerPages = false;                // pages not built yet show their type and parameters
     QString startRoute;                         // the path shown first (a development option); "/" when empty
@@ -67,6 +69,8 @@ public:
     const ServiceConfig& services() const { return m_options.services; }
     // Makes the HTTPS client of every transport.
     HttpClientFactory& http() { return *m_options.http; }
+    // The open and save dialogs of the platform.
+    FileDialogs& fileDialogs() { return *m_options.fileDialogs; }
 
     LocaleController& localeController();
     ThemeModeController& themeModeController();
