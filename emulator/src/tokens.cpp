@@ -101,13 +101,19 @@ std::optional<std::string> TokenIssuer::verify(const std::string& token, std::in
     const auto signature = fromBase64Url(token.substr(secondDot + 1));
     if (!signature || !verifySignature(m_key.get(), token.substr(0, secondDot), *signature))
         return std::nullopt;
-    const auto header = fromBase64Url(token.substr(0, firstDot));
+    return signedTokenSubject(token.substr(0, firstDot), token.substr(firstDot + 1, secondDot - firstDot - 1), nowSeconds);
+}
+
+std::optional<std::string> signedTokenSubject(const std::string& headerSegment, const std::string& claimsSegment,
+                                              std::int64_t nowSeconds)
+{
+    const auto header = fromBase64Url(headerSegment);
     if (!header)
         return std::nullopt;
     const auto fields = nlohmann::json::parse(*header, nullptr, false);
     if (!fields.is_object() || !fields.contains("alg") || fields["alg"] != "EdDSA")
         return std::nullopt;
-    const auto payload = fromBase64Url(token.substr(firstDot + 1, secondDot - firstDot - 1));
+    const auto payload = fromBase64Url(claimsSegment);
     if (!payload)
         return std::nullopt;
     const auto claims = nlohmann::json::parse(*payload, nullptr, false);
