@@ -108,6 +108,8 @@ TEST(LocalDateTime, ParsesIsoForms)
         {"2025-13-01T00:00:00", nullptr},
         {"2025-03-01T24:00:00", nullptr},
         {"2025-03-01T14:05:09+25:00", nullptr},
+        {"0001-01-01T00:00:00+23:59", nullptr}, // before the year 1 in every local zone
+        {"9999-12-31T23:59:00-23:59", nullptr}, // after the year 9999 in every local zone
         {"", nullptr},
         {"2025-03-01T14:05:09.120 trailing", nullptr},
     };

@@ -83,7 +83,12 @@ std::optional<LocalDateTime> LocalDateTime::parseIso(const QString& text)
     const QDateTime utcMidnight(value.date(), QTime(0, 0), Qt::UTC);
     const std::int64_t epochMicros = utcMidnight.toMSecsSinceEpoch() * 1000 + value.microsOfDay()
         - std::int64_t(offsetMinutes) * 60'000'000LL;
-    return fromEpochMicros(epochMicros);
+    // Near the ends of the years 1 to 9999 the local time may fall outside them,
+    // where toIsoString() could not write it in a form that reads back.
+    const LocalDateTime local = fromEpochMicros(epochMicros);
+    if (local.date().year() < 1 || local.date().year() > 9999)
+        return std::nullopt;
+    return local;
 }
 
 QString LocalDateTime::toIsoString() const
