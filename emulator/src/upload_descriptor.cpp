@@ -2,14 +2,20 @@
 
 #include <nlohmann/json.hpp>
 
-#include <regex>
-
 namespace tav::services {
 
 bool isUuid(const std::string& text)
 {
-    static const std::regex uuid("^[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}$");
-    return std::regex_match(text, uuid);
+    // Groups of 8, 4, 4, 4 and 12 hexadecimal digits joined by dashes.
+    if (text.size() != 36)
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        if (i == 8 || i == 13 || i == 18 || i == 23 ? c != '-' : !hex)
+            return false;
+    }
+    return true;
 }
 
 std::variant<UploadDescriptor, std::string> readUploadDescriptor(const std::string& body, const std::string& user)
