@@ -1,5 +1,7 @@
 #include "local_services.h"
 
+#include "upload_descriptor.h"
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <openssl/crypto.h>
@@ -7,7 +9,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <regex>
 
 namespace tav::services {
 
@@ -15,9 +16,6 @@ namespace {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
-
-const std::regex kUuid("^[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}$");
-constexpr const char* kRootFolder = "00000000-0000-0000-0000-000000000000";
 
 void answerJson(httplib::Response& res, int status, const ordered_json& body)
 {
@@ -33,25 +31,6 @@ void answerError(httplib::Response& res, int status, const std::string& message)
 std::string routeKey(const std::string& method, const std::string& path) { return method + " " + path; }
 
 bool isString(const json& object, const char* key) { return object.contains(key) && object[key].is_string(); }
-
-// An upload descriptor must name a UUID, carry the wrapped key and be the
-// caller's own.
-std::optional<std::string> descriptorProblem(const json& d, const std::string& user)
-{
-    if (!d.is_object())
-        return "descriptor must be a JSON object";
-    for (const char* key : {"id", "key", "key_pub", "owner"})
-        if (!isString(d, key))
-            return std::string("descriptor needs a string \"") + key + "\"";
-    if (!std::regex_match(d["id"].get<std::string>(), kUuid))
-        return "descriptor id is not a UUID";
-    if (d.contains("parent") && !d["parent"].is_null()
-        && (!d["parent"].is_string() || !std::regex_match(d["parent"].get<std::string>(), kUuid)))
-        return "descriptor parent is not a UUID";
-    if (d["owner"].get<std::string>() != user)
-        return "descriptor owner is not the signed-in user";
-    return std::nullopt;
-}
 
 // Answers a request whose body is left unread: the client is told not to send
 // another request on the connection.
@@ -305,7 +284,7 @@ void LocalServices::listAssets(const httplib::Request& req, httplib::Response& r
     if (!user)
         return;
     const std::string parent = req.has_param("parent") ? req.get_param_value("parent") : kRootFolder;
-    if (!std::regex_match(parent, kUuid))
+    if (!isUuid(parent))
         return answerError(res, 400, "parent is not a UUID");
     // The descriptors exactly as they were sent (each was checked to be a JSON
     // object then), so a client can see its own bytes again.
@@ -344,13 +323,12 @@ void LocalServices::startUpload(const httplib::Request& req, httplib::Response& 
     const auto user = bearerUser(req, res);
     if (!user)
         return;
-    const json descriptor = json::parse(req.body, nullptr, false);
-    if (const auto problem = descriptorProblem(descriptor, *user))
+    const auto descriptor = readUploadDescriptor(req.body, *user);
+    if (const auto* problem = std::get_if<std::string>(&descriptor))
         return answerError(res, 400, *problem);
-    const std::string id = descriptor["id"].get<std::string>();
+    const auto& [id, parent] = std::get<UploadDescriptor>(descriptor);
     if (m_store.exists(*user, id))
         return answerError(res, 409, "asset already exists");
-    const std::string parent = isString(descriptor, "parent") ? descriptor["parent"].get<std::string>() : kRootFolder;
     const std::int64_t uploadId = m_store.startUpload(*user, id, parent, req.body);
     answerJson(res, 200, ordered_json{{"UpId", uploadId}});
 }
