@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/onboarding/stored_base64.h"
 #include "platform/keystore/keystore.h"
 
 #include <QByteArray>
@@ -27,10 +28,6 @@ inline const QString atRestTier = QStringLiteral("tav.onboarding.atRestTier");  
 inline const QString sealedProfile = QStringLiteral("tav.onboarding.sealedProfile"); // envelope of the sign-up profile
 } // namespace OnboardingKeys
 
-// The bytes of a stored base64 text: only the standard alphabet, in groups of
-// four, with "=" padding at the very end only and the bits it leaves over
-// zero. Anything else throws FormatException. Reads any text.
-QByteArray decodeStoredBase64(QStringView text);
 
 // The write side of the onboarding store that the at-rest store needs.
 class OnboardingStorePersistence {
