@@ -121,7 +121,7 @@ TEST_F(SignInTest, AWrongPassphraseSendsNothingAndLeavesNoHandle)
 
 TEST_F(SignInTest, EveryFailureOfTheServiceGivesItsErrorAndGivesTheHandleBack)
 {
-    const test::RegisteredOwner owner = test::registerOwner(app(), *control, QStringLiteral("Ben"), email("ben"));
+    const RegisteredOwner owner = test::registerOwner(app(), *control, QStringLiteral("Ben"), email("ben"));
 
     // A two-factor user: no signature, no verification.
     control->setTwoFactor(owner.userId);
@@ -169,7 +169,7 @@ TEST_F(SignInTest, AnIdentityNeverRegisteredIsNotRegistered)
 
 TEST_F(SignInTest, SuccessUnlocksTheSessionWithKeysThatOpenWhatWasSealedToTheOwner)
 {
-    const test::RegisteredOwner owner = test::signInNewOwner(app(), *control, QStringLiteral("Élodie Martin"), email("elodie"));
+    const RegisteredOwner owner = test::signInNewOwner(app(), *control, QStringLiteral("Élodie Martin"), email("elodie"));
     EXPECT_TRUE(signIn().state().signedIn);
     EXPECT_EQ(api->live, 0);
     const VaultSessionUnlocked* open = session().unlocked();

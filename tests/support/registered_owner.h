@@ -1,26 +1,13 @@
 #pragma once
 
-#include <QString>
-
-namespace tav {
-class AppScope;
-}
+#include "support/owner_registration.h"
 
 namespace tav::test {
 
 class ServicesControl;
 
-// An owner registered against the local services the way onboarding does it:
-// the sealed name sent at sign-up, the e-mail code from the services' outbox,
-// the challenge signed, the vault secured under the passphrase on the scope's
-// device and the sign-up profile stored.
-struct RegisteredOwner {
-    QString name;
-    QString email;
-    QString passphrase;
-    QString userId;
-};
-
+// registerOwnerWithServices against the fixture's services, the code read
+// from their outbox.
 RegisteredOwner registerOwner(AppScope& scope, const ServicesControl& control, const QString& name,
                               const QString& email, const QString& passphrase = QStringLiteral("correct horse 42"));
 
