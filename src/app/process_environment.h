@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/app_scope.h"
+#include "app/first_frame_probe.h"
 
 #include <QString>
 
@@ -22,6 +23,9 @@ inline constexpr const char* serviceDomain = "TESTAVIA_SERVICE_DOMAIN";
 inline constexpr const char* extraCaFile = "TESTAVIA_EXTRA_CA_FILE";
 // "1" or "0": forces the reduced-motion switch (tests, screenshots).
 inline constexpr const char* reduceMotion = "TESTAVIA_REDUCE_MOTION";
+// "print" or "quit": reports the first frame on standard output (and quits),
+// for the start-up benchmark (first_frame_probe.h).
+inline constexpr const char* firstFrameProbe = "TESTAVIA_FIRST_FRAME_PROBE";
 } // namespace ProcessEnv
 
 // The deployment's service addresses with every variable that is set and
@@ -31,6 +35,9 @@ ServiceConfig serviceConfigFromEnvironment();
 // The scope options of the running process: the service addresses and the
 // HTTPS trust above, and the reduced-motion override.
 AppScopeOptions scopeOptionsFromEnvironment();
+
+// What the first-frame probe should do in this process.
+FirstFrameProbe firstFrameProbeFromEnvironment();
 
 // The per-user preference file: TESTAVIA_PREFERENCES when set, else
 // "preferences.json" in the application's data folder.

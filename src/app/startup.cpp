@@ -104,6 +104,7 @@ int Startup::exec(QGuiApplication& app)
 {
     if (!m_hooks.versionGate)
         m_hooks.versionGate = defaultVersionGate;
+    installFirstFrameProbe(m_engine, firstFrameProbeFromEnvironment());
     int failure = 0;
     bool done = false;
     auto task = [](Startup* self, int* failure, bool* done) -> QCoro::Task<void> {
