@@ -3,6 +3,7 @@
 #include "app/process_environment.h"
 #include "app/startup.h"
 #include "bindings/core_startup.h"
+#include "platform/secure_http/http_client_factory.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -14,11 +15,15 @@ int main(int argc, char* argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Testavia"));
     QGuiApplication::setApplicationVersion(QStringLiteral(TESTAVIA_PRODUCT_VERSION));
     QGuiApplication app(argc, argv);
+    // A worker reads the platform's trust roots from here on, while the rest
+    // of start-up goes ahead.
+    tav::AppScopeOptions options = tav::scopeOptionsFromEnvironment();
+    options.http->prepare();
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
     QQmlApplicationEngine engine;
     tav::StartupHooks hooks;
     hooks.bindNativeCore = [] { return tav::bindNativeCore(); };
-    tav::Startup startup(engine, std::move(hooks), tav::scopeOptionsFromEnvironment());
+    tav::Startup startup(engine, std::move(hooks), std::move(options));
     return startup.exec(app);
 }

@@ -40,6 +40,8 @@ void loadRootView(QQmlApplicationEngine& engine)
 QCoro::Task<VersionGateOutcome> defaultVersionGate(PreferenceStore& preferences, QQmlApplicationEngine& engine,
                                                    const AppScopeOptions& options)
 {
+    // The platform's roots may still be on their way from a worker.
+    co_await options.http->ready();
     VersionGateSettings settings;
     settings.authBaseUrl = options.services.authBaseUrl;
     settings.feedUrl = options.services.updateFeedUrl;
@@ -61,6 +63,9 @@ QCoro::Task<void> Startup::run(QString preferencePath)
     // The application object and the engine exist already.
     AppScopeOptions options = m_options;
     completeScopeOptions(options);
+    // Reading the platform's trust roots takes a while: a worker reads them
+    // while the core binds; only the gate's request waits for them.
+    options.http->prepare();
     m_engine.addImportPath(qmlImportDir());
 
     // The native core, when a build binds one.
