@@ -14,9 +14,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 
 #include <cstdio>
+#include <exception>
+#include <optional>
 
 namespace tav {
 
@@ -31,10 +34,19 @@ QString qmlImportDir()
     return appDir + QStringLiteral("/data");
 }
 
-void loadRootView(QQmlApplicationEngine& engine)
+QObject* loadRootView(QQmlApplicationEngine& engine, RootVisibility visibility)
 {
     engine.addImportPath(qmlImportDir());
+    const QList<QObject*> before = engine.rootObjects();
+    if (visibility == RootVisibility::Hidden)
+        engine.setInitialProperties({{QStringLiteral("visible"), false}});
     engine.loadData("import Testavia\nMain {}\n", QUrl(QStringLiteral("qrc:/testavia-root.qml")));
+    if (visibility == RootVisibility::Hidden)
+        engine.setInitialProperties({});
+    for (QObject* object : engine.rootObjects())
+        if (!before.contains(object))
+            return object;
+    return nullptr;
 }
 
 QCoro::Task<VersionGateOutcome> defaultVersionGate(PreferenceStore& preferences, QQmlApplicationEngine& engine,
@@ -64,7 +76,8 @@ QCoro::Task<void> Startup::run(QString preferencePath)
     AppScopeOptions options = m_options;
     completeScopeOptions(options);
     // Reading the platform's trust roots takes a while: a worker reads them
-    // while the core binds; only the gate's request waits for them.
+    // while the core binds and the views are built; only the gate's request
+    // waits for them.
     options.http->prepare();
     m_engine.addImportPath(qmlImportDir());
 
@@ -74,25 +87,51 @@ QCoro::Task<void> Startup::run(QString preferencePath)
 
     // The preference store, read once.
     std::unique_ptr<PreferenceStore> store = co_await PreferenceStore::open(preferencePath);
+    PreferenceStore& preferences = *store;
 
-    // The minimum-version gate.
-    if (m_hooks.versionGate) {
-        VersionGateOutcome gate = co_await m_hooks.versionGate(*store, m_engine, options);
-        m_updater = std::move(gate.updater);
-        if (!gate.mayStart) {
-            // The update-required screen keeps the store its updater writes to.
-            m_gatedPreferences = std::move(store);
-            co_return;
-        }
-    }
+    // The minimum-version gate asks first. While its answer is on the way, the
+    // routed application is built, hidden; it is shown once the gate lets the
+    // application start, and dropped when the gate shows its own screen or
+    // fails. The gate holds `preferences` and `options` until it is done, so it
+    // is always awaited.
+    std::optional<QCoro::Task<VersionGateOutcome>> gate;
+    if (m_hooks.versionGate)
+        gate.emplace(m_hooks.versionGate(preferences, m_engine, options));
 
     // The root scope and the routed application inside it.
-    m_scope = std::make_unique<AppScope>(std::move(store), std::move(options));
-    m_scope->attachTo(m_engine);
-    m_scope->l10n().setLocale(resolveLocale(m_scope->localeController().value()));
-    loadRootView(m_engine);
-    if (m_engine.rootObjects().isEmpty())
-        throw std::runtime_error("the root view failed to load");
+    QPointer<QObject> root;
+    std::exception_ptr rootFailure;
+    try {
+        m_scope = std::make_unique<AppScope>(std::move(store), options);
+        m_scope->attachTo(m_engine);
+        m_scope->l10n().setLocale(resolveLocale(m_scope->localeController().value()));
+        root = loadRootView(m_engine, RootVisibility::Hidden);
+        if (!root)
+            throw std::runtime_error("the root view failed to load");
+    } catch (...) {
+        rootFailure = std::current_exception();
+    }
+
+    VersionGateOutcome outcome;
+    if (gate) {
+        try {
+            outcome = co_await std::move(*gate);
+        } catch (...) {
+            dropRootView(root, std::move(store));
+            throw;
+        }
+        m_updater = std::move(outcome.updater);
+    }
+    if (!outcome.mayStart) {
+        // The update-required screen keeps the store its updater writes to.
+        dropRootView(root, std::move(store));
+        co_return;
+    }
+    if (rootFailure) {
+        dropRootView(root, std::move(store));
+        std::rethrow_exception(rootFailure);
+    }
+    root->setProperty("visible", true);
 
     // The launch check (its answer is not used) and the daily checks.
     if (m_updater) {
@@ -102,6 +141,17 @@ QCoro::Task<void> Startup::run(QString preferencePath)
         };
         runInBackground(launchCheck(m_updater), m_updater.get(), {QStringLiteral("updater"), {}});
         m_updater->startPeriodicChecks([](const UpdateAvailability& a) { reportPeriodicAvailability(a, {}); });
+    }
+}
+
+void Startup::dropRootView(QObject* root, std::unique_ptr<PreferenceStore> unusedStore)
+{
+    // The window was never shown; the engine forgets a root object once it is gone.
+    delete root;
+    m_gatedPreferences = std::move(unusedStore);
+    if (m_scope) {
+        m_gatedPreferences = m_scope->releasePreferences();
+        m_scope.reset();
     }
 }
 
