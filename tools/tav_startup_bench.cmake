@@ -10,6 +10,6 @@ qt_add_executable(tav_startup_bench "${CMAKE_CURRENT_LIST_DIR}/tav_startup_bench
 target_include_directories(tav_startup_bench PRIVATE "${CMAKE_SOURCE_DIR}/src")
 target_link_libraries(tav_startup_bench PRIVATE Qt6::Core)
 set_target_properties(tav_startup_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${TESTAVIA_BIN_DIR}")
-# The local services are defined later in the tree; the name is resolved at
-# generation.
-add_dependencies(tav_startup_bench tav_bare_window testavia_app testavia_services)
+# The native core and the local services are defined elsewhere in the tree;
+# the names are resolved at generation.
+add_dependencies(tav_startup_bench tav_bare_window testavia_app vaultcore testavia_services)

@@ -34,11 +34,13 @@ namespace {
 
 qint64 monotonicNs() { return tav::monotonicNanoseconds(); }
 
-[[noreturn]] void fail(const QString& message)
-{
-    std::fprintf(stderr, "tav_startup_bench: %s\n", qPrintable(message));
-    std::exit(1);
-}
+// Ends the benchmark; thrown so that the services and the X server it
+// started are stopped on the way out.
+struct Failure {
+    QString message;
+};
+
+[[noreturn]] void fail(const QString& message) { throw Failure{message}; }
 
 // Shell assignments as testavia_services writes them: NAME=value or
 // NAME='value' with '\'' for a quote inside.
@@ -233,9 +235,21 @@ Summary summarize(std::vector<double> values)
 
 } // namespace
 
+static int runBenchmark(QCoreApplication& app);
+
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    try {
+        return runBenchmark(app);
+    } catch (const Failure& failure) {
+        std::fprintf(stderr, "tav_startup_bench: %s\n", qPrintable(failure.message));
+        return 1;
+    }
+}
+
+static int runBenchmark(QCoreApplication& app)
+{
     QCommandLineParser cli;
     cli.setApplicationDescription(QStringLiteral("Start-up time and idle memory of testavia_app against a bare Qt Quick window."));
     cli.addHelpOption();
