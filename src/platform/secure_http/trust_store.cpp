@@ -59,8 +59,15 @@ QStringList systemCaFiles()
     // Debian's hashed links, per-certificate files and bundle all lead to the
     // same certificates, which acceptStoreCertificates takes once.
     static constexpr const char* kFolders[] = {
-        "/etc/ssl/certs/",     "/usr/lib/ssl/certs/", "/usr/share/ssl/",     "/usr/local/ssl/", "/var/ssl/certs/",
-        "/usr/local/ssl/certs/", "/etc/openssl/certs/", "/opt/openssl/certs/", "/etc/ssl/",
+        "/etc/ssl/certs/",
+        "/usr/lib/ssl/certs/",
+        "/usr/share/ssl/",
+        "/usr/local/ssl/",
+        "/var/ssl/certs/",
+        "/usr/local/ssl/certs/",
+        "/etc/openssl/certs/",
+        "/opt/openssl/certs/",
+        "/etc/ssl/",
     };
     static constexpr const char* kBundles[] = {
         "/etc/pki/tls/certs/ca-bundle.crt",
