@@ -3,6 +3,7 @@
 #include "app/process_environment.h"
 #include "app/startup.h"
 #include "bindings/core_startup.h"
+#include "platform/secure_http/http_client_factory.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -15,6 +16,10 @@ int main(int argc, char* argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Testavia"));
     QGuiApplication::setApplicationVersion(QStringLiteral(TESTAVIA_PRODUCT_VERSION));
     QGuiApplication app(argc, argv);
+    // A worker reads the platform's trust roots from here on, while the rest
+    // of start-up goes ahead.
+    tav::AppScopeOptions options = tav::scopeOptionsFromEnvironment();
+    options.http->prepare();
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
     QCommandLineParser cli;
@@ -25,8 +30,6 @@ int main(int argc, char* argv[])
                                    QStringLiteral("path"));
     cli.addOption(route);
     cli.process(app);
-
-    tav::AppScopeOptions options = tav::scopeOptionsFromEnvironment();
     if (cli.isSet(route))
         options.startRoute = cli.value(route);
 

@@ -74,6 +74,8 @@ PreferenceStore& AppScope::preferences()
     return *m_preferences;
 }
 
+std::unique_ptr<PreferenceStore> AppScope::releasePreferences() { return std::move(m_preferences); }
+
 LocaleController& AppScope::localeController() { return lazy(m_locale, preferences()); }
 ThemeModeController& AppScope::themeModeController() { return lazy(m_themeMode, preferences()); }
 DashboardStyleController& AppScope::dashboardStyleController() { return lazy(m_dashboardStyle, preferences()); }

@@ -63,6 +63,10 @@ public:
     // The preference store opened at start-up; throws UnimplementedError when the
     // scope was built without one.
     PreferenceStore& preferences();
+    // Gives the preference store up to a caller that keeps using it once this
+    // scope is gone (start-up's update-required screen); preferences() throws
+    // afterwards.
+    std::unique_ptr<PreferenceStore> releasePreferences();
     Clock& clock() { return *m_options.clock; }
     std::shared_ptr<Clock> clockPtr() const { return m_options.clock; }
     const AppScopeOptions& options() const { return m_options; }
