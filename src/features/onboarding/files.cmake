@@ -7,4 +7,5 @@ list(APPEND APP_CPP
   features/onboarding/signup_profile_store.h features/onboarding/signup_profile_store.cpp
   features/onboarding/profile_info.h features/onboarding/profile_info.cpp
   features/onboarding/onboarding_scope.h features/onboarding/onboarding_scope.cpp
+  features/onboarding/onboarding_controller.h features/onboarding/onboarding_controller.cpp
 )
