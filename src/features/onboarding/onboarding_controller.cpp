@@ -40,19 +40,6 @@ AuthIdentityKeys authKeys(const DerivedIdentity& identity)
     return AuthIdentityKeys{identity.ed25519Pub, identity.x25519Pub, identity.mlkemPub};
 }
 
-// Gives the core back a handle that its receiver does not keep.
-class HandleRelease {
-public:
-    HandleRelease(OnboardingApi& api, MasterSecretHandle handle) : m_api(api), m_handle(std::move(handle)) {}
-    ~HandleRelease() { m_api.disposeHandle(m_handle); }
-    HandleRelease(const HandleRelease&) = delete;
-    HandleRelease& operator=(const HandleRelease&) = delete;
-
-private:
-    OnboardingApi& m_api;
-    MasterSecretHandle m_handle;
-};
-
 } // namespace
 
 // Leaves busy false however the operation ends, unless the controller is gone.
