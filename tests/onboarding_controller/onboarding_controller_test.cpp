@@ -5,6 +5,8 @@
 #include "features/onboarding/at_rest_store.h"
 #include "features/onboarding/onboarding_api.h"
 #include "features/onboarding/onboarding_controller.h"
+#include "features/onboarding/onboarding_qml.h"
+#include "features/onboarding/onboarding_scope.h"
 #include "features/onboarding/onboarding_store.h"
 #include "platform/keystore/keystore.h"
 #include "platform/preference_store.h"
@@ -30,7 +32,11 @@ public:
     int live = 0;
     int failSeal = 0;
 
-    QCoro::Task<MasterSecretHandle> generateMasterSecret() override { ++live; return m_real.generateMasterSecret(); }
+    QCoro::Task<MasterSecretHandle> generateMasterSecret() override
+    {
+        ++live;
+        return m_real.generateMasterSecret();
+    }
     QCoro::Task<QString> masterRecoveryPhrase(MasterSecretHandle h) override { return m_real.masterRecoveryPhrase(h); }
     QCoro::Task<bool> verifyPhrase(MasterSecretHandle h, QString p) override { return m_real.verifyPhrase(h, p); }
     QCoro::Task<MasterSecretHandle> restoreFromPhrase(QString p, QString s) override
@@ -41,7 +47,10 @@ public:
     }
     QCoro::Task<DerivedIdentity> deriveIdentity(MasterSecretHandle h) override { return m_real.deriveIdentity(h); }
     QCoro::Task<SecretKeys> deriveSecretKeys(MasterSecretHandle h) override { return m_real.deriveSecretKeys(h); }
-    QCoro::Task<QByteArray> signChallenge(MasterSecretHandle h, QByteArray c) override { return m_real.signChallenge(h, c); }
+    QCoro::Task<QByteArray> signChallenge(MasterSecretHandle h, QByteArray c) override
+    {
+        return m_real.signChallenge(h, c);
+    }
     QCoro::Task<QByteArray> wrapAtRest(MasterSecretHandle h, QString p) override { return m_real.wrapAtRest(h, p); }
     QCoro::Task<MasterSecretHandle> unwrapAtRest(QByteArray w, QString p) override { return m_real.unwrapAtRest(w, p); }
     QCoro::Task<SealedPii> sealToIdentity(QByteArray a, DerivedIdentity i, QByteArray p) override
@@ -90,9 +99,8 @@ public:
 
 struct Fixture {
     Fixture()
-        : prefs(PreferenceStore::fromValues(dir.filePath(QStringLiteral("preferences.json")), {})),
-          store(*prefs), atRest(store, api, keystore),
-          controller(api, signup, store, atRest, [this] { ++stored; })
+        : prefs(PreferenceStore::fromValues(dir.filePath(QStringLiteral("preferences.json")), {})), store(*prefs),
+          atRest(store, api, keystore), controller(api, signup, store, atRest, [this] { ++stored; })
     {
     }
     QStringList phrase() const { return controller.state().phrase.value_or(QStringList()); }
@@ -228,19 +236,17 @@ TEST(OnboardingController, SignupFailuresMapToTheirKind)
     } cases[] = {
         {"rate limited", [] { throw SignupRateLimitedException(); }, SignupFailure::rateLimited, {}},
         {"wrong code", [] { throw SignupInvalidCodeException(); }, SignupFailure::wrongCode, {}},
-        {"409 already registered", [] { throw SignupAlreadyRegisteredException(); }, SignupFailure::alreadyRegistered,
+        {"409 already registered",
+         [] { throw SignupAlreadyRegisteredException(); },
+         SignupFailure::alreadyRegistered,
          {}},
         {"pending session", [] { throw SignupPendingSessionException(); }, SignupFailure::pendingSession, {}},
         {"unexpected status", [] { throw SignupException(QStringLiteral("HTTP 500")); }, SignupFailure::network, {}},
-        {"refused connection",
-         [] { throw StateError(QStringLiteral("Connection refused")); },
-         SignupFailure::network,
+        {"refused connection", [] { throw StateError(QStringLiteral("Connection refused")); }, SignupFailure::network,
          QStringLiteral("StateError: Connection refused")},
         {"a failure without a name", [] { throw std::runtime_error("socket closed"); }, SignupFailure::network,
          QStringLiteral("Exception: socket closed")},
-        {"300 characters",
-         [longText] { throw FormatException(longText); },
-         SignupFailure::network,
+        {"300 characters", [longText] { throw FormatException(longText); }, SignupFailure::network,
          QStringLiteral("FormatException: ") + QString(240, u'x') + QStringLiteral("…")},
     };
     for (const auto& c : cases) {
@@ -296,4 +302,29 @@ TEST(OnboardingController, AResultArrivingAfterTheControllerWentChangesNothing)
     controller.reset();
     // Resumes with the controller gone: it must not be touched.
     EXPECT_NO_THROW(await(std::move(task)));
+}
+
+TEST(OnboardingController, TheScopeKeepsOneUntilReplacedAndQmlFollowsTheCurrentOne)
+{
+    tav::test::TestScope test({}, [](AppScopeOptions& o) { o.coreLib = realCore(); });
+    OnboardingScope& scope = test.scope->feature<OnboardingScope>();
+    OnboardingController* first = &scope.onboardingController();
+    EXPECT_EQ(&scope.onboardingController(), first);
+    OnboardingQml qml(scope);
+    int notices = 0;
+    QObject::connect(&qml, &OnboardingQml::changed, [&] { ++notices; });
+
+    await(first->generateVault());
+    EXPECT_EQ(qml.phrase().size(), 33);
+    EXPECT_GT(notices, 0);
+    EXPECT_FALSE(await(first->secureAndRegister(kPassphrase)));
+    EXPECT_EQ(qml.error(), QStringLiteral("Email not verified."));
+
+    notices = 0;
+    OnboardingController& fresh = scope.replaceOnboardingController();
+    EXPECT_EQ(fresh.state(), OnboardingState{});
+    EXPECT_EQ(notices, 1);
+    EXPECT_TRUE(qml.phrase().isEmpty() && qml.error().isEmpty() && qml.signupFailure().isEmpty());
+    await(fresh.generateVault());
+    EXPECT_EQ(qml.phrase(), fresh.state().phrase);
 }

@@ -8,4 +8,5 @@ list(APPEND APP_CPP
   features/onboarding/profile_info.h features/onboarding/profile_info.cpp
   features/onboarding/onboarding_scope.h features/onboarding/onboarding_scope.cpp
   features/onboarding/onboarding_controller.h features/onboarding/onboarding_controller.cpp
+  features/onboarding/onboarding_qml.h features/onboarding/onboarding_qml.cpp
 )
