@@ -247,3 +247,21 @@ TEST_F(SignInTest, AVaultMadeThroughTheOnboardingControllerSignsInAndItsPhraseRe
     EXPECT_FALSE(app().feature<OnboardingScope>().isOnboarded());
     EXPECT_FALSE(scope->reopen()->getString(OnboardingKeys::wrappedSecret));
 }
+
+TEST_F(SignInTest, ARefusedConnectionAtSignupIsANetworkFailureNamedByItsType)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    scope = makeScope(QStringLiteral("https://127.0.0.1:%1/auth/api/v1").arg(port));
+    OnboardingController& controller = app().feature<OnboardingScope>().onboardingController();
+    await(controller.generateVault());
+    EXPECT_FALSE(await(controller.beginSignup(QStringLiteral("Ana"), email("refused"))));
+    const OnboardingState& state = controller.state();
+    EXPECT_EQ(state.signupFailure, SignupFailure::network);
+    ASSERT_TRUE(state.networkDetail);
+    EXPECT_TRUE(state.networkDetail->startsWith(QStringLiteral("HttpConnectionException: ")))
+        << state.networkDetail->toStdString();
+    EXPECT_FALSE(state.busy || state.codeSent || state.error);
+}
