@@ -292,6 +292,10 @@ TEST(OnboardingController, AnAcceptedCodeIsNotSentAgainWhenOnlyTheProfileFailed)
     ASSERT_TRUE(await(f.controller.resendCode()));
     EXPECT_TRUE(await(f.controller.verifyEmailCode(43)));
     EXPECT_EQ(f.signup.verifies, 2);
+    // Nor does an accepted code stand for a new secret.
+    await(f.controller.generateVault());
+    EXPECT_TRUE(await(f.controller.verifyEmailCode(43)));
+    EXPECT_EQ(f.signup.verifies, 3);
 }
 
 TEST(OnboardingController, AResultArrivingAfterTheControllerWentChangesNothing)

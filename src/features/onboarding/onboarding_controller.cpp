@@ -115,6 +115,8 @@ QCoro::Task<void> OnboardingController::generateVault()
         if (!busy.alive())
             co_return;
         m_handle = std::move(handle);
+        // A code accepted for another secret's sign-up does not stand for this one.
+        m_codeAccepted = false;
         update({.busy = false, .phrase = phrase.split(u' ')});
     } catch (const std::exception& e) {
         if (busy.alive())
@@ -319,6 +321,7 @@ QCoro::Task<bool> OnboardingController::restoreFromPhrase(QString passphrase, QS
             co_return false;
         }
         m_handle = handle;
+        m_codeAccepted = false;
         const DerivedIdentity identity = co_await api.deriveIdentity(handle);
         co_await atRest.secureAndPersist(handle, identity, passphrase);
         if (!busy.alive())
