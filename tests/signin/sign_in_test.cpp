@@ -5,6 +5,7 @@
 #include "features/auth/auth_scope.h"
 #include "features/onboarding/at_rest_store.h"
 #include "features/onboarding/onboarding_api.h"
+#include "features/onboarding/onboarding_controller.h"
 #include "features/onboarding/onboarding_scope.h"
 #include "features/onboarding/onboarding_store.h"
 #include "features/vault/vault_scope.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QTcpServer>
+#include <QtTest/QTest>
 
 using namespace tav;
 using tav::test::await;
@@ -188,4 +190,78 @@ TEST_F(SignInTest, SuccessUnlocksTheSessionWithKeysThatOpenWhatWasSealedToTheOwn
     session().signOut();
     ASSERT_TRUE(await(signIn().signIn(owner.passphrase)));
     EXPECT_EQ(await(app().feature<VaultScope>().repository()->entryById(made.id)), std::optional<VaultEntry>(made));
+}
+
+TEST_F(SignInTest, AVaultMadeThroughTheOnboardingControllerSignsInAndItsPhraseRestoresIt)
+{
+    OnboardingScope& onboarding = app().feature<OnboardingScope>();
+    OnboardingController& controller = onboarding.onboardingController();
+    EXPECT_FALSE(onboarding.isOnboarded());
+    await(controller.generateVault());
+    const QStringList words = controller.state().phrase.value_or(QStringList());
+    ASSERT_EQ(words.size(), 33);
+    const QString phrase = words.join(u' ');
+    const QMap<int, QString> typed{{1, words[1]}, {14, words[14].toUpper()}, {30, QStringLiteral(" ") + words[30]}};
+    ASSERT_TRUE(await(controller.verifyEnteredWords(typed)));
+
+    const QString name = QStringLiteral("Noor Al-Amin");
+    const QString address = email("noor");
+    ASSERT_TRUE(await(controller.beginSignup(name, address)));
+    qint64 code = -1;
+    for (const QJsonValue& sent : control->outbox())
+        if (sent.toObject().value(QStringLiteral("email")).toString() == address)
+            code = sent.toObject().value(QStringLiteral("code")).toString().toLongLong();
+    ASSERT_TRUE(await(controller.verifyEmailCode(code)));
+    const QString passphrase = QStringLiteral("correct horse 42");
+    ASSERT_TRUE(await(controller.secureAndRegister(passphrase)));
+    const std::optional<QString> userId = controller.state().userId;
+    ASSERT_TRUE(userId);
+    EXPECT_TRUE(onboarding.isOnboarded());
+
+    ASSERT_TRUE(await(signIn().signIn(passphrase)));
+    ASSERT_NE(session().unlocked(), nullptr);
+    EXPECT_EQ(session().unlocked()->userId, *userId);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !onboarding.profileInfo().isLoading(); }));
+    EXPECT_EQ(onboarding.profileFirstName(), std::optional<QString>(QStringLiteral("Noor")));
+
+    // A restore on a fresh preference file asks nothing of the services.
+    scope = makeScope(env.authBaseUrl);
+    control->reset();
+    OnboardingController& restore = app().feature<OnboardingScope>().onboardingController();
+    const QString other = QStringLiteral("another passphrase 7");
+    ASSERT_TRUE(await(restore.restoreFromPhrase(other, phrase)));
+    EXPECT_EQ(restore.state().userId, userId);
+    EXPECT_EQ(control->outbox().size(), 0);
+    EXPECT_EQ(signinRequests(), 0);
+    ASSERT_TRUE(await(signIn().signIn(other)));
+    EXPECT_EQ(session().unlocked()->userId, *userId);
+    EXPECT_EQ(api->live, 0);
+
+    // One word changed: refused, nothing stored.
+    scope = makeScope(env.authBaseUrl);
+    QStringList changed = words;
+    changed[5] = changed[5] == u"academic" ? QStringLiteral("acid") : QStringLiteral("academic");
+    OnboardingController& refused = app().feature<OnboardingScope>().onboardingController();
+    EXPECT_FALSE(await(refused.restoreFromPhrase(other, changed.join(u' '))));
+    EXPECT_EQ(refused.state().error, QStringLiteral("Invalid recovery phrase"));
+    EXPECT_FALSE(app().feature<OnboardingScope>().isOnboarded());
+    EXPECT_FALSE(scope->reopen()->getString(OnboardingKeys::wrappedSecret));
+}
+
+TEST_F(SignInTest, ARefusedConnectionAtSignupIsANetworkFailureNamedByItsType)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    scope = makeScope(QStringLiteral("https://127.0.0.1:%1/auth/api/v1").arg(port));
+    OnboardingController& controller = app().feature<OnboardingScope>().onboardingController();
+    await(controller.generateVault());
+    EXPECT_FALSE(await(controller.beginSignup(QStringLiteral("Ana"), email("refused"))));
+    const OnboardingState& state = controller.state();
+    EXPECT_EQ(state.signupFailure, SignupFailure::network);
+    ASSERT_TRUE(state.networkDetail);
+    EXPECT_TRUE(state.networkDetail->startsWith(QStringLiteral("HttpConnectionException: ")))
+        << state.networkDetail->toStdString();
+    EXPECT_FALSE(state.busy || state.codeSent || state.error);
 }

@@ -10,25 +10,6 @@
 
 namespace tav {
 
-namespace {
-
-// Gives the master secret back to the core when the sign-in is done with it,
-// whichever way it ends.
-class HandleRelease {
-public:
-    HandleRelease(OnboardingApi& api, MasterSecretHandle handle) : m_api(api), m_handle(std::move(handle)) {}
-    ~HandleRelease() { m_api.disposeHandle(m_handle); }
-    HandleRelease(const HandleRelease&) = delete;
-    HandleRelease& operator=(const HandleRelease&) = delete;
-    const MasterSecretHandle& handle() const { return m_handle; }
-
-private:
-    OnboardingApi& m_api;
-    MasterSecretHandle m_handle;
-};
-
-} // namespace
-
 SignInController::SignInController(OnboardingApi& api, AuthSignin& auth, OnboardingStore& store,
                                    VaultSessionController& session, QObject* parent)
     : QObject(parent), m_api(api), m_auth(auth), m_store(store), m_session(session)

@@ -7,4 +7,6 @@ list(APPEND APP_CPP
   features/onboarding/signup_profile_store.h features/onboarding/signup_profile_store.cpp
   features/onboarding/profile_info.h features/onboarding/profile_info.cpp
   features/onboarding/onboarding_scope.h features/onboarding/onboarding_scope.cpp
+  features/onboarding/onboarding_controller.h features/onboarding/onboarding_controller.cpp
+  features/onboarding/onboarding_qml.h features/onboarding/onboarding_qml.cpp
 )

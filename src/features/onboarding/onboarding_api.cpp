@@ -99,4 +99,6 @@ QCoro::Task<QStringList> FfiOnboardingApi::slip39Wordlist() { co_return bindings
 
 void FfiOnboardingApi::disposeHandle(const MasterSecretHandle& handle) { handle.dispose(); }
 
+HandleRelease::~HandleRelease() { m_api.disposeHandle(m_handle); }
+
 } // namespace tav

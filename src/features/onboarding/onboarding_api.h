@@ -20,6 +20,7 @@ namespace tav {
 
 class CoreLib;
 class MasterSecretHandleImpl;
+class OnboardingApi;
 
 // A phrase that the core does not accept, for whatever reason.
 class InvalidPhraseException : public TavException {
@@ -54,6 +55,21 @@ public:
 
 private:
     std::shared_ptr<MasterSecretHandleImpl> m_impl;
+};
+
+// Gives a handle back to the core when its holder goes, whichever way the
+// code that obtained it ends.
+class HandleRelease {
+public:
+    HandleRelease(OnboardingApi& api, MasterSecretHandle handle) : m_api(api), m_handle(std::move(handle)) {}
+    ~HandleRelease();
+    HandleRelease(const HandleRelease&) = delete;
+    HandleRelease& operator=(const HandleRelease&) = delete;
+    const MasterSecretHandle& handle() const { return m_handle; }
+
+private:
+    OnboardingApi& m_api;
+    MasterSecretHandle m_handle;
 };
 
 // The public identity of a master secret: the core's three public keys, in

@@ -6,6 +6,7 @@
 #include "features/auth/auth_scope.h"
 #include "features/onboarding/at_rest_store.h"
 #include "features/onboarding/onboarding_api.h"
+#include "features/onboarding/onboarding_controller.h"
 #include "features/onboarding/onboarding_store.h"
 #include "platform/keystore/keystore.h"
 #include "platform/preference_store.h"
@@ -15,7 +16,8 @@
 namespace tav {
 
 OnboardingScope::OnboardingScope(ScopeRegistry& scope)
-    : m_session(scope.get<AuthScope>().session()), m_openItem(bindings::vault::openItemFn(scope.get<CoreLib>()))
+    : m_scope(scope), m_session(scope.get<AuthScope>().session()),
+      m_openItem(bindings::vault::openItemFn(scope.get<CoreLib>()))
 {
     if (scope.has<OnboardingApi>()) {
         m_api = &scope.get<OnboardingApi>();
@@ -42,6 +44,22 @@ bool OnboardingScope::isOnboarded()
     if (!m_isOnboarded)
         m_isOnboarded = m_store->isOnboarded();
     return *m_isOnboarded;
+}
+
+OnboardingController& OnboardingScope::onboardingController()
+{
+    if (!m_controller)
+        m_controller = std::make_unique<OnboardingController>(*m_api, m_scope.get<AuthScope>().authSignup(), *m_store,
+                                                              *m_atRest, [this] { invalidateIsOnboarded(); });
+    return *m_controller;
+}
+
+OnboardingController& OnboardingScope::replaceOnboardingController()
+{
+    m_controller.reset();
+    OnboardingController& fresh = onboardingController();
+    Q_EMIT onboardingControllerReplaced();
+    return fresh;
 }
 
 std::optional<QString> OnboardingScope::profileFirstName() const

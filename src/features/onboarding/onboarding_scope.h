@@ -14,6 +14,7 @@ namespace tav {
 class AtRestStore;
 class HardwareKeystore;
 class OnboardingApi;
+class OnboardingController;
 class OnboardingStore;
 class ScopeRegistry;
 class VaultSessionController;
@@ -37,6 +38,12 @@ public:
     void invalidateIsOnboarded() { m_isOnboarded.reset(); }
     HardwareKeystore& keystore() { return *m_keystore; }
     AtRestStore& atRestStore() { return *m_atRest; }
+    // The controller of a new vault or a restore: made on first use and kept,
+    // with its state and master secret, until replaced.
+    OnboardingController& onboardingController();
+    // Drops the controller for a fresh one in the initial state (a new pass
+    // after a vault was secured). Results of the old one's calls change nothing.
+    OnboardingController& replaceOnboardingController();
 
     // The sign-up profile store of the current session state; a new one on
     // every change of the session.
@@ -52,12 +59,14 @@ public:
 Q_SIGNALS:
     void signupProfileChanged();
     void profileInfoChanged();
+    void onboardingControllerReplaced();
 
 private:
     void rebuildSignupProfile();
     QCoro::Task<void> readSignupProfile(std::shared_ptr<SignupProfileStore> store, unsigned generation);
     void setSignupProfile(AsyncValue<SignupProfile> value);
 
+    ScopeRegistry& m_scope;
     VaultSessionController& m_session;
     bindings::vault::OpenItemFn m_openItem;
     std::unique_ptr<OnboardingApi> m_ownApi;
@@ -67,6 +76,7 @@ private:
     HardwareKeystore* m_keystore = nullptr;
     std::unique_ptr<AtRestStore> m_atRest;
     std::optional<bool> m_isOnboarded;
+    std::unique_ptr<OnboardingController> m_controller;
     std::shared_ptr<SignupProfileStore> m_signupStore;
     unsigned m_generation = 0;
     bool m_locked = true;
