@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@ namespace tav {
 class PreferenceStore;
 class PreferenceWrites;
 class CoreLib;
+class HostChannels;
 class HttpClientFactory;
 class LocaleController;
 class ThemeModeController;
@@ -37,6 +39,10 @@ struct AppScopeOptions {
     std::optional<bool> reduceMotion;           // as the platform asks when empty
     bool developerPages = false;                // pages not built yet show their type and parameters
     QString startRoute;                         // the path shown first (a development option); "/" when empty
+    QStringList launchArguments;                // the command line after the program's name, as the host split it
+    // The host's method channels (key custody); the host registers them as its
+    // window is created. None when the application runs without the host.
+    std::shared_ptr<HostChannels> hostChannels;
 };
 
 // Fills what the options leave empty with the defaults the scope would use.

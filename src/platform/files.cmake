@@ -1,3 +1,4 @@
 list(APPEND APP_CPP
+  platform/host_channel.h
   platform/preference_store.h platform/preference_store.cpp
 )
