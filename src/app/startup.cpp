@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -36,6 +37,19 @@ void loadRootView(QQmlApplicationEngine& engine)
     engine.addImportPath(qmlImportDir());
     engine.loadData("import Testavia\nMain {}\n", QUrl(QStringLiteral("qrc:/testavia-root.qml")));
 }
+
+namespace {
+
+// A shown window whose native window the platform could not create: Qt goes
+// on without one, so start-up ends here instead of running with no window.
+void requireNativeWindow(QObject* root)
+{
+    const auto* window = qobject_cast<QWindow*>(root);
+    if (window == nullptr || (window->isVisible() && window->handle() == nullptr))
+        throw std::runtime_error("the window could not be created");
+}
+
+} // namespace
 
 QCoro::Task<VersionGateOutcome> defaultVersionGate(PreferenceStore& preferences, QQmlApplicationEngine& engine,
                                                    const AppScopeOptions& options)
@@ -90,6 +104,7 @@ QCoro::Task<void> Startup::run(QString preferencePath)
     loadRootView(m_engine);
     if (m_engine.rootObjects().isEmpty())
         throw std::runtime_error("the root view failed to load");
+    requireNativeWindow(m_engine.rootObjects().constLast());
 
     // The launch check (its answer is not used) and the daily checks.
     if (m_updater) {
