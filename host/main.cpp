@@ -6,6 +6,7 @@
 #include "host/host_glue.h"
 #include "host/host_process.h"
 #include "platform/host_channel.h"
+#include "platform/secure_http/http_client_factory.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -20,6 +21,10 @@ int main(int argc, char* argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Testavia"));
     QGuiApplication::setApplicationVersion(QStringLiteral(TESTAVIA_PRODUCT_VERSION));
     QGuiApplication app(argc, argv);
+    // A worker reads the platform's trust roots from here on, while the rest
+    // of start-up goes ahead.
+    tav::AppScopeOptions options = tav::scopeOptionsFromEnvironment();
+    options.http->prepare();
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
     QCommandLineParser cli;
@@ -30,8 +35,6 @@ int main(int argc, char* argv[])
                                    QStringLiteral("path"));
     cli.addOption(route);
     cli.process(app);
-
-    tav::AppScopeOptions options = tav::scopeOptionsFromEnvironment();
     if (cli.isSet(route))
         options.startRoute = cli.value(route);
     options.launchArguments = testavia::LaunchArgumentList(process);

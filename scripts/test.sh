@@ -8,6 +8,10 @@ bash scripts/setup.sh
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export QT_QUICK_BACKEND=${QT_QUICK_BACKEND:-software}
 jobs=$(nproc)
+# Paths in the cache's keys are relative to the checkout, so another clone of
+# the repository (CI's) reuses what an earlier build compiled.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"

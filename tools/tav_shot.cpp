@@ -2,7 +2,7 @@
 // person can look at a page without running the whole program.
 //
 //   tav_shot [--route PATH] [--lang CODE] [--theme dark|light] [--size WxH]
-//            [--focus OBJECTNAME] [--out FILE]
+//            [--focus OBJECTNAME] [--out FILE] [--prefs FILE]
 //
 // The route is shown as the application would show it, redirects included,
 // in the language that leads it. --lang sets the language of a route without
@@ -11,13 +11,18 @@
 // to the item of that name (or to the first control inside it), which
 // scrolls it into view and shows its focus ring.
 //
-// The preference store is a fresh temporary one unless --prefs names a file.
+// Without --prefs the preference store is a fresh one in dark theme and the
+// page's language unless --theme and --lang say otherwise. With --prefs, FILE
+// is opened as the application opens its own, so the page shows the state FILE
+// holds (a vault on the device, the stored theme); --theme and --lang, when
+// given, replace the stored ones in memory only. Nothing is written to FILE.
 #include "app/app_scope.h"
 #include "l10n/locales.h"
 #include "prefs/preferences.h"
 #include "app/startup.h"
 #include "l10n/l10n.h"
 #include "platform/preference_store.h"
+#include "support/sync_wait.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -106,12 +111,40 @@ int main(int argc, char* argv[])
     }
 
     QTemporaryDir tmp;
-    const QString prefsPath = cli.isSet(prefs) ? cli.value(prefs) : tmp.filePath(QStringLiteral("preferences.json"));
-    auto store = tav::PreferenceStore::fromValues(
-        prefsPath, {{tav::PrefKeys::themeMode, cli.value(theme) == u"light" ? QStringLiteral("light") : QStringLiteral("dark")},
-                    {tav::PrefKeys::locale, locale}});
+    // The store the shot renders from: its writes go to a temporary file, so
+    // rendering never changes FILE.
+    QHash<QString, tav::PreferenceStore::Value> values;
+    if (cli.isSet(prefs)) {
+        std::unique_ptr<tav::PreferenceStore> opened;
+        try {
+            opened = tav::syncWait(tav::PreferenceStore::open(cli.value(prefs)));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "tav_shot: %s\n", e.what());
+            return 1;
+        }
+        for (const QString& key : opened->keys()) {
+            if (const auto text = opened->getString(key))
+                values.insert(key, *text);
+            else if (const auto flag = opened->getBool(key))
+                values.insert(key, *flag);
+            else if (const auto number = opened->getInt(key))
+                values.insert(key, *number);
+            else if (const auto list = opened->getStringList(key))
+                values.insert(key, *list);
+        }
+    }
+    if (!cli.isSet(prefs) || cli.isSet(theme))
+        values.insert(tav::PrefKeys::themeMode,
+                      cli.value(theme) == u"light" ? QStringLiteral("light") : QStringLiteral("dark"));
+    if (!cli.isSet(prefs) || cli.isSet(lang))
+        values.insert(tav::PrefKeys::locale, locale);
+    auto store = tav::PreferenceStore::fromValues(tmp.filePath(QStringLiteral("preferences.json")), std::move(values));
+    // Without a route's or a given language, the stored one.
+    const QString shown = !routeLocale.isEmpty() || cli.isSet(lang)
+                              ? locale
+                              : tav::resolveLocale(store->getString(tav::PrefKeys::locale).value_or(locale));
     tav::AppScope scope(std::move(store));
-    scope.l10n().setLocale(locale);
+    scope.l10n().setLocale(shown);
 
     QQmlApplicationEngine engine;
     scope.attachTo(engine);

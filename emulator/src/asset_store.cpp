@@ -165,4 +165,22 @@ AssetStore::Completion AssetStore::completeUpload(const std::string& owner, std:
     return Completion::Done;
 }
 
+bool AssetStore::hasUpload(const std::string& owner, std::int64_t uploadId)
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db, "SELECT 1 FROM uploads WHERE id = ?1 AND owner = ?2");
+    s.integer(1, uploadId).text(2, owner);
+    return s.step();
+}
+
+std::int64_t AssetStore::usedBytes(const std::string& owner)
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db, "SELECT (SELECT COALESCE(SUM(LENGTH(body)), 0) FROM assets WHERE owner = ?1)"
+                      " + (SELECT COALESCE(SUM(LENGTH(p.bytes)), 0) FROM upload_parts p"
+                      " JOIN uploads u ON u.id = p.upload_id WHERE u.owner = ?1)");
+    s.text(1, owner);
+    return s.step() ? s.columnInt(0) : 0;
+}
+
 } // namespace tav::services

@@ -42,6 +42,12 @@ public:
     // Assembles the parts in the order received and stores the asset.
     Completion completeUpload(const std::string& owner, std::int64_t uploadId, std::string* assetId);
 
+    // Whether the upload is known and the owner's.
+    bool hasUpload(const std::string& owner, std::int64_t uploadId);
+    // Bytes an owner holds: the bodies of their assets and the parts of their
+    // uploads not completed yet.
+    std::int64_t usedBytes(const std::string& owner);
+
 private:
     void exec(const char* sql);
     void migrate();

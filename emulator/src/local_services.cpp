@@ -1,5 +1,7 @@
 #include "local_services.h"
 
+#include "upload_descriptor.h"
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <openssl/crypto.h>
@@ -7,7 +9,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <regex>
 
 namespace tav::services {
 
@@ -15,9 +16,6 @@ namespace {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
-
-const std::regex kUuid("^[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}$");
-constexpr const char* kRootFolder = "00000000-0000-0000-0000-000000000000";
 
 void answerJson(httplib::Response& res, int status, const ordered_json& body)
 {
@@ -33,25 +31,6 @@ void answerError(httplib::Response& res, int status, const std::string& message)
 std::string routeKey(const std::string& method, const std::string& path) { return method + " " + path; }
 
 bool isString(const json& object, const char* key) { return object.contains(key) && object[key].is_string(); }
-
-// An upload descriptor must name a UUID, carry the wrapped key and be the
-// caller's own.
-std::optional<std::string> descriptorProblem(const json& d, const std::string& user)
-{
-    if (!d.is_object())
-        return "descriptor must be a JSON object";
-    for (const char* key : {"id", "key", "key_pub", "owner"})
-        if (!isString(d, key))
-            return std::string("descriptor needs a string \"") + key + "\"";
-    if (!std::regex_match(d["id"].get<std::string>(), kUuid))
-        return "descriptor id is not a UUID";
-    if (d.contains("parent") && !d["parent"].is_null()
-        && (!d["parent"].is_string() || !std::regex_match(d["parent"].get<std::string>(), kUuid)))
-        return "descriptor parent is not a UUID";
-    if (d["owner"].get<std::string>() != user)
-        return "descriptor owner is not the signed-in user";
-    return std::nullopt;
-}
 
 // Answers a request whose body is left unread: the client is told not to send
 // another request on the connection.
@@ -168,7 +147,7 @@ void advanceServicesClock(std::int64_t seconds) { g_clockOffset += seconds; }
 void resetServicesClock() { g_clockOffset = 0; }
 
 LocalServices::LocalServices(ServicesOptions options, AssetStore& store)
-    : m_options(std::move(options)), m_store(store),
+    : m_options(options), m_defaults(std::move(options)), m_store(store),
       m_auth(std::make_unique<AuthService>(m_options.authDatabase.empty() ? ":memory:" : m_options.authDatabase,
                                            [this](const std::string& user, std::int64_t ttl) {
                                                return m_tokens.issue(user, nowSeconds(), ttl);
@@ -305,7 +284,7 @@ void LocalServices::listAssets(const httplib::Request& req, httplib::Response& r
     if (!user)
         return;
     const std::string parent = req.has_param("parent") ? req.get_param_value("parent") : kRootFolder;
-    if (!std::regex_match(parent, kUuid))
+    if (!isUuid(parent))
         return answerError(res, 400, "parent is not a UUID");
     // The descriptors exactly as they were sent (each was checked to be a JSON
     // object then), so a client can see its own bytes again.
@@ -344,13 +323,12 @@ void LocalServices::startUpload(const httplib::Request& req, httplib::Response& 
     const auto user = bearerUser(req, res);
     if (!user)
         return;
-    const json descriptor = json::parse(req.body, nullptr, false);
-    if (const auto problem = descriptorProblem(descriptor, *user))
+    const auto descriptor = readUploadDescriptor(req.body, *user);
+    if (const auto* problem = std::get_if<std::string>(&descriptor))
         return answerError(res, 400, *problem);
-    const std::string id = descriptor["id"].get<std::string>();
+    const auto& [id, parent] = std::get<UploadDescriptor>(descriptor);
     if (m_store.exists(*user, id))
         return answerError(res, 409, "asset already exists");
-    const std::string parent = isString(descriptor, "parent") ? descriptor["parent"].get<std::string>() : kRootFolder;
     const std::int64_t uploadId = m_store.startUpload(*user, id, parent, req.body);
     answerJson(res, 200, ordered_json{{"UpId", uploadId}});
 }
@@ -361,6 +339,9 @@ void LocalServices::uploadPart(const httplib::Request& req, httplib::Response& r
     if (!user)
         return;
     const auto uploadId = uploadIdOf(req.matches[1]);
+    std::lock_guard quotaLock(m_quotaMutex);
+    if (uploadId && m_store.hasUpload(*user, *uploadId) && refuseOverQuota(*user, req.body.size(), res))
+        return;
     if (!uploadId || !m_store.appendPart(*user, *uploadId, req.body))
         return answerError(res, 404, "upload not found");
     res.status = 200;
@@ -388,6 +369,7 @@ void LocalServices::uploadSettings(const httplib::Request& req, httplib::Respons
 {
     if (!bearerUser(req, res))
         return;
+    std::lock_guard lock(m_mutex);
     answerJson(res, 200, ordered_json{{"chunk_size", m_options.chunkSize}, {"part_size", m_options.partSize}});
 }
 
@@ -407,6 +389,7 @@ void LocalServices::registerControlRoutes(httplib::Server& server, std::string s
         std::lock_guard lock(m_mutex);
         m_counts.clear();
         m_forced.clear();
+        resetStorageControls();
         m_auth->reset();
         resetServicesClock();
         res.status = 204;
@@ -488,9 +471,62 @@ void LocalServices::registerControlRoutes(httplib::Server& server, std::string s
         std::lock_guard lock(m_mutex);
         answerJson(res, 200, ordered_json{{"offered_alpn", m_offeredAlpn}, {"selected_alpn", m_selectedAlpn}});
     });
+    registerStorageControlRoutes(server);
     server.Post("/shutdown", [requestStop = std::move(requestStop)](const httplib::Request&, httplib::Response& res) {
         res.status = 204;
         requestStop();
+    });
+}
+
+void LocalServices::resetStorageControls()
+{
+    m_options.chunkSize = m_defaults.chunkSize;
+    m_options.partSize = m_defaults.partSize;
+    m_quotas.clear();
+}
+
+bool LocalServices::refuseOverQuota(const std::string& owner, std::size_t partBytes, httplib::Response& res)
+{
+    std::int64_t quota = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_quotas.find(owner);
+        if (it == m_quotas.end())
+            return false;
+        quota = it->second;
+    }
+    const std::int64_t used = m_store.usedBytes(owner);
+    if (used + static_cast<std::int64_t>(partBytes) <= quota)
+        return false;
+    answerError(res, 507,
+                "InsufficientStorage: this part of " + std::to_string(partBytes) + " bytes would take the owner past "
+                    + "their quota of " + std::to_string(quota) + " bytes (" + std::to_string(used) + " held)");
+    return true;
+}
+
+void LocalServices::registerStorageControlRoutes(httplib::Server& server)
+{
+    server.Post("/upload-settings", [this](const httplib::Request& req, httplib::Response& res) {
+        const json body = json::parse(req.body, nullptr, false);
+        const auto integer = [&body](const char* key) { return body.is_object() && body.contains(key) && body[key].is_number_integer(); };
+        if (!integer("chunk_size") || !integer("part_size"))
+            return answerError(res, 400, "expected {\"chunk_size\": integer, \"part_size\": integer}");
+        std::lock_guard lock(m_mutex);
+        m_options.chunkSize = body["chunk_size"].get<std::int64_t>();
+        m_options.partSize = body["part_size"].get<std::int64_t>();
+        res.status = 204;
+    });
+    server.Post("/quota", [this](const httplib::Request& req, httplib::Response& res) {
+        const json body = json::parse(req.body, nullptr, false);
+        if (!isString(body, "owner") || !body.contains("bytes")
+            || !(body["bytes"].is_null() || (body["bytes"].is_number_integer() && body["bytes"].get<std::int64_t>() >= 0)))
+            return answerError(res, 400, "expected {\"owner\": text, \"bytes\": integer of at least 0, or null}");
+        std::lock_guard lock(m_mutex);
+        if (body["bytes"].is_null())
+            m_quotas.erase(body["owner"].get<std::string>());
+        else
+            m_quotas[body["owner"].get<std::string>()] = body["bytes"].get<std::int64_t>();
+        res.status = 204;
     });
 }
 

@@ -99,7 +99,18 @@ private:
     void authenticate(AuthAnswer (AuthService::*operation)(const std::string&, std::int64_t), const httplib::Request& req,
                       httplib::Response& res);
 
+    // The control of the upload settings and of the owners' storage quotas.
+    void registerStorageControlRoutes(httplib::Server& server);
+    // Puts the upload settings of the command line back and drops every
+    // quota; call with m_mutex held.
+    void resetStorageControls();
+    // Answers 507 when a part of this many bytes would take the owner past
+    // their quota; call with m_quotaMutex held, so no other part of the
+    // owner's is let in between the check and the write.
+    bool refuseOverQuota(const std::string& owner, std::size_t partBytes, httplib::Response& res);
+
     ServicesOptions m_options;
+    const ServicesOptions m_defaults;
     AssetStore& m_store;
     TokenIssuer m_tokens;
     std::unique_ptr<AuthService> m_auth;
@@ -109,6 +120,9 @@ private:
     std::vector<ForcedRule> m_forced; // in the order they were asked for
     std::vector<std::string> m_offeredAlpn;
     std::string m_selectedAlpn;
+    std::map<std::string, std::int64_t> m_quotas; // owner -> bytes they may hold
+
+    std::mutex m_quotaMutex;
 };
 
 // The services' clock: the system's, moved forward by the control interface

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
+#include <limits>
+
 namespace tav::services {
 
 namespace {
@@ -87,7 +89,11 @@ TokenIssuer::TokenIssuer() : m_key(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"
 std::string TokenIssuer::issue(const std::string& userId, std::int64_t nowSeconds, std::int64_t ttlSeconds) const
 {
     const std::string header = base64Url(R"({"alg":"EdDSA","typ":"JWT"})");
-    const nlohmann::ordered_json claims = {{"sub", userId}, {"iat", nowSeconds}, {"exp", nowSeconds + ttlSeconds}};
+    // A time to live past the last second there is gives a token that never expires.
+    std::int64_t expiry = 0;
+    if (__builtin_add_overflow(nowSeconds, ttlSeconds, &expiry))
+        expiry = ttlSeconds > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    const nlohmann::ordered_json claims = {{"sub", userId}, {"iat", nowSeconds}, {"exp", expiry}};
     const std::string signingInput = header + "." + base64Url(claims.dump());
     return signingInput + "." + base64Url(sign(m_key.get(), signingInput));
 }
@@ -101,13 +107,19 @@ std::optional<std::string> TokenIssuer::verify(const std::string& token, std::in
     const auto signature = fromBase64Url(token.substr(secondDot + 1));
     if (!signature || !verifySignature(m_key.get(), token.substr(0, secondDot), *signature))
         return std::nullopt;
-    const auto header = fromBase64Url(token.substr(0, firstDot));
+    return signedTokenSubject(token.substr(0, firstDot), token.substr(firstDot + 1, secondDot - firstDot - 1), nowSeconds);
+}
+
+std::optional<std::string> signedTokenSubject(const std::string& headerSegment, const std::string& claimsSegment,
+                                              std::int64_t nowSeconds)
+{
+    const auto header = fromBase64Url(headerSegment);
     if (!header)
         return std::nullopt;
     const auto fields = nlohmann::json::parse(*header, nullptr, false);
     if (!fields.is_object() || !fields.contains("alg") || fields["alg"] != "EdDSA")
         return std::nullopt;
-    const auto payload = fromBase64Url(token.substr(firstDot + 1, secondDot - firstDot - 1));
+    const auto payload = fromBase64Url(claimsSegment);
     if (!payload)
         return std::nullopt;
     const auto claims = nlohmann::json::parse(*payload, nullptr, false);

@@ -23,6 +23,13 @@ private:
 };
 
 std::string base64Url(const std::string& bytes);
+// The bytes of canonical unpadded base64url text; nothing for any other text.
 std::optional<std::string> fromBase64Url(const std::string& text);
+
+// The subject of a token whose signature has been checked, from its first two
+// segments (base64url JSON): the header names "EdDSA" and the claims hold a
+// text "sub" and an integer "exp" after nowSeconds. Nothing otherwise.
+std::optional<std::string> signedTokenSubject(const std::string& headerSegment, const std::string& claimsSegment,
+                                              std::int64_t nowSeconds);
 
 } // namespace tav::services

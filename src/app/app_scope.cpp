@@ -6,7 +6,10 @@
 #include "design/tav_theme.h"
 #include "l10n/l10n.h"
 #include "l10n/schema_i18n.h"
+#include "platform/file_dialogs.h"
 #include "platform/preference_store.h"
+#include "platform/secret_display/app_lifecycle.h"
+#include "platform/secret_display/clipboard.h"
 #include "platform/secure_http/http_client_factory.h"
 #include "prefs/preferences.h"
 
@@ -21,6 +24,12 @@ void completeScopeOptions(AppScopeOptions& options)
     if (!options.http)
         options.http = std::make_shared<HttpClientFactory>(
             HttpTrustSettings{QString(), Pinset::forDomain(options.services.serviceDomain)});
+    if (!options.clipboard)
+        options.clipboard = std::make_shared<SystemClipboard>();
+    if (!options.lifecycle)
+        options.lifecycle = AppLifecycle::followingApplication();
+    if (!options.fileDialogs)
+        options.fileDialogs = std::make_shared<QuickFileDialogs>();
 }
 
 AppScope::AppScope(std::unique_ptr<PreferenceStore> preferences, AppScopeOptions options, QObject* parent)
@@ -33,6 +42,7 @@ AppScope::AppScope(std::unique_ptr<PreferenceStore> preferences, AppScopeOptions
     m_registry.provide<Clock>([this]() -> Clock& { return clock(); });
     m_registry.provide<const ServiceConfig>([this]() -> const ServiceConfig& { return services(); });
     m_registry.provide<HttpClientFactory>([this]() -> HttpClientFactory& { return http(); });
+    m_registry.provide<FileDialogs>([this]() -> FileDialogs& { return fileDialogs(); });
     m_registry.provide<LocaleController>([this]() -> LocaleController& { return localeController(); });
     m_registry.provide<ThemeModeController>([this]() -> ThemeModeController& { return themeModeController(); });
     m_registry.provide<DashboardStyleController>(
@@ -41,6 +51,8 @@ AppScope::AppScope(std::unique_ptr<PreferenceStore> preferences, AppScopeOptions
     m_registry.provide<L10n>([this]() -> L10n& { return l10n(); });
     m_registry.provide<CoreLib>([this]() -> CoreLib& { return coreLib(); });
     m_registry.provide<SchemaCatalog>([this]() -> SchemaCatalog& { return schemaCatalog(); });
+    m_registry.provide<Clipboard>([this]() -> Clipboard& { return *m_options.clipboard; });
+    m_registry.provide<AppLifecycle>([this]() -> AppLifecycle& { return *m_options.lifecycle; });
     m_registry.provide<MotionSetting>([motion = std::make_shared<MotionSetting>(MotionSetting{m_options.reduceMotion})]()
                                           -> MotionSetting& { return *motion; });
 }
@@ -61,6 +73,8 @@ PreferenceStore& AppScope::preferences()
         throw UnimplementedError(QStringLiteral("sharedPrefsProvider must be overridden"));
     return *m_preferences;
 }
+
+std::unique_ptr<PreferenceStore> AppScope::releasePreferences() { return std::move(m_preferences); }
 
 LocaleController& AppScope::localeController() { return lazy(m_locale, preferences()); }
 ThemeModeController& AppScope::themeModeController() { return lazy(m_themeMode, preferences()); }

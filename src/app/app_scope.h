@@ -18,6 +18,7 @@ namespace tav {
 class PreferenceStore;
 class PreferenceWrites;
 class CoreLib;
+class FileDialogs;
 class HostChannels;
 class HttpClientFactory;
 class LocaleController;
@@ -28,6 +29,8 @@ class L10n;
 class Router;
 class SchemaCatalog;
 class ShellState;
+class Clipboard;
+class AppLifecycle;
 
 // What a scope is built with. Start-up fills it from the running process (see
 // process_environment.h); tests and tools override any of it.
@@ -36,9 +39,12 @@ struct AppScopeOptions {
     std::shared_ptr<CoreLib> coreLib;           // the bound native core; an unbound one when empty
     ServiceConfig services = ServiceConfig::defaults();
     std::shared_ptr<HttpClientFactory> http;    // platform trust and the services' pins when empty
+    std::shared_ptr<FileDialogs> fileDialogs;   // the platform's dialogs (QtQuick.Dialogs) when empty
     std::optional<bool> reduceMotion;           // as the platform asks when empty
     bool developerPages = false;                // pages not built yet show their type and parameters
     QString startRoute;                         // the path shown first (a development option); "/" when empty
+    std::shared_ptr<Clipboard> clipboard;       // the system clipboard when empty
+    std::shared_ptr<AppLifecycle> lifecycle;    // follows the running application when empty
     QStringList launchArguments;                // the command line after the program's name, as the host split it
     // The host's method channels (key custody); the host registers them as its
     // window is created. None when the application runs without the host.
@@ -63,12 +69,18 @@ public:
     // The preference store opened at start-up; throws UnimplementedError when the
     // scope was built without one.
     PreferenceStore& preferences();
+    // Gives the preference store up to a caller that keeps using it once this
+    // scope is gone (start-up's update-required screen); preferences() throws
+    // afterwards.
+    std::unique_ptr<PreferenceStore> releasePreferences();
     Clock& clock() { return *m_options.clock; }
     std::shared_ptr<Clock> clockPtr() const { return m_options.clock; }
     const AppScopeOptions& options() const { return m_options; }
     const ServiceConfig& services() const { return m_options.services; }
     // Makes the HTTPS client of every transport.
     HttpClientFactory& http() { return *m_options.http; }
+    // The open and save dialogs of the platform.
+    FileDialogs& fileDialogs() { return *m_options.fileDialogs; }
 
     LocaleController& localeController();
     ThemeModeController& themeModeController();

@@ -49,6 +49,11 @@ AppScopeOptions scopeOptionsFromEnvironment()
     return options;
 }
 
+FirstFrameProbe firstFrameProbeFromEnvironment()
+{
+    return firstFrameProbeFromText(qEnvironmentVariable(ProcessEnv::firstFrameProbe));
+}
+
 QString defaultPreferencePath()
 {
     const QString overridden = qEnvironmentVariable(ProcessEnv::preferences);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/app_scope.h"
+#include "app/first_frame_probe.h"
 
 #include <QString>
 
@@ -27,6 +28,9 @@ inline constexpr const char* developerPages = "TESTAVIA_DEV_PAGES";
 // A path such as "/en/gallery" to show first instead of "/" (development;
 // the host's --route option says the same).
 inline constexpr const char* startRoute = "TESTAVIA_START_ROUTE";
+// "print" or "quit": reports the first frame on standard output (and quits),
+// for the start-up benchmark (first_frame_probe.h).
+inline constexpr const char* firstFrameProbe = "TESTAVIA_FIRST_FRAME_PROBE";
 } // namespace ProcessEnv
 
 // The deployment's service addresses with every variable that is set and
@@ -37,6 +41,9 @@ ServiceConfig serviceConfigFromEnvironment();
 // HTTPS trust above, the reduced-motion override, the development pages and
 // the start route.
 AppScopeOptions scopeOptionsFromEnvironment();
+
+// What the first-frame probe should do in this process.
+FirstFrameProbe firstFrameProbeFromEnvironment();
 
 // The per-user preference file: TESTAVIA_PREFERENCES when set, else
 // "preferences.json" in the application's data folder.

@@ -14,10 +14,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QWindow>
 
 #include <cstdio>
+#include <exception>
+#include <optional>
 
 namespace tav {
 
@@ -32,10 +35,21 @@ QString qmlImportDir()
     return appDir + QStringLiteral("/data");
 }
 
-void loadRootView(QQmlApplicationEngine& engine)
+QObject* loadRootView(QQmlApplicationEngine& engine, RootVisibility visibility, QVariantMap initial)
 {
     engine.addImportPath(qmlImportDir());
+    const QList<QObject*> before = engine.rootObjects();
+    if (visibility == RootVisibility::Hidden)
+        initial.insert(QStringLiteral("visible"), false);
+    if (!initial.isEmpty())
+        engine.setInitialProperties(initial);
     engine.loadData("import Testavia\nMain {}\n", QUrl(QStringLiteral("qrc:/testavia-root.qml")));
+    if (!initial.isEmpty())
+        engine.setInitialProperties({});
+    for (QObject* object : engine.rootObjects())
+        if (!before.contains(object))
+            return object;
+    return nullptr;
 }
 
 namespace {
@@ -54,6 +68,8 @@ void requireNativeWindow(QObject* root)
 QCoro::Task<VersionGateOutcome> defaultVersionGate(PreferenceStore& preferences, QQmlApplicationEngine& engine,
                                                    const AppScopeOptions& options)
 {
+    // The platform's roots may still be on their way from a worker.
+    co_await options.http->ready();
     VersionGateSettings settings;
     settings.authBaseUrl = options.services.authBaseUrl;
     settings.feedUrl = options.services.updateFeedUrl;
@@ -75,6 +91,10 @@ QCoro::Task<void> Startup::run(QString preferencePath)
     // The application object and the engine exist already.
     AppScopeOptions options = m_options;
     completeScopeOptions(options);
+    // Reading the platform's trust roots takes a while: a worker reads them
+    // while the core binds and the views are built; only the gate's request
+    // waits for them.
+    options.http->prepare();
     m_engine.addImportPath(qmlImportDir());
 
     // The native core, when a build binds one.
@@ -83,28 +103,55 @@ QCoro::Task<void> Startup::run(QString preferencePath)
 
     // The preference store, read once.
     std::unique_ptr<PreferenceStore> store = co_await PreferenceStore::open(preferencePath);
+    PreferenceStore& preferences = *store;
 
-    // The minimum-version gate.
-    if (m_hooks.versionGate) {
-        VersionGateOutcome gate = co_await m_hooks.versionGate(*store, m_engine, options);
-        m_updater = std::move(gate.updater);
-        if (!gate.mayStart) {
-            // The update-required screen keeps the store its updater writes to.
-            m_gatedPreferences = std::move(store);
-            co_return;
-        }
-    }
+    // The minimum-version gate asks first. While its answer is on the way, the
+    // routed application is built, hidden; it is shown once the gate lets the
+    // application start, and dropped when the gate shows its own screen or
+    // fails. The gate holds `preferences` and `options` until it is done, so it
+    // is always awaited.
+    std::optional<QCoro::Task<VersionGateOutcome>> gate;
+    if (m_hooks.versionGate)
+        gate.emplace(m_hooks.versionGate(preferences, m_engine, options));
 
     // The root scope and the routed application inside it.
-    m_scope = std::make_unique<AppScope>(std::move(store), std::move(options));
-    m_scope->attachTo(m_engine);
-    m_scope->l10n().setLocale(resolveLocale(m_scope->localeController().value()));
-    if (!m_scope->options().startRoute.isEmpty())
-        m_engine.setInitialProperties({{QStringLiteral("initialRoute"), m_scope->options().startRoute}});
-    loadRootView(m_engine);
-    if (m_engine.rootObjects().isEmpty())
-        throw std::runtime_error("the root view failed to load");
-    requireNativeWindow(m_engine.rootObjects().constLast());
+    QPointer<QObject> root;
+    std::exception_ptr rootFailure;
+    try {
+        m_scope = std::make_unique<AppScope>(std::move(store), options);
+        m_scope->attachTo(m_engine);
+        m_scope->l10n().setLocale(resolveLocale(m_scope->localeController().value()));
+        QVariantMap initial;
+        if (!m_scope->options().startRoute.isEmpty())
+            initial.insert(QStringLiteral("initialRoute"), m_scope->options().startRoute);
+        root = loadRootView(m_engine, RootVisibility::Hidden, initial);
+        if (!root)
+            throw std::runtime_error("the root view failed to load");
+    } catch (...) {
+        rootFailure = std::current_exception();
+    }
+
+    VersionGateOutcome outcome;
+    if (gate) {
+        try {
+            outcome = co_await std::move(*gate);
+        } catch (...) {
+            dropRootView(root, std::move(store));
+            throw;
+        }
+        m_updater = std::move(outcome.updater);
+    }
+    if (!outcome.mayStart) {
+        // The update-required screen keeps the store its updater writes to.
+        dropRootView(root, std::move(store));
+        co_return;
+    }
+    if (rootFailure) {
+        dropRootView(root, std::move(store));
+        std::rethrow_exception(rootFailure);
+    }
+    root->setProperty("visible", true);
+    requireNativeWindow(root);
 
     // The launch check (its answer is not used) and the daily checks.
     if (m_updater) {
@@ -117,10 +164,22 @@ QCoro::Task<void> Startup::run(QString preferencePath)
     }
 }
 
+void Startup::dropRootView(QObject* root, std::unique_ptr<PreferenceStore> unusedStore)
+{
+    // The window was never shown; the engine forgets a root object once it is gone.
+    delete root;
+    m_gatedPreferences = std::move(unusedStore);
+    if (m_scope) {
+        m_gatedPreferences = m_scope->releasePreferences();
+        m_scope.reset();
+    }
+}
+
 int Startup::exec(QGuiApplication& app)
 {
     if (!m_hooks.versionGate)
         m_hooks.versionGate = defaultVersionGate;
+    installFirstFrameProbe(m_engine, firstFrameProbeFromEnvironment());
     int failure = 0;
     bool done = false;
     auto task = [](Startup* self, int* failure, bool* done) -> QCoro::Task<void> {

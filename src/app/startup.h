@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -23,10 +24,12 @@ struct StartupHooks {
     // Opens the native core beside the executable, checks it and runs its
     // initialiser and update start hook; gives the bound core.
     std::function<QCoro::Task<std::shared_ptr<CoreLib>>()> bindNativeCore;
-    // Asks whether the running version is still supported. When the
-    // application may not start, the hook has shown its own single screen and
-    // nothing else is built. exec() uses defaultVersionGate when empty; after
-    // it, start-up runs the updater's launch and periodic checks.
+    // Asks whether the running version is still supported. Start-up builds
+    // the routed application, hidden, while the hook waits for its answer, and
+    // shows it only when the application may start. When it may not, the hook
+    // has shown its own single screen and start-up drops what it built. exec()
+    // uses defaultVersionGate when empty; after it, start-up runs the
+    // updater's launch and periodic checks.
     std::function<QCoro::Task<VersionGateOutcome>(PreferenceStore&, QQmlApplicationEngine&, const AppScopeOptions&)>
         versionGate;
 };
@@ -37,9 +40,11 @@ struct StartupHooks {
 QCoro::Task<VersionGateOutcome> defaultVersionGate(PreferenceStore& preferences, QQmlApplicationEngine& engine,
                                                    const AppScopeOptions& options);
 
-// The application's entry: brings everything up strictly in order and shows
-// the root view. On failure it writes one "[startup] …" line on standard error
-// and returns a non-zero exit code before any window exists.
+// The application's entry: binds the native core, opens the preferences, asks
+// the version gate and, while the gate's answer is on the way, builds the
+// routed application hidden; shows it once the gate lets the application
+// start. On failure it writes one "[startup] …" line on standard error and
+// returns a non-zero exit code before any window is shown.
 class Startup {
 public:
     // The options are those of the scope start-up builds; the hooks' core
@@ -58,6 +63,10 @@ public:
     UpdaterService* updater() const { return m_updater.get(); }
 
 private:
+    // Deletes the hidden root view and the scope, keeping the preference store
+    // (the scope's, or the given one when no scope was built) for the updater.
+    void dropRootView(QObject* root, std::unique_ptr<PreferenceStore> unusedStore);
+
     QQmlApplicationEngine& m_engine;
     StartupHooks m_hooks;
     AppScopeOptions m_options;
@@ -69,8 +78,13 @@ private:
 // The folder that holds the application's QML module.
 QString qmlImportDir();
 
+enum class RootVisibility { Shown, Hidden };
+
 // Loads the root view of the routed application into an engine whose scope is
-// attached.
-void loadRootView(QQmlApplicationEngine& engine);
+// attached and gives its window, or nothing when it failed to load. A hidden
+// window is built completely but shown only when its `visible` is set.
+// `initial` holds further initial properties of the root (e.g. "initialRoute").
+QObject* loadRootView(QQmlApplicationEngine& engine, RootVisibility visibility = RootVisibility::Shown,
+                      QVariantMap initial = {});
 
 } // namespace tav

@@ -14,6 +14,9 @@ QString typeName(std::type_index type) { return QString::fromUtf8(type.name()); 
 
 ScopeRegistry::~ScopeRegistry()
 {
+    for (const QPointer<QObject>& engine : m_engines)
+        if (engine && engine->property(kRegistryProperty).value<void*>() == this)
+            engine->setProperty(kRegistryProperty, QVariant());
     // Later objects may hold references into earlier ones: last built, first gone.
     while (!m_owned.empty()) {
         const Owned owned = m_owned.back();
@@ -71,6 +74,7 @@ void* ScopeRegistry::build(std::type_index type, const std::function<Owned()>& m
 void ScopeRegistry::attachTo(QQmlEngine& engine)
 {
     engine.setProperty(kRegistryProperty, QVariant::fromValue(static_cast<void*>(this)));
+    m_engines.emplace_back(&engine);
 }
 
 ScopeRegistry& ScopeRegistry::fromEngine(QQmlEngine* engine)

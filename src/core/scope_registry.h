@@ -2,6 +2,8 @@
 
 #include "core/tav_exception.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -73,7 +75,8 @@ public:
         return m_entries.count(typeid(T)) != 0;
     }
 
-    // Makes this registry the one the engine's QML singletons ask.
+    // Makes this registry the one the engine's QML singletons ask, until the
+    // registry is destroyed: an engine that outlives it is left with none.
     void attachTo(QQmlEngine& engine);
     // The registry attached to an engine; throws UnimplementedError when none is.
     static ScopeRegistry& fromEngine(QQmlEngine* engine);
@@ -95,6 +98,7 @@ private:
     std::unordered_map<std::type_index, Entry> m_entries;
     std::vector<Owned> m_owned; // in order of creation
     std::vector<std::type_index> m_building;
+    std::vector<QPointer<QObject>> m_engines; // those attached to
 };
 
 } // namespace tav

@@ -30,6 +30,18 @@ private:
     std::string m_what;
 };
 
+// A text or byte string that does not have the form it must have.
+class FormatException : public TavException {
+public:
+    explicit FormatException(const QString& message) : TavException(QStringLiteral("FormatException"), message) {}
+};
+
+// An operation that the object's present state does not allow.
+class StateError : public TavException {
+public:
+    explicit StateError(const QString& message) : TavException(QStringLiteral("StateError"), message) {}
+};
+
 // Text of any exception, for diagnostics and for QML.
 inline QString exceptionText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 

@@ -1,7 +1,5 @@
 #include "l10n/schema_i18n.h"
 
-#include "prefs/preferences.h"
-
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>

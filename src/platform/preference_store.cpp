@@ -213,23 +213,8 @@ QCoro::Task<std::unique_ptr<PreferenceStore>> PreferenceStore::open(QString path
         co_return store;
     if (!read.error.isEmpty())
         throw PreferenceOpenException(QStringLiteral("cannot read ") + path + QStringLiteral(": ") + read.error);
-    bool ok = false;
-    auto values = parse(read.bytes, &ok);
-    if (const auto format = declaredFormat(read.bytes); format && *format > kFormat) {
-        // A newer version wrote it: take what reads as ours, and never write it
-        // in this version's format, which would drop what the newer one added.
-        if (ok)
-            store->m_values = std::move(values);
-        store->m_readOnly = true;
-        qWarning().noquote() << QStringLiteral("[prefs] preference file %1 has format %2, newer than this version's %3;"
-                                               " using it read-only and leaving it unchanged")
-                                    .arg(path, QString::number(*format), QString::number(kFormat));
-        co_return store;
-    }
-    if (ok) {
-        store->m_values = std::move(values);
-        co_return store;
-    }
+    if (auto parsed = fromDocument(path, read.bytes))
+        co_return parsed;
     const QString aside = path + QStringLiteral(".corrupt-")
         + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddThhmmsszzz"));
     if (QFile::rename(path, aside))
@@ -237,6 +222,28 @@ QCoro::Task<std::unique_ptr<PreferenceStore>> PreferenceStore::open(QString path
     else
         throw PreferenceOpenException(QStringLiteral("preference file is damaged and cannot be moved aside: ") + path);
     co_return store;
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::fromDocument(QString path, const QByteArray& bytes)
+{
+    bool ok = false;
+    auto values = parse(bytes, &ok);
+    std::unique_ptr<PreferenceStore> store(new PreferenceStore(std::move(path)));
+    if (const auto format = declaredFormat(bytes); format && *format > kFormat) {
+        // A newer version wrote it: take what reads as ours, and never write it
+        // in this version's format, which would drop what the newer one added.
+        if (ok)
+            store->m_values = std::move(values);
+        store->m_readOnly = true;
+        qWarning().noquote() << QStringLiteral("[prefs] preference file %1 has format %2, newer than this version's %3;"
+                                               " using it read-only and leaving it unchanged")
+                                    .arg(store->m_path, QString::number(*format), QString::number(kFormat));
+        return store;
+    }
+    if (!ok)
+        return nullptr;
+    store->m_values = std::move(values);
+    return store;
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::fromValues(QString path, QHash<QString, Value> values)
@@ -281,6 +288,15 @@ QCoro::Task<void> PreferenceStore::put(const QString& key, Entry entry)
 {
     m_values.insert(key, std::move(entry));
     Q_EMIT changed(key);
+    co_await persist();
+}
+
+QCoro::Task<void> PreferenceStore::setValues(QList<std::pair<QString, Value>> values)
+{
+    for (const auto& [key, value] : values)
+        m_values.insert(key, std::visit([](const auto& v) -> Entry { return v; }, value));
+    for (const auto& entry : values)
+        Q_EMIT changed(entry.first);
     co_await persist();
 }
 

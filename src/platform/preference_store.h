@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QJsonValue>
+#include <QList>
 #include <QObject>
 #include <QStringList>
 #include <QThreadPool>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <variant>
 
 namespace tav {
@@ -54,6 +56,11 @@ public:
     static QCoro::Task<std::unique_ptr<PreferenceStore>> open(QString path);
     // A store whose content is given, for tests and tools; writes go to path.
     static std::unique_ptr<PreferenceStore> fromValues(QString path, QHash<QString, Value> values);
+    // A store over the bytes of a preference file, as open() reads them (no
+    // file is touched; writes go to path): read-only, with the "[prefs]" line,
+    // when the document is of a newer format; null when the bytes are not a
+    // preference document.
+    static std::unique_ptr<PreferenceStore> fromDocument(QString path, const QByteArray& bytes);
 
     ~PreferenceStore() override;
 
@@ -77,9 +84,16 @@ public:
     QCoro::Task<void> setInt(const QString& key, std::int64_t value);
     QCoro::Task<void> setStringList(const QString& key, const QStringList& value);
     QCoro::Task<void> remove(const QString& key);
+    // Changes every key in memory at once, then emits changed() for each, in
+    // order; one write carries them all, so the file holds either every old
+    // value or every new one. Throws PreferenceWriteException as the setters do.
+    QCoro::Task<void> setValues(QList<std::pair<QString, Value>> values);
 
     // Completes once every write queued so far has landed.
     QCoro::Task<void> flush();
+
+    // The document the next write stores: the values in the file form above.
+    QByteArray serialise() const;
 
 Q_SIGNALS:
     void changed(const QString& key);
@@ -90,7 +104,6 @@ private:
 
     QCoro::Task<void> put(const QString& key, Entry entry);
     QCoro::Task<void> persist();
-    QByteArray serialise() const;
     static QHash<QString, Entry> parse(const QByteArray& bytes, bool* ok);
 
     QString m_path;

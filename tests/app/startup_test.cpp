@@ -7,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoroTimer>
+
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+
+#include <chrono>
 
 using namespace tav;
 using tav::test::TestScope;
@@ -71,4 +75,71 @@ TEST(Startup, TheStartRouteComesFromTheEnvironment)
     EXPECT_EQ(scopeOptionsFromEnvironment().startRoute, QStringLiteral("/es/gallery"));
     qunsetenv(ProcessEnv::startRoute);
     EXPECT_EQ(scopeOptionsFromEnvironment().startRoute, QString());
+}
+
+namespace {
+
+// The windows among the engine's root objects, and whether any is shown.
+QList<QQuickWindow*> windowsOf(QQmlApplicationEngine& engine)
+{
+    QList<QQuickWindow*> windows;
+    for (QObject* object : engine.rootObjects())
+        if (auto* window = qobject_cast<QQuickWindow*>(object))
+            windows.append(window);
+    return windows;
+}
+
+bool anyShown(QQmlApplicationEngine& engine)
+{
+    for (QQuickWindow* window : windowsOf(engine))
+        if (window->isVisible())
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(Startup, BuildsTheRootWhileTheGateAsksAndShowsItOnlyOnceTheGateLetsItStart)
+{
+    TestScope t;
+    QQmlApplicationEngine engine;
+    int builtBeforeAnswer = 0;
+    bool shownBeforeAnswer = false;
+    StartupHooks hooks;
+    hooks.versionGate = [&](PreferenceStore&, QQmlApplicationEngine& e, const AppScopeOptions&) -> QCoro::Task<VersionGateOutcome> {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+        builtBeforeAnswer = windowsOf(e).size();
+        shownBeforeAnswer = anyShown(e);
+        co_return VersionGateOutcome{true, nullptr};
+    };
+    Startup startup(engine, hooks);
+    tav::test::await(startup.run(t.prefsPath()));
+    EXPECT_EQ(builtBeforeAnswer, 1) << "the root is built while the gate's answer is on the way";
+    EXPECT_FALSE(shownBeforeAnswer) << "nothing is shown before the gate has answered";
+    ASSERT_EQ(windowsOf(engine).size(), 1);
+    EXPECT_TRUE(windowsOf(engine).first()->isVisible());
+    EXPECT_EQ(windowsOf(engine).first()->objectName(), QStringLiteral("rootWindow"));
+}
+
+TEST(Startup, AFailingGateDropsTheHiddenRootAndEndsStartUp)
+{
+    // Failing at once and failing after the root was built end the same way.
+    for (const int afterMs : {-1, 20}) {
+        TestScope t;
+        QQmlApplicationEngine engine;
+        bool everShown = false;
+        StartupHooks hooks;
+        hooks.versionGate = [&, afterMs](PreferenceStore&, QQmlApplicationEngine& e,
+                                         const AppScopeOptions&) -> QCoro::Task<VersionGateOutcome> {
+            if (afterMs >= 0)
+                co_await QCoro::sleepFor(std::chrono::milliseconds(afterMs));
+            everShown = anyShown(e);
+            throw std::runtime_error("no gate");
+        };
+        Startup startup(engine, hooks);
+        EXPECT_THROW(tav::test::await(startup.run(t.prefsPath())), std::runtime_error) << afterMs;
+        EXPECT_FALSE(everShown) << afterMs;
+        EXPECT_TRUE(engine.rootObjects().isEmpty()) << afterMs;
+        EXPECT_EQ(startup.scope(), nullptr) << afterMs;
+    }
 }

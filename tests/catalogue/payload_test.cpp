@@ -76,6 +76,8 @@ TEST(EntryPayload, RefusesWrongShapes)
         {"data not an object", payloadWith(R"(["story"])")},
         {"attachment without size", payloadWith("{}", R"(,"attachments":[{"id":"a","fileName":"f"}])")},
         {"size as text", payloadWith("{}", R"(,"attachments":[{"id":"a","fileName":"f","sizeBytes":"12"}])")},
+        {"size beyond 64 bits", payloadWith("{}", R"(,"attachments":[{"id":"a","fileName":"f","sizeBytes":7.7e23}])")},
+        {"size beyond int64", payloadWith("{}", R"(,"attachments":[{"id":"a","fileName":"f","sizeBytes":9223372036854775808}])")},
         {"attachments not a list", payloadWith("{}", R"(,"attachments":{})")},
         {"missing title", R"({"schemaSlug":"s","data":{},"createdAt":"2025-03-01T14:05:09","updatedAt":"2025-03-01T14:05:09"})"},
         {"bad time", R"({"schemaSlug":"s","title":"t","data":{},"createdAt":"yesterday","updatedAt":"2025-03-01T14:05:09"})"},
@@ -106,6 +108,8 @@ TEST(LocalDateTime, ParsesIsoForms)
         {"2025-13-01T00:00:00", nullptr},
         {"2025-03-01T24:00:00", nullptr},
         {"2025-03-01T14:05:09+25:00", nullptr},
+        {"0001-01-01T00:00:00+23:59", nullptr}, // before the year 1 in every local zone
+        {"9999-12-31T23:59:00-23:59", nullptr}, // after the year 9999 in every local zone
         {"", nullptr},
         {"2025-03-01T14:05:09.120 trailing", nullptr},
     };

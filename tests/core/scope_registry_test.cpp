@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QTimer>
 #include <QtTest/QSignalSpy>
 
@@ -83,6 +84,27 @@ TEST(ScopeRegistry, RefusesWhatNothingProvidesCyclesAndASecondProvider)
     registry.provide<NotBuildable>([&]() -> NotBuildable& { return one; });
     EXPECT_EQ(&registry.get<NotBuildable>(), &one);
     EXPECT_THROW(registry.provide<NotBuildable>([&]() -> NotBuildable& { return one; }), std::logic_error);
+}
+
+TEST(ScopeRegistry, AnEngineOutlivingItsRegistryIsLeftWithNone)
+{
+    QQmlEngine engine;
+    EXPECT_THROW(ScopeRegistry::fromEngine(&engine), UnimplementedError);
+    {
+        ScopeRegistry registry;
+        registry.attachTo(engine);
+        EXPECT_EQ(&ScopeRegistry::fromEngine(&engine), &registry);
+    }
+    EXPECT_THROW(ScopeRegistry::fromEngine(&engine), UnimplementedError);
+
+    // A registry attached after another keeps the engine when the first goes.
+    ScopeRegistry second;
+    {
+        ScopeRegistry first;
+        first.attachTo(engine);
+        second.attachTo(engine);
+    }
+    EXPECT_EQ(&ScopeRegistry::fromEngine(&engine), &second);
 }
 
 namespace {

@@ -141,4 +141,16 @@ void LocalServicesTest::TearDown()
 
 QJsonObject ServicesControl::tls() const { return call("GET", QStringLiteral("/tls")); }
 
+void ServicesControl::setUploadSettings(qint64 chunkSize, qint64 partSize) const
+{
+    call("POST", QStringLiteral("/upload-settings"),
+         {{QStringLiteral("chunk_size"), chunkSize}, {QStringLiteral("part_size"), partSize}});
+}
+
+void ServicesControl::setQuota(const QString& owner, std::optional<qint64> bytes) const
+{
+    call("POST", QStringLiteral("/quota"),
+         {{QStringLiteral("owner"), owner}, {QStringLiteral("bytes"), bytes ? QJsonValue(*bytes) : QJsonValue()}});
+}
+
 } // namespace tav::test

@@ -104,6 +104,11 @@ public:
     void setAuthSettings(const QJsonObject& settings) const;
     void advanceClock(qint64 seconds) const;
     void setTwoFactor(const QString& userId, bool on = true) const;
+    // The chunk and part sizes that GET /settings answers until the next reset.
+    void setUploadSettings(qint64 chunkSize, qint64 partSize) const;
+    // The bytes an owner may hold (asset bodies and pending parts); nothing:
+    // no limit. A part that would pass it is answered 507 "InsufficientStorage".
+    void setQuota(const QString& owner, std::optional<qint64> bytes) const;
 
     struct Answer {
         int status = 0;

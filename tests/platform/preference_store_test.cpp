@@ -1,4 +1,5 @@
 #include "platform/preference_store.h"
+#include "support/read_only_folder.h"
 #include "support/test_scope.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +12,9 @@
 #include <QMutex>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 using namespace tav;
 using tav::test::await;
+using tav::test::ReadOnlyFolder;
 
 namespace {
 
@@ -213,58 +210,6 @@ TEST_F(StoreFixture, UnknownEntriesSurviveARewrite)
               QStringLiteral("AAEC"));
 }
 
-namespace {
-
-bool canCreateFileIn(const QString& folder)
-{
-    QFile probe(folder + QStringLiteral("/.probe"));
-    const bool ok = probe.open(QIODevice::WriteOnly);
-    if (ok)
-        probe.remove();
-    return ok;
-}
-
-// Makes a folder read-only for this process: permission bits stop ordinary
-// users; for root the file system's immutable flag does.
-class ReadOnlyFolder {
-public:
-    explicit ReadOnlyFolder(QString folder) : m_folder(std::move(folder))
-    {
-        QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        if (canCreateFileIn(m_folder))
-            setImmutable(true);
-        m_readOnly = !canCreateFileIn(m_folder);
-    }
-    ~ReadOnlyFolder()
-    {
-        if (m_immutable)
-            setImmutable(false);
-        QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-    bool readOnly() const { return m_readOnly; }
-
-private:
-    void setImmutable(bool on)
-    {
-        const int fd = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0)
-            return;
-        int flags = 0;
-        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0)
-                m_immutable = on;
-        }
-        ::close(fd);
-    }
-
-    QString m_folder;
-    bool m_immutable = false;
-    bool m_readOnly = false;
-};
-
-} // namespace
-
 TEST_F(StoreFixture, FailedWriteIntoReadOnlyFolderIsReportedAndKeepsValueInMemory)
 {
     auto store = open();
@@ -287,4 +232,37 @@ TEST_F(StoreFixture, FailedWriteWhenFolderCannotBeCreatedIsReported)
     auto store = await(PreferenceStore::open(path() + QStringLiteral("/inner/preferences.json")));
     EXPECT_THROW(await(store->setBool(QStringLiteral("b"), true)), PreferenceWriteException);
     EXPECT_EQ(store->getBool(QStringLiteral("b")), true);
+}
+
+TEST_F(StoreFixture, ABatchChangesMemoryAtOnceAndLandsWholeOrNotAtAll)
+{
+    auto store = open();
+    const auto batch = [](const QString& suffix) {
+        return QList<std::pair<QString, PreferenceStore::Value>>{
+            {QStringLiteral("a"), QStringLiteral("a") + suffix},
+            {QStringLiteral("b"), QStringLiteral("b") + suffix},
+            {QStringLiteral("c"), QStringList{suffix}},
+        };
+    };
+    await(store->setValues(batch(QStringLiteral("1"))));
+    EXPECT_EQ(open()->keys(), (QStringList{"a", "b", "c"}));
+
+    // Each changed() is emitted once every value of the batch is in memory.
+    QStringList seen;
+    QObject::connect(store.get(), &PreferenceStore::changed, [&](const QString& key) {
+        seen.append(key + u'=' + store->getString(QStringLiteral("a")).value_or(QString())
+                    + store->getString(QStringLiteral("b")).value_or(QString()));
+    });
+    {
+        ReadOnlyFolder guard(QFileInfo(path()).absolutePath());
+        if (!guard.readOnly())
+            GTEST_SKIP() << "this file system cannot make a folder read-only for this user";
+        auto write = store->setValues(batch(QStringLiteral("2")));
+        EXPECT_EQ(seen, (QStringList{"a=a2b2", "b=a2b2", "c=a2b2"}));
+        EXPECT_THROW(await(std::move(write)), PreferenceWriteException);
+    }
+    auto reopened = open();
+    EXPECT_EQ(reopened->getString(QStringLiteral("a")), QStringLiteral("a1"));
+    EXPECT_EQ(reopened->getString(QStringLiteral("b")), QStringLiteral("b1"));
+    EXPECT_EQ(reopened->getStringList(QStringLiteral("c")), QStringList{QStringLiteral("1")});
 }

@@ -1,6 +1,7 @@
 #include "prefs/preferences.h"
 #include "app/router/page_stack_model.h"
 #include "app/router/router.h"
+#include "features/onboarding/onboarding_store.h"
 #include "support/test_scope.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +202,37 @@ TEST(Router, TheRedirectReadsTheDeviceStateWhenANavigationHappens)
     f.router.go(QStringLiteral("/history"));
     EXPECT_EQ(f.router.location(), QStringLiteral("/ar/history"));
     EXPECT_EQ(f.router.title(), QStringLiteral("السجل"));
+}
+
+TEST(Router, TheStartPathFollowsTheOnboardingRecordOfThePreferenceFile)
+{
+    const QString stored = QStringLiteral("AQI=");
+    const struct {
+        const char* name;
+        QHash<QString, PreferenceStore::Value> values;
+        const char* start;
+    } cases[] = {
+        {"a vault", {{OnboardingKeys::wrappedSecret, stored}, {OnboardingKeys::ed25519Pub, stored}}, "/en/login"},
+        {"a vault, in French",
+         {{OnboardingKeys::wrappedSecret, stored},
+          {OnboardingKeys::ed25519Pub, stored},
+          {PrefKeys::locale, QStringLiteral("fr")}},
+         "/fr/login"},
+        {"the wrapped secret alone", {{OnboardingKeys::wrappedSecret, stored}}, "/en/onboarding"},
+        {"nothing", {}, "/en/onboarding"},
+    };
+    for (const auto& c : cases) {
+        // The file as a run of the application leaves it, opened as start-up opens it.
+        TestScope written(c.values);
+        await(written.scope->preferences().setValues({{QStringLiteral("tav.written"), true}}));
+        AppScopeOptions options;
+        options.clock = written.clock;
+        options.clipboard = written.clipboard;
+        options.lifecycle = written.lifecycle;
+        AppScope scope(written.reopen(), options);
+        scope.router().go(QStringLiteral("/"));
+        EXPECT_EQ(scope.router().location(), QLatin1String(c.start)) << c.name;
+    }
 }
 
 TEST(Router, GoKeepsTheParentPagesBelowAndBackReturnsToThem)

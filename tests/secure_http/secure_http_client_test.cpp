@@ -187,6 +187,44 @@ TEST(HttpClientFactory, TrustsTheExtraCaForLoopbackHostsOnly)
     EXPECT_EQ(await(factory.create()->get(QUrl(env->authBaseUrl + QStringLiteral("/version/min-supported")))).status, 200);
 }
 
+TEST(HttpClientFactory, EveryWayToTheContextsGivesTheSameTrust)
+{
+    const auto env = test::LocalServicesEnv::load();
+    ASSERT_TRUE(env);
+    const auto trustOf = [](HttpClientFactory& factory) {
+        QSet<QByteArray> general, loopback;
+        for (const QSslCertificate& c : factory.context().caCertificates())
+            general.insert(c.toDer());
+        if (factory.loopbackContext())
+            for (const QSslCertificate& c : factory.loopbackContext()->caCertificates())
+                loopback.insert(c.toDer());
+        return std::pair{general, loopback};
+    };
+    HttpClientFactory asked(HttpTrustSettings{env->caFile, Pinset()});
+    const auto expected = trustOf(asked);
+    ASSERT_FALSE(expected.first.isEmpty());
+    ASSERT_EQ(expected.second.size(), expected.first.size() + 1);
+
+    // Prepared on a worker, then asked for at once (waits for the worker).
+    HttpClientFactory prepared(HttpTrustSettings{env->caFile, Pinset()});
+    prepared.prepare();
+    prepared.prepare();
+    EXPECT_EQ(trustOf(prepared), expected);
+
+    // Two waiters on one build, then a client that talks to the services.
+    HttpClientFactory awaited(HttpTrustSettings{env->caFile, Pinset()});
+    awaited.prepare();
+    auto first = awaited.ready();
+    auto second = awaited.ready();
+    await(std::move(second));
+    await(std::move(first));
+    EXPECT_EQ(trustOf(awaited), expected);
+    EXPECT_EQ(await(awaited.create()->get(QUrl(env->authBaseUrl + QStringLiteral("/version/min-supported")))).status, 200);
+
+    // A factory dropped while its worker still reads leaves nothing behind.
+    { HttpClientFactory(HttpTrustSettings{env->caFile, Pinset()}).prepare(); }
+}
+
 TEST(Pinset, TheShippedTableIsHonestAboutPinningNothing)
 {
     EXPECT_FALSE(Pinset::forDomain(QStringLiteral("testavia.app")).pinsAnyHost());

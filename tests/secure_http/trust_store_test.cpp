@@ -48,5 +48,49 @@ TEST(TrustStore, TheSecurityContextVerifiesPeersAndOffersOnlyHttp11)
     const QSslConfiguration context = buildSecurityContext(QString());
     EXPECT_EQ(context.peerVerifyMode(), QSslSocket::VerifyPeer);
     EXPECT_EQ(context.allowedNextProtocols(), QList<QByteArray>{QByteArrayLiteral("http/1.1")});
-    EXPECT_EQ(context.caCertificates().size(), QSslConfiguration::systemCaCertificates().size());
+}
+
+TEST(TrustStore, ThePlatformRootsAreTheSystemsValidOnesEachOnce)
+{
+    // What Qt itself reads from the same folders, where a root reached through
+    // a folder and a bundle comes twice.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QSet<QByteArray> expected;
+    for (const QSslCertificate& c : QSslConfiguration::systemCaCertificates())
+        if (c.effectiveDate() <= now && now <= c.expiryDate())
+            expected.insert(c.toDer());
+    ASSERT_FALSE(expected.isEmpty()) << "no system CA certificates on this machine";
+
+    const TrustLoad load = loadPlatformTrust(now);
+    QSet<QByteArray> loaded;
+    for (const QSslCertificate& c : load.certificates)
+        loaded.insert(c.toDer());
+    EXPECT_EQ(loaded.size(), load.certificates.size()) << "a root was taken twice";
+    EXPECT_EQ(loaded, expected);
+    EXPECT_EQ(load.diagnostics,
+              QStringList{QStringLiteral("[secure_http] loaded %1 system CA bundle certs").arg(load.certificates.size())});
+}
+
+TEST(TrustStore, ReadsTheCertificateBlocksOfPemText)
+{
+    const QByteArray one = test::selfSigned("one");
+    const QByteArray two = test::selfSigned("two");
+    const QByteArray pemOne = QSslCertificate(one, QSsl::Der).toPem();
+    QByteArray pemTwo = QSslCertificate(two, QSsl::Der).toPem();
+    pemTwo.replace("\n", "\r\n");
+    const QByteArray key = "-----BEGIN PRIVATE KEY-----\nMC4CAQAwBQYDK2VwBCIEIA==\n-----END PRIVATE KEY-----\n";
+
+    struct Case {
+        const char* what;
+        QByteArray pem;
+        QList<QByteArray> ders;
+    };
+    const Case cases[] = {
+        {"two blocks, one with CRLF line ends", pemOne + pemTwo, {one, two}},
+        {"text and other blocks between them", "# bundle\n" + pemOne + key + "comment\n" + pemTwo, {one, two}},
+        {"a last block without its end line", pemOne + pemTwo.left(pemTwo.size() / 2), {one}},
+        {"nothing", QByteArray(), {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(certificatesInPem(c.pem), c.ders) << c.what;
 }

@@ -10,6 +10,12 @@
 #include "features/auth/auth_scope.h"
 #include "l10n/l10n.h"
 #include "support/test_scope.h"
+#ifdef TAV_REAL_CORE
+#include "bindings/core_lib.h"
+#include "bindings/core_library.h"
+#include "features/onboarding/onboarding_api.h"
+#include "features/onboarding/onboarding_store.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -493,3 +499,37 @@ TEST(VaultShell, TheDrawerAndTheConfirmDialogDimThePageWithOneDarkScrim)
     probe.click(QStringLiteral("tavConfirmCancel"));
     EXPECT_TRUE(probe.waitFor([&] { return answer.has_value(); }));
 }
+
+#ifdef TAV_REAL_CORE
+TEST(VaultShell, TheUserCardShowsTheFirstWordOfTheSignupNameWhileTheSessionIsUnlocked)
+{
+    auto core = std::make_shared<CoreLib>();
+    tav::test::await(core->init(CoreLibrary::open(QStringLiteral(TAV_REAL_CORE))));
+    FfiOnboardingApi api(*core);
+    const MasterSecretHandle handle = tav::test::await(api.generateMasterSecret());
+    const DerivedIdentity identity = tav::test::await(api.deriveIdentity(handle));
+    auto keys = std::make_shared<OwnerKeyMaterial>();
+    keys->x25519Pk = identity.x25519Pub;
+    keys->mlkemPk = identity.mlkemPub;
+    keys->secret = tav::test::await(api.deriveSecretKeys(handle));
+    const SealedPii sealed =
+        tav::test::await(api.sealToIdentity(localProfileAad(identity.ed25519Pub), identity,
+                                            R"({"name":" Élodie Marie Martin","email":"e@example.org"})"));
+
+    TestScope t({{OnboardingKeys::ed25519Pub, QString::fromLatin1(identity.ed25519Pub.toBase64())},
+                 {OnboardingKeys::sealedProfile, QString::fromLatin1(encodePiiEnvelope(sealed).toBase64())}},
+                [&](AppScopeOptions& options) { options.coreLib = core; });
+    QuickProbe probe(*t.scope, shellDocument());
+    EXPECT_EQ(probe.text(QStringLiteral("userName")), QStringLiteral("-"));
+
+    VaultSessionController& session = t.scope->feature<AuthScope>().session();
+    session.unlock(identity.userId(), QStringLiteral("a.b.c"), keys);
+    EXPECT_TRUE(probe.waitFor([&] { return probe.text(QStringLiteral("userName")) == u"Élodie"; }))
+        << probe.text(QStringLiteral("userName")).toStdString();
+    EXPECT_EQ(probe.text(QStringLiteral("userInitial")), QStringLiteral("É"));
+
+    session.signOut();
+    EXPECT_EQ(probe.text(QStringLiteral("userName")), QStringLiteral("-"));
+    EXPECT_EQ(probe.text(QStringLiteral("userInitial")), QStringLiteral("?"));
+}
+#endif

@@ -5,9 +5,18 @@ namespace tav::test {
 TestScope::TestScope() : TestScope(QHash<QString, PreferenceStore::Value>{}) {}
 
 TestScope::TestScope(QHash<QString, PreferenceStore::Value> initial)
+    : TestScope(std::move(initial), [](AppScopeOptions&) {})
+{
+}
+
+TestScope::TestScope(QHash<QString, PreferenceStore::Value> initial,
+                     const std::function<void(AppScopeOptions&)>& adjust)
 {
     AppScopeOptions options;
     options.clock = clock;
+    options.clipboard = clipboard;
+    options.lifecycle = lifecycle;
+    adjust(options);
     scope = std::make_unique<AppScope>(PreferenceStore::fromValues(prefsPath(), std::move(initial)), options);
 }
 

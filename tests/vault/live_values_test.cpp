@@ -2,14 +2,15 @@
 // following the session against the local services.
 #include "app/app_scope.h"
 #include "bindings/core_lib.h"
-#include "bindings/core_library.h"
-#include "bindings/core_onboarding.h"
 #include "emulator/services_fixture.h"
 #include "features/auth/auth_scope.h"
 #include "features/vault/data/transport/assets_transport.h"
+#include "features/vault/data/attachments/attachment_pipeline.h"
+#include "features/vault/data/export/vault_export_service.h"
 #include "features/vault/vault_scope.h"
 #include "platform/preference_store.h"
 #include "platform/secure_http/http_client_factory.h"
+#include "support/test_owner.h"
 #include "support/test_scope.h"
 
 #include <gtest/gtest.h>
@@ -92,16 +93,10 @@ protected:
     void SetUp() override
     {
         LocalServicesTest::SetUp();
-        core = std::make_shared<CoreLib>();
-        await(core->init(CoreLibrary::open(QStringLiteral(TAV_REAL_CORE))));
-        auto master = await(bindings::onboarding::generateMasterSecret(*core));
-        const Identity identity = await(master->deriveIdentity());
-        auto material = std::make_shared<OwnerKeyMaterial>();
-        material->x25519Pk = identity.x25519Pk;
-        material->mlkemPk = identity.mlkemPk;
-        material->secret = await(master->deriveSecretKeys());
-        keys = material;
-        userId = QString::fromLatin1(identity.ed25519Pk.toHex());
+        core = test::openCore(QStringLiteral(TAV_REAL_CORE));
+        const test::TestOwner owner = test::makeOwner(*core);
+        keys = owner.keys;
+        userId = owner.userId;
 
         AppScopeOptions options;
         options.coreLib = core;
@@ -215,4 +210,30 @@ TEST_F(VaultScopeTest, AReadStillRunningWhenTheScopeGoesIsRefusedAsLocked)
     auto running = vault().repository()->entriesForSection(kHome);
     scope.reset(); // the session goes with it; the running read keeps its repository
     EXPECT_THROW(await(std::move(running)), AssetsAuthRequiredException);
+}
+
+TEST_F(VaultScopeTest, ThePipelineAndTheExportFollowTheSession)
+{
+    VaultScope& v = vault();
+    EXPECT_EQ(v.attachmentPipeline(), nullptr);
+    ASSERT_NE(v.vaultExportService(), nullptr);
+    EXPECT_FALSE(v.vaultExportService()->hasAttachmentPipeline());
+    EXPECT_THROW(await(v.vaultExportService()->buildExportJson({}, std::nullopt, {})), VaultLockedException);
+
+    unlock();
+    const std::shared_ptr<AttachmentPipeline> pipeline = v.attachmentPipeline();
+    ASSERT_NE(pipeline, nullptr);
+    EXPECT_EQ(pipeline->ownerId(), userId);
+    EXPECT_TRUE(v.vaultExportService()->hasAttachmentPipeline());
+    const AttachmentRef ref = await(pipeline->upload(QStringLiteral("note.txt"), QStringLiteral("text/plain"), {},
+                                                     std::make_unique<MemoryByteSource>("hello", 2), 5));
+    EXPECT_EQ(await(pipeline->download(ref)), QByteArray("hello"));
+
+    const std::shared_ptr<VaultExportService> unlockedExport = v.vaultExportService();
+    session().signOut();
+    EXPECT_EQ(v.attachmentPipeline(), nullptr);
+    EXPECT_NE(v.vaultExportService(), unlockedExport);
+    EXPECT_FALSE(v.vaultExportService()->hasAttachmentPipeline());
+    unlock();
+    EXPECT_NE(v.attachmentPipeline(), pipeline);
 }

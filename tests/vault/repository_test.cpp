@@ -2,12 +2,11 @@
 // what it stores, what it reads back, its change stream and its failures.
 #include "bindings/core_errors.h"
 #include "bindings/core_lib.h"
-#include "bindings/core_library.h"
-#include "bindings/core_onboarding.h"
 #include "features/vault/data/crypto_vault_repository.h"
 #include "features/vault/data/entry_schemas.h"
 #include "memory_assets_transport.h"
 #include "support/manual_clock.h"
+#include "support/test_owner.h"
 #include "support/test_scope.h"
 
 #include <gtest/gtest.h>
@@ -32,16 +31,10 @@ Owner& owner()
 {
     static Owner o = [] {
         Owner made;
-        made.core = std::make_shared<CoreLib>();
-        await(made.core->init(CoreLibrary::open(QStringLiteral(TAV_REAL_CORE))));
-        auto master = await(bindings::onboarding::generateMasterSecret(*made.core));
-        const Identity identity = await(master->deriveIdentity());
-        auto keys = std::make_shared<OwnerKeyMaterial>();
-        keys->x25519Pk = identity.x25519Pk;
-        keys->mlkemPk = identity.mlkemPk;
-        keys->secret = await(master->deriveSecretKeys());
-        made.keys = keys;
-        made.userId = QString::fromLatin1(identity.ed25519Pk.toHex());
+        made.core = test::openCore(QStringLiteral(TAV_REAL_CORE));
+        const test::TestOwner owner = test::makeOwner(*made.core);
+        made.keys = owner.keys;
+        made.userId = owner.userId;
         return made;
     }();
     return o;

@@ -5,6 +5,14 @@
 // release preset; ctest never runs it.
 //
 //   tav_vault_bench [--env-file FILE] [--entries N] [--runs N]
+//   tav_vault_bench --sign-in [--env-file FILE] [--runs N]
+//   tav_vault_bench --onboarding [--env-file FILE] [--runs N]
+//
+// With --sign-in it registers a fresh owner and times sign-in instead, from the
+// call to the unlocked session, and the share of it the core's unwrap of the
+// stored secret takes (runs 20 unless --runs says otherwise). With
+// --onboarding it times, through the onboarding controller, generateVault and
+// then the word check with the sign-up request (runs 20 unless told).
 //
 // Without --env-file it starts its own local services (testavia_services beside
 // it) in a temporary folder and stops them at the end. The core is the one
@@ -18,16 +26,25 @@
 #include "features/vault/data/entry_schemas.h"
 #include "features/vault/data/transport/http_assets_transport.h"
 #include "platform/secure_http/http_client_factory.h"
+#include "features/auth/auth_scope.h"
+#include "features/onboarding/onboarding_controller.h"
+#include "features/onboarding/onboarding_scope.h"
+#include "platform/preference_store.h"
+#include "support/control_request.h"
+#include "support/owner_registration.h"
 #include "support/sync_wait.h"
 #include "vault/vault_tools.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <iostream>
 #include <vector>
@@ -39,7 +56,9 @@ namespace {
 struct Options {
     QString envFile;
     int entries = 1000;
-    int runs = 3;
+    std::optional<int> runs;
+    bool signIn = false;
+    bool onboarding = false;
 };
 
 [[noreturn]] void usage(const std::string& problem)
@@ -54,6 +73,14 @@ Options parse(const QStringList& args)
     Options options;
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
+        if (arg == QStringLiteral("--sign-in")) {
+            options.signIn = true;
+            continue;
+        }
+        if (arg == QStringLiteral("--onboarding")) {
+            options.onboarding = true;
+            continue;
+        }
         if (i + 1 >= args.size())
             usage(arg.toStdString() + " needs a value");
         const QString value = args[++i];
@@ -66,7 +93,7 @@ Options parse(const QStringList& args)
             options.runs = value.toInt(&ok);
         else
             usage("unknown argument " + arg.toStdString());
-        if (!ok || options.entries < 1 || options.runs < 1)
+        if (!ok || options.entries < 1 || (options.runs && *options.runs < 1))
             usage(arg.toStdString() + " needs a positive number");
     }
     return options;
@@ -199,6 +226,120 @@ QCoro::Task<qint64> timeOpens(CoreLib& core, const tools::VaultOwner& owner, Htt
     co_return timer.nsecsElapsed();
 }
 
+double medianMs(std::vector<qint64> nanos)
+{
+    std::sort(nanos.begin(), nanos.end());
+    return double(nanos[nanos.size() / 2]) / 1e6;
+}
+
+// An application scope over a fresh preference file in `dir`, against the services.
+std::unique_ptr<AppScope> benchScope(const QTemporaryDir& dir, const tools::ServicesEnv& env,
+                                     std::shared_ptr<CoreLib> core)
+{
+    AppScopeOptions scopeOptions;
+    scopeOptions.coreLib = std::move(core);
+    scopeOptions.services.authBaseUrl = env.authBaseUrl;
+    scopeOptions.services.assetsBaseUrl = env.assetsBaseUrl;
+    scopeOptions.http = std::make_shared<HttpClientFactory>(HttpTrustSettings{env.caFile, Pinset()});
+    return std::make_unique<AppScope>(PreferenceStore::fromValues(dir.filePath(QStringLiteral("preferences.json")), {}),
+                                      scopeOptions);
+}
+
+// Sign-in from the call to the unlocked session, for a registered owner whose
+// vault lies on the device, and the core's unwrap alone.
+QCoro::Task<int> benchSignIn(const Options& options, const tools::ServicesEnv& env, std::shared_ptr<CoreLib> core)
+{
+    const int runs = options.runs.value_or(20);
+    const QString passphrase = QStringLiteral("correct horse battery 42");
+    QTemporaryDir dir;
+    const std::unique_ptr<AppScope> made = benchScope(dir, env, core);
+    AppScope& scope = *made;
+
+    const CodeFor codeFor = [&env](QString email) -> QCoro::Task<qint64> {
+        const ControlAnswer sent =
+            co_await sendControlRequest(env.controlUrl + QStringLiteral("/outbox"), env.controlSecret, QByteArrayLiteral("GET"), QJsonObject());
+        qint64 code = -1;
+        for (const QJsonValue& entry : QJsonDocument::fromJson(sent.body).array())
+            if (entry.toObject().value(QStringLiteral("email")).toString() == email)
+                code = entry.toObject().value(QStringLiteral("code")).toString().toLongLong();
+        co_return code;
+    };
+    const QString email = QStringLiteral("bench-%1@example.test").arg(QDateTime::currentMSecsSinceEpoch());
+    co_await registerOwnerWithServices(scope, codeFor, QStringLiteral("Bench Owner"), email, passphrase);
+    QJsonObject limits;
+    limits.insert(QStringLiteral("signin_limit"), runs * 2 + 10);
+    co_await sendControlRequest(env.controlUrl + QStringLiteral("/auth-settings"), env.controlSecret,
+                                QByteArrayLiteral("POST"), limits);
+
+    SignInController& signIn = scope.feature<AuthScope>().signInController();
+    VaultSessionController& session = scope.feature<AuthScope>().session();
+    QElapsedTimer timer;
+    std::vector<qint64> signIns;
+    for (int run = 0; run < runs; ++run) {
+        session.signOut();
+        timer.start();
+        if (!co_await signIn.signIn(passphrase))
+            throw std::runtime_error(std::string("sign-in failed"));
+        signIns.push_back(timer.nsecsElapsed());
+    }
+    OnboardingScope& onboarding = scope.feature<OnboardingScope>();
+    const QByteArray wrapped = onboarding.onboardingStore().wrappedSecret().value_or(QByteArray());
+    std::vector<qint64> unwraps;
+    for (int run = 0; run < runs; ++run) {
+        timer.start();
+        const MasterSecretHandle handle = co_await onboarding.onboardingApi().unwrapAtRest(wrapped, passphrase);
+        unwraps.push_back(timer.nsecsElapsed());
+        onboarding.onboardingApi().disposeHandle(handle);
+    }
+    const double signInMs = medianMs(signIns);
+    const double unwrapMs = medianMs(unwraps);
+    std::printf("sign-in, call to unlocked session: median %.0f ms of %d (target 1000 ms)\n", signInMs, runs);
+    std::printf("the core's unwrap of the stored secret: median %.0f ms, %.0f%% of sign-in\n", unwrapMs,
+                100.0 * unwrapMs / signInMs);
+    co_return 0;
+}
+
+// A fresh controller each run: a new vault, then three typed words checked
+// and the sign-up request sent to the services.
+QCoro::Task<int> benchOnboarding(const Options& options, const tools::ServicesEnv& env, std::shared_ptr<CoreLib> core)
+{
+    const int runs = options.runs.value_or(20);
+    QTemporaryDir dir;
+    const std::unique_ptr<AppScope> made = benchScope(dir, env, core);
+    AppScope& scope = *made;
+    QJsonObject limits;
+    limits.insert(QStringLiteral("signup_limit"), runs * 2 + 10);
+    co_await sendControlRequest(env.controlUrl + QStringLiteral("/auth-settings"), env.controlSecret,
+                                QByteArrayLiteral("POST"), limits);
+
+    OnboardingScope& onboarding = scope.feature<OnboardingScope>();
+    const QString name = QStringLiteral("Bench Owner");
+    const qint64 stamp = QDateTime::currentMSecsSinceEpoch();
+    QElapsedTimer timer;
+    std::vector<qint64> generates;
+    std::vector<qint64> signups;
+    for (int run = 0; run < runs; ++run) {
+        OnboardingController& controller = onboarding.replaceOnboardingController();
+        timer.start();
+        co_await controller.generateVault();
+        generates.push_back(timer.nsecsElapsed());
+        const QStringList words = controller.state().phrase.value_or(QStringList());
+        if (words.size() < 3)
+            throw std::runtime_error(std::string("no phrase"));
+        const QMap<int, QString> typed{{0, words[0]}, {1, words[1]}, {2, words[2]}};
+        const QString email = QStringLiteral("bench-onb-%1-%2@example.test").arg(stamp).arg(run);
+        timer.start();
+        const bool checked = co_await controller.verifyEnteredWords(typed);
+        const bool sent = co_await controller.beginSignup(name, email);
+        signups.push_back(timer.nsecsElapsed());
+        if (!checked || !sent)
+            throw std::runtime_error(std::string("word check or sign-up failed"));
+    }
+    std::printf("generateVault: median %.0f ms of %d (target 500 ms)\n", medianMs(generates), runs);
+    std::printf("word check and beginSignup: median %.0f ms of %d (target 500 ms)\n", medianMs(signups), runs);
+    co_return 0;
+}
+
 QCoro::Task<int> bench(Options options)
 {
     std::unique_ptr<OwnServices> own;
@@ -208,6 +349,10 @@ QCoro::Task<int> bench(Options options)
     }
     const tools::ServicesEnv env = tools::ServicesEnv::read(options.envFile);
     const std::shared_ptr<CoreLib> core = co_await bindNativeCore();
+    if (options.signIn)
+        co_return co_await benchSignIn(options, env, core);
+    if (options.onboarding)
+        co_return co_await benchOnboarding(options, env, core);
     const std::shared_ptr<Clock> clock = systemClock();
     const auto master = co_await bindings::onboarding::generateMasterSecret(*core);
     const tools::VaultOwner owner = co_await tools::vaultOwner(*master);
@@ -224,7 +369,7 @@ QCoro::Task<int> bench(Options options)
                 int(vaultSections().size()), fillSeconds);
 
     std::vector<qint64> reads;
-    for (int run = 0; run < options.runs; ++run) {
+    for (int run = 0; run < options.runs.value_or(3); ++run) {
         const QString token = co_await tools::controlToken(env, owner.userId);
         Session reader(*core, *clock, env, owner, token);
         timer.restart();

@@ -21,6 +21,7 @@ ServicesEnv ServicesEnv::read(const QString& path)
         throw std::invalid_argument("cannot read the env file " + path.toStdString());
     ServicesEnv env;
     const std::pair<const char*, QString*> wanted[] = {
+        {"TESTAVIA_AUTH_BASE_URL", &env.authBaseUrl},
         {"TESTAVIA_ASSETS_BASE_URL", &env.assetsBaseUrl},
         {"TESTAVIA_EXTRA_CA_FILE", &env.caFile},
         {"TESTAVIA_SERVICES_CONTROL_URL", &env.controlUrl},

@@ -19,6 +19,7 @@ namespace tav::tools {
 
 // What the tools read from the services' env file.
 struct ServicesEnv {
+    QString authBaseUrl;
     QString assetsBaseUrl;
     QString caFile;
     QString controlUrl;

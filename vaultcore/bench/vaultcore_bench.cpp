@@ -10,6 +10,14 @@
 //   Stream/Seal/Lib      a sealer's pieces (MB/s), per chunk size
 //   Stream/Seal/Abi      sealChunk through the exports
 //   Stream/RawAead       the detached XChaCha20-Poly1305 on the same buffers
+//   Stream/Seal/Paired   eight sealChunk calls through the exports, then the
+//                        raw AEAD eight times on pieces of the same size, in
+//                        every iteration: the median time of each (abi_us,
+//                        raw_us) and the share of the raw speed reached
+//                        through the exports (share_pct). Measured this
+//                        closely together, neither side is favoured by a
+//                        machine whose load changes; in runs of eight, the
+//                        calls follow each other as a stream's pieces do
 //   MlKem/<op>/Lib|Abi   key generation from a seed, encapsulation,
 //                        decapsulation: the library function, and the
 //                        operation through the exports
@@ -18,6 +26,8 @@
 //   Call/Noop/Abi        the same through the exports: the fixed cost of one
 //                        asynchronous call (buffer, hand-off to a worker,
 //                        posted answer, the caller woken)
+//   Call/Noop/AbiSleepingClient  the same for a client that sleeps at once
+//                        while it waits (see "calling through the exports")
 //
 // After the table, a summary sets each ABI row against its raw row: the
 // fixed cost of a call (Abi - Direct) and stream sealing through the exports
@@ -26,15 +36,19 @@
 //
 // Not run by ctest. Build in Release: cmake -DCMAKE_BUILD_TYPE=Release.
 #include <benchmark/benchmark.h>
+#include <immintrin.h>
 #include <sodium.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <string>
+#include <thread>
 
 #include "dispatch.h"
 #include "hash.h"
@@ -64,16 +78,41 @@ const Keys &keys() {
 }
 
 // ---- calling through the exports -------------------------------------------------
+//
+// The client here waits as a streaming client does: it spins for up to
+// g_client_spin (about a megabyte piece's time), yielding the CPU every few
+// microseconds, then sleeps on a condition variable.
+// The post function copies the answer, as the header asks, into a buffer the
+// client keeps from call to call.
 
+std::atomic<int> g_ready{0};
 std::mutex g_mutex;
-std::condition_variable g_cv;
-std::optional<std::vector<std::uint8_t>> g_answer;
+std::condition_variable g_answered;
+std::vector<std::uint8_t> g_answer;
+constexpr std::chrono::microseconds kClientSpin{1000};
+std::chrono::microseconds g_client_spin = kClientSpin;
 
 bool post(std::int64_t, const vaultcore_message *msg) {
-  std::lock_guard lock(g_mutex);
-  g_answer.emplace(msg->data, msg->data + msg->len);
-  g_cv.notify_all();
+  g_answer.assign(msg->data, msg->data + msg->len);
+  {
+    std::lock_guard lock(g_mutex);
+    g_ready.store(1, std::memory_order_release);
+  }
+  g_answered.notify_one();
   return true;
+}
+
+void wait_answer() {
+  const auto until = std::chrono::steady_clock::now() + g_client_spin;
+  for (unsigned i = 0; g_client_spin.count() > 0 && g_ready.load(std::memory_order_acquire) == 0; ++i) {
+    _mm_pause();
+    if (i % 64 == 63) {
+      if (std::chrono::steady_clock::now() >= until) break;
+      std::this_thread::yield();
+    }
+  }
+  std::unique_lock lock(g_mutex);
+  g_answered.wait(lock, [] { return g_ready.load(std::memory_order_acquire) != 0; });
 }
 
 class Args {
@@ -102,7 +141,9 @@ class Args {
   std::vector<std::uint8_t> data_;
 };
 
-std::vector<std::uint8_t> call_async(std::int32_t op, const Args &a) {
+// Writes the arguments into a buffer of the core, dispatches it and waits for
+// the answer (valid until the next call).
+const std::vector<std::uint8_t> &call_async(std::int32_t op, const Args &a) {
   static const bool init = [] {
     vaultcore_store_post_object(&post);
     return true;
@@ -110,28 +151,35 @@ std::vector<std::uint8_t> call_async(std::int32_t op, const Args &a) {
   (void)init;
   const auto n = static_cast<std::int32_t>(a.data().size());
   std::uint8_t *buf = vaultcore_bytes_new(n);
-  std::memcpy(buf, a.data().data(), a.data().size());
-  {
-    std::lock_guard lock(g_mutex);
-    g_answer.reset();
-  }
+  if (n) std::memcpy(buf, a.data().data(), a.data().size());
+  g_ready.store(0, std::memory_order_relaxed);
   vaultcore_dispatch_async(op, 1, buf, n, n);
-  std::unique_lock lock(g_mutex);
-  g_cv.wait(lock, [] { return g_answer.has_value(); });
-  if ((*g_answer)[0] != 0) throw std::runtime_error("operation failed");
-  return std::move(*g_answer);
+  wait_answer();
+  if (g_answer.empty() || g_answer[0] != 0) throw std::runtime_error("operation failed");
+  return g_answer;
 }
 
 // ---- the fixed cost of a call -------------------------------------------------------
 
 void Call_Noop_Direct(benchmark::State &state) {
+  std::uint8_t buffer[16];  // an empty argument buffer and its slack
   for (auto _ : state)
-    benchmark::DoNotOptimize(vc::dispatch::run(VAULTCORE_OP_UPDATER_APP_RUN, {}, vc::dispatch::Mode::async));
+    benchmark::DoNotOptimize(
+        vc::dispatch::run(VAULTCORE_OP_UPDATER_APP_RUN, vc::MutableByteView(buffer), 0, vc::dispatch::Mode::async));
 }
 
 void Call_Noop_Abi(benchmark::State &state) {
   const Args none;
-  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_UPDATER_APP_RUN, none));
+  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_UPDATER_APP_RUN, none).data());
+}
+
+// The same for a client that sleeps at once while it waits: the hand-off then
+// includes waking it.
+void Call_Noop_AbiSleepingClient(benchmark::State &state) {
+  const Args none;
+  g_client_spin = std::chrono::microseconds(0);
+  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_UPDATER_APP_RUN, none).data());
+  g_client_spin = kClientSpin;
 }
 
 // ---- items ------------------------------------------------------------------------
@@ -149,7 +197,7 @@ void Item_Seal_Abi(benchmark::State &state) {
   const Bytes aad(36, 'a'), pt(kItemBytes, 7);
   Args a;
   a.bytes(k.x_pk).bytes(k.kem_pk).bytes(aad).bytes(pt);
-  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_SEAL_ITEM, a));
+  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_SEAL_ITEM, a).data());
 }
 
 void Item_Seal_Raw(benchmark::State &state) {
@@ -184,7 +232,7 @@ void Item_Open_Abi(benchmark::State &state) {
   const auto s = vc::item::seal(k.x_pk, k.kem_pk, aad, pt);
   Args a;
   a.bytes(k.x_sk).bytes(k.seed).bytes(s.wrapped_key).bytes(aad).bytes(s.ciphertext);
-  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_OPEN_ITEM, a));
+  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_OPEN_ITEM, a).data());
 }
 
 // Opening from the seed expands the ML-KEM key (a key generation) first.
@@ -236,23 +284,73 @@ void Stream_RawAead(benchmark::State &state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * n));
 }
 
+// A stream sealer to the keys, begun through the exports.
+std::uint64_t begin_sealer(const Keys &k) {
+  Args begin;
+  begin.bytes(k.x_pk).bytes(k.kem_pk);
+  const std::vector<std::uint8_t> &answer = call_async(VAULTCORE_OP_BEGIN_SEAL_STREAM, begin);
+  std::uint64_t sealer = 0;
+  for (int i = 0; i < 8; ++i) sealer |= static_cast<std::uint64_t>(answer[1 + i]) << (8 * i);
+  return sealer;
+}
+
 void Stream_Seal_Abi(benchmark::State &state) {
   const Keys &k = keys();
   const auto n = static_cast<std::size_t>(state.range(0));
   const Bytes aad(36, 'a'), in(n, 9);
-  Args begin;
-  begin.bytes(k.x_pk).bytes(k.kem_pk);
-  const auto answer = call_async(VAULTCORE_OP_BEGIN_SEAL_STREAM, begin);
-  std::uint64_t sealer = 0;
-  for (int i = 0; i < 8; ++i) sealer |= static_cast<std::uint64_t>(answer[1 + i]) << (8 * i);
+  const std::uint64_t sealer = begin_sealer(k);
   Args a;
   a.u64(sealer).bytes(aad).bytes(in);
   for (auto _ : state) {
     vaultcore_retain_handle_stream_sealer(sealer);
-    benchmark::DoNotOptimize(call_async(VAULTCORE_OP_SEAL_CHUNK, a));
+    benchmark::DoNotOptimize(call_async(VAULTCORE_OP_SEAL_CHUNK, a).data());
   }
   vaultcore_release_handle_stream_sealer(sealer);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * n));
+}
+
+double median(std::vector<double> &v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+void Stream_Seal_Paired(benchmark::State &state) {
+  const Keys &k = keys();
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const Bytes aad(36, 'a'), in(n, 9), key(32, 3);
+  Bytes out(n + 16);
+  std::uint8_t nonce[24] = {};
+  const std::uint64_t sealer = begin_sealer(k);
+  Args a;
+  a.u64(sealer).bytes(aad).bytes(in);
+  std::vector<double> abi_us, raw_us;
+  using clock = std::chrono::steady_clock;
+  constexpr int kRun = 8;
+  const auto us = [](clock::time_point from, clock::time_point to) {
+    return std::chrono::duration<double, std::micro>(to - from).count();
+  };
+  for (auto _ : state) {
+    for (int i = 0; i < kRun; ++i) {
+      const auto t0 = clock::now();
+      vaultcore_retain_handle_stream_sealer(sealer);
+      benchmark::DoNotOptimize(call_async(VAULTCORE_OP_SEAL_CHUNK, a).data());
+      abi_us.push_back(us(t0, clock::now()));
+    }
+    for (int i = 0; i < kRun; ++i) {
+      const auto t0 = clock::now();
+      crypto_aead_xchacha20poly1305_ietf_encrypt_detached(out.data(), out.data() + n, nullptr, in.data(), n,
+                                                          aad.data(), aad.size(), nullptr, nonce, key.data());
+      benchmark::DoNotOptimize(out.data());
+      raw_us.push_back(us(t0, clock::now()));
+    }
+  }
+  vaultcore_release_handle_stream_sealer(sealer);
+  const double abi = median(abi_us), raw = median(raw_us);
+  state.counters["abi_us"] = abi;
+  state.counters["raw_us"] = raw;
+  state.counters["share_pct"] = abi > 0 ? 100.0 * raw / abi : 0;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * n * 2 * kRun));
 }
 
 // ---- ML-KEM-1024 -----------------------------------------------------------------
@@ -268,7 +366,7 @@ void MlKem_KeyGen_Lib(benchmark::State &state) {
 void MlKem_KeyGen_Abi(benchmark::State &state) {
   Args a;
   a.bytes(keys().seed);
-  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_KEM_PUBLIC_KEY_FROM_SEED, a));
+  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_KEM_PUBLIC_KEY_FROM_SEED, a).data());
 }
 
 void MlKem_Encaps_Lib(benchmark::State &state) {
@@ -282,7 +380,7 @@ void MlKem_Encaps_Lib(benchmark::State &state) {
 void MlKem_Encaps_Abi(benchmark::State &state) {
   Args a;
   a.bytes(keys().kem_pk);
-  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_KEM_ENCAPSULATE, a));
+  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_KEM_ENCAPSULATE, a).data());
 }
 
 void MlKem_Decaps_Lib(benchmark::State &state) {
@@ -310,7 +408,7 @@ void MlKem_Decaps_Abi(benchmark::State &state) {
   vc::mlkem1024::encapsulate(k.kem_pk.data(), ct.data(), ss.data());
   Args a;
   a.bytes(k.seed).bytes(ct);
-  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_KEM_DECAPSULATE, a));
+  for (auto _ : state) benchmark::DoNotOptimize(call_async(VAULTCORE_OP_KEM_DECAPSULATE, a).data());
 }
 
 // For scale: the classical half of the hybrid.
@@ -327,6 +425,7 @@ void X25519_KeyExchange(benchmark::State &state) {
 
 BENCHMARK(Call_Noop_Direct)->Name("Call/Noop/Direct")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Call_Noop_Abi)->Name("Call/Noop/Abi")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(Call_Noop_AbiSleepingClient)->Name("Call/Noop/AbiSleepingClient")->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Item_Seal_Raw)->Name("Item/Seal/Raw")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Item_Seal_Lib)->Name("Item/Seal/Lib")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Item_Seal_Abi)->Name("Item/Seal/Abi")->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -336,6 +435,7 @@ BENCHMARK(Item_Open_Abi)->Name("Item/Open/Abi")->Unit(benchmark::kMicrosecond)->
 BENCHMARK(Stream_RawAead)->Name("Stream/RawAead")->Arg(64 << 10)->Arg(1 << 20);
 BENCHMARK(Stream_Seal_Lib)->Name("Stream/Seal/Lib")->Arg(64 << 10)->Arg(1 << 20);
 BENCHMARK(Stream_Seal_Abi)->Name("Stream/Seal/Abi")->Arg(64 << 10)->Arg(1 << 20)->UseRealTime();
+BENCHMARK(Stream_Seal_Paired)->Name("Stream/Seal/Paired")->Arg(64 << 10)->Arg(1 << 20)->UseRealTime();
 BENCHMARK(MlKem_KeyGen_Lib)->Name("MlKem/KeyGen/Lib")->Unit(benchmark::kMicrosecond);
 BENCHMARK(MlKem_KeyGen_Abi)->Name("MlKem/KeyGen/Abi")->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(MlKem_Encaps_Lib)->Name("MlKem/Encaps/Lib")->Unit(benchmark::kMicrosecond);
@@ -354,6 +454,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   struct Row {
     double real_us = 0;
     double bytes_per_second = 0;
+    double abi_us = 0, raw_us = 0, share_pct = 0;  // paired rows
   };
 
   void ReportRuns(const std::vector<Run> &runs) override {
@@ -365,8 +466,14 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       std::string name = r.run_name.str();
       Row row;
       row.real_us = r.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-      const auto it = r.counters.find("bytes_per_second");
-      if (it != r.counters.end()) row.bytes_per_second = it->second;
+      const auto counter = [&r](const char *name) {
+        const auto it = r.counters.find(name);
+        return it == r.counters.end() ? 0.0 : static_cast<double>(it->second);
+      };
+      row.bytes_per_second = counter("bytes_per_second");
+      row.abi_us = counter("abi_us");
+      row.raw_us = counter("raw_us");
+      row.share_pct = counter("share_pct");
       if (median || !rows_.count(name)) rows_[name] = row;
     }
   }
@@ -377,6 +484,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     if (direct && abi)
       std::printf("  no-op async call: ABI %.2f us, direct %.3f us, fixed cost %.2f us\n", abi->real_us,
                   direct->real_us, abi->real_us - direct->real_us);
+    if (const Row *sleeping = find("Call/Noop/AbiSleepingClient/real_time"); direct && sleeping)
+      std::printf("  no-op async call, client sleeping while it waits: fixed cost %.2f us\n",
+                  sleeping->real_us - direct->real_us);
     for (const char *size : {"65536", "1048576"}) {
       const Row *raw = find(std::string("Stream/RawAead/") + size);
       const Row *sealed = find(std::string("Stream/Seal/Abi/") + size + "/real_time");
@@ -384,6 +494,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         std::printf("  stream sealing, %7s-byte pieces: ABI %.0f MB/s, raw AEAD %.0f MB/s = %.0f %%\n", size,
                     sealed->bytes_per_second / 1e6, raw->bytes_per_second / 1e6,
                     100.0 * sealed->bytes_per_second / raw->bytes_per_second);
+      if (const Row *paired = find(std::string("Stream/Seal/Paired/") + size + "/real_time"); paired)
+        std::printf("    paired, medians per piece: ABI %.1f us, raw AEAD %.1f us = %.0f %%\n", paired->abi_us,
+                    paired->raw_us, paired->share_pct);
     }
   }
 
@@ -398,6 +511,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char **argv) {
+  vc::crypto_init();  // before any row: libsodium picks its fastest implementations in sodium_init
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   SummaryReporter reporter;

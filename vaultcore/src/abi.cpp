@@ -3,6 +3,7 @@
 // the boundary.
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -15,23 +16,45 @@
 #include "secure_memory.h"
 #include "thread_pool.h"
 #include "vaultcore/vaultcore.h"
+#include "wire.h"
 
 namespace vc {
 namespace {
 
 // Argument buffers and synchronous answers live in the core's memory and are
-// tracked, so a wrong address given back is refused instead of freed.
+// tracked, so a wrong address given back is refused instead of freed. Every
+// argument buffer has wire::kArgSlack bytes after its capacity.
+//
+// Freed argument buffers of kKeepFrom bytes and more are kept for reuse (a
+// few, kKeepBytes in all, wiped first whenever they may hold a secret): a
+// stream's pieces would otherwise have the allocator give each megabyte back
+// to the system and fault it in again on the next call. Such buffers are
+// allocated in size classes (at most an eighth larger than asked for), so
+// calls of about the same size reuse them.
 class Buffers {
  public:
+  static constexpr std::size_t kKeepFrom = std::size_t{64} << 10;
+  static constexpr std::size_t kKeepCount = 4;
+  static constexpr std::size_t kKeepBytes = std::size_t{16} << 20;
+
+  static std::size_t block_size(std::int32_t capacity) noexcept {
+    const std::size_t n = static_cast<std::size_t>(capacity) + wire::kArgSlack;
+    if (n < kKeepFrom) return n;
+    const std::size_t step = std::bit_floor(n) / 8;
+    return (n + step - 1) / step * step;
+  }
+
   std::uint8_t *allocate(std::int32_t capacity) {
     if (capacity < 0) return nullptr;
-    auto *p = static_cast<std::uint8_t *>(std::malloc(capacity == 0 ? 1 : static_cast<std::size_t>(capacity)));
+    const std::size_t block = block_size(capacity);
+    std::uint8_t *p = take_kept(block);
+    if (!p) p = new (std::nothrow) std::uint8_t[block];
     if (!p) return nullptr;
     std::lock_guard lock(mutex_);
     try {
       args_.emplace(p, capacity);
     } catch (...) {
-      std::free(p);
+      delete[] p;
       return nullptr;
     }
     return p;
@@ -47,12 +70,31 @@ class Buffers {
     return cap;
   }
 
-  static void free_taken(std::uint8_t *p, std::int32_t capacity) noexcept {
-    secure_zero(p, static_cast<std::size_t>(capacity));
-    std::free(p);
+  // Frees (or keeps) a buffer taken from the table; wiped first unless it is
+  // known to hold nothing secret.
+  void free_taken(std::uint8_t *p, std::int32_t capacity, bool wipe = true) noexcept {
+    if (wipe) secure_zero(p, static_cast<std::size_t>(capacity) + wire::kArgSlack);
+    const std::size_t block = block_size(capacity);
+    if (block >= kKeepFrom) {
+      std::lock_guard lock(mutex_);
+      if (kept_count_ < kKeepCount && kept_bytes_ + block <= kKeepBytes) {
+        kept_[kept_count_++] = {p, block};
+        kept_bytes_ += block;
+        return;
+      }
+    }
+    delete[] p;
   }
 
-  vaultcore_sync_result keep_answer(Bytes answer) {
+  // Gives the kept buffers back (shutdown).
+  void drop_kept() noexcept {
+    std::lock_guard lock(mutex_);
+    for (std::size_t i = 0; i < kept_count_; ++i) delete[] kept_[i].p;
+    kept_count_ = 0;
+    kept_bytes_ = 0;
+  }
+
+  vaultcore_sync_result keep_answer(wire::OutBuffer answer) {
     const vaultcore_sync_result r{static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(answer.data())),
                                   static_cast<std::int32_t>(answer.size())};
     std::lock_guard lock(mutex_);
@@ -61,7 +103,7 @@ class Buffers {
   }
 
   void drop_answer(std::uint64_t address) {
-    Bytes dropped;  // zeroed and freed outside the lock
+    wire::OutBuffer dropped;  // wiped (unless public) and freed outside the lock
     std::lock_guard lock(mutex_);
     auto it = answers_.find(address);
     if (it == answers_.end()) return;
@@ -70,15 +112,37 @@ class Buffers {
   }
 
  private:
+  struct Kept {
+    std::uint8_t *p;
+    std::size_t block;
+  };
+
+  std::uint8_t *take_kept(std::size_t block) noexcept {
+    if (block < kKeepFrom) return nullptr;
+    std::lock_guard lock(mutex_);
+    for (std::size_t i = 0; i < kept_count_; ++i) {
+      if (kept_[i].block != block) continue;
+      std::uint8_t *p = kept_[i].p;
+      kept_bytes_ -= block;
+      kept_[i] = kept_[--kept_count_];
+      return p;
+    }
+    return nullptr;
+  }
+
   std::mutex mutex_;
   std::unordered_map<std::uint8_t *, std::int32_t> args_;
-  std::unordered_map<std::uint64_t, Bytes> answers_;
+  std::unordered_map<std::uint64_t, wire::OutBuffer> answers_;
+  Kept kept_[kKeepCount] = {};
+  std::size_t kept_count_ = 0;
+  std::size_t kept_bytes_ = 0;
 };
 
 // An argument buffer handed to the core by a dispatch.
 class OwnedArgs {
  public:
-  OwnedArgs(Buffers &buffers, std::uint8_t *p, std::int32_t capacity, std::int32_t length) noexcept {
+  OwnedArgs(Buffers &buffers, std::uint8_t *p, std::int32_t capacity, std::int32_t length) noexcept
+      : buffers_(buffers) {
     if (p == nullptr) {
       problem_ = length == 0 ? nullptr : "null argument buffer";
       return;
@@ -101,12 +165,17 @@ class OwnedArgs {
   OwnedArgs(const OwnedArgs &) = delete;
   OwnedArgs &operator=(const OwnedArgs &) = delete;
 
-  void reset() noexcept {
-    if (p_) Buffers::free_taken(p_, capacity_);
+  void reset(bool wipe = true) noexcept {
+    if (p_) buffers_.free_taken(p_, capacity_, wipe);
     p_ = nullptr;
   }
   const char *problem() const noexcept { return problem_; }
   ByteView args() const noexcept { return {p_, static_cast<std::size_t>(length_)}; }
+  // The whole buffer: capacity and slack, for answers written in place.
+  MutableByteView whole() const noexcept {
+    return {p_, p_ ? static_cast<std::size_t>(capacity_) + wire::kArgSlack : 0};
+  }
+  std::size_t length() const noexcept { return static_cast<std::size_t>(length_); }
   ByteView readable() const noexcept {  // what may be read despite a problem
     return p_ ? ByteView(p_, static_cast<std::size_t>(capacity_)) : ByteView();
   }
@@ -115,17 +184,18 @@ class OwnedArgs {
   ByteView as_dispatched() const noexcept { return problem_ ? readable() : args(); }
 
  private:
+  Buffers &buffers_;
   std::uint8_t *p_ = nullptr;
   std::int32_t capacity_ = 0;
   std::int32_t length_ = 0;
   const char *problem_ = nullptr;
 };
 
-Bytes answer_for(std::int32_t op, OwnedArgs &args, dispatch::Mode mode) noexcept {
-  Bytes answer = args.problem() ? dispatch::reject(op, args.problem(), args.readable())
-                                : dispatch::run(op, args.args(), mode);
-  args.reset();
-  return answer;
+// The answer may be a span of the argument buffer: free `args` only once it
+// has been delivered or copied.
+dispatch::Answer answer_for(std::int32_t op, OwnedArgs &args, dispatch::Mode mode) noexcept {
+  return args.problem() ? dispatch::reject(op, args.problem(), args.readable())
+                        : dispatch::run(op, args.whole(), args.length(), mode);
 }
 
 class Runtime {
@@ -148,6 +218,7 @@ class Runtime {
       pool = std::move(pool_);
     }
     if (pool) pool->stop();
+    buffers.drop_kept();
   }
 
  private:
@@ -189,8 +260,9 @@ class OperationJob final : public Job {
 
   void run() noexcept override {
     ran_ = true;
-    const Bytes answer = answer_for(op_, args_, dispatch::Mode::async);
-    deliver(op_, channel_, answer.empty() ? dispatch::out_of_memory_answer() : ByteView(answer));
+    const dispatch::Answer answer = answer_for(op_, args_, dispatch::Mode::async);
+    deliver(op_, channel_, answer.empty() ? dispatch::out_of_memory_answer() : answer.bytes());
+    args_.reset(answer.args_secret());
   }
 
  private:
@@ -240,11 +312,11 @@ VAULTCORE_API uint8_t *vaultcore_bytes_resize(uint8_t *address, int32_t old_capa
     if (fresh == nullptr) return nullptr;  // the old buffer stays valid
     const std::int32_t known = b.take(address);
     if (known < 0) {  // not ours: leave it alone
-      vc::Buffers::free_taken(fresh, b.take(fresh));
+      b.free_taken(fresh, b.take(fresh));
       return nullptr;
     }
     std::memcpy(fresh, address, static_cast<std::size_t>(std::min(known, new_capacity)));
-    vc::Buffers::free_taken(address, known);
+    b.free_taken(address, known);
     return fresh;
   } catch (...) {
     return nullptr;
@@ -273,10 +345,12 @@ VAULTCORE_API void vaultcore_dispatch_async(int32_t operation, int64_t reply_cha
 VAULTCORE_API vaultcore_sync_result vaultcore_dispatch_sync(int32_t operation, uint8_t *buffer,
                                                             int32_t capacity, int32_t length) {
   vc::OwnedArgs args(runtime().buffers, buffer, capacity, length);
-  vc::Bytes answer = vc::answer_for(operation, args, vc::dispatch::Mode::sync);
+  vc::dispatch::Answer answer = vc::answer_for(operation, args, vc::dispatch::Mode::sync);
   try {
-    if (answer.empty()) answer = vc::to_bytes(vc::dispatch::out_of_memory_answer());
-    return runtime().buffers.keep_answer(std::move(answer));
+    vc::wire::OutBuffer kept = answer.take();
+    args.reset(answer.args_secret());
+    if (kept.empty()) kept.append(vc::dispatch::out_of_memory_answer());
+    return runtime().buffers.keep_answer(std::move(kept));
   } catch (...) {
     return vaultcore_sync_result{0, 0};
   }

@@ -1,7 +1,9 @@
 #include "dispatch.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "at_rest.h"
@@ -45,6 +47,7 @@ void derive_identity(ArgReader &r, AnswerWriter &w) {
   w.bytes(id.ed25519_pk);
   w.bytes(id.x25519_pk);
   w.bytes(id.mlkem_pk);
+  w.mark_public();
 }
 
 void sign_challenge(ArgReader &r, AnswerWriter &w) {
@@ -52,6 +55,7 @@ void sign_challenge(ArgReader &r, AnswerWriter &w) {
   const ByteView challenge = r.bytes();
   r.end();
   w.bytes(identity::sign(*h, challenge));
+  w.mark_public();
 }
 
 void verify_phrase(ArgReader &r, AnswerWriter &w) {
@@ -78,17 +82,20 @@ void derive_secret_keys(ArgReader &r, AnswerWriter &w) {
 
 // ---- StreamItemOpener / StreamItemSealer ----------------------------------
 
+// A piece is opened in place: its plaintext overwrites its ciphertext in the
+// argument buffer and is answered from there (the buffer is wiped when freed).
 void open_piece(ArgReader &r, AnswerWriter &w, bool final) {
   auto opener = r.handle<stream::Opener>();
   const ByteView aad = r.bytes();
-  const ByteView sealed = r.bytes();
+  const MutableByteView sealed = r.mutable_bytes();
   r.end();
   if (sealed.size() < stream::kPieceOverhead) {
     opener->open(aad, sealed, final);  // fails, and marks the stream failed
     return;
   }
-  w.reserve(1 + 4 + sealed.size());
-  opener->open(aad, sealed, w.reserve_bytes(sealed.size() - stream::kPieceOverhead), final);
+  const MutableByteView plain = sealed.first(sealed.size() - stream::kPieceOverhead);
+  opener->open(aad, sealed, plain, final);
+  w.in_args(plain, true);
 }
 void open_chunk(ArgReader &r, AnswerWriter &w) { open_piece(r, w, false); }
 void open_final(ArgReader &r, AnswerWriter &w) { open_piece(r, w, true); }
@@ -97,15 +104,24 @@ void nonce_prefix(ArgReader &r, AnswerWriter &w) {
   auto sealer = r.handle<stream::Sealer>();
   r.end();
   w.bytes(sealer->nonce_prefix());
+  w.mark_public();
 }
 
+// A piece is sealed in place: its ciphertext overwrites its plaintext in the
+// argument buffer, the tag goes into the 16 bytes after it (the buffer's
+// spare capacity or slack), and the buffer, holding no plaintext any more,
+// is answered from and freed without wiping. If sealing fails, nothing was
+// written and the buffer is wiped as usual.
 void seal_piece(ArgReader &r, AnswerWriter &w, bool final) {
   auto sealer = r.handle<stream::Sealer>();
   const ByteView aad = r.bytes();
-  const ByteView piece = r.bytes();
+  const MutableByteView piece = r.mutable_bytes();
   r.end();
-  w.reserve(1 + 4 + piece.size() + stream::kPieceOverhead);
-  sealer->seal(aad, piece, w.reserve_bytes(piece.size() + stream::kPieceOverhead), final);
+  if (r.room_from(piece.data()) < piece.size() + stream::kPieceOverhead)
+    throw std::logic_error("argument buffer without room for a tag");
+  const MutableByteView sealed(piece.data(), piece.size() + stream::kPieceOverhead);
+  sealer->seal(aad, piece, sealed, final);
+  w.in_args(sealed, false);
 }
 void seal_chunk(ArgReader &r, AnswerWriter &w) { seal_piece(r, w, false); }
 void seal_final(ArgReader &r, AnswerWriter &w) { seal_piece(r, w, true); }
@@ -114,6 +130,7 @@ void wrapped_key(ArgReader &r, AnswerWriter &w) {
   auto sealer = r.handle<stream::Sealer>();
   r.end();
   w.bytes(sealer->wrapped_key());
+  w.mark_public();
 }
 
 // ---- free operations ---------------------------------------------------------
@@ -128,6 +145,7 @@ void aead_seal(ArgReader &r, AnswerWriter &w) {
   const ByteView key = r.bytes(), aad = r.bytes(), plaintext = r.bytes();
   r.end();
   w.bytes(aead::seal(key, aad, plaintext));
+  w.mark_public();
 }
 
 void apply_updates_and_restart(ArgReader &r, AnswerWriter &) {
@@ -222,6 +240,7 @@ void kem_public_key_from_seed(ArgReader &r, AnswerWriter &w) {
   Bytes pk(mlkem1024::kPublicKeyBytes);
   mlkem1024::public_key_from_seed(seed.data(), pk.data());
   w.bytes(pk);
+  w.mark_public();
 }
 
 void master_recovery_phrase(ArgReader &r, AnswerWriter &w) {
@@ -253,6 +272,7 @@ void seal_item(ArgReader &r, AnswerWriter &w) {
   w.reserve(1 + 8 + s.wrapped_key.size() + s.ciphertext.size());
   w.bytes(s.wrapped_key);
   w.bytes(s.ciphertext);
+  w.mark_public();
 }
 
 void slip39_wordlist(ArgReader &r, AnswerWriter &w) {
@@ -260,6 +280,7 @@ void slip39_wordlist(ArgReader &r, AnswerWriter &w) {
   const auto words = slip39::wordlist();
   w.i32(static_cast<std::int32_t>(words.size()));
   for (std::string_view word : words) w.text(word);
+  w.mark_public();
 }
 
 void unwrap(ArgReader &r, AnswerWriter &w) {
@@ -283,6 +304,7 @@ void wrap_to_recipient(ArgReader &r, AnswerWriter &w) {
   r.end();
   expect_size(key, 32, "wrapped key must be 32 bytes");
   w.bytes(wrap::wrap_key(x25519_pk, mlkem_pk, key, wrap::Purpose::key));
+  w.mark_public();
 }
 
 void x25519_public_key_from_seed(ArgReader &r, AnswerWriter &w) {
@@ -292,6 +314,7 @@ void x25519_public_key_from_seed(ArgReader &r, AnswerWriter &w) {
   std::array<std::uint8_t, 32> pk;
   x25519::public_key(sk.data(), pk.data());
   w.bytes(pk);
+  w.mark_public();
 }
 
 // ---- the table -----------------------------------------------------------------
@@ -372,24 +395,30 @@ const Entry *find_entry(std::int32_t op) noexcept {
   return nullptr;
 }
 
-Bytes text_answer(std::uint8_t action, std::string_view message) {
-  Bytes out{action};
+Answer text_answer(std::uint8_t action, std::string_view message) {
+  wire::OutBuffer out;
+  const std::uint8_t head[1] = {action};
+  out.append(head);
   const auto n = static_cast<std::uint32_t>(message.size());
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(n >> (8 * i)));
-  append(out, as_bytes(message));
-  return out;
+  const std::uint8_t len[4] = {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
+                               static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 24)};
+  out.append(len);
+  out.append(as_bytes(message));
+  return Answer(std::move(out));
 }
 
-Bytes panic_answer(std::string_view message) { return text_answer(VAULTCORE_ACTION_PANIC, message); }
+Answer panic_answer(std::string_view message) { return text_answer(VAULTCORE_ACTION_PANIC, message); }
 
-Bytes crypto_error_answer(CryptoError code) {
-  Bytes out{VAULTCORE_ACTION_ERROR};
+Answer crypto_error_answer(CryptoError code) {
   const auto v = static_cast<std::uint32_t>(code);
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-  return out;
+  const std::uint8_t bytes[5] = {VAULTCORE_ACTION_ERROR, static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                                 static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+  wire::OutBuffer out;
+  out.append(bytes);
+  return Answer(std::move(out));
 }
 
-Bytes text_error_answer(std::string_view message) { return text_answer(VAULTCORE_ACTION_ERROR, message); }
+Answer text_error_answer(std::string_view message) { return text_answer(VAULTCORE_ACTION_ERROR, message); }
 
 // Gives back the reference a client lent for a call whose handler never ran.
 void release_lent(const Entry *e, ByteView readable) noexcept {
@@ -410,20 +439,28 @@ const OpInfo *find(std::int32_t op) noexcept {
   return e ? &e->info : nullptr;
 }
 
-Bytes run(std::int32_t op, ByteView args, Mode mode) noexcept {
+wire::OutBuffer Answer::take() {
+  if (!in_args_.data()) return std::move(own_);
+  wire::OutBuffer copy;
+  copy.append(in_args_);
+  return copy;
+}
+
+Answer run(std::int32_t op, MutableByteView buffer, std::size_t length, Mode mode) noexcept {
   const Entry *e = find_entry(op);
   try {
     if (!e) return panic_answer("vaultcore: unknown operation " + std::to_string(op));
     if (e->info.mode != mode) {
-      release_lent(e, args);
+      release_lent(e, buffer.first(length));
       return panic_answer("vaultcore: " + op_label(op, e) + " must be dispatched " +
                           (e->info.mode == Mode::sync ? "synchronously" : "asynchronously"));
     }
     crypto_init();
-    ArgReader reader(args);
+    ArgReader reader(buffer, length);
     AnswerWriter writer;
     e->handler(reader, writer);
-    return writer.take();
+    if (writer.in_args().data()) return Answer(writer.in_args(), writer.args_secret());
+    return Answer(writer.take());
   } catch (const CryptoFailure &f) {
     try {
       if (e && e->info.error == ErrorType::crypto) return crypto_error_answer(f.code());
@@ -453,7 +490,14 @@ Bytes run(std::int32_t op, ByteView args, Mode mode) noexcept {
   }
 }
 
-Bytes reject(std::int32_t op, const char *why, ByteView readable) noexcept {
+Bytes run(std::int32_t op, ByteView args, Mode mode) {
+  Bytes buffer(args.size() + wire::kArgSlack);
+  std::copy(args.begin(), args.end(), buffer.begin());
+  const Answer a = run(op, buffer, args.size(), mode);
+  return to_bytes(a.bytes());
+}
+
+Answer reject(std::int32_t op, const char *why, ByteView readable) noexcept {
   const Entry *e = find_entry(op);
   release_lent(e, readable);
   try {

@@ -2,7 +2,22 @@
 
 #include <algorithm>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace vc {
+namespace {
+
+inline void cpu_relax() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+  _mm_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+}  // namespace
 
 unsigned ThreadPool::default_size() {
   const unsigned hw = std::thread::hardware_concurrency();
@@ -18,6 +33,7 @@ ThreadPool::~ThreadPool() { stop(); }
 
 void ThreadPool::submit(std::unique_ptr<Job> &job) {
   std::unique_ptr<Job> dropped;  // destroyed outside the lock
+  bool wake = false;
   {
     std::lock_guard lock(mutex_);
     if (stopping_) {
@@ -25,8 +41,12 @@ void ThreadPool::submit(std::unique_ptr<Job> &job) {
       return;
     }
     queue_.push_back(std::move(job));
+    queued_.store(queue_.size(), std::memory_order_release);
+    // Every spinning worker checks the queue under the lock before it sleeps,
+    // so only the jobs beyond them need a sleeping worker woken.
+    wake = sleeping_ > 0 && queue_.size() > spinning_;
   }
-  wake_.notify_one();
+  if (wake) wake_.notify_one();
 }
 
 void ThreadPool::stop() {
@@ -34,7 +54,9 @@ void ThreadPool::stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
+    stop_flag_.store(true, std::memory_order_release);
     dropped.swap(queue_);
+    queued_.store(0, std::memory_order_release);
   }
   wake_.notify_all();
   dropped.clear();
@@ -49,24 +71,44 @@ void ThreadPool::wait_idle() {
   idle_.wait(lock, [this] { return (queue_.empty() && running_ == 0) || stopping_; });
 }
 
-void ThreadPool::worker() {
-  for (;;) {
-    std::unique_ptr<Job> job;
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (stopping_) return;
-      job = std::move(queue_.front());
-      queue_.pop_front();
-      ++running_;
+void ThreadPool::spin() const noexcept {
+  const auto until = std::chrono::steady_clock::now() + kSpin;
+  for (unsigned i = 1;; ++i) {
+    if (queued_.load(std::memory_order_acquire) != 0 || stop_flag_.load(std::memory_order_acquire)) return;
+    cpu_relax();
+    if (i % 64 == 0) {
+      if (std::chrono::steady_clock::now() >= until) return;
+      std::this_thread::yield();
     }
-    job->run();
-    job.reset();
-    {
-      std::lock_guard lock(mutex_);
+  }
+}
+
+void ThreadPool::worker() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    if (stopping_) return;
+    if (!queue_.empty()) {
+      std::unique_ptr<Job> job = std::move(queue_.front());
+      queue_.pop_front();
+      queued_.store(queue_.size(), std::memory_order_release);
+      ++running_;
+      lock.unlock();
+      job->run();
+      job.reset();
+      lock.lock();
       --running_;
       if (queue_.empty() && running_ == 0) idle_.notify_all();
+      continue;
     }
+    ++spinning_;
+    lock.unlock();
+    spin();
+    lock.lock();
+    --spinning_;
+    if (!queue_.empty() || stopping_) continue;
+    ++sleeping_;
+    wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    --sleeping_;
   }
 }
 

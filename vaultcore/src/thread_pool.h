@@ -1,7 +1,17 @@
 // The core's own worker threads for asynchronous operations: a fixed-size
 // pool with one FIFO queue, started on first use.
+//
+// A worker that runs out of jobs spins for a short while (kSpin, enough for
+// a client to copy in a megabyte) before it sleeps, so a client that
+// dispatches its next call promptly (a stream, one piece after the other)
+// hands it over without a wake-up; submitting wakes a sleeping worker only
+// when no spinning one is there to take the job. Spinning yields the CPU
+// every few microseconds, so a thread sharing it (the client, on a busy
+// machine) is not held up.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -20,6 +30,8 @@ class Job {
 
 class ThreadPool {
  public:
+  static constexpr std::chrono::microseconds kSpin{200};
+
   explicit ThreadPool(unsigned threads);
   ~ThreadPool();  // stop(): queued jobs are dropped, running ones finish
   ThreadPool(const ThreadPool &) = delete;
@@ -39,6 +51,8 @@ class ThreadPool {
 
  private:
   void worker();
+  // Spins until a job is queued, the pool stops or kSpin has passed.
+  void spin() const noexcept;
 
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -46,7 +60,11 @@ class ThreadPool {
   std::deque<std::unique_ptr<Job>> queue_;
   std::vector<std::thread> threads_;
   std::size_t running_ = 0;
+  std::size_t spinning_ = 0;  // workers spinning for a job (counted under the lock)
+  std::size_t sleeping_ = 0;  // workers waiting on wake_
   bool stopping_ = false;
+  std::atomic<std::size_t> queued_{0};  // queue_.size(), for the spinning workers
+  std::atomic<bool> stop_flag_{false};  // stopping_, for the spinning workers
 };
 
 }  // namespace vc

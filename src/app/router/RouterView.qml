@@ -9,27 +9,32 @@ Item {
     property bool reducedMotion: false
 
     // The frame of the framed pages: the shell, given the language, title and
-    // back flag of the current page, shows `child` as its body.
-    VaultShell {
-        id: frame
-        objectName: "shellFrame"
+    // back flag of the current page, shows `child` as its body. It is built
+    // when a framed page first shows (start-up mostly opens a page outside
+    // it) and stays from then on.
+    Loader {
         anchors.fill: parent
-        locale: Router.locale
-        title: Router.title
-        showBack: Router.showBack
-        child: PageHost {
-            objectName: "shellPageHost"
-            pages: Router.shellPages
-            reducedMotion: view.reducedMotion
-            developerPages: Router.developerPages
-        }
+        active: Router.framed || item !== null
+        sourceComponent: VaultShell {
+            objectName: "shellFrame"
+            locale: Router.locale
+            title: Router.title
+            showBack: Router.showBack
+            child: PageHost {
+                objectName: "shellPageHost"
+                pages: Router.shellPages
+                reducedMotion: view.reducedMotion
+                developerPages: Router.developerPages
+            }
 
-        opacity: Router.framed ? 1 : 0
-        visible: opacity > 0
-        enabled: Router.framed
-        Behavior on opacity {
-            enabled: !view.reducedMotion
-            NumberAnimation { duration: 300 }
+            opacity: 0
+            visible: opacity > 0
+            enabled: Router.framed
+            Behavior on opacity {
+                enabled: !view.reducedMotion
+                NumberAnimation { duration: 300 }
+            }
+            Component.onCompleted: opacity = Qt.binding(() => Router.framed ? 1 : 0)
         }
     }
 

@@ -4,6 +4,7 @@
 #include "app/router/router.h"
 #include "core/scope_registry.h"
 #include "features/auth/auth_scope.h"
+#include "features/onboarding/onboarding_scope.h"
 #include "prefs/preferences.h"
 
 namespace tav {
@@ -14,6 +15,8 @@ RouteSources routeSources(ScopeRegistry& scope)
     // Asked at navigation time, never watched.
     VaultSessionController& session = scope.get<AuthScope>().session();
     sources.sessionUnlocked = [&session] { return !session.isLocked(); };
+    OnboardingScope& onboarding = scope.get<OnboardingScope>();
+    sources.vaultExists = [&onboarding] { return onboarding.isOnboarded(); };
     return sources;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/scope_registry.h"
 #include "features/auth/auth_scope.h"
+#include "features/onboarding/onboarding_scope.h"
 
 namespace tav {
 
@@ -10,9 +11,15 @@ ShellSources shellSources(ScopeRegistry& scope)
     ShellSources sources = emptyStoreShellSources();
     VaultSessionController& session = scope.get<AuthScope>().session();
     sources.closeSession = [&session] { session.signOut(); };
+    OnboardingScope& onboarding = scope.get<OnboardingScope>();
+    sources.profileFirstName = [&onboarding] { return onboarding.profileFirstName(); };
     return sources;
 }
 
-ShellScope::ShellScope(ScopeRegistry& scope) : m_state(shellSources(scope)) {}
+ShellScope::ShellScope(ScopeRegistry& scope) : m_state(shellSources(scope))
+{
+    QObject::connect(&scope.get<OnboardingScope>(), &OnboardingScope::profileInfoChanged, &m_state,
+                     [state = &m_state] { state->notifyProfileChanged(); });
+}
 
 } // namespace tav

@@ -2,6 +2,7 @@
 
 #include "config/service_config.h"
 #include "core/scope_registry.h"
+#include "features/onboarding/onboarding_scope.h"
 #include "platform/secure_http/http_client_factory.h"
 
 namespace tav {
@@ -24,6 +25,16 @@ AuthSignin& AuthScope::authSignin()
         m_signin = std::make_unique<HttpAuthSignin>(m_scope.get<const ServiceConfig>().authBaseUrl,
                                                     m_scope.get<HttpClientFactory>().create());
     return *m_signin;
+}
+
+SignInController& AuthScope::signInController()
+{
+    if (!m_signInController) {
+        OnboardingScope& onboarding = m_scope.get<OnboardingScope>();
+        m_signInController = std::make_unique<SignInController>(onboarding.onboardingApi(), authSignin(),
+                                                                onboarding.onboardingStore(), m_session);
+    }
+    return *m_signInController;
 }
 
 } // namespace tav

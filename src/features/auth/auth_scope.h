@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/auth/auth_transports.h"
+#include "features/auth/sign_in_controller.h"
 #include "features/auth/vault_session.h"
 
 #include <memory>
@@ -20,12 +21,15 @@ public:
     VaultSessionController& session() { return m_session; }
     AuthSignup& authSignup();
     AuthSignin& authSignin();
+    // Made on first use (it reads the onboarding subsystem), kept for the run.
+    SignInController& signInController();
 
 private:
     ScopeRegistry& m_scope;
     VaultSessionController m_session;
     std::unique_ptr<AuthSignup> m_signup;
     std::unique_ptr<AuthSignin> m_signin;
+    std::unique_ptr<SignInController> m_signInController;
 };
 
 } // namespace tav

@@ -5,8 +5,12 @@
 #include "core/scope_registry.h"
 #include "bindings/core_lib.h"
 #include "features/auth/auth_scope.h"
+#include "features/vault/data/attachments/attachment_pipeline.h"
 #include "features/vault/data/crypto_vault_repository.h"
+#include "features/vault/data/export/export_file_saver.h"
+#include "features/vault/data/export/vault_export_service.h"
 #include "features/vault/data/transport/http_assets_transport.h"
+#include "platform/file_dialogs.h"
 #include "platform/secure_http/http_client_factory.h"
 
 #include <QPointer>
@@ -20,7 +24,8 @@ QCoro::Task<std::optional<QString>> noToken() { co_return std::nullopt; }
 } // namespace
 
 VaultScope::VaultScope(ScopeRegistry& scope)
-    : m_session(scope.get<AuthScope>().session()), m_core(scope.get<CoreLib>())
+    : m_session(scope.get<AuthScope>().session()), m_core(scope.get<CoreLib>()),
+      m_saver(std::make_unique<DialogExportSaver>(scope.get<FileDialogs>())), m_clock(scope.get<Clock>())
 {
     // The transport outlives this scope while an operation still runs; once the
     // session is gone, what is left of such an operation is refused as locked.
@@ -29,7 +34,7 @@ VaultScope::VaultScope(ScopeRegistry& scope)
         scope.get<const ServiceConfig>().assetsBaseUrl,
         [session]() -> QCoro::Task<std::optional<QString>> { return session ? session->token() : noToken(); },
         scope.get<HttpClientFactory>().create());
-    Clock& clock = scope.get<Clock>();
+    Clock& clock = m_clock;
     m_makeCrypto = [this, &clock](const VaultSessionUnlocked& open) -> std::shared_ptr<VaultRepository> {
         return std::make_shared<CryptoVaultRepository>(open.keys, open.userId, m_transport, VaultCryptoService(m_core),
                                                        clock);
@@ -60,11 +65,16 @@ void VaultScope::rebuild()
 {
     if (m_repository)
         m_repository->dispose();
-    if (const VaultSessionUnlocked* open = m_session.unlocked())
+    const VaultSessionUnlocked* open = m_session.unlocked();
+    if (open) {
         m_repository = m_makeCrypto(*open);
-    else
+        m_pipeline = std::make_shared<AttachmentPipeline>(open->keys, open->userId, m_transport, VaultCryptoService(m_core));
+    } else {
         m_repository = std::make_shared<LockedVaultRepository>();
-    m_locked = !m_session.unlocked();
+        m_pipeline.reset();
+    }
+    m_exportService = std::make_shared<VaultExportService>(m_repository, m_pipeline, m_clock, corePrimitives(m_core));
+    m_locked = !open;
     followRepository();
     Q_EMIT repositoryChanged();
 }

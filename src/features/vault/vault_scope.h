@@ -14,16 +14,22 @@
 namespace tav {
 
 class AssetsTransport;
+class AttachmentPipeline;
+class Clock;
 class CoreLib;
+class ExportFileSaver;
+class VaultExportService;
 class ScopeRegistry;
 class VaultSessionController;
 struct VaultSessionUnlocked;
 
 // The vault's objects: the assets transport (made once), the repository of the
 // current session (the locked one while no session is unlocked; a new one on
-// every change of the session, the old one disposed) and the live values the
-// pages read from it. The live values are kept across repositories: each
-// follows the new repository from loading again.
+// every change of the session, the old one disposed), the session's attachment
+// pipeline (none while locked), the export over both (made again with them),
+// the export's file saver (made once) and the live values the pages read from
+// the repository. The live values are kept across repositories: each follows
+// the new repository from loading again.
 class VaultScope : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +40,11 @@ public:
     std::shared_ptr<VaultRepository> repository() const { return m_repository; }
     // True exactly while the repository is the locked one.
     bool locked() const { return m_locked; }
+    // The pipeline of the unlocked session's attachments; none while locked.
+    std::shared_ptr<AttachmentPipeline> attachmentPipeline() const { return m_pipeline; }
+    // The export over the current repository and pipeline.
+    std::shared_ptr<VaultExportService> vaultExportService() const { return m_exportService; }
+    ExportFileSaver& exportFileSaver() { return *m_saver; }
 
     // A section's entries and skipped count: first read, then again after
     // every change of the repository.
@@ -49,6 +60,7 @@ public:
     LiveQuery<std::optional<VaultEntry>>& entryById(const QString& id);
 
 Q_SIGNALS:
+    // A new repository, and with it a new pipeline and export service.
     void repositoryChanged();
     void healthScoreChanged();
 
@@ -61,6 +73,10 @@ private:
     std::function<std::shared_ptr<VaultRepository>(const VaultSessionUnlocked&)> m_makeCrypto;
     std::shared_ptr<AssetsTransport> m_transport;
     std::shared_ptr<VaultRepository> m_repository;
+    std::shared_ptr<AttachmentPipeline> m_pipeline;
+    std::shared_ptr<VaultExportService> m_exportService;
+    std::unique_ptr<ExportFileSaver> m_saver;
+    Clock& m_clock;
     bool m_locked = true;
     QHash<QString, LiveQuery<SectionListing>*> m_sections;
     LiveQuery<QHash<QString, int>>* m_counts = nullptr;

@@ -2,30 +2,71 @@
 
 #include "platform/secure_http/trust_store.h"
 
+#include <QCoroFuture>
+#include <QtConcurrent>
 #include <QtDebug>
 
 namespace tav {
 
 HttpClientFactory::HttpClientFactory(HttpTrustSettings settings) : m_settings(std::move(settings)) {}
 
-HttpClientFactory::HttpClientFactory(QSslConfiguration context, Pinset pins)
-    : m_context(std::move(context)), m_built(true)
+HttpClientFactory::HttpClientFactory(QSslConfiguration context, Pinset pins) : m_context(std::move(context))
 {
     m_settings.pins = std::move(pins);
 }
 
+HttpClientFactory::~HttpClientFactory() = default;
+
+HttpClientFactory::Contexts HttpClientFactory::build(const QString& extraCaFile)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const TrustLoad platform = loadPlatformTrust(now);
+    const TrustLoad extra = loadExtraTrust(extraCaFile, now);
+    Contexts contexts;
+    contexts.diagnostics = platform.diagnostics + extra.diagnostics;
+    contexts.general = securityContextOf(platform.certificates);
+    if (!extraCaFile.isEmpty())
+        contexts.loopback = securityContextOf(platform.certificates + extra.certificates);
+    return contexts;
+}
+
+void HttpClientFactory::take(Contexts contexts)
+{
+    m_building.reset();
+    for (const QString& line : contexts.diagnostics)
+        qDebug().noquote() << line;
+    m_context = std::move(contexts.general);
+    m_loopbackContext = std::move(contexts.loopback);
+}
+
+void HttpClientFactory::prepare()
+{
+    if (m_context || m_building)
+        return;
+    // The worker gets its own copy of the path and touches nothing of the
+    // factory; a factory gone before it finishes leaves the result unread.
+    m_building = QtConcurrent::run([extraCaFile = m_settings.extraCaFile] { return build(extraCaFile); });
+}
+
+QCoro::Task<void> HttpClientFactory::ready()
+{
+    prepare();
+    if (m_context)
+        co_return;
+    QFuture<Contexts> building = *m_building;
+    const Contexts contexts = co_await building;
+    // Another waiter may have taken the same build while this one slept.
+    if (!m_context)
+        take(contexts);
+}
+
 const QSslConfiguration& HttpClientFactory::context()
 {
-    if (!m_built) {
-        m_built = true;
-        const QDateTime now = QDateTime::currentDateTimeUtc();
-        const TrustLoad platform = loadPlatformTrust(now);
-        const TrustLoad extra = loadExtraTrust(m_settings.extraCaFile, now);
-        for (const QString& line : platform.diagnostics + extra.diagnostics)
-            qDebug().noquote() << line;
-        m_context = securityContextOf(platform.certificates);
-        if (!m_settings.extraCaFile.isEmpty())
-            m_loopbackContext = securityContextOf(platform.certificates + extra.certificates);
+    if (!m_context) {
+        if (m_building)
+            take(m_building->result());
+        else
+            take(build(m_settings.extraCaFile));
     }
     return *m_context;
 }

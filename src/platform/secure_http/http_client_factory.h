@@ -3,8 +3,11 @@
 #include "platform/secure_http/pinset.h"
 #include "platform/secure_http/secure_http_client.h"
 
+#include <QCoroTask>
+#include <QFuture>
 #include <QSslConfiguration>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -21,14 +24,28 @@ struct HttpTrustSettings {
 };
 
 // Makes the HTTPS client of every transport of one application. The security
-// contexts are built once, on first use, and shared by every client it makes;
-// two factories in one process never share trust.
+// contexts are built once and shared by every client it makes; two factories
+// in one process never share trust. Reading the platform's roots takes a
+// while, so start-up has them read on a worker (prepare) while it does other
+// work; whoever needs them first waits for that build, or builds them itself
+// when nobody started one.
 class HttpClientFactory {
 public:
     explicit HttpClientFactory(HttpTrustSettings settings);
     // A factory whose clients use a context as it is (tests and tools).
     HttpClientFactory(QSslConfiguration context, Pinset pins);
+    ~HttpClientFactory();
+    HttpClientFactory(const HttpClientFactory&) = delete;
+    HttpClientFactory& operator=(const HttpClientFactory&) = delete;
 
+    // Starts building the contexts on a worker thread, unless they are built
+    // or being built.
+    void prepare();
+    // Completes once the contexts are built, without blocking the calling
+    // thread while a worker builds them.
+    QCoro::Task<void> ready();
+
+    // The calls below block until the contexts are built.
     std::unique_ptr<SecureHttpClient> create();
     // The context of every host: the platform's roots.
     const QSslConfiguration& context();
@@ -37,10 +54,18 @@ public:
     const std::optional<QSslConfiguration>& loopbackContext();
 
 private:
+    struct Contexts {
+        QSslConfiguration general;
+        std::optional<QSslConfiguration> loopback;
+        QStringList diagnostics;
+    };
+    static Contexts build(const QString& extraCaFile);
+    void take(Contexts contexts);
+
     HttpTrustSettings m_settings;
     std::optional<QSslConfiguration> m_context;
     std::optional<QSslConfiguration> m_loopbackContext;
-    bool m_built = false;
+    std::optional<QFuture<Contexts>> m_building;
 };
 
 } // namespace tav

@@ -17,6 +17,15 @@ namespace tav {
 QList<QSslCertificate> acceptStoreCertificates(const QList<QByteArray>& ders, const QDateTime& nowUtc,
                                                QSet<QByteArray>& seenDigests);
 
+// The DER bytes of every "CERTIFICATE" block of PEM text, in order; a block
+// without its end line is dropped. Nothing is parsed beyond the base64.
+QList<QByteArray> certificatesInPem(const QByteArray& pem);
+
+// The files of the system's CA certificates on an OpenSSL-based system: the
+// *.pem and *.crt files of the usual certificate folders (a file reached
+// through several links once) and the distributions' bundle files that exist.
+QStringList systemCaFiles();
+
 // What building the security context found: the added certificates and one
 // diagnostic line per source.
 struct TrustLoad {
@@ -25,7 +34,8 @@ struct TrustLoad {
 };
 
 // The platform's trust roots: on Windows the certificates of the "ROOT" and
-// "CA" system stores, elsewhere the system CA bundle.
+// "CA" system stores, elsewhere those of systemCaFiles(), each once and only
+// while valid (acceptStoreCertificates).
 TrustLoad loadPlatformTrust(const QDateTime& nowUtc);
 // The CA certificates of a PEM file (empty path: none), filtered like a store's.
 TrustLoad loadExtraTrust(const QString& pemFile, const QDateTime& nowUtc);

@@ -101,7 +101,7 @@ TEST(Dispatch, ARejectedBufferGivesBackTheLentHandle) {
   Bytes args(8);
   for (int i = 0; i < 8; ++i) args[i] = static_cast<std::uint8_t>(a >> (8 * i));
   t.retain(a, HandleKind::masterSecret);  // lent for the call
-  EXPECT_EQ(dispatch::reject(VAULTCORE_OP_DERIVE_IDENTITY, "test", args), (Bytes{1, 0, 0, 0, 0}));
+  EXPECT_EQ(to_bytes(dispatch::reject(VAULTCORE_OP_DERIVE_IDENTITY, "test", args).bytes()), (Bytes{1, 0, 0, 0, 0}));
   t.release(a, HandleKind::masterSecret);  // the owner's reference
   EXPECT_FALSE(t.find<MasterSecret>(a));
 }

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "handles.h"
@@ -83,6 +84,72 @@ TEST(ThreadPool, StopDropsQueuedJobsAndDestroysThem) {
   }
   EXPECT_EQ(destroyed.load(), 201);
   EXPECT_LT(runs.load(), 200);
+}
+
+class SignallingJob : public Job {
+ public:
+  explicit SignallingJob(std::atomic<int> &runs) : runs_(runs) {}
+  void run() noexcept override {
+    ++runs_;
+  }
+
+ private:
+  std::atomic<int> &runs_;
+};
+
+bool wait_for(const std::function<bool()> &done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(20));
+  }
+  return true;
+}
+
+// One job at a time, the next submitted while the workers still spin for work
+// or after they went to sleep: each one runs.
+TEST(ThreadPool, HandsOverToSpinningAndSleepingWorkers) {
+  std::atomic<int> runs{0};
+  ThreadPool pool(2);
+  for (int i = 0; i < 40; ++i) {
+    const auto pause = (i % 2) ? ThreadPool::kSpin * 4 : ThreadPool::kSpin / 8;
+    std::this_thread::sleep_for(pause);
+    pool.submit(std::make_unique<SignallingJob>(runs));
+    ASSERT_TRUE(wait_for([&] { return runs.load() == i + 1; })) << "job " << i << " never ran";
+  }
+}
+
+// Jobs that can only finish together: a worker spinning for work must not
+// keep the others asleep while more jobs wait than spinners can take.
+class RendezvousJob : public Job {
+ public:
+  RendezvousJob(std::atomic<int> &arrived, int expected, std::atomic<int> &met)
+      : arrived_(arrived), expected_(expected), met_(met) {}
+  void run() noexcept override {
+    ++arrived_;
+    if (wait_for([&] { return arrived_.load() >= expected_; })) ++met_;
+  }
+
+ private:
+  std::atomic<int> &arrived_;
+  int expected_;
+  std::atomic<int> &met_;
+};
+
+// The workers asleep, one of them woken for a quick job and spinning after
+// it: more jobs than that one worker can take must wake the others.
+TEST(ThreadPool, WakesWorkersForJobsBeyondTheSpinningOnes) {
+  ThreadPool pool(3);
+  for (int round = 0; round < 10; ++round) {
+    std::this_thread::sleep_for(ThreadPool::kSpin * 4);
+    std::atomic<int> quick{0}, arrived{0}, met{0};
+    pool.submit(std::make_unique<SignallingJob>(quick));
+    while (quick.load() == 0) {
+    }
+    for (int i = 0; i < 3; ++i) pool.submit(std::make_unique<RendezvousJob>(arrived, 3, met));
+    pool.wait_idle();
+    ASSERT_EQ(met.load(), 3) << "round " << round;
+  }
 }
 
 TEST(ThreadPool, SizeIsSmall) {

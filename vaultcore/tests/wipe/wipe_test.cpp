@@ -15,12 +15,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <functional>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "errors.h"
@@ -32,6 +36,7 @@
 #include "primitives.h"
 #include "slip39.h"
 #include "test_support.h"
+#include "vaultcore/vaultcore.h"
 #include "wrap.h"
 
 #if defined(__has_feature)
@@ -487,6 +492,112 @@ TEST(Wipe, AnUnwrapThatThrowsLeavesNoSecretBehind) {
   EXPECT_THROW(std::rethrow_exception(error), std::bad_alloc);
   EXPECT_EQ(w.live_heap(), Names{});
   EXPECT_EQ(w.freed_holding(), Names{});
+}
+
+// ---- through the exports --------------------------------------------------------
+
+// Answers are copied into static storage, off the heap.
+std::mutex g_post_mutex;
+std::condition_variable g_posted;
+std::uint8_t g_answer[4096];
+std::size_t g_answer_size = 0;
+bool g_answered = false;
+
+bool keep_answer(std::int64_t, const vaultcore_message *msg) {
+  std::lock_guard lock(g_post_mutex);
+  g_answer_size = std::min(sizeof g_answer, static_cast<std::size_t>(msg->len));
+  std::memcpy(g_answer, msg->data, g_answer_size);
+  g_answered = true;
+  g_posted.notify_all();
+  return true;
+}
+
+// Dispatches the argument bytes (written straight into a buffer of the core,
+// exactly as large as they are) and returns the answer, in static storage.
+ByteView call(std::int32_t op, std::initializer_list<ByteView> byte_strings, std::uint64_t handle = 0) {
+  std::size_t n = handle ? 8 : 0;
+  for (ByteView b : byte_strings) n += 4 + b.size();
+  const auto len = static_cast<std::int32_t>(n);
+  std::uint8_t *buf = vaultcore_bytes_new(len), *at = buf;
+  if (handle) {
+    for (int i = 0; i < 8; ++i) *at++ = static_cast<std::uint8_t>(handle >> (8 * i));
+  }
+  for (ByteView b : byte_strings) {
+    for (int i = 0; i < 4; ++i) *at++ = static_cast<std::uint8_t>(b.size() >> (8 * i));
+    if (!b.empty()) std::memcpy(at, b.data(), b.size());
+    at += b.size();
+  }
+  std::unique_lock lock(g_post_mutex);
+  g_answered = false;
+  lock.unlock();
+  vaultcore_dispatch_async(op, 1, buf, len, len);
+  lock.lock();
+  g_posted.wait(lock, [] { return g_answered; });
+  return ByteView(g_answer, g_answer_size);
+}
+
+std::uint64_t handle_in(ByteView answer) {
+  std::uint64_t h = 0;
+  for (int i = 0; i < 8; ++i) h |= static_cast<std::uint64_t>(answer[1 + i]) << (8 * i);
+  return h;
+}
+
+// A stream piece is sealed over its plaintext in the argument buffer (which
+// is then not wiped), opened over its ciphertext (which must then be wiped),
+// and refused after the final piece (the plaintext still there: wiped).
+TEST(Wipe, PiecesAndAnswersThroughTheExportsLeaveNoPlaintext) {
+  vaultcore_store_post_object(&keep_answer);
+  const test::Recipient r;
+  static std::uint8_t plain[300], sealed[316], wrapped_key[1649], prefix[17];
+  for (std::size_t i = 0; i < sizeof plain; ++i) plain[i] = static_cast<std::uint8_t>(0x80 ^ (i * 13));
+  const ByteView aad = as_bytes("attachment");
+
+  ByteView a = call(VAULTCORE_OP_BEGIN_SEAL_STREAM, {r.x_pk, r.kem_pk});
+  ASSERT_EQ(a[0], VAULTCORE_ACTION_SUCCESS);
+  const std::uint64_t sealer = handle_in(a);
+  vaultcore_retain_handle_stream_sealer(sealer);
+  std::uint8_t h[8];
+  for (int i = 0; i < 8; ++i) h[i] = static_cast<std::uint8_t>(sealer >> (8 * i));
+  std::uint8_t *b = vaultcore_bytes_new(8);
+  std::memcpy(b, h, 8);
+  vaultcore_sync_result k = vaultcore_dispatch_sync(VAULTCORE_OP_WRAPPED_KEY, b, 8, 8);
+  std::memcpy(wrapped_key, reinterpret_cast<const std::uint8_t *>(k.address) + 5, sizeof wrapped_key);
+  vaultcore_free_sync_result(k);
+  vaultcore_retain_handle_stream_sealer(sealer);
+  b = vaultcore_bytes_new(8);
+  std::memcpy(b, h, 8);
+  k = vaultcore_dispatch_sync(VAULTCORE_OP_NONCE_PREFIX, b, 8, 8);
+  std::memcpy(prefix, reinterpret_cast<const std::uint8_t *>(k.address) + 5, sizeof prefix);
+  vaultcore_free_sync_result(k);
+
+  Watch w;
+  w.add("plaintext, start", ByteView(plain).first(32)).add("plaintext, end", ByteView(plain).last(32));
+  w.start();
+  vaultcore_retain_handle_stream_sealer(sealer);
+  a = call(VAULTCORE_OP_SEAL_FINAL, {aad, plain}, sealer);
+  ASSERT_EQ(a[0], VAULTCORE_ACTION_SUCCESS);
+  ASSERT_EQ(a.size(), 5 + sizeof sealed);
+  std::memcpy(sealed, a.data() + 5, sizeof sealed);
+  vaultcore_retain_handle_stream_sealer(sealer);
+  EXPECT_EQ(call(VAULTCORE_OP_SEAL_CHUNK, {aad, plain}, sealer)[0], VAULTCORE_ACTION_ERROR);  // after the final piece
+
+  a = call(VAULTCORE_OP_BEGIN_OPEN_STREAM, {r.x_sk, r.seed, wrapped_key, prefix});
+  ASSERT_EQ(a[0], VAULTCORE_ACTION_SUCCESS);
+  const std::uint64_t opener = handle_in(a);
+  vaultcore_retain_handle_stream_opener(opener);
+  a = call(VAULTCORE_OP_OPEN_FINAL, {aad, sealed}, opener);
+  ASSERT_EQ(a[0], VAULTCORE_ACTION_SUCCESS);
+  EXPECT_EQ(to_bytes(a.subspan(5)), to_bytes(plain));
+  secure_zero(g_answer, sizeof g_answer);
+
+  // The worker frees the last buffer once post has returned: wait for that.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!w.live_heap().empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(w.live_heap(), Names{});
+  EXPECT_EQ(w.freed_holding(), Names{});
+  vaultcore_release_handle_stream_sealer(sealer);
+  vaultcore_release_handle_stream_opener(opener);
 }
 
 }  // namespace

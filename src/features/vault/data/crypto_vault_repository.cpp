@@ -33,14 +33,6 @@ void setVersion4(QByteArray& bytes)
     bytes[8] = char((quint8(bytes[8]) & 0x3F) | 0x80);
 }
 
-QByteArray systemRandomBytes(int count)
-{
-    QByteArray bytes(count, Qt::Uninitialized);
-    for (int i = 0; i < count; ++i)
-        bytes[i] = char(QRandomGenerator::system()->bounded(256));
-    return bytes;
-}
-
 // Secret keys of the sizes the core opens with: an X25519 key and an ML-KEM seed.
 bool hasUsableSecretKeys(const OwnerKeyMaterial& keys)
 {
@@ -59,6 +51,14 @@ QString uuidText(const QByteArray& bytes)
 {
     const QString hex = QString::fromLatin1(bytes.toHex());
     return hex.mid(0, 8) + u'-' + hex.mid(8, 4) + u'-' + hex.mid(12, 4) + u'-' + hex.mid(16, 4) + u'-' + hex.mid(20, 12);
+}
+
+QByteArray secureRandomBytes(int count)
+{
+    QByteArray bytes(count, Qt::Uninitialized);
+    for (int i = 0; i < count; ++i)
+        bytes[i] = char(QRandomGenerator::system()->bounded(256));
+    return bytes;
 }
 
 QString uuidV4(QByteArray randomBytes)
@@ -85,7 +85,7 @@ QString sectionDirectoryId(const QString& sectionId)
 CryptoVaultRepository::CryptoVaultRepository(OwnerKeys keys, QString ownerId, std::shared_ptr<AssetsTransport> transport,
                                              VaultCryptoService crypto, Clock& clock, RandomBytes random)
     : m_keys(std::move(keys)), m_ownerId(std::move(ownerId)), m_transport(std::move(transport)), m_crypto(crypto),
-      m_clock(clock), m_random(random ? std::move(random) : RandomBytes(systemRandomBytes))
+      m_clock(clock), m_random(random ? std::move(random) : RandomBytes(secureRandomBytes))
 {
 }
 

@@ -22,6 +22,8 @@ QString sectionDirectoryId(const QString& sectionId);
 QString uuidText(const QByteArray& bytes);
 // A version-4 UUID from 16 random bytes (the version and variant bits set).
 QString uuidV4(QByteArray randomBytes);
+// Bytes from the operating system's cryptographically secure source.
+QByteArray secureRandomBytes(int count);
 
 // Bytes of the ciphertext sent in one upload part.
 inline constexpr qsizetype kEntryUploadPartBytes = 5'242'880;

@@ -3,6 +3,10 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 namespace tav {
@@ -79,7 +83,12 @@ std::optional<LocalDateTime> LocalDateTime::parseIso(const QString& text)
     const QDateTime utcMidnight(value.date(), QTime(0, 0), Qt::UTC);
     const std::int64_t epochMicros = utcMidnight.toMSecsSinceEpoch() * 1000 + value.microsOfDay()
         - std::int64_t(offsetMinutes) * 60'000'000LL;
-    return fromEpochMicros(epochMicros);
+    // Near the ends of the years 1 to 9999 the local time may fall outside them,
+    // where toIsoString() could not write it in a form that reads back.
+    const LocalDateTime local = fromEpochMicros(epochMicros);
+    if (local.date().year() < 1 || local.date().year() > 9999)
+        return std::nullopt;
+    return local;
 }
 
 QString LocalDateTime::toIsoString() const
@@ -179,12 +188,15 @@ AttachmentRef attachmentFromJson(const OrderedJson& json)
     ref.id = stringMember(json, "id");
     ref.fileName = stringMember(json, "fileName");
     const OrderedJson& size = member(json, "sizeBytes");
-    if (size.is_number_integer())
-        ref.sizeBytes = size.get<std::int64_t>();
-    else if (size.is_number_float())
-        ref.sizeBytes = std::int64_t(size.get<double>());
-    else
+    if (!size.is_number())
         throw EntryPayloadException(QStringLiteral("\"sizeBytes\" is not a number"));
+    // A fraction is cut off; a size no 64-bit integer holds is refused rather than wrapped.
+    const bool inRange = size.is_number_unsigned()
+        ? size.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<std::int64_t>::max())
+        : size.is_number_integer() || std::abs(size.get<double>()) < 9.2e18;
+    if (!inRange)
+        throw EntryPayloadException(QStringLiteral("\"sizeBytes\" is out of range"));
+    ref.sizeBytes = size.is_number_float() ? std::int64_t(size.get<double>()) : size.get<std::int64_t>();
     const auto mime = json.find("mimeType");
     if (mime != json.end() && !mime->is_null()) {
         if (!mime->is_string())

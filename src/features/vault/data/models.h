@@ -36,7 +36,8 @@ public:
     // ISO-8601: "2025-03-01", "2025-03-01T14:05:09", a blank in place of the
     // "T", any number of fraction digits (beyond six they are cut off), and an
     // optional zone ("Z", "+02:00", "-0500") which converts to local time.
-    // Returns nothing for any other text.
+    // Returns nothing for any other text, and for a time with a zone whose local
+    // time falls outside the years 1 to 9999.
     static std::optional<LocalDateTime> parseIso(const QString& text);
 
     // "2025-03-01T14:05:09.120", or "2025-03-01T14:05:09.120457" when the

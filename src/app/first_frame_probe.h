@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdio>
+#include <ctime>
+
+class QQmlApplicationEngine;
+
+namespace tav {
+
+// What the first-frame probe does once the first window of the engine has
+// swapped its first frame.
+enum class FirstFrameProbe {
+    Off,
+    Print,        // writes the first-frame line on standard output
+    PrintAndQuit, // the same, then ends the event loop with exit code 0
+};
+
+// "print" or "quit"; anything else is Off.
+FirstFrameProbe firstFrameProbeFromText(const QString& text);
+
+// Watches every window the engine creates and reports the first frame swapped
+// by any of them, once. Changes nothing else.
+void installFirstFrameProbe(QQmlApplicationEngine& engine, FirstFrameProbe mode);
+
+// The line the probe writes: this prefix, then the monotonic clock in
+// nanoseconds, so that a launcher reading the same clock gets the time from
+// its own start of the process. Header-only: the benchmark's reference window
+// writes the same line without linking the application.
+inline constexpr char kFirstFrameLinePrefix[] = "[probe] first-frame ";
+
+inline long long monotonicNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
+}
+
+inline void writeFirstFrameLine()
+{
+    std::printf("%s%lld\n", kFirstFrameLinePrefix, monotonicNanoseconds());
+    std::fflush(stdout);
+}
+
+} // namespace tav

@@ -1,0 +1,12 @@
+list(APPEND APP_CPP
+  features/onboarding/pii_envelope.h features/onboarding/pii_envelope.cpp
+  features/onboarding/onboarding_api.h features/onboarding/onboarding_api.cpp
+  features/onboarding/onboarding_store.h features/onboarding/onboarding_store.cpp
+  features/onboarding/stored_base64.h features/onboarding/stored_base64.cpp
+  features/onboarding/at_rest_store.h features/onboarding/at_rest_store.cpp
+  features/onboarding/signup_profile_store.h features/onboarding/signup_profile_store.cpp
+  features/onboarding/profile_info.h features/onboarding/profile_info.cpp
+  features/onboarding/onboarding_scope.h features/onboarding/onboarding_scope.cpp
+  features/onboarding/onboarding_controller.h features/onboarding/onboarding_controller.cpp
+  features/onboarding/onboarding_qml.h features/onboarding/onboarding_qml.cpp
+)

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/async_value.h"
+#include "features/onboarding/profile_info.h"
+#include "features/onboarding/signup_profile_store.h"
+
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+namespace tav {
+
+class AtRestStore;
+class HardwareKeystore;
+class OnboardingApi;
+class OnboardingController;
+class OnboardingStore;
+class ScopeRegistry;
+class VaultSessionController;
+
+// The onboarding subsystem's objects: the API over the native core, the
+// device's onboarding record and whether a vault exists, the keystore and the
+// at-rest store, and the sign-up profile with the display profile drawn from
+// it. A test may provide its own OnboardingApi or HardwareKeystore in the
+// registry before this scope is first built.
+class OnboardingScope : public QObject {
+    Q_OBJECT
+public:
+    explicit OnboardingScope(ScopeRegistry& scope);
+    ~OnboardingScope() override;
+
+    OnboardingApi& onboardingApi() { return *m_api; }
+    OnboardingStore& onboardingStore() { return *m_store; }
+    // Whether a vault exists on this device: read from the store once, then
+    // kept until invalidateIsOnboarded() (after a vault is secured or restored).
+    bool isOnboarded();
+    void invalidateIsOnboarded() { m_isOnboarded.reset(); }
+    HardwareKeystore& keystore() { return *m_keystore; }
+    AtRestStore& atRestStore() { return *m_atRest; }
+    // The controller of a new vault or a restore: made on first use and kept,
+    // with its state and master secret, until replaced.
+    OnboardingController& onboardingController();
+    // Drops the controller for a fresh one in the initial state (a new pass
+    // after a vault was secured). Results of the old one's calls change nothing.
+    OnboardingController& replaceOnboardingController();
+
+    // The sign-up profile store of the current session state; a new one on
+    // every change of the session.
+    SignupProfileStore& signupProfileStore() { return *m_signupStore; }
+    // read() of that store: loading again on every change of the session.
+    const AsyncValue<SignupProfile>& signupProfile() const { return m_signupProfile; }
+    // The owner's display profile: nothing while the session is locked,
+    // otherwise what the sign-up profile gives; loading and failure pass through.
+    const AsyncValue<std::optional<ProfileInfo>>& profileInfo() const { return m_profileInfo; }
+    // profileInfo()'s first name; nothing while locked, loading or failed.
+    std::optional<QString> profileFirstName() const;
+
+Q_SIGNALS:
+    void signupProfileChanged();
+    void profileInfoChanged();
+    void onboardingControllerReplaced();
+
+private:
+    void rebuildSignupProfile();
+    QCoro::Task<void> readSignupProfile(std::shared_ptr<SignupProfileStore> store, unsigned generation);
+    void setSignupProfile(AsyncValue<SignupProfile> value);
+
+    ScopeRegistry& m_scope;
+    VaultSessionController& m_session;
+    bindings::vault::OpenItemFn m_openItem;
+    std::unique_ptr<OnboardingApi> m_ownApi;
+    OnboardingApi* m_api = nullptr;
+    std::unique_ptr<OnboardingStore> m_store;
+    std::shared_ptr<HardwareKeystore> m_ownKeystore;
+    HardwareKeystore* m_keystore = nullptr;
+    std::unique_ptr<AtRestStore> m_atRest;
+    std::optional<bool> m_isOnboarded;
+    std::unique_ptr<OnboardingController> m_controller;
+    std::shared_ptr<SignupProfileStore> m_signupStore;
+    unsigned m_generation = 0;
+    bool m_locked = true;
+    AsyncValue<SignupProfile> m_signupProfile = AsyncValue<SignupProfile>::loading();
+    AsyncValue<std::optional<ProfileInfo>> m_profileInfo = AsyncValue<std::optional<ProfileInfo>>::loading();
+};
+
+} // namespace tav

@@ -1,0 +1,196 @@
+#include "features/vault/data/attachments/attachment_pipeline.h"
+
+#include "features/vault/data/crypto_vault_repository.h"
+
+#include <limits>
+#include <utility>
+
+namespace tav {
+
+namespace {
+
+// What sealing adds to every piece.
+constexpr std::int64_t kPieceOverhead = 16;
+
+// Rethrows the failure being handled, a quota refusal of the service as
+// AttachmentQuotaException. Call only from a handler.
+[[noreturn]] void rethrowWithQuota()
+{
+    try {
+        throw;
+    } catch (const AssetsTransportException& e) {
+        if (e.isQuotaExceeded())
+            throw AttachmentQuotaException(e.message());
+        throw;
+    }
+}
+
+// Sends one part of an upload.
+QCoro::Task<void> sendPart(AssetsTransport& transport, std::int64_t uploadId, QByteArray part)
+{
+    try {
+        co_await transport.uploadChunk(uploadId, std::move(part));
+    } catch (...) {
+        rethrowWithQuota();
+    }
+}
+
+// The chunk size of the service's settings; a size below 1 byte would cut no
+// piece at all, so the transfer stops before anything is sent.
+std::int64_t usableChunkSize(const UploadSettings& settings)
+{
+    if (settings.chunkSize < 1)
+        throw AssetsDecodeException(
+            QStringLiteral("the service's upload settings give a chunk size of %1 bytes; attachments need at least 1")
+                .arg(settings.chunkSize));
+    return settings.chunkSize;
+}
+
+AttachmentIntegrityException integrityFailure(const char* message)
+{
+    return AttachmentIntegrityException(QString::fromLatin1(message));
+}
+
+} // namespace
+
+std::int64_t sealedPieceCount(std::int64_t size, std::int64_t chunkSize)
+{
+    if (size <= 0)
+        return 1;
+    return size / chunkSize + (size % chunkSize != 0 ? 1 : 0);
+}
+
+AttachmentPipeline::AttachmentPipeline(OwnerKeys keys, QString ownerId, std::shared_ptr<AssetsTransport> transport,
+                                       VaultCryptoService crypto, RandomBytes random)
+    : m_keys(std::move(keys)), m_ownerId(std::move(ownerId)), m_transport(std::move(transport)), m_crypto(crypto),
+      m_random(random ? std::move(random) : RandomBytes(secureRandomBytes))
+{
+}
+
+QCoro::Task<AttachmentRef> AttachmentPipeline::upload(QString fileName, std::optional<QString> mimeType,
+                                                      Progress onProgress, std::unique_ptr<ByteSource> bytes,
+                                                      std::int64_t size)
+{
+    const auto keepAlive = shared_from_this();
+    const UploadSettings settings = co_await m_transport->fetchSettings();
+    const std::int64_t chunk = usableChunkSize(settings);
+    const std::int64_t partSize = settings.partSize;
+
+    const QString id = uuidV4(m_random(16));
+    const QByteArray aad = assetAad(id);
+    StreamSealHandle stream = co_await m_crypto.beginSealStream(*m_keys);
+
+    AssetDescriptor descriptor;
+    descriptor.id = id;
+    descriptor.key = stream.wrappedKey;
+    descriptor.keyPub = hexWithPrefix(m_keys->x25519Pk);
+    descriptor.owner = m_ownerId;
+    descriptor.parent = kAttachmentDirectory;
+    descriptor.metadata = stream.noncePrefix;
+    descriptor.size = size;
+    std::int64_t uploadId = 0;
+    try {
+        uploadId = co_await m_transport->startUpload(std::move(descriptor));
+    } catch (...) {
+        rethrowWithQuota();
+    }
+
+    // The pending plaintext is pending[offset..]; it never holds more than one
+    // chunk and the slice last read. The part buffer holds less than one part
+    // and one sealed piece.
+    QByteArray pending;
+    qsizetype offset = 0;
+    QByteArray part;
+    std::int64_t sent = 0;
+    const auto report = [&](std::int64_t pieceBytes) {
+        sent += pieceBytes;
+        if (onProgress)
+            onProgress(sent, size);
+    };
+    while (std::optional<QByteArray> slice = co_await bytes->next()) {
+        if (offset > 0) {
+            pending.remove(0, offset);
+            offset = 0;
+        }
+        pending.append(*slice);
+        slice.reset();
+        while (pending.size() - offset > chunk) {
+            part += co_await m_crypto.sealChunk(stream, aad, pending.mid(offset, chunk));
+            offset += chunk;
+            if (part.size() >= partSize)
+                co_await sendPart(*m_transport, uploadId, std::exchange(part, QByteArray()));
+            report(chunk);
+        }
+    }
+    QByteArray last = pending.mid(offset);
+    pending = QByteArray();
+    const qsizetype lastBytes = last.size();
+    part += co_await m_crypto.sealFinal(stream, aad, std::move(last));
+    // The core's stream handles go as soon as the last piece is sealed.
+    stream = StreamSealHandle();
+    if (part.size() >= partSize)
+        co_await sendPart(*m_transport, uploadId, std::exchange(part, QByteArray()));
+    report(lastBytes);
+    if (!part.isEmpty())
+        co_await sendPart(*m_transport, uploadId, std::exchange(part, QByteArray()));
+
+    QString stored;
+    try {
+        stored = co_await m_transport->completeUpload(uploadId);
+    } catch (...) {
+        rethrowWithQuota();
+    }
+    // Every piece is bound to the id it was sealed under: a reference to any
+    // other id could never be opened.
+    if (stored != id)
+        throw AssetsTransportException(
+            QStringLiteral("completeUpload answered the asset id \"%1\", not %2 that the attachment is sealed under")
+                .arg(stored, id));
+    co_return AttachmentRef{stored, fileName, sent, mimeType};
+}
+
+QCoro::Task<QByteArray> AttachmentPipeline::download(AttachmentRef ref)
+{
+    const auto keepAlive = shared_from_this();
+    const UploadSettings settings = co_await m_transport->fetchSettings();
+    const std::int64_t chunk = usableChunkSize(settings);
+
+    const QList<AssetDescriptor> listed = co_await m_transport->list(kAttachmentDirectory);
+    const AssetDescriptor* descriptor = nullptr;
+    for (const AssetDescriptor& candidate : listed) {
+        if (candidate.id == ref.id) {
+            descriptor = &candidate;
+            break;
+        }
+    }
+    if (!descriptor)
+        throw integrityFailure("no descriptor for the requested attachment asset");
+    if (descriptor->metadata.isEmpty())
+        throw integrityFailure("descriptor carries no nonce prefix (metadata)");
+
+    const QByteArray body = co_await m_transport->download(ref.id);
+    const std::int64_t pieces = sealedPieceCount(ref.sizeBytes, chunk);
+    // Compared without overflow: the pieces' overhead cannot exceed the body.
+    if (pieces > body.size() / kPieceOverhead || body.size() - kPieceOverhead * pieces != ref.sizeBytes)
+        throw integrityFailure("ciphertext length does not match the chunk framing");
+
+    QByteArray plaintext;
+    plaintext.reserve(qsizetype(ref.sizeBytes));
+    try {
+        const std::shared_ptr<StreamItemOpenerImpl> opener =
+            co_await m_crypto.beginOpenStream(descriptor->metadata, *m_keys, descriptor->key);
+        const QByteArray aad = assetAad(ref.id);
+        const qsizetype sealedPiece = qsizetype(chunk + kPieceOverhead);
+        qsizetype offset = 0;
+        for (std::int64_t i = 0; i + 1 < pieces; ++i, offset += sealedPiece)
+            plaintext += co_await m_crypto.openChunk(*opener, aad, body.mid(offset, sealedPiece));
+        plaintext += co_await m_crypto.openFinal(*opener, aad, body.mid(offset));
+    } catch (const std::exception&) {
+        throw integrityFailure("streaming decrypt failed (tampered, truncated, or wrong key)");
+    }
+    if (plaintext.size() != ref.sizeBytes)
+        throw integrityFailure("decrypted size does not match the attachment reference");
+    co_return plaintext;
+}
+
+} // namespace tav

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/tav_exception.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QFile;
+
+namespace tav {
+
+// A file's content that could not be read.
+class ByteSourceException : public TavException {
+public:
+    explicit ByteSourceException(const QString& message) : TavException(QStringLiteral("ByteSourceException"), message)
+    {
+    }
+};
+
+// Content handed over in slices, one asynchronous read at a time: a slice is
+// read only when the reader asks for it, so the reader sets the pace and holds
+// no more than it asks for.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // The next slice (never empty), or nothing once the content has ended.
+    virtual QCoro::Task<std::optional<QByteArray>> next() = 0;
+};
+
+// Bytes already in memory, handed over in slices of a fixed size.
+class MemoryByteSource final : public ByteSource {
+public:
+    MemoryByteSource(QByteArray bytes, qsizetype sliceBytes);
+    QCoro::Task<std::optional<QByteArray>> next() override;
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_sliceBytes;
+    qsizetype m_offset = 0;
+};
+
+// A local file, read slice by slice on a worker thread. Opening or reading
+// failures are ByteSourceException naming the file.
+class FileByteSource final : public ByteSource {
+public:
+    static constexpr qsizetype kDefaultSliceBytes = 256 * 1024;
+
+    explicit FileByteSource(QString path, qsizetype sliceBytes = kDefaultSliceBytes);
+    ~FileByteSource() override;
+    QCoro::Task<std::optional<QByteArray>> next() override;
+
+private:
+    QString m_path;
+    qsizetype m_sliceBytes;
+    std::unique_ptr<QFile> m_file;
+    bool m_ended = false;
+};
+
+} // namespace tav

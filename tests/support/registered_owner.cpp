@@ -1,0 +1,33 @@
+#include "support/registered_owner.h"
+
+#include "emulator/services_fixture.h"
+#include "support/sync_wait.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+
+namespace tav::test {
+
+RegisteredOwner registerOwner(AppScope& scope, const ServicesControl& control, const QString& name,
+                              const QString& email, const QString& passphrase)
+{
+    const CodeFor codeFor = [&control](QString address) -> QCoro::Task<qint64> {
+        qint64 code = -1;
+        for (const QJsonValue& sent : control.outbox())
+            if (sent.toObject().value(QStringLiteral("email")).toString() == address)
+                code = sent.toObject().value(QStringLiteral("code")).toString().toLongLong();
+        co_return code;
+    };
+    return syncWait(registerOwnerWithServices(scope, codeFor, name, email, passphrase));
+}
+
+RegisteredOwner signInNewOwner(AppScope& scope, const ServicesControl& control, const QString& name,
+                               const QString& email)
+{
+    const RegisteredOwner owner = registerOwner(scope, control, name, email);
+    EXPECT_TRUE(syncWait(scope.feature<AuthScope>().signInController().signIn(owner.passphrase)));
+    return owner;
+}
+
+} // namespace tav::test

@@ -1,0 +1,338 @@
+// Start-up benchmark: runs testavia_app against freshly started local services
+// and tav_bare_window (a plain Qt Quick window) in turns, and prints the
+// median, minimum and maximum of
+//   - the time from starting the process to its first frame swapped, and
+//   - the resident memory after the program has been idle for a while,
+// with the ratio of the application's median to the bare window's.
+//
+//   tav_startup_bench [--runs N] [--idle-ms MS] [--platform offscreen|xcb|xvfb]
+//                     [--backend NAME] [--verbose]
+//
+// Both programs write the first-frame line of app/first_frame_probe.h, a time
+// on the monotonic clock (the application does so with
+// TESTAVIA_FIRST_FRAME_PROBE=print); the benchmark reads the same clock just
+// before it starts each process. Every run of the application gets a
+// fresh preference file. --platform xvfb starts a private Xvfb server and runs
+// both programs on it through xcb.
+#include "app/first_frame_probe.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+namespace {
+
+qint64 monotonicNs() { return tav::monotonicNanoseconds(); }
+
+// Ends the benchmark; thrown so that the services and the X server it
+// started are stopped on the way out.
+struct Failure {
+    QString message;
+};
+
+[[noreturn]] void fail(const QString& message) { throw Failure{message}; }
+
+// Shell assignments as testavia_services writes them: NAME=value or
+// NAME='value' with '\'' for a quote inside.
+QList<QPair<QString, QString>> readEnvFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("cannot read %1").arg(path));
+    QList<QPair<QString, QString>> values;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || eq <= 0)
+            continue;
+        QString value = line.mid(eq + 1);
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')))
+            value = value.mid(1, value.size() - 2).replace(QStringLiteral("'\\''"), QStringLiteral("'"));
+        values.append({line.left(eq), value});
+    }
+    return values;
+}
+
+// The local services, started for the benchmark and stopped with it.
+class LocalServices {
+public:
+    explicit LocalServices(const QString& program) : m_program(program)
+    {
+        if (!m_dir.isValid())
+            fail(QStringLiteral("no temporary folder"));
+        QProcess start;
+        start.setProcessChannelMode(QProcess::ForwardedChannels);
+        start.start(m_program, {QStringLiteral("--daemon"), QStringLiteral("--state"), m_dir.filePath(QStringLiteral("state")),
+                                QStringLiteral("--env-file"), envFile()});
+        if (!start.waitForFinished(30'000) || start.exitStatus() != QProcess::NormalExit || start.exitCode() != 0)
+            fail(QStringLiteral("the local services did not start (%1)").arg(m_program));
+        m_values = readEnvFile(envFile());
+        m_running = true;
+    }
+    ~LocalServices()
+    {
+        if (!m_running)
+            return;
+        QProcess stop;
+        stop.setProcessChannelMode(QProcess::ForwardedChannels);
+        stop.start(m_program, {QStringLiteral("--stop"), QStringLiteral("--env-file"), envFile()});
+        stop.waitForFinished(10'000);
+    }
+    const QList<QPair<QString, QString>>& values() const { return m_values; }
+
+private:
+    QString envFile() const { return m_dir.filePath(QStringLiteral("services.env")); }
+
+    QString m_program;
+    QTemporaryDir m_dir;
+    QList<QPair<QString, QString>> m_values;
+    bool m_running = false;
+};
+
+// A private X server for --platform xvfb.
+class Xvfb {
+public:
+    Xvfb()
+    {
+        for (int n = 99; n > 20; --n) {
+            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+                continue;
+            m_display = QStringLiteral(":%1").arg(n);
+            m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            m_server.start(QStringLiteral("Xvfb"),
+                           {m_display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1600x1000x24"),
+                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            if (!m_server.waitForStarted(5000))
+                fail(QStringLiteral("Xvfb did not start (apt-get install xvfb)"));
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+            for (int i = 0; i < 100 && !QFileInfo::exists(socket); ++i)
+                if (m_server.waitForFinished(50))
+                    break;
+            if (m_server.state() == QProcess::Running && QFileInfo::exists(socket))
+                return;
+            m_server.kill();
+            m_server.waitForFinished();
+        }
+        fail(QStringLiteral("no free X display for Xvfb"));
+    }
+    ~Xvfb()
+    {
+        m_server.terminate();
+        if (!m_server.waitForFinished(5000))
+            m_server.kill();
+    }
+    const QString& display() const { return m_display; }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
+struct Sample {
+    double firstFrameMs = 0;
+    double rssMiB = 0;
+};
+
+std::optional<double> residentMiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return std::nullopt;
+}
+
+// One run of a program: the time to its first frame and, after idleMs more,
+// its resident memory. Ends the program afterwards.
+Sample runOnce(const QString& program, QProcessEnvironment environment, int idleMs, int timeoutMs)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        fail(QStringLiteral("no temporary folder"));
+    environment.insert(QStringLiteral("TESTAVIA_PREFERENCES"), dir.filePath(QStringLiteral("preferences.json")));
+    const QString errors = dir.filePath(QStringLiteral("stderr.txt"));
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setStandardErrorFile(errors);
+    process.setProgram(program);
+    const auto failure = [&](const QString& what) {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+        QFile log(errors);
+        const QByteArray text = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+        fail(QStringLiteral("%1 %2; its standard error:\n%3").arg(QFileInfo(program).fileName(), what, QString::fromUtf8(text)));
+    };
+
+    const qint64 startedNs = monotonicNs();
+    process.start();
+    if (!process.waitForStarted(timeoutMs))
+        failure(QStringLiteral("did not start"));
+
+    static const QByteArray kProbe = tav::kFirstFrameLinePrefix;
+    QByteArray output;
+    qint64 frameNs = -1;
+    const qint64 deadline = startedNs + qint64(timeoutMs) * 1'000'000;
+    while (frameNs < 0) {
+        const qint64 left = (deadline - monotonicNs()) / 1'000'000;
+        if (left <= 0)
+            failure(QStringLiteral("showed no frame in %1 ms").arg(timeoutMs));
+        if (!process.waitForReadyRead(int(left)) && process.state() != QProcess::Running)
+            failure(QStringLiteral("ended before its first frame (exit code %1)").arg(process.exitCode()));
+        output += process.readAllStandardOutput();
+        const qsizetype at = output.indexOf(kProbe);
+        const qsizetype end = at < 0 ? -1 : output.indexOf('\n', at);
+        if (end >= 0)
+            frameNs = output.mid(at + kProbe.size(), end - at - kProbe.size()).toLongLong();
+    }
+
+    Sample sample;
+    sample.firstFrameMs = double(frameNs - startedNs) / 1e6;
+    if (idleMs > 0) {
+        if (process.waitForFinished(idleMs))
+            failure(QStringLiteral("ended while idle (exit code %1)").arg(process.exitCode()));
+        const auto rss = residentMiB(process.processId());
+        if (!rss)
+            failure(QStringLiteral("has no readable /proc status"));
+        sample.rssMiB = *rss;
+    }
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return sample;
+}
+
+struct Summary {
+    double median = 0, min = 0, max = 0;
+};
+
+Summary summarize(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    Summary s;
+    s.min = values.front();
+    s.max = values.back();
+    s.median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return s;
+}
+
+} // namespace
+
+static int runBenchmark(QCoreApplication& app);
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    try {
+        return runBenchmark(app);
+    } catch (const Failure& failure) {
+        std::fprintf(stderr, "tav_startup_bench: %s\n", qPrintable(failure.message));
+        return 1;
+    }
+}
+
+static int runBenchmark(QCoreApplication& app)
+{
+    QCommandLineParser cli;
+    cli.setApplicationDescription(QStringLiteral("Start-up time and idle memory of testavia_app against a bare Qt Quick window."));
+    cli.addHelpOption();
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Runs of each program (default 11)."), QStringLiteral("n"), QStringLiteral("11"));
+    const QCommandLineOption idleOption(QStringLiteral("idle-ms"), QStringLiteral("Idle time before reading resident memory (default 5000; 0 skips it)."),
+                                        QStringLiteral("ms"), QStringLiteral("5000"));
+    const QCommandLineOption platformOption(QStringLiteral("platform"),
+                                            QStringLiteral("offscreen (default), xcb (this DISPLAY) or xvfb (a private Xvfb)."),
+                                            QStringLiteral("name"), QStringLiteral("offscreen"));
+    const QCommandLineOption backendOption(QStringLiteral("backend"), QStringLiteral("QT_QUICK_BACKEND (default software)."),
+                                           QStringLiteral("name"), QStringLiteral("software"));
+    const QCommandLineOption timeoutOption(QStringLiteral("timeout-ms"), QStringLiteral("Longest wait for a first frame (default 30000)."),
+                                           QStringLiteral("ms"), QStringLiteral("30000"));
+    const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Print every run."));
+    cli.addOptions({runsOption, idleOption, platformOption, backendOption, timeoutOption, verboseOption});
+    cli.process(app);
+
+    const int runs = cli.value(runsOption).toInt();
+    const int idleMs = cli.value(idleOption).toInt();
+    const int timeoutMs = cli.value(timeoutOption).toInt();
+    const QString platform = cli.value(platformOption);
+    if (runs < 1 || idleMs < 0 || timeoutMs < 1)
+        fail(QStringLiteral("--runs, --idle-ms and --timeout-ms take positive numbers"));
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("xcb") && platform != QLatin1String("xvfb"))
+        fail(QStringLiteral("--platform is offscreen, xcb or xvfb"));
+
+    const QString binDir = QCoreApplication::applicationDirPath();
+    const QString appProgram = binDir + QStringLiteral("/testavia_app");
+    const QString bareProgram = binDir + QStringLiteral("/tav_bare_window");
+    const QString servicesProgram = binDir + QStringLiteral("/testavia_services");
+    for (const QString& p : {appProgram, bareProgram, servicesProgram})
+        if (!QFileInfo(p).isExecutable())
+            fail(QStringLiteral("%1 is missing; build the default preset first").arg(p));
+
+    std::optional<Xvfb> xvfb;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QUICK_BACKEND"), cli.value(backendOption));
+    if (platform == QLatin1String("xvfb")) {
+        xvfb.emplace();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), xvfb->display());
+    } else {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    }
+    environment.insert(QStringLiteral("TESTAVIA_FIRST_FRAME_PROBE"), QStringLiteral("print"));
+
+    LocalServices services(servicesProgram);
+    for (const auto& [name, value] : services.values())
+        environment.insert(name, value);
+
+    // One run of each, not counted, so that both start from a warm file cache.
+    runOnce(appProgram, environment, 0, timeoutMs);
+    runOnce(bareProgram, environment, 0, timeoutMs);
+
+    std::vector<double> appFrame, bareFrame, appRss, bareRss;
+    for (int i = 0; i < runs; ++i) {
+        // Turns alternate which program goes first.
+        for (int k = 0; k < 2; ++k) {
+            const bool app = (i + k) % 2 == 0;
+            const Sample s = runOnce(app ? appProgram : bareProgram, environment, idleMs, timeoutMs);
+            (app ? appFrame : bareFrame).push_back(s.firstFrameMs);
+            (app ? appRss : bareRss).push_back(s.rssMiB);
+            if (cli.isSet(verboseOption))
+                std::printf("run %2d %-9s first frame %8.1f ms  rss %6.1f MiB\n", i + 1, app ? "testavia" : "bare",
+                            s.firstFrameMs, s.rssMiB);
+        }
+    }
+
+    std::printf("%d runs each, platform %s, QT_QUICK_BACKEND=%s, idle %d ms\n", runs, qPrintable(platform),
+                qPrintable(cli.value(backendOption)), idleMs);
+    std::printf("%-34s %9s %9s %9s\n", "", "median", "min", "max");
+    const auto row = [](const char* name, const Summary& s) {
+        std::printf("%-34s %9.1f %9.1f %9.1f\n", name, s.median, s.min, s.max);
+    };
+    const Summary af = summarize(appFrame), bf = summarize(bareFrame);
+    row("start -> first frame, testavia (ms)", af);
+    row("start -> first frame, bare (ms)", bf);
+    std::printf("%-34s %9.2f\n", "first frame ratio", af.median / bf.median);
+    if (idleMs > 0) {
+        const Summary ar = summarize(appRss), br = summarize(bareRss);
+        row("idle resident, testavia (MiB)", ar);
+        row("idle resident, bare (MiB)", br);
+        std::printf("%-34s %9.2f\n", "idle resident ratio", ar.median / br.median);
+    }
+    return 0;
+}
