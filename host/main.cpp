@@ -3,6 +3,9 @@
 #include "app/process_environment.h"
 #include "app/startup.h"
 #include "bindings/core_startup.h"
+#include "host/host_glue.h"
+#include "host/host_process.h"
+#include "platform/host_channel.h"
 #include "platform/secure_http/http_client_factory.h"
 
 #include <QCommandLineParser>
@@ -12,6 +15,8 @@
 
 int main(int argc, char* argv[])
 {
+    // Before anything else loads a library or writes a line; undone last.
+    const testavia::HostProcess process(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Corvanel"));
     QGuiApplication::setApplicationName(QStringLiteral("Testavia"));
     QGuiApplication::setApplicationVersion(QStringLiteral(TESTAVIA_PRODUCT_VERSION));
@@ -32,6 +37,9 @@ int main(int argc, char* argv[])
     cli.process(app);
     if (cli.isSet(route))
         options.startRoute = cli.value(route);
+    options.launchArguments = testavia::LaunchArgumentList(process);
+    options.hostChannels = std::make_shared<tav::HostChannels>();
+    const testavia::HostWindows windows(app, options.hostChannels);
 
     QQmlApplicationEngine engine;
     tav::StartupHooks hooks;

@@ -11,8 +11,11 @@ import Testavia
 ApplicationWindow {
     id: window
     objectName: "rootWindow"
+    // At 10, 10 with 1280 by 720 logical pixels; Qt scales them per monitor.
+    x: 10
+    y: 10
     width: 1280
-    height: 900
+    height: 720
     visible: true
     title: L10n.tr.appTitle
 

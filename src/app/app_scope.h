@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@ class PreferenceStore;
 class PreferenceWrites;
 class CoreLib;
 class FileDialogs;
+class HostChannels;
 class HttpClientFactory;
 class LocaleController;
 class ThemeModeController;
@@ -43,6 +45,10 @@ struct AppScopeOptions {
     QString startRoute;                         // the path shown first (a development option); "/" when empty
     std::shared_ptr<Clipboard> clipboard;       // the system clipboard when empty
     std::shared_ptr<AppLifecycle> lifecycle;    // follows the running application when empty
+    QStringList launchArguments;                // the command line after the program's name, as the host split it
+    // The host's method channels (key custody); the host registers them as its
+    // window is created. None when the application runs without the host.
+    std::shared_ptr<HostChannels> hostChannels;
 };
 
 // Fills what the options leave empty with the defaults the scope would use.

@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlApplicationEngine>
+#include <QWindow>
 
 #include <cstdio>
 #include <exception>
@@ -50,6 +51,19 @@ QObject* loadRootView(QQmlApplicationEngine& engine, RootVisibility visibility, 
             return object;
     return nullptr;
 }
+
+namespace {
+
+// A shown window whose native window the platform could not create: Qt goes
+// on without one, so start-up ends here instead of running with no window.
+void requireNativeWindow(QObject* root)
+{
+    const auto* window = qobject_cast<QWindow*>(root);
+    if (window == nullptr || (window->isVisible() && window->handle() == nullptr))
+        throw std::runtime_error("the window could not be created");
+}
+
+} // namespace
 
 QCoro::Task<VersionGateOutcome> defaultVersionGate(PreferenceStore& preferences, QQmlApplicationEngine& engine,
                                                    const AppScopeOptions& options)
@@ -137,6 +151,7 @@ QCoro::Task<void> Startup::run(QString preferencePath)
         std::rethrow_exception(rootFailure);
     }
     root->setProperty("visible", true);
+    requireNativeWindow(root);
 
     // The launch check (its answer is not used) and the daily checks.
     if (m_updater) {

@@ -9,8 +9,11 @@ import Testavia
 ApplicationWindow {
     id: window
     objectName: "updateRequiredWindow"
+    // At 10, 10 with 1280 by 720 logical pixels; Qt scales them per monitor.
+    x: 10
+    y: 10
     width: 1280
-    height: 900
+    height: 720
     visible: true
     title: model.title
 
