@@ -5,5 +5,6 @@ list(APPEND APP_CPP
   core/background.h core/background.cpp
   core/live_query.h
   core/scope_registry.h core/scope_registry.cpp
+  core/hex.h core/hex.cpp
   core/identifiers.h core/identifiers.cpp
 )

@@ -1,5 +1,7 @@
 #include "features/auth/auth_transports.h"
 
+#include "core/hex.h"
+
 
 #include <nlohmann/json.hpp>
 
@@ -8,18 +10,6 @@ namespace tav {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-int hexValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
 
 std::string hexText(const QByteArray& bytes) { return authHex(bytes).toStdString(); }
 
@@ -57,22 +47,15 @@ std::optional<QString> textMember(const Json& object, const char* key)
 
 } // namespace
 
-QString authHex(const QByteArray& bytes) { return QStringLiteral("0x") + QString::fromLatin1(bytes.toHex()); }
+QString authHex(const QByteArray& bytes) { return hexWithPrefix(bytes); }
 
 QByteArray authUnhex(QStringView text)
 {
-    if (text.startsWith(u"0x"))
-        text = text.mid(2);
-    QByteArray bytes;
-    bytes.reserve(text.size() / 2);
-    for (qsizetype i = 0; i + 1 < text.size(); i += 2) {
-        const int high = hexValue(text[i]);
-        const int low = hexValue(text[i + 1]);
-        if (high < 0 || low < 0)
-            throw AuthFormatException(QStringLiteral("not a hexadecimal byte at %1").arg(i));
-        bytes.append(char(high * 16 + low));
-    }
-    return bytes;
+    qsizetype badAt = 0;
+    std::optional<QByteArray> bytes = lenientHexBytes(text, &badAt);
+    if (!bytes)
+        throw AuthFormatException(QStringLiteral("not a hexadecimal byte at %1").arg(badAt));
+    return *std::move(bytes);
 }
 
 QByteArray signupBody(const QString& email, const AuthIdentityKeys& identity, const QByteArray& piiEnvelope)

@@ -1,5 +1,7 @@
 #include "features/vault/data/transport/assets_transport.h"
 
+#include "core/hex.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -10,18 +12,6 @@ namespace tav {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
 
 Json parseJson(const QByteArray& bytes, const char* what)
 {
@@ -106,22 +96,13 @@ AssetDescriptor descriptorOf(const Json& object)
 
 } // namespace
 
-QString hexWithPrefix(const QByteArray& bytes) { return QStringLiteral("0x") + QString::fromLatin1(bytes.toHex()); }
-
 QByteArray bytesFromLenientHex(QStringView text)
 {
-    if (text.startsWith(u"0x"))
-        text = text.mid(2);
-    QByteArray bytes;
-    bytes.reserve(text.size() / 2);
-    for (qsizetype i = 0; i + 1 < text.size(); i += 2) {
-        const int high = hexDigit(text[i]);
-        const int low = hexDigit(text[i + 1]);
-        if (high < 0 || low < 0)
-            throw AssetsDecodeException(QStringLiteral("not a hexadecimal byte at %1").arg(i));
-        bytes.append(char(high * 16 + low));
-    }
-    return bytes;
+    qsizetype badAt = 0;
+    std::optional<QByteArray> bytes = lenientHexBytes(text, &badAt);
+    if (!bytes)
+        throw AssetsDecodeException(QStringLiteral("not a hexadecimal byte at %1").arg(badAt));
+    return *std::move(bytes);
 }
 
 QByteArray encodeAssetDescriptor(const AssetDescriptor& d)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/hex.h"
 #include "core/tav_exception.h"
 
 #include <QByteArray>
@@ -38,8 +39,6 @@ struct UploadSettings {
     std::int64_t partSize = 0;
 };
 
-// "0x" and two lower-case hexadecimal digits per byte ("0x" alone for none).
-QString hexWithPrefix(const QByteArray& bytes);
 // Reads a byte string leniently: an optional leading "0x", two hexadecimal
 // digits per byte in either case, a last odd digit ignored; throws
 // AssetsDecodeException for a pair that is not hexadecimal.
