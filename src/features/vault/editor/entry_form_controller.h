@@ -1,0 +1,149 @@
+#pragma once
+
+#include "features/vault/data/entry_schema.h"
+#include "features/vault/data/models.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QVariantMap>
+#include <QtQmlIntegration>
+
+#include <memory>
+#include <optional>
+
+namespace tav {
+
+class Clock;
+class ClockTimer;
+class PreferenceStore;
+
+// The validation codes a field can fail with; the field controls turn them
+// into messages.
+namespace FieldErrors {
+inline const QString required = QStringLiteral("fieldRequired");
+inline const QString invalidEmail = QStringLiteral("invalidEmail");
+inline const QString invalidNumber = QStringLiteral("invalidNumber");
+inline const QString numberTooSmall = QStringLiteral("numberTooSmall");
+inline const QString numberTooLarge = QStringLiteral("numberTooLarge");
+} // namespace FieldErrors
+
+// The number a field text holds: an optional sign, digits with an optional
+// fraction (".5" and "5." included), an optional exponent, after trimming.
+// Hexadecimal, digit groups and the names of infinity and not-a-number are
+// not numbers.
+std::optional<double> parseFieldNumber(const QString& text);
+
+// The state of one entry form while it is on screen: the text of every field
+// (a field without a value has no key; values are kept as typed), the
+// attachments, the validation codes, the visibility between fields and the
+// comparison with the last saved state.
+//
+// A new entry's form also keeps a draft in the preference store under
+// "tav.draft.<slug>.new", written 800 ms after the last change and restored
+// when the next new form of the schema opens; `draftSaved` is on for 1,500 ms
+// after each write has landed. Values of sensitive fields (a sub-field by its
+// dotted key) never go into a draft and are never taken from one, so secrets
+// typed into an unsaved form are not left on disk unsealed.
+class EntryFormController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("An entry form is made by the page that shows it.")
+    Q_PROPERTY(QString schemaSlug READ schemaSlug CONSTANT)
+    Q_PROPERTY(bool editing READ editing CONSTANT)
+    Q_PROPERTY(QVariantMap values READ valuesMap NOTIFY changed)
+    Q_PROPERTY(QString derivedTitle READ derivedTitle NOTIFY changed)
+    Q_PROPERTY(bool dirty READ isDirty NOTIFY changed)
+    Q_PROPERTY(bool showErrors READ showErrors NOTIFY changed)
+    Q_PROPERTY(bool draftSaved READ draftSaved NOTIFY changed)
+
+public:
+    // `entry`: the stored entry being edited, or none for a new one.
+    // `preferences`: where the draft lives; without it no draft is read or
+    // written. `profilePrefill` applies to a new entry only and wins over the
+    // draft on the same key. Timers run on `clock`.
+    EntryFormController(std::optional<VaultEntry> entry, PreferenceStore* preferences, EntrySchemaPtr schema,
+                        Clock& clock, const EntryData& profilePrefill = {}, QObject* parent = nullptr);
+    ~EntryFormController() override;
+
+    const EntrySchema& schema() const { return *m_schema; }
+    QString schemaSlug() const { return m_schema->slug; }
+    bool editing() const { return m_editing; }
+
+    // Snapshots: later changes do not show in them.
+    EntryData values() const { return m_values; }
+    QList<AttachmentRef> attachments() const { return m_attachments; }
+    QVariantMap valuesMap() const;
+
+    // The title field's value, trimmed; the schema's title when that is empty.
+    QString derivedTitle() const;
+    Q_INVOKABLE QString valueOf(const QString& key) const { return m_values.value(key); }
+    std::optional<QString> errorOf(const QString& key) const;
+    // The error code of a field, "" when it has none.
+    Q_INVOKABLE QString errorCodeOf(const QString& key) const { return m_errors.value(key); }
+    // Shown when it has no condition, or when the controlling field's text
+    // (or "" without one) is exactly the condition's.
+    bool isVisible(const FieldDef& field) const;
+    // isVisible of the schema's field with that key; true for any other key.
+    Q_INVOKABLE bool isFieldVisible(const QString& key) const;
+
+    // Stores the text as given, or removes the key for an empty text.
+    Q_INVOKABLE void setField(const QString& key, const QString& text);
+    void addAttachment(const AttachmentRef& ref);
+    // Takes every attachment with that id out of the form (the stored file is
+    // not touched).
+    Q_INVOKABLE void removeAttachment(const QString& id);
+
+    // Validates every top-level field and, from now on, each changed field.
+    // True when none failed; hidden fields never fail.
+    Q_INVOKABLE bool validateAll();
+    bool isDirty() const;
+    bool showErrors() const { return m_showErrors; }
+    bool draftSaved() const { return m_draftSaved; }
+
+    // After the entry was written or deleted: the current state becomes the
+    // baseline and the draft goes.
+    Q_INVOKABLE void markSaved();
+    // Stops a pending autosave and removes a new entry's stored draft.
+    Q_INVOKABLE void clearDraft();
+    // Stops both timers; a pending draft write is dropped.
+    Q_INVOKABLE void dispose();
+
+    QString draftKey() const { return QStringLiteral("tav.draft.") + m_schema->slug + QStringLiteral(".new"); }
+    // The text a draft write would store now, or nothing when a write would
+    // store nothing (an existing entry, or nothing to keep).
+    std::optional<QString> draftText() const;
+    // Whether a key's value is kept out of drafts.
+    bool isSensitiveKey(const QString& key) const { return m_sensitiveKeys.contains(key); }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void restoreDraft(const EntryData& prefill);
+    std::optional<QString> validateField(const QString& key);
+    void scheduleAutosave();
+    void writeDraft();
+    void flashDraftSaved();
+
+    EntrySchemaPtr m_schema;
+    QPointer<PreferenceStore> m_preferences;
+    Clock& m_clock;
+    bool m_editing;
+    QSet<QString> m_sensitiveKeys;
+    EntryData m_values;
+    QList<AttachmentRef> m_attachments;
+    EntryData m_baseline;
+    QList<AttachmentRef> m_baselineAttachments;
+    QHash<QString, QString> m_errors;
+    bool m_showErrors = false;
+    bool m_draftSaved = false;
+    bool m_disposed = false;
+    std::shared_ptr<ClockTimer> m_autosaveTimer;
+    std::shared_ptr<ClockTimer> m_flashTimer;
+};
+
+} // namespace tav
