@@ -12,6 +12,7 @@
 #include "platform/secure_http/http_client_factory.h"
 #include "support/test_owner.h"
 #include "support/test_scope.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -24,18 +25,7 @@
 
 using namespace tav;
 using tav::test::await;
-
-namespace {
-
-// Lets the event loop run until a condition holds (or a generous bound passes).
-bool waitUntil(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 500 && !condition(); ++i)
-        QTest::qWait(10);
-    return condition();
-}
-
-} // namespace
+using tav::test::waitUntil;
 
 TEST(LiveQuery, OneQueryPerEventInOrderAndOneAtATime)
 {

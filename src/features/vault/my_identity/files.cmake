@@ -1,3 +1,4 @@
 list(APPEND APP_CPP
   features/vault/my_identity/my_identity.h features/vault/my_identity/my_identity.cpp
+  features/vault/my_identity/my_identity_providers.h features/vault/my_identity/my_identity_providers.cpp
 )
