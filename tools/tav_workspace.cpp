@@ -1,0 +1,280 @@
+// The vault workspace's logic on given input, printed as JSON for review.
+//
+//   tav_workspace form --schema SLUG [--entry JSON] [--draft TEXT] [--prefill JSON] [--set JSON]
+//       An entry form of that schema: a new one, or the stored entry given as
+//       {"id", "title", "data": {key: text}, "attachments": [{"id", "fileName",
+//       "sizeBytes", "mimeType"}]}; the stored draft TEXT; the profile prefill
+//       {key: text}; then each [key, text] pair of --set applied in order.
+//       Prints {"values", "visible", "errors" (after validating every field),
+//       "derivedTitle", "dirty", "draft" (the text a draft write would store
+//       now, or null)}.
+//   tav_workspace prefill --schema SLUG --profile JSON
+//       The prefill a new entry of that schema takes from an identity entry
+//       whose data is the JSON object {key: text}.
+//   tav_workspace completeness JSON
+//       The identity completeness of a data object (null counts as empty).
+//
+// Bad input (an unknown schema or subcommand, malformed JSON, a value of the
+// wrong kind) gets one line naming it and exit code 2.
+
+#include "features/vault/data/entry_schemas.h"
+#include "features/vault/editor/entry_form_controller.h"
+#include "features/vault/editor/profile_autofill.h"
+#include "features/vault/my_identity/my_identity.h"
+#include "platform/preference_store.h"
+#include "support/manual_clock.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+using namespace tav;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// Bad input: the message is the one line printed.
+struct UsageError {
+    std::string message;
+};
+
+const char* const kUsage = "usage: tav_workspace form --schema SLUG [--entry JSON] [--draft TEXT] [--prefill JSON] "
+                           "[--set JSON] | prefill --schema SLUG --profile JSON | completeness JSON";
+
+std::string utf8(const QString& text) { return text.toStdString(); }
+QString text(const std::string& s) { return QString::fromStdString(s); }
+
+// The options after the subcommand: "--name value" pairs, each at most once.
+QHash<QString, QString> readOptions(const QStringList& args, const QStringList& allowed)
+{
+    QHash<QString, QString> out;
+    for (qsizetype i = 0; i < args.size(); i += 2) {
+        const QString& name = args.at(i);
+        if (!allowed.contains(name))
+            throw UsageError{"unknown option " + utf8(name)};
+        if (i + 1 >= args.size())
+            throw UsageError{utf8(name) + " needs a value"};
+        if (out.contains(name))
+            throw UsageError{utf8(name) + " is given twice"};
+        out.insert(name, args.at(i + 1));
+    }
+    return out;
+}
+
+Json parseJson(const QString& what, const QString& input)
+{
+    Json parsed = Json::parse(input.toStdString(), nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_discarded())
+        throw UsageError{utf8(what) + " is not valid JSON"};
+    return parsed;
+}
+
+// An object of texts, as entry data.
+EntryData textObject(const QString& what, const Json& json)
+{
+    if (!json.is_object())
+        throw UsageError{utf8(what) + " must be a JSON object of texts"};
+    EntryData out;
+    for (const auto& [key, value] : json.items()) {
+        if (!value.is_string())
+            throw UsageError{utf8(what) + ": the value of \"" + key + "\" is not a text"};
+        out.insert(text(key), text(value.get<std::string>()));
+    }
+    return out;
+}
+
+EntrySchemaPtr schemaOption(const QHash<QString, QString>& options)
+{
+    if (!options.contains(QStringLiteral("--schema")))
+        throw UsageError{"--schema is required"};
+    const QString slug = options.value(QStringLiteral("--schema"));
+    EntrySchemaPtr schema = schemaBySlug(slug);
+    if (!schema)
+        throw UsageError{"unknown schema \"" + utf8(slug) + "\""};
+    return schema;
+}
+
+VaultEntry entryOption(const QString& input, const EntrySchema& schema)
+{
+    const Json json = parseJson(QStringLiteral("--entry"), input);
+    if (!json.is_object())
+        throw UsageError{"--entry must be a JSON object"};
+    VaultEntry entry;
+    entry.schemaSlug = schema.slug;
+    entry.sectionId = schema.sectionId;
+    entry.id = text(json.value("id", std::string("entry")));
+    entry.title = text(json.value("title", std::string()));
+    if (json.contains("data"))
+        entry.data = textObject(QStringLiteral("--entry data"), json.at("data"));
+    if (json.contains("attachments")) {
+        const Json& list = json.at("attachments");
+        if (!list.is_array())
+            throw UsageError{"--entry attachments must be a JSON array"};
+        for (const Json& item : list) {
+            if (!item.is_object() || !item.contains("id") || !item.at("id").is_string())
+                throw UsageError{"--entry: each attachment needs a text \"id\""};
+            AttachmentRef ref;
+            ref.id = text(item.at("id").get<std::string>());
+            ref.fileName = text(item.value("fileName", std::string()));
+            ref.sizeBytes = item.value("sizeBytes", std::int64_t(0));
+            if (item.contains("mimeType") && item.at("mimeType").is_string())
+                ref.mimeType = text(item.at("mimeType").get<std::string>());
+            entry.attachments.append(ref);
+        }
+    }
+    return entry;
+}
+
+QList<std::pair<QString, QString>> setOption(const QString& input)
+{
+    const Json json = parseJson(QStringLiteral("--set"), input);
+    if (!json.is_array())
+        throw UsageError{"--set must be a JSON array of [key, text] pairs"};
+    QList<std::pair<QString, QString>> out;
+    for (const Json& pair : json) {
+        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
+            throw UsageError{"--set must be a JSON array of [key, text] pairs"};
+        out.append({text(pair[0].get<std::string>()), text(pair[1].get<std::string>())});
+    }
+    return out;
+}
+
+Json dataJson(const EntryData& data)
+{
+    Json out = Json::object();
+    for (const QString& key : data.keys())
+        out[utf8(key)] = utf8(data.value(key));
+    return out;
+}
+
+Json form(const QStringList& args)
+{
+    const QHash<QString, QString> options = readOptions(
+        args, {QStringLiteral("--schema"), QStringLiteral("--entry"), QStringLiteral("--draft"),
+               QStringLiteral("--prefill"), QStringLiteral("--set")});
+    const EntrySchemaPtr schema = schemaOption(options);
+    std::optional<VaultEntry> entry;
+    if (options.contains(QStringLiteral("--entry")))
+        entry = entryOption(options.value(QStringLiteral("--entry")), *schema);
+    EntryData prefill;
+    if (options.contains(QStringLiteral("--prefill")))
+        prefill = textObject(QStringLiteral("--prefill"),
+                             parseJson(QStringLiteral("--prefill"), options.value(QStringLiteral("--prefill"))));
+    QList<std::pair<QString, QString>> changes;
+    if (options.contains(QStringLiteral("--set")))
+        changes = setOption(options.value(QStringLiteral("--set")));
+
+    // A store in memory holding the given draft; the clock never moves, so
+    // nothing is ever written.
+    QTemporaryDir dir;
+    QHash<QString, PreferenceStore::Value> stored;
+    const QString draftKey = QStringLiteral("tav.draft.") + schema->slug + QStringLiteral(".new");
+    if (options.contains(QStringLiteral("--draft")))
+        stored.insert(draftKey, options.value(QStringLiteral("--draft")));
+    const auto store = PreferenceStore::fromValues(dir.filePath(QStringLiteral("preferences.json")), stored);
+    ManualClock clock(QDateTime::currentMSecsSinceEpoch());
+
+    EntryFormController controller(entry, store.get(), schema, clock, prefill);
+    for (const auto& [key, value] : changes)
+        controller.setField(key, value);
+
+    Json visible = Json::array();
+    for (const FieldDef& field : schema->fields)
+        if (controller.isVisible(field))
+            visible.push_back(utf8(field.key));
+    const bool dirty = controller.isDirty();
+    const std::optional<QString> draft = controller.draftText();
+    controller.validateAll();
+    Json errors = Json::object();
+    for (const FieldDef& field : schema->fields)
+        if (const std::optional<QString> code = controller.errorOf(field.key))
+            errors[utf8(field.key)] = utf8(*code);
+    controller.dispose();
+
+    Json out = Json::object();
+    out["values"] = dataJson(controller.values());
+    out["visible"] = std::move(visible);
+    out["errors"] = std::move(errors);
+    out["derivedTitle"] = utf8(controller.derivedTitle());
+    out["dirty"] = dirty;
+    out["draft"] = draft ? Json(utf8(*draft)) : Json(nullptr);
+    return out;
+}
+
+Json prefill(const QStringList& args)
+{
+    const QHash<QString, QString> options = readOptions(args, {QStringLiteral("--schema"), QStringLiteral("--profile")});
+    const EntrySchemaPtr schema = schemaOption(options);
+    if (!options.contains(QStringLiteral("--profile")))
+        throw UsageError{"--profile is required"};
+    const EntryData profile = textObject(
+        QStringLiteral("--profile"), parseJson(QStringLiteral("--profile"), options.value(QStringLiteral("--profile"))));
+    QStringList keys;
+    for (const FieldDef& field : schema->fields)
+        keys.append(field.key);
+    Json covered = Json::array();
+    for (const QString& key : keys)
+        if (hasProfileSource(schema->slug, key))
+            covered.push_back(utf8(key));
+    Json out = Json::object();
+    out["prefill"] = dataJson(buildProfilePrefill(schema->slug, keys, profile));
+    out["fromProfile"] = std::move(covered);
+    return out;
+}
+
+Json completeness(const QStringList& args)
+{
+    if (args.size() != 1)
+        throw UsageError{kUsage};
+    const Json json = parseJson(QStringLiteral("the data"), args.first());
+    if (!json.is_null() && !json.is_object())
+        throw UsageError{"the data must be a JSON object or null"};
+    const QJsonObject data =
+        json.is_null() ? QJsonObject() : QJsonDocument::fromJson(QByteArray::fromStdString(json.dump())).object();
+    const MyIdentityCompleteness result = computeMyIdentityCompleteness(data);
+    Json groups = Json::object();
+    for (const auto& [name, group] : result.groups)
+        groups[utf8(name)] = {{"filled", group.filled}, {"total", group.total}, {"ratio", group.ratio}};
+    Json out = Json::object();
+    out["groups"] = std::move(groups);
+    out["ratio"] = result.ratio;
+    out["isComplete"] = result.isComplete;
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    try {
+        if (args.isEmpty())
+            throw UsageError{kUsage};
+        const QString command = args.first();
+        const QStringList rest = args.mid(1);
+        Json out;
+        if (command == QStringLiteral("form"))
+            out = form(rest);
+        else if (command == QStringLiteral("prefill"))
+            out = prefill(rest);
+        else if (command == QStringLiteral("completeness"))
+            out = completeness(rest);
+        else
+            throw UsageError{"unknown subcommand \"" + utf8(command) + "\"; " + kUsage};
+        std::cout << out.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "tav_workspace: %s\n", e.message.c_str());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "[workspace] %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
