@@ -1,17 +1,23 @@
 #include "app/router/router.h"
 #include "design/tav_theme.h"
+#include "features/inbox/session_side.h"
 #include "features/onboarding/onboarding_carousel.h"
 #include "l10n/l10n.h"
 #include "prefs/preferences.h"
 #include "support/icon_glyphs.h"
 #include "support/quick_probe.h"
+#include "support/read_only_folder.h"
 #include "support/test_scope.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 
 using namespace tav;
 using tav::test::QuickProbe;
@@ -83,6 +89,17 @@ QString slideTitle(int slide)
                                          "Home and Possessions",         "Legal and Financial Documents",
                                          "Memories and Personal Notes",  "Delivery & Activation"};
     return QString::fromUtf8(titles[slide - 1]);
+}
+
+// The side the preference file holds now, read from the disk as it is
+// ("" when the key is absent).
+QString storedSide(const TestScope& t)
+{
+    QFile file(t.prefsPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonObject values = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("values")).toObject();
+    return values.value(sessionSideKey).toObject().value(QStringLiteral("string")).toString();
 }
 
 } // namespace
@@ -256,4 +273,102 @@ TEST(OnboardingCarousel, PicturesOfTheFirstAndLastSlides)
     EXPECT_TRUE(p.probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/carousel_slide1.png")));
     p.click(QStringLiteral("carouselDot8"));
     EXPECT_TRUE(p.probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/carousel_slide8.png")));
+}
+
+TEST(AccountPicker, TheTilesStackBelow640WideAndStandSideBySideFromThere)
+{
+    Pages p({639, 900});
+    p.go(QStringLiteral("/en/account-picker"));
+    EXPECT_EQ(p.text(QStringLiteral("accountPickerEyebrow")), QStringLiteral("WELCOME BACK"));
+    EXPECT_EQ(p.text(QStringLiteral("accountPickerTitle")), QStringLiteral("Which side would you like to enter?"));
+    // Each tile holds its whole text.
+    const auto tile = [&](const char* name) {
+        QQuickItem* item = p.visible(QString::fromLatin1(name));
+        QQuickItem* body = item ? visibleByName(item, QStringLiteral("sideTileBody")) : nullptr;
+        EXPECT_NE(body, nullptr) << name;
+        const QRectF rect = p.sceneRect(QString::fromLatin1(name));
+        if (body)
+            EXPECT_TRUE(rect.contains(body->mapRectToScene(QRectF(0, 0, body->width(), body->height())))) << name;
+        return rect;
+    };
+    const auto tiles = [&] { return std::pair{tile("accountPickerOwner"), tile("accountPickerInbox")}; };
+    {
+        const auto [owner, inbox] = tiles();
+        EXPECT_DOUBLE_EQ(owner.left(), inbox.left());
+        EXPECT_DOUBLE_EQ(owner.width(), inbox.width());
+        EXPECT_DOUBLE_EQ(inbox.top() - owner.bottom(), 12);
+    }
+    p.resize(640);
+    {
+        const auto [owner, inbox] = tiles();
+        EXPECT_DOUBLE_EQ(owner.top(), inbox.top());
+        EXPECT_DOUBLE_EQ(owner.width(), inbox.width());
+        EXPECT_DOUBLE_EQ(owner.height(), inbox.height());
+        EXPECT_DOUBLE_EQ(inbox.left() - owner.right(), 12);
+    }
+    // The card stays at most 576 wide, 24 in from each side of that width.
+    p.resize(1280);
+    const QRectF card = p.sceneRect(QStringLiteral("accountPickerCard"));
+    EXPECT_DOUBLE_EQ(card.width(), 528);
+    EXPECT_DOUBLE_EQ(card.center().x(), 640);
+}
+
+TEST(AccountPicker, ASideIsStoredBeforeItsPageShows)
+{
+    struct Case {
+        const char* path;
+        const char* tile;
+        const char* side;
+        const char* destination;
+    };
+    for (const Case& c : {Case{"/en/account-picker", "accountPickerOwner", "owner", "/en/vault"},
+                          Case{"/fr/account-picker", "accountPickerInbox", "beneficiary", "/fr/inbox"}}) {
+        SCOPED_TRACE(c.side);
+        Pages p;
+        p.go(QString::fromLatin1(c.path));
+        QString storedWhenShown = QStringLiteral("(not shown)");
+        QObject::connect(&p.router(), &Router::navigated, [&] { storedWhenShown = storedSide(p.t); });
+        p.click(QString::fromLatin1(c.tile));
+        ASSERT_TRUE(p.probe.waitFor([&] { return p.router().location() == QLatin1String(c.destination); }));
+        EXPECT_EQ(storedWhenShown, QLatin1String(c.side));
+        EXPECT_EQ(p.t.scope->sessionSide().value(), sessionSideFromStored(QString::fromLatin1(c.side)));
+    }
+}
+
+TEST(AccountPicker, APageLeftOrCoveredWhileTheSideIsWrittenStoresItAndStaysPut)
+{
+    struct Case {
+        const char* name;
+        void (Router::*leave)(const QString&);
+    };
+    for (const Case& c : {Case{"left", &Router::go}, Case{"covered", &Router::push}}) {
+        SCOPED_TRACE(c.name);
+        Pages p;
+        p.go(QStringLiteral("/en/account-picker"));
+        // The tap and the navigation away happen before the write can complete.
+        QMetaObject::invokeMethod(p.visible(QStringLiteral("accountPickerInbox")), "clicked");
+        (p.router().*c.leave)(QStringLiteral("/en/settings"));
+        ASSERT_TRUE(p.probe.waitFor([&] { return storedSide(p.t) == QLatin1String("beneficiary"); }));
+        p.probe.settle(100);
+        EXPECT_EQ(p.router().location(), QStringLiteral("/en/settings"));
+    }
+}
+
+TEST(AccountPicker, ASideThatCannotBeStoredLeadsNowhere)
+{
+    Pages p;
+    p.go(QStringLiteral("/en/account-picker"));
+    tav::test::ReadOnlyFolder folder(p.t.dir.path());
+    if (!folder.readOnly())
+        GTEST_SKIP() << "this file system cannot make a folder read-only";
+    QObject* picker = p.visible(QStringLiteral("accountPickerScreen"))->findChild<QObject*>(QStringLiteral("accountPicker"));
+    ASSERT_NE(picker, nullptr);
+    QSignalSpy failed(picker, SIGNAL(failed(QString)));
+    p.click(QStringLiteral("accountPickerOwner"));
+    ASSERT_TRUE(p.probe.waitFor([&] { return failed.count() == 1; }));
+    EXPECT_FALSE(picker->property("busy").toBool());
+    p.probe.settle(100);
+    EXPECT_EQ(p.router().location(), QStringLiteral("/en/account-picker"));
+    // The choice holds for this run all the same.
+    EXPECT_EQ(p.t.scope->sessionSide().value(), SessionSide::Owner);
 }
