@@ -18,6 +18,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace tav;
 using tav::test::QuickProbe;
@@ -159,7 +160,13 @@ TEST(OnboardingCarousel, ADotShowsItsSlideAndTheCurrentDotChangesNothing)
 {
     Pages p;
     p.go(QStringLiteral("/en/onboarding-carousel"));
-    EXPECT_EQ(p.visible(QStringLiteral("carouselDot5"))->property("text").toString(), QStringLiteral("Go to slide 5"));
+    // Resting on a dot names its slide.
+    QQuickItem* dot5 = p.visible(QStringLiteral("carouselDot5"));
+    QObject* tip = dot5->findChild<QObject*>(QStringLiteral("carouselDotTip"));
+    ASSERT_NE(tip, nullptr);
+    QTest::mouseMove(p.probe.window(), dot5->mapToScene(QPointF(dot5->width() / 2, dot5->height() / 2)).toPoint());
+    EXPECT_TRUE(p.probe.waitFor([&] { return tip->property("visible").toBool(); }));
+    EXPECT_EQ(tip->property("text").toString(), QStringLiteral("Go to slide 5"));
 
     p.click(QStringLiteral("carouselDot5"));
     EXPECT_EQ(p.slide(), 5);

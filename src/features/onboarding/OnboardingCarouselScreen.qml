@@ -68,6 +68,7 @@ Item {
         objectName: "carouselScroller"
         anchors.top: header.bottom
         anchors.bottom: footer.top
+        anchors.bottomMargin: 16
         anchors.left: parent.left
         anchors.right: parent.right
         contentWidth: width
@@ -235,6 +236,7 @@ Item {
                     }
 
                     TavToolTip {
+                        objectName: "carouselDotTip"
                         visible: dot.hovered
                         text: dot.tip
                     }
