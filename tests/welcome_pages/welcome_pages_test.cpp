@@ -110,7 +110,7 @@ TEST(ConfirmationScreen, LeadsToTheTourUnderTheSameLanguage)
     Pages p;
     p.go(QStringLiteral("/fr/onboarding/done"));
     EXPECT_EQ(p.text(QStringLiteral("confirmationTitle")), QStringLiteral("Tout est prêt"));
-    EXPECT_EQ(p.text(QStringLiteral("confirmationEnterButton")), QStringLiteral("Entrer dans le coffre"));
+    EXPECT_EQ(p.text(QStringLiteral("confirmationEnterButton")), QStringLiteral("Accéder au coffre"));
 
     p.click(QStringLiteral("confirmationEnterButton"));
     EXPECT_EQ(p.router().location(), QStringLiteral("/fr/onboarding-carousel"));
