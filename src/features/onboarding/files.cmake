@@ -10,3 +10,11 @@ list(APPEND APP_CPP
   features/onboarding/onboarding_controller.h features/onboarding/onboarding_controller.cpp
   features/onboarding/onboarding_qml.h features/onboarding/onboarding_qml.cpp
 )
+# The confirmation page and the welcome tour.
+list(APPEND APP_CPP
+  features/onboarding/onboarding_carousel.h features/onboarding/onboarding_carousel.cpp
+)
+list(APPEND APP_QML
+  features/onboarding/ConfirmationScreen.qml
+  features/onboarding/OnboardingCarouselScreen.qml
+)
