@@ -16,6 +16,11 @@ T.Pane {
         when: card.body !== null
     }
 
+    readonly property var shadows: [
+        { color: TavTheme.alpha(TavTheme.palette.shade, 0.10), x: 0, y: 1, blur: 2, spread: 0 },
+        { color: TavTheme.alpha(TavTheme.palette.shade, 0.30), x: 0, y: 12, blur: 32, spread: -12 }
+    ]
+
     padding: 32
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
@@ -26,11 +31,8 @@ T.Pane {
             anchors.fill: parent
             anchors.margins: -extent
             radius: 28
-            restShadows: [
-                { color: TavTheme.alpha(TavTheme.palette.shade, 0.10), x: 0, y: 1, blur: 2, spread: 0 },
-                { color: TavTheme.alpha(TavTheme.palette.shade, 0.30), x: 0, y: 12, blur: 32, spread: -12 }
-            ]
-            liftedShadows: restShadows
+            restShadows: card.shadows
+            liftedShadows: card.shadows
         }
         TavCardFace {
             anchors.fill: parent
