@@ -26,3 +26,9 @@ list(APPEND APP_QML
   features/onboarding/StepHeading.qml
   features/onboarding/EduSection.qml
 )
+list(APPEND APP_CPP
+  features/onboarding/onboarding_device_qml.h features/onboarding/onboarding_device_qml.cpp
+)
+list(APPEND APP_QML
+  features/onboarding/OnboardingScreen.qml
+)
