@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -19,6 +21,13 @@ using tav::test::QuickProbe;
 using tav::test::TestScope;
 
 namespace {
+
+void shoot(QuickProbe& probe, const char* name)
+{
+    QDir().mkpath(QStringLiteral(TAV_SHOTS_DIR));
+    probe.settle(500); // past the page's fade and the dialog's opening
+    probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/%1.png").arg(QLatin1String(name)));
+}
 
 QString mode(QuickProbe& probe) { return probe.property(QStringLiteral("onboardingScreen"), "mode").toString(); }
 
@@ -59,15 +68,18 @@ TEST(OnboardingScreen, ShowsThreePathsAndEachLeadsWhereItSays)
     for (const char* tile : {"pathSetUp", "pathSignIn", "pathRecover"})
         EXPECT_TRUE(probe.shows(QString::fromLatin1(tile))) << tile;
     EXPECT_EQ(mode(probe), QStringLiteral("select"));
+    shoot(probe, "onboarding-paths-fr");
 
     const struct {
         const char* tile;
         const char* mode;
-    } flows[] = {{"pathSetUp", "newVault"}, {"pathRecover", "recovery"}};
+        const char* shot;
+    } flows[] = {{"pathSetUp", "newVault", "onboarding-new-vault"}, {"pathRecover", "recovery", "onboarding-recovery"}};
     for (const auto& f : flows) {
         probe.click(QString::fromLatin1(f.tile));
         ASSERT_TRUE(probe.waitFor([&] { return mode(probe) == QLatin1String(f.mode); })) << f.tile;
         EXPECT_FALSE(probe.shows(QStringLiteral("pathSelection"))) << f.tile;
+        shoot(probe, f.shot);
         // Until the flow exists, a neutral card stands in and leads back.
         if (probe.shows(QStringLiteral("flowStandIn"))) {
             probe.click(QStringLiteral("onboardingBack"));
@@ -124,7 +136,7 @@ TEST(OnboardingScreen, AsksBeforeReplacingTheVaultOnThisDeviceAndKeepsItOnEveryD
     // Confirming opens the chosen flow; nothing is replaced until that flow ends.
     probe.click(QStringLiteral("pathRecover"));
     ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("tavConfirmAccept")); }));
-    probe.settle(300);
+    shoot(probe, "onboarding-replace-vault");
     probe.click(QStringLiteral("tavConfirmAccept"));
     EXPECT_TRUE(probe.waitFor([&] { return mode(probe) == u"recovery"; }));
     EXPECT_EQ(storedKeys(t.scope->preferences()), before);
