@@ -385,12 +385,10 @@ const QList<PendingPage>& pendingPages()
 {
     static const QList<PendingPage> pages{
         // Outside the shell.
-        pending("OnboardingScreen", "pageTitleOnboarding", "person_add"),
         pending("ReviewerPortalScreen", "pageTitleReviewerPortal", "rate_review"),
         pending("InviteAcceptScreen", "pageTitleInviteAccept", "mail"),
         pending("DeathSequenceHost", "routeTitleLegacyPreview", "auto_stories"),
         // The vault.
-        pending("SignInScreen", "routeTitleLogin", "login"),
         pending("DashboardScreen", "routeTitleYourVault", "dashboard"),
         pending("SecurityDeliveryScreen", "routeTitleSecurityDelivery", "shield"),
         pending("AccessRolesScreen", "routeTitleAccessRoles", "admin_panel_settings"),

@@ -12,3 +12,9 @@ list(APPEND APP_CPP
 list(APPEND APP_QML
   features/auth/AccountPickerScreen.qml
 )
+list(APPEND APP_CPP
+  features/auth/sign_in_qml.h features/auth/sign_in_qml.cpp
+)
+list(APPEND APP_QML
+  features/auth/SignInScreen.qml
+)
