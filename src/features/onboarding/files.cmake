@@ -9,4 +9,5 @@ list(APPEND APP_CPP
   features/onboarding/onboarding_scope.h features/onboarding/onboarding_scope.cpp
   features/onboarding/onboarding_controller.h features/onboarding/onboarding_controller.cpp
   features/onboarding/onboarding_qml.h features/onboarding/onboarding_qml.cpp
+  features/onboarding/device_passphrase.h features/onboarding/device_passphrase.cpp
 )
