@@ -10,4 +10,5 @@ list(APPEND APP_CPP
   features/onboarding/onboarding_controller.h features/onboarding/onboarding_controller.cpp
   features/onboarding/onboarding_qml.h features/onboarding/onboarding_qml.cpp
   features/onboarding/device_passphrase.h features/onboarding/device_passphrase.cpp
+  features/onboarding/restore_flow_model.h features/onboarding/restore_flow_model.cpp
 )
