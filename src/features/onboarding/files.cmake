@@ -12,3 +12,19 @@ list(APPEND APP_CPP
   features/onboarding/device_passphrase.h features/onboarding/device_passphrase.cpp
   features/onboarding/restore_flow_model.h features/onboarding/restore_flow_model.cpp
 )
+list(APPEND APP_CPP
+  features/onboarding/onboarding_views.h features/onboarding/onboarding_views.cpp
+)
+list(APPEND APP_QML
+  features/onboarding/OnboardingScaffold.qml
+  features/onboarding/AuthChromeHeader.qml
+  features/onboarding/OnboardingCard.qml
+  features/onboarding/OnboardingTopBar.qml
+  features/onboarding/StepProgress.qml
+  features/onboarding/OnboardingError.qml
+  features/onboarding/FieldLabel.qml
+  features/onboarding/OnboardingTextField.qml
+  features/onboarding/PassphraseField.qml
+  features/onboarding/StepHeading.qml
+  features/onboarding/EduSection.qml
+)
