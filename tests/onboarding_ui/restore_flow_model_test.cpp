@@ -6,8 +6,7 @@
 #include "features/onboarding/onboarding_controller.h"
 #include "features/onboarding/onboarding_scope.h"
 #include "features/onboarding/restore_flow_model.h"
-#include "support/test_owner.h"
-#include "support/test_scope.h"
+#include "restore_support.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +18,6 @@ namespace {
 
 using test::await;
 using test::TestScope;
-
-std::shared_ptr<CoreLib> core()
-{
-    static const std::shared_ptr<CoreLib> shared = test::openCore(QStringLiteral(TAV_REAL_CORE));
-    return shared;
-}
 
 // The core's API; the word list or the wrap at rest can be made to fail, and
 // the restores that reach the core are counted.
@@ -68,7 +61,7 @@ public:
     void disposeHandle(const MasterSecretHandle& h) override { m_real.disposeHandle(h); }
 
 private:
-    FfiOnboardingApi m_real{*core()};
+    FfiOnboardingApi m_real{*test::restoreCore()};
 };
 
 class RestoreFlowTest : public ::testing::Test {
@@ -76,19 +69,11 @@ protected:
     void SetUp() override
     {
         env = std::make_unique<TestScope>(QHash<QString, PreferenceStore::Value>{},
-                                          [](AppScopeOptions& o) { o.coreLib = core(); });
+                                          [](AppScopeOptions& o) { o.coreLib = test::restoreCore(); });
         env->scope->registry().provide<OnboardingApi>([this]() -> OnboardingApi& { return api; });
         onboarding = &env->scope->feature<OnboardingScope>();
         wordList = await(api.slip39Wordlist());
-        phrase = newPhrase();
-    }
-
-    QStringList newPhrase()
-    {
-        const MasterSecretHandle handle = await(api.generateMasterSecret());
-        const QString words = await(api.masterRecoveryPhrase(handle));
-        api.disposeHandle(handle);
-        return words.split(u' ');
+        phrase = test::freshPhrase(api);
     }
 
     std::unique_ptr<RestoreFlowModel> makeFlow()

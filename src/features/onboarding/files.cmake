@@ -28,3 +28,6 @@ list(APPEND APP_QML
   features/onboarding/StepHeading.qml
   features/onboarding/EduSection.qml
 )
+list(APPEND APP_QML
+  features/onboarding/RestoreFlow.qml
+)
