@@ -31,3 +31,9 @@ list(APPEND APP_QML
 list(APPEND APP_QML
   features/onboarding/RestoreFlow.qml
 )
+list(APPEND APP_CPP
+  features/onboarding/onboarding_device_qml.h features/onboarding/onboarding_device_qml.cpp
+)
+list(APPEND APP_QML
+  features/onboarding/OnboardingScreen.qml
+)
