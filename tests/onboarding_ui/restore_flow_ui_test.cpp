@@ -70,10 +70,6 @@ public:
         probe.settle(200);
     }
 
-    bool shown(const QString& objectName) const
-    {
-        return test::visibleByName(probe.window()->contentItem(), objectName) != nullptr;
-    }
     QQuickItem* flow() const { return probe.require(QStringLiteral("restoreFlow")); }
     RestoreFlowModel* model() const { return flow()->property("model").value<RestoreFlowModel*>(); }
     QQuickItem* word(int position) const { return probe.require(QStringLiteral("restoreWord%1").arg(position + 1)); }
@@ -125,7 +121,7 @@ public:
     {
         QStringList names;
         for (const QString& w : model()->options())
-            if (shown(QStringLiteral("restoreSuggestion_") + w))
+            if (probe.shows(QStringLiteral("restoreSuggestion_") + w))
                 names.append(w);
         return names;
     }
@@ -217,36 +213,36 @@ TEST_P(RestoreFlowPage, CompletesWordsFlagsUnknownOnesAndRestores)
     EXPECT_EQ(page.outline(27), danger);
     EXPECT_NE(page.outline(3), danger);
     EXPECT_NE(page.outline(10), danger);
-    EXPECT_TRUE(page.shown(QStringLiteral("restorePhraseError")));
+    EXPECT_TRUE(page.probe.shows(QStringLiteral("restorePhraseError")));
     page.typeWord(27, phrase.at(27));
     page.probe.settle();
     EXPECT_NE(page.outline(27), danger);
-    EXPECT_FALSE(page.shown(QStringLiteral("restorePhraseError")));
+    EXPECT_FALSE(page.probe.shows(QStringLiteral("restorePhraseError")));
 
     // The core accepts the phrase: the passphrase step.
     page.probe.click(QStringLiteral("restoreVerify"));
-    ASSERT_TRUE(page.probe.waitFor([&] { return page.shown(QStringLiteral("restorePassphraseStep")); }, 10000));
+    ASSERT_TRUE(page.probe.waitFor([&] { return page.probe.shows(QStringLiteral("restorePassphraseStep")); }, 10000));
     QQuickItem* passphrase = page.probe.require(QStringLiteral("restorePassphrase"));
     QQuickItem* confirmation = page.probe.require(QStringLiteral("restoreConfirmation"));
     page.probe.type(passphrase->findChild<QQuickItem*>(QStringLiteral("onboardingFieldInput")), "new device 4");
-    EXPECT_TRUE(page.shown(QStringLiteral("restoreStrength")));
+    EXPECT_TRUE(page.probe.shows(QStringLiteral("restoreStrength")));
     page.probe.click(QStringLiteral("restoreSetPassphrase"));
     EXPECT_EQ(model->passphraseError(), QStringLiteral("onboardingPassphraseMismatchError"));
-    EXPECT_TRUE(page.shown(QStringLiteral("restorePassphraseError")));
+    EXPECT_TRUE(page.probe.shows(QStringLiteral("restorePassphraseError")));
     page.shot(QStringLiteral("4-passphrase"));
 
     // Back shows the 33 words as they were; forward again keeps the passphrase typed.
     page.probe.click(QStringLiteral("onboardingBack"));
-    ASSERT_TRUE(page.shown(QStringLiteral("restorePhraseStep")));
+    ASSERT_TRUE(page.probe.shows(QStringLiteral("restorePhraseStep")));
     for (int i = 0; i < kRestorePhraseWords; ++i)
         EXPECT_EQ(page.probe.text(QStringLiteral("restoreWord%1").arg(i + 1)), phrase.at(i)) << i;
     page.probe.click(QStringLiteral("restoreVerify"));
-    ASSERT_TRUE(page.probe.waitFor([&] { return page.shown(QStringLiteral("restorePassphraseStep")); }, 10000));
+    ASSERT_TRUE(page.probe.waitFor([&] { return page.probe.shows(QStringLiteral("restorePassphraseStep")); }, 10000));
     page.probe.type(confirmation->findChild<QQuickItem*>(QStringLiteral("onboardingFieldInput")), "new device 4");
     page.probe.click(QStringLiteral("restoreSetPassphrase"));
-    ASSERT_TRUE(page.probe.waitFor([&] { return page.shown(QStringLiteral("restoreDoneStep")); }, 15000));
+    ASSERT_TRUE(page.probe.waitFor([&] { return page.probe.shows(QStringLiteral("restoreDoneStep")); }, 15000));
     EXPECT_EQ(model->step(), RestoreFlowModel::Done) << model->restoreFailure().toStdString();
-    EXPECT_FALSE(page.shown(QStringLiteral("restoreTopBar")));
+    EXPECT_FALSE(page.probe.shows(QStringLiteral("restoreTopBar")));
     EXPECT_TRUE(page.t.scope->feature<OnboardingScope>().isOnboarded());
     page.shot(QStringLiteral("5-done"));
 }
