@@ -2,6 +2,7 @@
 // completion panel, the flagged cells, the Back rules and the way to the done
 // step, in English and Arabic. Writes a picture of each step.
 
+#include "app/router/router.h"
 #include "features/onboarding/onboarding_api.h"
 #include "features/onboarding/onboarding_scope.h"
 #include "features/onboarding/restore_flow_model.h"
@@ -13,15 +14,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-
-#include <algorithm>
-#include <functional>
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+
+#include <algorithm>
+#include <functional>
 
 namespace tav {
 namespace {
@@ -247,23 +248,31 @@ TEST_P(RestoreFlowPage, CompletesWordsFlagsUnknownOnesAndRestores)
     page.shot(QStringLiteral("5-done"));
 }
 
-TEST_P(RestoreFlowPage, BackOnTheFirstStepLeavesAndANewFlowStartsEmpty)
+TEST_P(RestoreFlowPage, BackOnTheFirstStepLeavesAndRestoreStartsEmptyAgain)
 {
-    RestorePage page(GetParam(), {700, 900});
-    page.typeWord(0, QStringLiteral("acid"));
-    page.probe.settle();
-    page.probe.click(QStringLiteral("onboardingBack"));
-    EXPECT_EQ(page.probe.window()->property("exits").toInt(), 1);
+    // The onboarding page of the application, light and narrow.
+    const QString locale = QString::fromLatin1(GetParam());
+    TestScope t({{PrefKeys::locale, locale}, {PrefKeys::themeMode, QStringLiteral("light")}},
+                [](AppScopeOptions& o) { o.coreLib = test::restoreCore(); });
+    QuickProbe probe(*t.scope, QSize(700, 900));
+    t.scope->router().go(QStringLiteral("/%1/onboarding").arg(locale));
+    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("pathRecover")); }));
+    probe.click(QStringLiteral("pathRecover"));
+    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("restoreFlow")); }));
+    probe.type(QStringLiteral("restoreWord1"), QStringLiteral("acid"));
+    probe.type(QStringLiteral("restoreWord2"), QStringLiteral("ac"));
+    EXPECT_EQ(probe.text(QStringLiteral("restoreWord1")), QStringLiteral("acid"));
+    probe.settle(300);
+    probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/restore-light-narrow-%1.png").arg(locale));
 
-    QQuickItem* loader = page.probe.require(QStringLiteral("flowLoader"));
-    loader->setProperty("shown", false);
-    page.probe.settle();
-    loader->setProperty("shown", true);
-    page.probe.settle();
+    probe.click(QStringLiteral("onboardingBack"));
+    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("pathSelection")); }));
+    EXPECT_FALSE(probe.shows(QStringLiteral("restoreFlow")));
+    probe.click(QStringLiteral("pathRecover"));
+    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("restoreFlow")); }));
     for (int i = 0; i < kRestorePhraseWords; ++i)
-        EXPECT_EQ(page.probe.text(QStringLiteral("restoreWord%1").arg(i + 1)), QString()) << i;
-    EXPECT_FALSE(page.verifyEnabled());
-    page.shot(QStringLiteral("narrow"));
+        EXPECT_EQ(probe.text(QStringLiteral("restoreWord%1").arg(i + 1)), QString()) << i;
+    EXPECT_FALSE(probe.property(QStringLiteral("restoreVerify"), "enabled").toBool());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RestoreFlowPage, ::testing::Values("en", "ar"));

@@ -221,17 +221,25 @@ Item {
             visible: cell.panelOpen
             focus: false
             closePolicy: T.Popup.NoAutoClose
+            // The card's fill is translucent: the page's background under it
+            // keeps the cells below from showing through.
             background: Rectangle {
                 radius: 10
-                color: TavTheme.palette.card
-                border.width: 1
-                border.color: TavTheme.palette.border
+                color: TavTheme.palette.background
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 10
+                    color: TavTheme.palette.card
+                    border.width: 1
+                    border.color: TavTheme.palette.borderActive
+                }
             }
             contentItem: ListView {
                 id: list
                 clip: true
                 model: flow.model.options
                 currentIndex: flow.model.highlight
+                onCurrentIndexChanged: positionViewAtIndex(currentIndex, ListView.Contain)
                 boundsBehavior: Flickable.StopAtBounds
                 delegate: T.ItemDelegate {
                     id: option
