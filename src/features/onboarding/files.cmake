@@ -9,6 +9,8 @@ list(APPEND APP_CPP
   features/onboarding/onboarding_scope.h features/onboarding/onboarding_scope.cpp
   features/onboarding/onboarding_controller.h features/onboarding/onboarding_controller.cpp
   features/onboarding/onboarding_qml.h features/onboarding/onboarding_qml.cpp
+  features/onboarding/device_passphrase.h features/onboarding/device_passphrase.cpp
+  features/onboarding/restore_flow_model.h features/onboarding/restore_flow_model.cpp
 )
 # The confirmation page and the welcome tour.
 list(APPEND APP_CPP
@@ -33,6 +35,9 @@ list(APPEND APP_QML
   features/onboarding/PassphraseField.qml
   features/onboarding/StepHeading.qml
   features/onboarding/EduSection.qml
+)
+list(APPEND APP_QML
+  features/onboarding/RestoreFlow.qml
 )
 list(APPEND APP_CPP
   features/onboarding/onboarding_device_qml.h features/onboarding/onboarding_device_qml.cpp
