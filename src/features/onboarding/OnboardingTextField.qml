@@ -47,8 +47,9 @@ Column {
             anchors.right: trailingSlot.left
             anchors.top: parent.top
             anchors.bottom: parent.bottom
-            leftPadding: 16
-            rightPadding: trailingSlot.width > 0 ? 4 : 16
+            // The trailing slot sits at the end edge, which is the left one in a mirrored layout.
+            leftPadding: LayoutMirroring.enabled && trailingSlot.width > 0 ? 4 : 16
+            rightPadding: !LayoutMirroring.enabled && trailingSlot.width > 0 ? 4 : 16
             font.pixelSize: 14
             color: TavTheme.palette.text
             selectionColor: TavTheme.alpha(TavTheme.palette.gold, 0.35)
