@@ -427,6 +427,15 @@ TEST_F(EntryFormTest, MarkSavedTakesTheBaselineAndRemovesTheDraft)
     land();
     EXPECT_FALSE(draft());
     EXPECT_FALSE(form->isDirty());
+
+    // A write on its way when the form is saved is removed after it lands,
+    // and raises no flag.
+    form->setField(QStringLiteral("name"), QStringLiteral("Again"));
+    clock().advanceMs(800);
+    form->markSaved();
+    land();
+    EXPECT_FALSE(draft());
+    EXPECT_FALSE(form->draftSaved());
     form->dispose();
 }
 

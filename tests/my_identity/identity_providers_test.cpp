@@ -15,6 +15,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QUuid>
 
 using namespace tav;
 using tav::test::await;
@@ -34,8 +35,8 @@ protected:
             o.services.assetsBaseUrl = env.assetsBaseUrl;
             o.http = std::make_shared<HttpClientFactory>(env.securityContext(), Pinset());
         });
-        const QString address = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())
-                                    .toLower()
+        // A new address each run: the services may outlive one run of the test.
+        const QString address = QStringLiteral("iris-") + QUuid::createUuid().toString(QUuid::WithoutBraces)
                                 + QStringLiteral("@example.test");
         test::signInNewOwner(app(), *control, QStringLiteral("Iris Vale"), address);
         ASSERT_FALSE(vault().locked());

@@ -260,6 +260,7 @@ void EntryFormController::clearDraft()
 {
     if (m_autosaveTimer)
         m_autosaveTimer->cancel();
+    ++m_draftGeneration; // a write still on its way raises no flag
     if (!m_editing && m_preferences)
         runInBackground(m_preferences->remove(draftKey()), this, {QStringLiteral("draft"), {}});
 }
@@ -306,9 +307,10 @@ void EntryFormController::writeDraft()
     if (!text)
         return;
     QPointer<EntryFormController> self(this);
+    const unsigned generation = m_draftGeneration;
     runInBackground(landDraft(m_preferences, draftKey(), *text,
-                              [self] {
-                                  if (self && !self->m_disposed)
+                              [self, generation] {
+                                  if (self && !self->m_disposed && self->m_draftGeneration == generation)
                                       self->flashDraftSaved();
                               }),
                     this, {QStringLiteral("draft"), {}});

@@ -142,6 +142,7 @@ private:
     bool m_showErrors = false;
     bool m_draftSaved = false;
     bool m_disposed = false;
+    unsigned m_draftGeneration = 0; // counts clearDraft calls
     std::shared_ptr<ClockTimer> m_autosaveTimer;
     std::shared_ptr<ClockTimer> m_flashTimer;
 };
