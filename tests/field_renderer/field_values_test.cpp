@@ -1,8 +1,10 @@
 // The stored text of every field type, worked out without QML: options and
 // their labels, multi-select, radio, checkbox, arrays, nested sub-fields,
-// dates and the picker's range, and the error messages.
+// dates and the picker's range and month grid, and the error messages.
+#include "features/vault/editor/field_qml.h"
 #include "features/vault/editor/field_values.h"
 #include "l10n/app_localizations.h"
+#include "support/manual_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -190,4 +192,43 @@ TEST(FieldValues, ErrorMessagesUseTheDisplayedLabel)
     const QString frRequired = fieldErrorMessage(fr, "fieldRequired", "Nom complet");
     EXPECT_TRUE(frRequired.contains("Nom complet")) << frRequired.toStdString();
     EXPECT_NE(frRequired, "Nom complet is required");
+}
+
+TEST(DatePickerModel, TheGridAndItsNavigationStayInsideTheRange)
+{
+    ManualClock clock(QDateTime(QDate(2026, 12, 14), QTime(12, 0)).toMSecsSinceEpoch());
+    DatePickerModel picker;
+    picker.setClock(&clock);
+    picker.setLocale(QStringLiteral("en"));
+    picker.open(QStringLiteral("1900-03-20"));
+    EXPECT_EQ(picker.title(), "March 1900");
+    EXPECT_EQ(picker.firstDate(), "1900-01-01");
+    EXPECT_EQ(picker.lastDate(), "2076-01-01");
+    picker.prevYear(); // held at the first month
+    EXPECT_EQ(picker.title(), "January 1900");
+    EXPECT_FALSE(picker.canPrevMonth());
+    EXPECT_FALSE(picker.canPrevYear());
+
+    // The first week starts on the locale's first day: 1 January 1900 was a
+    // Monday, the first cell in English (weeks from Sunday) is a blank.
+    const QVariantList cells = picker.cells();
+    ASSERT_EQ(cells.size(), 42);
+    EXPECT_EQ(cells[0].toMap().value("day").toInt(), 0);
+    EXPECT_EQ(cells[1].toMap().value("date").toString(), "1900-01-01");
+    EXPECT_EQ(cells[31].toMap().value("date").toString(), "1900-01-31");
+    EXPECT_EQ(cells[32].toMap().value("day").toInt(), 0);
+
+    picker.open(QStringLiteral("2075-12-31"));
+    EXPECT_TRUE(picker.canNextMonth());
+    picker.nextYear(); // held at the last month, whose later days are out of range
+    EXPECT_EQ(picker.title(), "January 2076");
+    EXPECT_FALSE(picker.canNextMonth());
+    int enabled = 0;
+    for (const QVariant& cell : picker.cells())
+        enabled += cell.toMap().value("enabled").toBool() ? 1 : 0;
+    EXPECT_EQ(enabled, 1);
+
+    // An unreadable stored text opens on today.
+    picker.open(QStringLiteral("garbage"));
+    EXPECT_EQ(picker.initialDate(), "2026-12-14");
 }
