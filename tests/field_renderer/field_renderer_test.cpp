@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QDir>
 #include <QTest>
 
@@ -361,6 +362,45 @@ TEST(FieldRenderer, TabMovesThroughTheControlsInSchemaOrder)
                                   "field-kind-option-No", "field-ok-switch", "field-when-date", "field-last-area"}));
 }
 
+TEST(FieldRenderer, EveryTabStopIsNamedAfterItsFieldAndAnnounced)
+{
+    TestScope t;
+    FieldCard card(t, cardSchema(), EntryData{{"aliases", "x"}, {"people", "gone"}});
+    card.records.setRecords({{"rec-ben", SectionIds::familyBeneficiaries, "Ben Example"}});
+    QQuickWindow* window = card.p().window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QQuickItem* first = card.p().require(QStringLiteral("field-fullName-input"));
+    first->forceActiveFocus(Qt::TabFocusReason);
+    QStringList seen;
+    for (int i = 0; i < 60; ++i) {
+        QQuickItem* item = window->activeFocusItem();
+        ASSERT_NE(item, nullptr);
+        const QString objectName = item->objectName();
+        if (i > 0 && item == first)
+            break;
+        seen.append(objectName);
+        EXPECT_TRUE(objectName.startsWith("field-") || objectName.startsWith("entry-ref-")) << objectName.toStdString();
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
+        ASSERT_NE(accessible, nullptr) << objectName.toStdString();
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << objectName.toStdString();
+        QTest::keyClick(window, Qt::Key_Tab);
+    }
+    // Every field with a control of its own has a stop, in schema order.
+    const QStringList expectedStarts = {"field-fullName-input", "field-notes-area", "field-pin-input",
+                                        "field-pin-reveal", "field-weight-input", "field-email-input",
+                                        "field-mobile-input", "field-born-date", "field-relation-select",
+                                        "field-tags-option-A", "field-agree-option-Yes", "field-consent-switch",
+                                        "field-bank.branch-input", "field-aliases-row-0", "entry-ref-remove-gone",
+                                        "entry-ref-add"};
+    qsizetype at = -1;
+    for (const QString& expected : expectedStarts) {
+        const qsizetype found = seen.indexOf(expected);
+        EXPECT_GT(found, at) << expected.toStdString() << " in " << seen.join(' ').toStdString();
+        at = std::max(at, found);
+    }
+}
+
 TEST(FieldRenderer, ScreenshotsOfEveryControlInBothLanguagesAndThemes)
 {
     const QString dir = QStringLiteral(TAV_SHOT_DIR);
@@ -384,6 +424,11 @@ TEST(FieldRenderer, ScreenshotsOfEveryControlInBothLanguagesAndThemes)
             const QImage shot = card.p().grab();
             const QString file = QStringLiteral("%1/fields-%2-%3.png").arg(dir, name(locale), dark ? "dark" : "light");
             EXPECT_TRUE(shot.save(file)) << file.toStdString();
+            // The date picker over the card, open on the stored date.
+            ASSERT_NE(openPicker(card, "born"), nullptr);
+            card.p().settle(300);
+            const QString pickerFile = QStringLiteral("%1/picker-%2-%3.png").arg(dir, name(locale), dark ? "dark" : "light");
+            EXPECT_TRUE(card.p().grab().copy(0, 600, 560, 700).save(pickerFile)) << pickerFile.toStdString();
         }
     }
 }

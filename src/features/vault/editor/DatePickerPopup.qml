@@ -62,14 +62,14 @@ T.Popup {
 
             TavIconButton {
                 objectName: popup.namePrefix + "-prevYear"
-                iconName: popup.mirrored ? "last_page" : "first_page"
+                iconName: L10n.rtl ? "last_page" : "first_page"
                 tooltip: L10n.tr.fieldDatePrevYear
                 enabled: months.canPrevYear
                 onClicked: months.prevYear()
             }
             TavIconButton {
                 objectName: popup.namePrefix + "-prevMonth"
-                iconName: popup.mirrored ? "chevron_right" : "chevron_left"
+                iconName: L10n.rtl ? "chevron_right" : "chevron_left"
                 tooltip: L10n.tr.fieldDatePrevMonth
                 enabled: months.canPrevMonth
                 onClicked: months.prevMonth()
@@ -87,14 +87,14 @@ T.Popup {
             }
             TavIconButton {
                 objectName: popup.namePrefix + "-nextMonth"
-                iconName: popup.mirrored ? "chevron_left" : "chevron_right"
+                iconName: L10n.rtl ? "chevron_left" : "chevron_right"
                 tooltip: L10n.tr.fieldDateNextMonth
                 enabled: months.canNextMonth
                 onClicked: months.nextMonth()
             }
             TavIconButton {
                 objectName: popup.namePrefix + "-nextYear"
-                iconName: popup.mirrored ? "first_page" : "last_page"
+                iconName: L10n.rtl ? "first_page" : "last_page"
                 tooltip: L10n.tr.fieldDateNextYear
                 enabled: months.canNextYear
                 onClicked: months.nextYear()
