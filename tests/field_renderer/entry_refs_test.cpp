@@ -136,6 +136,8 @@ TEST_F(EntryRefsTest, PickingTheLastCandidateClosesThePickerAndOneOfSeveralKeeps
     EXPECT_FALSE(model.addEnabled());
     model.toggleOpen(); // disabled: stays closed
     EXPECT_FALSE(model.isOpen());
+    model.pick(QStringLiteral("a")); // no longer offered: nothing is unlinked
+    EXPECT_EQ(form.valueOf(kKey), "b,a,c");
 }
 
 TEST_F(EntryRefsTest, ARepeatedIdShowsTwiceAndOneRemovalDropsBoth)

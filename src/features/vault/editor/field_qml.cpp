@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QQmlEngine>
 
+#include <algorithm>
+
 namespace tav {
 
 std::optional<FieldDef> formFieldByKey(const EntrySchema& schema, const QString& key)
@@ -347,7 +349,13 @@ void EntryRefsModel::toggleOpen()
 
 void EntryRefsModel::pick(const QString& id)
 {
-    const bool last = m_view.available.size() == 1 && m_view.available.first().id == id;
+    // Only a candidate the picker offers links; a row left over from an older
+    // list must not unlink anything.
+    const bool offered = std::any_of(m_view.available.cbegin(), m_view.available.cend(),
+                                     [&](const EntryRefRecord& r) { return r.id == id; });
+    if (!offered)
+        return;
+    const bool last = m_view.available.size() == 1;
     if (last)
         m_open = false;
     toggle(id);
