@@ -1,0 +1,164 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Testavia
+
+// The date picker of the date fields: a month grid with month and year
+// navigation between 1 January 1900 and 1 January fifty years on. Choosing a
+// day reports it as "YYYY-MM-DD" and closes; Cancel, Escape or a tap outside
+// close it and report nothing.
+T.Popup {
+    id: popup
+    property string namePrefix: "datePicker"
+    signal chosen(string date)
+
+    // Opens on the stored date, or today when it does not read as one.
+    function openOn(stored) {
+        months.open(stored);
+        open();
+    }
+
+    parent: T.Overlay.overlay
+    x: parent ? Math.round((parent.width - width) / 2) : 0
+    y: parent ? Math.round((parent.height - height) / 2) : 0
+    modal: true
+    focus: true
+    padding: 16
+    closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    T.Overlay.modal: TavScrim {}
+
+    DatePickerModel {
+        id: months
+        locale: L10n.locale
+    }
+
+    background: Rectangle {
+        radius: 16
+        color: TavTheme.palette.surfaceRaised
+        border.width: 1
+        border.color: TavTheme.palette.border
+    }
+
+    contentItem: ColumnLayout {
+        objectName: popup.namePrefix
+        spacing: 8
+        LayoutMirroring.enabled: L10n.rtl
+        LayoutMirroring.childrenInherit: true
+
+        Text {
+            text: L10n.tr.fieldDatePickerTitle
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+            color: TavTheme.palette.textSecondary
+            Layout.fillWidth: true
+        }
+        RowLayout {
+            spacing: 2
+            Layout.fillWidth: true
+
+            TavIconButton {
+                objectName: popup.namePrefix + "-prevYear"
+                iconName: L10n.rtl ? "last_page" : "first_page"
+                tooltip: L10n.tr.fieldDatePrevYear
+                enabled: months.canPrevYear
+                onClicked: months.prevYear()
+            }
+            TavIconButton {
+                objectName: popup.namePrefix + "-prevMonth"
+                iconName: L10n.rtl ? "chevron_right" : "chevron_left"
+                tooltip: L10n.tr.fieldDatePrevMonth
+                enabled: months.canPrevMonth
+                onClicked: months.prevMonth()
+            }
+            Text {
+                objectName: popup.namePrefix + "-title"
+                text: months.title
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: 15
+                font.weight: Font.DemiBold
+                color: TavTheme.palette.text
+                Layout.fillWidth: true
+                Layout.minimumWidth: 150
+            }
+            TavIconButton {
+                objectName: popup.namePrefix + "-nextMonth"
+                iconName: L10n.rtl ? "chevron_left" : "chevron_right"
+                tooltip: L10n.tr.fieldDateNextMonth
+                enabled: months.canNextMonth
+                onClicked: months.nextMonth()
+            }
+            TavIconButton {
+                objectName: popup.namePrefix + "-nextYear"
+                iconName: L10n.rtl ? "first_page" : "last_page"
+                tooltip: L10n.tr.fieldDateNextYear
+                enabled: months.canNextYear
+                onClicked: months.nextYear()
+            }
+        }
+        Grid {
+            columns: 7
+            spacing: 2
+            Layout.alignment: Qt.AlignHCenter
+
+            Repeater {
+                model: months.weekdays
+                Text {
+                    required property string modelData
+                    width: 40
+                    height: 24
+                    text: modelData
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    font.pixelSize: 11
+                    color: TavTheme.palette.textMuted
+                }
+            }
+            Repeater {
+                model: months.cells
+                TavButtonBase {
+                    id: day
+                    required property var modelData
+                    objectName: modelData.date !== "" ? popup.namePrefix + "-day-" + modelData.date : ""
+                    width: 40
+                    height: 36
+                    opacity: modelData.day === 0 ? 0 : modelData.enabled ? 1 : 0.35
+                    enabled: modelData.day !== 0 && modelData.enabled
+                    text: modelData.day === 0 ? "" : String(modelData.day)
+                    Accessible.name: modelData.date
+                    focusRadius: 8
+                    onClicked: {
+                        popup.chosen(modelData.date);
+                        popup.close();
+                    }
+                    background: Rectangle {
+                        radius: 8
+                        color: day.modelData.selected ? TavTheme.palette.gold
+                             : day.hovered ? TavTheme.palette.goldTint : "transparent"
+                        border.width: day.modelData.today && !day.modelData.selected ? 1 : 0
+                        border.color: TavTheme.palette.gold
+                    }
+                    contentItem: Text {
+                        text: day.text
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        font.pixelSize: 13
+                        color: day.modelData.selected ? TavTheme.palette.inkOnGold : TavTheme.palette.text
+                    }
+                }
+            }
+        }
+        GhostPillButton {
+            objectName: popup.namePrefix + "-cancel"
+            label: L10n.tr.fieldDateCancel
+            pressAction: () => popup.close()
+            Layout.alignment: Qt.AlignRight
+        }
+    }
+}

@@ -1,0 +1,102 @@
+import QtQuick
+import Testavia
+
+// The label row of a field control: the label in capitals, "*" in the error
+// colour when the field is required, a lock when it is sensitive, and the
+// "From your profile" chip on every field the identity profile fills,
+// whatever the field holds.
+Flow {
+    id: root
+    property FieldBinding binding
+
+    spacing: 6
+    bottomPadding: 6
+
+    Text {
+        id: label
+        objectName: "field-" + root.binding.fieldKey + "-label"
+        text: root.binding.label.toUpperCase()
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignLeft
+        wrapMode: Text.Wrap
+        // As wide as the label on one line, wrapping only when the row is narrower.
+        width: Math.min(Math.ceil(oneLine.advanceWidth) + 2, root.width)
+        font.pixelSize: 11
+        font.weight: Font.DemiBold
+        // Tracking pulls joined scripts apart; Arabic labels keep their natural spacing.
+        font.letterSpacing: L10n.rtl ? 0 : 1.2
+        color: TavTheme.palette.goldSecondary
+
+        TextMetrics {
+            id: oneLine
+            font: label.font
+            text: label.text
+        }
+    }
+    Text {
+        objectName: "field-" + root.binding.fieldKey + "-required"
+        visible: root.binding.required
+        text: "*"
+        textFormat: Text.PlainText
+        font.pixelSize: 11
+        font.weight: Font.DemiBold
+        color: TavTheme.palette.danger
+    }
+    TavIcon {
+        objectName: "field-" + root.binding.fieldKey + "-lock"
+        visible: root.binding.sensitive
+        name: "lock"
+        size: 12
+        color: TavTheme.palette.gold
+    }
+    Rectangle {
+        id: chip
+        objectName: "field-" + root.binding.fieldKey + "-profile"
+        visible: root.binding.fromProfile
+        width: chipRow.implicitWidth + 12
+        height: chipRow.implicitHeight + 4
+        radius: height / 2
+        color: TavTheme.palette.goldTint
+        border.width: 1
+        border.color: TavTheme.alpha(TavTheme.palette.gold, 0.35)
+        Accessible.role: Accessible.StaticText
+        Accessible.name: L10n.tr.fieldFromProfile
+        Accessible.description: L10n.tr.fieldFromProfileTooltip
+
+        Row {
+            id: chipRow
+            anchors.centerIn: parent
+            spacing: 4
+            TavIcon {
+                name: "auto_awesome"
+                size: 11
+                color: TavTheme.palette.gold
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                text: L10n.tr.fieldFromProfile
+                textFormat: Text.PlainText
+                font.pixelSize: 10
+                font.weight: Font.Medium
+                color: TavTheme.palette.goldSecondary
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+        HoverHandler {
+            id: chipHover
+        }
+        TavToolTip {
+            objectName: "field-" + root.binding.fieldKey + "-profileTip"
+            text: L10n.tr.fieldFromProfileTooltip
+            visible: chipHover.hovered
+            width: Math.min(implicitWidth, 320)
+            contentItem: Text {
+                text: L10n.tr.fieldFromProfileTooltip
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: 12
+                color: TavTheme.palette.text
+            }
+        }
+    }
+}

@@ -1,0 +1,18 @@
+import QtQuick
+import Testavia
+
+// The error line under a field control while the form holds an error code for
+// it: the code's message, with the displayed label for a required field.
+Text {
+    property FieldBinding binding
+
+    objectName: "field-" + binding.fieldKey + "-error"
+    visible: binding.errorCode !== ""
+    text: FieldRules.errorMessage(L10n.tr, binding.errorCode, binding.label)
+    textFormat: Text.PlainText
+    horizontalAlignment: Text.AlignLeft
+    wrapMode: Text.Wrap
+    topPadding: 6
+    font.pixelSize: 11
+    color: TavTheme.palette.danger
+}

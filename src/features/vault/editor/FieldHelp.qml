@@ -1,0 +1,18 @@
+import QtQuick
+import Testavia
+
+// The help line under a field control, when the field has help text.
+Text {
+    property FieldBinding binding
+
+    objectName: "field-" + binding.fieldKey + "-help"
+    visible: binding.helpText !== ""
+    text: binding.helpText
+    textFormat: Text.PlainText
+    horizontalAlignment: Text.AlignLeft
+    wrapMode: Text.Wrap
+    topPadding: 6
+    font.pixelSize: 11
+    lineHeight: 1.3
+    color: TavTheme.palette.textSecondary
+}

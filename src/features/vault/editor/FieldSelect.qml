@@ -1,0 +1,109 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Testavia
+
+// A select field: a drop-down of the options by their display labels, the
+// hint "Select…" while nothing is chosen. A stored value that is not an
+// option shows no selection and stays stored until another is chosen.
+ColumnLayout {
+    id: root
+    property FieldBinding binding
+    readonly property var options: binding.options
+    readonly property int chosenIndex: {
+        const v = binding.value;
+        if (v === "")
+            return -1;
+        for (let i = 0; i < options.length; ++i)
+            if (options[i].value === v)
+                return i;
+        return -1;
+    }
+
+    spacing: 0
+
+    FieldCaption {
+        binding: root.binding
+        Layout.fillWidth: true
+    }
+    FieldInputBox {
+        Layout.fillWidth: true
+        implicitHeight: DesignRules.fieldHeight
+        hasError: root.binding.errorCode !== ""
+        focused: combo.activeFocus
+
+        ComboBox {
+            id: combo
+            objectName: "field-" + root.binding.fieldKey + "-select"
+            anchors.fill: parent
+            anchors.leftMargin: 8
+            anchors.rightMargin: 8
+            model: root.options
+            textRole: "label"
+            valueRole: "value"
+            currentIndex: root.chosenIndex
+            displayText: root.chosenIndex >= 0 ? root.options[root.chosenIndex].label : L10n.tr.fieldSelectHint
+            flat: true
+            Material.background: TavTheme.palette.surfaceRaised
+            Material.foreground: TavTheme.palette.text
+            Material.accent: TavTheme.palette.gold
+            Accessible.name: root.binding.label
+            font.pixelSize: 14
+            onActivated: index => {
+                // The shown entry follows the stored value, not the combo's own index.
+                currentIndex = Qt.binding(() => root.chosenIndex);
+                root.binding.setText(root.options[index].value);
+            }
+
+            background: Item {}
+            contentItem: Text {
+                objectName: "field-" + root.binding.fieldKey + "-selectText"
+                leftPadding: combo.mirrored ? 0 : 4
+                rightPadding: combo.mirrored ? 4 : 0
+                text: combo.displayText
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                verticalAlignment: Text.AlignVCenter
+                horizontalAlignment: Text.AlignLeft
+                font.pixelSize: 14
+                color: root.chosenIndex >= 0 ? TavTheme.palette.text : TavTheme.palette.textMuted
+            }
+            indicator: TavIcon {
+                x: combo.mirrored ? 0 : combo.width - width
+                anchors.verticalCenter: parent.verticalCenter
+                name: "expand_more"
+                size: 22
+                color: TavTheme.palette.textSecondary
+            }
+            delegate: ItemDelegate {
+                required property var modelData
+                required property int index
+                objectName: "field-" + root.binding.fieldKey + "-item-" + modelData.value
+                width: ListView.view ? ListView.view.width : implicitWidth
+                highlighted: combo.highlightedIndex === index
+                contentItem: Text {
+                    text: String(modelData.label)
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignLeft
+                    verticalAlignment: Text.AlignVCenter
+                    font.pixelSize: 14
+                    color: TavTheme.palette.text
+                }
+            }
+        }
+        TavFocusRing {
+            control: combo
+            controlRadius: 8
+        }
+    }
+    FieldErrorLine {
+        binding: root.binding
+        Layout.fillWidth: true
+    }
+    FieldHelp {
+        binding: root.binding
+        Layout.fillWidth: true
+    }
+}

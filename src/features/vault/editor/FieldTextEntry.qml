@@ -1,0 +1,185 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Testavia
+
+// A text, textarea, number, e-mail or phone field. Its text is taken from the
+// form once, when it is made, and from then on is the control's own; every
+// change is written whole, untrimmed. A sensitive one-line field is masked
+// until revealed and is kept out of prediction and suggestions either way; a
+// sensitive textarea is never masked.
+ColumnLayout {
+    id: root
+    property FieldBinding binding
+    property bool revealed: false
+    readonly property bool masked: binding.masks && !revealed
+    readonly property bool multiLine: binding.maxLines > 1
+    readonly property Item input: multiLine ? area : line
+    readonly property int hints: DesignRules.inputMethodHints(binding.keyboardType) | binding.privacyHints
+
+    spacing: 0
+
+    FieldCaption {
+        binding: root.binding
+        Layout.fillWidth: true
+    }
+    T.TextField {
+        id: line
+        objectName: "field-" + root.binding.fieldKey + "-input"
+        visible: !root.multiLine
+        Layout.fillWidth: true
+        implicitWidth: 200
+        implicitHeight: DesignRules.fieldHeight
+        // The reveal button and the suffix stand at the end of the box: the
+        // right in left-to-right layouts, the left when mirrored.
+        readonly property bool endOnLeft: LayoutMirroring.enabled
+        leftPadding: 12 + (endOnLeft ? trailing.width : 0)
+        rightPadding: 12 + (endOnLeft ? 0 : trailing.width)
+        topPadding: 10
+        bottomPadding: 10
+        font.pixelSize: 14
+        color: TavTheme.palette.text
+        selectionColor: TavTheme.alpha(TavTheme.palette.gold, 0.35)
+        selectedTextColor: TavTheme.palette.text
+        horizontalAlignment: TextInput.AlignLeft
+        verticalAlignment: TextInput.AlignVCenter
+        echoMode: root.masked ? TextInput.Password : TextInput.Normal
+        passwordCharacter: "•"
+        inputMethodHints: root.hints
+        Accessible.name: root.binding.label
+        Accessible.description: errorLine.visible ? errorLine.text : ""
+        Component.onCompleted: text = root.binding.value
+        onTextEdited: root.binding.setText(text)
+
+        TavInputHint {
+            x: line.leftPadding
+            width: line.width - line.leftPadding - line.rightPadding
+            anchors.verticalCenter: parent.verticalCenter
+            visible: line.length === 0 && line.preeditText === ""
+            text: root.binding.placeholder
+        }
+        Row {
+            id: trailing
+            anchors.right: parent.right
+            anchors.rightMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+
+            Text {
+                objectName: "field-" + root.binding.fieldKey + "-suffix"
+                visible: root.binding.suffix !== ""
+                text: root.binding.suffix
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                color: TavTheme.palette.textSecondary
+                anchors.verticalCenter: parent.verticalCenter
+                rightPadding: revealButton.visible ? 0 : 8
+                leftPadding: 4
+            }
+            TavIconButton {
+                id: revealButton
+                objectName: "field-" + root.binding.fieldKey + "-reveal"
+                visible: root.binding.masks
+                implicitWidth: 36
+                implicitHeight: 36
+                iconName: root.revealed ? "visibility_off" : "visibility"
+                tooltip: root.revealed ? L10n.tr.fieldHide : L10n.tr.fieldReveal
+                onClicked: root.revealed = !root.revealed
+            }
+        }
+        background: FieldInputBox {
+            hasError: root.binding.errorCode !== ""
+            focused: line.activeFocus
+        }
+        TavFocusRing {
+            controlRadius: 8
+            shown: line.activeFocus
+        }
+    }
+    // 3 lines at least, 5 at most; longer text scrolls inside.
+    Item {
+        visible: root.multiLine
+        Layout.fillWidth: true
+        implicitHeight: Math.min(Math.max(area.contentHeight, metrics.lineSpacing * root.binding.minLines),
+                                 metrics.lineSpacing * root.binding.maxLines) + area.topPadding + area.bottomPadding
+
+        FieldInputBox {
+            anchors.fill: parent
+            hasError: root.binding.errorCode !== ""
+            focused: area.activeFocus
+        }
+        Flickable {
+            id: flick
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: area.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: contentHeight > height
+
+            T.TextArea {
+                id: area
+                objectName: "field-" + root.binding.fieldKey + "-area"
+                width: flick.width
+                leftPadding: 12
+                rightPadding: 12
+                topPadding: 10
+                bottomPadding: 10
+                font.pixelSize: 14
+                color: TavTheme.palette.text
+                selectionColor: TavTheme.alpha(TavTheme.palette.gold, 0.35)
+                selectedTextColor: TavTheme.palette.text
+                wrapMode: TextEdit.Wrap
+                horizontalAlignment: TextEdit.AlignLeft
+                inputMethodHints: Qt.ImhMultiLine | root.binding.privacyHints
+                Accessible.name: root.binding.label
+                Accessible.description: errorLine.visible ? errorLine.text : ""
+                Component.onCompleted: text = root.binding.value
+                onTextChanged: if (text !== root.binding.value) root.binding.setText(text)
+                onCursorRectangleChanged: {
+                    if (cursorRectangle.y < flick.contentY)
+                        flick.contentY = cursorRectangle.y;
+                    else if (cursorRectangle.y + cursorRectangle.height > flick.contentY + flick.height)
+                        flick.contentY = cursorRectangle.y + cursorRectangle.height - flick.height + bottomPadding;
+                }
+                // Tab and Shift+Tab move on, as from every other control.
+                Keys.onPressed: event => {
+                    if (event.key !== Qt.Key_Tab && event.key !== Qt.Key_Backtab)
+                        return;
+                    const forward = event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier);
+                    const next = area.nextItemInFocusChain(forward);
+                    if (next && next !== area)
+                        next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+                    event.accepted = true;
+                }
+
+                TavInputHint {
+                    x: area.leftPadding
+                    y: area.topPadding
+                    width: area.width - area.leftPadding - area.rightPadding
+                    visible: area.length === 0 && area.preeditText === ""
+                    text: root.binding.placeholder
+                }
+            }
+        }
+        FontMetrics {
+            id: metrics
+            font: area.font
+        }
+        TavFocusRing {
+            control: area
+            controlRadius: 8
+            shown: area.activeFocus
+        }
+    }
+    FieldErrorLine {
+        id: errorLine
+        binding: root.binding
+        Layout.fillWidth: true
+    }
+    FieldHelp {
+        binding: root.binding
+        Layout.fillWidth: true
+    }
+}

@@ -1,0 +1,434 @@
+// The field controls offscreen over a real form: what each one stores, the
+// date picker, masking, messages in other languages, plain text, Tab order,
+// mirroring, and screenshots of one card holding every control type.
+#include "features/vault/data/entry_schemas.h"
+#include "prefs/preferences.h"
+#include "support.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QDir>
+#include <QTest>
+
+using namespace tav;
+using namespace tav::test;
+
+namespace {
+
+// Every control type once, under the slug of a catalogue schema whose
+// translations name "fullName".
+EntrySchemaPtr cardSchema()
+{
+    auto s = std::make_shared<EntrySchema>();
+    s->slug = QStringLiteral("edit-person-entry");
+    s->title = QStringLiteral("Person");
+    s->titleFieldKey = QStringLiteral("fullName");
+    FieldDef fullName = makeField("fullName", FieldType::text, "Full name", true);
+    fullName.placeholder = QStringLiteral("As on the passport");
+    FieldDef notes = makeField("notes", FieldType::textarea, "Private notes");
+    notes.sensitive = true;
+    notes.helpText = QStringLiteral("Only you and your recipients can read this.");
+    FieldDef pin = makeField("pin", FieldType::text, "Safe PIN");
+    pin.sensitive = true;
+    FieldDef weight = makeField("weight", FieldType::number, "Weight");
+    weight.suffix = QStringLiteral("kg");
+    FieldDef relation = makeField("relation", FieldType::select, "Relationship");
+    relation.options = {"Spouse", "Child", "Parent", "Other"};
+    FieldDef tags = makeField("tags", FieldType::multiselect, "Tags");
+    tags.options = {"A", "B", "C"};
+    FieldDef agree = makeField("agree", FieldType::radio, "Agreed", true);
+    agree.options = {"Yes", "No"};
+    FieldDef consent = makeField("consent", FieldType::checkbox, "Share with my lawyer");
+    consent.helpText = QStringLiteral("You can change this later.");
+    FieldDef bank = makeField("bank", FieldType::nestedObject, "Bank");
+    FieldDef branch = makeField("branch", FieldType::text, "Branch", true);
+    FieldDef code = makeField("code", FieldType::text, "Access code");
+    code.sensitive = true;
+    bank.children = {branch, code};
+    FieldDef aliases = makeField("aliases", FieldType::array, "Other names");
+    FieldDef people = makeField("people", FieldType::entryRefs, "People involved (linked)");
+    people.refSectionId = SectionIds::familyBeneficiaries;
+    people.helpText = QStringLiteral("Link the people this concerns.");
+    s->fields = {fullName,
+                 notes,
+                 pin,
+                 weight,
+                 makeField("email", FieldType::email, "Email"),
+                 makeField("mobile", FieldType::phone, "Mobile"),
+                 makeField("born", FieldType::date, "Date of birth"),
+                 relation,
+                 tags,
+                 agree,
+                 consent,
+                 bank,
+                 aliases,
+                 makeField("proof", FieldType::attachment, "Proof"),
+                 people};
+    return s;
+}
+
+QString name(const char* n) { return QString::fromUtf8(n); }
+
+bool shown(FieldCard& card, const char* objectName)
+{
+    QQuickItem* item = card.p().byName(name(objectName));
+    return item && item->isVisible();
+}
+
+QRectF sceneRect(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+
+// Opens the date field's picker and returns it (the picker's content column).
+QQuickItem* openPicker(FieldCard& card, const char* key)
+{
+    card.p().click(QStringLiteral("field-%1-date").arg(name(key)));
+    return card.p().byName(QStringLiteral("field-%1-picker").arg(name(key)));
+}
+
+} // namespace
+
+TEST(FieldRenderer, ChipsStoreOptionValuesInTheOrderChosen)
+{
+    TestScope t;
+    FieldCard card(t, cardSchema());
+    const struct {
+        const char* click;
+        const char* expected;
+    } steps[] = {{"C", "C"}, {"A", "C,A"}, {"C", "A"}, {"A", ""}};
+    for (const auto& step : steps) {
+        card.p().click(QStringLiteral("field-tags-option-%1").arg(name(step.click)));
+        EXPECT_EQ(card.value("tags"), name(step.expected)) << "after " << step.click;
+    }
+    EXPECT_FALSE(card.has("tags"));
+}
+
+TEST(FieldRenderer, EmptyPiecesOfAMultiSelectAreNotChoices)
+{
+    TestScope t;
+    FieldCard card(t, cardSchema(), EntryData{{"tags", ",,A,,C,"}});
+    for (const char* option : {"A", "B", "C"})
+        EXPECT_EQ(card.p().property(QStringLiteral("field-tags-option-%1").arg(name(option)), "chosen").toBool(),
+                  std::string(option) != "B")
+            << option;
+}
+
+TEST(FieldRenderer, RadioTappedTwiceHasNoValueAndCountsEmpty)
+{
+    TestScope t;
+    FieldCard card(t, cardSchema());
+    card.p().click(QStringLiteral("field-agree-option-Yes"));
+    EXPECT_EQ(card.value("agree"), "Yes");
+    card.p().click(QStringLiteral("field-agree-option-No"));
+    EXPECT_EQ(card.value("agree"), "No");
+    card.p().click(QStringLiteral("field-agree-option-No"));
+    EXPECT_FALSE(card.has("agree"));
+    card.form->validateAll();
+    EXPECT_EQ(card.form->errorCodeOf("agree"), "fieldRequired");
+    // The chips have no error line.
+    EXPECT_EQ(card.p().byName(QStringLiteral("field-agree-error")), nullptr);
+}
+
+TEST(FieldRenderer, CheckboxOnThenOffLeavesNoValueAndACleanForm)
+{
+    TestScope t;
+    FieldCard card(t, cardSchema());
+    card.p().click(QStringLiteral("field-consent-switch"));
+    EXPECT_EQ(card.value("consent"), "true");
+    EXPECT_TRUE(card.form->isDirty());
+    card.p().click(QStringLiteral("field-consent-switch"));
+    EXPECT_FALSE(card.has("consent"));
+    EXPECT_FALSE(card.form->isDirty());
+    EXPECT_FALSE(card.p().property(QStringLiteral("field-consent-switch"), "checked").toBool());
+    // No label row: the label sits in the switch row only.
+    EXPECT_EQ(card.p().byName(QStringLiteral("field-consent-label")), nullptr);
+}
+
+TEST(FieldRenderer, ArrayRowsStoreOnlyWhatTheyHold)
+{
+    TestScope t;
+    FieldCard card(t, cardSchema());
+    card.p().click(QStringLiteral("field-aliases-add"));
+    EXPECT_FALSE(card.has("aliases"));
+    ASSERT_NE(card.p().byName(QStringLiteral("field-aliases-row-0")), nullptr);
+    card.p().type(QStringLiteral("field-aliases-row-0"), QStringLiteral("x"));
+    EXPECT_EQ(card.value("aliases"), "x");
+    card.p().click(QStringLiteral("field-aliases-add"));
+    card.p().type(QStringLiteral("field-aliases-row-1"), QStringLiteral("y"));
+    EXPECT_EQ(card.value("aliases"), "x|y");
+    card.p().click(QStringLiteral("field-aliases-remove-0"));
+    EXPECT_EQ(card.value("aliases"), "y");
+    EXPECT_EQ(card.p().text(QStringLiteral("field-aliases-row-0")), "y");
+    EXPECT_EQ(card.p().byName(QStringLiteral("field-aliases-row-1")), nullptr);
+}
+
+TEST(FieldRenderer, ADateChosenInThePickerIsStoredZeroPadded)
+{
+    TestScope t; // the manual clock stands in November 2023
+    FieldCard card(t, cardSchema());
+    EXPECT_EQ(card.p().text(QStringLiteral("field-born-dateText")), "YYYY-MM-DD");
+    ASSERT_NE(openPicker(card, "born"), nullptr);
+    EXPECT_EQ(card.p().text(QStringLiteral("field-born-picker-title")), "November 2023");
+    for (int i = 0; i < 7; ++i)
+        card.p().click(QStringLiteral("field-born-picker-nextYear"));
+    for (int i = 0; i < 4; ++i)
+        card.p().click(QStringLiteral("field-born-picker-nextMonth"));
+    EXPECT_EQ(card.p().text(QStringLiteral("field-born-picker-title")), "March 2031");
+    card.p().click(QStringLiteral("field-born-picker-day-2031-03-05"));
+    EXPECT_EQ(card.value("born"), "2031-03-05");
+    EXPECT_EQ(card.p().text(QStringLiteral("field-born-dateText")), "2031-03-05");
+
+    // Dismissing changes nothing.
+    ASSERT_NE(openPicker(card, "born"), nullptr);
+    card.p().click(QStringLiteral("field-born-picker-cancel"));
+    EXPECT_EQ(card.value("born"), "2031-03-05");
+    EXPECT_FALSE(shown(card, "field-born-picker"));
+}
+
+TEST(FieldRenderer, ThePickerOpensOnTheStoredDateBroughtIntoRangeOrToday)
+{
+    const struct {
+        const char* stored;
+        const char* title;
+        const char* selectedDay;
+    } cases[] = {
+        {"1850-01-01", "January 1900", "1900-01-01"},
+        {"2200-07-09", "January 2073", "2073-01-01"}, // 50 years after 2023
+        {"garbage", "November 2023", "2023-11-14"},
+        {"2031-03-05", "March 2031", "2031-03-05"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TestScope t;
+        FieldCard card(t, cardSchema(), EntryData{{"born", c.stored}});
+        EXPECT_EQ(card.p().text(QStringLiteral("field-born-dateText")), name(c.stored)); // shown as stored
+        ASSERT_NE(openPicker(card, "born"), nullptr);
+        EXPECT_EQ(card.p().text(QStringLiteral("field-born-picker-title")), name(c.title));
+        QQuickItem* day = card.p().byName(QStringLiteral("field-born-picker-day-%1").arg(name(c.selectedDay)));
+        ASSERT_NE(day, nullptr);
+        EXPECT_TRUE(day->property("modelData").toMap().value("selected").toBool());
+        QTest::keyClick(card.p().window(), Qt::Key_Escape);
+        card.p().settle();
+        EXPECT_EQ(card.value("born"), name(c.stored));
+    }
+}
+
+TEST(FieldRenderer, SensitiveOneLineTextIsMaskedUntilRevealedAndNeverPredicted)
+{
+    TestScope t;
+    FieldCard card(t, cardSchema(), EntryData{{"pin", "4321"}, {"notes", "under the stairs"}});
+    QQuickItem* pin = card.p().require(QStringLiteral("field-pin-input"));
+    ASSERT_NE(pin, nullptr);
+    EXPECT_EQ(pin->property("echoMode").toInt(), 2); // Password
+    EXPECT_EQ(pin->property("displayText").toString(), QString(4, QChar(0x2022)));
+    EXPECT_EQ(card.p().property(QStringLiteral("field-pin-reveal"), "tooltip").toString(), "Reveal");
+    card.p().click(QStringLiteral("field-pin-reveal"));
+    EXPECT_EQ(pin->property("echoMode").toInt(), 0); // Normal
+    EXPECT_EQ(pin->property("displayText").toString(), "4321");
+    EXPECT_EQ(card.p().property(QStringLiteral("field-pin-reveal"), "tooltip").toString(), "Hide");
+    const int hints = pin->property("inputMethodHints").toInt();
+    EXPECT_TRUE(hints & Qt::ImhNoPredictiveText);
+    EXPECT_TRUE(hints & Qt::ImhSensitiveData);
+
+    // A sensitive textarea is never masked, and no more predicted.
+    QQuickItem* notes = card.p().require(QStringLiteral("field-notes-area"));
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->property("text").toString(), "under the stairs");
+    EXPECT_TRUE(notes->property("inputMethodHints").toInt() & Qt::ImhNoPredictiveText);
+    EXPECT_FALSE(shown(card, "field-notes-reveal"));
+    // A plain field is neither.
+    QQuickItem* fullName = card.p().require(QStringLiteral("field-fullName-input"));
+    EXPECT_EQ(fullName->property("echoMode").toInt(), 0);
+    EXPECT_FALSE(fullName->property("inputMethodHints").toInt() & Qt::ImhNoPredictiveText);
+}
+
+TEST(FieldRenderer, TextIsWrittenWholeAndTheTextModelIsMadeOnce)
+{
+    TestScope t;
+    FieldCard card(t, cardSchema());
+    card.p().type(QStringLiteral("field-fullName-input"), QStringLiteral(" Ann "));
+    EXPECT_EQ(card.value("fullName"), " Ann ");
+    // A change made elsewhere does not reach the shown text.
+    card.form->setField(QStringLiteral("fullName"), QStringLiteral("Other"));
+    card.p().settle();
+    EXPECT_EQ(card.p().text(QStringLiteral("field-fullName-input")), " Ann ");
+    // The nested sub-field stores under its dotted key.
+    card.p().type(QStringLiteral("field-bank.branch-input"), QStringLiteral("Main"));
+    EXPECT_EQ(card.value("bank.branch"), "Main");
+    EXPECT_EQ(card.p().property(QStringLiteral("field-bank.code-input"), "echoMode").toInt(), 2);
+    // Never validated, even when required.
+    card.form->setField(QStringLiteral("bank.branch"), QString());
+    card.form->setField(QStringLiteral("agree"), QStringLiteral("Yes"));
+    EXPECT_TRUE(card.form->validateAll());
+}
+
+TEST(FieldRenderer, MessagesAndLabelsFollowTheLanguageAndStoredValuesDoNot)
+{
+    {
+        TestScope t;
+        FieldCard card(t, cardSchema(), {}, QStringLiteral("fr"));
+        card.form->validateAll();
+        card.p().settle();
+        EXPECT_EQ(card.p().text(QStringLiteral("field-fullName-error")), "Nom complet est obligatoire");
+        EXPECT_EQ(card.p().text(QStringLiteral("field-fullName-label")), "NOM COMPLET");
+    }
+    {
+        TestScope t;
+        FieldCard card(t, cardSchema(), {}, QStringLiteral("ar"));
+        EXPECT_EQ(card.p().text(QStringLiteral("field-agree-option-Yes")), QStringLiteral("نعم"));
+        card.p().click(QStringLiteral("field-agree-option-Yes"));
+        EXPECT_EQ(card.value("agree"), "Yes");
+        QObject* combo = card.p().require(QStringLiteral("field-relation-select"));
+        QMetaObject::invokeMethod(combo, "activated", Q_ARG(int, 1));
+        card.p().settle();
+        EXPECT_EQ(card.value("relation"), "Child");
+        EXPECT_EQ(card.p().text(QStringLiteral("field-relation-selectText")), QStringLiteral("طفل"));
+        // Mirrored: the labels start at the right edge, chips run right to left.
+        const QRectF cardRect = sceneRect(card.p().require(QStringLiteral("card")));
+        const QRectF label = sceneRect(card.p().require(QStringLiteral("field-fullName-label")));
+        EXPECT_NEAR(cardRect.right() - label.right(), 20, 1);
+        EXPECT_GT(sceneRect(card.p().require(QStringLiteral("field-tags-option-A"))).x(),
+                  sceneRect(card.p().require(QStringLiteral("field-tags-option-B"))).x());
+    }
+}
+
+TEST(FieldRenderer, ASelectKeepsAValueOutsideItsOptionsAndShowsNoChoice)
+{
+    TestScope t;
+    FieldCard card(t, cardSchema(), EntryData{{"relation", "Cousin"}});
+    EXPECT_EQ(card.p().property(QStringLiteral("field-relation-select"), "currentIndex").toInt(), -1);
+    EXPECT_EQ(card.p().text(QStringLiteral("field-relation-selectText")), QStringLiteral("Select…"));
+    EXPECT_EQ(card.value("relation"), "Cousin");
+}
+
+TEST(FieldRenderer, TextsFromTheEntryArePlainText)
+{
+    TestScope t;
+    FieldCard card(t, cardSchema(), EntryData{{"born", "<b>x</b>"}, {"relation", "<b>x</b>"}});
+    QQuickItem* date = card.p().require(QStringLiteral("field-born-dateText"));
+    EXPECT_EQ(date->property("text").toString(), "<b>x</b>");
+    EXPECT_EQ(date->property("textFormat").toInt(), Qt::PlainText);
+    // Plain text lays out every character, the brackets included.
+    EXPECT_GT(date->property("contentWidth").toReal(), 40);
+}
+
+TEST(FieldRenderer, MarksOfTheLabel)
+{
+    TestScope t;
+    FieldCard card(t, cardSchema());
+    const struct {
+        const char* key;
+        bool required, locked, profile;
+    } cases[] = {
+        {"fullName", true, false, true}, // covered by the profile, though empty
+        {"pin", false, true, false},
+        {"email", false, false, true},
+        {"weight", false, false, false},
+        {"agree", true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const QString key = name(c.key);
+        EXPECT_EQ(card.p().require("field-" + key + "-required")->isVisible(), c.required);
+        EXPECT_EQ(card.p().require("field-" + key + "-lock")->isVisible(), c.locked);
+        EXPECT_EQ(card.p().require("field-" + key + "-profile")->isVisible(), c.profile);
+    }
+    // An attachment field shows its label only.
+    EXPECT_TRUE(card.p().require(QStringLiteral("field-proof-label"))->isVisible());
+}
+
+TEST(FieldRenderer, TabMovesThroughTheControlsInSchemaOrder)
+{
+    auto s = std::make_shared<EntrySchema>();
+    s->slug = QStringLiteral("tab-order");
+    FieldDef kind = makeField("kind", FieldType::radio, "Kind");
+    kind.options = {"Yes", "No"};
+    FieldDef level = makeField("level", FieldType::select, "Level");
+    level.options = {"Low", "High"};
+    s->fields = {makeField("first", FieldType::text, "First"), level, kind,
+                 makeField("ok", FieldType::checkbox, "OK"), makeField("when", FieldType::date, "When"),
+                 makeField("last", FieldType::textarea, "Last")};
+    TestScope t;
+    FieldCard card(t, s);
+    QQuickWindow* window = card.p().window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    card.p().require(QStringLiteral("field-first-input"))->forceActiveFocus(Qt::TabFocusReason);
+    QStringList order{window->activeFocusItem()->objectName()};
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        order.append(window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString());
+    }
+    EXPECT_EQ(order, (QStringList{"field-first-input", "field-level-select", "field-kind-option-Yes",
+                                  "field-kind-option-No", "field-ok-switch", "field-when-date", "field-last-area"}));
+}
+
+TEST(FieldRenderer, EveryTabStopIsNamedAfterItsFieldAndAnnounced)
+{
+    TestScope t;
+    FieldCard card(t, cardSchema(), EntryData{{"aliases", "x"}, {"people", "gone"}});
+    card.records.setRecords({{"rec-ben", SectionIds::familyBeneficiaries, "Ben Example"}});
+    QQuickWindow* window = card.p().window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QQuickItem* first = card.p().require(QStringLiteral("field-fullName-input"));
+    first->forceActiveFocus(Qt::TabFocusReason);
+    QStringList seen;
+    for (int i = 0; i < 60; ++i) {
+        QQuickItem* item = window->activeFocusItem();
+        ASSERT_NE(item, nullptr);
+        const QString objectName = item->objectName();
+        if (i > 0 && item == first)
+            break;
+        seen.append(objectName);
+        EXPECT_TRUE(objectName.startsWith("field-") || objectName.startsWith("entry-ref-")) << objectName.toStdString();
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
+        ASSERT_NE(accessible, nullptr) << objectName.toStdString();
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << objectName.toStdString();
+        QTest::keyClick(window, Qt::Key_Tab);
+    }
+    // Every field with a control of its own has a stop, in schema order.
+    const QStringList expectedStarts = {"field-fullName-input", "field-notes-area", "field-pin-input",
+                                        "field-pin-reveal", "field-weight-input", "field-email-input",
+                                        "field-mobile-input", "field-born-date", "field-relation-select",
+                                        "field-tags-option-A", "field-agree-option-Yes", "field-consent-switch",
+                                        "field-bank.branch-input", "field-aliases-row-0", "entry-ref-remove-gone",
+                                        "entry-ref-add"};
+    qsizetype at = -1;
+    for (const QString& expected : expectedStarts) {
+        const qsizetype found = seen.indexOf(expected);
+        EXPECT_GT(found, at) << expected.toStdString() << " in " << seen.join(' ').toStdString();
+        at = std::max(at, found);
+    }
+}
+
+TEST(FieldRenderer, ScreenshotsOfEveryControlInBothLanguagesAndThemes)
+{
+    const QString dir = QStringLiteral(TAV_SHOT_DIR);
+    QDir().mkpath(dir);
+    for (const char* locale : {"en", "ar"}) {
+        for (const bool dark : {true, false}) {
+            TestScope t;
+            await(t.scope->themeModeController().set(dark ? ThemeMode::Dark : ThemeMode::Light));
+            FieldCard card(t, cardSchema(),
+                           EntryData{{"fullName", "Ann Example"}, {"pin", "4321"}, {"weight", "72.5"},
+                                     {"born", "1984-06-30"}, {"relation", "Spouse"}, {"tags", "C,A"},
+                                     {"agree", "Yes"}, {"consent", "true"}, {"bank.branch", "Main street"},
+                                     {"aliases", "Annie|A. E."}, {"people", "rec-ben,deadbeef1234"},
+                                     {"email", "not-an-address"}},
+                           QString::fromLatin1(locale));
+            card.records.setRecords({{"rec-ben", SectionIds::familyBeneficiaries, "Ben Example"},
+                                     {"rec-cleo", SectionIds::familyBeneficiaries, "Cleo Example"}});
+            card.form->validateAll();
+            card.p().click(QStringLiteral("entry-ref-add"));
+            card.p().settle(300);
+            const QImage shot = card.p().grab();
+            const QString file = QStringLiteral("%1/fields-%2-%3.png").arg(dir, name(locale), dark ? "dark" : "light");
+            EXPECT_TRUE(shot.save(file)) << file.toStdString();
+            // The date picker over the card, open on the stored date.
+            ASSERT_NE(openPicker(card, "born"), nullptr);
+            card.p().settle(300);
+            const QString pickerFile = QStringLiteral("%1/picker-%2-%3.png").arg(dir, name(locale), dark ? "dark" : "light");
+            EXPECT_TRUE(card.p().grab().copy(0, 600, 560, 700).save(pickerFile)) << pickerFile.toStdString();
+        }
+    }
+}
