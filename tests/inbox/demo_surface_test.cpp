@@ -115,16 +115,32 @@ TEST(DemoSurfaceDocument, EveryRecordTypeIsWrittenBackInTableOrderWithItsNulls)
     OrderedJson shuffled = OrderedJson::object();
     shuffled["version"] = 9;
     shuffled["state"] = reversedKeys(input["state"], true);
-    Surface s(QString::fromStdString(shuffled.dump(2)));
-    ASSERT_EQ(s.store().unreadableReason(), QString());
-    ASSERT_EQ(s.state().recipients.size(), 2);
-    EXPECT_EQ(s.state().recipients[0]->email, std::nullopt);
-    EXPECT_EQ(s.state().recipients[1]->email, QStringLiteral("ana@example.test"));
-    EXPECT_EQ(s.state().businessVaults.size(), 2); // "biz-default" is in the fixture
-    s.store().markOwnerNotificationsRead(QStringList{QStringLiteral("no-such-id")});
-    EXPECT_EQ(s.stored(), expected);
-    // Read back, the records are equal, null fields included.
-    EXPECT_EQ(DemoSurfaceState::fromText(expected), s.state());
+    // Read from another order and from the written form itself.
+    for (const QString& document : {QString::fromStdString(shuffled.dump(2)), expected}) {
+        Surface s(document);
+        ASSERT_EQ(s.store().unreadableReason(), QString());
+        ASSERT_EQ(s.state().recipients.size(), 2);
+        EXPECT_EQ(s.state().recipients[0]->email, std::nullopt);
+        EXPECT_EQ(s.state().recipients[1]->email, QStringLiteral("ana@example.test"));
+        EXPECT_EQ(s.state().businessVaults.size(), 2); // "biz-default" is in the fixture
+        s.store().markOwnerNotificationsRead(QStringList{QStringLiteral("no-such-id")});
+        EXPECT_EQ(s.stored(), expected);
+        // Read back, the records are equal, null fields included.
+        EXPECT_EQ(DemoSurfaceState::fromText(expected), s.state());
+    }
+}
+
+TEST(DemoSurfaceDocument, RecordsReadInAnotherFormAreWrittenInTheirOwn)
+{
+    Surface s(doc(R"({"recipients":[{"id":"r","scope":null,"delivery_sections":[3,"HR"]}],)"
+                  R"("businessVaults":[{"id":"biz-default","order_index":2.7},{"id":"b","order_index":18446744073709551615}]})"));
+    s.store().markOwnerNotificationsRead();
+    const OrderedJson state = s.storedJson()["state"];
+    EXPECT_EQ(state["recipients"][0]["scope"], "personal");
+    EXPECT_EQ(state["recipients"][0]["delivery_sections"].dump(), R"(["3","HR"])");
+    EXPECT_EQ(state["recipients"][0].size(), 13u);
+    EXPECT_EQ(state["businessVaults"][0]["order_index"].dump(), "2");
+    EXPECT_EQ(state["businessVaults"][1]["order_index"].dump(), "9223372036854775807");
 }
 
 struct ReadCase {

@@ -1,6 +1,7 @@
 #include "features/inbox/data/demo_surface.h"
 
 #include <cmath>
+#include <type_traits>
 #include <limits>
 #include <utility>
 
@@ -148,6 +149,43 @@ Json textArray(const QStringList& values)
     return out;
 }
 
+// Whether a record object that R::fromJson read is already in the form its
+// toJson() writes (every key in the table's order, no null where the table
+// gives a value, texts and integers as they are written), so that its own
+// compact text stands for the record. Case packets are written back as read.
+template <typename R>
+bool inWrittenForm(const Json& object)
+{
+    if constexpr (std::is_same_v<R, DemoCasePacket>) {
+        return true;
+    } else {
+        static const Json written = R{}.toJson();
+        if (object.size() != written.size())
+            return false;
+        auto it = object.begin();
+        for (auto expected = written.begin(); expected != written.end(); ++expected, ++it) {
+            if (it.key() != expected.key())
+                return false;
+            const Json& value = *it;
+            if (expected->is_null())
+                continue; // a nullable field: any value fromJson took is written back the same
+            if (value.is_null())
+                return false;
+            if (expected->is_array()) {
+                for (const Json& element : value)
+                    if (!element.is_string())
+                        return false;
+            } else if (expected->is_number_integer()) {
+                if (!value.is_number_integer()
+                    || (value.is_number_unsigned()
+                        && value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max())))
+                    return false;
+            }
+        }
+        return true;
+    }
+}
+
 template <typename R>
 DemoList<R> readList(const Json& state, const char* key)
 {
@@ -164,7 +202,11 @@ DemoList<R> readList(const Json& state, const char* key)
         if (!element.is_object())
             fail(where + "[" + std::to_string(index) + "]", "not an object");
         try {
-            out.append(R::fromJson(element));
+            R record = R::fromJson(element);
+            if (inWrittenForm<R>(element))
+                out.append(DemoRecord<R>(std::move(record), element.dump()));
+            else
+                out.append(DemoRecord<R>(std::move(record)));
         } catch (const DemoSurfaceFormatException& e) {
             // Where in the document, then what (the record's key, never its value).
             throw DemoSurfaceFormatException(QString::fromStdString(where + "[" + std::to_string(index) + "] ")

@@ -348,6 +348,8 @@ template <typename R>
 class DemoRecord {
 public:
     DemoRecord(R value) : m_node(std::make_shared<const Node>(Node{value, value.toJson().dump()})) {}
+    // With its JSON text already made; it must be what toJson() would give.
+    DemoRecord(R value, std::string json) : m_node(std::make_shared<const Node>(Node{std::move(value), std::move(json)})) {}
     const R& operator*() const { return m_node->value; }
     const R* operator->() const { return &m_node->value; }
     const R& value() const { return m_node->value; }
