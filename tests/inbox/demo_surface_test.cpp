@@ -2,11 +2,13 @@
 #include "features/inbox/inbox_scope.h"
 #include "features/inbox/session_side.h"
 #include "support/logged_messages.h"
+#include "support/quick_probe.h"
 #include "support/test_scope.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QQuickItem>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -578,6 +580,32 @@ TEST(DemoSurfaceStore, AFailedWriteKeepsTheStateReportsOnceAndTheNextChangeWrite
     EXPECT_EQ(written["state"]["recipients"][0]["id"], added.id.toStdString());
     EXPECT_EQ(written["state"]["vaultEntries"].size(), 1u);
     EXPECT_EQ(failed.count(), 1);
+}
+
+TEST(DemoSurfaceQml, PagesReadTheListsAndMakeChanges)
+{
+    Surface s(doc(R"({"recipients":[{"id":"r","name":"Ana"}]})"));
+    const QByteArray qml = "import QtQuick\nimport Testavia\n"
+                           "Window { width: 200; height: 100; visible: true\n"
+                           "  Item { objectName: 'reader'\n"
+                           "    property int notes: DemoSurface.ownerNotifications.length\n"
+                           "    property string firstName: DemoSurface.ownerNotifications.length\n"
+                           "        ? DemoSurface.ownerNotifications[0].recipientName : ''\n"
+                           "    property bool firstRead: DemoSurface.ownerNotifications.length\n"
+                           "        ? DemoSurface.ownerNotifications[0].read : false\n"
+                           "    property string viewer: DemoSurface.activeBeneficiaryViewerId\n"
+                           "    function register() { DemoSurface.simulateRecipientRegistration('r') }\n"
+                           "    function markAll() { DemoSurface.markOwnerNotificationsRead([]) } } }\n";
+    test::QuickProbe probe(*s.t.scope, qml);
+    QQuickItem* reader = probe.require(QStringLiteral("reader"));
+    EXPECT_EQ(reader->property("notes").toInt(), 0);
+    QMetaObject::invokeMethod(reader, "register");
+    EXPECT_EQ(reader->property("notes").toInt(), 1);
+    EXPECT_EQ(reader->property("firstName").toString(), QStringLiteral("Ana"));
+    EXPECT_EQ(reader->property("viewer").toString(), QStringLiteral("r"));
+    QMetaObject::invokeMethod(reader, "markAll");
+    EXPECT_TRUE(reader->property("firstRead").toBool());
+    EXPECT_TRUE(s.state().ownerNotifications[0]->read);
 }
 
 } // namespace
