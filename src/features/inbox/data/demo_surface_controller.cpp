@@ -109,6 +109,10 @@ DemoSurfaceController::DemoSurfaceController(PreferenceStore& store, Clock& cloc
         } catch (const DemoSurfaceFormatException& e) {
             m_unreadableText = *text;
             m_unreadableReason = e.message();
+        } catch (const std::exception&) {
+            // Whatever else went wrong, its text may quote the document.
+            m_unreadableText = *text;
+            m_unreadableReason = QStringLiteral("document: cannot be decoded");
         }
     }
     m_state = mergeSeed(read);
