@@ -417,7 +417,6 @@ const QList<PendingPage>& pendingPages()
         pending("WitnessVoteScreen", "routeTitleConfirmPassing", "how_to_vote"),
         pending("ReleaseWindowScreen", "routeTitleReleaseWindow", "schedule"),
         pending("DeliverySimulationScreen", "routeTitleDeliveryPreview", "send"),
-        pending("InboxHomeScreen", "routeTitleInbox", "inbox"),
         pending("InboxProfileScreen", "routeTitleInboxProfile", "manage_accounts"),
         // The assistant and notifications.
         pending("AssistantScreen", "routeTitleAssistant", "smart_toy"),
