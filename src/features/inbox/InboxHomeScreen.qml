@@ -83,6 +83,7 @@ Item {
                 color: TavTheme.alpha(TavTheme.palette.gold, 0.2)
                 Text {
                     id: countText
+                    objectName: row.objectName + "CountText"
                     anchors.centerIn: parent
                     text: String(row.count)
                     font.pixelSize: 11
