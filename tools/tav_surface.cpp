@@ -19,9 +19,12 @@
 //   tav_surface --label LANG [TEXT]           the relationship label (a JSON text)
 //   tav_surface --invite-message LANG [TEXT]  the invitation message shown (a JSON text, or null)
 //   tav_surface --business-export PREFS       the business part of an export for a preference file
+//   tav_surface --humanize KEY                the caption of a delivered entry's data key (a JSON text)
+//   tav_surface --initials NAME               the initials of a person's name (a JSON text)
 #include "app/app_scope.h"
 #include "features/inbox/data/demo_surface_controller.h"
 #include "features/inbox/data/inbox_providers.h"
+#include "features/inbox/inbox_home.h"
 #include "features/inbox/inbox_texts.h"
 #include "features/vault/data/export/pellory_export.h"
 #include "l10n/app_localizations.h"
@@ -452,7 +455,12 @@ int main(int argc, char** argv)
     const QCommandLineOption exportOption(QStringLiteral("business-export"),
                                           QStringLiteral("Prints the business part of an export."),
                                           QStringLiteral("PREFS"));
-    cli.addOptions({docOption, nowOption, seedOption, inboxOption, labelOption, messageOption, exportOption});
+    const QCommandLineOption humanizeOption(QStringLiteral("humanize"),
+                                            QStringLiteral("Prints the caption of a data key."), QStringLiteral("KEY"));
+    const QCommandLineOption initialsOption(QStringLiteral("initials"),
+                                            QStringLiteral("Prints the initials of a name."), QStringLiteral("NAME"));
+    cli.addOptions({docOption, nowOption, seedOption, inboxOption, labelOption, messageOption, exportOption,
+                    humanizeOption, initialsOption});
     cli.addPositionalArgument(QStringLiteral("TEXT"), QStringLiteral("The text of --label or --invite-message."));
     cli.addHelpOption();
     cli.process(app);
@@ -462,6 +470,12 @@ int main(int argc, char** argv)
         return printText(cli, cli.value(messageOption), false);
     if (cli.isSet(exportOption))
         return printBusinessExport(cli.value(exportOption));
+    if (cli.isSet(humanizeOption) || cli.isSet(initialsOption)) {
+        const QString out = cli.isSet(humanizeOption) ? tav::humanizeKey(cli.value(humanizeOption))
+                                                      : tav::personInitials(cli.value(initialsOption));
+        std::cout << OrderedJson(out.toStdString()).dump() << '\n';
+        return 0;
+    }
     if (!cli.positionalArguments().isEmpty())
         return refuse("a text is taken only with --label or --invite-message");
 
