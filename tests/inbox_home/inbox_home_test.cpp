@@ -1,6 +1,11 @@
 #include "support.h"
 
+#include "bindings/core_lib.h"
+#include "bindings/core_library.h"
 #include "core/async_value.h"
+#include "features/onboarding/onboarding_api.h"
+#include "features/onboarding/onboarding_store.h"
+#include "features/onboarding/pii_envelope.h"
 #include "features/auth/auth_scope.h"
 #include "features/auth/vault_session.h"
 #include "features/delivery/witness_votes.h"
@@ -342,6 +347,46 @@ TEST(InboxHome, ReportRowGoesToTheReportPage)
     app.click(QStringLiteral("inboxReportPassing"));
     EXPECT_EQ(app.t.scope->router().location(), QStringLiteral("/es/report-death"));
 }
+
+#ifdef TAV_REAL_CORE
+TEST(InboxHome, TheOwnerNameComesFromTheOpenProfile)
+{
+    auto core = std::make_shared<CoreLib>();
+    tav::test::await(core->init(CoreLibrary::open(QStringLiteral(TAV_REAL_CORE))));
+    FfiOnboardingApi api(*core);
+    const MasterSecretHandle handle = tav::test::await(api.generateMasterSecret());
+    const DerivedIdentity identity = tav::test::await(api.deriveIdentity(handle));
+    auto keys = std::make_shared<OwnerKeyMaterial>();
+    keys->x25519Pk = identity.x25519Pub;
+    keys->mlkemPk = identity.mlkemPub;
+    keys->secret = tav::test::await(api.deriveSecretKeys(handle));
+    const SealedPii sealed = tav::test::await(api.sealToIdentity(
+        localProfileAad(identity.ed25519Pub), identity, R"({"name":" Élodie Marie Martin","email":"e@example.org"})"));
+
+    QHash<QString, PreferenceStore::Value> prefs = withSurface(invitedBy(QStringLiteral("Mary"), 1));
+    prefs.insert(PrefKeys::locale, QStringLiteral("en"));
+    prefs.insert(OnboardingKeys::ed25519Pub, QString::fromLatin1(identity.ed25519Pub.toBase64()));
+    prefs.insert(OnboardingKeys::sealedProfile, QString::fromLatin1(encodePiiEnvelope(sealed).toBase64()));
+    TestScope t(prefs, [&](AppScopeOptions& options) {
+        options.coreLib = core;
+        options.reduceMotion = true;
+    });
+    QuickProbe probe(*t.scope, QSize(1280, 2600));
+    t.scope->router().go(QStringLiteral("/en/inbox"));
+    probe.settle();
+    const auto cardText = [&](const char* name) {
+        QQuickItem* card = visibleByName(probe.window()->contentItem(), QStringLiteral("ownerCard_owner-0"));
+        QQuickItem* item = card ? visibleByName(card, QString::fromLatin1(name)) : nullptr;
+        return item ? item->property("text").toString() : QString();
+    };
+    EXPECT_EQ(cardText("ownerCardName"), QStringLiteral("Your benefactor"));
+
+    t.scope->feature<AuthScope>().session().unlock(identity.userId(), QStringLiteral("a.b.c"), keys);
+    EXPECT_TRUE(probe.waitFor([&] { return cardText("ownerCardName") == u"Élodie"; }))
+        << cardText("ownerCardName").toStdString();
+    EXPECT_EQ(cardText("ownerCardInitials"), QStringLiteral("É"));
+}
+#endif
 
 // ---- the welcome card ----
 
