@@ -328,6 +328,7 @@ TEST(InboxHome, ConfirmPassingRowShowsACountFromTwo)
     InboxApp app(withSurface(invitedBy(QStringLiteral("Mary"), 1)), {1280, 2600});
     app.go(QStringLiteral("/en/inbox"));
     EXPECT_FALSE(app.shows(QStringLiteral("inboxConfirmPassing")));
+    app.click(QStringLiteral("ownerCardNextToggle"));
     WitnessVoteService& votes = app.t.scope->feature<DeliveryScope>().witnessVotes();
     votes.add({QStringLiteral("w-1"), QStringLiteral("owner-0"), QStringLiteral("2025-04-01T00:00:00.000Z")});
     EXPECT_TRUE(app.probe.waitFor([&] { return app.shows(QStringLiteral("inboxConfirmPassing")); }));
@@ -336,6 +337,8 @@ TEST(InboxHome, ConfirmPassingRowShowsACountFromTwo)
     EXPECT_TRUE(app.probe.waitFor([&] { return app.shows(QStringLiteral("inboxConfirmPassingCount")); }));
     app.probe.settle();
     EXPECT_EQ(app.text(QStringLiteral("inboxConfirmPassingCountText")), QStringLiteral("2"));
+    // The owner card was not made again: it stays open.
+    EXPECT_TRUE(app.shows(QStringLiteral("ownerCardNextSteps")));
     app.click(QStringLiteral("inboxConfirmPassing"));
     EXPECT_EQ(app.t.scope->router().location(), QStringLiteral("/en/confirm-passing"));
 }

@@ -88,6 +88,8 @@ PremiumCard {
                 implicitHeight: detailsColumn.implicitHeight + 24
                 radius: 10
                 color: TavTheme.palette.card
+                border.width: 1
+                border.color: TavTheme.palette.borderSubtle
                 ColumnLayout {
                     id: detailsColumn
                     x: 12

@@ -127,11 +127,14 @@ void InboxHomeModel::componentComplete()
     m_clock = &scope.get<Clock>();
     m_l10n = &scope.get<L10n>();
     connect(m_providers, &InboxProviders::viewerChanged, this, &InboxHomeModel::changed);
-    connect(m_providers, &InboxProviders::ownerCardsChanged, this, &InboxHomeModel::changed);
-    connect(m_providers, &InboxProviders::deliveredEntriesChanged, this, &InboxHomeModel::changed);
-    connect(m_witness, &PendingWitnessRequests::changed, this, &InboxHomeModel::changed);
-    connect(m_onboarding, &OnboardingScope::profileInfoChanged, this, &InboxHomeModel::changed);
+    connect(m_providers, &InboxProviders::ownerCardsChanged, this, &InboxHomeModel::cardsChanged);
+    connect(m_providers, &InboxProviders::deliveredEntriesChanged, this, &InboxHomeModel::cardsChanged);
+    connect(m_witness, &PendingWitnessRequests::changed, this, &InboxHomeModel::pendingWitnessCountChanged);
+    connect(m_onboarding, &OnboardingScope::profileInfoChanged, this, &InboxHomeModel::ownerNameChanged);
     Q_EMIT changed();
+    Q_EMIT cardsChanged();
+    Q_EMIT ownerNameChanged();
+    Q_EMIT pendingWitnessCountChanged();
 }
 
 bool InboxHomeModel::hasViewer() const

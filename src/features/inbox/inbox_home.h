@@ -60,7 +60,8 @@ bool welcomeCardHidden(const std::optional<QString>& stored, std::int64_t nowMs)
 
 // What the beneficiary inbox home shows, from the inbox providers, the pending
 // witness requests and the owner's profile; it writes nothing but the welcome
-// card's dismissal. Each input's change is one changed() signal.
+// card's dismissal. The cards are made again only when the owner cards or the
+// delivered entries change, so a card keeps its open parts otherwise.
 class InboxHomeModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -70,10 +71,10 @@ class InboxHomeModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString viewerName READ viewerName NOTIFY changed)
     Q_PROPERTY(QString firstName READ firstName NOTIFY changed)
     // {ownerId, relationship, invitedAt, message, entries: [{id, title, details: [{caption, value}]}]}
-    Q_PROPERTY(QVariantList cards READ cards NOTIFY changed)
+    Q_PROPERTY(QVariantList cards READ cards NOTIFY cardsChanged)
     // "" while the profile gives no name.
-    Q_PROPERTY(QString ownerName READ ownerName NOTIFY changed)
-    Q_PROPERTY(int pendingWitnessCount READ pendingWitnessCount NOTIFY changed)
+    Q_PROPERTY(QString ownerName READ ownerName NOTIFY ownerNameChanged)
+    Q_PROPERTY(int pendingWitnessCount READ pendingWitnessCount NOTIFY pendingWitnessCountChanged)
 public:
     explicit InboxHomeModel(QObject* parent = nullptr);
 
@@ -105,7 +106,11 @@ public:
     Q_INVOKABLE void dismissWelcome(int days);
 
 Q_SIGNALS:
+    // The viewer.
     void changed();
+    void cardsChanged();
+    void ownerNameChanged();
+    void pendingWitnessCountChanged();
 
 private:
     InboxProviders* m_providers = nullptr;
