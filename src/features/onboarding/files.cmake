@@ -9,4 +9,6 @@ list(APPEND APP_CPP
   features/onboarding/onboarding_scope.h features/onboarding/onboarding_scope.cpp
   features/onboarding/onboarding_controller.h features/onboarding/onboarding_controller.cpp
   features/onboarding/onboarding_qml.h features/onboarding/onboarding_qml.cpp
+  features/onboarding/new_vault_rules.h features/onboarding/new_vault_rules.cpp
+  features/onboarding/new_vault_flow.h features/onboarding/new_vault_flow.cpp
 )
