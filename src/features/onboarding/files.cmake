@@ -11,4 +11,5 @@ list(APPEND APP_CPP
   features/onboarding/onboarding_qml.h features/onboarding/onboarding_qml.cpp
   features/onboarding/new_vault_rules.h features/onboarding/new_vault_rules.cpp
   features/onboarding/new_vault_flow.h features/onboarding/new_vault_flow.cpp
+  features/onboarding/device_passphrase.h features/onboarding/device_passphrase.cpp
 )
