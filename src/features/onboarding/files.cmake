@@ -11,5 +11,6 @@ list(APPEND APP_CPP
   features/onboarding/onboarding_qml.h features/onboarding/onboarding_qml.cpp
   features/onboarding/new_vault_rules.h features/onboarding/new_vault_rules.cpp
   features/onboarding/new_vault_flow.h features/onboarding/new_vault_flow.cpp
+  features/onboarding/secure_device_step.h features/onboarding/secure_device_step.cpp
   features/onboarding/device_passphrase.h features/onboarding/device_passphrase.cpp
 )
