@@ -385,7 +385,6 @@ const QList<PendingPage>& pendingPages()
 {
     static const QList<PendingPage> pages{
         // Outside the shell.
-        pending("OnboardingScreen", "pageTitleOnboarding", "person_add"),
         pending("ConfirmationScreen", "pageTitleOnboardingDone", "check_circle"),
         pending("OnboardingCarouselScreen", "pageTitleOnboardingCarousel", "view_carousel"),
         pending("AccountPickerScreen", "pageTitleAccountPicker", "switch_account"),

@@ -14,3 +14,25 @@ list(APPEND APP_CPP
   features/onboarding/secure_device_step.h features/onboarding/secure_device_step.cpp
   features/onboarding/device_passphrase.h features/onboarding/device_passphrase.cpp
 )
+list(APPEND APP_CPP
+  features/onboarding/onboarding_views.h features/onboarding/onboarding_views.cpp
+)
+list(APPEND APP_QML
+  features/onboarding/OnboardingScaffold.qml
+  features/onboarding/AuthChromeHeader.qml
+  features/onboarding/OnboardingCard.qml
+  features/onboarding/OnboardingTopBar.qml
+  features/onboarding/StepProgress.qml
+  features/onboarding/OnboardingError.qml
+  features/onboarding/FieldLabel.qml
+  features/onboarding/OnboardingTextField.qml
+  features/onboarding/PassphraseField.qml
+  features/onboarding/StepHeading.qml
+  features/onboarding/EduSection.qml
+)
+list(APPEND APP_CPP
+  features/onboarding/onboarding_device_qml.h features/onboarding/onboarding_device_qml.cpp
+)
+list(APPEND APP_QML
+  features/onboarding/OnboardingScreen.qml
+)
