@@ -679,7 +679,6 @@ Item {
     // A tappable row: an 18 by 18 box and the confirmation text.
     component ConfirmRow: TavButtonBase {
         id: confirmRow
-        property bool checked: false
         implicitHeight: confirmLayout.implicitHeight + 16
         focusRadius: 10
         text: L10n.tr.onboardingVerifyConfirmLabel

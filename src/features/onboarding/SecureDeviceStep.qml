@@ -142,7 +142,7 @@ ColumnLayout {
                 id: toggle
                 objectName: "secureDeviceBiometricSwitch"
                 Layout.alignment: Qt.AlignVCenter
-                readonly property bool on: panel.available && panel.value
+                readonly property bool switchedOn: panel.available && panel.value
                 enabled: panel.available
                 opacity: enabled ? 1 : 0.5
                 implicitWidth: 44
@@ -151,18 +151,18 @@ ColumnLayout {
                 text: L10n.tr.secureDeviceBiometricTitle
                 Accessible.role: Accessible.CheckBox
                 Accessible.checkable: true
-                Accessible.checked: on
+                Accessible.checked: switchedOn
                 onClicked: panel.toggled(!panel.value)
                 background: Rectangle {
                     radius: 12
-                    color: toggle.on ? TavTheme.palette.gold : TavTheme.palette.border
+                    color: toggle.switchedOn ? TavTheme.palette.gold : TavTheme.palette.border
                     Rectangle {
                         width: 18
                         height: 18
                         radius: 9
                         y: 3
-                        x: toggle.on ? parent.width - width - 3 : 3
-                        color: toggle.on ? TavTheme.onGold : TavTheme.palette.surface
+                        x: toggle.switchedOn ? parent.width - width - 3 : 3
+                        color: toggle.switchedOn ? TavTheme.onGold : TavTheme.palette.surface
                         Behavior on x { NumberAnimation { duration: TavTheme.duration(150) } }
                     }
                 }

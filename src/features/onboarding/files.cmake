@@ -36,3 +36,7 @@ list(APPEND APP_CPP
 list(APPEND APP_QML
   features/onboarding/OnboardingScreen.qml
 )
+list(APPEND APP_QML
+  features/onboarding/NewVaultFlow.qml
+  features/onboarding/SecureDeviceStep.qml
+)
