@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -20,10 +22,11 @@ using tav::test::TestScope;
 
 namespace {
 
-bool shown(QuickProbe& probe, const char* name)
+void shoot(QuickProbe& probe, const char* name)
 {
-    QQuickItem* item = probe.byName(QString::fromLatin1(name));
-    return item && item->isVisible();
+    QDir().mkpath(QStringLiteral(TAV_SHOTS_DIR));
+    probe.settle(500); // past the page's fade and the dialog's opening
+    probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/%1.png").arg(QLatin1String(name)));
 }
 
 QString mode(QuickProbe& probe) { return probe.property(QStringLiteral("onboardingScreen"), "mode").toString(); }
@@ -61,23 +64,26 @@ TEST(OnboardingScreen, ShowsThreePathsAndEachLeadsWhereItSays)
     TestScope t;
     QuickProbe probe(*t.scope);
     t.scope->router().go(QStringLiteral("/fr/onboarding"));
-    ASSERT_TRUE(probe.waitFor([&] { return shown(probe, "pathSelection"); }));
+    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("pathSelection")); }));
     for (const char* tile : {"pathSetUp", "pathSignIn", "pathRecover"})
-        EXPECT_TRUE(shown(probe, tile)) << tile;
+        EXPECT_TRUE(probe.shows(QString::fromLatin1(tile))) << tile;
     EXPECT_EQ(mode(probe), QStringLiteral("select"));
+    shoot(probe, "onboarding-paths-fr");
 
     const struct {
         const char* tile;
         const char* mode;
-    } flows[] = {{"pathSetUp", "newVault"}, {"pathRecover", "recovery"}};
+        const char* shot;
+    } flows[] = {{"pathSetUp", "newVault", "onboarding-new-vault"}, {"pathRecover", "recovery", "onboarding-recovery"}};
     for (const auto& f : flows) {
         probe.click(QString::fromLatin1(f.tile));
         ASSERT_TRUE(probe.waitFor([&] { return mode(probe) == QLatin1String(f.mode); })) << f.tile;
-        EXPECT_FALSE(shown(probe, "pathSelection")) << f.tile;
+        EXPECT_FALSE(probe.shows(QStringLiteral("pathSelection"))) << f.tile;
+        shoot(probe, f.shot);
         // Until the flow exists, a neutral card stands in and leads back.
-        if (shown(probe, "flowStandIn")) {
+        if (probe.shows(QStringLiteral("flowStandIn"))) {
             probe.click(QStringLiteral("onboardingBack"));
-            EXPECT_TRUE(probe.waitFor([&] { return shown(probe, "pathSelection"); })) << f.tile;
+            EXPECT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("pathSelection")); })) << f.tile;
         } else {
             probe.require(QStringLiteral("onboardingScreen"))->setProperty("mode", QStringLiteral("select"));
         }
@@ -96,7 +102,7 @@ TEST(OnboardingScreen, AsksBeforeReplacingTheVaultOnThisDeviceAndKeepsItOnEveryD
     tav::test::await(t.scope->preferences().setString(OnboardingKeys::atRestTier, QStringLiteral("passphrase")));
     QuickProbe probe(*t.scope);
     t.scope->router().go(QStringLiteral("/en/onboarding"));
-    ASSERT_TRUE(probe.waitFor([&] { return shown(probe, "pathSelection"); }));
+    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("pathSelection")); }));
     const QHash<QString, QString> before = storedKeys(t.scope->preferences());
     const QByteArray fileBefore = fileBytes(t.prefsPath());
     QQuickWindow* win = probe.window();
@@ -112,7 +118,7 @@ TEST(OnboardingScreen, AsksBeforeReplacingTheVaultOnThisDeviceAndKeepsItOnEveryD
     for (const char* tile : {"pathSetUp", "pathRecover"}) {
         for (const auto& d : dismissals) {
             probe.click(QString::fromLatin1(tile));
-            ASSERT_TRUE(probe.waitFor([&] { return shown(probe, "tavConfirmAccept"); })) << tile << " " << d.how;
+            ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("tavConfirmAccept")); })) << tile << " " << d.how;
             EXPECT_EQ(mode(probe), QStringLiteral("select")) << "the flow opened before the answer";
             probe.settle(300); // let the opening transition finish
             d.dismiss();
@@ -120,7 +126,7 @@ TEST(OnboardingScreen, AsksBeforeReplacingTheVaultOnThisDeviceAndKeepsItOnEveryD
                 << tile << " " << d.how;
             probe.settle();
             EXPECT_EQ(mode(probe), QStringLiteral("select")) << tile << " " << d.how;
-            EXPECT_TRUE(shown(probe, "pathSelection")) << tile << " " << d.how;
+            EXPECT_TRUE(probe.shows(QStringLiteral("pathSelection"))) << tile << " " << d.how;
             EXPECT_EQ(storedKeys(t.scope->preferences()), before) << tile << " " << d.how;
             EXPECT_EQ(fileBytes(t.prefsPath()), fileBefore) << tile << " " << d.how;
         }
@@ -129,8 +135,8 @@ TEST(OnboardingScreen, AsksBeforeReplacingTheVaultOnThisDeviceAndKeepsItOnEveryD
 
     // Confirming opens the chosen flow; nothing is replaced until that flow ends.
     probe.click(QStringLiteral("pathRecover"));
-    ASSERT_TRUE(probe.waitFor([&] { return shown(probe, "tavConfirmAccept"); }));
-    probe.settle(300);
+    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("tavConfirmAccept")); }));
+    shoot(probe, "onboarding-replace-vault");
     probe.click(QStringLiteral("tavConfirmAccept"));
     EXPECT_TRUE(probe.waitFor([&] { return mode(probe) == u"recovery"; }));
     EXPECT_EQ(storedKeys(t.scope->preferences()), before);
@@ -142,7 +148,7 @@ TEST(OnboardingScreen, OpensEachFlowWithoutAQuestionOnADeviceWithoutAVault)
     TestScope t;
     QuickProbe probe(*t.scope);
     t.scope->router().go(QStringLiteral("/en/onboarding"));
-    ASSERT_TRUE(probe.waitFor([&] { return shown(probe, "pathSelection"); }));
+    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("pathSelection")); }));
     probe.click(QStringLiteral("pathSetUp"));
     EXPECT_EQ(mode(probe), QStringLiteral("newVault"));
     EXPECT_EQ(probe.byName(QStringLiteral("tavConfirmDialog")), nullptr);

@@ -392,7 +392,6 @@ const QList<PendingPage>& pendingPages()
         pending("InviteAcceptScreen", "pageTitleInviteAccept", "mail"),
         pending("DeathSequenceHost", "routeTitleLegacyPreview", "auto_stories"),
         // The vault.
-        pending("SignInScreen", "routeTitleLogin", "login"),
         pending("DashboardScreen", "routeTitleYourVault", "dashboard"),
         pending("SecurityDeliveryScreen", "routeTitleSecurityDelivery", "shield"),
         pending("AccessRolesScreen", "routeTitleAccessRoles", "admin_panel_settings"),

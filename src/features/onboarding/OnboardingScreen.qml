@@ -189,9 +189,9 @@ Item {
         bottomPadding: 16
     }
 
-    // The module's flow of the given type name, given the page's language and
-    // a way back to the paths; until the module has that type, a neutral card
-    // with a way back stands in.
+    // The module's flow of the given type name, given the page's language; its
+    // exitRequested() signal leads back to the paths. Until the module has that
+    // type, a neutral card with a way back stands in.
     component FlowByName: Item {
         id: host
         property string typeName
@@ -211,17 +211,16 @@ Item {
                                                      host, "qrc:/testavia-onboarding/" + typeName + ".qml");
                 made = component.createObject(host, { locale: screen.locale });
             } catch (error) {
+                if (!String(error.message).includes(typeName + " is not a type"))
+                    console.warn("[onboarding]", typeName, "cannot be built:", error.message);
                 made = null;
             }
-            if (made) {
-                // The flow leaves through an exit action it calls, or an exit signal.
-                for (const name of ["onExit", "exitAction"])
-                    if (name in made)
-                        made[name] = host.exit;
-                for (const name of ["exit", "exitRequested", "exited"])
-                    if (typeof made[name] === "function" && typeof made[name].connect === "function")
-                        made[name].connect(host.exit);
-            }
+            // A change of the page's language reaches the flow.
+            if (made && "locale" in made)
+                made.locale = Qt.binding(() => screen.locale);
+            // The flow says when it is left through its first step's Back.
+            if (made && typeof made.exitRequested === "function")
+                made.exitRequested.connect(host.exit);
             if (!made)
                 made = standIn.createObject(host, { title: host.standInTitle });
             made.width = Qt.binding(() => host.width);
