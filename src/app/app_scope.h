@@ -29,6 +29,7 @@ class L10n;
 class Router;
 class SchemaCatalog;
 class ShellState;
+class SessionSideController;
 class Clipboard;
 class AppLifecycle;
 
@@ -99,6 +100,8 @@ public:
     Router& router();
     // The shell's inputs from other parts and its acknowledged notifications.
     ShellState& shell();
+    // Whether this run is the owner's or a beneficiary's (the inbox subsystem's).
+    SessionSideController& sessionSide();
 
     // The scope object of a subsystem, built on first use with its constructor
     // `S(ScopeRegistry&)` and destroyed with this scope.

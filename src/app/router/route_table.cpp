@@ -385,9 +385,6 @@ const QList<PendingPage>& pendingPages()
 {
     static const QList<PendingPage> pages{
         // Outside the shell.
-        pending("ConfirmationScreen", "pageTitleOnboardingDone", "check_circle"),
-        pending("OnboardingCarouselScreen", "pageTitleOnboardingCarousel", "view_carousel"),
-        pending("AccountPickerScreen", "pageTitleAccountPicker", "switch_account"),
         pending("ReviewerPortalScreen", "pageTitleReviewerPortal", "rate_review"),
         pending("InviteAcceptScreen", "pageTitleInviteAccept", "mail"),
         pending("DeathSequenceHost", "routeTitleLegacyPreview", "auto_stories"),

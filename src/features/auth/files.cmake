@@ -11,3 +11,10 @@ list(APPEND APP_CPP
 list(APPEND APP_QML
   features/auth/SignInScreen.qml
 )
+# The account picker.
+list(APPEND APP_CPP
+  features/auth/account_picker.h features/auth/account_picker.cpp
+)
+list(APPEND APP_QML
+  features/auth/AccountPickerScreen.qml
+)

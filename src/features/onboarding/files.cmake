@@ -40,3 +40,11 @@ list(APPEND APP_QML
   features/onboarding/NewVaultFlow.qml
   features/onboarding/SecureDeviceStep.qml
 )
+# The confirmation page and the welcome tour.
+list(APPEND APP_CPP
+  features/onboarding/onboarding_carousel.h features/onboarding/onboarding_carousel.cpp
+)
+list(APPEND APP_QML
+  features/onboarding/ConfirmationScreen.qml
+  features/onboarding/OnboardingCarouselScreen.qml
+)

@@ -1,0 +1,85 @@
+#include "features/auth/account_picker.h"
+
+#include "core/background.h"
+#include "core/scope_registry.h"
+#include "features/inbox/inbox_scope.h"
+
+#include <QDebug>
+#include <QQmlEngine>
+
+namespace tav {
+
+AccountPicker::AccountPicker(QObject* parent) : QObject(parent) {}
+
+void AccountPicker::setLocale(const QString& locale)
+{
+    if (locale == m_locale)
+        return;
+    m_locale = locale;
+    Q_EMIT localeChanged();
+}
+
+void AccountPicker::setPage(QQuickItem* page)
+{
+    if (page == m_page)
+        return;
+    m_page = page;
+    Q_EMIT pageChanged();
+}
+
+void AccountPicker::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    Q_EMIT busyChanged();
+}
+
+QString AccountPicker::destination(SessionSide side, const QString& locale)
+{
+    return u'/' + locale + (side == SessionSide::Owner ? QStringLiteral("/vault") : QStringLiteral("/inbox"));
+}
+
+void AccountPicker::pick(const QString& side)
+{
+    const std::optional<SessionSide> chosen = sessionSideFromStored(side);
+    if (!chosen) {
+        qWarning().noquote() << "[account-picker] not a side:" << side;
+        return;
+    }
+    if (m_busy)
+        return;
+    QQmlEngine* engine = qmlEngine(this);
+    if (!engine) {
+        qWarning().noquote() << "[account-picker] not made by a QML engine";
+        return;
+    }
+    SessionSideController& controller = ScopeRegistry::fromEngine(engine).get<InboxScope>().sessionSide();
+    setBusy(true);
+    runInBackground(choose(controller, *chosen), this,
+                    {QStringLiteral("account-picker"), [this](const QString& error) {
+                         setBusy(false);
+                         Q_EMIT failed(error);
+                     }});
+}
+
+QCoro::Task<void> AccountPicker::choose(SessionSideController& controller, SessionSide side)
+{
+    QPointer<AccountPicker> self(this);
+    const QString location = destination(side, m_locale);
+    co_await controller.set(side);
+    if (!self)
+        co_return;
+    self->setBusy(false);
+    if (self->pageShown())
+        Q_EMIT self->navigate(location);
+}
+
+bool AccountPicker::pageShown() const
+{
+    // A page taken off the history leaves the window; one under another page
+    // is hidden and disabled.
+    return m_page && m_page->window() && m_page->isVisible() && m_page->isEnabled();
+}
+
+} // namespace tav

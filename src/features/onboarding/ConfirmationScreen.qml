@@ -1,0 +1,98 @@
+import QtQuick
+import QtQuick.Controls
+import Testavia
+
+// Tells a new owner that the vault now exists and leads on to the welcome
+// tour, in the same language. It shows the same thing however it is reached.
+Item {
+    id: screen
+    objectName: "confirmationScreen"
+
+    required property string locale
+
+    // The confirmation green of the onboarding pages.
+    readonly property color confirmGreen: "#FF34D399"
+
+    Rectangle {
+        anchors.fill: parent
+        color: TavTheme.palette.background
+    }
+    TavGradientRect {
+        objectName: "confirmationBackground"
+        anchors.fill: parent
+        gradient: TavTheme.bodyGradient(L10n.rtl)
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height, column.implicitHeight + 64)
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        TavFocusScroll.enabled: true
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: column
+            objectName: "confirmationContent"
+            // A band of at most 440, centred, with 32 inside each of its sides.
+            width: Math.min(440, scroller.width) - 64
+            x: (scroller.width - width) / 2
+            y: (scroller.contentHeight - implicitHeight) / 2
+            spacing: 0
+
+            Rectangle {
+                objectName: "confirmationBadge"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 96
+                height: 96
+                radius: 48
+                color: TavTheme.alpha(screen.confirmGreen, 0.10)
+                border.width: 1
+                border.color: TavTheme.alpha(screen.confirmGreen, 0.50)
+
+                TavIcon {
+                    anchors.centerIn: parent
+                    name: "check_circle"
+                    size: 56
+                    color: screen.confirmGreen
+                }
+            }
+            Item { width: 1; height: 28 }
+            Text {
+                objectName: "confirmationTitle"
+                width: parent.width
+                text: L10n.tr.onboardingDoneTitle
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: 30
+                font.weight: Font.DemiBold
+                color: TavTheme.palette.text
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            Item { width: 1; height: 12 }
+            Text {
+                objectName: "confirmationBody"
+                width: parent.width
+                text: L10n.tr.onboardingDoneBody
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: 15
+                lineHeightMode: Text.FixedHeight
+                lineHeight: 15 * 1.6
+                color: TavTheme.palette.textSecondary
+            }
+            Item { width: 1; height: 32 }
+            GoldCtaButton {
+                objectName: "confirmationEnterButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                label: L10n.tr.onboardingEnterVaultButton
+                pressAction: () => Router.go("/" + screen.locale + "/onboarding-carousel")
+            }
+        }
+    }
+}
