@@ -6,6 +6,8 @@
 #include "app/router/router.h"
 #include "bindings/core_lib.h"
 #include "emulator/services_fixture.h"
+#include "features/auth/auth_scope.h"
+#include "features/auth/vault_session.h"
 #include "features/onboarding/new_vault_flow.h"
 #include "features/onboarding/onboarding_controller.h"
 #include "features/onboarding/onboarding_scope.h"
@@ -282,6 +284,27 @@ TEST_F(NewVaultUiTest, ANewcomerGoesFromTheEmptyDeviceToTheConfirmation)
     ASSERT_TRUE(probe->waitFor([&] { return path() == QStringLiteral("/en/onboarding/done"); }, 20'000)) << path().toStdString();
     EXPECT_TRUE(controllerState().done);
     EXPECT_TRUE(t->scope->feature<OnboardingScope>().isOnboarded());
+
+    // The confirmation, the tour, and the vault, locked until the owner signs in.
+    ASSERT_TRUE(waitShown("confirmationEnterButton"));
+    probe->click(item("confirmationEnterButton"));
+    ASSERT_TRUE(probe->waitFor([&] { return path() == QStringLiteral("/en/onboarding-carousel"); }));
+    for (int slide = 0; slide < 8 && path() != QStringLiteral("/en/vault"); ++slide) {
+        ASSERT_TRUE(waitShown("carouselNext"));
+        probe->click(item("carouselNext"));
+        probe->settle(400);
+    }
+    ASSERT_EQ(path(), QStringLiteral("/en/vault"));
+    ASSERT_TRUE(waitShown("vaultLockedView"));
+    probe->click(item("vaultLockedSignIn"));
+    ASSERT_TRUE(waitShown("signInPassphrase"));
+    probe->type(visibleByName(item("signInPassphrase"), QStringLiteral("onboardingFieldInput")), kPassphrase);
+    probe->click(item("signInUnlock"));
+    ASSERT_TRUE(probe->waitFor([&] { return !t->scope->feature<AuthScope>().session().isLocked(); }, 20'000));
+    ASSERT_TRUE(probe->waitFor([&] { return path() == QStringLiteral("/en/vault") && !shown("vaultLockedView"); }))
+        << path().toStdString();
+    ASSERT_TRUE(probe->waitFor([&] { return item("userName") && item("userName")->property("text") == "Nadia"; }))
+        << (item("userName") ? item("userName")->property("text").toString().toStdString() : "no user card");
 }
 
 
