@@ -3,6 +3,7 @@
 // manual clock.
 #include "features/onboarding/new_vault_flow.h"
 #include "features/onboarding/new_vault_rules.h"
+#include "features/onboarding/secure_device_step.h"
 #include "l10n/app_localizations.h"
 #include "platform/secret_display/secret_clipboard.h"
 #include "support/manual_clock.h"
@@ -770,6 +771,38 @@ TEST(NewVaultFlow, NothingChangesOnceTheWizardIsGone)
     returning.model.reset();
     returning.clock.advanceMs(2000);
     EXPECT_EQ(returning.clock.activeTimers(), 0u);
+}
+
+TEST(SecureDeviceStep, KeepsTheErrorUntilASubmissionPassesTheRuleAndMovesOnOnceStored)
+{
+    QStringList sent;
+    bool answer = false;
+    SecureDeviceStepModel step(
+        [&](QString passphrase) -> QCoro::Task<bool> {
+            sent << passphrase;
+            co_return answer;
+        },
+        [] { return QStringLiteral("AtRestException: the store refused"); });
+    QSignalSpy secured(&step, &SecureDeviceStepModel::secured);
+    const QString good = QStringLiteral(" Lantern orchard 7 ");
+
+    step.submit(QStringLiteral("short1"), QStringLiteral("short1"));
+    EXPECT_EQ(step.errorKey(), QStringLiteral("onboardingPassphraseTooShortError"));
+    step.submit(good, good.trimmed());
+    EXPECT_EQ(step.errorKey(), QStringLiteral("onboardingPassphraseMismatchError")) << "nothing is trimmed";
+    EXPECT_TRUE(sent.isEmpty());
+
+    step.submit(good, good);
+    EXPECT_EQ(sent, QStringList{good});
+    EXPECT_TRUE(step.errorKey().isEmpty());
+    EXPECT_EQ(step.errorText(), QStringLiteral("AtRestException: the store refused"));
+    EXPECT_EQ(secured.count(), 0);
+
+    answer = true;
+    step.submit(good, good);
+    EXPECT_TRUE(step.errorText().isEmpty());
+    EXPECT_EQ(secured.count(), 1);
+    EXPECT_FALSE(step.hardwareAvailable()) << "no hardware security chip on this platform";
 }
 
 #include "new_vault_flow_test.moc"

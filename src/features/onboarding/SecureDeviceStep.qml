@@ -155,14 +155,16 @@ ColumnLayout {
                 onClicked: panel.toggled(!panel.value)
                 background: Rectangle {
                     radius: 12
-                    color: toggle.switchedOn ? TavTheme.palette.gold : TavTheme.palette.border
+                    color: toggle.switchedOn ? TavTheme.palette.gold : TavTheme.palette.inputFill
+                    border.width: toggle.switchedOn ? 0 : 1
+                    border.color: TavTheme.palette.textMuted
                     Rectangle {
                         width: 18
                         height: 18
                         radius: 9
                         y: 3
                         x: toggle.switchedOn ? parent.width - width - 3 : 3
-                        color: toggle.switchedOn ? TavTheme.onGold : TavTheme.palette.surface
+                        color: toggle.switchedOn ? TavTheme.onGold : TavTheme.palette.textMuted
                         Behavior on x { NumberAnimation { duration: TavTheme.duration(150) } }
                     }
                 }
