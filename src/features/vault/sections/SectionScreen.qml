@@ -13,6 +13,8 @@ Item {
     required property string sectionId
 
     objectName: "sectionScreen"
+    // A page on its way out builds no more rows.
+    Component.onDestruction: list.model = null
 
     SectionScreenModel {
         id: sectionModel
