@@ -1,22 +1,27 @@
 // The section page's tables (quick picks in four languages, default schemas,
 // the entry subtitle, the editor paths) and its inline form over a vault in
 // memory: what a save sends, what it refuses, what it keeps on failure.
+#include "app/router/router.h"
 #include "features/auth/auth_scope.h"
 #include "features/vault/sections/section_catalog.h"
 #include "features/vault/sections/section_entry_form_controller.h"
 #include "features/vault/vault_scope.h"
 #include "l10n/l10n.h"
 #include "support/memory_vault_repository.h"
+#include "support/quick_probe.h"
 #include "support/test_scope.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoroTimer>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QtTest/QTest>
 
 #include <chrono>
 
 using namespace tav;
+using tav::test::await;
 
 namespace {
 
@@ -226,4 +231,18 @@ TEST_F(SectionFormTest, ChipsReplaceTheTitleAndFollowTheLanguage)
     EXPECT_EQ(form.quickPicks().last(), QStringLiteral("Codicilo"));
     form.setSectionId(QStringLiteral("security-delivery"));
     EXPECT_TRUE(form.quickPicks().isEmpty());
+}
+
+TEST_F(SectionFormTest, ANarrowPageWhoseHeaderGrowsAboveItsCardsStillShowsFromItsTop)
+{
+    for (const char* title : {"Bank", "Wallet", "Domain"})
+        await(repository->inner->create(NewVaultEntry{QStringLiteral("edit-asset-entry"), QStringLiteral("assets-digital-access"),
+                                                      QString::fromLatin1(title), {}, {}}));
+    test::QuickProbe probe(*t.scope, QSize(700, 900));
+    t.scope->router().go(QStringLiteral("/en/vault/assets-digital-access"));
+    ASSERT_TRUE(probe.waitFor([&] { return probe.byText(QStringLiteral("Domain")) != nullptr; }));
+    probe.settle(200);
+    QQuickItem* list = test::visibleByName(probe.window()->contentItem(), QStringLiteral("sectionList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_DOUBLE_EQ(list->property("contentY").toDouble(), list->property("originY").toDouble());
 }

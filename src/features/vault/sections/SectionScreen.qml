@@ -217,6 +217,12 @@ Item {
         readonly property real sideMargin: 24 + Math.max(0, (width - 896) / 2)
         readonly property real contentColumnWidth: Math.max(0, width - 2 * sideMargin)
 
+        // A page shown from its top stays at its top while its header grows
+        // (the quick picks wrap, a message appears above the list).
+        property bool pinnedTop: true
+        onContentYChanged: pinnedTop = contentY - originY < 1
+        onOriginYChanged: if (pinnedTop) contentY = originY
+
         anchors.fill: parent
         clip: true
         spacing: 12
