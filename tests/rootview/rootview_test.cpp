@@ -1,5 +1,7 @@
 #include "prefs/preferences.h"
 #include "app/router/router.h"
+#include "features/auth/auth_scope.h"
+#include "features/vault/data/crypto/owner_key_material.h"
 #include "l10n/l10n.h"
 #include "platform/preference_store.h"
 #include "support/quick_probe.h"
@@ -35,6 +37,12 @@ struct RootView {
         probe.settle(400);
     }
 
+    // The vault pages stand behind the vault gate until the session is unlocked.
+    void unlockSession()
+    {
+        t.scope->feature<AuthScope>().session().unlock(QStringLiteral("00ff"), QStringLiteral("a.b.c"),
+                                                       std::make_shared<OwnerKeyMaterial>());
+    }
     void go(const QString& location)
     {
         t.scope->router().go(location);
@@ -67,7 +75,7 @@ TEST(RootView, StartsAtTheRedirectOfTheStartPath)
 {
     RootView view;
     EXPECT_EQ(view.t.scope->router().location(), QStringLiteral("/en/onboarding"));
-    EXPECT_EQ(view.text(QStringLiteral("placeholderTitle")), QStringLiteral("Create your vault"));
+    EXPECT_NE(view.visible(QStringLiteral("onboardingScreen")), nullptr);
     EXPECT_EQ(view.visible(QStringLiteral("shellFrame")), nullptr);
 }
 
@@ -75,6 +83,7 @@ TEST(RootView, APathInAnotherLanguageShowsItWithoutStoringIt)
 {
     RootView view;
     await(view.t.scope->preferences().setString(PrefKeys::locale, QStringLiteral("en")));
+    view.unlockSession();
     view.go(QStringLiteral("/fr/vault"));
     EXPECT_EQ(view.t.scope->l10n().locale(), QStringLiteral("fr"));
     EXPECT_EQ(view.text(QStringLiteral("shellTitle")), QStringLiteral("Votre coffre"));
@@ -92,6 +101,7 @@ TEST(RootView, APathInAnotherLanguageShowsItWithoutStoringIt)
 TEST(RootView, TheRoutersDevelopmentSwitchShowsWhatAPageNotBuiltYetIsGiven)
 {
     RootView view;
+    view.unlockSession();
     view.go(QStringLiteral("/ar/vault/personal-identification/edit/passport?id=5"));
     EXPECT_EQ(view.text(QStringLiteral("placeholderTitle")), QStringLiteral("تعديل الإدخال"));
     EXPECT_EQ(view.visible(QStringLiteral("pendingPageDetails")), nullptr);

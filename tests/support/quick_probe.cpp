@@ -82,6 +82,11 @@ QQuickItem* QuickProbe::byName(const QString& objectName) const
     return findItem(m_window->contentItem(), [&](QQuickItem* i) { return i->objectName() == objectName; });
 }
 
+bool QuickProbe::shows(const QString& objectName) const
+{
+    return m_window && visibleByName(m_window->contentItem(), objectName) != nullptr;
+}
+
 QQuickItem* QuickProbe::byText(const QString& text) const
 {
     if (!m_window)

@@ -38,6 +38,7 @@ public:
     QQuickItem* byName(const QString& objectName) const;   // nullptr when absent
     QQuickItem* byText(const QString& text) const;         // the first visible item whose text is exactly text
     QQuickItem* require(const QString& objectName) const;  // fails the test when absent
+    bool shows(const QString& objectName) const;           // an item of that name is visible
 
     QString text(const QString& objectName) const;
     QVariant property(const QString& objectName, const char* name) const;

@@ -385,7 +385,6 @@ const QList<PendingPage>& pendingPages()
 {
     static const QList<PendingPage> pages{
         // Outside the shell.
-        pending("OnboardingScreen", "pageTitleOnboarding", "person_add"),
         pending("ConfirmationScreen", "pageTitleOnboardingDone", "check_circle"),
         pending("OnboardingCarouselScreen", "pageTitleOnboardingCarousel", "view_carousel"),
         pending("AccountPickerScreen", "pageTitleAccountPicker", "switch_account"),
@@ -393,7 +392,6 @@ const QList<PendingPage>& pendingPages()
         pending("InviteAcceptScreen", "pageTitleInviteAccept", "mail"),
         pending("DeathSequenceHost", "routeTitleLegacyPreview", "auto_stories"),
         // The vault.
-        pending("SignInScreen", "routeTitleLogin", "login"),
         pending("DashboardScreen", "routeTitleYourVault", "dashboard"),
         pending("SecurityDeliveryScreen", "routeTitleSecurityDelivery", "shield"),
         pending("AccessRolesScreen", "routeTitleAccessRoles", "admin_panel_settings"),

@@ -5,3 +5,9 @@ list(APPEND APP_CPP
   features/auth/sign_in_controller.h features/auth/sign_in_controller.cpp
   features/auth/session_qml.h features/auth/session_qml.cpp
 )
+list(APPEND APP_CPP
+  features/auth/sign_in_qml.h features/auth/sign_in_qml.cpp
+)
+list(APPEND APP_QML
+  features/auth/SignInScreen.qml
+)

@@ -10,3 +10,25 @@ list(APPEND APP_CPP
   features/onboarding/onboarding_controller.h features/onboarding/onboarding_controller.cpp
   features/onboarding/onboarding_qml.h features/onboarding/onboarding_qml.cpp
 )
+list(APPEND APP_CPP
+  features/onboarding/onboarding_views.h features/onboarding/onboarding_views.cpp
+)
+list(APPEND APP_QML
+  features/onboarding/OnboardingScaffold.qml
+  features/onboarding/AuthChromeHeader.qml
+  features/onboarding/OnboardingCard.qml
+  features/onboarding/OnboardingTopBar.qml
+  features/onboarding/StepProgress.qml
+  features/onboarding/OnboardingError.qml
+  features/onboarding/FieldLabel.qml
+  features/onboarding/OnboardingTextField.qml
+  features/onboarding/PassphraseField.qml
+  features/onboarding/StepHeading.qml
+  features/onboarding/EduSection.qml
+)
+list(APPEND APP_CPP
+  features/onboarding/onboarding_device_qml.h features/onboarding/onboarding_device_qml.cpp
+)
+list(APPEND APP_QML
+  features/onboarding/OnboardingScreen.qml
+)

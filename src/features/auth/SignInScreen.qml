@@ -1,0 +1,246 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Testavia
+
+// The sign-in page inside the shell: the logo, then a card with one panel:
+// no vault on this device, the unlock form, or the notice that two-factor
+// codes are no longer supported.
+Item {
+    id: screen
+    objectName: "signInScreen"
+    required property string locale
+    // The last submit was made with an empty field.
+    property bool lastSubmitEmpty: false
+    // What is typed in the passphrase field: the page's, so that it survives
+    // a visit to the two-factor notice.
+    property string typed
+    // Read once: a vault restored or secured since leads back through this page anew.
+    readonly property bool deviceHoldsVault: OnboardingDevice.holdsVault()
+    readonly property string panel: SignIn.panel(deviceHoldsVault, SignIn.totpRequired)
+
+    signal cleared()
+
+    function submit() {
+        const passphrase = screen.typed;
+        if (passphrase === "") {
+            screen.lastSubmitEmpty = true;
+            return;
+        }
+        screen.lastSubmitEmpty = false;
+        const target = "/" + screen.locale + "/vault";
+        SignIn.signIn(passphrase).then(function (unlocked) {
+            if (!unlocked || !screen)
+                return;
+            screen.typed = "";
+            screen.cleared();
+            Router.go(target);
+        });
+    }
+
+    Flickable {
+        id: flick
+        objectName: "signInScroll"
+        anchors.fill: parent
+        clip: true
+        contentWidth: width
+        contentHeight: column.height + 64
+        boundsBehavior: Flickable.StopAtBounds
+        TavFocusScroll.enabled: true
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: column
+            x: 32 + Math.max(0, flick.width - 64 - 440) / 2
+            y: 32
+            width: Math.min(440, flick.width - 64)
+            spacing: 32
+
+            Image {
+                objectName: "signInLogo"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 220
+                height: width * (implicitWidth > 0 ? implicitHeight / implicitWidth : 0.3)
+                source: "qrc:/assets/brand/logo-transparent.png"
+                fillMode: Image.PreserveAspectFit
+                mipmap: true
+                Accessible.role: Accessible.Graphic
+                Accessible.name: L10n.tr.appTitle
+            }
+            OnboardingCard {
+                width: column.width
+                Loader {
+                    id: panelLoader
+                    objectName: "signInPanel"
+                    height: item ? item.implicitHeight : 0
+                    sourceComponent: screen.panel === "noVault" ? noVaultPanel
+                                   : screen.panel === "totp" ? totpPanel : unlockPanel
+                }
+            }
+        }
+    }
+
+    Component {
+        id: noVaultPanel
+        ColumnLayout {
+            objectName: "signInNoVaultPanel"
+            width: panelLoader.width
+            spacing: 0
+            Badge { iconName: "no_encryption" }
+            PanelTitle { text: L10n.tr.signInNoVaultTitle }
+            PanelBody { text: L10n.tr.signInNoVaultBody }
+            GoldCtaButton {
+                objectName: "signInGoToSetup"
+                Layout.topMargin: 24
+                fullWidth: true
+                label: L10n.tr.signInNoVaultCta
+                pressAction: () => Router.go("/" + screen.locale + "/onboarding")
+            }
+        }
+    }
+
+    Component {
+        id: unlockPanel
+        ColumnLayout {
+            objectName: "signInUnlockPanel"
+            width: panelLoader.width
+            spacing: 0
+            Badge { iconName: "lock" }
+            PanelTitle { text: L10n.tr.signInUnlockTitle }
+            PanelBody { text: L10n.tr.signInUnlockBody }
+            Rectangle {
+                objectName: "signInExpiredNotice"
+                visible: Session.locked && Session.expired
+                Layout.fillWidth: true
+                Layout.topMargin: 16
+                implicitHeight: expiredRow.implicitHeight + 24
+                radius: 12
+                color: TavTheme.palette.goldTint
+                border.width: 1
+                border.color: TavTheme.alpha(TavTheme.palette.gold, 0.4)
+                RowLayout {
+                    id: expiredRow
+                    anchors.fill: parent
+                    anchors.margins: 12
+                    spacing: 10
+                    TavIcon {
+                        Layout.alignment: Qt.AlignTop
+                        name: "schedule"
+                        size: 18
+                        color: TavTheme.palette.gold
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: L10n.tr.signInSessionExpiredNotice
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignLeft
+                        font.pixelSize: 13
+                        color: TavTheme.palette.text
+                    }
+                }
+            }
+            PassphraseField {
+                id: passphraseField
+                objectName: "signInPassphrase"
+                Layout.fillWidth: true
+                Layout.topMargin: 24
+                label: L10n.tr.signInPassphraseLabel
+                text: screen.typed
+                onEdited: text => screen.typed = text
+                Connections {
+                    target: screen
+                    function onCleared() { passphraseField.text = ""; }
+                }
+            }
+            OnboardingError {
+                objectName: "signInError"
+                readonly property string key: screen.lastSubmitEmpty ? "signInPassphraseEmptyError" : SignIn.errorKey
+                Layout.fillWidth: true
+                visible: key !== ""
+                message: key !== "" ? L10n.tr[key] : ""
+            }
+            GoldCtaButton {
+                objectName: "signInUnlock"
+                Layout.topMargin: 24
+                fullWidth: true
+                label: L10n.tr.signInUnlockButton
+                iconName: "lock_open"
+                pressAction: SignIn.busy ? null : () => screen.submit()
+            }
+            TavTextButton {
+                objectName: "signInRecover"
+                Layout.topMargin: 8
+                Layout.alignment: Qt.AlignHCenter
+                Layout.maximumWidth: parent.width
+                label: L10n.tr.signInRecoverLink
+                onClicked: Router.go("/" + screen.locale + "/onboarding")
+            }
+        }
+    }
+
+    Component {
+        id: totpPanel
+        ColumnLayout {
+            objectName: "signInTotpPanel"
+            width: panelLoader.width
+            spacing: 0
+            Badge { iconName: "phonelink_lock" }
+            PanelTitle { text: L10n.tr.signInTotpTitle }
+            PanelBody { text: L10n.tr.signInTotpBody }
+            GoldCtaButton {
+                objectName: "signInContactSupport"
+                Layout.topMargin: 24
+                fullWidth: true
+                label: L10n.tr.signInTotpContactSupport
+                pressAction: () => Router.go("/" + screen.locale + "/contact-support")
+            }
+            TavTextButton {
+                objectName: "signInTotpBack"
+                Layout.topMargin: 8
+                Layout.alignment: Qt.AlignHCenter
+                label: L10n.tr.signInTotpBack
+                onClicked: SignIn.reset()
+            }
+        }
+    }
+
+    // A round badge of 64 with the panel's icon.
+    component Badge: Rectangle {
+        property string iconName
+        Layout.alignment: Qt.AlignHCenter
+        Layout.bottomMargin: 20
+        implicitWidth: 64
+        implicitHeight: 64
+        radius: 32
+        color: TavTheme.palette.goldTint
+        border.width: 1
+        border.color: TavTheme.alpha(TavTheme.palette.gold, 0.4)
+        TavIcon {
+            anchors.centerIn: parent
+            name: parent.iconName
+            size: 28
+            color: TavTheme.palette.gold
+        }
+    }
+    component PanelTitle: Text {
+        Layout.fillWidth: true
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        font.pixelSize: 22
+        font.weight: Font.DemiBold
+        color: TavTheme.palette.text
+        Accessible.role: Accessible.Heading
+    }
+    component PanelBody: Text {
+        Layout.fillWidth: true
+        Layout.topMargin: 8
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        font.pixelSize: 14
+        lineHeight: 1.4
+        color: TavTheme.palette.textSecondary
+    }
+}

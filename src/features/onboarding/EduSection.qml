@@ -1,0 +1,54 @@
+import QtQuick
+import Testavia
+
+// A panel of teaching text: a title in capitals over the body. A warning is
+// drawn amber, else a positive note green, else neutral.
+Rectangle {
+    id: section
+    objectName: "eduSection"
+    property string title
+    property string body
+    property bool positive: false
+    property bool warning: false
+
+    readonly property string tone: OnboardingViews.eduTone(positive, warning)
+    readonly property color signalColor: tone === "warning" ? "#FBBF24" : "#34D399"
+
+    implicitWidth: 240
+    implicitHeight: column.implicitHeight + 32
+    radius: 16
+    color: tone === "neutral" ? TavTheme.palette.surfaceRaised : TavTheme.alpha(signalColor, 0.05)
+    border.width: 1
+    border.color: tone === "neutral" ? TavTheme.palette.border : TavTheme.alpha(signalColor, 0.2)
+
+    Column {
+        id: column
+        x: 16
+        y: 16
+        width: section.width - 32
+        spacing: 4
+        Text {
+            objectName: "eduSectionTitle"
+            width: parent.width
+            text: OnboardingViews.upper(section.title)
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+            font.letterSpacing: L10n.rtl ? 0 : 0.72
+            color: section.tone === "neutral" ? TavTheme.palette.goldSecondary : section.signalColor
+        }
+        Text {
+            objectName: "eduSectionBody"
+            width: parent.width
+            text: section.body
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
+            font.pixelSize: 14
+            lineHeight: 1.5
+            color: TavTheme.palette.textSecondary
+        }
+    }
+}

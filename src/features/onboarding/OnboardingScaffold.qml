@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Controls
+import Testavia
+
+// The frame of the pages met before the vault opens: the header chrome on
+// top, then a scrolling column at most 440 wide, centred, holding the logo
+// and the page's content (its one child, which takes the column's width).
+Item {
+    id: scaffold
+    objectName: "onboardingScaffold"
+    default property alias content: slot.data
+    readonly property Item body: slot.children.length > 0 ? slot.children[0] : null
+    readonly property real columnWidth: Math.min(440, width - 48)
+
+    LayoutMirroring.enabled: L10n.rtl
+    LayoutMirroring.childrenInherit: true
+
+    Rectangle {
+        anchors.fill: parent
+        color: TavTheme.palette.background
+    }
+    TavGradientRect {
+        objectName: "onboardingBodyGradient"
+        anchors.fill: parent
+        gradient: TavTheme.bodyGradient(L10n.rtl)
+    }
+
+    AuthChromeHeader {
+        id: header
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+    }
+
+    Flickable {
+        id: flick
+        objectName: "onboardingScroll"
+        anchors.top: header.bottom
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        clip: true
+        contentWidth: width
+        contentHeight: column.height + 48
+        boundsBehavior: Flickable.StopAtBounds
+        TavFocusScroll.enabled: true
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: column
+            x: (flick.width - width) / 2
+            y: 8
+            width: scaffold.columnWidth
+            spacing: 32
+
+            Image {
+                objectName: "onboardingLogo"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: OnboardingViews.logoWidth(scaffold.width)
+                height: width * (implicitWidth > 0 ? implicitHeight / implicitWidth : 0.3)
+                source: "qrc:/assets/brand/logo-transparent.png"
+                fillMode: Image.PreserveAspectFit
+                mipmap: true
+                Accessible.role: Accessible.Graphic
+                Accessible.name: L10n.tr.appTitle
+            }
+            Item {
+                id: slot
+                objectName: "onboardingSlot"
+                width: column.width
+                height: scaffold.body ? scaffold.body.height : 0
+            }
+        }
+    }
+    Binding {
+        target: scaffold.body
+        property: "width"
+        value: slot.width
+        when: scaffold.body !== null
+    }
+}

@@ -1,0 +1,253 @@
+import QtQuick
+import QtQuick.Layouts
+import Testavia
+
+// The onboarding page: the choice between setting up a new vault, signing in
+// and recovering a vault, then the new-vault wizard or the restore flow in
+// the same frame. On a device that already holds a vault, the two paths that
+// replace it ask first.
+Item {
+    id: screen
+    objectName: "onboardingScreen"
+    required property string locale
+    // "select", "newVault" or "recovery".
+    property string mode: "select"
+
+    function selectPath(next) {
+        if (!OnboardingDevice.holdsVault()) {
+            screen.mode = next;
+            return;
+        }
+        TavDialogs.confirm(screen, L10n.tr.onboardingReplaceVaultTitle, L10n.tr.onboardingReplaceVaultBody,
+                           L10n.tr.onboardingReplaceVaultConfirm, true).then(function (confirmed) {
+            if (confirmed)
+                screen.mode = next;
+        });
+    }
+
+    OnboardingScaffold {
+        anchors.fill: parent
+
+        Loader {
+            id: body
+            objectName: "onboardingBody"
+            height: item ? item.implicitHeight : 0
+            sourceComponent: screen.mode === "newVault" ? newVault
+                           : screen.mode === "recovery" ? recovery
+                           : pathSelection
+            onLoaded: item.width = Qt.binding(() => body.width)
+        }
+    }
+
+    Component {
+        id: pathSelection
+        PathSelection {}
+    }
+    Component {
+        id: newVault
+        FlowByName {
+            typeName: "NewVaultFlow"
+            standInTitle: L10n.tr.onboardingPathSetUpTitle
+        }
+    }
+    Component {
+        id: recovery
+        FlowByName {
+            typeName: "RestoreFlow"
+            standInTitle: L10n.tr.onboardingPathRecoverTitle
+        }
+    }
+
+    // The three paths in a card.
+    component PathSelection: OnboardingCard {
+        objectName: "pathSelection"
+        ColumnLayout {
+            spacing: 12
+            Text {
+                objectName: "onboardingPathTitle"
+                Layout.fillWidth: true
+                text: L10n.tr.onboardingPathTitle
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: 22
+                font.weight: Font.DemiBold
+                color: TavTheme.palette.text
+                Accessible.role: Accessible.Heading
+            }
+            Text {
+                Layout.fillWidth: true
+                Layout.bottomMargin: 12
+                text: L10n.tr.onboardingPathSubtitle
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: 14
+                color: TavTheme.palette.textSecondary
+            }
+            PathTile {
+                objectName: "pathSetUp"
+                Layout.fillWidth: true
+                highlighted: true
+                iconName: "auto_awesome"
+                title: L10n.tr.onboardingPathSetUpTitle
+                subtitle: L10n.tr.onboardingPathSetUpSubtitle
+                onClicked: screen.selectPath("newVault")
+            }
+            PathTile {
+                objectName: "pathSignIn"
+                Layout.fillWidth: true
+                iconName: "lock"
+                title: L10n.tr.onboardingPathSignInTitle
+                subtitle: L10n.tr.onboardingPathSignInSubtitle
+                onClicked: Router.go("/" + screen.locale + "/login")
+            }
+            PathTile {
+                objectName: "pathRecover"
+                Layout.fillWidth: true
+                iconName: "refresh"
+                title: L10n.tr.onboardingPathRecoverTitle
+                subtitle: L10n.tr.onboardingPathRecoverSubtitle
+                onClicked: screen.selectPath("recovery")
+            }
+        }
+    }
+
+    // A full-width row: an icon in a circle, a title over a subtitle, and a
+    // chevron at the end. The highlighted tile is drawn in gold.
+    component PathTile: TavButtonBase {
+        id: tile
+        property bool highlighted: false
+        property string iconName
+        property string title
+        property string subtitle
+        readonly property color accent: highlighted ? TavTheme.palette.gold : TavTheme.palette.textSecondary
+
+        implicitHeight: Math.max(72, row.implicitHeight + 32)
+        focusRadius: 16
+        text: title
+        Accessible.name: title
+        Accessible.description: subtitle
+
+        background: Rectangle {
+            radius: 16
+            color: tile.highlighted ? TavTheme.alpha(TavTheme.palette.gold, tile.hovered ? 0.09 : 0.05)
+                 : tile.hovered ? TavTheme.palette.goldTint : TavTheme.palette.surfaceRaised
+            border.width: 1
+            border.color: tile.highlighted ? TavTheme.palette.gold : TavTheme.palette.border
+        }
+        contentItem: RowLayout {
+            id: row
+            spacing: 14
+            Rectangle {
+                Layout.preferredWidth: 40
+                Layout.preferredHeight: 40
+                radius: 20
+                color: tile.highlighted ? TavTheme.alpha(TavTheme.palette.gold, 0.12) : TavTheme.palette.card
+                border.width: 1
+                border.color: tile.highlighted ? TavTheme.alpha(TavTheme.palette.gold, 0.5) : TavTheme.palette.border
+                TavIcon {
+                    anchors.centerIn: parent
+                    name: tile.iconName
+                    size: 20
+                    color: tile.accent
+                }
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                Text {
+                    Layout.fillWidth: true
+                    text: tile.title
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
+                    color: TavTheme.palette.text
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: tile.subtitle
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
+                    font.pixelSize: 12
+                    color: TavTheme.palette.textSecondary
+                }
+            }
+            TavIcon {
+                // The chevron points to the end edge.
+                name: L10n.rtl ? "chevron_left" : "chevron_right"
+                size: 20
+                color: tile.highlighted ? TavTheme.palette.gold : TavTheme.palette.textMuted
+            }
+        }
+        leftPadding: 16
+        rightPadding: 16
+        topPadding: 16
+        bottomPadding: 16
+    }
+
+    // The module's flow of the given type name, given the page's language; its
+    // exitRequested() signal leads back to the paths. Until the module has that
+    // type, a neutral card with a way back stands in.
+    component FlowByName: Item {
+        id: host
+        property string typeName
+        property string standInTitle
+        property Item flow: null
+
+        implicitHeight: flow ? flow.implicitHeight : 0
+
+        function exit() {
+            screen.mode = "select";
+        }
+
+        Component.onCompleted: {
+            let made = null;
+            try {
+                const component = Qt.createQmlObject("import Testavia\nimport QtQml\nComponent { " + typeName + " {} }",
+                                                     host, "qrc:/testavia-onboarding/" + typeName + ".qml");
+                made = component.createObject(host, { locale: screen.locale });
+            } catch (error) {
+                if (!String(error.message).includes(typeName + " is not a type"))
+                    console.warn("[onboarding]", typeName, "cannot be built:", error.message);
+                made = null;
+            }
+            // A change of the page's language reaches the flow.
+            if (made && "locale" in made)
+                made.locale = Qt.binding(() => screen.locale);
+            // The flow says when it is left through its first step's Back.
+            if (made && typeof made.exitRequested === "function")
+                made.exitRequested.connect(host.exit);
+            if (!made)
+                made = standIn.createObject(host, { title: host.standInTitle });
+            made.width = Qt.binding(() => host.width);
+            host.flow = made;
+        }
+
+        Component {
+            id: standIn
+            OnboardingCard {
+                id: standInCard
+                objectName: "flowStandIn"
+                property string title
+                ColumnLayout {
+                    spacing: 0
+                    OnboardingTopBar {
+                        Layout.fillWidth: true
+                        backAction: () => host.exit()
+                        currentStep: 0
+                        stepCount: 1
+                    }
+                    StepHeading {
+                        Layout.fillWidth: true
+                        title: standInCard.title
+                        subtitle: L10n.tr.placeholderComingSoon
+                    }
+                }
+            }
+        }
+    }
+}

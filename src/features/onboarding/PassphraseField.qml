@@ -1,0 +1,50 @@
+import QtQuick
+import Testavia
+
+// A passphrase input, hidden until the eye at its end is tapped; a second tap
+// hides it again. The flag is the field's own and lasts while the field stands
+// on its page; the text is the page's. An optional guidance line stands 4
+// below the box.
+Column {
+    id: root
+    property string label
+    property alias text: field.text
+    property string guidance
+    property bool revealed: false
+    readonly property Item input: field.input
+    signal edited(string text)
+
+    spacing: 4
+
+    OnboardingTextField {
+        id: field
+        objectName: "passphraseFieldInput"
+        width: root.width
+        label: root.label
+        obscure: !root.revealed
+        onEdited: text => root.edited(text)
+        trailing: Component {
+            TavIconButton {
+                objectName: "passphraseReveal"
+                implicitWidth: 36
+                implicitHeight: 36
+                iconSize: 16
+                iconColor: TavTheme.palette.textMuted
+                iconName: root.revealed ? "visibility_off" : "visibility"
+                tooltip: root.revealed ? L10n.tr.onboardingHidePassphrase : L10n.tr.onboardingShowPassphrase
+                onClicked: root.revealed = !root.revealed
+            }
+        }
+    }
+    Text {
+        objectName: "passphraseGuidance"
+        visible: root.guidance !== ""
+        width: root.width
+        text: root.guidance
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignLeft
+        font.pixelSize: 11
+        color: TavTheme.palette.textMuted
+    }
+}

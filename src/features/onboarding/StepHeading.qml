@@ -1,0 +1,36 @@
+import QtQuick
+import Testavia
+
+// The title of a step and, when given, its subtitle 6 below, start-aligned.
+Column {
+    id: heading
+    property string title
+    property string subtitle
+
+    spacing: 6
+
+    Text {
+        objectName: "stepHeadingTitle"
+        width: heading.width
+        text: heading.title
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignLeft
+        font.pixelSize: 20
+        font.weight: Font.DemiBold
+        color: TavTheme.palette.text
+        Accessible.role: Accessible.Heading
+    }
+    Text {
+        objectName: "stepHeadingSubtitle"
+        visible: heading.subtitle !== ""
+        width: heading.width
+        text: heading.subtitle
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignLeft
+        font.pixelSize: 14
+        lineHeight: 1.4
+        color: TavTheme.palette.textSecondary
+    }
+}

@@ -1,0 +1,205 @@
+// The sign-in page: which panel shows, the banner of each way a submit ends,
+// the two-factor notice and the way back, the expiry notice, and the state
+// that outlives the page.
+#include "app/router/router.h"
+#include "emulator/services_fixture.h"
+#include "features/auth/auth_scope.h"
+#include "features/auth/sign_in_qml.h"
+#include "l10n/app_localizations.h"
+#include "platform/secure_http/http_client_factory.h"
+#include "support/quick_probe.h"
+#include "support/registered_owner.h"
+#include "support/test_owner.h"
+#include "support/test_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QQuickItem>
+
+using namespace tav;
+using tav::test::await;
+using tav::test::QuickProbe;
+using tav::test::TestScope;
+
+namespace {
+
+class SignInScreenTest : public test::LocalServicesTest {
+protected:
+    void SetUp() override
+    {
+        LocalServicesTest::SetUp();
+        static std::shared_ptr<CoreLib> shared = test::openCore(QStringLiteral(TAV_REAL_CORE));
+        t = std::make_unique<TestScope>(QHash<QString, PreferenceStore::Value>{}, [&](AppScopeOptions& o) {
+            o.coreLib = shared;
+            o.services.authBaseUrl = env.authBaseUrl;
+            o.services.assetsBaseUrl = env.assetsBaseUrl;
+            o.http = std::make_shared<HttpClientFactory>(env.securityContext(), Pinset());
+        });
+    }
+
+    AppScope& app() { return *t->scope; }
+    Router& router() { return app().router(); }
+    VaultSessionController& session() { return app().feature<AuthScope>().session(); }
+    bool busy() { return app().feature<AuthScope>().signInController().state().busy; }
+
+    void open(QuickProbe& probe, const QString& path)
+    {
+        router().go(path);
+        ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("signInScreen")); })) << path.toStdString();
+    }
+    static QString banner(QuickProbe& probe)
+    {
+        return probe.shows(QStringLiteral("signInError")) ? probe.text(QStringLiteral("onboardingErrorText")) : QString();
+    }
+    QQuickItem* input(QuickProbe& probe)
+    {
+        return probe.require(QStringLiteral("signInPassphrase"))->property("input").value<QQuickItem*>();
+    }
+    void submit(QuickProbe& probe, const QString& passphrase)
+    {
+        QQuickItem* field = input(probe);
+        field->setProperty("text", QString());
+        probe.type(field, passphrase);
+        probe.click(QStringLiteral("signInUnlock"));
+    }
+    static void shoot(QuickProbe& probe, const char* name)
+    {
+        QDir().mkpath(QStringLiteral(TAV_SHOTS_DIR));
+        probe.settle(500); // past the page's fade
+        probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/%1.png").arg(QLatin1String(name)));
+    }
+
+    const AppLocalizations& en = lookupAppLocalizations(QStringLiteral("en"));
+    std::unique_ptr<TestScope> t;
+};
+
+} // namespace
+
+TEST(SignInScreenRules, PanelAndBannerFollowTheDeviceAndTheLastSubmit)
+{
+    const struct {
+        bool holdsVault;
+        bool totp;
+        const char* panel;
+    } panels[] = {{false, false, "noVault"}, {false, true, "noVault"}, {true, true, "totp"}, {true, false, "unlock"}};
+    for (const auto& p : panels)
+        EXPECT_EQ(signInPanel(p.holdsVault, p.totp), QLatin1String(p.panel)) << p.holdsVault << p.totp;
+
+    const struct {
+        bool empty;
+        std::optional<SignInError> error;
+        const char* key;
+    } banners[] = {
+        {false, std::nullopt, ""},
+        {true, std::nullopt, "signInPassphraseEmptyError"},
+        {true, SignInError::wrongPassphrase, "signInPassphraseEmptyError"},
+        {false, SignInError::wrongPassphrase, "signInErrorWrongPassphrase"},
+        {false, SignInError::rateLimited, "signInErrorRateLimited"},
+        {false, SignInError::notRegistered, "signInErrorNotRegistered"},
+        {false, SignInError::noLocalVault, "signInNoVaultBody"},
+        {false, SignInError::network, "signInErrorNetwork"},
+    };
+    for (const auto& b : banners)
+        EXPECT_EQ(signInBannerKey(b.empty, b.error), QLatin1String(b.key)) << b.key;
+}
+
+TEST_F(SignInScreenTest, ADeviceWithoutAVaultShowsTheNoVaultPanelLeadingToSetup)
+{
+    QuickProbe probe(app());
+    open(probe, QStringLiteral("/es/login"));
+    EXPECT_TRUE(probe.shows(QStringLiteral("signInNoVaultPanel")));
+    EXPECT_FALSE(probe.shows(QStringLiteral("signInUnlockPanel")));
+    shoot(probe, "signin-no-vault");
+    probe.click(QStringLiteral("signInGoToSetup"));
+    EXPECT_TRUE(probe.waitFor([&] { return router().location() == u"/es/onboarding"; }));
+}
+
+TEST_F(SignInScreenTest, EverySubmitEndsWithItsBannerAndTheRightPassphraseOpensTheVault)
+{
+    const RegisteredOwner owner = test::registerOwner(app(), *control, QStringLiteral("Ana"), QStringLiteral("signin-page-ana@example.test"));
+    QuickProbe probe(app());
+    open(probe, QStringLiteral("/en/login"));
+    EXPECT_TRUE(probe.shows(QStringLiteral("signInUnlockPanel")));
+    EXPECT_FALSE(probe.shows(QStringLiteral("signInExpiredNotice")));
+    EXPECT_EQ(banner(probe), QString());
+    shoot(probe, "signin-unlock");
+
+    // An empty field asks for the passphrase and reaches nothing.
+    probe.click(QStringLiteral("signInUnlock"));
+    EXPECT_EQ(banner(probe), en.text(QStringLiteral("signInPassphraseEmptyError")));
+    EXPECT_EQ(control->count(QStringLiteral("POST"), QStringLiteral("/auth/api/v1/signin")), 0);
+    shoot(probe, "signin-empty");
+
+    // A wrong passphrase: the field keeps its text.
+    submit(probe, QStringLiteral("not the passphrase"));
+    ASSERT_TRUE(probe.waitFor([&] { return !busy() && !banner(probe).isEmpty(); }, 10000));
+    EXPECT_EQ(banner(probe), en.text(QStringLiteral("signInErrorWrongPassphrase")));
+    EXPECT_EQ(input(probe)->property("text").toString(), QStringLiteral("not the passphrase"));
+    shoot(probe, "signin-wrong-passphrase");
+
+    // The banner outlives the page until the next submit.
+    router().go(QStringLiteral("/en/onboarding"));
+    ASSERT_TRUE(probe.waitFor([&] { return !probe.shows(QStringLiteral("signInScreen")); }));
+    open(probe, QStringLiteral("/en/login"));
+    EXPECT_EQ(banner(probe), en.text(QStringLiteral("signInErrorWrongPassphrase")));
+
+    // The right one: the button holds still while it runs, then the vault opens.
+    submit(probe, owner.passphrase);
+    EXPECT_FALSE(probe.require(QStringLiteral("signInUnlock"))->isEnabled()) << "a second sign-in could start";
+    EXPECT_EQ(banner(probe), QString());
+    ASSERT_TRUE(probe.waitFor([&] { return router().location() == u"/en/vault"; }, 15000))
+        << router().location().toStdString();
+    EXPECT_FALSE(session().isLocked());
+}
+
+TEST_F(SignInScreenTest, TwoFactorNoticeLeadsBackToTheFormWithTheFieldKept)
+{
+    const RegisteredOwner owner = test::registerOwner(app(), *control, QStringLiteral("Ben"), QStringLiteral("signin-page-ben@example.test"));
+    control->setTwoFactor(owner.userId);
+    QuickProbe probe(app());
+    open(probe, QStringLiteral("/ar/login"));
+    submit(probe, owner.passphrase);
+    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("signInTotpPanel")); }, 15000));
+    EXPECT_FALSE(probe.shows(QStringLiteral("signInUnlockPanel")));
+    shoot(probe, "signin-totp-ar");
+
+    // Still there when the page is opened again.
+    router().go(QStringLiteral("/ar/onboarding"));
+    ASSERT_TRUE(probe.waitFor([&] { return !probe.shows(QStringLiteral("signInScreen")); }));
+    open(probe, QStringLiteral("/ar/login"));
+    EXPECT_TRUE(probe.shows(QStringLiteral("signInTotpPanel")));
+
+    probe.click(QStringLiteral("signInTotpBack"));
+    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("signInUnlockPanel")); }));
+    EXPECT_EQ(banner(probe), QString());
+    EXPECT_TRUE(session().isLocked());
+
+    // On the same page, what was typed is kept across the notice.
+    control->setTwoFactor(owner.userId, true);
+    submit(probe, owner.passphrase);
+    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("signInTotpPanel")); }, 15000));
+    probe.click(QStringLiteral("signInTotpBack"));
+    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("signInUnlockPanel")); }));
+    EXPECT_EQ(input(probe)->property("text").toString(), owner.passphrase);
+}
+
+TEST_F(SignInScreenTest, AfterAnExpiredTokenLockedTheSessionTheFormSaysSo)
+{
+    test::signInNewOwner(app(), *control, QStringLiteral("Cy"), QStringLiteral("signin-page-cy@example.test"));
+    ASSERT_FALSE(session().isLocked());
+    // Far past the token's expiry: the next use of the token locks the session.
+    t->clock->setMs(QDateTime::currentMSecsSinceEpoch() + 400LL * 24 * 3600 * 1000);
+    EXPECT_FALSE(session().currentToken().has_value());
+    ASSERT_TRUE(session().isExpiredLock());
+
+    QuickProbe probe(app());
+    open(probe, QStringLiteral("/en/login"));
+    EXPECT_TRUE(probe.shows(QStringLiteral("signInExpiredNotice")));
+    shoot(probe, "signin-expired");
+
+    session().signOut();
+    probe.settle();
+    EXPECT_FALSE(probe.shows(QStringLiteral("signInExpiredNotice")));
+}

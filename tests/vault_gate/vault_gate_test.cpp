@@ -1,0 +1,116 @@
+// The vault gate: the locked view before the seven vault pages while the
+// session is locked, its way to sign-in, and the page made and dropped as the
+// lock state changes without a navigation.
+#include "app/router/router.h"
+#include "features/auth/auth_scope.h"
+#include "features/vault/data/crypto/owner_key_material.h"
+#include "support/quick_probe.h"
+#include "support/test_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QSignalSpy>
+
+using namespace tav;
+using tav::test::QuickProbe;
+using tav::test::TestScope;
+
+namespace {
+
+void unlock(VaultSessionController& session)
+{
+    session.unlock(QStringLiteral("00ff"), QStringLiteral("a.b.c"), std::make_shared<OwnerKeyMaterial>());
+}
+
+} // namespace
+
+TEST(VaultGate, EachVaultPageShowsTheLockedViewWhileLocked)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope);
+    const char* gated[] = {
+        "/en/vault",
+        "/en/vault/home-possessions",
+        "/en/vault/home-possessions/edit/home-inventory?id=e1&documentType=deed",
+        "/en/vault/legacy-preview",
+        "/en/assistant",
+        "/en/recipients",
+        "/en/my-identity",
+    };
+    for (const char* path : gated) {
+        t.scope->router().go(QString::fromLatin1(path));
+        EXPECT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("vaultLockedView")); })) << path;
+        EXPECT_FALSE(probe.shows(QStringLiteral("pendingPage"))) << path << " shows the page behind the gate";
+    }
+
+    // The insights page stands outside the gate.
+    t.scope->router().go(QStringLiteral("/en/insights"));
+    EXPECT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("pendingPage")); }));
+    EXPECT_FALSE(probe.shows(QStringLiteral("vaultLockedView")));
+}
+
+TEST(VaultGate, TheLockedViewLeadsToSignInInThePagesLanguageInPlaceOfThePage)
+{
+    const struct {
+        const char* path;
+        const char* signIn;
+    } cases[] = {{"/en/vault", "/en/login"}, {"/fr/recipients", "/fr/login"}, {"/ar/my-identity", "/ar/login"}};
+    for (const auto& c : cases) {
+        TestScope t;
+        QuickProbe probe(*t.scope);
+        Router& router = t.scope->router();
+        router.go(QStringLiteral("/en/insights"));
+        router.push(QString::fromLatin1(c.path));
+        ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("vaultLockedView")); })) << c.path;
+        probe.click(QStringLiteral("vaultLockedSignIn"));
+        EXPECT_TRUE(probe.waitFor([&] { return router.location() == QLatin1String(c.signIn); })) << c.path;
+        // Back skips the locked page it replaced.
+        EXPECT_TRUE(router.back());
+        EXPECT_EQ(router.location(), QStringLiteral("/en/insights")) << c.path;
+    }
+
+    // Without a language the gate's link falls back to English.
+    TestScope t;
+    QuickProbe probe(*t.scope, R"(
+import QtQuick
+import QtQuick.Controls
+import Testavia
+ApplicationWindow {
+    visible: true
+    VaultGate {
+        anchors.fill: parent
+        locale: ""
+        page: Component { Item { objectName: "page" } }
+    }
+}
+)");
+    EXPECT_EQ(probe.property(QStringLiteral("vaultLockedView"), "signInPath").toString(), QStringLiteral("/en/login"));
+}
+
+TEST(VaultGate, UnlockingShowsThePageInPlaceAndLockingAgainDropsIt)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope);
+    Router& router = t.scope->router();
+    router.go(QStringLiteral("/en/vault"));
+    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("vaultLockedView")); }));
+    QSignalSpy navigations(&router, &Router::navigated);
+
+    VaultSessionController& session = t.scope->feature<AuthScope>().session();
+    unlock(session);
+    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("pendingPage")); }));
+    EXPECT_FALSE(probe.shows(QStringLiteral("vaultLockedView")));
+    QPointer<QQuickItem> page = probe.byName(QStringLiteral("pendingPage"));
+
+    session.lock();
+    EXPECT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("vaultLockedView")); }));
+    EXPECT_TRUE(probe.waitFor([&] { return page.isNull(); })) << "the hidden page was kept alive";
+
+    session.signOut();
+    unlock(session);
+    EXPECT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("pendingPage")); }));
+    EXPECT_EQ(navigations.count(), 0);
+    EXPECT_EQ(router.location(), QStringLiteral("/en/vault"));
+}
