@@ -246,3 +246,20 @@ TEST_F(SectionFormTest, ANarrowPageWhoseHeaderGrowsAboveItsCardsStillShowsFromIt
     ASSERT_NE(list, nullptr);
     EXPECT_DOUBLE_EQ(list->property("contentY").toDouble(), list->property("originY").toDouble());
 }
+
+TEST_F(SectionFormTest, ThePageIsMadeOnlyWhileTheVaultIsUnlocked)
+{
+    await(repository->inner->create(NewVaultEntry{QStringLiteral("edit-property"), QStringLiteral("home-possessions"),
+                                                  QStringLiteral("Cottage"), {}, {}}));
+    test::QuickProbe probe(*t.scope);
+    t.scope->router().go(QStringLiteral("/en/vault/home-possessions"));
+    ASSERT_TRUE(probe.waitFor([&] { return probe.byText(QStringLiteral("Cottage")) != nullptr; }));
+
+    VaultSessionController& session = t.scope->feature<AuthScope>().session();
+    session.signOut();
+    EXPECT_TRUE(probe.waitFor([&] { return probe.byName(QStringLiteral("sectionScreen")) == nullptr; }));
+    EXPECT_NE(test::visibleByName(probe.window()->contentItem(), QStringLiteral("vaultLockedView")), nullptr);
+
+    session.unlock(QStringLiteral("owner"), QStringLiteral("token"), std::make_shared<OwnerKeyMaterial>());
+    EXPECT_TRUE(probe.waitFor([&] { return probe.byText(QStringLiteral("Cottage")) != nullptr; }));
+}

@@ -289,11 +289,12 @@ TEST_F(SectionPageTest, AnEntryThatCannotBeOpenedIsCountedAndAnEditMovesAnEntryU
     const VaultEntry flat = make(home, QStringLiteral("edit-property"), QStringLiteral("Flat"));
     const VaultEntry car = make(home, QStringLiteral("edit-vehicle"), QStringLiteral("Car"));
     make(home, QStringLiteral("edit-valuable"), QStringLiteral("Watch"));
-    // A new session reads the section from the service, where one item no longer opens.
-    app().feature<AuthScope>().session().signOut();
-    ASSERT_TRUE(await(app().feature<AuthScope>().signInController().signIn(owner.passphrase)));
+    // A new session reads the section from the service, where one item no longer opens
+    // (its reads start as soon as the session opens).
     control->force(Forced(QStringLiteral("GET"), kAssets + u'/' + car.id, 200, QStringLiteral("not a sealed item"))
                        .contentType(QStringLiteral("application/octet-stream")));
+    app().feature<AuthScope>().session().signOut();
+    ASSERT_TRUE(await(app().feature<AuthScope>().signInController().signIn(owner.passphrase)));
     open(QStringLiteral("/en/vault/home-possessions"));
     ASSERT_TRUE(waitForCards({QStringLiteral("Watch"), QStringLiteral("Flat")}));
     EXPECT_EQ(probe->text(QStringLiteral("sectionSkipped")), QStringLiteral("1 entry could not be opened."));
