@@ -128,7 +128,14 @@ public:
     int creates = 0;
     std::shared_ptr<MemoryVaultRepository> inner;
 
-    QCoro::Task<SectionListing> entriesForSection(QString id) override { return inner->entriesForSection(id); }
+    bool failLists = false;
+
+    QCoro::Task<SectionListing> entriesForSection(QString id) override
+    {
+        if (failLists)
+            throw StateError(QStringLiteral("listing refused"));
+        co_return co_await inner->entriesForSection(id);
+    }
     QCoro::Task<std::optional<VaultEntry>> entryById(QString id) override { return inner->entryById(id); }
     QCoro::Task<VaultEntry> create(NewVaultEntry entry) override
     {
@@ -262,4 +269,24 @@ TEST_F(SectionFormTest, ThePageIsMadeOnlyWhileTheVaultIsUnlocked)
 
     session.unlock(QStringLiteral("owner"), QStringLiteral("token"), std::make_shared<OwnerKeyMaterial>());
     EXPECT_TRUE(probe.waitFor([&] { return probe.byText(QStringLiteral("Cottage")) != nullptr; }));
+}
+
+TEST_F(SectionFormTest, AFailedListingShowsErrorAndTheFormStillSaves)
+{
+    repository->failLists = true;
+    repository->fail = false;
+    test::QuickProbe probe(*t.scope);
+    t.scope->router().go(QStringLiteral("/en/vault/home-possessions"));
+    ASSERT_TRUE(probe.waitFor([&] { return test::visibleByName(probe.window()->contentItem(), QStringLiteral("sectionError")); }));
+    EXPECT_EQ(probe.text(QStringLiteral("sectionError")), QStringLiteral("Error"));
+    EXPECT_EQ(test::visibleByName(probe.window()->contentItem(), QStringLiteral("sectionEmptyState")), nullptr);
+
+    probe.type(QStringLiteral("sectionFormTitle"), QStringLiteral("Boat"));
+    probe.click(QStringLiteral("sectionFormSave"));
+    // Saved once the button acts again.
+    ASSERT_TRUE(probe.waitFor([&] {
+        return repository->creates == 1 && probe.property(QStringLiteral("sectionFormSave"), "enabled").toBool();
+    }));
+    EXPECT_EQ(probe.text(QStringLiteral("sectionFormTitle")), QString());
+    EXPECT_EQ(await(repository->inner->entriesForSection(QStringLiteral("home-possessions"))).entries.size(), 1);
 }
