@@ -186,10 +186,11 @@ std::vector<ReadCase> readCases()
          }},
         {"comment without status", doc(R"({"reviewComments":[{"id":"c","body":"x"}]})"),
          [](const DemoSurfaceState& s) { EXPECT_EQ(s.reviewComments[0]->status, QStringLiteral("open")); }},
-        {"text list of other values", doc(R"({"recipients":[{"id":"r","delivery_sections":[3,"HR",2.5,true,null,{"a":[1]}]}]})"),
+        {"text list of other values",
+         doc(R"({"recipients":[{"id":"r","delivery_sections":[3,"HR",2.5,2.50,1E2,-0.0,true,null,{"a":[1]},[1.0]]}]})"),
          [](const DemoSurfaceState& s) {
              EXPECT_EQ(s.recipients[0]->deliverySections,
-                       (QStringList{"3", "HR", "2.5", "true", "null", R"({"a":[1]})"}));
+                       (QStringList{"3", "HR", "2.5", "2.50", "1E2", "-0.0", "true", "null", R"({"a":[1]})", "[1.0]"}));
          }},
         {"order index 2.7", doc(R"({"businessVaults":[{"id":"b","order_index":2.7}]})"), orderIndex(2)},
         {"order index 1e300", doc(R"({"businessVaults":[{"id":"b","order_index":1e300}]})"),

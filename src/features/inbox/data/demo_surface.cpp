@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <type_traits>
+#include <vector>
 #include <limits>
 #include <utility>
 
@@ -250,6 +251,79 @@ std::size_t listSize(const DemoList<R>& list)
         size += record.json().size() + 1;
     return size;
 }
+
+// Builds the document as nlohmann's own parser does, except that a fraction
+// that stands directly in a record's list of text is kept as the text it was
+// written as ("2.50" stays "2.50"), since such a list holds each element's
+// text form. Case packets are written back as read and keep their numbers.
+class DocumentParser {
+public:
+    explicit DocumentParser(Json& root) : m_dom(root, /*allow_exceptions=*/false) {}
+
+    bool null() { return scalar(m_dom.null()); }
+    bool boolean(bool value) { return scalar(m_dom.boolean(value)); }
+    bool number_integer(Json::number_integer_t value) { return scalar(m_dom.number_integer(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return scalar(m_dom.number_unsigned(value)); }
+    bool number_float(Json::number_float_t value, const std::string& written)
+    {
+        if (inRecordTextList()) {
+            std::string text = written;
+            return scalar(m_dom.string(text));
+        }
+        return scalar(m_dom.number_float(value, written));
+    }
+    bool string(std::string& value) { return scalar(m_dom.string(value)); }
+    bool binary(Json::binary_t& value) { return scalar(m_dom.binary(value)); }
+    bool key(std::string& value)
+    {
+        m_pendingKey = value;
+        return m_dom.key(value);
+    }
+    bool start_object(std::size_t size) { return open(false, m_dom.start_object(size)); }
+    bool start_array(std::size_t size) { return open(true, m_dom.start_array(size)); }
+    bool end_object() { return close(m_dom.end_object()); }
+    bool end_array() { return close(m_dom.end_array()); }
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& error)
+    {
+        return m_dom.parse_error(position, token, error);
+    }
+    bool errored() const { return m_dom.is_errored(); }
+
+private:
+    struct Level {
+        std::string key; // under which the container stands in its object; "" in an array
+        bool array;
+    };
+
+    bool scalar(bool ok)
+    {
+        m_pendingKey.clear();
+        return ok;
+    }
+    bool open(bool array, bool ok)
+    {
+        m_path.push_back({std::move(m_pendingKey), array});
+        m_pendingKey.clear();
+        return ok;
+    }
+    bool close(bool ok)
+    {
+        m_path.pop_back();
+        m_pendingKey.clear();
+        return ok;
+    }
+    // document { "state": { list: [ { key: [ here ] } ] } }
+    bool inRecordTextList() const
+    {
+        return m_path.size() == 5 && !m_path[0].array && m_path[1].key == "state" && !m_path[1].array
+               && m_path[2].array && m_path[2].key != "casePackets" && !m_path[3].array && m_path[4].array;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<Json> m_dom;
+    std::vector<Level> m_path;
+    std::string m_pendingKey;
+};
 
 } // namespace
 
@@ -903,8 +977,9 @@ DemoSurfaceState DemoSurfaceState::fromJson(const OrderedJson& document)
 DemoSurfaceState DemoSurfaceState::fromText(const QString& text)
 {
     const std::string bytes = text.toStdString();
-    Json document = Json::parse(bytes, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded())
+    Json document;
+    DocumentParser parser(document);
+    if (!Json::sax_parse(bytes, &parser) || parser.errored())
         fail("document", "not JSON");
     return fromJson(document);
 }
