@@ -280,6 +280,10 @@ Item {
                                 x: demoSwitch.checked !== demoSwitch.mirrored ? parent.width - width - 3 : 3
                                 color: demoSwitch.checked ? screen.pal.inkOnGold : screen.pal.textMuted
                             }
+                            TavFocusRing {
+                                control: demoSwitch
+                                controlRadius: 12
+                            }
                         }
                         onToggled: {
                             settings.setDemoMode(checked);
