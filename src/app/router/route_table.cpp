@@ -396,7 +396,6 @@ const QList<PendingPage>& pendingPages()
         pending("ProfessionalReviewHubScreen", "routeTitleVaultProfessionalReview", "verified"),
         pending("QuickAddItemsScreen", "routeTitleQuickAddItems", "playlist_add"),
         pending("VaultDetailScreen", "routeTitleVaultDetail", "info"),
-        pending("VaultSettingsScreen", "routeTitleVaultSettings", "tune"),
         pending("VaultConciergeSectionScreen", "routeTitleVaultConcierge", "support_agent"),
         pending("ConciergeApplyFlowScreen", "routeTitleConciergeApply", "how_to_reg"),
         pending("ConciergeDashboardScreen", "routeTitleConciergeDashboard", "dashboard_customize"),
