@@ -8,6 +8,8 @@
 #include "l10n/app_localizations.h"
 #include "support/quick_probe.h"
 #include "features/auth/auth_scope.h"
+#include "features/inbox/data/demo_surface_controller.h"
+#include "features/inbox/inbox_scope.h"
 #include "l10n/l10n.h"
 #include "support/test_scope.h"
 #ifdef TAV_REAL_CORE
@@ -335,6 +337,20 @@ TEST(VaultShell, BeneficiaryChipShowsItsLabelFrom640AndClearsOnRecipients)
         EXPECT_EQ(probe.text(QStringLiteral("beneficiaryChipCount")), QStringLiteral("1"));
         EXPECT_EQ(probe.text(QStringLiteral("beneficiaryChipLabel")), QStringLiteral("1 BENEFICIARY UPDATE"));
     }
+}
+
+TEST(VaultShell, ARegistrationThroughTheStoreRaisesTheBeneficiaryChip)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope, shellDocument(), QSize(1280, 800));
+    EXPECT_FALSE(visibleItem(probe, "beneficiaryChip"));
+    t.scope->feature<InboxScope>().demoSurface().simulateRecipientRegistration(QStringLiteral("rec-1"));
+    ASSERT_TRUE(probe.waitFor([&] { return visibleItem(probe, "beneficiaryChip"); }));
+    EXPECT_EQ(probe.text(QStringLiteral("beneficiaryChipCount")), QStringLiteral("1"));
+    // A change of another list leaves the chip as it is.
+    t.scope->feature<InboxScope>().demoSurface().addVaultEntries({DemoVaultEntry{}});
+    probe.settle();
+    EXPECT_EQ(probe.text(QStringLiteral("beneficiaryChipCount")), QStringLiteral("1"));
 }
 
 TEST(VaultShell, UserCardAndUnreadBadge)

@@ -2,6 +2,8 @@
 
 #include "core/scope_registry.h"
 #include "features/auth/auth_scope.h"
+#include "features/inbox/data/demo_surface_controller.h"
+#include "features/inbox/inbox_scope.h"
 #include "features/onboarding/onboarding_scope.h"
 
 namespace tav {
@@ -13,6 +15,14 @@ ShellSources shellSources(ScopeRegistry& scope)
     sources.closeSession = [&session] { session.signOut(); };
     OnboardingScope& onboarding = scope.get<OnboardingScope>();
     sources.profileFirstName = [&onboarding] { return onboarding.profileFirstName(); };
+    DemoSurfaceController& surface = scope.get<InboxScope>().demoSurface();
+    // Newest first, as the store keeps them.
+    sources.ownerNotificationIds = [&surface] {
+        QStringList ids;
+        for (const auto& notification : surface.state().ownerNotifications)
+            ids.append(notification->id);
+        return ids;
+    };
     return sources;
 }
 
@@ -20,6 +30,8 @@ ShellScope::ShellScope(ScopeRegistry& scope) : m_state(shellSources(scope))
 {
     QObject::connect(&scope.get<OnboardingScope>(), &OnboardingScope::profileInfoChanged, &m_state,
                      [state = &m_state] { state->notifyProfileChanged(); });
+    QObject::connect(&scope.get<InboxScope>().demoSurface(), &DemoSurfaceController::ownerNotificationsChanged,
+                     &m_state, [state = &m_state] { state->notifyOwnerNotificationsChanged(); });
 }
 
 } // namespace tav

@@ -3,3 +3,8 @@ list(APPEND APP_CPP
   features/inbox/session_side_qml.h features/inbox/session_side_qml.cpp
   features/inbox/inbox_scope.h features/inbox/inbox_scope.cpp
 )
+list(APPEND APP_CPP
+  features/inbox/data/demo_surface.h features/inbox/data/demo_surface.cpp
+  features/inbox/data/demo_surface_controller.h features/inbox/data/demo_surface_controller.cpp
+  features/inbox/data/demo_surface_qml.h features/inbox/data/demo_surface_qml.cpp
+)

@@ -1,12 +1,14 @@
 #include "features/inbox/inbox_scope.h"
 
+#include "core/clock.h"
 #include "core/scope_registry.h"
+#include "features/inbox/data/demo_surface_controller.h"
 #include "features/inbox/session_side.h"
 #include "platform/preference_store.h"
 
 namespace tav {
 
-InboxScope::InboxScope(ScopeRegistry& scope) : m_scope(scope) {}
+InboxScope::InboxScope(ScopeRegistry& scope) : m_scope(scope), m_ids(std::make_unique<DemoIdSource>()) {}
 
 InboxScope::~InboxScope() = default;
 
@@ -15,6 +17,14 @@ SessionSideController& InboxScope::sessionSide()
     if (!m_sessionSide)
         m_sessionSide = std::make_unique<SessionSideController>(m_scope.get<PreferenceStore>());
     return *m_sessionSide;
+}
+
+DemoSurfaceController& InboxScope::demoSurface()
+{
+    if (!m_demoSurface)
+        m_demoSurface = std::make_unique<DemoSurfaceController>(m_scope.get<PreferenceStore>(), m_scope.get<Clock>(),
+                                                                *m_ids, sessionSide());
+    return *m_demoSurface;
 }
 
 } // namespace tav

@@ -4,6 +4,8 @@
 
 namespace tav {
 
+class DemoIdSource;
+class DemoSurfaceController;
 class ScopeRegistry;
 class SessionSideController;
 
@@ -18,10 +20,17 @@ public:
 
     // Whether this run is the owner's or a beneficiary's.
     SessionSideController& sessionSide();
+    // The customer-surface store: reads the stored document when first asked.
+    DemoSurfaceController& demoSurface();
+    // The random part of the store's record ids; seed it before the store
+    // makes its first id to get the same ids on every run.
+    DemoIdSource& idSource() { return *m_ids; }
 
 private:
     ScopeRegistry& m_scope;
+    std::unique_ptr<DemoIdSource> m_ids;
     std::unique_ptr<SessionSideController> m_sessionSide;
+    std::unique_ptr<DemoSurfaceController> m_demoSurface;
 };
 
 } // namespace tav

@@ -1,0 +1,420 @@
+#include "features/inbox/data/demo_surface_controller.h"
+
+#include "core/background.h"
+#include "core/clock.h"
+#include "features/inbox/session_side.h"
+#include "platform/preference_store.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QtDebug>
+
+#include <algorithm>
+
+namespace tav {
+
+namespace {
+
+const QString area = QStringLiteral("customer-surface");
+constexpr int ownerNotificationsKept = 50;
+
+template <typename R, typename Pred, typename Change>
+DemoList<R> replaceWhere(const DemoList<R>& list, Pred matches, Change change)
+{
+    DemoList<R> out;
+    out.reserve(list.size());
+    for (const DemoRecord<R>& record : list)
+        out.append(matches(*record) ? DemoRecord<R>(change(*record)) : record);
+    return out;
+}
+
+template <typename R, typename Pred>
+DemoList<R> removeWhere(const DemoList<R>& list, Pred matches)
+{
+    DemoList<R> out;
+    out.reserve(list.size());
+    for (const DemoRecord<R>& record : list)
+        if (!matches(*record))
+            out.append(record);
+    return out;
+}
+
+} // namespace
+
+DemoIdSource::DemoIdSource() : m_state(QRandomGenerator::system()->generate64()) {}
+
+std::uint32_t DemoIdSource::next()
+{
+    std::uint64_t z = (m_state += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return std::uint32_t((z ^ (z >> 31)) >> 32);
+}
+
+QString demoUid(DemoIdSource& ids, const Clock& clock)
+{
+    const std::uint32_t random = ids.next();
+    return QStringLiteral("demo_") + QString::number(random, 36) + QLatin1Char('_') + QString::number(clock.nowMs());
+}
+
+QString demoIsoTime(std::int64_t micros)
+{
+    std::int64_t ms = micros / 1000;
+    std::int64_t rest = micros % 1000;
+    if (rest < 0) {
+        rest += 1000;
+        --ms;
+    }
+    QString out = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"));
+    if (rest != 0)
+        out += QStringLiteral("%1").arg(rest, 3, 10, QLatin1Char('0'));
+    return out + QLatin1Char('Z');
+}
+
+QString demoNowIso(const Clock& clock) { return demoIsoTime(clock.nowMicros()); }
+
+DemoBusinessVault defaultBusinessVault()
+{
+    DemoBusinessVault vault;
+    vault.id = defaultBusinessVaultId;
+    vault.userId = demoVaultOwnerId;
+    vault.businessName = QStringLiteral("Pellory Pro");
+    vault.createdAt = QStringLiteral("1970-01-01T00:00:00.000Z");
+    vault.welcomeSeen = true;
+    return vault;
+}
+
+DemoSurfaceState mergeSeed(const DemoSurfaceState& state)
+{
+    const bool present = std::any_of(state.businessVaults.begin(), state.businessVaults.end(),
+                                     [](const auto& vault) { return vault->id == defaultBusinessVaultId; });
+    if (present)
+        return state;
+    DemoList<DemoBusinessVault> vaults = state.businessVaults;
+    vaults.prepend(defaultBusinessVault());
+    DemoSurfaceState out = state;
+    out.businessVaults = std::move(vaults);
+    return out;
+}
+
+DemoSurfaceController::DemoSurfaceController(PreferenceStore& store, Clock& clock, DemoIdSource& ids,
+                                             SessionSideController& sessionSide, QObject* parent)
+    : QObject(parent), m_store(store), m_clock(clock), m_ids(ids), m_sessionSide(sessionSide)
+{
+    DemoSurfaceState read;
+    if (const std::optional<QString> text = m_store.getString(customerSurfaceKey)) {
+        try {
+            read = DemoSurfaceState::fromText(*text);
+        } catch (const DemoSurfaceFormatException& e) {
+            m_unreadableText = *text;
+            m_unreadableReason = e.message();
+        } catch (const std::exception&) {
+            // Whatever else went wrong, its text may quote the document.
+            m_unreadableText = *text;
+            m_unreadableReason = QStringLiteral("document: cannot be decoded");
+        }
+    }
+    m_state = mergeSeed(read);
+}
+
+QString DemoSurfaceController::uid() { return demoUid(m_ids, m_clock); }
+QString DemoSurfaceController::nowIso() const { return demoNowIso(m_clock); }
+
+void DemoSurfaceController::set(DemoSurfaceState::Changes changes)
+{
+    const bool recipients = changes.recipients.has_value();
+    const bool entries = changes.vaultEntries.has_value();
+    const bool vaults = changes.vaults.has_value();
+    const bool businessVaults = changes.businessVaults.has_value();
+    const bool roles = changes.accessRoles.has_value();
+    const bool events = changes.accessRoleEvents.has_value();
+    const bool invitations = changes.recipientInvitations.has_value();
+    const bool notifications = changes.ownerNotifications.has_value();
+    const bool reviewInvitations = changes.reviewInvitations.has_value();
+    const bool comments = changes.reviewComments.has_value();
+    const bool accessLog = changes.reviewAccessLog.has_value();
+    const bool delivery = changes.pelloryDelivery.has_value();
+    const bool viewer = changes.clearViewer || changes.activeBeneficiaryViewerId.has_value();
+    m_state = m_state.copyWith(std::move(changes));
+    Q_EMIT changed();
+    if (recipients)
+        Q_EMIT recipientsChanged();
+    if (entries)
+        Q_EMIT vaultEntriesChanged();
+    if (vaults)
+        Q_EMIT vaultsChanged();
+    if (businessVaults)
+        Q_EMIT businessVaultsChanged();
+    if (roles)
+        Q_EMIT accessRolesChanged();
+    if (events)
+        Q_EMIT accessRoleEventsChanged();
+    if (invitations)
+        Q_EMIT recipientInvitationsChanged();
+    if (notifications)
+        Q_EMIT ownerNotificationsChanged();
+    if (reviewInvitations)
+        Q_EMIT reviewInvitationsChanged();
+    if (comments)
+        Q_EMIT reviewCommentsChanged();
+    if (accessLog)
+        Q_EMIT reviewAccessLogChanged();
+    if (delivery)
+        Q_EMIT pelloryDeliveryChanged();
+    if (viewer)
+        Q_EMIT activeBeneficiaryViewerChanged();
+    persist();
+}
+
+void DemoSurfaceController::persist()
+{
+    QList<std::pair<QString, PreferenceStore::Value>> values;
+    if (m_unreadableText) {
+        // Never over an earlier copy, also within one millisecond.
+        const QString base = customerSurfaceKey + QStringLiteral(".unreadable.") + QString::number(m_clock.nowMs());
+        QString key = base;
+        for (int n = 2; m_store.contains(key); ++n)
+            key = base + QLatin1Char('-') + QString::number(n);
+        values.append({key, *m_unreadableText});
+        m_unreadableText.reset();
+        qWarning().noquote() << QStringLiteral("[%1] unreadable document kept aside: %2").arg(area, m_unreadableReason);
+    }
+    values.append({customerSurfaceKey, QString::fromStdString(m_state.toDocument())});
+    QPointer<DemoSurfaceController> self(this);
+    runInBackground(m_store.setValues(std::move(values)), this,
+                    {area, [self](const QString& error) {
+                         if (self)
+                             Q_EMIT self->writeFailed(error);
+                     }});
+}
+
+QCoro::Task<void> DemoSurfaceController::flush() { return m_store.flush(); }
+
+// ---- queries
+
+std::optional<DemoRecord<DemoVault>> DemoSurfaceController::getVault(const QString& vaultType) const
+{
+    for (const auto& vault : m_state.vaults)
+        if (vault->vaultType == vaultType)
+            return vault;
+    return std::nullopt;
+}
+
+DemoList<DemoVaultEntry> DemoSurfaceController::getVaultEntries() const
+{
+    DemoList<DemoVaultEntry> out = m_state.vaultEntries;
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return QString::compare(a->updatedAt, b->updatedAt) > 0; });
+    return out;
+}
+
+DemoList<DemoVaultEntry> DemoSurfaceController::getEntriesAssignedTo(const QString& recipientId) const
+{
+    DemoList<DemoVaultEntry> out;
+    for (const auto& entry : getVaultEntries())
+        if (entry->assignedRecipientIds.contains(recipientId))
+            out.append(entry);
+    return out;
+}
+
+DemoList<DemoRecipient> DemoSurfaceController::getRecipients() const
+{
+    DemoList<DemoRecipient> out;
+    for (const auto& recipient : m_state.recipients)
+        if (recipient->scope == QLatin1String("business"))
+            out.append(recipient);
+    return out;
+}
+
+// ---- changes
+
+DemoVault DemoSurfaceController::upsertVault(const VaultSettings& settings)
+{
+    const QString name = settings.name.trimmed();
+    const QString displayTrimmed = settings.displayName.trimmed();
+    const std::optional<QString> displayName =
+        displayTrimmed.isEmpty() ? std::nullopt : std::optional<QString>(displayTrimmed);
+    const std::optional<DemoRecord<DemoVault>> found = getVault(settings.vaultType);
+    if (!found) {
+        DemoVault vault;
+        vault.id = uid();
+        vault.ownerId = demoVaultOwnerId;
+        vault.vaultType = settings.vaultType;
+        vault.name = name;
+        vault.displayName = displayName;
+        vault.timezone = settings.timezone;
+        vault.createdAt = nowIso();
+        DemoList<DemoVault> vaults = m_state.vaults;
+        vaults.append(vault);
+        set({.vaults = std::move(vaults)});
+        return vault;
+    }
+    const DemoVault updated = (*found)->copyWith(
+        {.name = name, .displayName = displayName, .timezone = settings.timezone, .clearDisplayName = !displayName});
+    const QString id = updated.id;
+    set({.vaults = replaceWhere(
+             m_state.vaults, [&](const DemoVault& v) { return v.id == id; }, [&](const DemoVault&) { return updated; })});
+    return updated;
+}
+
+void DemoSurfaceController::setVaultArchived(const QString& id)
+{
+    const QString now = nowIso();
+    set({.vaults = replaceWhere(
+             m_state.vaults, [&](const DemoVault& v) { return v.id == id; },
+             [&](const DemoVault& v) { return v.copyWith({.archivedAt = now}); })});
+}
+
+void DemoSurfaceController::deleteVault(const QString& id)
+{
+    set({.vaults = removeWhere(m_state.vaults, [&](const DemoVault& v) { return v.id == id; })});
+}
+
+QList<DemoVaultEntry> DemoSurfaceController::addVaultEntries(const QList<DemoVaultEntry>& entries)
+{
+    const QString now = nowIso();
+    QList<DemoVaultEntry> added;
+    added.reserve(entries.size());
+    for (const DemoVaultEntry& given : entries) {
+        DemoVaultEntry entry;
+        entry.id = uid();
+        entry.ownerId = given.ownerId;
+        entry.vaultType = given.vaultType;
+        entry.businessVaultId = given.businessVaultId;
+        entry.sectionId = given.sectionId;
+        entry.title = given.title;
+        entry.data = given.data;
+        entry.assignedRecipientIds = given.assignedRecipientIds;
+        entry.createdAt = now;
+        entry.updatedAt = now;
+        added.append(entry);
+    }
+    DemoList<DemoVaultEntry> list;
+    list.reserve(added.size() + m_state.vaultEntries.size());
+    for (const DemoVaultEntry& entry : added)
+        list.append(entry);
+    list.append(m_state.vaultEntries);
+    set({.vaultEntries = std::move(list)});
+    return added;
+}
+
+DemoRecipient DemoSurfaceController::addRecipient(const DemoRecipient& recipient)
+{
+    DemoRecipient stored = recipient;
+    stored.id = uid();
+    stored.createdAt = nowIso();
+    DemoList<DemoRecipient> list = m_state.recipients;
+    list.append(stored);
+    set({.recipients = std::move(list)});
+    return stored;
+}
+
+void DemoSurfaceController::updateRecipient(const QString& id, const QString& name,
+                                            const DemoRecipient::Changes& changes)
+{
+    set({.recipients = replaceWhere(
+             m_state.recipients, [&](const DemoRecipient& r) { return r.id == id; },
+             [&](const DemoRecipient& r) { return r.copyWith(name, changes); })});
+}
+
+void DemoSurfaceController::removeRecipient(const QString& id)
+{
+    set({.recipients = removeWhere(m_state.recipients, [&](const DemoRecipient& r) { return r.id == id; })});
+}
+
+DemoRecipientInvitation DemoSurfaceController::addRecipientInvitation(const DemoRecipientInvitation& invitation)
+{
+    const QString now = nowIso();
+    DemoRecipientInvitation stored = invitation;
+    stored.id = uid();
+    stored.createdAt = now;
+    stored.lastActionAt = now;
+    DemoList<DemoRecipientInvitation> list = removeWhere(
+        m_state.recipientInvitations,
+        [&](const DemoRecipientInvitation& i) { return i.recipientId == stored.recipientId; });
+    list.append(stored);
+    set({.recipientInvitations = std::move(list)});
+    return stored;
+}
+
+void DemoSurfaceController::updateRecipientInvitation(const QString& id, const std::optional<QString>& message,
+                                                      const std::optional<QString>& sentAt)
+{
+    const QString now = nowIso();
+    set({.recipientInvitations = replaceWhere(
+             m_state.recipientInvitations, [&](const DemoRecipientInvitation& i) { return i.id == id; },
+             [&](const DemoRecipientInvitation& i) {
+                 return i.copyWith(QStringLiteral("sent"), now, std::nullopt, {.message = message, .sentAt = sentAt});
+             })});
+}
+
+QString DemoSurfaceController::nameOf(const QString& recipientId) const
+{
+    for (const auto& recipient : m_state.recipients)
+        if (recipient->id == recipientId)
+            return recipient->name;
+    return recipientId;
+}
+
+DemoList<DemoOwnerNotification> DemoSurfaceController::withNotification(DemoOwnerNotification notification) const
+{
+    DemoList<DemoOwnerNotification> list;
+    list.reserve(ownerNotificationsKept);
+    list.append(std::move(notification));
+    for (const auto& kept : m_state.ownerNotifications) {
+        if (list.size() >= ownerNotificationsKept)
+            break;
+        list.append(kept);
+    }
+    return list;
+}
+
+void DemoSurfaceController::simulateRecipientRegistration(const QString& recipientId)
+{
+    const QString now = nowIso();
+    const QString name = nameOf(recipientId);
+    DemoList<DemoRecipientInvitation> invitations = replaceWhere(
+        m_state.recipientInvitations, [&](const DemoRecipientInvitation& i) { return i.recipientId == recipientId; },
+        [&](const DemoRecipientInvitation& i) { return i.copyWith(QStringLiteral("registered"), now, now); });
+    DemoOwnerNotification notification;
+    notification.id = uid();
+    notification.type = QStringLiteral("beneficiary_registered");
+    notification.recipientId = recipientId;
+    notification.recipientName = name;
+    notification.createdAt = now;
+    set({.recipientInvitations = std::move(invitations),
+         .ownerNotifications = withNotification(std::move(notification)),
+         .activeBeneficiaryViewerId = recipientId});
+    runInBackground(m_sessionSide.set(SessionSide::Beneficiary), this, {QStringLiteral("session-side"), {}});
+}
+
+void DemoSurfaceController::simulateBeneficiaryContactUpdate(const QString& recipientId,
+                                                             const QStringList& changedFields)
+{
+    if (changedFields.isEmpty())
+        return;
+    DemoOwnerNotification notification;
+    notification.createdAt = nowIso();
+    notification.recipientName = nameOf(recipientId);
+    notification.id = uid();
+    notification.type = QStringLiteral("beneficiary_updated_contact");
+    notification.recipientId = recipientId;
+    notification.changedFields = changedFields.join(QStringLiteral(", "));
+    set({.ownerNotifications = withNotification(std::move(notification))});
+}
+
+void DemoSurfaceController::markOwnerNotificationsRead(const std::optional<QStringList>& ids)
+{
+    const bool all = !ids || ids->isEmpty();
+    const QSet<QString> chosen = all ? QSet<QString>() : QSet<QString>(ids->begin(), ids->end());
+    set({.ownerNotifications = replaceWhere(
+             m_state.ownerNotifications, [&](const DemoOwnerNotification& n) { return all || chosen.contains(n.id); },
+             [](const DemoOwnerNotification& n) { return n.copyWith(); })});
+}
+
+void DemoSurfaceController::setActiveBeneficiaryViewer() { set({.clearViewer = true}); }
+
+void DemoSurfaceController::setDemoMode(bool) {}
+
+} // namespace tav

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "features/inbox/data/demo_surface.h"
+
+#include <QCoroTask>
+#include <QObject>
+
+#include <cstdint>
+#include <optional>
+
+namespace tav {
+
+class Clock;
+class PreferenceStore;
+class SessionSideController;
+
+// The pseudo-random part of the store's record ids: a small non-cryptographic
+// generator (splitmix64), seeded from the system's entropy unless a test or a
+// tool seeds it.
+class DemoIdSource {
+public:
+    DemoIdSource();
+    explicit DemoIdSource(std::uint64_t seed) : m_state(seed) {}
+    void seed(std::uint64_t seed) { m_state = seed; }
+    // Uniform over 0 … 4294967295.
+    std::uint32_t next();
+
+private:
+    std::uint64_t m_state;
+};
+
+// "demo_" + base 36 of the source's next value + "_" + the clock's milliseconds.
+QString demoUid(DemoIdSource& ids, const Clock& clock);
+// The clock's time in UTC as YYYY-MM-DDTHH:MM:SS.mmm, three more digits when the
+// microsecond part is not 0, then "Z".
+QString demoNowIso(const Clock& clock);
+QString demoIsoTime(std::int64_t micros);
+
+// The default business vault that every state holds.
+DemoBusinessVault defaultBusinessVault();
+// The state with the default business vault put in front when no business
+// vault has its id; a stored one stays as it is.
+DemoSurfaceState mergeSeed(const DemoSurfaceState& state);
+
+// Owns the customer-surface state for the life of the scope. It reads the
+// document once when made (writing nothing), then every change replaces the
+// state whole, signals, and queues one write of the whole document through the
+// preference store, in call order; writes are not awaited. Queries change
+// nothing.
+//
+// Two faults of a quiet store are mended here:
+// - A document that cannot be read starts the store empty (plus the default
+//   business vault), but its text is kept aside under
+//   customer-surface key + ".unreadable." + UTC milliseconds, an earlier copy
+//   never overwritten, together with the first write, and one diagnostic line
+//   names the reason, never the content.
+// - A failed write keeps the state in memory (the next change writes all of
+//   it again), writes one diagnostic line and emits writeFailed().
+class DemoSurfaceController : public QObject {
+    Q_OBJECT
+public:
+    DemoSurfaceController(PreferenceStore& store, Clock& clock, DemoIdSource& ids, SessionSideController& sessionSide,
+                          QObject* parent = nullptr);
+
+    const DemoSurfaceState& state() const { return m_state; }
+    // Why the stored document could not be read; empty when it could (or there
+    // was none).
+    const QString& unreadableReason() const { return m_unreadableReason; }
+
+    // Queries.
+    std::optional<DemoRecord<DemoVault>> getVault(const QString& vaultType) const;
+    // Latest updated_at first (text order); equal times keep the stored order.
+    DemoList<DemoVaultEntry> getVaultEntries() const;
+    DemoList<DemoVaultEntry> getEntriesAssignedTo(const QString& recipientId) const;
+    // The business recipients, in stored order.
+    DemoList<DemoRecipient> getRecipients() const;
+
+    // Changes: each ends in one replacement of the state and one write.
+    struct VaultSettings {
+        QString displayName;
+        QString name;
+        std::optional<QString> timezone;
+        QString vaultType;
+    };
+    DemoVault upsertVault(const VaultSettings& settings);
+    void setVaultArchived(const QString& id);
+    void deleteVault(const QString& id);
+    QList<DemoVaultEntry> addVaultEntries(const QList<DemoVaultEntry>& entries);
+    DemoRecipient addRecipient(const DemoRecipient& recipient);
+    void updateRecipient(const QString& id, const QString& name, const DemoRecipient::Changes& changes = {});
+    void removeRecipient(const QString& id);
+    DemoRecipientInvitation addRecipientInvitation(const DemoRecipientInvitation& invitation);
+    void updateRecipientInvitation(const QString& id, const std::optional<QString>& message,
+                                   const std::optional<QString>& sentAt);
+    // Also starts setting the session side to beneficiary, without waiting.
+    void simulateRecipientRegistration(const QString& recipientId);
+    // An empty list changes and writes nothing.
+    void simulateBeneficiaryContactUpdate(const QString& recipientId, const QStringList& changedFields);
+    // None or an empty list marks every notification.
+    void markOwnerNotificationsRead(const std::optional<QStringList>& ids = std::nullopt);
+    void setActiveBeneficiaryViewer();
+    // Changes no record and writes nothing.
+    void setDemoMode(bool enabled);
+
+    // Completes once every write started so far has landed (tests and tools).
+    QCoro::Task<void> flush();
+
+Q_SIGNALS:
+    // After every change, also one that altered no record.
+    void changed();
+    // Each only when its list (or value) was replaced.
+    void recipientsChanged();
+    void vaultEntriesChanged();
+    void vaultsChanged();
+    void businessVaultsChanged();
+    void accessRolesChanged();
+    void accessRoleEventsChanged();
+    void recipientInvitationsChanged();
+    void ownerNotificationsChanged();
+    void reviewInvitationsChanged();
+    void reviewCommentsChanged();
+    void reviewAccessLogChanged();
+    void pelloryDeliveryChanged();
+    void activeBeneficiaryViewerChanged();
+    // A write of the document failed; the state stays as changed.
+    void writeFailed(const QString& message);
+
+private:
+    void set(DemoSurfaceState::Changes changes);
+    void persist();
+    QString uid();
+    QString nowIso() const;
+    QString nameOf(const QString& recipientId) const;
+    DemoList<DemoOwnerNotification> withNotification(DemoOwnerNotification notification) const;
+
+    PreferenceStore& m_store;
+    Clock& m_clock;
+    DemoIdSource& m_ids;
+    SessionSideController& m_sessionSide;
+    DemoSurfaceState m_state;
+    // The text of an unreadable document, until it is kept aside.
+    std::optional<QString> m_unreadableText;
+    QString m_unreadableReason;
+};
+
+} // namespace tav

@@ -1,0 +1,328 @@
+// Drives the customer-surface store for review. Each line of standard input is
+// one operation:
+//     {"op": NAME, "args": [positional arguments], <named arguments>...}
+// with records in their document form (an "id" may be left out where the store
+// makes one). After each line one line is printed: the compact document the
+// operation wrote, or for a query or setDemoMode its result as JSON (null for
+// none; an operation that wrote nothing also prints null). An unknown operation
+// or malformed arguments end the run with one line on standard error and exit
+// code 2, the operation not applied. The preference file is a temporary one.
+//
+//   tav_surface [--doc FILE] [--now MS] [--seed N]
+//     --doc   the stored document text (none without it)
+//     --now   fixes the clock at MS milliseconds since the epoch
+//     --seed  seeds the generator of the record ids
+#include "app/app_scope.h"
+#include "features/inbox/data/demo_surface_controller.h"
+#include "features/inbox/inbox_scope.h"
+#include "platform/preference_store.h"
+#include "support/manual_clock.h"
+#include "support/sync_wait.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <iostream>
+#include <set>
+#include <string>
+
+namespace {
+
+using tav::OrderedJson;
+
+// A malformed operation: the message names the operation and what is wrong.
+struct BadInput {
+    std::string message;
+};
+
+class Operation {
+public:
+    Operation(const OrderedJson& line) : m_line(line)
+    {
+        if (!line.is_object())
+            throw BadInput{"a line must be a JSON object"};
+        const auto op = line.find("op");
+        if (op == line.end() || !op->is_string())
+            throw BadInput{"\"op\" must be the operation's name"};
+        m_name = op->get<std::string>();
+        const auto args = line.find("args");
+        if (args != line.end() && !args->is_null()) {
+            if (!args->is_array())
+                throw BadInput{m_name + ": \"args\" must be an array"};
+            m_args = *args;
+        }
+    }
+
+    const std::string& name() const { return m_name; }
+
+    // Refuses more positional arguments than max, and named ones not in names.
+    void expect(std::size_t max, std::set<std::string> names = {}) const
+    {
+        if (m_args.size() > max)
+            fail("takes at most " + std::to_string(max) + " positional arguments");
+        for (const auto& [key, value] : m_line.items())
+            if (key != "op" && key != "args" && !names.count(key))
+                fail("unknown named argument \"" + key + "\"");
+    }
+
+    const OrderedJson* positional(std::size_t index) const
+    {
+        return index < m_args.size() && !m_args[index].is_null() ? &m_args[index] : nullptr;
+    }
+    const OrderedJson* named(const char* key) const
+    {
+        const auto it = m_line.find(key);
+        return it != m_line.end() && !it->is_null() ? &*it : nullptr;
+    }
+
+    QString text(const OrderedJson* value, const std::string& what) const
+    {
+        if (!value)
+            fail(what + " is required");
+        return requireText(*value, what);
+    }
+    std::optional<QString> optionalText(const OrderedJson* value, const std::string& what) const
+    {
+        if (!value)
+            return std::nullopt;
+        return requireText(*value, what);
+    }
+    std::optional<QStringList> optionalTexts(const OrderedJson* value, const std::string& what) const
+    {
+        if (!value)
+            return std::nullopt;
+        if (!value->is_array())
+            fail(what + " must be an array of text");
+        QStringList out;
+        for (const OrderedJson& element : *value)
+            out.append(requireText(element, what));
+        return out;
+    }
+    bool flag(const OrderedJson* value, const std::string& what, bool fallback = false) const
+    {
+        if (!value)
+            return fallback;
+        if (!value->is_boolean())
+            fail(what + " must be true or false");
+        return value->get<bool>();
+    }
+    // A record in its document form; the store gives it its id.
+    template <typename R>
+    R record(const OrderedJson* value, const std::string& what) const
+    {
+        if (!value || !value->is_object())
+            fail(what + " must be a record object");
+        OrderedJson copy = *value;
+        if (!copy.contains("id"))
+            copy["id"] = "";
+        try {
+            return R::fromJson(copy);
+        } catch (const tav::DemoSurfaceFormatException& e) {
+            fail(what + ": " + e.message().toStdString());
+        }
+    }
+
+    [[noreturn]] void fail(const std::string& what) const { throw BadInput{m_name + ": " + what}; }
+
+private:
+    QString requireText(const OrderedJson& value, const std::string& what) const
+    {
+        if (!value.is_string())
+            fail(what + " must be text");
+        return QString::fromStdString(value.get<std::string>());
+    }
+
+    const OrderedJson& m_line;
+    std::string m_name;
+    OrderedJson m_args = OrderedJson::array();
+};
+
+template <typename R>
+OrderedJson listJson(const tav::DemoList<R>& list)
+{
+    OrderedJson out = OrderedJson::array();
+    for (const auto& record : list)
+        out.push_back(record->toJson());
+    return out;
+}
+
+// Runs one operation; a query's result, or nothing for a change.
+std::optional<OrderedJson> run(tav::DemoSurfaceController& store, const Operation& op)
+{
+    const std::string& name = op.name();
+    if (name == "getVault") {
+        op.expect(1);
+        const auto vault = store.getVault(op.text(op.positional(0), "the vault type"));
+        return vault ? (*vault)->toJson() : OrderedJson(nullptr);
+    }
+    if (name == "getVaultEntries") {
+        op.expect(0);
+        return listJson(store.getVaultEntries());
+    }
+    if (name == "getEntriesAssignedTo") {
+        op.expect(1);
+        return listJson(store.getEntriesAssignedTo(op.text(op.positional(0), "the recipient id")));
+    }
+    if (name == "getRecipients") {
+        op.expect(0);
+        return listJson(store.getRecipients());
+    }
+    if (name == "setDemoMode") {
+        op.expect(1);
+        store.setDemoMode(op.flag(op.positional(0), "the switch"));
+        return OrderedJson(nullptr);
+    }
+    if (name == "upsertVault") {
+        op.expect(1, {"displayName", "name", "timezone", "vaultType"});
+        const OrderedJson* type = op.positional(0) ? op.positional(0) : op.named("vaultType");
+        store.upsertVault({.displayName = op.optionalText(op.named("displayName"), "displayName").value_or(QString()),
+                           .name = op.optionalText(op.named("name"), "name").value_or(QString()),
+                           .timezone = op.optionalText(op.named("timezone"), "timezone"),
+                           .vaultType = op.text(type, "the vault type")});
+    } else if (name == "setVaultArchived" || name == "deleteVault" || name == "removeRecipient"
+               || name == "simulateRecipientRegistration") {
+        op.expect(1);
+        const QString id = op.text(op.positional(0), "the id");
+        if (name == "setVaultArchived")
+            store.setVaultArchived(id);
+        else if (name == "deleteVault")
+            store.deleteVault(id);
+        else if (name == "removeRecipient")
+            store.removeRecipient(id);
+        else
+            store.simulateRecipientRegistration(id);
+    } else if (name == "addVaultEntries") {
+        op.expect(1);
+        const OrderedJson* list = op.positional(0);
+        if (!list || !list->is_array())
+            op.fail("the entries must be an array of records");
+        QList<tav::DemoVaultEntry> entries;
+        for (const OrderedJson& entry : *list)
+            entries.append(op.record<tav::DemoVaultEntry>(&entry, "an entry"));
+        store.addVaultEntries(entries);
+    } else if (name == "addRecipient") {
+        op.expect(1);
+        store.addRecipient(op.record<tav::DemoRecipient>(op.positional(0), "the recipient"));
+    } else if (name == "updateRecipient") {
+        op.expect(1, {"name", "email", "phone", "company", "deliverySections", "notes", "preferredLanguage", "role",
+                      "clearEmail", "clearPhone"});
+        store.updateRecipient(op.text(op.positional(0), "the recipient id"), op.text(op.named("name"), "name"),
+                              {.email = op.optionalText(op.named("email"), "email"),
+                               .phone = op.optionalText(op.named("phone"), "phone"),
+                               .company = op.optionalText(op.named("company"), "company"),
+                               .deliverySections = op.optionalTexts(op.named("deliverySections"), "deliverySections"),
+                               .notes = op.optionalText(op.named("notes"), "notes"),
+                               .preferredLanguage = op.optionalText(op.named("preferredLanguage"), "preferredLanguage"),
+                               .role = op.optionalText(op.named("role"), "role"),
+                               .clearEmail = op.flag(op.named("clearEmail"), "clearEmail"),
+                               .clearPhone = op.flag(op.named("clearPhone"), "clearPhone")});
+    } else if (name == "addRecipientInvitation") {
+        op.expect(1);
+        store.addRecipientInvitation(op.record<tav::DemoRecipientInvitation>(op.positional(0), "the invitation"));
+    } else if (name == "updateRecipientInvitation") {
+        op.expect(3);
+        store.updateRecipientInvitation(op.text(op.positional(0), "the invitation id"),
+                                        op.optionalText(op.positional(1), "the message"),
+                                        op.optionalText(op.positional(2), "the sent time"));
+    } else if (name == "simulateBeneficiaryContactUpdate") {
+        op.expect(2);
+        const std::optional<QStringList> fields = op.optionalTexts(op.positional(1), "the changed fields");
+        if (!fields)
+            op.fail("the changed fields are required");
+        store.simulateBeneficiaryContactUpdate(op.text(op.positional(0), "the recipient id"), *fields);
+    } else if (name == "markOwnerNotificationsRead") {
+        op.expect(1);
+        store.markOwnerNotificationsRead(op.optionalTexts(op.positional(0), "the notification ids"));
+    } else if (name == "setActiveBeneficiaryViewer") {
+        op.expect(0);
+        store.setActiveBeneficiaryViewer();
+    } else {
+        throw BadInput{"unknown operation \"" + name + "\""};
+    }
+    return std::nullopt;
+}
+
+int refuse(const std::string& message)
+{
+    std::fprintf(stderr, "tav_surface: %s\n", message.c_str());
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser cli;
+    const QCommandLineOption docOption(QStringLiteral("doc"), QStringLiteral("The stored document text."),
+                                       QStringLiteral("FILE"));
+    const QCommandLineOption nowOption(QStringLiteral("now"), QStringLiteral("Fixes the clock (ms since the epoch)."),
+                                       QStringLiteral("MS"));
+    const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seeds the id generator."),
+                                        QStringLiteral("N"));
+    cli.addOptions({docOption, nowOption, seedOption});
+    cli.addHelpOption();
+    cli.process(app);
+
+    QHash<QString, tav::PreferenceStore::Value> values;
+    if (cli.isSet(docOption)) {
+        QFile file(cli.value(docOption));
+        if (!file.open(QIODevice::ReadOnly))
+            return refuse("cannot read " + cli.value(docOption).toStdString());
+        values.insert(tav::customerSurfaceKey, QString::fromUtf8(file.readAll()));
+    }
+    tav::AppScopeOptions options;
+    if (cli.isSet(nowOption)) {
+        bool ok = false;
+        const qint64 now = cli.value(nowOption).toLongLong(&ok);
+        if (!ok)
+            return refuse("--now takes milliseconds since the epoch");
+        options.clock = std::make_shared<tav::ManualClock>(now);
+    }
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return refuse("cannot make a temporary folder");
+    tav::AppScope scope(tav::PreferenceStore::fromValues(dir.filePath(QStringLiteral("preferences.json")), values),
+                        options);
+    tav::InboxScope& inbox = scope.feature<tav::InboxScope>();
+    if (cli.isSet(seedOption)) {
+        bool ok = false;
+        const qulonglong seed = cli.value(seedOption).toULongLong(&ok);
+        if (!ok)
+            return refuse("--seed takes a non-negative integer");
+        inbox.idSource().seed(seed);
+    }
+    tav::DemoSurfaceController& store = inbox.demoSurface();
+    int changes = 0;
+    QObject::connect(&store, &tav::DemoSurfaceController::changed, [&changes] { ++changes; });
+
+    std::string text;
+    while (std::getline(std::cin, text)) {
+        if (text.find_first_not_of(" \t\r") == std::string::npos)
+            continue;
+        const OrderedJson line = OrderedJson::parse(text, nullptr, false);
+        if (line.is_discarded())
+            return refuse("a line is not JSON");
+        const int before = changes;
+        std::optional<OrderedJson> result;
+        try {
+            const Operation op(line);
+            result = run(store, op);
+        } catch (const BadInput& bad) {
+            return refuse(bad.message);
+        }
+        if (result)
+            std::cout << result->dump() << '\n';
+        else if (changes != before)
+            std::cout << scope.preferences().getString(tav::customerSurfaceKey).value_or(QString()).toStdString()
+                      << '\n';
+        else
+            std::cout << "null\n";
+        std::cout.flush();
+    }
+    tav::syncWait(store.flush());
+    return 0;
+}
