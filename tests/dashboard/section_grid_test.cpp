@@ -226,6 +226,31 @@ TEST(SectionGrid, AChosenResultClearsTheFieldAndNavigatesWithItsFocus)
     EXPECT_TRUE(g.dimmed().isEmpty());
 }
 
+TEST(SectionGrid, TheScopePillsSearchAllVaultsAndKeepTheChoice)
+{
+    Grid g;
+    QList<SearchRequest> asked;
+    g.t.scope->feature<SearchFeatureScope>().setResultSource([&](const SearchRequest& request) {
+        asked.append(request);
+        return SearchAnswer{};
+    });
+    g.probe.window()->setProperty("vaultContext", QStringLiteral("pelloryPro"));
+    g.typeText(QStringLiteral("tax"));
+    g.advance(100);
+    ASSERT_TRUE(g.panelShown());
+    EXPECT_EQ(g.probe.byName(QStringLiteral("searchScopeCurrent"))->property("label").toString(),
+              QStringLiteral("This business"));
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last().scope, SearchScope::current);
+    EXPECT_EQ(asked.last().currentVault, QStringLiteral("business"));
+
+    g.probe.click(QStringLiteral("searchScopeAll"));
+    EXPECT_EQ(asked.last().scope, SearchScope::all);
+    EXPECT_EQ(asked.last().query, QStringLiteral("tax"));
+    tav::test::await(g.t.scope->preferences().flush());
+    EXPECT_EQ(g.t.reopen()->getString(QStringLiteral("tav.search.scope")), QStringLiteral("all"));
+}
+
 TEST(SectionGrid, EnterWithoutAResultNavigatesNowhere)
 {
     Grid g;

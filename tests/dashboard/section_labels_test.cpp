@@ -1,6 +1,7 @@
 // Section labels and descriptors in the four languages, the business section
 // table, its health score and wizard routes, the vault context, and the
 // workspace tool's grid and label subcommands.
+#include "features/pellory/pellory_sections.h"
 #include "features/search/search_scope.h"
 #include "features/vault/dashboard/dashboard_scope.h"
 #include "features/vault/dashboard/section_labels.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <QSignalSpy>
 
 using namespace tav;
 using tav::test::TestScope;
@@ -114,10 +116,11 @@ TEST(SectionLabels, TheBusinessTableInOrderWithIconsOfTheSet)
 {
     installDesignFonts();
     const QList<VaultSection>& sections = pelloryVaultSections();
-    const QStringList slugs = {QStringLiteral("business-overview"), QStringLiteral("operations"),
-                               QStringLiteral("financial"),         QStringLiteral("legal"),
-                               QStringLiteral("hr"),                QStringLiteral("partners"),
-                               QStringLiteral("digital"),           QStringLiteral("destroy")};
+    // The dashboard's business sections follow the business vault's own table, slug by slug.
+    const QList<PellorySection>& wizards = pellorySections();
+    QStringList slugs;
+    for (const PellorySection& wizard : wizards)
+        slugs.append(wizard.wizardSlug);
     ASSERT_EQ(sections.size(), slugs.size());
     for (qsizetype i = 0; i < sections.size(); ++i) {
         EXPECT_EQ(sections[i].slug, slugs[i]);
@@ -156,6 +159,29 @@ TEST(BusinessHealth, PercentOfFilledWizardsRoundedHalfAwayFromZero)
         if (filled < 8)
             EXPECT_EQ(score.missing.first().id, sections[filled].id) << "empty sections in order";
     }
+}
+
+TEST(BusinessHealth, FollowsTheWizardDraftsAndCountsOnlyItems)
+{
+    const QString filled = QStringLiteral(R"({"1": {"people": [{"name": "A"}]}})");
+    const QString emptyLists = QStringLiteral(R"({"1": {"people": [], "assets": []}, "2": {"x": []}})");
+    TestScope t({{QStringLiteral("testavia.wizard.legal"), filled},
+                 {QStringLiteral("testavia.wizard.hr"), emptyLists},
+                 {QStringLiteral("testavia.wizard.destroy"), filled}});
+    PelloryHealthScore& health = t.scope->feature<DashboardScope>().pelloryHealthScore();
+    EXPECT_EQ(health.value().filled, 2);
+    EXPECT_EQ(health.value().percent, 25);
+    EXPECT_EQ(health.value().missing.size(), 6);
+
+    // A change of any draft recomputes the score.
+    QSignalSpy changed(&health, &PelloryHealthScore::changed);
+    tav::test::await(t.scope->preferences().setString(QStringLiteral("testavia.wizard.hr"), filled));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(health.value().percent, 38);
+    tav::test::await(t.scope->preferences().setString(QStringLiteral("testavia.wizard.legal"), emptyLists));
+    EXPECT_EQ(health.value().percent, 25);
+    ASSERT_FALSE(health.value().missing.isEmpty());
+    EXPECT_EQ(health.value().missing.first().id, QStringLiteral("business-overview"));
 }
 
 TEST(VaultContext, AFreshScopeStartsPersonalAndSwitchesBothWays)

@@ -3,6 +3,8 @@
 #include "features/vault/dashboard/vault_context.h"
 
 #include <QObject>
+
+#include <memory>
 #include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
@@ -12,16 +14,42 @@ namespace tav {
 
 class ScopeRegistry;
 
+class PelloryScope;
+
+// The business vault's health score, recomputed whenever any of the eight
+// business wizards' drafts changes.
+class PelloryHealthScore : public QObject {
+    Q_OBJECT
+public:
+    explicit PelloryHealthScore(PelloryScope& pellory, QObject* parent = nullptr);
+
+    const HealthScore& value() const { return m_score; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void recompute();
+
+    PelloryScope& m_pellory;
+    HealthScore m_score;
+};
+
 // The dashboard's objects: the vault context, kept for the life of the scope
-// and never stored.
+// and never stored, and the business health score, made on first use over the
+// business vault's scope (built first, so it outlives this one).
 class DashboardScope {
 public:
     explicit DashboardScope(ScopeRegistry& scope);
+    ~DashboardScope();
 
     VaultContextController& vaultContext() { return m_context; }
+    PelloryHealthScore& pelloryHealthScore();
 
 private:
+    PelloryScope& m_pellory;
     VaultContextController m_context;
+    std::unique_ptr<PelloryHealthScore> m_health;
 };
 
 // The vault context for QML: "personal" or "pelloryPro".
