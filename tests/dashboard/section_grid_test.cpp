@@ -217,6 +217,10 @@ TEST(SectionGrid, AChosenResultClearsTheFieldAndNavigatesWithItsFocus)
     EXPECT_EQ(asked.last().currentVault, QStringLiteral("personal"));
     EXPECT_EQ(g.probe.text(QStringLiteral("searchResultsCount")), QStringLiteral("2 results for \"wil\""));
 
+    g.shot(QStringLiteral("grid_results_en_dark"));
+    QQuickItem* firstRow = g.item(QStringLiteral("searchResultRow"));
+    ASSERT_NE(firstRow, nullptr);
+    EXPECT_TRUE(firstRow->property("selected").toBool()) << "the first row starts selected";
     g.key(Qt::Key_Up); // stays on the first row
     g.key(Qt::Key_Down);
     g.key(Qt::Key_Down); // stays on the last row

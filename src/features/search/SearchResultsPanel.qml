@@ -14,10 +14,10 @@ Rectangle {
     property string scopeWord: "personal"
     property var beforeNavigate: null
     property var escapeAction: null
-    readonly property alias model: state
+    readonly property alias model: searchState
 
     objectName: "searchResultsPanel"
-    visible: state.shown
+    visible: searchState.shown
     implicitHeight: visible ? body.implicitHeight + 24 : 0
     radius: 18
     color: TavTheme.palette.surfaceRaised
@@ -25,14 +25,14 @@ Rectangle {
     border.color: TavTheme.alpha(TavTheme.palette.gold, 0.35)
 
     SearchResultsModel {
-        id: state
+        id: searchState
         query: panel.query
         open: panel.open
         vaultContext: panel.scopeWord
     }
 
     function openAt(index) {
-        const path = state.pathAt(index);
+        const path = searchState.pathAt(index);
         if (path === "")
             return false;
         if (typeof beforeNavigate === "function")
@@ -44,18 +44,18 @@ Rectangle {
     // Arrow Down and Up move the selection, Enter opens it when there is a
     // result, Escape runs the host's action; other keys pass on.
     function handleKey(event) {
-        if (!state.shown && event.key !== Qt.Key_Escape)
+        if (!searchState.shown)
             return false;
         switch (event.key) {
         case Qt.Key_Down:
-            state.moveDown();
+            searchState.moveDown();
             return true;
         case Qt.Key_Up:
-            state.moveUp();
+            searchState.moveUp();
             return true;
         case Qt.Key_Return:
         case Qt.Key_Enter:
-            return state.results.length > 0 && openAt(state.selectedIndex);
+            return searchState.results.length > 0 && openAt(searchState.selectedIndex);
         case Qt.Key_Escape:
             if (typeof escapeAction === "function")
                 escapeAction();
@@ -64,29 +64,29 @@ Rectangle {
         return false;
     }
 
-    component ScopePill: Rectangle {
+    component ScopePill: TavButtonBase {
         id: pill
         property string label
         property bool selected
-        signal tapped()
         implicitWidth: pillText.implicitWidth + 20
         implicitHeight: 26
-        radius: height / 2
-        color: selected ? TavTheme.palette.goldTint : "transparent"
-        border.width: 1
-        border.color: selected ? TavTheme.palette.gold : TavTheme.palette.border
-        Accessible.role: Accessible.Button
-        Accessible.name: label
-        Text {
+        text: label
+        background: Rectangle {
+            radius: height / 2
+            color: pill.selected ? TavTheme.palette.goldTint : "transparent"
+            border.width: 1
+            border.color: pill.selected ? TavTheme.palette.gold : TavTheme.palette.border
+        }
+        contentItem: Text {
             id: pillText
-            anchors.centerIn: parent
             text: pill.label
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
             font.pixelSize: 12
             font.weight: Font.Medium
             color: pill.selected ? TavTheme.palette.goldPale : TavTheme.palette.textSecondary
         }
-        TapHandler { onTapped: pill.tapped() }
     }
 
     ColumnLayout {
@@ -109,23 +109,23 @@ Rectangle {
             ScopePill {
                 objectName: "searchScopeCurrent"
                 label: panel.scopeWord === "business" ? L10n.tr.searchScopeThisBusiness : L10n.tr.searchScopePersonal
-                selected: !state.allVaults
-                onTapped: state.allVaults = false
+                selected: !searchState.allVaults
+                onClicked: searchState.allVaults = false
             }
             ScopePill {
                 objectName: "searchScopeAll"
                 label: L10n.tr.searchScopeAllVaults
-                selected: state.allVaults
-                onTapped: state.allVaults = true
+                selected: searchState.allVaults
+                onClicked: searchState.allVaults = true
             }
             Text {
                 objectName: "searchResultsCount"
-                visible: state.total > 0
+                visible: searchState.total > 0
                 height: 26
                 verticalAlignment: Text.AlignVCenter
-                text: state.total === 1
-                      ? L10n.tr.format("searchResultsCountOne", { query: state.settledQuery.trim() })
-                      : L10n.tr.format("searchResultsCountMany", { count: state.total, query: state.settledQuery.trim() })
+                text: searchState.total === 1
+                      ? L10n.tr.format("searchResultsCountOne", { query: searchState.settledQuery.trim() })
+                      : L10n.tr.format("searchResultsCountMany", { count: searchState.total, query: searchState.settledQuery.trim() })
                 textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: TavTheme.palette.textMuted
@@ -134,12 +134,12 @@ Rectangle {
 
         ColumnLayout {
             objectName: "searchEmptyState"
-            visible: state.results.length === 0
+            visible: searchState.results.length === 0
             Layout.fillWidth: true
             spacing: 4
             Text {
                 Layout.fillWidth: true
-                text: L10n.tr.format("searchEmptyNoMatches", { query: state.settledQuery.trim() })
+                text: L10n.tr.format("searchEmptyNoMatches", { query: searchState.settledQuery.trim() })
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
@@ -161,24 +161,24 @@ Rectangle {
         ListView {
             id: list
             objectName: "searchResultsList"
-            visible: state.results.length > 0
+            visible: searchState.results.length > 0
             Layout.fillWidth: true
             Layout.preferredHeight: Math.min(480, contentHeight)
             clip: true
             interactive: contentHeight > height
-            model: state.results
-            currentIndex: state.selectedIndex
+            model: searchState.results
+            currentIndex: searchState.selectedIndex
             delegate: Rectangle {
                 id: row
                 required property var modelData
                 required property int index
-                readonly property bool selected: index === state.selectedIndex
+                readonly property bool selected: index === searchState.selectedIndex
                 objectName: "searchResultRow"
                 width: ListView.view.width
                 implicitHeight: rowLayout.implicitHeight + 16
                 radius: 12
                 color: selected ? TavTheme.palette.goldTint : "transparent"
-                HoverHandler { onHoveredChanged: if (hovered) state.selectedIndex = row.index }
+                HoverHandler { onHoveredChanged: if (hovered) searchState.selectedIndex = row.index }
                 TapHandler { onTapped: panel.openAt(row.index) }
                 RowLayout {
                     id: rowLayout
@@ -251,9 +251,9 @@ Rectangle {
         }
         Text {
             objectName: "searchResultsRefine"
-            visible: state.results.length > 0 && state.results.length < state.total
+            visible: searchState.results.length > 0 && searchState.results.length < searchState.total
             Layout.fillWidth: true
-            text: L10n.tr.format("searchResultsRefine", { shown: state.results.length, total: state.total })
+            text: L10n.tr.format("searchResultsRefine", { shown: searchState.results.length, total: searchState.total })
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft

@@ -15,8 +15,8 @@ ColumnLayout {
     property var counts: ({})
     // The width the column count follows; the window's unless a host says otherwise.
     property real windowWidth: Window.width
-    readonly property int columns: state.columnsFor(windowWidth)
-    readonly property alias model: state
+    readonly property int columns: gridState.columnsFor(windowWidth)
+    readonly property alias model: gridState
 
     objectName: "sectionGrid"
     spacing: 0
@@ -24,7 +24,7 @@ ColumnLayout {
     LayoutMirroring.childrenInherit: true
 
     SectionGridModel {
-        id: state
+        id: gridState
         locale: grid.locale
         context: grid.vaultContext
         counts: grid.counts
@@ -33,7 +33,7 @@ ColumnLayout {
     }
 
     function showInfo(sectionId) {
-        const info = state.info(sectionId);
+        const info = gridState.info(sectionId);
         const route = info.route;
         const dialog = infoDialog.createObject(T.Overlay.overlay, {
             sectionTitle: info.title,
@@ -83,7 +83,7 @@ ColumnLayout {
                 horizontalAlignment: TextInput.AlignLeft
                 selectByMouse: true
                 Accessible.name: L10n.tr.sectionSearchHint
-                onTextEdited: state.textEdited(text)
+                onTextEdited: gridState.textEdited(text)
                 Keys.onPressed: event => { event.accepted = panel.handleKey(event); }
                 Text {
                     anchors.fill: parent
@@ -99,13 +99,13 @@ ColumnLayout {
             }
             TavIconButton {
                 objectName: "sectionSearchClear"
-                visible: state.query !== ""
+                visible: gridState.query !== ""
                 implicitWidth: 32
                 implicitHeight: 32
                 iconName: "close"
                 iconSize: 18
                 tooltip: L10n.tr.sectionSearchClear
-                onClicked: state.clearTapped()
+                onClicked: gridState.clearTapped()
             }
         }
     }
@@ -115,11 +115,11 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.topMargin: visible ? 8 : 0
         locale: grid.locale
-        query: state.query
-        open: state.panelOpen
-        scopeWord: state.scopeWord
-        beforeNavigate: () => state.resultChosen()
-        escapeAction: () => state.escaped()
+        query: gridState.query
+        open: gridState.panelOpen
+        scopeWord: gridState.scopeWord
+        beforeNavigate: () => gridState.resultChosen()
+        escapeAction: () => gridState.escaped()
     }
 
     Grid {
@@ -131,7 +131,7 @@ ColumnLayout {
         spacing: 12
         readonly property real cardWidth: (width - spacing * (columns - 1)) / columns
         Repeater {
-            model: state.cards
+            model: gridState.cards
             SectionCard {}
         }
     }
