@@ -4,6 +4,7 @@
 // and the health ring. Pictures go to build/shots/dashboard/.
 #include "app/router/router.h"
 #include "features/search/search_scope.h"
+#include "features/vault/dashboard/dashboard_scope.h"
 #include "features/vault/dashboard/section_grid_model.h"
 #include "l10n/l10n.h"
 #include "prefs/preferences.h"
@@ -33,7 +34,7 @@ ApplicationWindow {
     id: window
     width: 1280; height: 900; visible: true
     color: TavTheme.palette.background
-    property string vaultContext: "personal"
+    property string vaultContext: VaultContextState.context
     property var counts: ({})
     Flickable {
         anchors.fill: parent
@@ -334,6 +335,17 @@ TEST(SectionGrid, TheBusinessContextShowsEmptyCardsThatOpenTheWizards)
     EXPECT_EQ(g.model()->scopeWord(), QStringLiteral("personal"));
 }
 
+TEST(SectionGrid, FollowsTheScopesVaultContext)
+{
+    Grid g;
+    EXPECT_EQ(g.model()->context(), QStringLiteral("personal")) << "a fresh scope shows the personal vault";
+    g.t.scope->feature<DashboardScope>().vaultContext().set(VaultContext::pelloryPro);
+    g.probe.settle();
+    EXPECT_EQ(g.model()->context(), QStringLiteral("pelloryPro"));
+    EXPECT_EQ(g.model()->cards().first().toMap().value(QStringLiteral("id")).toString(),
+              QStringLiteral("business-overview"));
+}
+
 TEST(SectionGrid, TheInfoDialogListsEighteenChipsThenHowManyMore)
 {
     struct Case {
@@ -363,7 +375,9 @@ TEST(SectionGrid, TheInfoDialogListsEighteenChipsThenHowManyMore)
             EXPECT_EQ(g.probe.text(QStringLiteral("sectionInfoMore")), QString::fromLatin1(c.more)) << c.id;
         EXPECT_TRUE(g.probe.shows(QStringLiteral("sectionInfoIncludes"))) << c.id;
         EXPECT_EQ(g.probe.text(QStringLiteral("sectionInfoTitle")),
-                  g.model()->info(QString::fromLatin1(c.id)).value(QStringLiteral("title")).toString());
+                  SectionTextsQml().info(QStringLiteral("en"), QString::fromLatin1(c.context), QString::fromLatin1(c.id))
+                      .value(QStringLiteral("title"))
+                      .toString());
     }
 }
 

@@ -38,11 +38,6 @@ PelloryHealthScore& DashboardScope::pelloryHealthScore()
     return *m_health;
 }
 
-VaultContext vaultContextFromName(const QString& name)
-{
-    return name == u"pelloryPro" ? VaultContext::pelloryPro : VaultContext::personal;
-}
-
 VaultContextQml::VaultContextQml(VaultContextController& controller, QObject* parent)
     : QObject(parent), m_controller(controller)
 {
@@ -56,7 +51,7 @@ VaultContextQml* VaultContextQml::create(QQmlEngine* engine, QJSEngine*)
 
 QString VaultContextQml::context() const
 {
-    return business() ? QStringLiteral("pelloryPro") : QStringLiteral("personal");
+    return vaultContextName(m_controller.value());
 }
 
 void VaultContextQml::set(const QString& context)

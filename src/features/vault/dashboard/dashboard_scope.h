@@ -74,7 +74,4 @@ private:
     VaultContextController& m_controller;
 };
 
-// "personal" or "pelloryPro"; anything else reads as personal.
-VaultContext vaultContextFromName(const QString& name);
-
 } // namespace tav

@@ -23,6 +23,10 @@ enum class VaultContext {
 
 // "VaultContext.personal" or "VaultContext.pelloryPro".
 QString vaultContextText(VaultContext context);
+// "personal" or "pelloryPro", as QML names a context, and back (anything
+// else reads as personal).
+QString vaultContextName(VaultContext context);
+VaultContext vaultContextFromName(const QString& name);
 // The scope word of the search panel: "personal" or "business".
 QString vaultContextScopeWord(VaultContext context);
 
