@@ -512,6 +512,29 @@ struct Ring {
 
 } // namespace
 
+TEST(HealthRing, ShowsTheBusinessHealthOfTheWizardDrafts)
+{
+    TestScope t({{QStringLiteral("testavia.wizard.financial"), QStringLiteral(R"({"1": {"accounts": [{"bank": "B"}]}})")}},
+                [](AppScopeOptions& o) { o.reduceMotion = true; });
+    QuickProbe probe(*t.scope, R"(
+import QtQuick
+import QtQuick.Controls
+import Testavia
+ApplicationWindow {
+    width: 200; height: 200; visible: true
+    HealthRing { anchors.centerIn: parent; percent: PelloryHealthState.percent; diameter: 64 }
+    Text { objectName: "firstEmpty"; text: PelloryHealthState.missing[0] + " " + PelloryHealthState.total }
+}
+)");
+    EXPECT_EQ(probe.byName(QStringLiteral("healthRingPainter"))->property("label").toString(), QStringLiteral("13%"));
+    EXPECT_EQ(probe.text(QStringLiteral("firstEmpty")), QStringLiteral("business-overview 8"));
+    tav::test::await(t.scope->preferences().setString(QStringLiteral("testavia.wizard.business-overview"),
+                                                      QStringLiteral(R"({"2": {"owners": [{"name": "O"}]}})")));
+    probe.settle();
+    EXPECT_EQ(probe.byName(QStringLiteral("healthRingPainter"))->property("label").toString(), QStringLiteral("25%"));
+    EXPECT_EQ(probe.text(QStringLiteral("firstEmpty")), QStringLiteral("operations-blueprint 8"));
+}
+
 TEST(HealthRing, ReducedMotionShowsTheFinalValueInTheFirstFrame)
 {
     Ring r(true);

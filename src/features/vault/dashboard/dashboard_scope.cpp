@@ -63,4 +63,22 @@ void VaultContextQml::set(const QString& context)
     m_controller.set(vaultContextFromName(context));
 }
 
+PelloryHealthQml::PelloryHealthQml(PelloryHealthScore& score, QObject* parent) : QObject(parent), m_score(score)
+{
+    connect(&m_score, &PelloryHealthScore::changed, this, &PelloryHealthQml::changed);
+}
+
+PelloryHealthQml* PelloryHealthQml::create(QQmlEngine* engine, QJSEngine*)
+{
+    return new PelloryHealthQml(ScopeRegistry::fromEngine(engine).get<DashboardScope>().pelloryHealthScore());
+}
+
+QStringList PelloryHealthQml::missing() const
+{
+    QStringList ids;
+    for (const VaultSection& section : m_score.value().missing)
+        ids.append(section.id);
+    return ids;
+}
+
 } // namespace tav
