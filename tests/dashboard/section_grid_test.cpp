@@ -231,6 +231,43 @@ TEST(SectionGrid, AChosenResultClearsTheFieldAndNavigatesWithItsFocus)
     EXPECT_TRUE(g.dimmed().isEmpty());
 }
 
+TEST(SectionGrid, ThePanelShowsAtMostTwelveResultsAndCountsTheRest)
+{
+    struct Case {
+        int given;
+        int total;
+        int rows;
+        const char* count;  // "" when no count is shown
+        const char* refine; // "" when no footer is shown
+    } const cases[] = {
+        {1, 1, 1, "1 result for \"tax\"", ""},
+        {3, 3, 3, "3 results for \"tax\"", ""},
+        {12, 20, 12, "20 results for \"tax\"", "Showing 12 of 20 results. Refine your search to see more."},
+        {15, 15, 12, "15 results for \"tax\"", "Showing 12 of 15 results. Refine your search to see more."},
+    };
+    for (const Case& c : cases) {
+        Grid g;
+        g.t.scope->feature<SearchFeatureScope>().setResultSource([&](const SearchRequest&) {
+            SearchAnswer answer;
+            for (int i = 0; i < c.given; ++i)
+                answer.results.append({QStringLiteral("wizard"), QStringLiteral("Result %1").arg(i), QString(), {},
+                                       QStringLiteral("Open"), QStringLiteral("/pellory/financial/step1"), std::nullopt});
+            answer.total = c.total;
+            return answer;
+        });
+        g.typeText(QStringLiteral(" tax"));
+        g.advance(100);
+        ASSERT_TRUE(g.panelShown()) << c.given;
+        auto* state = g.probe.byName(QStringLiteral("searchResultsPanel"))->property("model").value<QObject*>();
+        EXPECT_EQ(state->property("results").toList().size(), c.rows) << c.given;
+        EXPECT_EQ(g.probe.text(QStringLiteral("searchResultsCount")), QString::fromUtf8(c.count)) << c.given;
+        EXPECT_EQ(g.probe.shows(QStringLiteral("searchResultsRefine")), *c.refine != 0) << c.given;
+        if (*c.refine)
+            EXPECT_EQ(g.probe.text(QStringLiteral("searchResultsRefine")), QString::fromUtf8(c.refine));
+        EXPECT_FALSE(g.probe.shows(QStringLiteral("searchEmptyState"))) << c.given;
+    }
+}
+
 TEST(SectionGrid, TheScopePillsSearchAllVaultsAndKeepTheChoice)
 {
     Grid g;
