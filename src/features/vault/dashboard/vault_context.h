@@ -3,7 +3,6 @@
 #include "features/vault/data/entry_schemas.h"
 #include "features/vault/data/health_score.h"
 
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
