@@ -3,6 +3,7 @@
 //
 //   tav_shot [--route PATH] [--lang CODE] [--theme dark|light] [--size WxH]
 //            [--focus OBJECTNAME] [--out FILE] [--prefs FILE]
+//            [--now MS] [--entries FILE] [--items FILE]
 //
 // The route is shown as the application would show it, redirects included,
 // in the language that leads it. --lang sets the language of a route without
@@ -16,15 +17,29 @@
 // is opened as the application opens its own, so the page shows the state FILE
 // holds (a vault on the device, the stored theme); --theme and --lang, when
 // given, replace the stored ones in memory only. Nothing is written to FILE.
+//
+// --now fixes the clock at MS milliseconds since the epoch. --entries opens an
+// unlocked session over a vault in memory that holds the entries of FILE (a
+// JSON list of objects with the fields of a vault entry), so the vault's
+// pages show them without the core or the services. --items writes one JSON
+// line per visible item that has an object name or a text: its name, text and
+// place in window coordinates.
 #include "app/app_scope.h"
+#include "features/auth/auth_scope.h"
+#include "features/vault/vault_scope.h"
 #include "l10n/locales.h"
 #include "prefs/preferences.h"
 #include "app/startup.h"
 #include "l10n/l10n.h"
 #include "platform/preference_store.h"
+#include "support/manual_clock.h"
+#include "support/memory_vault_repository.h"
 #include "support/sync_wait.h"
 
 #include <QCommandLineParser>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -62,6 +77,24 @@ QQuickItem* focusStop(QQuickItem* item)
     return nullptr;
 }
 
+// One JSON line per visible item under root that has an object name or a
+// text, in window coordinates.
+void writeItems(QQuickItem* root, QIODevice& out)
+{
+    if (!root || !root->isVisible())
+        return;
+    const QString text = root->property("text").toString();
+    if (!root->objectName().isEmpty() || !text.isEmpty()) {
+        const QRectF box = root->mapRectToScene(QRectF(0, 0, root->width(), root->height()));
+        const QJsonObject line{{QStringLiteral("name"), root->objectName()}, {QStringLiteral("text"), text},
+                               {QStringLiteral("x"), box.x()}, {QStringLiteral("y"), box.y()},
+                               {QStringLiteral("width"), box.width()}, {QStringLiteral("height"), box.height()}};
+        out.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+    }
+    for (QQuickItem* child : root->childItems())
+        writeItems(child, out);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -85,7 +118,15 @@ int main(int argc, char* argv[])
     const QCommandLineOption focus(QStringLiteral("focus"),
                                    QStringLiteral("Give the keyboard focus to the item of this objectName before grabbing."),
                                    QStringLiteral("objectName"));
-    cli.addOptions({route, lang, theme, size, out, prefs, focus});
+    const QCommandLineOption now(QStringLiteral("now"), QStringLiteral("Fix the clock at this many milliseconds since the epoch."),
+                                 QStringLiteral("ms"));
+    const QCommandLineOption entries(QStringLiteral("entries"),
+                                     QStringLiteral("Show an unlocked vault holding the entries of this JSON file."),
+                                     QStringLiteral("file"));
+    const QCommandLineOption items(QStringLiteral("items"),
+                                   QStringLiteral("Write the visible named or texted items as JSON lines to this file."),
+                                   QStringLiteral("file"));
+    cli.addOptions({route, lang, theme, size, out, prefs, focus, now, entries, items});
     cli.process(app);
 
     // The language: the route's own, which --lang may repeat but not contradict.
@@ -108,6 +149,26 @@ int main(int argc, char* argv[])
     if (width <= 0 || height <= 0) {
         std::fprintf(stderr, "tav_shot: --size must be WxH, e.g. 1280x900\n");
         return 2;
+    }
+
+    tav::AppScopeOptions options;
+    if (cli.isSet(now)) {
+        bool ok = false;
+        const qint64 ms = cli.value(now).toLongLong(&ok);
+        if (!ok) {
+            std::fprintf(stderr, "tav_shot: --now must be milliseconds since the epoch\n");
+            return 2;
+        }
+        options.clock = std::make_shared<tav::ManualClock>(ms);
+    }
+    QList<tav::VaultEntry> vaultEntries;
+    if (cli.isSet(entries)) {
+        try {
+            vaultEntries = tav::MemoryVaultRepository::readEntries(cli.value(entries));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "tav_shot: %s\n", e.what());
+            return 2;
+        }
     }
 
     QTemporaryDir tmp;
@@ -143,8 +204,18 @@ int main(int argc, char* argv[])
     const QString shown = !routeLocale.isEmpty() || cli.isSet(lang)
                               ? locale
                               : tav::resolveLocale(store->getString(tav::PrefKeys::locale).value_or(locale));
-    tav::AppScope scope(std::move(store));
+    tav::AppScope scope(std::move(store), options);
     scope.l10n().setLocale(shown);
+    if (cli.isSet(entries)) {
+        std::shared_ptr<tav::Clock> clock = scope.clockPtr();
+        auto seam = std::make_shared<tav::VaultRepositorySeam>();
+        seam->make = [vaultEntries, clock](const tav::VaultSessionUnlocked&) {
+            return std::make_shared<tav::MemoryVaultRepository>(vaultEntries, clock);
+        };
+        scope.registry().provide<tav::VaultRepositorySeam>([seam]() -> tav::VaultRepositorySeam& { return *seam; });
+        scope.feature<tav::AuthScope>().session().unlock(QStringLiteral("tav-shot"), QStringLiteral("tav-shot"),
+                                                         std::make_shared<tav::OwnerKeyMaterial>());
+    }
 
     QQmlApplicationEngine engine;
     scope.attachTo(engine);
@@ -194,6 +265,15 @@ int main(int argc, char* argv[])
             code = 1;
         } else {
             std::printf("%s\n", qPrintable(file));
+        }
+        if (code == 0 && cli.isSet(items)) {
+            QFile listing(cli.value(items));
+            if (!listing.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                std::fprintf(stderr, "tav_shot: could not write %s\n", qPrintable(listing.fileName()));
+                code = 1;
+            } else {
+                writeItems(window->contentItem(), listing);
+            }
         }
         app.quit();
     });

@@ -142,9 +142,9 @@ TEST(InboxText, OwnerNameOnlyFromALoadedNonBlankProfile)
 {
     using Profile = AsyncValue<std::optional<ProfileInfo>>;
     ProfileInfo named;
-    named.firstName = QStringLiteral("  Jo ");
+    named.displayName = QStringLiteral("  Jo ");
     ProfileInfo blank;
-    blank.firstName = QStringLiteral("   ");
+    blank.displayName = QStringLiteral("   ");
     EXPECT_EQ(ownerDisplayName(Profile::data(named)), QStringLiteral("Jo"));
     EXPECT_EQ(ownerDisplayName(Profile::data(blank)), std::nullopt);
     EXPECT_EQ(ownerDisplayName(Profile::data(ProfileInfo{})), std::nullopt);

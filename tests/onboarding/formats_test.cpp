@@ -165,7 +165,7 @@ TEST(ProfileInfo, TheSignupProfileGivesTheTrimmedNameItsFirstWordAndTheTrimmedEm
     for (const auto& c : cases) {
         const ProfileInfo info = profileInfoFromSignup({c.name, c.email});
         EXPECT_EQ(info.fullName, c.fullName);
-        EXPECT_EQ(info.firstName, c.firstName);
+        EXPECT_EQ(info.displayName, c.firstName);
         EXPECT_EQ(info.email, c.trimmedEmail);
     }
 }

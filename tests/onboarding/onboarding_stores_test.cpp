@@ -2,6 +2,7 @@
 // against the real core and a real preference file.
 #include "bindings/core_vault.h"
 #include "core/scope_registry.h"
+#include "features/account/account_scope.h"
 #include "features/auth/auth_scope.h"
 #include "features/onboarding/at_rest_store.h"
 #include "features/onboarding/onboarding_api.h"
@@ -16,6 +17,7 @@
 
 #include <QFile>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QtTest/QTest>
 
 using namespace tav;
@@ -342,6 +344,15 @@ TEST(OnboardingScope, TheDisplayProfileFollowsTheSession)
     EXPECT_EQ(onboarding.profileInfo().value()->fullName, QStringLiteral("Amira Haddad"));
     EXPECT_EQ(onboarding.profileInfo().value()->email, QStringLiteral("amira@example.org"));
     EXPECT_EQ(onboarding.profileFirstName(), QStringLiteral("Amira"));
+
+    // The account's first name comes before the sign-up name, at once.
+    AccountProfile account;
+    account.firstName = QStringLiteral(" Mira ");
+    QSignalSpy changed(&onboarding, &OnboardingScope::profileInfoChanged);
+    test::await(t.scope->feature<AccountScope>().accountProfile().save(account));
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(onboarding.profileFirstName(), QStringLiteral("Mira"));
+    EXPECT_EQ(onboarding.profileInfo().value()->fullName, QStringLiteral("Mira"));
 
     // Signed out: the name goes at once.
     session.signOut();

@@ -100,8 +100,9 @@ TEST(WizardDraft, DecodesTolerantly)
         {"1 and 01: the later wins", R"({"1":{"a":[{"f":"first"}]},"2":{},"01":{"b":[{"f":"second"}]}})",
          "1(b:{f=second}) 2()"},
         {"order as stored", R"({"3":{"z":[],"a":[]},"1":{}})", "3(z: a:) 1()"},
-        {"signed and blank-padded step names", R"({" 4 ":{},"+5":{},"-1":{},"1.5":{},"":{},"99999999999":{}})",
-         "4() 5() -1()"},
+        {"signed, blank-padded and hexadecimal step names",
+         R"({" 4 ":{},"+5":{},"-1":{},"0x1F":{},"+-6":{},"1.5":{},"":{},"-":{},"0x":{},"99999999999":{}})",
+         "4() 5() -1() 31()"},
         {"item members keep their order", R"({"1":{"a":[{"b":"2","a":"1"}]}})", "1(a:{b=2,a=1})"},
     };
     for (const Case& c : cases)

@@ -94,7 +94,7 @@ std::optional<QString> ownerDisplayName(const AsyncValue<std::optional<ProfileIn
 {
     if (profile.status() != AsyncValue<std::optional<ProfileInfo>>::Status::Data || !profile.value())
         return std::nullopt;
-    const std::optional<QString>& name = profile.value()->firstName;
+    const std::optional<QString>& name = profile.value()->displayName;
     if (!name || name->trimmed().isEmpty())
         return std::nullopt;
     return name->trimmed();

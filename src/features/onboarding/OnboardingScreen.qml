@@ -45,9 +45,9 @@ Item {
     }
     Component {
         id: newVault
-        FlowByName {
-            typeName: "NewVaultFlow"
-            standInTitle: L10n.tr.onboardingPathSetUpTitle
+        NewVaultFlow {
+            locale: screen.locale
+            onExitRequested: screen.mode = "select"
         }
     }
     Component {

@@ -9,16 +9,11 @@ list(APPEND APP_CPP
   features/onboarding/onboarding_scope.h features/onboarding/onboarding_scope.cpp
   features/onboarding/onboarding_controller.h features/onboarding/onboarding_controller.cpp
   features/onboarding/onboarding_qml.h features/onboarding/onboarding_qml.cpp
+  features/onboarding/new_vault_rules.h features/onboarding/new_vault_rules.cpp
+  features/onboarding/new_vault_flow.h features/onboarding/new_vault_flow.cpp
+  features/onboarding/secure_device_step.h features/onboarding/secure_device_step.cpp
   features/onboarding/device_passphrase.h features/onboarding/device_passphrase.cpp
   features/onboarding/restore_flow_model.h features/onboarding/restore_flow_model.cpp
-)
-# The confirmation page and the welcome tour.
-list(APPEND APP_CPP
-  features/onboarding/onboarding_carousel.h features/onboarding/onboarding_carousel.cpp
-)
-list(APPEND APP_QML
-  features/onboarding/ConfirmationScreen.qml
-  features/onboarding/OnboardingCarouselScreen.qml
 )
 list(APPEND APP_CPP
   features/onboarding/onboarding_views.h features/onboarding/onboarding_views.cpp
@@ -44,4 +39,16 @@ list(APPEND APP_CPP
 )
 list(APPEND APP_QML
   features/onboarding/OnboardingScreen.qml
+)
+list(APPEND APP_QML
+  features/onboarding/NewVaultFlow.qml
+  features/onboarding/SecureDeviceStep.qml
+)
+# The confirmation page and the welcome tour.
+list(APPEND APP_CPP
+  features/onboarding/onboarding_carousel.h features/onboarding/onboarding_carousel.cpp
+)
+list(APPEND APP_QML
+  features/onboarding/ConfirmationScreen.qml
+  features/onboarding/OnboardingCarouselScreen.qml
 )

@@ -3,22 +3,53 @@
 #include "bindings/core_lib.h"
 #include "core/background.h"
 #include "core/scope_registry.h"
+#include "features/account/account_scope.h"
 #include "features/auth/auth_scope.h"
 #include "features/onboarding/at_rest_store.h"
 #include "features/onboarding/onboarding_api.h"
 #include "features/onboarding/onboarding_controller.h"
 #include "features/onboarding/onboarding_store.h"
+#include "features/vault/data/entry_schemas.h"
+#include "features/vault/my_identity/my_identity_providers.h"
+#include "features/vault/vault_scope.h"
+#include "l10n/locales.h"
 #include "platform/keystore/keystore.h"
 #include "platform/preference_store.h"
+#include "prefs/preferences.h"
 
 #include <QPointer>
 
 namespace tav {
 
+namespace {
+
+const QString personalProfileSchema = QStringLiteral("edit-personal-profile");
+
+// The personal-profile entry of a listing of its section: the first one
+// listed (the newest) of its schema; none when the lookup failed.
+AsyncValue<std::optional<EntryData>> personalEntryOf(const AsyncValue<SectionListing>& listing)
+{
+    using Result = AsyncValue<std::optional<EntryData>>;
+    if (listing.isLoading())
+        return Result::loading();
+    if (listing.hasError())
+        return Result::data(std::nullopt);
+    for (const VaultEntry& entry : listing.value().entries)
+        if (entry.schemaSlug == personalProfileSchema)
+            return Result::data(entry.data);
+    return Result::data(std::nullopt);
+}
+
+} // namespace
+
 OnboardingScope::OnboardingScope(ScopeRegistry& scope)
     : m_scope(scope), m_session(scope.get<AuthScope>().session()),
+      m_account(scope.get<AccountScope>().accountProfile()), m_locale(scope.get<LocaleController>()),
       m_openItem(bindings::vault::openItemFn(scope.get<CoreLib>()))
 {
+    connect(&m_account, &AccountProfileController::changed, this, &OnboardingScope::recomputeProfileInfo);
+    connect(&m_locale, &LocaleController::changed, this, &OnboardingScope::recomputeProfileInfo);
+
     if (scope.has<OnboardingApi>()) {
         m_api = &scope.get<OnboardingApi>();
     } else {
@@ -62,11 +93,30 @@ OnboardingController& OnboardingScope::replaceOnboardingController()
     return fresh;
 }
 
-std::optional<QString> OnboardingScope::profileFirstName() const
+void OnboardingScope::followProfileSources()
 {
+    if (m_identity)
+        return;
+    m_identity = &m_scope.get<MyIdentityScope>().providers();
+    m_personalSection = &m_scope.get<VaultScope>().sectionEntries(SectionIds::personalIdentification);
+    connect(m_identity, &MyIdentityProviders::changed, this, &OnboardingScope::recomputeProfileInfo);
+    connect(m_personalSection, &LiveQueryBase::changed, this, &OnboardingScope::recomputeProfileInfo);
+    // Asked from a reader: the value changes under it, without a signal back to it.
+    computeProfileInfo();
+}
+
+const AsyncValue<std::optional<ProfileInfo>>& OnboardingScope::profileInfo()
+{
+    followProfileSources();
+    return m_profileInfo;
+}
+
+std::optional<QString> OnboardingScope::profileFirstName()
+{
+    followProfileSources();
     if (m_profileInfo.isLoading() || m_profileInfo.hasError() || !m_profileInfo.hasValue() || !m_profileInfo.value())
         return std::nullopt;
-    return m_profileInfo.value()->firstName;
+    return m_profileInfo.value()->displayName;
 }
 
 void OnboardingScope::rebuildSignupProfile()
@@ -94,17 +144,36 @@ QCoro::Task<void> OnboardingScope::readSignupProfile(std::shared_ptr<SignupProfi
 void OnboardingScope::setSignupProfile(AsyncValue<SignupProfile> value)
 {
     m_signupProfile = std::move(value);
-    using Info = AsyncValue<std::optional<ProfileInfo>>;
-    if (m_locked)
-        m_profileInfo = Info::data(std::nullopt);
-    else if (m_signupProfile.isLoading())
-        m_profileInfo = Info::loading();
-    else if (m_signupProfile.hasError())
-        m_profileInfo = Info::error(m_signupProfile.errorText());
-    else
-        m_profileInfo = Info::data(profileInfoFromSignup(m_signupProfile.value()));
     Q_EMIT signupProfileChanged();
+    recomputeProfileInfo();
+}
+
+void OnboardingScope::recomputeProfileInfo()
+{
+    computeProfileInfo();
     Q_EMIT profileInfoChanged();
+}
+
+void OnboardingScope::computeProfileInfo()
+{
+    using Info = AsyncValue<std::optional<ProfileInfo>>;
+    const AsyncValue<std::optional<EntryData>> personal =
+        m_personalSection ? personalEntryOf(m_personalSection->value()) : AsyncValue<std::optional<EntryData>>::data(std::nullopt);
+    if (m_locked) {
+        m_profileInfo = Info::data(std::nullopt);
+    } else if (m_signupProfile.isLoading() || personal.isLoading()) {
+        m_profileInfo = Info::loading();
+    } else if (m_signupProfile.hasError()) {
+        m_profileInfo = Info::error(m_signupProfile.errorText());
+    } else {
+        ProfileSources sources;
+        sources.account = m_account.state();
+        sources.identity = m_identity ? m_identity->profile() : EntryData{};
+        sources.personalEntry = personal.value();
+        sources.signup = m_signupProfile.value();
+        sources.interfaceLocale = resolveLocale(m_locale.value());
+        m_profileInfo = Info::data(mergeProfileInfo(sources));
+    }
 }
 
 } // namespace tav

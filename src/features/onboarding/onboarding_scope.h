@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/async_value.h"
+#include "core/live_query.h"
 #include "features/onboarding/profile_info.h"
 #include "features/onboarding/signup_profile_store.h"
+#include "features/vault/data/vault_repository.h"
 
 #include <QObject>
 
@@ -11,8 +13,11 @@
 
 namespace tav {
 
+class AccountProfileController;
 class AtRestStore;
 class HardwareKeystore;
+class LocaleController;
+class MyIdentityProviders;
 class OnboardingApi;
 class OnboardingController;
 class OnboardingStore;
@@ -22,7 +27,7 @@ class VaultSessionController;
 // The onboarding subsystem's objects: the API over the native core, the
 // device's onboarding record and whether a vault exists, the keystore and the
 // at-rest store, and the sign-up profile with the display profile drawn from
-// it. A test may provide its own OnboardingApi or HardwareKeystore in the
+// it, the account profile, the identity entry and the personal-profile entry. A test may provide its own OnboardingApi or HardwareKeystore in the
 // registry before this scope is first built.
 class OnboardingScope : public QObject {
     Q_OBJECT
@@ -50,11 +55,16 @@ public:
     SignupProfileStore& signupProfileStore() { return *m_signupStore; }
     // read() of that store: loading again on every change of the session.
     const AsyncValue<SignupProfile>& signupProfile() const { return m_signupProfile; }
-    // The owner's display profile: nothing while the session is locked,
-    // otherwise what the sign-up profile gives; loading and failure pass through.
-    const AsyncValue<std::optional<ProfileInfo>>& profileInfo() const { return m_profileInfo; }
-    // profileInfo()'s first name; nothing while locked, loading or failed.
-    std::optional<QString> profileFirstName() const;
+    // The owner's display profile: nothing while the session is locked;
+    // otherwise loading while the sign-up profile or the personal-profile
+    // entry loads, failed when the sign-up profile failed, else merged from
+    // the account profile, the identity entry, the personal-profile entry
+    // (none when its lookup failed) and the sign-up profile.
+    // The identity and the personal-profile entry are followed from the first
+    // time the display profile is asked for.
+    const AsyncValue<std::optional<ProfileInfo>>& profileInfo();
+    // profileInfo()'s display name; nothing while locked, loading or failed.
+    std::optional<QString> profileFirstName();
 
 Q_SIGNALS:
     void signupProfileChanged();
@@ -65,9 +75,18 @@ private:
     void rebuildSignupProfile();
     QCoro::Task<void> readSignupProfile(std::shared_ptr<SignupProfileStore> store, unsigned generation);
     void setSignupProfile(AsyncValue<SignupProfile> value);
+    void computeProfileInfo();
+    void recomputeProfileInfo();
+    void followProfileSources();
 
     ScopeRegistry& m_scope;
     VaultSessionController& m_session;
+    AccountProfileController& m_account;
+    // Both none until the display profile is first asked for.
+    MyIdentityProviders* m_identity = nullptr;
+    LocaleController& m_locale;
+    // The listing of the section that holds the personal-profile entry.
+    LiveQuery<SectionListing>* m_personalSection = nullptr;
     bindings::vault::OpenItemFn m_openItem;
     std::unique_ptr<OnboardingApi> m_ownApi;
     OnboardingApi* m_api = nullptr;

@@ -1,19 +1,54 @@
 #include "features/onboarding/profile_info.h"
 
+#include "l10n/locales.h"
+
 #include <QRegularExpression>
 
 namespace tav {
 
+namespace {
+
+QString firstNonEmpty(std::initializer_list<QString> candidates)
+{
+    for (const QString& candidate : candidates)
+        if (!candidate.isEmpty())
+            return candidate;
+    return {};
+}
+
+} // namespace
+
+ProfileInfo mergeProfileInfo(const ProfileSources& sources)
+{
+    const EntryData& identity = sources.identity;
+    const EntryData entry = sources.personalEntry.value_or(EntryData{});
+    const auto trimmed = [](const EntryData& data, const char* key) {
+        return data.value(QString::fromLatin1(key)).trimmed();
+    };
+
+    ProfileInfo info;
+    info.fullName = firstNonEmpty({sources.account.fullName(), trimmed(identity, "legalFullName"),
+                                   trimmed(entry, "legalFullName"), sources.signup.name.value_or(QString()).trimmed()});
+    const QString named = firstNonEmpty({sources.account.firstName.trimmed(), trimmed(identity, "preferredName"),
+                                         trimmed(entry, "preferredName")});
+    if (!named.isEmpty()) {
+        info.displayName = named;
+    } else if (!info.fullName.isEmpty()) {
+        static const QRegularExpression space(QStringLiteral("\\s"));
+        info.displayName = info.fullName.section(space, 0, 0);
+    }
+    info.email = firstNonEmpty({trimmed(identity, "primaryEmail"), sources.signup.email.value_or(QString()).trimmed()});
+    info.phone = firstNonEmpty({sources.account.phone.trimmed(), trimmed(identity, "mobile")});
+    info.languageCode = sources.account.locale.isEmpty() ? sources.interfaceLocale : resolveLocale(sources.account.locale);
+    info.timeZone = sources.account.timezone.trimmed();
+    return info;
+}
+
 ProfileInfo profileInfoFromSignup(const SignupProfile& signup)
 {
-    ProfileInfo info;
-    info.fullName = signup.name.value_or(QString()).trimmed();
-    if (!info.fullName.isEmpty()) {
-        static const QRegularExpression space(QStringLiteral("\\s"));
-        info.firstName = info.fullName.section(space, 0, 0);
-    }
-    info.email = signup.email.value_or(QString()).trimmed();
-    return info;
+    ProfileSources sources;
+    sources.signup = signup;
+    return mergeProfileInfo(sources);
 }
 
 } // namespace tav

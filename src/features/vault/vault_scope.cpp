@@ -39,6 +39,8 @@ VaultScope::VaultScope(ScopeRegistry& scope)
         return std::make_shared<CryptoVaultRepository>(open.keys, open.userId, m_transport, VaultCryptoService(m_core),
                                                        clock);
     };
+    if (scope.has<VaultRepositorySeam>())
+        m_makeCrypto = scope.get<VaultRepositorySeam>().make;
     m_counts = new LiveQuery<QHash<QString, int>>(this);
     m_recent = new LiveQuery<QList<VaultEntry>>(this);
     connect(m_counts, &LiveQueryBase::changed, this, [this] {
@@ -104,6 +106,15 @@ LiveQuery<SectionListing>& VaultScope::sectionEntries(const QString& sectionId)
         query->follow([repo, sectionId] { return repo->entriesForSection(sectionId); }, &repo->changes());
     }
     return *query;
+}
+
+void VaultScope::invalidateSection(const QString& sectionId)
+{
+    LiveQuery<SectionListing>* query = m_sections.value(sectionId);
+    if (!query || !query->ended())
+        return;
+    const std::shared_ptr<VaultRepository> repo = m_repository;
+    query->follow([repo, sectionId] { return repo->entriesForSection(sectionId); }, &repo->changes());
 }
 
 LiveQuery<QHash<QString, int>>& VaultScope::sectionCounts() { return *m_counts; }

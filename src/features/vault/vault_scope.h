@@ -23,6 +23,13 @@ class ScopeRegistry;
 class VaultSessionController;
 struct VaultSessionUnlocked;
 
+// Makes the repository of an unlocked session in place of the encrypted one.
+// Tools and tests provide it in the registry before the vault scope is built
+// (a repository in memory, say); the application never does.
+struct VaultRepositorySeam {
+    std::function<std::shared_ptr<VaultRepository>(const VaultSessionUnlocked&)> make;
+};
+
 // The vault's objects: the assets transport (made once), the repository of the
 // current session (the locked one while no session is unlocked; a new one on
 // every change of the session, the old one disposed), the session's attachment
@@ -49,6 +56,9 @@ public:
     // A section's entries and skipped count: first read, then again after
     // every change of the repository.
     LiveQuery<SectionListing>& sectionEntries(const QString& sectionId);
+    // Asks a section's entries anew when its live value ended in a failure;
+    // one that still follows the repository answers the next change anyway.
+    void invalidateSection(const QString& sectionId);
     // Entries per section, following every change.
     LiveQuery<QHash<QString, int>>& sectionCounts();
     // The six entries updated last, following every change.

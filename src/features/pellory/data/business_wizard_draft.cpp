@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -14,8 +15,9 @@ using Json = nlohmann::ordered_json;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
-// A step name as an integer: decimal digits with an optional sign, blanks
-// around allowed; none for anything else or a number out of range.
+// A step name as an integer: decimal digits, or "0x" and hexadecimal ones,
+// after an optional sign, blanks around allowed; none for anything else or a
+// number out of range.
 std::optional<int> stepNumber(const std::string& name)
 {
     std::size_t begin = 0;
@@ -24,15 +26,27 @@ std::optional<int> stepNumber(const std::string& name)
         ++begin;
     while (end > begin && isBlank(name[end - 1]))
         --end;
-    if (begin < end && name[begin] == '+')
+    bool negative = false;
+    if (begin < end && (name[begin] == '+' || name[begin] == '-')) {
+        negative = name[begin] == '-';
         ++begin;
-    if (begin == end || (name[begin] == '-' && begin + 1 == end))
+    }
+    int base = 10;
+    if (end - begin > 2 && name[begin] == '0' && (name[begin + 1] == 'x' || name[begin + 1] == 'X')) {
+        base = 16;
+        begin += 2;
+    }
+    // from_chars takes no sign of its own here: the digits alone.
+    if (begin == end || name[begin] == '-' || name[begin] == '+')
         return std::nullopt;
-    int value = 0;
-    const auto [rest, error] = std::from_chars(name.data() + begin, name.data() + end, value);
+    long long magnitude = 0;
+    const auto [rest, error] = std::from_chars(name.data() + begin, name.data() + end, magnitude, base);
     if (error != std::errc() || rest != name.data() + end)
         return std::nullopt;
-    return value;
+    const long long value = negative ? -magnitude : magnitude;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(value);
 }
 
 WizardDraft decode(const Json& document)

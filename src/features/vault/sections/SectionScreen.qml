@@ -1,0 +1,331 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Testavia
+
+// The page of one vault section: its header, the inline add form and its
+// entries, newest change first. An entry opens in the editor; its menu
+// deletes it after a confirmation.
+Item {
+    id: screen
+    required property string locale
+    required property string sectionId
+
+    objectName: "sectionScreen"
+    // A page on its way out builds no more rows.
+    Component.onDestruction: list.model = null
+
+    SectionScreenModel {
+        id: sectionModel
+        sectionId: screen.sectionId
+        locale: screen.locale
+    }
+
+    // A rounded row that turns its border gold under the pointer and opens
+    // what it stands for on a tap.
+    component HoverRow: TavButtonBase {
+        id: row
+        focusRadius: 16
+        leftPadding: 16
+        rightPadding: 16
+        topPadding: 12
+        bottomPadding: 12
+        implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
+        background: Rectangle {
+            radius: 16
+            color: TavTheme.palette.surfaceRaised
+            border.width: 1
+            border.color: row.hovered ? TavTheme.palette.gold : TavTheme.palette.borderSubtle
+            Behavior on color { ColorAnimation { duration: TavTheme.duration(160) } }
+            Behavior on border.color { ColorAnimation { duration: TavTheme.duration(160) } }
+        }
+    }
+
+    component EntryCard: HoverRow {
+        id: card
+        required property int index
+        required property string entryId
+        required property string title
+        required property string subtitle
+        required property int attachmentCount
+
+        objectName: "sectionEntryCard"
+        width: ListView.view ? ListView.view.contentColumnWidth : 0
+        x: ListView.view ? ListView.view.sideMargin : 0
+        text: title
+        onClicked: Router.go(sectionModel.editorPath(index))
+
+        contentItem: RowLayout {
+            spacing: 16
+            Rectangle {
+                Layout.preferredWidth: 44
+                Layout.preferredHeight: 44
+                radius: 12
+                color: TavTheme.alpha(TavTheme.palette.gold, 0.12)
+                TavIcon {
+                    anchors.centerIn: parent
+                    name: sectionModel.icon
+                    size: 20
+                    color: TavTheme.palette.gold
+                }
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                Text {
+                    objectName: "sectionEntryTitle"
+                    Layout.fillWidth: true
+                    text: card.title
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    horizontalAlignment: Text.AlignLeft
+                    font.pixelSize: 14
+                    font.weight: Font.DemiBold
+                    color: TavTheme.palette.text
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 0
+                    Text {
+                        objectName: "sectionEntrySubtitle"
+                        Layout.maximumWidth: parent.width - (card.attachmentCount > 0 ? clip.width + count.implicitWidth : 0)
+                        text: card.subtitle
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        horizontalAlignment: Text.AlignLeft
+                        font.pixelSize: 12
+                        color: TavTheme.palette.textSecondary
+                    }
+                    TavIcon {
+                        id: clip
+                        visible: card.attachmentCount > 0
+                        name: "attach_file"
+                        size: 12
+                    }
+                    Text {
+                        id: count
+                        objectName: "sectionEntryAttachments"
+                        visible: card.attachmentCount > 0
+                        text: " " + card.attachmentCount
+                        textFormat: Text.PlainText
+                        font.pixelSize: 11
+                        color: TavTheme.palette.textSecondary
+                    }
+                    Item { Layout.fillWidth: true }
+                }
+            }
+            TavIconButton {
+                id: more
+                objectName: "sectionEntryMenu"
+                iconName: "more_vert"
+                tooltip: L10n.tr.sectionEntryMenu
+                onClicked: menu.opened ? menu.close() : menu.open()
+
+                Menu {
+                    id: menu
+                    y: more.height
+                    x: more.mirrored ? 0 : more.width - width
+                    width: 180
+                    Material.background: TavTheme.palette.surfaceRaised
+                    Material.foreground: TavTheme.palette.text
+
+                    MenuItem {
+                        objectName: "sectionEntryDelete"
+                        implicitHeight: 48
+                        text: L10n.tr.sectionEntryDelete
+                        onTriggered: sectionModel.requestDelete(screen, card.index)
+                        contentItem: RowLayout {
+                            spacing: 12
+                            TavIcon {
+                                name: "delete"
+                                size: 20
+                                color: TavTheme.palette.danger
+                            }
+                            Text {
+                                Layout.fillWidth: true
+                                text: L10n.tr.sectionEntryDelete
+                                textFormat: Text.PlainText
+                                horizontalAlignment: Text.AlignLeft
+                                font.pixelSize: 14
+                                color: TavTheme.palette.danger
+                            }
+                        }
+                    }
+                }
+            }
+            TavIcon {
+                name: screen.LayoutMirroring.enabled ? "chevron_left" : "chevron_right"
+                size: 20
+                color: TavTheme.palette.gold
+            }
+        }
+    }
+
+    // The centred framing of a list without entries.
+    component EmptyState: TavEmptyState {
+        id: empty
+        property bool canAdd: false
+        objectName: "sectionEmptyState"
+        implicitHeight: emptyColumn.implicitHeight + 64
+
+        ColumnLayout {
+            id: emptyColumn
+            width: Math.min(360, empty.width - 64)
+            spacing: 0
+            TavIcon {
+                Layout.alignment: Qt.AlignHCenter
+                name: "inventory_2"
+                size: 36
+                color: TavTheme.palette.gold
+            }
+            TavLabel {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 12
+                textStyle: TavTheme.textTheme.titleMedium
+                text: L10n.tr.sectionEmptyTitle
+                horizontalAlignment: Text.AlignHCenter
+            }
+            TavLabel {
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                textStyle: TavTheme.textTheme.bodyMedium
+                text: L10n.tr.sectionEmptyBody
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                lineHeightMode: Text.ProportionalHeight
+                lineHeight: 1.3
+            }
+            GoldCtaButton {
+                objectName: "sectionEmptyAddNew"
+                visible: empty.canAdd
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 24
+                iconName: "add"
+                label: L10n.tr.sectionAddNew
+                pressAction: function () { Router.go(sectionModel.newEntryPath); }
+            }
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "sectionList"
+        // At most 896 wide, centred.
+        readonly property real sideMargin: 24 + Math.max(0, (width - 896) / 2)
+        readonly property real contentColumnWidth: Math.max(0, width - 2 * sideMargin)
+
+        // A page shown from its top stays at its top while its header grows
+        // (the quick picks wrap, a message appears above the list).
+        property bool pinnedTop: true
+        onContentYChanged: pinnedTop = contentY - originY < 1
+        onOriginYChanged: if (pinnedTop) contentY = originY
+
+        anchors.fill: parent
+        clip: true
+        spacing: 12
+        boundsBehavior: Flickable.StopAtBounds
+        reuseItems: true
+        TavFocusScroll.enabled: true
+        ScrollBar.vertical: ScrollBar {}
+        model: sectionModel.status === SectionScreenModel.Ready ? sectionModel.entries : null
+        delegate: EntryCard {}
+
+        header: Item {
+            width: list.width
+            implicitHeight: top.implicitHeight + 24 + 24
+
+            ColumnLayout {
+                id: top
+                x: list.sideMargin
+                y: 24
+                width: list.contentColumnWidth
+                spacing: 0
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 16
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 4
+                        TavLabel {
+                            objectName: "sectionTitle"
+                            Layout.fillWidth: true
+                            textStyle: TavTheme.textTheme.headlineMedium
+                            text: sectionModel.title
+                            wrapMode: Text.Wrap
+                            horizontalAlignment: Text.AlignLeft
+                        }
+                        TavLabel {
+                            objectName: "sectionSubtitle"
+                            visible: sectionModel.inCatalogue
+                            Layout.fillWidth: true
+                            textStyle: TavTheme.textTheme.bodyMedium
+                            text: sectionModel.subtitle
+                            wrapMode: Text.Wrap
+                            horizontalAlignment: Text.AlignLeft
+                        }
+                    }
+                    GoldCtaButton {
+                        objectName: "sectionAddNew"
+                        visible: sectionModel.canAddNew
+                        Layout.alignment: Qt.AlignTop
+                        iconName: "add"
+                        label: L10n.tr.sectionAddNew
+                        pressAction: function () { Router.go(sectionModel.newEntryPath); }
+                    }
+                }
+                GoldDivider {
+                    Layout.fillWidth: true
+                    topMargin: 24
+                    bottomMargin: 24
+                }
+                SectionEntryForm {
+                    Layout.fillWidth: true
+                    sectionId: screen.sectionId
+                }
+                Text {
+                    objectName: "sectionSkipped"
+                    visible: sectionModel.status === SectionScreenModel.Ready && sectionModel.skipped > 0
+                    Layout.fillWidth: true
+                    Layout.topMargin: 24
+                    text: L10n.tr.plural("sectionSkippedEntries", sectionModel.skipped)
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
+                    font.pixelSize: 13
+                    color: TavTheme.palette.textSecondary
+                }
+                BusyIndicator {
+                    objectName: "sectionLoading"
+                    visible: sectionModel.status === SectionScreenModel.Loading
+                    running: visible
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.topMargin: 24 + 48
+                    Layout.bottomMargin: 48
+                    Material.accent: TavTheme.palette.gold
+                }
+                TavLabel {
+                    objectName: "sectionError"
+                    visible: sectionModel.status === SectionScreenModel.Failed
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.topMargin: 24 + 48
+                    Layout.bottomMargin: 48
+                    text: L10n.tr.sectionError
+                }
+                EmptyState {
+                    visible: sectionModel.status === SectionScreenModel.Ready && sectionModel.entries.count === 0
+                    Layout.fillWidth: true
+                    Layout.topMargin: 24
+                    canAdd: sectionModel.canAddNew
+                }
+            }
+        }
+        footer: Item {
+            width: list.width
+            height: 24
+        }
+    }
+}

@@ -1,0 +1,381 @@
+// The new-vault wizard end to end in an offscreen window: the real core, the
+// local services, the e-mail code read from their outbox. Each step is also
+// written as a PNG (English and Arabic, dark and light, wide and narrow) into
+// build/shots/wizard/ for a person to look at.
+#include "app/app_scope.h"
+#include "app/router/router.h"
+#include "bindings/core_lib.h"
+#include "emulator/services_fixture.h"
+#include "features/auth/auth_scope.h"
+#include "features/auth/vault_session.h"
+#include "features/onboarding/new_vault_flow.h"
+#include "features/onboarding/onboarding_controller.h"
+#include "features/onboarding/onboarding_scope.h"
+#include "platform/secure_http/http_client_factory.h"
+#include "prefs/preferences.h"
+#include "support/quick_probe.h"
+#include "support/test_owner.h"
+#include "support/test_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+using namespace tav;
+using tav::test::QuickProbe;
+using tav::test::TestScope;
+using tav::test::visibleByName;
+
+namespace {
+
+const QString kPassphrase = QStringLiteral("Lantern orchard 2047");
+
+class NewVaultUiTest : public test::LocalServicesTest {
+protected:
+    void SetUp() override
+    {
+        LocalServicesTest::SetUp();
+        static std::shared_ptr<CoreLib> shared = test::openCore(QStringLiteral(TAV_REAL_CORE));
+        core = shared;
+        t = std::make_unique<TestScope>(QHash<QString, PreferenceStore::Value>{}, [&](AppScopeOptions& o) {
+            o.coreLib = core;
+            o.services.authBaseUrl = env.authBaseUrl;
+            o.services.assetsBaseUrl = env.assetsBaseUrl;
+            o.http = std::make_shared<HttpClientFactory>(env.securityContext(), Pinset());
+            o.reduceMotion = true;
+        });
+    }
+
+    // ---- driving ----
+
+    bool shown(const char* name) { return visibleByName(probe->window()->contentItem(), QString::fromLatin1(name)); }
+    bool waitShown(const char* name, int ms = 10'000)
+    {
+        return probe->waitFor([&] { return shown(name); }, ms);
+    }
+    QQuickItem* item(const QString& name) { return visibleByName(probe->window()->contentItem(), name); }
+    QQuickItem* item(const char* name) { return item(QString::fromLatin1(name)); }
+
+    // Scrolls the onboarding page so that the item is in view.
+    void reveal(QQuickItem* target)
+    {
+        auto* flick = item("onboardingScroll");
+        ASSERT_TRUE(flick && target);
+        auto* content = flick->property("contentItem").value<QQuickItem*>();
+        const QPointF at = target->mapToItem(content, QPointF(0, 0));
+        const qreal maxY = std::max<qreal>(0, flick->property("contentHeight").toReal() - flick->height());
+        const qreal y = std::clamp<qreal>(at.y() - flick->height() / 3, 0, maxY);
+        flick->setProperty("contentY", y);
+        probe->settle();
+    }
+    void press(const char* name)
+    {
+        QQuickItem* target = item(name);
+        ASSERT_TRUE(target) << name;
+        reveal(target);
+        probe->click(target);
+    }
+    // Types into the input of a labelled field, a word field or a passphrase field.
+    void typeInto(const QString& field, const QString& text)
+    {
+        QQuickItem* box = item(field);
+        ASSERT_TRUE(box) << field.toStdString();
+        QQuickItem* input = visibleByName(box, QStringLiteral("onboardingFieldInput"));
+        ASSERT_TRUE(input) << field.toStdString();
+        reveal(input);
+        probe->type(input, text);
+    }
+    void typeInto(const char* field, const QString& text) { typeInto(QString::fromLatin1(field), text); }
+
+    NewVaultFlowModel* wizard()
+    {
+        QQuickItem* flow = item("newVaultFlow");
+        return flow ? qobject_cast<NewVaultFlowModel*>(flow->property("wizard").value<QObject*>()) : nullptr;
+    }
+    const OnboardingState& controllerState()
+    {
+        return t->scope->feature<OnboardingScope>().onboardingController().state();
+    }
+    QString path() { return t->scope->router().path(); }
+
+    qint64 sentCode(const QString& email)
+    {
+        qint64 code = -1;
+        for (const QJsonValue& sent : control->outbox())
+            if (sent.toObject().value(QStringLiteral("email")).toString() == email)
+                code = sent.toObject().value(QStringLiteral("code")).toString().toLongLong();
+        return code;
+    }
+
+    // ---- pictures ----
+
+    void shoot(const QString& lang, const QString& step)
+    {
+        const QString dir = QStringLiteral(TAV_SHOTS_DIR);
+        QDir().mkpath(dir);
+        const QSize sizes[] = {{1280, 900}, {700, 900}};
+        for (const ThemeMode mode : {ThemeMode::Dark, ThemeMode::Light}) {
+            test::await(t->scope->themeModeController().set(mode));
+            for (const QSize size : sizes) {
+                probe->window()->resize(size);
+                probe->settle(300);
+                if (auto* flick = item("onboardingScroll"))
+                    flick->setProperty("contentY", 0);
+                probe->settle(50);
+                const QString name = QStringLiteral("%1/%2-%3-%4-%5")
+                                         .arg(dir, lang, step, mode == ThemeMode::Dark ? "dark" : "light",
+                                              QString::number(size.width()));
+                EXPECT_TRUE(probe->grab().save(name + QStringLiteral(".png"))) << name.toStdString();
+                // A step taller than the window: its end too.
+                auto* flick = item("onboardingScroll");
+                const qreal below = flick ? flick->property("contentHeight").toReal() - flick->height() : 0;
+                if (below > 40) {
+                    flick->setProperty("contentY", below);
+                    probe->settle(50);
+                    EXPECT_TRUE(probe->grab().save(name + QStringLiteral("-end.png")));
+                    flick->setProperty("contentY", 0);
+                }
+            }
+        }
+        test::await(t->scope->themeModeController().set(ThemeMode::Dark));
+        probe->window()->resize(1280, 900);
+        probe->settle(300);
+    }
+
+    std::shared_ptr<CoreLib> core;
+    std::unique_ptr<TestScope> t;
+    std::unique_ptr<QuickProbe> probe;
+};
+
+} // namespace
+
+TEST_F(NewVaultUiTest, ANewcomerGoesFromTheEmptyDeviceToTheConfirmation)
+{
+    const QString email = QStringLiteral("nadia.%1@example.org").arg(QDateTime::currentMSecsSinceEpoch());
+    probe = std::make_unique<QuickProbe>(*t->scope);
+    t->scope->router().go(QStringLiteral("/"));
+    ASSERT_TRUE(waitShown("pathSelection"));
+    EXPECT_EQ(path(), QStringLiteral("/en/onboarding"));
+
+    // Back on the first step returns to the paths; a new start is empty.
+    press("pathSetUp");
+    ASSERT_TRUE(waitShown("wizardEmailStep"));
+    typeInto("wizardEmailField", QStringLiteral("draft@example.org"));
+    probe->click(item("onboardingBack"));
+    ASSERT_TRUE(waitShown("pathSelection"));
+    press("pathSetUp");
+    ASSERT_TRUE(waitShown("wizardEmailStep"));
+    EXPECT_EQ(wizard()->emailText(), QString());
+    EXPECT_EQ(item("newVaultSecretScreen"), nullptr);
+    shoot(QStringLiteral("en"), QStringLiteral("01-email"));
+
+    typeInto("wizardEmailField", QStringLiteral("nadia@example"));
+    press("wizardEmailContinue");
+    ASSERT_TRUE(shown("onboardingError"));
+    EXPECT_TRUE(shown("wizardEmailStep"));
+    typeInto("wizardEmailField", QStringLiteral(".org"));
+    wizard()->setEmailText(QStringLiteral("  ") + email + QStringLiteral(" "));
+    press("wizardEmailContinue");
+    ASSERT_TRUE(waitShown("wizardNameStep"));
+    shoot(QStringLiteral("en"), QStringLiteral("02-name"));
+    typeInto("wizardNameField", QStringLiteral("Nadia Karim"));
+    press("wizardNameContinue");
+
+    ASSERT_TRUE(waitShown("wizardWelcomeW1"));
+    shoot(QStringLiteral("en"), QStringLiteral("03-welcome-control"));
+    press("wizardW1Continue");
+    ASSERT_TRUE(waitShown("wizardWelcomeW2"));
+    shoot(QStringLiteral("en"), QStringLiteral("04-welcome-sections"));
+    press("wizardW2Continue");
+    ASSERT_TRUE(waitShown("wizardWelcomeW3"));
+    shoot(QStringLiteral("en"), QStringLiteral("05-welcome-delivery"));
+    press("wizardW3Continue");
+    ASSERT_TRUE(waitShown("wizardEduStep"));
+    shoot(QStringLiteral("en"), QStringLiteral("06-education"));
+
+    // The phrase: reduced motion lets the owner go on at once.
+    press("wizardEduContinue");
+    ASSERT_TRUE(waitShown("wizardDisplayStep", 20'000));
+    ASSERT_TRUE(item("newVaultSecretScreen"));
+    const QStringList phrase = controllerState().phrase.value_or(QStringList());
+    ASSERT_EQ(phrase.size(), 33);
+    EXPECT_EQ(item("wizardWordText4")->property("text").toString(), phrase[4]);
+    EXPECT_TRUE(item("wizardDisplayContinue")->isEnabled());
+    shoot(QStringLiteral("en"), QStringLiteral("07-phrase"));
+
+    // Covered while the application is in the background.
+    t->lifecycle->setState(Qt::ApplicationInactive);
+    probe->settle();
+    EXPECT_TRUE(shown("secret-screen-obscure-cover"));
+    t->lifecycle->setState(Qt::ApplicationActive);
+    probe->settle();
+    EXPECT_FALSE(shown("secret-screen-obscure-cover"));
+
+    press("wizardCopyPhrase");
+    EXPECT_EQ(t->clipboard->text(), phrase.join(u' '));
+    press("wizardToggleHidden");
+    EXPECT_EQ(item("wizardWordText4")->property("text").toString(), QStringLiteral("••••••"));
+    shoot(QStringLiteral("en"), QStringLiteral("07-phrase-hidden"));
+    press("wizardToggleHidden");
+
+    press("wizardDisplayContinue");
+    ASSERT_TRUE(waitShown("wizardVerifyStep"));
+    EXPECT_TRUE(item("newVaultSecretScreen"));
+    const QList<int> positions = wizard()->verifyPositions();
+    ASSERT_EQ(positions.size(), 3);
+    // A wrong word first, then the right ones (in capitals, as typed on paper).
+    typeInto("wizardWordField0", QStringLiteral("nope"));
+    typeInto("wizardWordField1", phrase[positions[1]].toUpper());
+    typeInto("wizardWordField2", phrase[positions[2]]);
+    EXPECT_FALSE(item("wizardVerifyButton")->isEnabled());
+    press("wizardConfirmRow");
+    ASSERT_TRUE(item("wizardVerifyButton")->isEnabled());
+    press("wizardVerifyButton");
+    ASSERT_TRUE(probe->waitFor([&] { return shown("wizardVerifyError"); }));
+    shoot(QStringLiteral("en"), QStringLiteral("08-verify-error"));
+    wizard()->setWordText(0, phrase[positions[0]]);
+    press("wizardVerifyButton");
+    ASSERT_TRUE(waitShown("wizardCodeStep", 20'000));
+    EXPECT_EQ(item("newVaultSecretScreen"), nullptr);
+    shoot(QStringLiteral("en"), QStringLiteral("09-code"));
+
+    // Back on the code step explains why the phrase cannot change.
+    probe->click(item("onboardingBack"));
+    EXPECT_TRUE(shown("wizardCodeStep"));
+    EXPECT_TRUE(shown("wizardLockedNotice"));
+    shoot(QStringLiteral("en"), QStringLiteral("09-code-locked"));
+
+    const qint64 code = sentCode(email);
+    ASSERT_GE(code, 0);
+    typeInto("wizardCodeField", QStringLiteral("%1").arg(code, 6, 10, QLatin1Char('0')));
+    EXPECT_TRUE(shown("wizardLockedNotice"));
+    press("wizardCodeVerify");
+    ASSERT_TRUE(waitShown("secureDeviceStep", 20'000));
+
+    // Back and the accepted code again: the step moves on without asking the service.
+    const qint64 verifies = control->count(QStringLiteral("POST"), QStringLiteral("/api/v1/signup/verify"));
+    probe->click(item("onboardingBack"));
+    ASSERT_TRUE(waitShown("wizardCodeStep"));
+    press("wizardCodeVerify");
+    ASSERT_TRUE(waitShown("secureDeviceStep", 20'000));
+    EXPECT_EQ(control->count(QStringLiteral("POST"), QStringLiteral("/api/v1/signup/verify")), verifies);
+
+    // The device passphrase: no chip on this platform, the meter from the first character.
+    EXPECT_FALSE(item("secureDeviceBiometricSwitch")->isEnabled());
+    EXPECT_FALSE(shown("secureDeviceStrength"));
+    shoot(QStringLiteral("en"), QStringLiteral("10-secure"));
+    QQuickItem* passphrase = visibleByName(item("secureDevicePassphrase"), QStringLiteral("onboardingFieldInput"));
+    QQuickItem* confirmation = visibleByName(item("secureDeviceConfirmation"), QStringLiteral("onboardingFieldInput"));
+    ASSERT_TRUE(passphrase && confirmation);
+    reveal(passphrase);
+    probe->type(passphrase, QStringLiteral("short1"));
+    EXPECT_TRUE(shown("secureDeviceStrength"));
+    press("secureDeviceSubmit");
+    ASSERT_TRUE(probe->waitFor([&] { return shown("secureDeviceError"); }));
+    shoot(QStringLiteral("en"), QStringLiteral("10-secure-error"));
+    item("secureDevicePassphrase")->setProperty("text", kPassphrase);
+    item("secureDeviceConfirmation")->setProperty("text", kPassphrase);
+    EXPECT_TRUE(shown("secureDeviceError")) << "the error stays until a submission passes";
+    press("secureDeviceSubmit");
+    ASSERT_TRUE(probe->waitFor([&] { return path() == QStringLiteral("/en/onboarding/done"); }, 20'000)) << path().toStdString();
+    EXPECT_TRUE(controllerState().done);
+    EXPECT_TRUE(t->scope->feature<OnboardingScope>().isOnboarded());
+
+    // The confirmation, the tour, and the vault, locked until the owner signs in.
+    ASSERT_TRUE(waitShown("confirmationEnterButton"));
+    probe->click(item("confirmationEnterButton"));
+    ASSERT_TRUE(probe->waitFor([&] { return path() == QStringLiteral("/en/onboarding-carousel"); }));
+    for (int slide = 0; slide < 8 && path() != QStringLiteral("/en/vault"); ++slide) {
+        ASSERT_TRUE(waitShown("carouselNext"));
+        probe->click(item("carouselNext"));
+        probe->settle(400);
+    }
+    ASSERT_EQ(path(), QStringLiteral("/en/vault"));
+    ASSERT_TRUE(waitShown("vaultLockedView"));
+    probe->click(item("vaultLockedSignIn"));
+    ASSERT_TRUE(waitShown("signInPassphrase"));
+    probe->type(visibleByName(item("signInPassphrase"), QStringLiteral("onboardingFieldInput")), kPassphrase);
+    probe->click(item("signInUnlock"));
+    ASSERT_TRUE(probe->waitFor([&] { return !t->scope->feature<AuthScope>().session().isLocked(); }, 20'000));
+    ASSERT_TRUE(probe->waitFor([&] { return path() == QStringLiteral("/en/vault") && !shown("vaultLockedView"); }))
+        << path().toStdString();
+    ASSERT_TRUE(probe->waitFor([&] { return item("userName") && item("userName")->property("text") == "Nadia"; }))
+        << (item("userName") ? item("userName")->property("text").toString().toStdString() : "no user card");
+}
+
+
+TEST_F(NewVaultUiTest, ArabicPagesAreMirroredAndThePhraseStillReadsLeftToRight)
+{
+    const QString email = QStringLiteral("salma.%1@example.org").arg(QDateTime::currentMSecsSinceEpoch());
+    const QString ar = QStringLiteral("ar");
+    probe = std::make_unique<QuickProbe>(*t->scope);
+    t->scope->router().go(QStringLiteral("/ar/onboarding"));
+    ASSERT_TRUE(waitShown("pathSelection"));
+    press("pathSetUp");
+    ASSERT_TRUE(waitShown("wizardEmailStep"));
+    shoot(ar, QStringLiteral("01-email"));
+    typeInto("wizardEmailField", email);
+    press("wizardEmailContinue");
+    ASSERT_TRUE(waitShown("wizardNameStep"));
+    typeInto("wizardNameField", QStringLiteral("سلمى"));
+    shoot(ar, QStringLiteral("02-name"));
+    press("wizardNameContinue");
+    ASSERT_TRUE(waitShown("wizardWelcomeW1"));
+    shoot(ar, QStringLiteral("03-welcome-control"));
+    press("wizardW1Continue");
+    ASSERT_TRUE(waitShown("wizardWelcomeW2"));
+    // Four to a row, the first at the right edge.
+    const qreal tile0 = item("wizardSectionTile0")->mapToScene({0, 0}).x();
+    const qreal tile1 = item("wizardSectionTile1")->mapToScene({0, 0}).x();
+    const qreal tile4 = item("wizardSectionTile4")->mapToScene({0, 0}).x();
+    EXPECT_GT(tile0, tile1);
+    EXPECT_EQ(tile4, tile0);
+    shoot(ar, QStringLiteral("04-welcome-sections"));
+    press("wizardW2Continue");
+    ASSERT_TRUE(waitShown("wizardWelcomeW3"));
+    shoot(ar, QStringLiteral("05-welcome-delivery"));
+    press("wizardW3Continue");
+    ASSERT_TRUE(waitShown("wizardEduStep"));
+    shoot(ar, QStringLiteral("06-education"));
+    press("wizardEduContinue");
+    ASSERT_TRUE(waitShown("wizardDisplayStep", 20'000));
+    // The phrase keeps its reading order: 1, 2, 3 from left to right.
+    const qreal word0 = item("wizardWord0")->mapToScene({0, 0}).x();
+    const qreal word1 = item("wizardWord1")->mapToScene({0, 0}).x();
+    const qreal word2 = item("wizardWord2")->mapToScene({0, 0}).x();
+    const qreal word3 = item("wizardWord3")->mapToScene({0, 0}).x();
+    EXPECT_LT(word0, word1);
+    EXPECT_LT(word1, word2);
+    EXPECT_EQ(word3, word0);
+    shoot(ar, QStringLiteral("07-phrase"));
+    press("wizardDisplayContinue");
+    ASSERT_TRUE(waitShown("wizardVerifyStep"));
+    const QStringList phrase = controllerState().phrase.value_or(QStringList());
+    const QList<int> positions = wizard()->verifyPositions();
+    ASSERT_EQ(phrase.size(), 33);
+    for (int i = 0; i < 3; ++i)
+        typeInto(QStringLiteral("wizardWordField%1").arg(i), phrase[positions[i]]);
+    press("wizardConfirmRow");
+    shoot(ar, QStringLiteral("08-verify"));
+    press("wizardVerifyButton");
+    ASSERT_TRUE(waitShown("wizardCodeStep", 20'000));
+    probe->click(item("onboardingBack"));
+    ASSERT_TRUE(shown("wizardLockedNotice"));
+    shoot(ar, QStringLiteral("09-code-locked"));
+    typeInto("wizardCodeField", QStringLiteral("%1").arg(sentCode(email), 6, 10, QLatin1Char('0')));
+    press("wizardCodeVerify");
+    ASSERT_TRUE(waitShown("secureDeviceStep", 20'000));
+    item("secureDevicePassphrase")->setProperty("text", QStringLiteral("abcdefghijkl"));
+    press("secureDeviceSubmit");
+    ASSERT_TRUE(probe->waitFor([&] { return shown("secureDeviceError"); }));
+    shoot(ar, QStringLiteral("10-secure-error"));
+    item("secureDevicePassphrase")->setProperty("text", kPassphrase);
+    item("secureDeviceConfirmation")->setProperty("text", kPassphrase);
+    press("secureDeviceSubmit");
+    ASSERT_TRUE(probe->waitFor([&] { return path() == QStringLiteral("/ar/onboarding/done"); }, 20'000))
+        << path().toStdString();
+}

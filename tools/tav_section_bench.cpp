@@ -1,0 +1,169 @@
+// Section page benchmark: the time from Router::go() to the first frame that
+// shows the cards of a section holding 1,000 entries, offscreen. Each run
+// starts from a new session, so the section's entries are read again, and
+// from another page, so the section page is built anew.
+//
+//   tav_section_bench [Google Benchmark options]
+#include "app/app_scope.h"
+#include "app/router/router.h"
+#include "app/startup.h"
+#include "features/auth/auth_scope.h"
+#include "features/vault/vault_scope.h"
+#include "l10n/l10n.h"
+#include "platform/preference_store.h"
+#include "prefs/preferences.h"
+#include "support/manual_clock.h"
+#include "support/memory_vault_repository.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+constexpr int kEntries = 1000;
+const QString kSection = QStringLiteral("assets-digital-access");
+
+bool showsACard(QQuickItem* item)
+{
+    if (!item || !item->isVisible())
+        return false;
+    if (item->objectName() == u"sectionEntryCard" && item->width() > 0)
+        return true;
+    for (QQuickItem* child : item->childItems())
+        if (showsACard(child))
+            return true;
+    return false;
+}
+
+QList<tav::VaultEntry> manyEntries(std::int64_t nowMicros)
+{
+    QList<tav::VaultEntry> entries;
+    for (int i = 0; i < kEntries; ++i) {
+        tav::VaultEntry entry;
+        entry.id = QStringLiteral("00000000-0000-4000-8000-%1").arg(i, 12, 10, QLatin1Char('0'));
+        entry.sectionId = kSection;
+        entry.schemaSlug = QStringLiteral("edit-asset-entry");
+        entry.title = QStringLiteral("Account number %1").arg(i);
+        entry.data.insert(QStringLiteral("assetCategory"), QStringLiteral("Bank account"));
+        entry.data.insert(QStringLiteral("notes"), QStringLiteral("Statement arrives monthly."));
+        if (i % 3 == 0)
+            entry.attachments.append({QStringLiteral("a-%1").arg(i), QStringLiteral("statement.pdf"), 1024, std::nullopt});
+        entry.createdAt = entry.updatedAt = tav::LocalDateTime::fromEpochMicros(nowMicros - std::int64_t(i) * 60'000'000);
+        entries.append(entry);
+    }
+    return entries;
+}
+
+struct World {
+    QTemporaryDir dir;
+    std::unique_ptr<tav::AppScope> scope;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QQuickWindow* window = nullptr;
+    std::shared_ptr<tav::VaultRepositorySeam> seam = std::make_shared<tav::VaultRepositorySeam>();
+
+    World()
+    {
+        tav::AppScopeOptions options;
+        auto clock = std::make_shared<tav::ManualClock>(1'765'800'000'000);
+        options.clock = clock;
+        options.reduceMotion = true;
+        QHash<QString, tav::PreferenceStore::Value> values{{tav::PrefKeys::themeMode, QStringLiteral("dark")},
+                                                           {tav::PrefKeys::locale, QStringLiteral("en")}};
+        scope = std::make_unique<tav::AppScope>(
+            tav::PreferenceStore::fromValues(dir.filePath(QStringLiteral("preferences.json")), std::move(values)), options);
+        const QList<tav::VaultEntry> entries = manyEntries(clock->nowMicros());
+        seam->make = [entries, clock](const tav::VaultSessionUnlocked&) {
+            return std::make_shared<tav::MemoryVaultRepository>(entries, clock);
+        };
+        scope->registry().provide<tav::VaultRepositorySeam>([s = seam]() -> tav::VaultRepositorySeam& { return *s; });
+        unlock();
+
+        engine = std::make_unique<QQmlApplicationEngine>();
+        scope->attachTo(*engine);
+        engine->setInitialProperties({{QStringLiteral("reducedMotion"), true},
+                                      {QStringLiteral("initialRoute"), QStringLiteral("/en/vault/quick-add-items")}});
+        tav::loadRootView(*engine);
+        window = engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine->rootObjects().first());
+        if (window) {
+            window->resize(1280, 900);
+            window->show();
+        }
+    }
+    void unlock()
+    {
+        scope->feature<tav::AuthScope>().session().unlock(QStringLiteral("bench"), QStringLiteral("bench"),
+                                                          std::make_shared<tav::OwnerKeyMaterial>());
+    }
+    void settle(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+};
+
+World* g_world = nullptr;
+
+void SectionOf1000_GoToFirstFrame(benchmark::State& state)
+{
+    World& world = *g_world;
+    tav::Router& router = world.scope->router();
+    for (auto _ : state) {
+        // From another page and a new session: nothing of the section is kept.
+        router.go(QStringLiteral("/en/vault/quick-add-items"));
+        world.scope->feature<tav::AuthScope>().session().signOut();
+        world.unlock();
+        world.settle(50);
+
+        bool framed = false;
+        const auto connection = QObject::connect(world.window, &QQuickWindow::frameSwapped, [&] {
+            if (showsACard(world.window->contentItem()))
+                framed = true;
+        });
+        QElapsedTimer timer;
+        timer.start();
+        router.go(QStringLiteral("/en/vault/") + kSection);
+        while (!framed) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            if (timer.elapsed() > 10'000) {
+                state.SkipWithError("the section's cards never showed");
+                break;
+            }
+        }
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        QObject::disconnect(connection);
+    }
+    state.counters["entries"] = kEntries;
+}
+BENCHMARK(SectionOf1000_GoToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    World world;
+    if (!world.window) {
+        std::fprintf(stderr, "tav_section_bench: the root view failed to load\n");
+        return 1;
+    }
+    world.settle(300);
+    g_world = &world;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
