@@ -270,6 +270,22 @@ TEST(InboxHome, DefaultMessageAndDateFollowTheLanguage)
     EXPECT_EQ(visibleByName(a, QStringLiteral("ownerCardRelationship"))->property("text").toString(), QStringLiteral("Fille"));
 }
 
+TEST(InboxHome, ArabicMirrorsThePage)
+{
+    InboxApp app(fixture(QStringLiteral("inbox_two_owners.json")), {1280, 2600});
+    app.go(QStringLiteral("/ar/inbox"));
+    const auto left = [&](const char* name) { return app.visible(QString::fromLatin1(name))->mapToScene({0, 0}).x(); };
+    const auto right = [&](const char* name) {
+        QQuickItem* item = app.visible(QString::fromLatin1(name));
+        return item->mapToScene({item->width(), 0}).x();
+    };
+    // The account menu at the start of the row is on the left; the initials
+    // square of a card at its right end, the title to its left.
+    EXPECT_LT(right("inboxMenuButton"), left("inboxBannerEyebrow"));
+    EXPECT_LT(right("ownerCardName"), left("ownerCardInitials"));
+    EXPECT_EQ(app.text(QStringLiteral("inboxHomeStatus")), QStringLiteral("أنت حاليًا مستفيد في خزنتين."));
+}
+
 TEST(InboxHome, AnEntryOpensToItsDetailsInTheirOrder)
 {
     QJsonObject state = invitedBy(QStringLiteral("Mary"), 1);

@@ -78,6 +78,8 @@ PremiumCard {
                 TavTextButton {
                     objectName: "deliveredEntryToggle_" + tile.entry.id
                     label: tile.open ? L10n.tr.inboxEntryHide : L10n.tr.inboxEntryOpen
+                    // Names the entry, since every tile has such a button.
+                    Accessible.name: label + " " + tile.entry.title
                     onClicked: tile.open = !tile.open
                 }
             }
