@@ -96,12 +96,12 @@ TEST(InboxText, GreetingNameIsTheTextBeforeTheFirstSpace)
 
 TEST(InboxText, InvitationDateInTheLongFormOfEachLanguage)
 {
-    // Noon in UTC stays on the same day in every time zone within twelve hours.
-    const QString noon = QStringLiteral("2025-03-05T12:00:00.000Z");
-    EXPECT_EQ(longInviteDate(noon, QStringLiteral("en")), QStringLiteral("March 5, 2025"));
-    EXPECT_EQ(longInviteDate(noon, QStringLiteral("fr")), QStringLiteral("5 mars 2025"));
-    EXPECT_EQ(longInviteDate(noon, QStringLiteral("es")), QStringLiteral("5 de marzo de 2025"));
-    EXPECT_EQ(longInviteDate(noon, QStringLiteral("ar")), QStringLiteral("٥ مارس ٢٠٢٥"));
+    // The same day in local time wherever the clock is between UTC-10 and UTC+13.
+    const QString iso = QStringLiteral("2025-03-05T10:00:00.000Z");
+    EXPECT_EQ(longInviteDate(iso, QStringLiteral("en")), QStringLiteral("March 5, 2025"));
+    EXPECT_EQ(longInviteDate(iso, QStringLiteral("fr")), QStringLiteral("5 mars 2025"));
+    EXPECT_EQ(longInviteDate(iso, QStringLiteral("es")), QStringLiteral("5 de marzo de 2025"));
+    EXPECT_EQ(longInviteDate(iso, QStringLiteral("ar")), QStringLiteral("٥ مارس ٢٠٢٥"));
     EXPECT_EQ(longInviteDate(QStringLiteral("soon"), QStringLiteral("en")), QStringLiteral("soon"));
     EXPECT_EQ(longInviteDate(QString(), QStringLiteral("en")), QString());
 }
