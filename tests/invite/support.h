@@ -11,6 +11,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace tav::test {
@@ -60,10 +62,21 @@ struct InboxPage {
         item->setProperty("text", text);
         probe.settle();
     }
+    // Scrolls the page until the item is in the window, then clicks it.
     void click(const QString& objectName)
     {
         QQuickItem* item = visible(objectName);
         ASSERT_NE(item, nullptr) << "nothing visible named " << objectName.toStdString();
+        for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+            if (!up->inherits("QQuickFlickable"))
+                continue;
+            QQuickItem* content = up->property("contentItem").value<QQuickItem*>();
+            const qreal top = item->mapToItem(content, QPointF(0, 0)).y();
+            const qreal most = std::max<qreal>(0, up->property("contentHeight").toReal() - up->height());
+            up->setProperty("contentY", std::clamp<qreal>(top - up->height() / 3, 0, most));
+            probe.settle();
+            break;
+        }
         probe.click(item);
         probe.settle();
     }

@@ -199,7 +199,7 @@ Item {
                         Layout.alignment: Qt.AlignRight
                         iconName: "save"
                         label: L10n.tr.inboxProfileSaveContact
-                        action: screen.hasViewer ? () => screen.saveContact() : null
+                        pressAction: screen.hasViewer ? () => screen.saveContact() : null
                     }
                 }
             }
@@ -340,6 +340,7 @@ Item {
                             }
                             Text {
                                 id: showText
+                                objectName: "inboxProfileShowPasswordsLabel"
                                 text: screen.showPasswords ? L10n.tr.inboxProfileHidePasswords : L10n.tr.inboxProfileShowPasswords
                                 textFormat: Text.PlainText
                                 font.pixelSize: 13
@@ -352,7 +353,7 @@ Item {
                         objectName: "inboxProfileUpdatePassword"
                         iconName: "save"
                         label: L10n.tr.inboxProfileUpdatePassword
-                        action: screen.pwOk ? () => screen.savePassword() : null
+                        pressAction: screen.pwOk ? () => screen.savePassword() : null
                     }
                 }
                 TavFieldError {
@@ -379,7 +380,7 @@ Item {
                     objectName: "inboxProfileNotifDelivery"
                     label: L10n.tr.inboxProfileNotifDelivery
                     detail: L10n.tr.inboxProfileNotifDeliveryText
-                    checked: screen.newDelivery
+                    on: screen.newDelivery
                     onChoose: value => screen.setChoice("newDelivery", value)
                 }
                 Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: TavTheme.palette.borderSubtle }
@@ -387,7 +388,7 @@ Item {
                     objectName: "inboxProfileNotifOwner"
                     label: L10n.tr.inboxProfileNotifOwner
                     detail: L10n.tr.inboxProfileNotifOwnerText
-                    checked: screen.ownerActivity
+                    on: screen.ownerActivity
                     onChoose: value => screen.setChoice("ownerActivity", value)
                 }
                 Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: TavTheme.palette.borderSubtle }
@@ -395,7 +396,7 @@ Item {
                     objectName: "inboxProfileNotifProduct"
                     label: L10n.tr.inboxProfileNotifProduct
                     detail: L10n.tr.inboxProfileNotifProductText
-                    checked: screen.productUpdates
+                    on: screen.productUpdates
                     onChoose: value => screen.setChoice("productUpdates", value)
                 }
             }
@@ -476,11 +477,11 @@ Item {
         id: pill
         property string label
         property string iconName
-        property var action: null
-        enabled: typeof action === "function"
+        property var pressAction: null
+        enabled: typeof pressAction === "function"
         implicitWidth: pillRow.implicitWidth + 36
         implicitHeight: 40
-        onClicked: if (typeof action === "function") action()
+        onClicked: if (typeof pressAction === "function") pressAction()
         Accessible.name: label
         contentItem: Item {
             RowLayout {
@@ -521,23 +522,23 @@ Item {
         id: row
         property string label
         property string detail
-        property bool checked
+        property bool on
         signal choose(bool value)
         Layout.fillWidth: true
         topPadding: 8
         bottomPadding: 8
         implicitHeight: implicitContentHeight + topPadding + bottomPadding
         focusRadius: 12
-        onClicked: row.choose(!row.checked)
+        onClicked: row.choose(!row.on)
         Accessible.role: Accessible.CheckBox
-        Accessible.checked: row.checked
+        Accessible.checked: row.on
         Accessible.name: row.label
         contentItem: RowLayout {
             spacing: 12
             CheckBox {
                 objectName: row.objectName + "Box"
                 Layout.alignment: Qt.AlignTop
-                checked: row.checked
+                checked: row.on
                 onToggled: row.choose(checked)
             }
             ColumnLayout {
