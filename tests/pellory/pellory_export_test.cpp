@@ -60,10 +60,7 @@ struct Business {
           }())
     {
     }
-    BusinessPart part()
-    {
-        return buildPelloryVaultExport(t.scope->preferences(), t.scope->feature<InboxScope>().demoSurface().state());
-    }
+    BusinessPart part() { return buildPelloryVaultExport(t.scope->registry()); }
 
     TestScope t;
 };

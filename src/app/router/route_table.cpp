@@ -416,7 +416,6 @@ const QList<PendingPage>& pendingPages()
         pending("WitnessVoteScreen", "routeTitleConfirmPassing", "how_to_vote"),
         pending("ReleaseWindowScreen", "routeTitleReleaseWindow", "schedule"),
         pending("DeliverySimulationScreen", "routeTitleDeliveryPreview", "send"),
-        pending("InboxHomeScreen", "routeTitleInbox", "inbox"),
         // The assistant and notifications.
         pending("AssistantScreen", "routeTitleAssistant", "smart_toy"),
         pending("NotificationsScreen", "routeTitleNotifications", "notifications_none"),

@@ -1,6 +1,8 @@
 #include "features/vault/data/export/pellory_export.h"
 
-#include "features/inbox/data/demo_surface.h"
+#include "core/scope_registry.h"
+#include "features/inbox/data/demo_surface_controller.h"
+#include "features/inbox/inbox_scope.h"
 #include "features/pellory/data/business_wizard_draft.h"
 #include "features/pellory/pellory_sections.h"
 #include "platform/preference_store.h"
@@ -33,6 +35,11 @@ BusinessPart buildPelloryVaultExport(const PreferenceStore& preferences, const D
     part["deliveryRules"] = state.pelloryDelivery->toJson();
     part["sections"] = std::move(sections);
     return part;
+}
+
+BusinessPart buildPelloryVaultExport(ScopeRegistry& scope)
+{
+    return buildPelloryVaultExport(scope.get<PreferenceStore>(), scope.get<InboxScope>().demoSurface().state());
 }
 
 } // namespace tav

@@ -5,6 +5,7 @@
 namespace tav {
 
 class PreferenceStore;
+class ScopeRegistry;
 struct DemoSurfaceState;
 
 // The business part of an export, keys in this order: "format"
@@ -16,5 +17,8 @@ struct DemoSurfaceState;
 // as plain JSON; a section whose draft is absent, empty or not JSON is left
 // out. Only reads.
 BusinessPart buildPelloryVaultExport(const PreferenceStore& preferences, const DemoSurfaceState& state);
+// The business part of the running application: its preference store and the
+// customer-surface store's current state; what an export is handed.
+BusinessPart buildPelloryVaultExport(ScopeRegistry& scope);
 
 } // namespace tav
