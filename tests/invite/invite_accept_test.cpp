@@ -1,5 +1,6 @@
 // The invitation acceptance page: its lookup and choice of view in C++, and
 // on screen the form's errors, the quote block and the views by status.
+#include "design/snack_messenger.h"
 #include "features/inbox/data/demo_surface_controller.h"
 #include "features/inbox/inbox_pages.h"
 #include "features/inbox/inbox_scope.h"
@@ -240,21 +241,36 @@ TEST(InviteAcceptPage, AnInvitationExpiredByTimeWritesNothing)
     EXPECT_EQ(page.stored(sessionSideKey), std::nullopt);
 }
 
+// As a new invitee would: open the link, fill the form, land in the inbox,
+// open the link again, sign out from the banner.
 TEST(InviteAcceptPage, SigningUpRegistersTheRecipientAndOpensTheInbox)
 {
     InboxPage page(docWith({invitationJson("tok", "r-1", "sent", kFuture)}));
+    SnackMessenger& snacks = page.t.scope->registry().get<SnackMessenger>();
+    QStringList notices;
+    QObject::connect(&snacks, &SnackMessenger::changed, &snacks, [&] {
+        if (snacks.showing())
+            notices.append(snacks.current().title);
+    });
     page.go(QStringLiteral("/en/invite/tok"));
     page.probe.type(page.visible(QStringLiteral("inviteNameInput")), QStringLiteral("Typed Name"));
     page.probe.type(page.visible(QStringLiteral("invitePasswordInput")), QStringLiteral("correct horse"));
     page.probe.type(page.visible(QStringLiteral("inviteConfirmInput")), QStringLiteral("correct horse"));
     page.click(QStringLiteral("inviteSubmit"));
     EXPECT_EQ(page.router().location(), "/en/inbox");
+    page.probe.settle(100);
+    // The greeting takes the stored name's first word, not the typed one.
+    EXPECT_EQ(page.text(QStringLiteral("inboxHomeGreeting")), "Welcome, Lina.");
+    for (int i = 0; i < 5; ++i)
+        page.t.clock->advanceMs(SnackMessenger::kSnackShowFor.count());
+    EXPECT_EQ(notices, QStringList{"Lina Haddad has registered as your beneficiary"});
 
     DemoSurfaceController& store = page.t.scope->feature<InboxScope>().demoSurface();
     EXPECT_EQ(store.state().recipientInvitations[0]->status, QStringLiteral("registered"));
     EXPECT_EQ(store.state().activeBeneficiaryViewerId, QStringLiteral("r-1"));
     ASSERT_EQ(store.state().ownerNotifications.size(), 1);
     EXPECT_EQ(store.state().ownerNotifications[0]->type, QStringLiteral("beneficiary_registered"));
+    EXPECT_TRUE(store.state().ownerNotifications[0]->read);
     EXPECT_EQ(page.stored(sessionSideKey), QStringLiteral("beneficiary"));
     // Neither the typed name nor the password reached the store or the preferences.
     const QStringList keys = page.t.reopen()->keys();
@@ -270,4 +286,13 @@ TEST(InviteAcceptPage, SigningUpRegistersTheRecipientAndOpensTheInbox)
     EXPECT_EQ(shownView(page), "ready");
     page.click(QStringLiteral("inviteReadyOpen"));
     EXPECT_EQ(page.router().location(), "/en/inbox");
+    page.probe.settle(100);
+    EXPECT_EQ(notices.size(), 1);
+
+    page.click(QStringLiteral("inboxMenuButton"));
+    page.click(QStringLiteral("inboxMenu_signOut"));
+    page.probe.settle(200);
+    EXPECT_EQ(page.router().location(), "/en/onboarding");
+    page.go(QStringLiteral("/en/vault"));
+    EXPECT_TRUE(page.shows(QStringLiteral("vaultLockedView")));
 }

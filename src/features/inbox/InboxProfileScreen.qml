@@ -96,7 +96,10 @@ Item {
             width: Math.min(896, flick.width) - 48
             spacing: 20
 
-            // BANNER
+            InboxBanner {
+                Layout.fillWidth: true
+                locale: screen.locale
+            }
 
             ColumnLayout {
                 Layout.fillWidth: true

@@ -31,7 +31,7 @@ Item {
         target: InboxPages
         function onInvitationsChanged() {
             screen.invitation = InboxPages.invitation(screen.token, screen.locale);
-            if (screen.attempted && formLoader.item)
+            if (screen.attempted && formLoader.item && typeof formLoader.item.check === "function")
                 formLoader.item.check();
         }
     }
