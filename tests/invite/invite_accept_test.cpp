@@ -7,6 +7,7 @@
 #include "features/inbox/session_side.h"
 #include "support.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace tav;
@@ -295,4 +296,32 @@ TEST(InviteAcceptPage, SigningUpRegistersTheRecipientAndOpensTheInbox)
     EXPECT_EQ(page.router().location(), "/en/onboarding");
     page.go(QStringLiteral("/en/vault"));
     EXPECT_TRUE(page.shows(QStringLiteral("vaultLockedView")));
+}
+
+// Pictures of the sign-up form after a press with errors, which no route
+// alone shows: build/shots/inbox/.
+TEST(InviteAcceptPictures, FormWithErrors)
+{
+    QDir().mkpath(QStringLiteral(TAV_SHOTS_DIR));
+    for (const QSize size : {QSize(1280, 900), QSize(700, 900)}) {
+        for (const char* theme : {"dark", "light"}) {
+            for (const char* locale : {"en", "ar"}) {
+                QHash<QString, PreferenceStore::Value> prefs = docWith({invitationJson(
+                    "tok", "r-1", "sent", kFuture,
+                    QStringLiteral(R"("I want you to know I have set you up as my executor on Testavia. Please accept when you can.")"))});
+                prefs.insert(PrefKeys::themeMode, QString::fromLatin1(theme));
+                InboxPage page(prefs, size);
+                page.go(QStringLiteral("/%1/invite/tok").arg(QLatin1String(locale)));
+                page.setText(QStringLiteral("invitePasswordInput"), QStringLiteral("short"));
+                page.setText(QStringLiteral("inviteConfirmInput"), QStringLiteral("shorter"));
+                page.click(QStringLiteral("inviteSubmit"));
+                const QString path = QStringLiteral(TAV_SHOTS_DIR "/invite_errors_%1_%2x%3_%4.png")
+                                         .arg(QLatin1String(locale))
+                                         .arg(size.width())
+                                         .arg(size.height())
+                                         .arg(QLatin1String(theme));
+                EXPECT_TRUE(page.probe.grab().save(path)) << path.toStdString();
+            }
+        }
+    }
 }

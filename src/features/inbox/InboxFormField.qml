@@ -19,6 +19,11 @@ ColumnLayout {
     // "email", "phone" or "" for plain text.
     property string keyboardType
     readonly property Item input: line
+    // Addresses and numbers are laid out left to right in every language; the
+    // box keeps the page's start edge for them by hand.
+    readonly property bool leftToRight: keyboardType === "email" || keyboardType === "phone"
+    readonly property bool mirrored: LayoutMirroring.enabled
+    readonly property real iconSide: iconName !== "" ? 44 : 16
     signal edited(string text)
 
     spacing: 6
@@ -33,15 +38,19 @@ ColumnLayout {
         Layout.fillWidth: true
         implicitWidth: 200
         implicitHeight: DesignRules.fieldHeight
-        leftPadding: root.iconName !== "" ? 44 : 16
-        rightPadding: 16
+        LayoutMirroring.enabled: root.leftToRight ? false : root.mirrored
+        LayoutMirroring.childrenInherit: true
+        // With mirroring off, the start edge is the right one in a mirrored page.
+        readonly property bool startsRight: root.leftToRight && root.mirrored
+        leftPadding: startsRight ? 16 : root.iconSide
+        rightPadding: startsRight ? root.iconSide : 16
         topPadding: 12
         bottomPadding: 12
         font.pixelSize: 14
         color: TavTheme.palette.text
         selectionColor: TavTheme.alpha(TavTheme.palette.gold, 0.35)
         selectedTextColor: TavTheme.palette.text
-        horizontalAlignment: TextInput.AlignLeft
+        horizontalAlignment: line.startsRight ? TextInput.AlignRight : TextInput.AlignLeft
         verticalAlignment: TextInput.AlignVCenter
         hoverEnabled: true
         readOnly: root.readOnly
@@ -59,13 +68,14 @@ ColumnLayout {
             name: root.iconName
             size: 18
             color: TavTheme.palette.textMuted
-            x: 16
+            x: line.startsRight ? line.width - 16 - width : 16
             anchors.verticalCenter: parent.verticalCenter
         }
         TavInputHint {
             x: line.leftPadding
             width: line.width - line.leftPadding - line.rightPadding
             anchors.verticalCenter: parent.verticalCenter
+            horizontalAlignment: line.startsRight ? Text.AlignRight : Text.AlignLeft
             visible: line.length === 0 && line.preeditText === ""
             text: root.hint
         }

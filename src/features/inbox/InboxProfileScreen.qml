@@ -505,17 +505,24 @@ Item {
                 }
             }
         }
-        background: Rectangle {
-            radius: height / 2
-            gradient: pill.enabled ? goldGradient : null
-            color: "transparent"
-            border.width: pill.enabled ? 0 : 1
-            border.color: TavTheme.palette.border
-            Gradient {
-                id: goldGradient
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: TavTheme.palette.gold }
-                GradientStop { position: 1; color: TavTheme.palette.goldSecondary }
+        background: Item {
+            Rectangle {
+                anchors.fill: parent
+                visible: !pill.enabled
+                radius: height / 2
+                color: "transparent"
+                border.width: 1
+                border.color: TavTheme.palette.border
+            }
+            Rectangle {
+                anchors.fill: parent
+                visible: pill.enabled
+                radius: height / 2
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: TavTheme.palette.gold }
+                    GradientStop { position: 1; color: TavTheme.palette.goldSecondary }
+                }
             }
         }
     }
