@@ -40,8 +40,8 @@ ColumnLayout {
         implicitHeight: DesignRules.fieldHeight
         LayoutMirroring.enabled: root.leftToRight ? false : root.mirrored
         LayoutMirroring.childrenInherit: true
-        // With mirroring off, the start edge is the right one in a mirrored page.
-        readonly property bool startsRight: root.leftToRight && root.mirrored
+        // Paddings and the icon's x are not mirrored by the layout: place them by hand.
+        readonly property bool startsRight: root.mirrored
         leftPadding: startsRight ? 16 : root.iconSide
         rightPadding: startsRight ? root.iconSide : 16
         topPadding: 12
@@ -50,7 +50,7 @@ ColumnLayout {
         color: TavTheme.palette.text
         selectionColor: TavTheme.alpha(TavTheme.palette.gold, 0.35)
         selectedTextColor: TavTheme.palette.text
-        horizontalAlignment: line.startsRight ? TextInput.AlignRight : TextInput.AlignLeft
+        horizontalAlignment: root.leftToRight && root.mirrored ? TextInput.AlignRight : TextInput.AlignLeft
         verticalAlignment: TextInput.AlignVCenter
         hoverEnabled: true
         readOnly: root.readOnly
@@ -75,7 +75,7 @@ ColumnLayout {
             x: line.leftPadding
             width: line.width - line.leftPadding - line.rightPadding
             anchors.verticalCenter: parent.verticalCenter
-            horizontalAlignment: line.startsRight ? Text.AlignRight : Text.AlignLeft
+            horizontalAlignment: root.leftToRight && root.mirrored ? Text.AlignRight : Text.AlignLeft
             visible: line.length === 0 && line.preeditText === ""
             text: root.hint
         }
