@@ -6,6 +6,7 @@
 #include "features/inbox/inbox_scope.h"
 #include "support.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -261,5 +262,20 @@ TEST(InboxProfilePage, ThePasswordGridTakesThreeColumnsFrom768)
         ASSERT_NE(grid, nullptr);
         EXPECT_EQ(grid->property("columns").toInt(), columns) << width;
         EXPECT_EQ(grid->property("columns").toInt() == 3, grid->width() >= 768) << grid->width();
+    }
+}
+
+// A picture of the confirmation after a contact save: build/shots/inbox/.
+TEST(InboxProfilePictures, ContactSavedConfirmation)
+{
+    QDir().mkpath(QStringLiteral(TAV_SHOTS_DIR));
+    for (const char* locale : {"en", "ar"}) {
+        ProfilePage page;
+        page.go(QStringLiteral("/%1/inbox/profile").arg(QLatin1String(locale)));
+        page.setText(QStringLiteral("inboxProfilePhoneInput"), QStringLiteral("+44 20 7946 0000"));
+        page.click(QStringLiteral("inboxProfileSaveContact"));
+        page.probe.settle(100);
+        const QString path = QStringLiteral(TAV_SHOTS_DIR "/profile_saved_%1.png").arg(QLatin1String(locale));
+        EXPECT_TRUE(page.probe.grab().save(path)) << path.toStdString();
     }
 }
