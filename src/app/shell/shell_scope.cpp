@@ -23,6 +23,7 @@ ShellSources shellSources(ScopeRegistry& scope)
             ids.append(notification->id);
         return ids;
     };
+    sources.activityWatcher = QUrl(QStringLiteral("qrc:/Testavia/features/inbox/ShellOwnerActivity.qml"));
     return sources;
 }
 

@@ -10,3 +10,23 @@ list(APPEND APP_CPP
   features/inbox/data/demo_surface_qml.h features/inbox/data/demo_surface_qml.cpp
   features/inbox/data/inbox_providers.h features/inbox/data/inbox_providers.cpp
 )
+list(APPEND APP_CPP
+  features/inbox/inbox_home.h features/inbox/inbox_home.cpp
+  features/inbox/owner_activity_watcher.h features/inbox/owner_activity_watcher.cpp
+)
+list(APPEND APP_QML
+  features/inbox/InboxHomeScreen.qml
+  features/inbox/InboxBanner.qml
+  features/inbox/WelcomeViralCard.qml
+  features/inbox/OwnerCard.qml
+  features/inbox/ShellOwnerActivity.qml
+)
+# The invitation acceptance and the beneficiary's profile page.
+list(APPEND APP_CPP
+  features/inbox/inbox_pages.h features/inbox/inbox_pages.cpp
+)
+list(APPEND APP_QML
+  features/inbox/InviteAcceptScreen.qml
+  features/inbox/InboxProfileScreen.qml
+  features/inbox/InboxFormField.qml
+)

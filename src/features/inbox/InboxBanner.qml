@@ -1,0 +1,167 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Testavia
+
+// The head of the beneficiary's pages: the side's title and the account menu
+// of the viewer (the inbox, the profile, signing out).
+Item {
+    id: banner
+    objectName: "inboxBanner"
+
+    required property string locale
+    // The viewer's name as stored; "" without a viewer.
+    readonly property string viewerName: viewer.viewerName
+
+    InboxHomeModel {
+        id: viewer
+    }
+
+    implicitHeight: Math.max(eyebrow.implicitHeight, menuButton.implicitHeight)
+
+    // Leaves the beneficiary side: no viewer, no side (not awaited), then the
+    // shell's sign-out, which locks the owner's session too.
+    function signOut() {
+        DemoSurface.setActiveBeneficiaryViewer();
+        SessionSideController.set(null);
+        Shell.signOut(banner.locale);
+    }
+
+    Text {
+        id: eyebrow
+        objectName: "inboxBannerEyebrow"
+        anchors.left: parent.left
+        anchors.right: menuButton.left
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        text: L10n.tr.inboxBannerEyebrow.toUpperCase()
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        horizontalAlignment: Text.AlignLeft
+        font.pixelSize: 11
+        font.weight: Font.DemiBold
+        font.letterSpacing: L10n.rtl ? 0 : 2.2
+        color: TavTheme.palette.gold
+    }
+
+    TavButtonBase {
+        id: menuButton
+        objectName: "inboxMenuButton"
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        leftPadding: 4
+        rightPadding: 10
+        topPadding: 4
+        bottomPadding: 4
+        implicitWidth: implicitContentWidth + leftPadding + rightPadding
+        implicitHeight: implicitContentHeight + topPadding + bottomPadding
+        focusOffset: 2
+        text: L10n.tr.inboxMenuAccount
+        Accessible.name: L10n.tr.inboxMenuAccount
+        onClicked: menu.opened ? menu.close() : menu.open()
+
+        background: Rectangle {
+            radius: height / 2
+            color: menuButton.hovered ? TavTheme.palette.surfaceRaised : TavTheme.palette.card
+            border.width: 1
+            border.color: TavTheme.palette.border
+        }
+        contentItem: RowLayout {
+            spacing: 8
+            Rectangle {
+                Layout.preferredWidth: 28
+                Layout.preferredHeight: 28
+                radius: 14
+                color: TavTheme.palette.goldTint
+                border.width: 1
+                border.color: TavTheme.alpha(TavTheme.palette.gold, 0.4)
+                Text {
+                    objectName: "inboxMenuInitials"
+                    anchors.centerIn: parent
+                    text: viewer.initials(banner.viewerName)
+                    textFormat: Text.PlainText
+                    font.pixelSize: 11
+                    font.weight: Font.DemiBold
+                    color: TavTheme.palette.gold
+                }
+            }
+            Text {
+                id: nameLabel
+                objectName: "inboxMenuName"
+                Layout.maximumWidth: 140
+                text: banner.viewerName !== "" ? banner.viewerName : L10n.tr.inboxMenuAccount
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.pixelSize: 13
+                font.weight: Font.Medium
+                color: TavTheme.palette.text
+            }
+            TavIcon {
+                name: "expand_more"
+                size: 18
+                color: TavTheme.palette.textSecondary
+            }
+        }
+        TavToolTip {
+            text: L10n.tr.inboxMenuAccount
+            visible: menuButton.hovered || menuButton.visualFocus
+        }
+
+        Menu {
+            id: menu
+            objectName: "inboxMenu"
+            y: menuButton.height + 4
+            x: banner.LayoutMirroring.enabled ? 0 : menuButton.width - width
+            width: 232
+            Material.background: TavTheme.palette.surfaceRaised
+            Material.foreground: TavTheme.palette.text
+            enter: Transition {
+                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: TavTheme.duration(150) }
+            }
+            exit: Transition {
+                NumberAnimation { property: "opacity"; from: 1; to: 0; duration: TavTheme.duration(120) }
+            }
+
+            Repeater {
+                model: [
+                    { key: "inbox", icon: "inbox", label: L10n.tr.inboxMenuInbox },
+                    { key: "profile", icon: "manage_accounts", label: L10n.tr.inboxMenuProfile },
+                    { key: "signOut", icon: "logout", label: L10n.tr.inboxMenuSignOut }
+                ]
+                MenuItem {
+                    required property var modelData
+                    objectName: "inboxMenu_" + modelData.key
+                    implicitHeight: 48
+                    text: modelData.label
+                    onTriggered: {
+                        if (modelData.key === "inbox")
+                            Router.go("/" + banner.locale + "/inbox");
+                        else if (modelData.key === "profile")
+                            Router.go("/" + banner.locale + "/inbox/profile");
+                        else
+                            banner.signOut();
+                    }
+                    contentItem: RowLayout {
+                        spacing: 12
+                        TavIcon {
+                            name: modelData.icon
+                            size: 18
+                            color: modelData.key === "signOut" ? TavTheme.palette.danger : TavTheme.palette.textSecondary
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            text: modelData.label
+                            textFormat: Text.PlainText
+                            font.pixelSize: 14
+                            color: TavTheme.palette.text
+                            horizontalAlignment: Text.AlignLeft
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,417 @@
+import QtQuick
+import QtQuick.Layouts
+import Testavia
+
+// One owner who named the viewer: who, since when, what they delivered, their
+// personal message and what happens next.
+PremiumCard {
+    id: ownerCard
+    objectName: "ownerCard_" + card.ownerId
+
+    // {ownerId, relationship, invitedAt, message, entries}
+    required property var card
+    // "" while the profile gives no name.
+    required property string ownerName
+    required property InboxHomeModel home
+    property bool expanded: false
+
+    readonly property string shownName: ownerName !== "" ? ownerName : L10n.tr.inboxCardOwnerFallback
+    readonly property string relationshipLabel: home.relationshipLabel(L10n.locale, card.relationship)
+    readonly property string message: home.inviteMessage(L10n.locale, card.message)
+
+    component Eyebrow: Text {
+        Layout.fillWidth: true
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignLeft
+        font.pixelSize: 10
+        font.weight: Font.DemiBold
+        font.letterSpacing: L10n.rtl ? 0 : 1.8
+        color: TavTheme.palette.textMuted
+    }
+
+    // One delivered entry: its title, and its details while open.
+    component DeliveredEntryTile: Rectangle {
+        id: tile
+        required property var entry
+        property bool open: false
+        objectName: "deliveredEntry_" + entry.id
+        Layout.fillWidth: true
+        implicitHeight: tileColumn.implicitHeight + 24
+        radius: 14
+        color: TavTheme.palette.inputFill
+        border.width: 1
+        border.color: TavTheme.palette.borderSubtle
+
+        ColumnLayout {
+            id: tileColumn
+            x: 12
+            y: 12
+            width: tile.width - 24
+            spacing: 10
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 12
+                Rectangle {
+                    Layout.preferredWidth: 36
+                    Layout.preferredHeight: 36
+                    radius: 10
+                    color: TavTheme.palette.goldTint
+                    TavIcon {
+                        anchors.centerIn: parent
+                        name: "description"
+                        size: 18
+                        color: TavTheme.palette.gold
+                    }
+                }
+                Text {
+                    objectName: "deliveredEntryTitle"
+                    Layout.fillWidth: true
+                    text: tile.entry.title
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignLeft
+                    font.pixelSize: 14
+                    font.weight: Font.Medium
+                    color: TavTheme.palette.text
+                }
+                TavTextButton {
+                    objectName: "deliveredEntryToggle_" + tile.entry.id
+                    label: tile.open ? L10n.tr.inboxEntryHide : L10n.tr.inboxEntryOpen
+                    onClicked: tile.open = !tile.open
+                }
+            }
+            Rectangle {
+                objectName: "deliveredEntryDetails_" + tile.entry.id
+                visible: tile.open
+                Layout.fillWidth: true
+                implicitHeight: detailsColumn.implicitHeight + 24
+                radius: 10
+                color: TavTheme.palette.card
+                ColumnLayout {
+                    id: detailsColumn
+                    x: 12
+                    y: 12
+                    width: parent.width - 24
+                    spacing: 10
+                    Text {
+                        objectName: "deliveredEntryNoDetails"
+                        visible: tile.entry.details.length === 0
+                        Layout.fillWidth: true
+                        text: L10n.tr.inboxEntryNoDetails
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
+                        font.pixelSize: 13
+                        font.italic: true
+                        color: TavTheme.palette.textMuted
+                    }
+                    Repeater {
+                        model: tile.entry.details
+                        ColumnLayout {
+                            required property var modelData
+                            required property int index
+                            objectName: "deliveredDetail_" + index
+                            Layout.fillWidth: true
+                            spacing: 2
+                            Text {
+                                objectName: "deliveredDetailCaption"
+                                Layout.fillWidth: true
+                                text: modelData.caption.toUpperCase()
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                horizontalAlignment: Text.AlignLeft
+                                font.pixelSize: 10
+                                font.weight: Font.DemiBold
+                                font.letterSpacing: L10n.rtl ? 0 : 1.4
+                                color: TavTheme.palette.textMuted
+                            }
+                            Text {
+                                objectName: "deliveredDetailValue"
+                                Layout.fillWidth: true
+                                text: modelData.value
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                horizontalAlignment: Text.AlignLeft
+                                font.pixelSize: 14
+                                color: TavTheme.palette.text
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    ColumnLayout {
+        spacing: 0
+
+        // Header: initials, "From", the owner name, the relationship.
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 14
+            Rectangle {
+                Layout.preferredWidth: 44
+                Layout.preferredHeight: 44
+                Layout.alignment: Qt.AlignTop
+                radius: 12
+                color: TavTheme.palette.goldTint
+                border.width: 1
+                border.color: TavTheme.alpha(TavTheme.palette.gold, 0.35)
+                Text {
+                    objectName: "ownerCardInitials"
+                    anchors.centerIn: parent
+                    text: ownerCard.home.initials(ownerCard.shownName)
+                    textFormat: Text.PlainText
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
+                    color: TavTheme.palette.gold
+                }
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                Eyebrow {
+                    text: L10n.tr.inboxCardFrom.toUpperCase()
+                }
+                Text {
+                    objectName: "ownerCardName"
+                    Layout.fillWidth: true
+                    text: ownerCard.shownName
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
+                    font.pixelSize: 18
+                    font.weight: Font.DemiBold
+                    color: TavTheme.palette.text
+                }
+                Text {
+                    objectName: "ownerCardRelationship"
+                    visible: text !== ""
+                    Layout.fillWidth: true
+                    text: ownerCard.relationshipLabel
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
+                    font.pixelSize: 13
+                    color: TavTheme.palette.textSecondary
+                }
+            }
+        }
+
+        // "Added you on" and the date.
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 18
+            spacing: 8
+            Text {
+                text: L10n.tr.inboxCardAddedOn.toUpperCase()
+                textFormat: Text.PlainText
+                font.pixelSize: 10
+                font.weight: Font.DemiBold
+                font.letterSpacing: L10n.rtl ? 0 : 1.8
+                color: TavTheme.palette.textMuted
+            }
+            Text {
+                objectName: "ownerCardDate"
+                Layout.fillWidth: true
+                text: ownerCard.home.inviteDate(ownerCard.card.invitedAt, L10n.locale)
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+                font.pixelSize: 13
+                font.weight: Font.Medium
+                color: TavTheme.palette.text
+            }
+        }
+
+        // What was delivered.
+        ColumnLayout {
+            objectName: "deliveredSection"
+            visible: ownerCard.card.entries.length > 0
+            Layout.fillWidth: true
+            Layout.topMargin: 18
+            spacing: 10
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                TavIcon {
+                    name: "redeem"
+                    size: 16
+                    color: TavTheme.palette.gold
+                }
+                Eyebrow {
+                    Layout.fillWidth: false
+                    text: L10n.tr.inboxDeliveredEyebrow.toUpperCase()
+                    color: TavTheme.palette.gold
+                }
+                Rectangle {
+                    radius: height / 2
+                    implicitWidth: countText.implicitWidth + 14
+                    implicitHeight: countText.implicitHeight + 4
+                    color: TavTheme.alpha(TavTheme.palette.gold, 0.2)
+                    Text {
+                        id: countText
+                        objectName: "deliveredCount"
+                        anchors.centerIn: parent
+                        text: String(ownerCard.card.entries.length)
+                        font.pixelSize: 11
+                        font.weight: Font.DemiBold
+                        color: TavTheme.palette.gold
+                    }
+                }
+                Item { Layout.fillWidth: true }
+            }
+            Repeater {
+                model: ownerCard.card.entries
+                DeliveredEntryTile {
+                    required property var modelData
+                    entry: modelData
+                }
+            }
+        }
+        RowLayout {
+            objectName: "nothingDelivered"
+            visible: ownerCard.card.entries.length === 0
+            Layout.fillWidth: true
+            Layout.topMargin: 18
+            spacing: 10
+            TavIcon {
+                Layout.alignment: Qt.AlignTop
+                name: "inbox"
+                size: 18
+                color: TavTheme.palette.textMuted
+            }
+            Text {
+                Layout.fillWidth: true
+                text: L10n.tr.inboxCardNothingDelivered
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
+                font.pixelSize: 13
+                color: TavTheme.palette.textSecondary
+            }
+        }
+
+        // The personal message.
+        ColumnLayout {
+            objectName: "ownerCardMessageBlock"
+            visible: ownerCard.message !== ""
+            Layout.fillWidth: true
+            Layout.topMargin: 18
+            spacing: 6
+            RowLayout {
+                spacing: 8
+                TavIcon {
+                    name: "format_quote"
+                    size: 16
+                    color: TavTheme.palette.gold
+                }
+                Eyebrow {
+                    Layout.fillWidth: false
+                    text: L10n.tr.inboxCardPersonalMessage.toUpperCase()
+                }
+            }
+            Text {
+                objectName: "ownerCardMessage"
+                Layout.fillWidth: true
+                text: "\u201C" + ownerCard.message + "\u201D"
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
+                font.pixelSize: 14
+                font.italic: true
+                lineHeightMode: Text.FixedHeight
+                lineHeight: 14 * 1.5
+                color: TavTheme.palette.textSecondary
+            }
+        }
+
+        // What happens next.
+        TavButtonBase {
+            id: nextButton
+            objectName: "ownerCardNextToggle"
+            Layout.topMargin: 18
+            leftPadding: 12
+            rightPadding: 12
+            topPadding: 6
+            bottomPadding: 6
+            implicitWidth: implicitContentWidth + leftPadding + rightPadding
+            implicitHeight: implicitContentHeight + topPadding + bottomPadding
+            text: L10n.tr.inboxCardWhatNext
+            Accessible.name: L10n.tr.inboxCardWhatNext
+            onClicked: ownerCard.expanded = !ownerCard.expanded
+            background: Rectangle {
+                radius: height / 2
+                color: nextButton.hovered ? TavTheme.alpha(TavTheme.palette.gold, 0.16) : TavTheme.palette.goldTint
+                border.width: 1
+                border.color: TavTheme.alpha(TavTheme.palette.gold, 0.35)
+            }
+            contentItem: RowLayout {
+                spacing: 6
+                TavIcon {
+                    name: "auto_awesome"
+                    size: 14
+                    color: TavTheme.palette.gold
+                }
+                Text {
+                    text: L10n.tr.inboxCardWhatNext
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12
+                    font.weight: Font.DemiBold
+                    color: TavTheme.palette.gold
+                }
+                TavIcon {
+                    objectName: "ownerCardNextChevron"
+                    name: "expand_more"
+                    size: 16
+                    color: TavTheme.palette.gold
+                    rotation: ownerCard.expanded ? 180 : 0
+                    Behavior on rotation {
+                        NumberAnimation { duration: TavTheme.duration(150); easing.type: Easing.OutCubic }
+                    }
+                }
+            }
+        }
+        ColumnLayout {
+            objectName: "ownerCardNextSteps"
+            visible: ownerCard.expanded
+            Layout.fillWidth: true
+            Layout.topMargin: 14
+            spacing: 10
+            Repeater {
+                model: [
+                    L10n.tr.format("inboxCardNext1", { name: ownerCard.shownName }),
+                    L10n.tr.format("inboxCardNext2", { name: ownerCard.shownName }),
+                    L10n.tr.format("inboxCardNext3", { name: ownerCard.shownName }),
+                    L10n.tr.inboxCardNext4
+                ]
+                RowLayout {
+                    required property string modelData
+                    required property int index
+                    Layout.fillWidth: true
+                    spacing: 10
+                    Text {
+                        Layout.alignment: Qt.AlignTop
+                        Layout.preferredWidth: 18
+                        text: (index + 1) + "."
+                        font.pixelSize: 13
+                        font.weight: Font.DemiBold
+                        color: TavTheme.palette.gold
+                    }
+                    Text {
+                        objectName: "ownerCardNext_" + (index + 1)
+                        Layout.fillWidth: true
+                        text: modelData
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignLeft
+                        font.pixelSize: 13
+                        lineHeightMode: Text.FixedHeight
+                        lineHeight: 13 * 1.5
+                        color: TavTheme.palette.textSecondary
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,10 @@
+import QtQuick
+import Testavia
+
+// The shell's overlay that tells the owner of beneficiary activity; it takes
+// no space and draws nothing.
+OwnerActivityWatcher {
+    objectName: "ownerActivityWatcher"
+    width: 0
+    height: 0
+}
