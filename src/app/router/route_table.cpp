@@ -386,7 +386,6 @@ const QList<PendingPage>& pendingPages()
     static const QList<PendingPage> pages{
         // Outside the shell.
         pending("ReviewerPortalScreen", "pageTitleReviewerPortal", "rate_review"),
-        pending("InviteAcceptScreen", "pageTitleInviteAccept", "mail"),
         pending("DeathSequenceHost", "routeTitleLegacyPreview", "auto_stories"),
         // The vault.
         pending("DashboardScreen", "routeTitleYourVault", "dashboard"),
@@ -415,7 +414,6 @@ const QList<PendingPage>& pendingPages()
         pending("WitnessVoteScreen", "routeTitleConfirmPassing", "how_to_vote"),
         pending("ReleaseWindowScreen", "routeTitleReleaseWindow", "schedule"),
         pending("DeliverySimulationScreen", "routeTitleDeliveryPreview", "send"),
-        pending("InboxProfileScreen", "routeTitleInboxProfile", "manage_accounts"),
         // The assistant and notifications.
         pending("AssistantScreen", "routeTitleAssistant", "smart_toy"),
         pending("NotificationsScreen", "routeTitleNotifications", "notifications_none"),

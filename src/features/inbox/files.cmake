@@ -21,3 +21,12 @@ list(APPEND APP_QML
   features/inbox/OwnerCard.qml
   features/inbox/ShellOwnerActivity.qml
 )
+# The invitation acceptance and the beneficiary's profile page.
+list(APPEND APP_CPP
+  features/inbox/inbox_pages.h features/inbox/inbox_pages.cpp
+)
+list(APPEND APP_QML
+  features/inbox/InviteAcceptScreen.qml
+  features/inbox/InboxProfileScreen.qml
+  features/inbox/InboxFormField.qml
+)

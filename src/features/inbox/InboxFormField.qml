@@ -1,0 +1,97 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Testavia
+
+// A captioned one-line input of the beneficiary pages, with an optional icon
+// at its start. While obscure is set it shows "•" for each character and asks
+// the input method for no suggestions, no smart punctuation and no memory of
+// what is typed. `text` is the caller's to read and set.
+ColumnLayout {
+    id: root
+    property string label
+    property alias text: line.text
+    property string hint
+    property string errorText
+    property string iconName
+    property bool obscure: false
+    property bool readOnly: false
+    // "email", "phone" or "" for plain text.
+    property string keyboardType
+    readonly property Item input: line
+    // Addresses and numbers are laid out left to right in every language; the
+    // box keeps the page's start edge for them by hand.
+    readonly property bool leftToRight: keyboardType === "email" || keyboardType === "phone"
+    readonly property bool mirrored: LayoutMirroring.enabled
+    readonly property real iconSide: iconName !== "" ? 44 : 16
+    signal edited(string text)
+
+    spacing: 6
+
+    TavFieldLabel {
+        caption: root.label
+        Layout.fillWidth: true
+    }
+    T.TextField {
+        id: line
+        objectName: root.objectName !== "" ? root.objectName + "Input" : ""
+        Layout.fillWidth: true
+        implicitWidth: 200
+        implicitHeight: DesignRules.fieldHeight
+        LayoutMirroring.enabled: root.leftToRight ? false : root.mirrored
+        LayoutMirroring.childrenInherit: true
+        // Paddings and the icon's x are not mirrored by the layout: place them by hand.
+        readonly property bool startsRight: root.mirrored
+        leftPadding: startsRight ? 16 : root.iconSide
+        rightPadding: startsRight ? root.iconSide : 16
+        topPadding: 12
+        bottomPadding: 12
+        font.pixelSize: 14
+        color: TavTheme.palette.text
+        selectionColor: TavTheme.alpha(TavTheme.palette.gold, 0.35)
+        selectedTextColor: TavTheme.palette.text
+        horizontalAlignment: root.leftToRight && root.mirrored ? TextInput.AlignRight : TextInput.AlignLeft
+        verticalAlignment: TextInput.AlignVCenter
+        hoverEnabled: true
+        readOnly: root.readOnly
+        echoMode: root.obscure ? TextInput.Password : TextInput.Normal
+        passwordCharacter: "•"
+        inputMethodHints: root.obscure
+            ? (Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase)
+            : DesignRules.inputMethodHints(root.keyboardType)
+        Accessible.name: root.label
+        Accessible.description: root.errorText
+        onTextEdited: root.edited(text)
+
+        TavIcon {
+            visible: root.iconName !== ""
+            name: root.iconName
+            size: 18
+            color: TavTheme.palette.textMuted
+            x: line.startsRight ? line.width - 16 - width : 16
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        TavInputHint {
+            x: line.leftPadding
+            width: line.width - line.leftPadding - line.rightPadding
+            anchors.verticalCenter: parent.verticalCenter
+            horizontalAlignment: root.leftToRight && root.mirrored ? Text.AlignRight : Text.AlignLeft
+            visible: line.length === 0 && line.preeditText === ""
+            text: root.hint
+        }
+        background: TavInputBox {
+            hasError: root.errorText !== ""
+            focused: line.activeFocus
+        }
+        TavFocusRing {
+            controlRadius: 18
+            shown: line.activeFocus
+        }
+    }
+    TavFieldError {
+        objectName: root.objectName !== "" ? root.objectName + "Error" : ""
+        visible: root.errorText !== ""
+        text: root.errorText
+        Layout.fillWidth: true
+    }
+}
