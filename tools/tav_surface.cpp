@@ -8,12 +8,23 @@
 // or malformed arguments end the run with one line on standard error and exit
 // code 2, the operation not applied. The preference file is a temporary one.
 //
-//   tav_surface [--doc FILE] [--now MS] [--seed N]
-//     --doc   the stored document text (none without it)
-//     --now   fixes the clock at MS milliseconds since the epoch
-//     --seed  seeds the generator of the record ids
+//   tav_surface [--doc FILE] [--now MS] [--seed N] [--inbox]
+//     --doc    the stored document text (none without it)
+//     --now    fixes the clock at MS milliseconds since the epoch
+//     --seed   seeds the generator of the record ids
+//     --inbox  after the last operation, one more line: the beneficiary
+//              inbox's {"viewer", "ownerCards", "deliveredEntries"}
+//
+// Without reading standard input, one line each:
+//   tav_surface --label LANG [TEXT]           the relationship label (a JSON text)
+//   tav_surface --invite-message LANG [TEXT]  the invitation message shown (a JSON text, or null)
+//   tav_surface --business-export PREFS       the business part of an export for a preference file
 #include "app/app_scope.h"
 #include "features/inbox/data/demo_surface_controller.h"
+#include "features/inbox/data/inbox_providers.h"
+#include "features/inbox/inbox_texts.h"
+#include "features/vault/data/export/pellory_export.h"
+#include "l10n/app_localizations.h"
 #include "features/inbox/inbox_scope.h"
 #include "platform/preference_store.h"
 #include "support/manual_clock.h"
@@ -149,6 +160,113 @@ OrderedJson listJson(const tav::DemoList<R>& list)
     return out;
 }
 
+// An object argument as free JSON.
+std::optional<tav::FreeJson> optionalObject(const Operation& op, const OrderedJson* value, const std::string& what)
+{
+    if (!value)
+        return std::nullopt;
+    if (!value->is_object())
+        op.fail(what + " must be an object");
+    return tav::FreeJson(*value);
+}
+
+// The queries of the business and review records; none for another name.
+std::optional<OrderedJson> queryBusiness(tav::DemoSurfaceController& store, const Operation& op)
+{
+    const std::string& name = op.name();
+    if (name == "getAccessRoles") {
+        op.expect(0);
+        return listJson(store.getAccessRoles());
+    }
+    if (name == "getAccessRoleEvents") {
+        op.expect(0);
+        return listJson(store.getAccessRoleEvents());
+    }
+    if (name == "getReviewInvitationByToken") {
+        op.expect(1);
+        const auto invitation = store.getReviewInvitationByToken(op.text(op.positional(0), "the token"));
+        return invitation ? (*invitation)->toJson() : OrderedJson(nullptr);
+    }
+    return std::nullopt;
+}
+
+// Runs a change of the business and review records; false for another name.
+bool runBusiness(tav::DemoSurfaceController& store, const Operation& op)
+{
+    const std::string& name = op.name();
+    if (name == "archiveBusinessVault") {
+        op.expect(2);
+        store.archiveBusinessVault(op.text(op.positional(0), "the business vault id"),
+                                   op.optionalText(op.positional(1), "the reason"));
+    } else if (name == "unarchiveBusinessVault" || name == "revokeReviewInvitation"
+               || name == "deleteReviewComment") {
+        op.expect(1);
+        const QString id = op.text(op.positional(0), "the id");
+        if (name == "unarchiveBusinessVault")
+            store.unarchiveBusinessVault(id);
+        else if (name == "revokeReviewInvitation")
+            store.revokeReviewInvitation(id);
+        else
+            store.deleteReviewComment(id);
+    } else if (name == "renameBusinessVault" || name == "updateAccessRoleStatus"
+               || name == "updateReviewCommentStatus") {
+        op.expect(2);
+        const QString id = op.text(op.positional(0), "the id");
+        const QString value = op.text(op.positional(1), name == "renameBusinessVault" ? "the name" : "the status");
+        if (name == "renameBusinessVault")
+            store.renameBusinessVault(id, value);
+        else if (name == "updateAccessRoleStatus")
+            store.updateAccessRoleStatus(id, value);
+        else
+            store.updateReviewCommentStatus(id, value);
+    } else if (name == "reorderBusinessVaults") {
+        op.expect(1);
+        const std::optional<QStringList> ids = op.optionalTexts(op.positional(0), "the ids");
+        if (!ids)
+            op.fail("the ids are required");
+        store.reorderBusinessVaults(*ids);
+    } else if (name == "addAccessRole") {
+        op.expect(0, {"notes", "permissionLevel", "permissionTemplate", "recipientId", "roleType", "sectionScope",
+                      "status"});
+        store.addAccessRole({.notes = op.optionalText(op.named("notes"), "notes"),
+                             .permissionLevel = op.text(op.named("permissionLevel"), "permissionLevel"),
+                             .permissionTemplate = op.optionalText(op.named("permissionTemplate"), "permissionTemplate"),
+                             .recipientId = op.text(op.named("recipientId"), "recipientId"),
+                             .roleType = op.text(op.named("roleType"), "roleType"),
+                             .sectionScope = op.optionalTexts(op.named("sectionScope"), "sectionScope").value_or(QStringList()),
+                             .status = op.text(op.named("status"), "status")});
+    } else if (name == "logAccessEvent") {
+        op.expect(3);
+        const std::optional<tav::FreeJson> details = optionalObject(op, op.positional(2), "the details");
+        store.logAccessEvent(op.text(op.positional(0), "the access role id"), op.text(op.positional(1), "the event type"),
+                             details.value_or(tav::FreeJson()));
+    } else if (name == "setPelloryDelivery") {
+        op.expect(0, {"matrix", "settings"});
+        store.setPelloryDelivery(optionalObject(op, op.named("matrix"), "matrix"),
+                                 optionalObject(op, op.named("settings"), "settings"));
+    } else if (name == "addReviewInvitation") {
+        op.expect(1);
+        store.addReviewInvitation(op.record<tav::DemoReviewInvitation>(op.positional(0), "the invitation"));
+    } else if (name == "addReviewComment") {
+        op.expect(1);
+        store.addReviewComment(op.record<tav::DemoReviewComment>(op.positional(0), "the comment"));
+    } else if (name == "updateReviewInvitation") {
+        op.expect(2, {"acceptedAt", "status"});
+        store.updateReviewInvitation(op.text(op.positional(0), "the invitation id"),
+                                     op.optionalText(op.positional(1), "the last activity time"),
+                                     op.optionalText(op.named("acceptedAt"), "acceptedAt"),
+                                     op.optionalText(op.named("status"), "status"));
+    } else if (name == "logReviewAccess") {
+        op.expect(3, {"entryId"});
+        store.logReviewAccess(op.text(op.positional(0), "the action"), op.text(op.positional(1), "the invitation id"),
+                              op.optionalText(op.positional(2), "the reviewer name"),
+                              op.optionalText(op.named("entryId"), "entryId"));
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // Runs one operation; a query's result, or nothing for a change.
 std::optional<OrderedJson> run(tav::DemoSurfaceController& store, const Operation& op)
 {
@@ -170,6 +288,8 @@ std::optional<OrderedJson> run(tav::DemoSurfaceController& store, const Operatio
         op.expect(0);
         return listJson(store.getRecipients());
     }
+    if (std::optional<OrderedJson> answer = queryBusiness(store, op))
+        return answer;
     if (name == "setDemoMode") {
         op.expect(1);
         store.setDemoMode(op.flag(op.positional(0), "the switch"));
@@ -239,7 +359,7 @@ std::optional<OrderedJson> run(tav::DemoSurfaceController& store, const Operatio
     } else if (name == "setActiveBeneficiaryViewer") {
         op.expect(0);
         store.setActiveBeneficiaryViewer();
-    } else {
+    } else if (!runBusiness(store, op)) {
         throw BadInput{"unknown operation \"" + name + "\""};
     }
     return std::nullopt;
@@ -249,6 +369,66 @@ int refuse(const std::string& message)
 {
     std::fprintf(stderr, "tav_surface: %s\n", message.c_str());
     return 2;
+}
+
+OrderedJson optionalJson(const std::optional<QString>& text)
+{
+    return text ? OrderedJson(text->toStdString()) : OrderedJson(nullptr);
+}
+
+OrderedJson inboxJson(const tav::InboxProviders& inbox)
+{
+    OrderedJson cards = OrderedJson::array();
+    for (const tav::OwnerCardData& card : inbox.ownerCards())
+        cards.push_back(OrderedJson{{"ownerId", card.ownerId.toStdString()},
+                                    {"relationship", optionalJson(card.relationship)},
+                                    {"invitedAt", card.invitedAt.toStdString()},
+                                    {"message", optionalJson(card.message)}});
+    OrderedJson out = OrderedJson::object();
+    out["viewer"] = inbox.viewer() ? (*inbox.viewer())->toJson() : OrderedJson(nullptr);
+    out["ownerCards"] = std::move(cards);
+    out["deliveredEntries"] = listJson(inbox.deliveredEntries());
+    return out;
+}
+
+// --label and --invite-message: the text of one language's message set.
+int printText(const QCommandLineParser& cli, const QString& language, bool label)
+{
+    const tav::AppLocalizations* messages = nullptr;
+    try {
+        messages = &tav::lookupAppLocalizations(language);
+    } catch (const std::invalid_argument&) {
+        return refuse("no message set for the language \"" + language.toStdString() + "\"");
+    }
+    const QStringList rest = cli.positionalArguments();
+    if (rest.size() > 1)
+        return refuse("one text at most");
+    const std::optional<QString> text = rest.isEmpty() ? std::nullopt : std::optional<QString>(rest.first());
+    const OrderedJson out = label ? OrderedJson(tav::localizedRecipientLabel(*messages, text).toStdString())
+                                  : optionalJson(tav::localizedInviteMessage(*messages, text));
+    std::cout << out.dump() << '\n';
+    return 0;
+}
+
+// --business-export: the business part for the stored values of a preference file.
+int printBusinessExport(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse("cannot read " + path.toStdString());
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return refuse("cannot make a temporary folder");
+    std::unique_ptr<tav::PreferenceStore> prefs =
+        tav::PreferenceStore::fromDocument(dir.filePath(QStringLiteral("preferences.json")), file.readAll());
+    if (!prefs)
+        return refuse(path.toStdString() + " is not a preference file");
+    tav::AppScope scope(std::move(prefs));
+    tav::DemoSurfaceController& store = scope.feature<tav::InboxScope>().demoSurface();
+    if (!store.unreadableReason().isEmpty())
+        return refuse("the customer-surface document cannot be read: " + store.unreadableReason().toStdString());
+    std::cout << tav::buildPelloryVaultExport(scope.preferences(), store.state()).dump() << '\n';
+    return 0;
 }
 
 } // namespace
@@ -263,9 +443,27 @@ int main(int argc, char** argv)
                                        QStringLiteral("MS"));
     const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seeds the id generator."),
                                         QStringLiteral("N"));
-    cli.addOptions({docOption, nowOption, seedOption});
+    const QCommandLineOption inboxOption(QStringLiteral("inbox"), QStringLiteral("Prints the inbox at the end."));
+    const QCommandLineOption labelOption(QStringLiteral("label"), QStringLiteral("Prints a relationship label."),
+                                         QStringLiteral("LANG"));
+    const QCommandLineOption messageOption(QStringLiteral("invite-message"),
+                                           QStringLiteral("Prints an invitation message as shown."),
+                                           QStringLiteral("LANG"));
+    const QCommandLineOption exportOption(QStringLiteral("business-export"),
+                                          QStringLiteral("Prints the business part of an export."),
+                                          QStringLiteral("PREFS"));
+    cli.addOptions({docOption, nowOption, seedOption, inboxOption, labelOption, messageOption, exportOption});
+    cli.addPositionalArgument(QStringLiteral("TEXT"), QStringLiteral("The text of --label or --invite-message."));
     cli.addHelpOption();
     cli.process(app);
+    if (cli.isSet(labelOption))
+        return printText(cli, cli.value(labelOption), true);
+    if (cli.isSet(messageOption))
+        return printText(cli, cli.value(messageOption), false);
+    if (cli.isSet(exportOption))
+        return printBusinessExport(cli.value(exportOption));
+    if (!cli.positionalArguments().isEmpty())
+        return refuse("a text is taken only with --label or --invite-message");
 
     QHash<QString, tav::PreferenceStore::Value> values;
     if (cli.isSet(docOption)) {
@@ -287,15 +485,16 @@ int main(int argc, char** argv)
         return refuse("cannot make a temporary folder");
     tav::AppScope scope(tav::PreferenceStore::fromValues(dir.filePath(QStringLiteral("preferences.json")), values),
                         options);
-    tav::InboxScope& inbox = scope.feature<tav::InboxScope>();
+    tav::InboxScope& inboxScope = scope.feature<tav::InboxScope>();
     if (cli.isSet(seedOption)) {
         bool ok = false;
         const qulonglong seed = cli.value(seedOption).toULongLong(&ok);
         if (!ok)
             return refuse("--seed takes a non-negative integer");
-        inbox.idSource().seed(seed);
+        inboxScope.idSource().seed(seed);
     }
-    tav::DemoSurfaceController& store = inbox.demoSurface();
+    tav::DemoSurfaceController& store = inboxScope.demoSurface();
+    tav::InboxProviders* inbox = cli.isSet(inboxOption) ? &inboxScope.inboxProviders() : nullptr;
     int changes = 0;
     QObject::connect(&store, &tav::DemoSurfaceController::changed, [&changes] { ++changes; });
 
@@ -323,6 +522,8 @@ int main(int argc, char** argv)
             std::cout << "null\n";
         std::cout.flush();
     }
+    if (inbox)
+        std::cout << inboxJson(*inbox).dump() << '\n';
     tav::syncWait(store.flush());
     return 0;
 }

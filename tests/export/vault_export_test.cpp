@@ -9,6 +9,7 @@
 #include "features/vault/data/export/export_file_saver.h"
 #include "features/vault/data/export/vault_export_service.h"
 #include "platform/file_dialogs.h"
+#include "support/golden_file.h"
 #include "support/manual_clock.h"
 #include "support/test_owner.h"
 #include "support/test_scope.h"
@@ -154,14 +155,7 @@ BusinessPart businessPart()
 
 QByteArray golden(const QString& name, const QByteArray& actual)
 {
-    const QString path = QStringLiteral(TAV_GOLDEN_DIR "/") + name;
-    if (qEnvironmentVariableIsSet("TAV_UPDATE_GOLDEN")) {
-        QFile out(path);
-        if (out.open(QIODevice::WriteOnly))
-            out.write(actual);
-    }
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing golden file)");
+    return test::goldenFile(QStringLiteral(TAV_GOLDEN_DIR), name, actual);
 }
 
 } // namespace

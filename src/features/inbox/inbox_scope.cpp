@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/scope_registry.h"
 #include "features/inbox/data/demo_surface_controller.h"
+#include "features/inbox/data/inbox_providers.h"
 #include "features/inbox/session_side.h"
 #include "platform/preference_store.h"
 
@@ -25,6 +26,17 @@ DemoSurfaceController& InboxScope::demoSurface()
         m_demoSurface = std::make_unique<DemoSurfaceController>(m_scope.get<PreferenceStore>(), m_scope.get<Clock>(),
                                                                 *m_ids, sessionSide());
     return *m_demoSurface;
+}
+
+} // namespace tav
+
+namespace tav {
+
+InboxProviders& InboxScope::inboxProviders()
+{
+    if (!m_inboxProviders)
+        m_inboxProviders = std::make_unique<InboxProviders>(demoSurface());
+    return *m_inboxProviders;
 }
 
 } // namespace tav

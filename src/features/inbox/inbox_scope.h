@@ -6,6 +6,7 @@ namespace tav {
 
 class DemoIdSource;
 class DemoSurfaceController;
+class InboxProviders;
 class ScopeRegistry;
 class SessionSideController;
 
@@ -22,6 +23,8 @@ public:
     SessionSideController& sessionSide();
     // The customer-surface store: reads the stored document when first asked.
     DemoSurfaceController& demoSurface();
+    // The viewer, owner cards and delivered entries of the beneficiary inbox.
+    InboxProviders& inboxProviders();
     // The random part of the store's record ids; seed it before the store
     // makes its first id to get the same ids on every run.
     DemoIdSource& idSource() { return *m_ids; }
@@ -31,6 +34,7 @@ private:
     std::unique_ptr<DemoIdSource> m_ids;
     std::unique_ptr<SessionSideController> m_sessionSide;
     std::unique_ptr<DemoSurfaceController> m_demoSurface;
+    std::unique_ptr<InboxProviders> m_inboxProviders;
 };
 
 } // namespace tav

@@ -11,6 +11,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <limits>
 
 namespace tav {
 
@@ -18,6 +19,8 @@ namespace {
 
 const QString area = QStringLiteral("customer-surface");
 constexpr int ownerNotificationsKept = 50;
+constexpr int accessEventsListed = 100;
+constexpr int reviewAccessLogKept = 200;
 
 template <typename R, typename Pred, typename Change>
 DemoList<R> replaceWhere(const DemoList<R>& list, Pred matches, Change change)
@@ -26,6 +29,18 @@ DemoList<R> replaceWhere(const DemoList<R>& list, Pred matches, Change change)
     out.reserve(list.size());
     for (const DemoRecord<R>& record : list)
         out.append(matches(*record) ? DemoRecord<R>(change(*record)) : record);
+    return out;
+}
+
+// The record in front of the list, then the list's first records up to kept
+// in all.
+template <typename R>
+DemoList<R> withFront(const DemoList<R>& list, R record, qsizetype kept = std::numeric_limits<qsizetype>::max())
+{
+    DemoList<R> out;
+    out.reserve(std::min(kept, list.size() + 1));
+    out.append(std::move(record));
+    out.append(list.mid(0, kept - 1));
     return out;
 }
 
@@ -359,15 +374,7 @@ QString DemoSurfaceController::nameOf(const QString& recipientId) const
 
 DemoList<DemoOwnerNotification> DemoSurfaceController::withNotification(DemoOwnerNotification notification) const
 {
-    DemoList<DemoOwnerNotification> list;
-    list.reserve(ownerNotificationsKept);
-    list.append(std::move(notification));
-    for (const auto& kept : m_state.ownerNotifications) {
-        if (list.size() >= ownerNotificationsKept)
-            break;
-        list.append(kept);
-    }
-    return list;
+    return withFront(m_state.ownerNotifications, std::move(notification), ownerNotificationsKept);
 }
 
 void DemoSurfaceController::simulateRecipientRegistration(const QString& recipientId)
@@ -416,5 +423,198 @@ void DemoSurfaceController::markOwnerNotificationsRead(const std::optional<QStri
 void DemoSurfaceController::setActiveBeneficiaryViewer() { set({.clearViewer = true}); }
 
 void DemoSurfaceController::setDemoMode(bool) {}
+
+// ---- business vaults
+
+void DemoSurfaceController::archiveBusinessVault(const QString& id, const std::optional<QString>& reason)
+{
+    set({.businessVaults = replaceWhere(
+             m_state.businessVaults, [&](const DemoBusinessVault& v) { return v.id == id; },
+             [&](const DemoBusinessVault& v) {
+                 return v.copyWith({.archived = true, .archiveReason = reason, .clearArchiveReason = !reason});
+             })});
+}
+
+void DemoSurfaceController::unarchiveBusinessVault(const QString& id)
+{
+    set({.businessVaults = replaceWhere(
+             m_state.businessVaults, [&](const DemoBusinessVault& v) { return v.id == id; },
+             [](const DemoBusinessVault& v) { return v.copyWith({.archived = false, .clearArchiveReason = true}); })});
+}
+
+void DemoSurfaceController::renameBusinessVault(const QString& id, const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    const std::optional<QString> newName = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+    set({.businessVaults = replaceWhere(
+             m_state.businessVaults, [&](const DemoBusinessVault& v) { return v.id == id; },
+             [&](const DemoBusinessVault& v) { return v.copyWith({.businessName = newName}); })});
+}
+
+void DemoSurfaceController::reorderBusinessVaults(const QStringList& orderedIds)
+{
+    QHash<QString, qsizetype> stored;
+    for (qsizetype i = 0; i < m_state.businessVaults.size(); ++i)
+        if (!stored.contains(m_state.businessVaults[i]->id))
+            stored.insert(m_state.businessVaults[i]->id, i);
+    DemoList<DemoBusinessVault> vaults;
+    vaults.reserve(m_state.businessVaults.size());
+    QSet<QString> placed;
+    for (qsizetype i = 0; i < orderedIds.size(); ++i) {
+        const QString& id = orderedIds[i];
+        const auto found = stored.constFind(id);
+        // A repeated id counts at its first position only: the document never
+        // holds one vault twice.
+        if (found == stored.constEnd() || placed.contains(id))
+            continue;
+        placed.insert(id);
+        vaults.append(m_state.businessVaults[*found]->copyWith({.orderIndex = i}));
+    }
+    const QSet<QString> listed(orderedIds.begin(), orderedIds.end());
+    std::int64_t next = orderedIds.size();
+    for (const auto& vault : m_state.businessVaults)
+        if (!listed.contains(vault->id))
+            vaults.append(vault->copyWith({.orderIndex = next++}));
+    set({.businessVaults = std::move(vaults)});
+}
+
+// ---- access roles and events
+
+DemoAccessRole DemoSurfaceController::addAccessRole(const AccessRoleGrant& grant)
+{
+    DemoAccessRole role;
+    role.id = uid();
+    role.ownerId = demoUserId;
+    role.recipientId = grant.recipientId;
+    role.roleType = grant.roleType;
+    role.sectionScope = grant.sectionScope;
+    role.permissionLevel = grant.permissionLevel;
+    role.permissionTemplate = grant.permissionTemplate;
+    role.notes = grant.notes;
+    role.status = grant.status;
+    role.createdAt = nowIso();
+    set({.accessRoles = withFront(m_state.accessRoles, role)});
+    return role;
+}
+
+void DemoSurfaceController::updateAccessRoleStatus(const QString& id, const QString& status)
+{
+    set({.accessRoles = replaceWhere(
+             m_state.accessRoles, [&](const DemoAccessRole& r) { return r.id == id; },
+             [&](const DemoAccessRole& r) { return r.copyWith(status); })});
+}
+
+void DemoSurfaceController::logAccessEvent(const QString& accessRoleId, const QString& eventType,
+                                           const FreeJson& details)
+{
+    DemoAccessEvent event;
+    event.id = uid();
+    event.ownerId = demoUserId;
+    event.accessRoleId = accessRoleId;
+    event.eventType = eventType;
+    event.details = details;
+    event.createdAt = nowIso();
+    set({.accessRoleEvents = withFront(m_state.accessRoleEvents, std::move(event))});
+}
+
+namespace {
+
+template <typename R>
+DemoList<R> latestCreatedFirst(DemoList<R> list)
+{
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return QString::compare(a->createdAt, b->createdAt) > 0; });
+    return list;
+}
+
+} // namespace
+
+DemoList<DemoAccessRole> DemoSurfaceController::getAccessRoles() const
+{
+    return latestCreatedFirst(m_state.accessRoles);
+}
+
+DemoList<DemoAccessEvent> DemoSurfaceController::getAccessRoleEvents() const
+{
+    return latestCreatedFirst(m_state.accessRoleEvents).mid(0, accessEventsListed);
+}
+
+// ---- business delivery
+
+void DemoSurfaceController::setPelloryDelivery(const std::optional<FreeJson>& matrix,
+                                               const std::optional<FreeJson>& settings)
+{
+    set({.pelloryDelivery = m_state.pelloryDelivery->copyWith({.matrix = matrix, .settings = settings})});
+}
+
+// ---- review records
+
+DemoReviewInvitation DemoSurfaceController::addReviewInvitation(const DemoReviewInvitation& invitation)
+{
+    set({.reviewInvitations = withFront(m_state.reviewInvitations, invitation)});
+    return invitation;
+}
+
+std::optional<DemoRecord<DemoReviewInvitation>> DemoSurfaceController::getReviewInvitationByToken(
+    const QString& token) const
+{
+    for (const auto& invitation : m_state.reviewInvitations)
+        if (invitation->token == token)
+            return invitation;
+    return std::nullopt;
+}
+
+void DemoSurfaceController::updateReviewInvitation(const QString& id, const std::optional<QString>& lastActiveAt,
+                                                   const std::optional<QString>& acceptedAt,
+                                                   const std::optional<QString>& status)
+{
+    set({.reviewInvitations = replaceWhere(
+             m_state.reviewInvitations, [&](const DemoReviewInvitation& i) { return i.id == id; },
+             [&](const DemoReviewInvitation& i) {
+                 return i.copyWith(status, {.acceptedAt = acceptedAt, .lastActiveAt = lastActiveAt});
+             })});
+}
+
+void DemoSurfaceController::revokeReviewInvitation(const QString& id)
+{
+    set({.reviewInvitations = replaceWhere(
+             m_state.reviewInvitations, [&](const DemoReviewInvitation& i) { return i.id == id; },
+             [](const DemoReviewInvitation& i) { return i.copyWith(QStringLiteral("revoked")); })});
+}
+
+DemoReviewComment DemoSurfaceController::addReviewComment(const DemoReviewComment& comment)
+{
+    set({.reviewComments = withFront(m_state.reviewComments, comment)});
+    return comment;
+}
+
+void DemoSurfaceController::updateReviewCommentStatus(const QString& id, const QString& status)
+{
+    const QString now = nowIso();
+    set({.reviewComments = replaceWhere(
+             m_state.reviewComments, [&](const DemoReviewComment& c) { return c.id == id; },
+             [&](const DemoReviewComment& c) { return c.copyWith(status, now); })});
+}
+
+void DemoSurfaceController::deleteReviewComment(const QString& id)
+{
+    set({.reviewComments = removeWhere(m_state.reviewComments, [&](const DemoReviewComment& c) {
+             return c.id == id || c.parentId == id;
+         })});
+}
+
+void DemoSurfaceController::logReviewAccess(const QString& action, const QString& invitationId,
+                                            const std::optional<QString>& reviewerName,
+                                            const std::optional<QString>& entryId)
+{
+    DemoReviewAccessLog line;
+    line.id = uid();
+    line.invitationId = invitationId;
+    line.reviewerName = reviewerName;
+    line.action = action;
+    line.entryId = entryId;
+    line.createdAt = nowIso();
+    set({.reviewAccessLog = withFront(m_state.reviewAccessLog, std::move(line), reviewAccessLogKept)});
+}
 
 } // namespace tav

@@ -102,6 +102,59 @@ public:
     // Changes no record and writes nothing.
     void setDemoMode(bool enabled);
 
+    // Business vaults, access roles and events, the business delivery
+    // configuration and the review records. An id that matches nothing
+    // changes no record, but its list is still replaced and written.
+    // No reason clears a reason stored by an earlier archiving.
+    void archiveBusinessVault(const QString& id, const std::optional<QString>& reason);
+    void unarchiveBusinessVault(const QString& id);
+    // The name is trimmed; a blank one keeps the old name.
+    void renameBusinessVault(const QString& id, const QString& name);
+    // The listed vaults take their positions as order index, then the others,
+    // in stored order, from the list's length on. An unknown id, and an id
+    // already listed at an earlier position, is skipped; its position number
+    // is not reused.
+    void reorderBusinessVaults(const QStringList& orderedIds);
+
+    struct AccessRoleGrant {
+        std::optional<QString> notes;
+        QString permissionLevel;
+        std::optional<QString> permissionTemplate;
+        QString recipientId;
+        QString roleType;
+        QStringList sectionScope;
+        QString status;
+    };
+    // Put in front, owned by "demo-user", without metadata.
+    DemoAccessRole addAccessRole(const AccessRoleGrant& grant);
+    void updateAccessRoleStatus(const QString& id, const QString& status);
+    // Put in front; the stored list is not capped.
+    void logAccessEvent(const QString& accessRoleId, const QString& eventType, const FreeJson& details);
+    // Latest created first (text order).
+    DemoList<DemoAccessRole> getAccessRoles() const;
+    // The 100 latest created, latest first.
+    DemoList<DemoAccessEvent> getAccessRoleEvents() const;
+
+    // A given part replaces its part; a part not given stays.
+    void setPelloryDelivery(const std::optional<FreeJson>& matrix, const std::optional<FreeJson>& settings);
+
+    // Put in front as given.
+    DemoReviewInvitation addReviewInvitation(const DemoReviewInvitation& invitation);
+    std::optional<DemoRecord<DemoReviewInvitation>> getReviewInvitationByToken(const QString& token) const;
+    // Each of status, acceptedAt and lastActiveAt replaced only when given.
+    void updateReviewInvitation(const QString& id, const std::optional<QString>& lastActiveAt,
+                                const std::optional<QString>& acceptedAt = std::nullopt,
+                                const std::optional<QString>& status = std::nullopt);
+    void revokeReviewInvitation(const QString& id);
+    // Put in front as given.
+    DemoReviewComment addReviewComment(const DemoReviewComment& comment);
+    void updateReviewCommentStatus(const QString& id, const QString& status);
+    // The comment and its direct replies; replies to those stay.
+    void deleteReviewComment(const QString& id);
+    // Put in front; the 200 latest lines are kept.
+    void logReviewAccess(const QString& action, const QString& invitationId, const std::optional<QString>& reviewerName,
+                         const std::optional<QString>& entryId = std::nullopt);
+
     // Completes once every write started so far has landed (tests and tools).
     QCoro::Task<void> flush();
 
