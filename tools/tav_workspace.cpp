@@ -13,14 +13,24 @@
 //       whose data is the JSON object {key: text}.
 //   tav_workspace completeness JSON
 //       The identity completeness of a data object (null counts as empty).
+//   tav_workspace grid-columns WIDTH
+//       The section grid's number of columns for a window width.
+//   tav_workspace section-label LANG ID
+//   tav_workspace section-descriptor LANG ID
+//       A section's full label or one-line description in a language (en, fr,
+//       es, ar); an unknown id gives itself or "".
 //
 // Bad input (an unknown schema or subcommand, malformed JSON, a value of the
 // wrong kind) gets one line naming it and exit code 2.
 
+#include "features/vault/dashboard/section_grid_model.h"
+#include "features/vault/dashboard/section_labels.h"
 #include "features/vault/data/entry_schemas.h"
 #include "features/vault/editor/entry_form_controller.h"
 #include "features/vault/editor/profile_autofill.h"
 #include "features/vault/my_identity/my_identity.h"
+#include "l10n/app_localizations.h"
+#include "l10n/locales.h"
 #include "platform/preference_store.h"
 #include "support/manual_clock.h"
 
@@ -45,7 +55,8 @@ struct UsageError {
 };
 
 const char* const kUsage = "usage: tav_workspace form --schema SLUG [--entry JSON] [--draft TEXT] [--prefill JSON] "
-                           "[--set JSON] | prefill --schema SLUG --profile JSON | completeness JSON";
+                           "[--set JSON] | prefill --schema SLUG --profile JSON | completeness JSON | grid-columns WIDTH | "
+                           "section-label LANG ID | section-descriptor LANG ID";
 
 std::string utf8(const QString& text) { return text.toStdString(); }
 QString text(const std::string& s) { return QString::fromStdString(s); }
@@ -248,6 +259,35 @@ Json completeness(const QStringList& args)
     return out;
 }
 
+Json gridColumns(const QStringList& args)
+{
+    if (args.size() != 1)
+        throw UsageError{kUsage};
+    bool ok = false;
+    const double width = args.first().toDouble(&ok);
+    if (!ok || width < 0)
+        throw UsageError{"the width must be a number of at least 0"};
+    Json out = Json::object();
+    out["width"] = width;
+    out["columns"] = sectionGridColumns(width);
+    return out;
+}
+
+Json sectionText(const QStringList& args, bool descriptor)
+{
+    if (args.size() != 2)
+        throw UsageError{kUsage};
+    if (!isSupportedLocale(args.at(0)))
+        throw UsageError{"unknown language \"" + utf8(args.at(0)) + "\""};
+    const AppLocalizations& messages = lookupAppLocalizations(args.at(0));
+    Json out = Json::object();
+    out["lang"] = utf8(args.at(0));
+    out["id"] = utf8(args.at(1));
+    out[descriptor ? "descriptor" : "label"] =
+        utf8(descriptor ? sectionDescriptor(messages, args.at(1)) : sectionFullLabel(messages, args.at(1)));
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -266,6 +306,12 @@ int main(int argc, char** argv)
             out = prefill(rest);
         else if (command == QStringLiteral("completeness"))
             out = completeness(rest);
+        else if (command == QStringLiteral("grid-columns"))
+            out = gridColumns(rest);
+        else if (command == QStringLiteral("section-label"))
+            out = sectionText(rest, false);
+        else if (command == QStringLiteral("section-descriptor"))
+            out = sectionText(rest, true);
         else
             throw UsageError{"unknown subcommand \"" + utf8(command) + "\"; " + kUsage};
         std::cout << out.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';

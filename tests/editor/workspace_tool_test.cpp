@@ -1,28 +1,18 @@
 // tav_workspace end to end: what a review sees of a form, a prefill and a
 // completeness, and how bad input is refused.
+#include "support/tool_run.h"
+
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out).object(); }
-};
+using tav::test::ToolRun;
 
-ToolRun workspace(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral(TAV_WORKSPACE_TOOL), args);
-    process.waitForFinished(30000);
-    return ToolRun{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
+ToolRun workspace(const QStringList& args) { return tav::test::runTool(QStringLiteral(TAV_WORKSPACE_TOOL), args); }
 
 const QString kAsset = QStringLiteral("edit-asset-entry");
 

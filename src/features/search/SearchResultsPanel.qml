@@ -1,0 +1,264 @@
+import QtQuick
+import QtQuick.Layouts
+import Testavia
+
+// The search results under a dashboard's search field. The host gives the
+// locale, its query, whether the panel may open, the scope word ("personal"
+// or "business") and two actions: one run just before a result is opened and
+// one run on Escape. The host's field forwards its keys to handleKey.
+Rectangle {
+    id: panel
+    property string locale: "en"
+    property string query
+    property bool open: false
+    property string scopeWord: "personal"
+    property var beforeNavigate: null
+    property var escapeAction: null
+    readonly property alias model: searchState
+
+    objectName: "searchResultsPanel"
+    visible: searchState.shown
+    implicitHeight: visible ? body.implicitHeight + 24 : 0
+    radius: 18
+    color: TavTheme.palette.surfaceRaised
+    border.width: 1
+    border.color: TavTheme.alpha(TavTheme.palette.gold, 0.35)
+
+    SearchResultsModel {
+        id: searchState
+        query: panel.query
+        open: panel.open
+        vaultContext: panel.scopeWord
+    }
+
+    function openAt(index) {
+        const path = searchState.pathAt(index);
+        if (path === "")
+            return false;
+        if (typeof beforeNavigate === "function")
+            beforeNavigate();
+        Router.go("/" + locale + path);
+        return true;
+    }
+
+    // Arrow Down and Up move the selection, Enter opens it when there is a
+    // result, Escape runs the host's action; other keys pass on.
+    function handleKey(event) {
+        if (!searchState.shown)
+            return false;
+        switch (event.key) {
+        case Qt.Key_Down:
+            searchState.moveDown();
+            return true;
+        case Qt.Key_Up:
+            searchState.moveUp();
+            return true;
+        case Qt.Key_Return:
+        case Qt.Key_Enter:
+            return searchState.results.length > 0 && openAt(searchState.selectedIndex);
+        case Qt.Key_Escape:
+            if (typeof escapeAction === "function")
+                escapeAction();
+            return true;
+        }
+        return false;
+    }
+
+    component ScopePill: TavButtonBase {
+        id: pill
+        property string label
+        property bool selected
+        implicitWidth: pillText.implicitWidth + 20
+        implicitHeight: 26
+        text: label
+        background: Rectangle {
+            radius: height / 2
+            color: pill.selected ? TavTheme.palette.goldTint : "transparent"
+            border.width: 1
+            border.color: pill.selected ? TavTheme.palette.gold : TavTheme.palette.border
+        }
+        contentItem: Text {
+            id: pillText
+            text: pill.label
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            font.pixelSize: 12
+            font.weight: Font.Medium
+            color: pill.selected ? TavTheme.palette.goldPale : TavTheme.palette.textSecondary
+        }
+    }
+
+    ColumnLayout {
+        id: body
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 8
+
+        Flow {
+            Layout.fillWidth: true
+            spacing: 8
+            Text {
+                height: 26
+                verticalAlignment: Text.AlignVCenter
+                text: L10n.tr.searchAcrossLabel
+                textFormat: Text.PlainText
+                font.pixelSize: 12
+                color: TavTheme.palette.textSecondary
+            }
+            ScopePill {
+                objectName: "searchScopeCurrent"
+                label: panel.scopeWord === "business" ? L10n.tr.searchScopeThisBusiness : L10n.tr.searchScopePersonal
+                selected: !searchState.allVaults
+                onClicked: searchState.allVaults = false
+            }
+            ScopePill {
+                objectName: "searchScopeAll"
+                label: L10n.tr.searchScopeAllVaults
+                selected: searchState.allVaults
+                onClicked: searchState.allVaults = true
+            }
+            Text {
+                objectName: "searchResultsCount"
+                visible: searchState.total > 0
+                height: 26
+                verticalAlignment: Text.AlignVCenter
+                text: searchState.total === 1
+                      ? L10n.tr.format("searchResultsCountOne", { query: searchState.settledQuery.trim() })
+                      : L10n.tr.format("searchResultsCountMany", { count: searchState.total, query: searchState.settledQuery.trim() })
+                textFormat: Text.PlainText
+                font.pixelSize: 12
+                color: TavTheme.palette.textMuted
+            }
+        }
+
+        ColumnLayout {
+            objectName: "searchEmptyState"
+            visible: searchState.results.length === 0
+            Layout.fillWidth: true
+            spacing: 4
+            Text {
+                Layout.fillWidth: true
+                text: L10n.tr.format("searchEmptyNoMatches", { query: searchState.settledQuery.trim() })
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
+                font.pixelSize: 14
+                font.weight: Font.Medium
+                color: TavTheme.palette.text
+            }
+            Text {
+                Layout.fillWidth: true
+                text: L10n.tr.searchEmptyHint
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
+                font.pixelSize: 12
+                color: TavTheme.palette.textSecondary
+            }
+        }
+
+        ListView {
+            id: list
+            objectName: "searchResultsList"
+            visible: searchState.results.length > 0
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.min(480, contentHeight)
+            clip: true
+            interactive: contentHeight > height
+            model: searchState.results
+            currentIndex: searchState.selectedIndex
+            delegate: Rectangle {
+                id: row
+                required property var modelData
+                required property int index
+                readonly property bool selected: index === searchState.selectedIndex
+                objectName: "searchResultRow"
+                width: ListView.view.width
+                implicitHeight: rowLayout.implicitHeight + 16
+                radius: 12
+                color: selected ? TavTheme.palette.goldTint : "transparent"
+                HoverHandler { onHoveredChanged: if (hovered) searchState.selectedIndex = row.index }
+                TapHandler { onTapped: panel.openAt(row.index) }
+                RowLayout {
+                    id: rowLayout
+                    anchors.fill: parent
+                    anchors.margins: 8
+                    spacing: 10
+                    TavIcon {
+                        name: row.modelData.icon
+                        size: 18
+                        color: row.selected ? TavTheme.palette.gold : TavTheme.palette.textSecondary
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Text {
+                            Layout.fillWidth: true
+                            text: row.modelData.title
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            horizontalAlignment: Text.AlignLeft
+                            font.pixelSize: 14
+                            color: TavTheme.palette.text
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            visible: row.modelData.subtitle !== ""
+                            text: row.modelData.subtitle
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            horizontalAlignment: Text.AlignLeft
+                            font.pixelSize: 12
+                            color: TavTheme.palette.textSecondary
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            visible: row.modelData.breadcrumb !== ""
+                            text: row.modelData.breadcrumb
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            horizontalAlignment: Text.AlignLeft
+                            font.pixelSize: 10
+                            font.letterSpacing: L10n.rtl ? 0 : 0.6
+                            color: TavTheme.palette.textMuted
+                        }
+                    }
+                    Rectangle {
+                        implicitWidth: action.implicitWidth + 16
+                        implicitHeight: 22
+                        radius: height / 2
+                        color: "transparent"
+                        border.width: 1
+                        border.color: row.selected ? TavTheme.palette.gold : TavTheme.palette.border
+                        Text {
+                            id: action
+                            anchors.centerIn: parent
+                            text: row.modelData.actionLabel + (L10n.rtl ? " ←" : " →")
+                            textFormat: Text.PlainText
+                            font.pixelSize: 11
+                            color: row.selected ? TavTheme.palette.gold : TavTheme.palette.textSecondary
+                        }
+                    }
+                    TavIcon {
+                        name: L10n.rtl ? "chevron_left" : "chevron_right"
+                        size: 18
+                        color: row.selected ? TavTheme.palette.gold : TavTheme.palette.textSecondary
+                        opacity: row.selected ? 1 : 0.5
+                    }
+                }
+            }
+        }
+        Text {
+            objectName: "searchResultsRefine"
+            visible: searchState.results.length > 0 && searchState.results.length < searchState.total
+            Layout.fillWidth: true
+            text: L10n.tr.format("searchResultsRefine", { shown: searchState.results.length, total: searchState.total })
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
+            font.pixelSize: 11
+            color: TavTheme.palette.textMuted
+        }
+    }
+}

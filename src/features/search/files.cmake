@@ -1,0 +1,7 @@
+list(APPEND APP_CPP
+  features/search/search_scope.h features/search/search_scope.cpp
+  features/search/search_results_model.h features/search/search_results_model.cpp
+)
+list(APPEND APP_QML
+  features/search/SearchResultsPanel.qml
+)

@@ -1,0 +1,132 @@
+#include "features/search/search_results_model.h"
+
+#include "core/clock.h"
+#include "core/scope_registry.h"
+
+#include <QQmlEngine>
+
+#include <chrono>
+
+namespace tav {
+
+using namespace std::chrono_literals;
+
+SearchResultsModel::SearchResultsModel(QObject* parent) : QObject(parent) {}
+
+SearchResultsModel::~SearchResultsModel() = default;
+
+void SearchResultsModel::componentComplete()
+{
+    ScopeRegistry& registry = ScopeRegistry::fromEngine(qmlEngine(this));
+    m_clock = &registry.get<Clock>();
+    m_scope = &registry.get<SearchFeatureScope>();
+    connect(&m_scope->scopeController(), &SearchScopeController::changed, this, [this] { search(); });
+    m_settled = m_query;
+    m_complete = true;
+    search();
+}
+
+void SearchResultsModel::setQuery(const QString& query)
+{
+    if (query == m_query)
+        return;
+    m_query = query;
+    Q_EMIT queryChanged();
+    if (!m_complete) {
+        m_settled = query;
+        return;
+    }
+    // Timers are not cancelled: a stale one finds that the query moved on.
+    m_clock->startSingleShot(
+        100ms,
+        [this, query] {
+            if (m_query != query || m_settled == query)
+                return;
+            m_settled = query;
+            m_selected = 0;
+            search();
+        },
+        this);
+}
+
+void SearchResultsModel::setOpen(bool open)
+{
+    if (open == m_open)
+        return;
+    m_open = open;
+    search();
+}
+
+void SearchResultsModel::setVaultContext(const QString& context)
+{
+    if (context == m_vaultContext)
+        return;
+    m_vaultContext = context;
+    search();
+}
+
+bool SearchResultsModel::shown() const { return m_open && m_settled.trimmed().size() >= 2; }
+
+QVariantList SearchResultsModel::results() const
+{
+    QVariantList out;
+    for (const SearchResult& r : m_answer.results)
+        out.append(QVariantMap{{QStringLiteral("icon"), searchResultIcon(r.type)},
+                               {QStringLiteral("title"), r.title},
+                               {QStringLiteral("subtitle"), r.subtitle},
+                               {QStringLiteral("breadcrumb"), r.breadcrumb.join(QStringLiteral(" › ")).toUpper()},
+                               {QStringLiteral("actionLabel"), r.actionLabel}});
+    return out;
+}
+
+void SearchResultsModel::select(int index)
+{
+    const int last = std::max(0, int(m_answer.results.size()) - 1);
+    index = std::clamp(index, 0, last);
+    if (index == m_selected)
+        return;
+    m_selected = index;
+    Q_EMIT changed();
+}
+
+bool SearchResultsModel::allVaults() const
+{
+    return m_scope && m_scope->scopeController().value() == SearchScope::all;
+}
+
+void SearchResultsModel::setAllVaults(bool all)
+{
+    if (m_scope)
+        m_scope->scopeController().set(all ? SearchScope::all : SearchScope::current);
+}
+
+void SearchResultsModel::moveDown() { select(m_selected + 1); }
+
+void SearchResultsModel::moveUp() { select(m_selected - 1); }
+
+QString SearchResultsModel::pathAt(int index) const
+{
+    if (index < 0 || index >= m_answer.results.size())
+        return {};
+    return searchResultPath(m_answer.results.at(index));
+}
+
+void SearchResultsModel::search()
+{
+    if (!m_complete)
+        return;
+    m_answer = {};
+    if (shown()) {
+        SearchRequest request;
+        request.query = m_settled;
+        request.scope = m_scope->scopeController().value();
+        request.currentVault = m_vaultContext;
+        m_answer = m_scope->resultSource()(request);
+        if (m_answer.results.size() > request.limit)
+            m_answer.results.resize(request.limit);
+    }
+    m_selected = std::clamp(m_selected, 0, std::max(0, int(m_answer.results.size()) - 1));
+    Q_EMIT changed();
+}
+
+} // namespace tav

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "features/search/search_scope.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace tav {
+
+class Clock;
+class ClockTimer;
+
+// The state behind the search results panel. The host sets the query; the
+// query settles 100 ms after its last change on the scope's clock (a timer
+// whose query has moved on does nothing), and only the settled query is
+// searched. The panel shows when `open` and the trimmed settled query has at
+// least 2 characters.
+class SearchResultsModel : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    Q_PROPERTY(bool open READ open WRITE setOpen NOTIFY changed)
+    Q_PROPERTY(QString vaultContext READ vaultContext WRITE setVaultContext NOTIFY changed)
+    Q_PROPERTY(QString settledQuery READ settledQuery NOTIFY changed)
+    Q_PROPERTY(bool shown READ shown NOTIFY changed)
+    Q_PROPERTY(QVariantList results READ results NOTIFY changed)
+    Q_PROPERTY(int total READ total NOTIFY changed)
+    Q_PROPERTY(int selectedIndex READ selectedIndex WRITE select NOTIFY changed)
+    Q_PROPERTY(bool allVaults READ allVaults WRITE setAllVaults NOTIFY changed)
+public:
+    explicit SearchResultsModel(QObject* parent = nullptr);
+    ~SearchResultsModel() override;
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+    QString query() const { return m_query; }
+    void setQuery(const QString& query);
+    bool open() const { return m_open; }
+    void setOpen(bool open);
+    QString vaultContext() const { return m_vaultContext; }
+    void setVaultContext(const QString& context);
+    QString settledQuery() const { return m_settled; }
+    bool shown() const;
+    QVariantList results() const;
+    int total() const { return m_answer.total; }
+    int selectedIndex() const { return m_selected; }
+    void select(int index);
+    bool allVaults() const;
+    void setAllVaults(bool all);
+
+    Q_INVOKABLE void moveDown();
+    Q_INVOKABLE void moveUp();
+    // The path under the locale prefix that the result at `index` opens; ""
+    // when there is no such result.
+    Q_INVOKABLE QString pathAt(int index) const;
+
+Q_SIGNALS:
+    void queryChanged();
+    void changed();
+
+private:
+    void search();
+
+    QString m_query;
+    QString m_settled;
+    bool m_open = false;
+    QString m_vaultContext = QStringLiteral("personal");
+    int m_selected = 0;
+    bool m_complete = false;
+    SearchAnswer m_answer;
+    Clock* m_clock = nullptr;
+    SearchFeatureScope* m_scope = nullptr;
+};
+
+} // namespace tav

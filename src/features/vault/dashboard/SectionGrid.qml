@@ -1,0 +1,269 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Testavia
+
+// The dashboard's classic section overview: a search field over the vault,
+// the search results under it, and one card per section of the vault context
+// with its fill, opening the section or its info dialog.
+ColumnLayout {
+    id: grid
+    required property string locale
+    // "personal" or "pelloryPro".
+    property string vaultContext: "personal"
+    // Entries per section id; a missing id counts 0.
+    property var counts: ({})
+    // The width the column count follows; the window's unless a host says otherwise.
+    property real windowWidth: Window.width
+    readonly property int columns: gridState.columnsFor(windowWidth)
+    readonly property alias model: gridState
+
+    objectName: "sectionGrid"
+    spacing: 0
+    LayoutMirroring.enabled: L10n.rtl
+    LayoutMirroring.childrenInherit: true
+
+    SectionGridModel {
+        id: gridState
+        locale: grid.locale
+        context: grid.vaultContext
+        counts: grid.counts
+        // A cleared query (close icon, a chosen result, another context) empties the field.
+        onChanged: if (field.text !== query) field.text = query
+    }
+
+    function showInfo(sectionId) {
+        const info = gridState.info(sectionId);
+        const route = info.route;
+        const dialog = infoDialog.createObject(T.Overlay.overlay, {
+            sectionTitle: info.title,
+            descriptor: info.descriptor,
+            iconName: info.icon,
+            chips: info.chips,
+            more: info.more,
+            openAction: () => Router.go(route)
+        });
+        dialog.open();
+        return dialog;
+    }
+
+    Component {
+        id: infoDialog
+        SectionInfoDialog {}
+    }
+
+    Rectangle {
+        id: searchBox
+        objectName: "sectionSearchBox"
+        Layout.fillWidth: true
+        implicitHeight: 48
+        radius: height / 2
+        color: TavTheme.palette.inputFill
+        border.width: 1
+        border.color: field.activeFocus ? TavTheme.palette.gold : TavTheme.alpha(TavTheme.palette.borderActive, 0.4)
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            anchors.rightMargin: 8
+            spacing: 8
+            TavIcon {
+                name: "search"
+                size: 20
+                color: TavTheme.palette.textSecondary
+            }
+            T.TextField {
+                id: field
+                objectName: "sectionSearchField"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                color: TavTheme.palette.text
+                font.pixelSize: 14
+                verticalAlignment: TextInput.AlignVCenter
+                horizontalAlignment: TextInput.AlignLeft
+                selectByMouse: true
+                Accessible.name: L10n.tr.sectionSearchHint
+                onTextEdited: gridState.textEdited(text)
+                Keys.onPressed: event => { event.accepted = panel.handleKey(event); }
+                Text {
+                    anchors.fill: parent
+                    visible: field.text === ""
+                    text: L10n.tr.sectionSearchHint
+                    textFormat: Text.PlainText
+                    verticalAlignment: Text.AlignVCenter
+                    horizontalAlignment: Text.AlignLeft
+                    elide: Text.ElideRight
+                    font: field.font
+                    color: TavTheme.palette.textMuted
+                }
+            }
+            TavIconButton {
+                objectName: "sectionSearchClear"
+                visible: gridState.query !== ""
+                implicitWidth: 32
+                implicitHeight: 32
+                iconName: "close"
+                iconSize: 18
+                tooltip: L10n.tr.sectionSearchClear
+                onClicked: gridState.clearTapped()
+            }
+        }
+    }
+
+    SearchResultsPanel {
+        id: panel
+        Layout.fillWidth: true
+        Layout.topMargin: visible ? 8 : 0
+        locale: grid.locale
+        query: gridState.query
+        open: gridState.panelOpen
+        scopeWord: gridState.scopeWord
+        beforeNavigate: () => gridState.resultChosen()
+        escapeAction: () => gridState.escaped()
+    }
+
+    Grid {
+        id: cards
+        objectName: "sectionCards"
+        Layout.fillWidth: true
+        Layout.topMargin: 16
+        columns: grid.columns
+        spacing: 12
+        readonly property real cardWidth: (width - spacing * (columns - 1)) / columns
+        Repeater {
+            model: gridState.cards
+            SectionCard {}
+        }
+    }
+
+    component SectionCard: Item {
+        id: card
+        required property var modelData
+        objectName: "sectionCard_" + modelData.id
+        width: cards.cardWidth
+        height: width / 1.45
+        opacity: modelData.dimmed ? 0.25 : 1
+        Accessible.name: modelData.label
+
+        PremiumCard {
+            anchors.fill: parent
+            padding: 16
+            tapAction: () => Router.go(card.modelData.route)
+            ColumnLayout {
+                spacing: 0
+                height: parent ? parent.height : 0
+                Rectangle {
+                    implicitWidth: 40
+                    implicitHeight: 40
+                    radius: 12
+                    color: TavTheme.palette.goldTint
+                    TavIcon {
+                        anchors.centerIn: parent
+                        name: card.modelData.icon
+                        size: 20
+                        color: TavTheme.palette.gold
+                    }
+                }
+                Item { Layout.fillHeight: true }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 4
+                    Text {
+                        objectName: "sectionCardLabel"
+                        Layout.fillWidth: true
+                        text: card.modelData.label
+                        textFormat: Text.PlainText
+                        maximumLineCount: 2
+                        wrapMode: Text.Wrap
+                        elide: Text.ElideRight
+                        horizontalAlignment: Text.AlignLeft
+                        font.pixelSize: 14
+                        font.weight: Font.DemiBold
+                        color: TavTheme.palette.text
+                    }
+                    TavIcon {
+                        name: L10n.rtl ? "chevron_left" : "chevron_right"
+                        size: 18
+                        color: TavTheme.palette.textSecondary
+                    }
+                }
+                Text {
+                    objectName: "sectionCardDescriptor"
+                    Layout.topMargin: 2
+                    Layout.fillWidth: true
+                    text: card.modelData.descriptor
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    horizontalAlignment: Text.AlignLeft
+                    font.pixelSize: 11
+                    color: TavTheme.palette.textSecondary
+                }
+                RowLayout {
+                    Layout.topMargin: 8
+                    Layout.fillWidth: true
+                    spacing: 8
+                    Rectangle {
+                        objectName: "sectionCardBar"
+                        Layout.fillWidth: true
+                        implicitHeight: 6
+                        radius: 3
+                        color: TavTheme.alpha(TavTheme.palette.border, 0.5)
+                        Rectangle {
+                            objectName: "sectionCardBarFill"
+                            anchors.left: parent.left
+                            height: parent.height
+                            width: parent.width * card.modelData.progress
+                            radius: 3
+                            color: TavTheme.palette.gold
+                        }
+                    }
+                    Text {
+                        objectName: "sectionCardCount"
+                        text: card.modelData.countText
+                        textFormat: Text.PlainText
+                        font.pixelSize: 11
+                        color: TavTheme.palette.textSecondary
+                    }
+                }
+            }
+        }
+        Rectangle {
+            objectName: "sectionCardHighlight"
+            anchors.fill: parent
+            visible: card.modelData.highlighted
+            radius: 28
+            color: "transparent"
+            border.width: 2
+            border.color: TavTheme.palette.gold
+        }
+        TavButtonBase {
+            id: infoButton
+            objectName: "sectionInfoButton_" + card.modelData.id
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.topMargin: 10
+            anchors.rightMargin: 10
+            implicitWidth: 24
+            implicitHeight: 24
+            Accessible.name: L10n.tr.format("sectionInfoTooltip", { label: card.modelData.label })
+            onClicked: grid.showInfo(card.modelData.id)
+            background: Rectangle {
+                radius: width / 2
+                color: infoButton.hovered ? TavTheme.palette.goldTint : "transparent"
+            }
+            contentItem: Item {
+                TavIcon {
+                    anchors.centerIn: parent
+                    name: "info"
+                    size: 18
+                    color: TavTheme.palette.textSecondary
+                }
+            }
+            TavToolTip {
+                text: infoButton.Accessible.name
+                visible: infoButton.hovered || infoButton.visualFocus
+            }
+        }
+    }
+}

@@ -1,0 +1,12 @@
+list(APPEND APP_CPP
+  features/vault/dashboard/vault_context.h features/vault/dashboard/vault_context.cpp
+  features/vault/dashboard/section_labels.h features/vault/dashboard/section_labels.cpp
+  features/vault/dashboard/dashboard_scope.h features/vault/dashboard/dashboard_scope.cpp
+  features/vault/dashboard/section_grid_model.h features/vault/dashboard/section_grid_model.cpp
+  features/vault/dashboard/health_ring.h features/vault/dashboard/health_ring.cpp
+)
+list(APPEND APP_QML
+  features/vault/dashboard/HealthRing.qml
+  features/vault/dashboard/SectionInfoDialog.qml
+  features/vault/dashboard/SectionGrid.qml
+)

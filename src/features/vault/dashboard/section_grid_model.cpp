@@ -1,0 +1,185 @@
+#include "features/vault/dashboard/section_grid_model.h"
+
+#include "features/vault/dashboard/section_labels.h"
+#include "features/vault/data/vault_search.h"
+#include "l10n/app_localizations.h"
+#include "l10n/locales.h"
+
+#include <algorithm>
+
+namespace tav {
+
+namespace {
+
+constexpr int kChipLimit = 18;
+
+const QList<VaultSection>& sectionsOf(VaultContext context)
+{
+    return context == VaultContext::pelloryPro ? pelloryVaultSections() : vaultSections();
+}
+
+QString sectionRoute(const QString& locale, VaultContext context, const VaultSection& section)
+{
+    if (context == VaultContext::pelloryPro)
+        return pelloryWizardRoute(locale, section);
+    return QStringLiteral("/") + locale + QStringLiteral("/vault/") + section.slug;
+}
+
+} // namespace
+
+int sectionGridColumns(qreal windowWidth)
+{
+    if (windowWidth >= 1000)
+        return 4;
+    if (windowWidth >= 680)
+        return 3;
+    if (windowWidth >= 460)
+        return 2;
+    return 1;
+}
+
+QStringList sectionInfoItems(VaultContext context, const QString& sectionId)
+{
+    return context == VaultContext::pelloryPro ? pelloryPreviewItems(sectionId) : sectionPreviewItems(sectionId);
+}
+
+SectionInfo sectionInfo(const AppLocalizations& messages, const QString& locale, VaultContext context,
+                        const VaultSection& section)
+{
+    const QStringList items = sectionInfoItems(context, section.id);
+    SectionInfo info;
+    info.title = sectionFullLabel(messages, section.id);
+    info.descriptor = sectionDescriptor(messages, section.id);
+    info.icon = section.icon;
+    info.chips = items.mid(0, kChipLimit);
+    info.more = std::max(0, int(items.size()) - kChipLimit);
+    info.route = sectionRoute(locale, context, section);
+    return info;
+}
+
+QList<SectionCardState> sectionCards(const AppLocalizations& messages, const QString& locale, VaultContext context,
+                                     const QHash<QString, int>& counts, const QString& query)
+{
+    const bool searching = !query.trimmed().isEmpty();
+    QList<SectionCardState> cards;
+    for (const VaultSection& section : sectionsOf(context)) {
+        SectionCardState card;
+        card.section = section;
+        card.label = sectionFullLabel(messages, section.id);
+        card.descriptor = sectionDescriptor(messages, section.id);
+        card.count = context == VaultContext::pelloryPro ? 0 : std::max(0, counts.value(section.id, 0));
+        card.cap = std::max(section.itemCount, card.count);
+        card.progress = card.cap >= 1 ? std::clamp(double(card.count) / card.cap, 0.0, 1.0) : 0.0;
+        card.route = sectionRoute(locale, context, section);
+        const bool matches = searching && matchesSectionQuery(query, section, card.descriptor, card.label);
+        card.dimmed = searching && !matches;
+        card.highlighted = matches;
+        cards.append(card);
+    }
+    return cards;
+}
+
+SectionGridModel::SectionGridModel(QObject* parent) : QObject(parent) {}
+
+const AppLocalizations& SectionGridModel::messages() const
+{
+    return lookupAppLocalizations(isSupportedLocale(m_locale) ? QStringView(m_locale) : QStringView(u"en"));
+}
+
+void SectionGridModel::setLocale(const QString& locale)
+{
+    if (locale == m_locale)
+        return;
+    m_locale = locale;
+    Q_EMIT changed();
+}
+
+QString SectionGridModel::context() const
+{
+    return m_context == VaultContext::pelloryPro ? QStringLiteral("pelloryPro") : QStringLiteral("personal");
+}
+
+void SectionGridModel::setContext(const QString& context)
+{
+    const VaultContext next = context == u"pelloryPro" ? VaultContext::pelloryPro : VaultContext::personal;
+    if (next == m_context)
+        return;
+    m_context = next;
+    // Another vault starts with an empty search.
+    if (!m_query.isEmpty()) {
+        m_query.clear();
+        m_dismissed = false;
+    }
+    Q_EMIT changed();
+}
+
+void SectionGridModel::setCounts(const QVariantMap& counts)
+{
+    m_countsRaw = counts;
+    m_counts.clear();
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        m_counts.insert(it.key(), it.value().toInt());
+    Q_EMIT changed();
+}
+
+QVariantList SectionGridModel::cards() const
+{
+    QVariantList out;
+    for (const SectionCardState& card : sectionCards(messages(), m_locale, m_context, m_counts, m_query))
+        out.append(QVariantMap{{QStringLiteral("id"), card.section.id},
+                               {QStringLiteral("icon"), card.section.icon},
+                               {QStringLiteral("label"), card.label},
+                               {QStringLiteral("descriptor"), card.descriptor},
+                               {QStringLiteral("countText"), QString::number(card.count) + u'/' + QString::number(card.cap)},
+                               {QStringLiteral("progress"), card.progress},
+                               {QStringLiteral("route"), card.route},
+                               {QStringLiteral("dimmed"), card.dimmed},
+                               {QStringLiteral("highlighted"), card.highlighted}});
+    return out;
+}
+
+void SectionGridModel::textEdited(const QString& text)
+{
+    if (text == m_query && !m_dismissed)
+        return;
+    m_query = text;
+    m_dismissed = false;
+    Q_EMIT changed();
+}
+
+void SectionGridModel::clearTapped()
+{
+    m_query.clear();
+    m_dismissed = true;
+    Q_EMIT changed();
+}
+
+void SectionGridModel::resultChosen()
+{
+    m_query.clear();
+    m_dismissed = false;
+    Q_EMIT changed();
+}
+
+void SectionGridModel::escaped()
+{
+    if (m_dismissed)
+        return;
+    m_dismissed = true;
+    Q_EMIT changed();
+}
+
+QVariantMap SectionGridModel::info(const QString& sectionId) const
+{
+    for (const VaultSection& section : sectionsOf(m_context)) {
+        if (section.id != sectionId)
+            continue;
+        const SectionInfo info = sectionInfo(messages(), m_locale, m_context, section);
+        return {{QStringLiteral("title"), info.title},         {QStringLiteral("descriptor"), info.descriptor},
+                {QStringLiteral("icon"), info.icon},           {QStringLiteral("chips"), info.chips},
+                {QStringLiteral("more"), info.more},           {QStringLiteral("route"), info.route}};
+    }
+    return {};
+}
+
+} // namespace tav

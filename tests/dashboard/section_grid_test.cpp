@@ -1,0 +1,552 @@
+// The section grid in an offscreen window over an inline host given a
+// language, a vault context and a count map: columns, search and its results
+// panel on the manual clock, the cards' figures and routes, the info dialog
+// and the health ring. Pictures go to build/shots/dashboard/.
+#include "app/router/router.h"
+#include "features/search/search_scope.h"
+#include "features/vault/dashboard/section_grid_model.h"
+#include "l10n/l10n.h"
+#include "prefs/preferences.h"
+#include "support/quick_probe.h"
+#include "support/test_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+using namespace tav;
+using tav::test::QuickProbe;
+using tav::test::TestScope;
+using tav::test::visibleByName;
+
+namespace {
+
+const QByteArray kHost = R"(
+import QtQuick
+import QtQuick.Controls
+import Testavia
+ApplicationWindow {
+    id: window
+    width: 1280; height: 900; visible: true
+    color: TavTheme.palette.background
+    property string vaultContext: "personal"
+    property var counts: ({})
+    Flickable {
+        anchors.fill: parent
+        contentHeight: grid.implicitHeight + 48
+        SectionGrid {
+            id: grid
+            objectName: "hostGrid"
+            x: 24; y: 24
+            width: window.width - 48
+            locale: L10n.locale
+            vaultContext: window.vaultContext
+            counts: window.counts
+        }
+    }
+    function showInfo(id) { return grid.showInfo(id); }
+}
+)";
+
+struct Grid {
+    explicit Grid(const QString& locale = QStringLiteral("en"), const QString& theme = QStringLiteral("dark"))
+        : t({{PrefKeys::locale, locale}, {PrefKeys::themeMode, theme}},
+            [](AppScopeOptions& o) { o.reduceMotion = true; }),
+          probe(*t.scope, kHost)
+    {
+        t.scope->l10n().setLocale(locale);
+        probe.settle(100);
+    }
+
+    QQuickItem* item(const QString& name) const { return visibleByName(probe.window()->contentItem(), name); }
+    SectionGridModel* model() const
+    {
+        return probe.byName(QStringLiteral("hostGrid"))->property("model").value<SectionGridModel*>();
+    }
+    QVariantMap card(const QString& id) const
+    {
+        for (const QVariant& c : model()->cards())
+            if (c.toMap().value(QStringLiteral("id")) == id)
+                return c.toMap();
+        ADD_FAILURE() << "no card " << id.toStdString();
+        return {};
+    }
+    QString field() const { return probe.byName(QStringLiteral("sectionSearchField"))->property("text").toString(); }
+    void typeText(const QString& text) { probe.type(QStringLiteral("sectionSearchField"), text); }
+    void key(Qt::Key key)
+    {
+        QTest::keyClick(probe.window(), key);
+        probe.settle();
+    }
+    // Moves the manual clock, firing the search's settle timers on the way.
+    void advance(int ms)
+    {
+        t.clock->advanceMs(ms);
+        probe.settle();
+    }
+    bool panelShown() const { return probe.shows(QStringLiteral("searchResultsPanel")); }
+    QStringList dimmed() const
+    {
+        QStringList out;
+        for (const QVariant& c : model()->cards())
+            if (c.toMap().value(QStringLiteral("dimmed")).toBool())
+                out.append(c.toMap().value(QStringLiteral("id")).toString());
+        return out;
+    }
+    QString location() { return t.scope->router().location(); }
+    void shot(const QString& name)
+    {
+        probe.settle(100);
+        ASSERT_TRUE(QDir().mkpath(QStringLiteral(TAV_SHOTS_DIR)));
+        EXPECT_TRUE(probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/") + name + QStringLiteral(".png")));
+    }
+
+    TestScope t;
+    QuickProbe probe;
+};
+
+} // namespace
+
+TEST(SectionGrid, ColumnsFollowTheWindowWidth)
+{
+    const std::pair<qreal, int> cases[] = {{1000, 4}, {999, 3}, {680, 3}, {679, 2}, {460, 2}, {459, 1}, {0, 1}};
+    for (const auto& [width, columns] : cases)
+        EXPECT_EQ(sectionGridColumns(width), columns) << width;
+
+    Grid g;
+    QQuickItem* grid = g.probe.require(QStringLiteral("hostGrid"));
+    for (const auto& [width, columns] : cases) {
+        grid->setProperty("windowWidth", width);
+        EXPECT_EQ(grid->property("columns").toInt(), columns) << width;
+    }
+    // Cards are 1.45 times as wide as they are high, 12 apart.
+    grid->setProperty("windowWidth", 1280);
+    g.probe.settle();
+    QQuickItem* first = g.item(QStringLiteral("sectionCard_personal-identification"));
+    QQuickItem* second = g.item(QStringLiteral("sectionCard_family-beneficiaries"));
+    ASSERT_TRUE(first && second);
+    EXPECT_NEAR(first->width() / first->height(), 1.45, 0.01);
+    EXPECT_NEAR(second->x() - (first->x() + first->width()), 12, 0.5);
+}
+
+TEST(SectionGrid, OneLetterDimsTwoOpenThePanelAfterTheQuerySettles)
+{
+    Grid g;
+    g.typeText(QStringLiteral("w"));
+    EXPECT_FALSE(g.dimmed().isEmpty());
+    EXPECT_TRUE(g.card(QStringLiteral("legal-financial-documents")).value(QStringLiteral("highlighted")).toBool());
+    g.advance(200);
+    EXPECT_FALSE(g.panelShown()) << "one letter opens no panel";
+
+    g.typeText(QStringLiteral("i"));
+    g.advance(99);
+    EXPECT_FALSE(g.panelShown()) << "the query settles 100 ms after the last key";
+    g.advance(1);
+    EXPECT_TRUE(g.panelShown());
+    // Nothing answers yet: the no-matches state for the settled query.
+    EXPECT_TRUE(g.probe.shows(QStringLiteral("searchEmptyState")));
+
+    // Keys typed in quick succession settle once, on the last one.
+    g.typeText(QStringLiteral("l"));
+    g.advance(60);
+    g.typeText(QStringLiteral("l"));
+    g.advance(60);
+    auto* panel = g.probe.byName(QStringLiteral("searchResultsPanel"));
+    auto* state = panel->property("model").value<QObject*>();
+    EXPECT_EQ(state->property("settledQuery").toString(), QStringLiteral("wi")) << "a stale timer settled the query";
+    g.advance(40);
+    EXPECT_EQ(state->property("settledQuery").toString(), QStringLiteral("will"));
+
+    // Escape closes the panel and keeps the text; the next key reopens it.
+    g.key(Qt::Key_Escape);
+    EXPECT_FALSE(g.panelShown());
+    EXPECT_EQ(g.field(), QStringLiteral("will"));
+    EXPECT_FALSE(g.dimmed().isEmpty()) << "the query still dims after Escape";
+    g.typeText(QStringLiteral("s"));
+    g.advance(100);
+    EXPECT_TRUE(g.panelShown());
+
+    // The clear icon empties the field and undims everything.
+    g.probe.click(QStringLiteral("sectionSearchClear"));
+    EXPECT_EQ(g.field(), QString());
+    EXPECT_TRUE(g.dimmed().isEmpty());
+    EXPECT_FALSE(g.probe.shows(QStringLiteral("sectionSearchClear")));
+    g.advance(100);
+    EXPECT_FALSE(g.panelShown());
+}
+
+TEST(SectionGrid, BlanksDimNothingAndOpenNoPanel)
+{
+    Grid g;
+    g.typeText(QStringLiteral(" a "));
+    g.advance(100);
+    EXPECT_FALSE(g.panelShown());
+    EXPECT_TRUE(g.probe.shows(QStringLiteral("sectionSearchClear"))) << "the clear icon follows the untrimmed text";
+    g.probe.click(QStringLiteral("sectionSearchClear"));
+    g.typeText(QStringLiteral("   "));
+    EXPECT_TRUE(g.dimmed().isEmpty());
+    EXPECT_TRUE(g.probe.shows(QStringLiteral("sectionSearchClear")));
+}
+
+TEST(SectionGrid, AChosenResultClearsTheFieldAndNavigatesWithItsFocus)
+{
+    Grid g;
+    QList<SearchRequest> asked;
+    g.t.scope->feature<SearchFeatureScope>().setResultSource([&](const SearchRequest& request) {
+        asked.append(request);
+        SearchAnswer answer;
+        answer.results = {
+            {QStringLiteral("personalEntryType"), QStringLiteral("Will"), QString(), {QStringLiteral("Legal")},
+             QStringLiteral("Open"), QStringLiteral("/vault/legal-financial-documents/edit/legal-will"), std::nullopt},
+            {QStringLiteral("wizardField"), QStringLiteral("Executor"), QStringLiteral("Will"), {},
+             QStringLiteral("Open"), QStringLiteral("/vault/legal-financial-documents/edit/legal-will?x=1"),
+             QStringLiteral("executor name")},
+        };
+        answer.total = 2;
+        return answer;
+    });
+    g.typeText(QStringLiteral("wil"));
+    g.advance(100);
+    ASSERT_TRUE(g.panelShown());
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last().query, QStringLiteral("wil"));
+    EXPECT_EQ(asked.last().currentVault, QStringLiteral("personal"));
+    EXPECT_EQ(g.probe.text(QStringLiteral("searchResultsCount")), QStringLiteral("2 results for \"wil\""));
+
+    g.shot(QStringLiteral("grid_results_en_dark"));
+    QQuickItem* firstRow = g.item(QStringLiteral("searchResultRow"));
+    ASSERT_NE(firstRow, nullptr);
+    EXPECT_TRUE(firstRow->property("selected").toBool()) << "the first row starts selected";
+    g.key(Qt::Key_Up); // stays on the first row
+    g.key(Qt::Key_Down);
+    g.key(Qt::Key_Down); // stays on the last row
+    g.key(Qt::Key_Return);
+    EXPECT_EQ(g.location(), QStringLiteral("/en/vault/legal-financial-documents/edit/legal-will?x=1&focus=executor%20name"));
+    EXPECT_EQ(g.field(), QString());
+    EXPECT_TRUE(g.dimmed().isEmpty());
+}
+
+TEST(SectionGrid, TheScopePillsSearchAllVaultsAndKeepTheChoice)
+{
+    Grid g;
+    QList<SearchRequest> asked;
+    g.t.scope->feature<SearchFeatureScope>().setResultSource([&](const SearchRequest& request) {
+        asked.append(request);
+        return SearchAnswer{};
+    });
+    g.probe.window()->setProperty("vaultContext", QStringLiteral("pelloryPro"));
+    g.typeText(QStringLiteral("tax"));
+    g.advance(100);
+    ASSERT_TRUE(g.panelShown());
+    EXPECT_EQ(g.probe.byName(QStringLiteral("searchScopeCurrent"))->property("label").toString(),
+              QStringLiteral("This business"));
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last().scope, SearchScope::current);
+    EXPECT_EQ(asked.last().currentVault, QStringLiteral("business"));
+
+    g.probe.click(QStringLiteral("searchScopeAll"));
+    EXPECT_EQ(asked.last().scope, SearchScope::all);
+    EXPECT_EQ(asked.last().query, QStringLiteral("tax"));
+    tav::test::await(g.t.scope->preferences().flush());
+    EXPECT_EQ(g.t.reopen()->getString(QStringLiteral("tav.search.scope")), QStringLiteral("all"));
+}
+
+TEST(SectionGrid, EnterWithoutAResultNavigatesNowhere)
+{
+    Grid g;
+    const QString before = g.location();
+    g.typeText(QStringLiteral("zz"));
+    g.advance(100);
+    ASSERT_TRUE(g.panelShown());
+    g.key(Qt::Key_Return);
+    EXPECT_EQ(g.location(), before);
+    EXPECT_EQ(g.field(), QStringLiteral("zz"));
+}
+
+TEST(SectionGrid, CardsShowCountOverCapAndOpenTheirSection)
+{
+    Grid g;
+    g.probe.window()->setProperty(
+        "counts", QVariantMap{{QStringLiteral("personal-identification"), 20}, {QStringLiteral("unknown-section"), 4}});
+    g.probe.settle();
+    const auto figures = [&](const QString& id) {
+        const QVariantMap card = g.card(id);
+        return std::make_pair(card.value(QStringLiteral("countText")).toString(),
+                              card.value(QStringLiteral("progress")).toDouble());
+    };
+    EXPECT_EQ(figures(QStringLiteral("personal-identification")), std::make_pair(QStringLiteral("20/20"), 1.0));
+    EXPECT_EQ(figures(QStringLiteral("family-beneficiaries")), std::make_pair(QStringLiteral("0/18"), 0.0));
+    EXPECT_EQ(figures(QStringLiteral("security-delivery")), std::make_pair(QStringLiteral("0/0"), 0.0));
+    g.probe.window()->setProperty("counts", QVariantMap{{QStringLiteral("security-delivery"), 3}});
+    g.probe.settle();
+    EXPECT_EQ(figures(QStringLiteral("security-delivery")), std::make_pair(QStringLiteral("3/3"), 1.0));
+    EXPECT_EQ(figures(QStringLiteral("personal-identification")), std::make_pair(QStringLiteral("0/18"), 0.0));
+    EXPECT_EQ(g.model()->cards().size(), 8) << "an unknown id adds no card";
+
+    QQuickItem* card = g.item(QStringLiteral("sectionCard_home-possessions"));
+    ASSERT_NE(card, nullptr);
+    g.probe.click(card);
+    EXPECT_EQ(g.location(), QStringLiteral("/en/vault/home-possessions"));
+}
+
+TEST(SectionGrid, DimmedCardsStayTappable)
+{
+    Grid g;
+    g.typeText(QStringLiteral("w"));
+    const QStringList dimmed = g.dimmed();
+    ASSERT_FALSE(dimmed.isEmpty());
+    QQuickItem* card = g.item(QStringLiteral("sectionCard_") + dimmed.first());
+    ASSERT_NE(card, nullptr);
+    EXPECT_DOUBLE_EQ(card->opacity(), 0.25);
+    g.probe.click(card);
+    EXPECT_EQ(g.location(), QStringLiteral("/en/vault/") + dimmed.first());
+}
+
+TEST(SectionGrid, TheBusinessContextShowsEmptyCardsThatOpenTheWizards)
+{
+    Grid g;
+    g.probe.window()->setProperty("counts", QVariantMap{{QStringLiteral("business-overview"), 5}});
+    g.typeText(QStringLiteral("wi"));
+    ASSERT_FALSE(g.dimmed().isEmpty());
+    g.probe.window()->setProperty("vaultContext", QStringLiteral("pelloryPro"));
+    g.probe.settle();
+    EXPECT_EQ(g.field(), QString()) << "switching context clears the query";
+    EXPECT_TRUE(g.dimmed().isEmpty());
+
+    const QVariantList cards = g.model()->cards();
+    ASSERT_EQ(cards.size(), 8);
+    for (const QVariant& c : cards) {
+        const QVariantMap card = c.toMap();
+        EXPECT_EQ(card.value(QStringLiteral("countText")).toString(), QStringLiteral("0/0"));
+        EXPECT_EQ(card.value(QStringLiteral("progress")).toDouble(), 0.0);
+    }
+    EXPECT_EQ(cards.at(3).toMap().value(QStringLiteral("route")).toString(), QStringLiteral("/en/pellory/legal/step1"));
+    g.probe.click(QStringLiteral("sectionCard_operations-blueprint"));
+    EXPECT_EQ(g.location(), QStringLiteral("/en/pellory/operations/step1"));
+
+    // An empty query stays as it is across a switch.
+    g.probe.window()->setProperty("vaultContext", QStringLiteral("personal"));
+    g.probe.settle();
+    EXPECT_EQ(g.model()->scopeWord(), QStringLiteral("personal"));
+}
+
+TEST(SectionGrid, TheInfoDialogListsEighteenChipsThenHowManyMore)
+{
+    struct Case {
+        const char* context;
+        const char* id;
+        int chips;
+        const char* more; // "" when no "more" text
+    } const cases[] = {
+        {"personal", "personal-identification", 18, ""},
+        {"personal", "legal-financial-documents", 18, "+19 more"},
+        {"personal", "security-delivery", 6, ""},
+        {"personal", "to-be-destroyed", 5, ""},
+        {"pelloryPro", "contracts-legal", 14, ""},
+    };
+    for (const Case& c : cases) {
+        Grid g;
+        g.probe.window()->setProperty("vaultContext", QString::fromLatin1(c.context));
+        g.probe.settle();
+        g.probe.click(QStringLiteral("sectionInfoButton_") + QString::fromLatin1(c.id));
+        ASSERT_TRUE(g.probe.waitFor([&] { return g.probe.shows(QStringLiteral("sectionInfoDialog")); })) << c.id;
+        int chips = 0;
+        for (QQuickItem* chip : g.probe.byName(QStringLiteral("sectionInfoChips"))->childItems())
+            chips += chip->objectName() == u"sectionInfoChip" ? 1 : 0;
+        EXPECT_EQ(chips, c.chips) << c.id;
+        EXPECT_EQ(g.probe.shows(QStringLiteral("sectionInfoMore")), *c.more != 0) << c.id;
+        if (*c.more)
+            EXPECT_EQ(g.probe.text(QStringLiteral("sectionInfoMore")), QString::fromLatin1(c.more)) << c.id;
+        EXPECT_TRUE(g.probe.shows(QStringLiteral("sectionInfoIncludes"))) << c.id;
+        EXPECT_EQ(g.probe.text(QStringLiteral("sectionInfoTitle")),
+                  g.model()->info(QString::fromLatin1(c.id)).value(QStringLiteral("title")).toString());
+    }
+}
+
+TEST(SectionGrid, InfoChipsOverflowAtEighteen)
+{
+    // Lists of any length given to the dialog of one section.
+    struct Case {
+        int items;
+        int chips;
+        int more;
+    } const cases[] = {{0, 0, 0}, {18, 18, 0}, {19, 18, 1}, {37, 18, 19}};
+    for (const Case& c : cases) {
+        Grid g;
+        QStringList items;
+        for (int i = 0; i < c.items; ++i)
+            items.append(QStringLiteral("Item %1").arg(i));
+        QVariant dialog;
+        QMetaObject::invokeMethod(g.probe.window(), "showInfo", Q_RETURN_ARG(QVariant, dialog),
+                                  Q_ARG(QVariant, QStringLiteral("home-possessions")));
+        auto* popup = dialog.value<QObject*>();
+        ASSERT_NE(popup, nullptr);
+        popup->setProperty("chips", items.mid(0, 18));
+        popup->setProperty("more", std::max(0, c.items - 18));
+        g.probe.settle();
+        int chips = 0;
+        for (QQuickItem* chip : g.probe.byName(QStringLiteral("sectionInfoChips"))->childItems())
+            chips += chip->objectName() == u"sectionInfoChip" ? 1 : 0;
+        EXPECT_EQ(chips, c.chips) << c.items;
+        EXPECT_EQ(g.probe.shows(QStringLiteral("sectionInfoIncludes")), c.items > 0) << c.items;
+        EXPECT_EQ(g.probe.shows(QStringLiteral("sectionInfoMore")), c.more > 0) << c.items;
+        if (c.more > 0)
+            EXPECT_EQ(g.probe.text(QStringLiteral("sectionInfoMore")), QStringLiteral("+%1 more").arg(c.more));
+    }
+}
+
+TEST(SectionGrid, OpenClosesTheDialogBeforeNavigatingAndOtherClosesRunNothing)
+{
+    {
+        Grid g;
+        g.probe.click(QStringLiteral("sectionInfoButton_home-possessions"));
+        ASSERT_TRUE(g.probe.waitFor([&] { return g.probe.shows(QStringLiteral("sectionInfoDialog")); }));
+        EXPECT_EQ(g.probe.text(QStringLiteral("sectionInfoOpen")), QStringLiteral("Open Home and Possessions"));
+        // The dialog is gone by the time the location changes.
+        bool dialogShownAtNavigation = true;
+        QObject::connect(&g.t.scope->router(), &Router::navigated, g.probe.window(),
+                         [&] { dialogShownAtNavigation = g.probe.shows(QStringLiteral("sectionInfoDialog")); });
+        g.probe.click(QStringLiteral("sectionInfoOpen"));
+        EXPECT_EQ(g.location(), QStringLiteral("/en/vault/home-possessions"));
+        EXPECT_FALSE(dialogShownAtNavigation);
+    }
+    for (const bool outside : {false, true}) {
+        Grid g;
+        const QString before = g.location();
+        g.probe.click(QStringLiteral("sectionInfoButton_home-possessions"));
+        ASSERT_TRUE(g.probe.waitFor([&] { return g.probe.shows(QStringLiteral("sectionInfoDialog")); }));
+        if (outside) {
+            QTest::mouseClick(g.probe.window(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+            g.probe.settle();
+        } else {
+            g.probe.click(QStringLiteral("sectionInfoClose"));
+        }
+        EXPECT_TRUE(g.probe.waitFor([&] { return !g.probe.shows(QStringLiteral("sectionInfoDialog")); })) << outside;
+        EXPECT_EQ(g.location(), before) << outside;
+    }
+}
+
+TEST(SectionGrid, Pictures)
+{
+    for (const QString& theme : {QStringLiteral("dark"), QStringLiteral("light")}) {
+        for (const QString& locale : {QStringLiteral("en"), QStringLiteral("ar")}) {
+            const QString suffix = locale + u'_' + theme;
+            Grid g(locale, theme);
+            g.probe.window()->setProperty(
+                "counts", QVariantMap{{QStringLiteral("personal-identification"), 7},
+                                      {QStringLiteral("home-possessions"), 8},
+                                      {QStringLiteral("security-delivery"), 2}});
+            g.shot(QStringLiteral("grid_personal_") + suffix);
+            g.typeText(QStringLiteral("wi"));
+            g.advance(100);
+            g.shot(QStringLiteral("grid_query_") + suffix);
+            g.probe.click(QStringLiteral("sectionSearchClear"));
+            g.probe.click(QStringLiteral("sectionInfoButton_legal-financial-documents"));
+            g.shot(QStringLiteral("grid_info_") + suffix);
+            QTest::keyClick(g.probe.window(), Qt::Key_Escape);
+            g.probe.window()->setProperty("vaultContext", QStringLiteral("pelloryPro"));
+            g.shot(QStringLiteral("grid_business_") + suffix);
+            g.probe.click(QStringLiteral("sectionInfoButton_financial-banking"));
+            g.shot(QStringLiteral("grid_business_info_") + suffix);
+        }
+    }
+}
+
+namespace {
+
+const QByteArray kRingHost = R"(
+import QtQuick
+import QtQuick.Controls
+import Testavia
+ApplicationWindow {
+    id: window
+    width: 200; height: 200; visible: true
+    color: TavTheme.palette.background
+    property int percent: 63
+    HealthRing { objectName: "ring"; anchors.centerIn: parent; percent: window.percent; diameter: 120 }
+}
+)";
+
+struct Ring {
+    explicit Ring(bool reduceMotion)
+        : t({}, [reduceMotion](AppScopeOptions& o) { o.reduceMotion = reduceMotion; }), probe(*t.scope, kRingHost)
+    {
+    }
+    QString label() const { return probe.byName(QStringLiteral("healthRingPainter"))->property("label").toString(); }
+    qreal value() const { return probe.byName(QStringLiteral("healthRingPainter"))->property("value").toReal(); }
+    int shownPercent() const { return label().chopped(1).toInt(); }
+    // The figures shown on each frame over `ms` of real time.
+    QList<int> sample(int ms)
+    {
+        QList<int> seen;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms) {
+            probe.settle(16);
+            seen.append(shownPercent());
+        }
+        return seen;
+    }
+
+    TestScope t;
+    QuickProbe probe;
+};
+
+} // namespace
+
+TEST(HealthRing, ReducedMotionShowsTheFinalValueInTheFirstFrame)
+{
+    Ring r(true);
+    EXPECT_EQ(r.label(), QStringLiteral("63%"));
+    EXPECT_DOUBLE_EQ(r.value(), 0.63);
+}
+
+TEST(HealthRing, ARebuildMovesFromTheValueShownWithoutDroppingBelowIt)
+{
+    Ring r(false);
+    const QList<int> first = r.sample(900);
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_LT(first.first(), 63) << "the first showing counts up";
+    EXPECT_EQ(first.last(), 63);
+    EXPECT_TRUE(std::is_sorted(first.begin(), first.end()));
+
+    r.probe.window()->setProperty("percent", 75);
+    const QList<int> second = r.sample(900);
+    EXPECT_GE(*std::min_element(second.begin(), second.end()), 63);
+    EXPECT_TRUE(std::is_sorted(second.begin(), second.end()));
+    EXPECT_EQ(second.last(), 75);
+
+    // The same percent again restarts nothing, and an unchanged value is not repainted.
+    QObject* painter = r.probe.byName(QStringLiteral("healthRingPainter"));
+    const int paints = painter->property("paintCount").toInt();
+    r.probe.window()->setProperty("percent", 75);
+    r.probe.settle(100);
+    EXPECT_EQ(r.shownPercent(), 75);
+    EXPECT_EQ(painter->property("paintCount").toInt(), paints);
+}
+
+TEST(HealthRing, AboveOneHundredDrawsOneFullCircleAndShowsThePercent)
+{
+    Ring r(true);
+    r.probe.window()->setProperty("percent", 120);
+    r.probe.settle(50);
+    EXPECT_EQ(r.label(), QStringLiteral("120%"));
+    // The arc covers the whole circle: the pixel at 6 o'clock on the ring is gold, as at 12.
+    const QImage full = r.probe.grab();
+    r.probe.window()->setProperty("percent", 40);
+    r.probe.settle(50);
+    const QImage partial = r.probe.grab();
+    // The middle of the stroke at 6 o'clock: the radius is (w - 6) / 2.
+    auto* painter = qobject_cast<QQuickItem*>(r.probe.byName(QStringLiteral("healthRingPainter")));
+    const QPointF six = painter->mapToScene(QPointF(painter->width() / 2, painter->width() - 3));
+    const qreal dpr = full.devicePixelRatio();
+    const QPoint bottom(int(six.x() * dpr), int(six.y() * dpr));
+    EXPECT_NE(full.pixelColor(bottom), partial.pixelColor(bottom)) << "the arc does not reach 6 o'clock at 120 %";
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(TAV_SHOTS_DIR)));
+    full.save(QStringLiteral(TAV_SHOTS_DIR "/ring_120.png"));
+    partial.save(QStringLiteral(TAV_SHOTS_DIR "/ring_40.png"));
+}
