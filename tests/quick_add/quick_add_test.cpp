@@ -1,0 +1,232 @@
+// The quick-add page: its line rule alone, its texts, and the page in an
+// offscreen window committing into the customer-surface store of its scope.
+#include "app/router/router.h"
+#include "features/inbox/data/demo_surface_controller.h"
+#include "features/inbox/inbox_scope.h"
+#include "features/vault/quick_add/quick_add_items.h"
+#include "l10n/app_localizations.h"
+#include "support/quick_probe.h"
+#include "support/test_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+using namespace tav;
+using tav::test::QuickProbe;
+using tav::test::TestScope;
+
+TEST(QuickAddLines, SplitTrimAndDropBlanksButKeepDuplicates)
+{
+    const struct {
+        QString text;
+        QStringList lines;
+    } cases[] = {
+        {QStringLiteral("lamp\n\r\n sofa \n\nlamp"), {QStringLiteral("lamp"), QStringLiteral("sofa"), QStringLiteral("lamp")}},
+        {QString(), {}},
+        {QStringLiteral(" \n\t\r\n\n"), {}},
+        {QStringLiteral("a\r\nb\r\n"), {QStringLiteral("a"), QStringLiteral("b")}},
+        {QStringLiteral("\r\r\nx"), {QStringLiteral("x")}},
+        {QStringLiteral("one two\n  three\t"), {QStringLiteral("one two"), QStringLiteral("three")}},
+        {QStringLiteral("كرسي\nكرسي"), {QStringLiteral("كرسي"), QStringLiteral("كرسي")}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(quickAddLines(c.text), c.lines) << c.text.toStdString();
+        EXPECT_EQ(quickAddLineCount(c.text), c.lines.size()) << c.text.toStdString();
+    }
+}
+
+TEST(QuickAddTexts, SectionLabelsAndCountedMessages)
+{
+    const AppLocalizations& en = lookupAppLocalizations(u"en");
+    QStringList labels;
+    for (const QString& id : quickAddSectionIds())
+        labels.append(quickAddSectionLabel(en, id));
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("Home & possessions"), QStringLiteral("Assets & digital access"),
+                                   QStringLiteral("Personal identification"), QStringLiteral("Family & Beneficiaries"),
+                                   QStringLiteral("Memories & notes")}));
+    EXPECT_EQ(quickAddSectionLabel(en, QStringLiteral("to-be-destroyed")), QStringLiteral("to-be-destroyed"));
+
+    const std::tuple<int, const char*, const char*> english[] = {
+        {0, "Commit 0 items", "Added 0 items to Home & possessions."},
+        {1, "Commit 1 item", "Added 1 item to Home & possessions."},
+        {3, "Commit 3 items", "Added 3 items to Home & possessions."},
+    };
+    for (const auto& [n, button, success] : english) {
+        EXPECT_EQ(en.quickAddItemsCommitButton(n), QString::fromUtf8(button));
+        EXPECT_EQ(en.quickAddItemsSuccessMessage(n, QStringLiteral("Home & possessions")), QString::fromUtf8(success));
+    }
+
+    const AppLocalizations& ar = lookupAppLocalizations(u"ar");
+    const QString section = quickAddSectionLabel(ar, QStringLiteral("home-possessions"));
+    EXPECT_EQ(section, QStringLiteral("المنزل والممتلكات"));
+    const std::tuple<int, const char*, const char*> arabic[] = {
+        {0, "اعتماد 0 عنصر", "تمت إضافة 0 عنصر إلى المنزل والممتلكات."},
+        {1, "اعتماد عنصر واحد", "تمت إضافة عنصر واحد إلى المنزل والممتلكات."},
+        {2, "اعتماد عنصرين", "تمت إضافة عنصرين إلى المنزل والممتلكات."},
+        {3, "اعتماد 3 عناصر", "تمت إضافة 3 عناصر إلى المنزل والممتلكات."},
+        {11, "اعتماد 11 عنصرًا", "تمت إضافة 11 عنصرًا إلى المنزل والممتلكات."},
+        {100, "اعتماد 100 عنصر", "تمت إضافة 100 عنصر إلى المنزل والممتلكات."},
+    };
+    for (const auto& [n, button, success] : arabic) {
+        EXPECT_EQ(ar.quickAddItemsCommitButton(n), QString::fromUtf8(button)) << n;
+        EXPECT_EQ(ar.quickAddItemsSuccessMessage(n, section), QString::fromUtf8(success)) << n;
+    }
+}
+
+namespace {
+
+// The page at /<locale>/vault/quick-add-items over a fresh store.
+struct QuickAddPage {
+    explicit QuickAddPage(const QString& locale = QStringLiteral("en"), QSize size = {1280, 900})
+        : probe(*t.scope, size)
+    {
+        t.scope->router().go(QStringLiteral("/") + locale + QStringLiteral("/vault/quick-add-items"));
+        EXPECT_TRUE(probe.waitFor([&] { return probe.byName(QStringLiteral("quickAddScreen")) != nullptr; }));
+        probe.settle(100);
+    }
+
+    DemoSurfaceController& store() { return t.scope->feature<InboxScope>().demoSurface(); }
+    QuickAddItemsModel* model() const
+    {
+        return probe.require(QStringLiteral("quickAddScreen"))->findChild<QuickAddItemsModel*>();
+    }
+    QString itemsLabel() const { return probe.property(QStringLiteral("quickAddItems"), "label").toString(); }
+    QString button() const { return probe.property(QStringLiteral("quickAddCommit"), "label").toString(); }
+    qreal buttonOpacity() const { return probe.property(QStringLiteral("quickAddCommit"), "opacity").toReal(); }
+    void paste(const QString& text)
+    {
+        model()->setText(text);
+        probe.settle();
+    }
+    void commit() { probe.click(QStringLiteral("quickAddCommit")); }
+    QString shown(const QString& name) const { return probe.shows(name) ? probe.text(name) : QString(); }
+
+    TestScope t;
+    QuickProbe probe;
+};
+
+} // namespace
+
+TEST(QuickAddPage, CommitStoresTheLinesBeforeOlderRecordsWithOneTime)
+{
+    QuickAddPage page;
+    DemoVaultEntry older;
+    older.sectionId = QStringLiteral("home-possessions");
+    older.title = QStringLiteral("Older");
+    page.store().addVaultEntries({older});
+    page.t.clock->advanceMs(5000);
+
+    page.paste(QStringLiteral("lamp\n\r\n sofa \n\nlamp"));
+    EXPECT_EQ(page.itemsLabel(), QStringLiteral("Items (3 ready)"));
+    EXPECT_EQ(page.button(), QStringLiteral("Commit 3 items"));
+    EXPECT_DOUBLE_EQ(page.buttonOpacity(), 1.0);
+    page.commit();
+
+    const DemoList<DemoVaultEntry>& entries = page.store().state().vaultEntries;
+    ASSERT_EQ(entries.size(), 4);
+    QStringList titles;
+    for (const auto& e : entries)
+        titles.append(e->title);
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("lamp"), QStringLiteral("sofa"), QStringLiteral("lamp"), QStringLiteral("Older")}));
+    EXPECT_NE(entries[0]->id, entries[2]->id);
+    for (int i = 0; i < 3; ++i) {
+        const DemoVaultEntry& e = *entries[i];
+        EXPECT_EQ(e.createdAt, entries[0]->createdAt);
+        EXPECT_EQ(e.updatedAt, entries[0]->createdAt);
+        EXPECT_EQ(e.ownerId, QStringLiteral("demo-user"));
+        EXPECT_EQ(e.vaultType, QStringLiteral("personal"));
+        EXPECT_FALSE(e.businessVaultId.has_value());
+        EXPECT_EQ(e.sectionId, QStringLiteral("home-possessions"));
+        EXPECT_TRUE(e.assignedRecipientIds.isEmpty());
+        EXPECT_EQ(e.toJson()["data"].dump(),
+                  std::string(R"({"name":")") + e.title.toStdString() + R"(","addedVia":"quick-add"})");
+    }
+    EXPECT_NE(entries[0]->createdAt, entries[3]->createdAt);
+
+    EXPECT_EQ(page.shown(QStringLiteral("quickAddSuccess")), QStringLiteral("Added 3 items to Home & possessions."));
+    EXPECT_EQ(page.shown(QStringLiteral("quickAddError")), QString());
+    EXPECT_EQ(page.model()->text(), QString());
+    EXPECT_EQ(page.itemsLabel(), QStringLiteral("Items (0 ready)"));
+    EXPECT_EQ(page.model()->sectionId(), QStringLiteral("home-possessions"));
+}
+
+TEST(QuickAddPage, NoLineShowsTheErrorAndWritesNothing)
+{
+    QuickAddPage page;
+    EXPECT_EQ(page.button(), QStringLiteral("Commit 0 items"));
+    EXPECT_DOUBLE_EQ(page.buttonOpacity(), 0.6);
+    page.paste(QStringLiteral("  \r\n\n\t"));
+    page.commit();
+    EXPECT_EQ(page.shown(QStringLiteral("quickAddError")), QStringLiteral("Add at least one item before committing."));
+    EXPECT_TRUE(page.store().state().vaultEntries.isEmpty());
+
+    // A good commit clears the error; a later empty one clears the success.
+    page.paste(QStringLiteral("chair"));
+    page.commit();
+    EXPECT_EQ(page.shown(QStringLiteral("quickAddError")), QString());
+    EXPECT_EQ(page.shown(QStringLiteral("quickAddSuccess")), QStringLiteral("Added 1 item to Home & possessions."));
+    EXPECT_EQ(page.probe.property(QStringLiteral("quickAddSuccess"), "color").value<QColor>(), QColor(0x34, 0xD3, 0x99));
+    page.commit();
+    EXPECT_EQ(page.shown(QStringLiteral("quickAddSuccess")), QString());
+    EXPECT_EQ(page.store().state().vaultEntries.size(), 1);
+}
+
+TEST(QuickAddPage, SwitchingTheSectionKeepsTheLastSuccessUntilTheNextCommit)
+{
+    QuickAddPage page;
+    page.model()->chooseSection(QStringLiteral("family-beneficiaries"));
+    page.paste(QStringLiteral("Ann\nBo"));
+    page.commit();
+    const QString first = QStringLiteral("Added 2 items to Family & Beneficiaries.");
+    EXPECT_EQ(page.shown(QStringLiteral("quickAddSuccess")), first);
+
+    page.model()->chooseSection(QStringLiteral("memories-personal-notes"));
+    page.probe.settle();
+    EXPECT_EQ(page.shown(QStringLiteral("quickAddSuccess")), first);
+    EXPECT_EQ(page.probe.property(QStringLiteral("quickAddSection"), "displayedLabel").toString(), QStringLiteral("Memories & notes"));
+
+    page.paste(QStringLiteral("Letter"));
+    page.commit();
+    EXPECT_EQ(page.shown(QStringLiteral("quickAddSuccess")), QStringLiteral("Added 1 item to Memories & notes."));
+    EXPECT_EQ(page.store().state().vaultEntries.first()->sectionId, QStringLiteral("memories-personal-notes"));
+    EXPECT_EQ(page.store().state().vaultEntries.last()->sectionId, QStringLiteral("family-beneficiaries"));
+}
+
+TEST(QuickAddPage, TheLabelCountsEachKeystroke)
+{
+    QuickAddPage page;
+    QQuickItem* area = page.probe.require(QStringLiteral("quickAddItems"))->findChild<QQuickItem*>(QStringLiteral("tavInputArea"));
+    ASSERT_NE(area, nullptr);
+    area->forceActiveFocus();
+    const std::pair<int, int> keys[] = {
+        {Qt::Key_A, 1}, {Qt::Key_Return, 1}, {Qt::Key_Space, 1}, {Qt::Key_Return, 1}, {Qt::Key_B, 2}, {Qt::Key_Backspace, 1},
+    };
+    for (const auto& [key, count] : keys) {
+        if (key == Qt::Key_A || key == Qt::Key_B)
+            QTest::keyClick(page.probe.window(), char('a' + (key - Qt::Key_A)));
+        else
+            QTest::keyClick(page.probe.window(), Qt::Key(key));
+        page.probe.settle(10);
+        EXPECT_EQ(page.itemsLabel(), QStringLiteral("Items (%1 ready)").arg(count)) << key;
+        EXPECT_EQ(page.model()->count(), count);
+    }
+}
+
+TEST(QuickAddPage, ArabicShowsItsTextsMirroredAndTheDescriptionInEnglish)
+{
+    QuickAddPage page(QStringLiteral("ar"));
+    EXPECT_EQ(page.button(), QStringLiteral("اعتماد 0 عنصر"));
+    EXPECT_TRUE(page.probe.shows(QStringLiteral("quickAddDescription")));
+    EXPECT_TRUE(page.probe.text(QStringLiteral("quickAddDescription")).startsWith(QStringLiteral("Paste a list")));
+    page.paste(QStringLiteral("كرسي\nطاولة"));
+    EXPECT_EQ(page.itemsLabel(), QStringLiteral("العناصر (2 جاهزة)"));
+    EXPECT_EQ(page.button(), QStringLiteral("اعتماد عنصرين"));
+    // The header tile stands at the right edge, the title before it.
+    QQuickItem* tile = page.probe.require(QStringLiteral("quickAddTile"));
+    QQuickItem* title = page.probe.require(QStringLiteral("quickAddTitle"));
+    EXPECT_GT(tile->mapToScene({}).x(), title->mapToScene({}).x());
+    EXPECT_GT(tile->mapToScene({}).x(), page.probe.window()->width() / 2.0);
+}
