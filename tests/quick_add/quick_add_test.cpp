@@ -3,12 +3,18 @@
 #include "app/router/router.h"
 #include "features/inbox/data/demo_surface_controller.h"
 #include "features/inbox/inbox_scope.h"
+#include "features/vault/editor/entry_refs.h"
 #include "features/vault/quick_add/quick_add_items.h"
 #include "l10n/app_localizations.h"
+#include "prefs/preferences.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <functional>
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -80,8 +86,10 @@ namespace {
 
 // The page at /<locale>/vault/quick-add-items over a fresh store.
 struct QuickAddPage {
-    explicit QuickAddPage(const QString& locale = QStringLiteral("en"), QSize size = {1280, 900})
-        : probe(*t.scope, size)
+    explicit QuickAddPage(const QString& locale = QStringLiteral("en"), QSize size = {1280, 900},
+                          const QString& theme = QStringLiteral("dark"))
+        : t({{PrefKeys::locale, locale}, {PrefKeys::themeMode, theme}}, [](AppScopeOptions& o) { o.reduceMotion = true; }),
+          probe(*t.scope, size)
     {
         t.scope->router().go(QStringLiteral("/") + locale + QStringLiteral("/vault/quick-add-items"));
         EXPECT_TRUE(probe.waitFor([&] { return probe.byName(QStringLiteral("quickAddScreen")) != nullptr; }));
@@ -103,6 +111,12 @@ struct QuickAddPage {
     }
     void commit() { probe.click(QStringLiteral("quickAddCommit")); }
     QString shown(const QString& name) const { return probe.shows(name) ? probe.text(name) : QString(); }
+    void shot(const QString& name)
+    {
+        probe.settle(100);
+        ASSERT_TRUE(QDir().mkpath(QStringLiteral(TAV_SHOTS_DIR)));
+        EXPECT_TRUE(probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/") + name + QStringLiteral(".png")));
+    }
 
     TestScope t;
     QuickProbe probe;
@@ -229,4 +243,69 @@ TEST(QuickAddPage, ArabicShowsItsTextsMirroredAndTheDescriptionInEnglish)
     QQuickItem* title = page.probe.require(QStringLiteral("quickAddTitle"));
     EXPECT_GT(tile->mapToScene({}).x(), title->mapToScene({}).x());
     EXPECT_GT(tile->mapToScene({}).x(), page.probe.window()->width() / 2.0);
+}
+
+TEST(QuickAddRound, ThreeFamilyItemsReachTheOverviewAndTheLinkableRecords)
+{
+    QuickAddPage page;
+    page.model()->chooseSection(QStringLiteral("family-beneficiaries"));
+    QQuickItem* area = page.probe.require(QStringLiteral("quickAddItems"))->findChild<QQuickItem*>(QStringLiteral("tavInputArea"));
+    ASSERT_NE(area, nullptr);
+    page.probe.type(area, QStringLiteral("Ann"));
+    QTest::keyClick(page.probe.window(), Qt::Key_Return);
+    page.probe.type(area, QStringLiteral("Bo"));
+    QTest::keyClick(page.probe.window(), Qt::Key_Return);
+    page.probe.type(area, QStringLiteral("Cy"));
+    EXPECT_EQ(page.itemsLabel(), QStringLiteral("Items (3 ready)"));
+    page.commit();
+    EXPECT_EQ(page.shown(QStringLiteral("quickAddSuccess")), QStringLiteral("Added 3 items to Family & Beneficiaries."));
+
+    page.t.scope->router().go(QStringLiteral("/en/vault/vault-detail"));
+    ASSERT_TRUE(page.probe.waitFor([&] { return page.probe.byName(QStringLiteral("vaultDetailScreen")) != nullptr; }));
+    page.probe.settle(100);
+    EXPECT_EQ(page.probe.text(QStringLiteral("vaultDetailStatEntriesValue")), QStringLiteral("3"));
+    QQuickItem* card = page.probe.require(QStringLiteral("vaultDetailCategory_family-beneficiaries"));
+    EXPECT_EQ(test::visibleByName(card, QStringLiteral("vaultDetailCategoryCount"))->property("text").toString(),
+              QStringLiteral("3 items"));
+    QStringList rows;
+    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+        if (item->objectName() == u"vaultDetailActivitySubtitle" && item->isVisible())
+            rows.append(item->property("text").toString());
+        for (QQuickItem* child : item->childItems())
+            collect(child);
+    };
+    collect(page.probe.window()->contentItem());
+    EXPECT_EQ(rows, QStringList(3, QStringLiteral("Family & Beneficiaries · just now")));
+
+    // What a memory's "People involved (linked)" field offers: the section's records of the store.
+    QList<EntryRefRecord> records;
+    for (const auto& e : page.store().state().vaultEntries)
+        records.append({e->id, e->sectionId, e->title});
+    QStringList offered;
+    for (const EntryRefRecord& r : refCandidates(records, QStringLiteral("family-beneficiaries")))
+        offered.append(r.title);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Ann"), QStringLiteral("Bo"), QStringLiteral("Cy")}));
+}
+
+TEST(QuickAddShots, EmptyCommittedAndArabic)
+{
+    for (const QString theme : {QStringLiteral("dark"), QStringLiteral("light")}) {
+        for (const QSize size : {QSize(1280, 900), QSize(700, 900)}) {
+            const QString suffix = QStringLiteral("_%1_%2x%3").arg(theme).arg(size.width()).arg(size.height());
+            {
+                QuickAddPage page(QStringLiteral("en"), size, theme);
+                page.shot(QStringLiteral("quick_add_empty") + suffix);
+                page.paste(QStringLiteral("Living room lamp\nSofa\nPiano"));
+                page.commit();
+                page.shot(QStringLiteral("quick_add_committed") + suffix);
+                page.commit();
+                page.shot(QStringLiteral("quick_add_error") + suffix);
+            }
+            {
+                QuickAddPage page(QStringLiteral("ar"), size, theme);
+                page.paste(QStringLiteral("مصباح\nأريكة"));
+                page.shot(QStringLiteral("quick_add_ar") + suffix);
+            }
+        }
+    }
 }

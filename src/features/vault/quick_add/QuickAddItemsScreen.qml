@@ -56,7 +56,7 @@ Item {
                     Layout.fillWidth: true
                     textStyle: TavTheme.textTheme.headlineMedium
                     text: L10n.tr.routeTitleQuickAddItems
-                    wrapMode: Text.Wrap
+                    elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
                 }
             }
