@@ -7,12 +7,18 @@
 #include "features/vault/detail/vault_detail_model.h"
 #include "features/vault/quick_add/quick_add_items.h"
 #include "l10n/app_localizations.h"
+#include "prefs/preferences.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 using namespace tav;
 using tav::test::QuickProbe;
@@ -291,4 +297,61 @@ TEST_F(DetailFixture, EachActionSetsItsNoteAndGoesToItsRoute)
     EXPECT_EQ(probe.text(QStringLiteral("vaultDetailStatDeliveryValue")), QStringLiteral("Not set"));
     probe.click(QStringLiteral("vaultDetailCategory_to-be-destroyed"));
     EXPECT_EQ(t.scope->router().location(), QStringLiteral("/en/vault/to-be-destroyed"));
+}
+
+namespace {
+
+// The stored customer-surface document of the overview fixture: a named
+// personal vault, an archived business vault, recipients of both scopes and
+// entries from seconds to months before 2025-12-15T12:00:00Z.
+QString fixtureDocument()
+{
+    QFile file(QStringLiteral(TAV_SURFACE_FIXTURE));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QJsonDocument::fromJson(file.readAll())
+        .object()
+        .value(QStringLiteral("values"))
+        .toObject()
+        .value(customerSurfaceKey)
+        .toObject()
+        .value(QStringLiteral("string"))
+        .toString();
+}
+
+} // namespace
+
+TEST(VaultDetailShots, FromTheStoreFixture)
+{
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(TAV_SHOTS_DIR)));
+    const QString document = fixtureDocument();
+    const struct {
+        const char* route;
+        const char* name;
+    } pages[] = {
+        {"/en/vault/vault-detail", "detail_en"},
+        {"/en/vault/vault-detail?type=pellory_pro", "detail_pro"},
+        {"/ar/vault/vault-detail", "detail_ar"},
+    };
+    for (const QString theme : {QStringLiteral("dark"), QStringLiteral("light")}) {
+        for (const QSize size : {QSize(1280, 900), QSize(700, 900)}) {
+            for (const auto& p : pages) {
+                const QString route = QString::fromLatin1(p.route);
+                const QString locale = route.mid(1, 2);
+                TestScope t({{PrefKeys::locale, locale}, {PrefKeys::themeMode, theme}, {customerSurfaceKey, document}},
+                            [](AppScopeOptions& o) { o.reduceMotion = true; });
+                t.clock->setMs(1'765'800'000'000);
+                QuickProbe probe(*t.scope, size);
+                t.scope->router().go(route);
+                ASSERT_TRUE(probe.waitFor([&] { return probe.byName(QStringLiteral("vaultDetailFlick")) != nullptr; }));
+                probe.settle(150);
+                const QString name = QStringLiteral("%1_%2_%3x%4").arg(QString::fromLatin1(p.name), theme).arg(size.width()).arg(size.height());
+                EXPECT_TRUE(probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/") + name + QStringLiteral(".png")));
+                // And scrolled to its end: the activity and the actions.
+                QQuickItem* flick = probe.require(QStringLiteral("vaultDetailFlick"));
+                flick->setProperty("contentY", std::max(0.0, flick->property("contentHeight").toDouble() - flick->height()));
+                probe.settle(100);
+                EXPECT_TRUE(probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/") + name + QStringLiteral("_end.png")));
+            }
+        }
+    }
 }
