@@ -4,6 +4,7 @@
 // and the health ring. Pictures go to build/shots/dashboard/.
 #include "app/router/router.h"
 #include "features/search/search_scope.h"
+#include "features/vault/dashboard/dashboard_scope.h"
 #include "features/vault/dashboard/section_grid_model.h"
 #include "l10n/l10n.h"
 #include "prefs/preferences.h"
@@ -33,7 +34,7 @@ ApplicationWindow {
     id: window
     width: 1280; height: 900; visible: true
     color: TavTheme.palette.background
-    property string vaultContext: "personal"
+    property string vaultContext: VaultContextState.context
     property var counts: ({})
     Flickable {
         anchors.fill: parent
@@ -230,6 +231,43 @@ TEST(SectionGrid, AChosenResultClearsTheFieldAndNavigatesWithItsFocus)
     EXPECT_TRUE(g.dimmed().isEmpty());
 }
 
+TEST(SectionGrid, ThePanelShowsAtMostTwelveResultsAndCountsTheRest)
+{
+    struct Case {
+        int given;
+        int total;
+        int rows;
+        const char* count;  // "" when no count is shown
+        const char* refine; // "" when no footer is shown
+    } const cases[] = {
+        {1, 1, 1, "1 result for \"tax\"", ""},
+        {3, 3, 3, "3 results for \"tax\"", ""},
+        {12, 20, 12, "20 results for \"tax\"", "Showing 12 of 20 results. Refine your search to see more."},
+        {15, 15, 12, "15 results for \"tax\"", "Showing 12 of 15 results. Refine your search to see more."},
+    };
+    for (const Case& c : cases) {
+        Grid g;
+        g.t.scope->feature<SearchFeatureScope>().setResultSource([&](const SearchRequest&) {
+            SearchAnswer answer;
+            for (int i = 0; i < c.given; ++i)
+                answer.results.append({QStringLiteral("wizard"), QStringLiteral("Result %1").arg(i), QString(), {},
+                                       QStringLiteral("Open"), QStringLiteral("/pellory/financial/step1"), std::nullopt});
+            answer.total = c.total;
+            return answer;
+        });
+        g.typeText(QStringLiteral(" tax"));
+        g.advance(100);
+        ASSERT_TRUE(g.panelShown()) << c.given;
+        auto* state = g.probe.byName(QStringLiteral("searchResultsPanel"))->property("model").value<QObject*>();
+        EXPECT_EQ(state->property("results").toList().size(), c.rows) << c.given;
+        EXPECT_EQ(g.probe.text(QStringLiteral("searchResultsCount")), QString::fromUtf8(c.count)) << c.given;
+        EXPECT_EQ(g.probe.shows(QStringLiteral("searchResultsRefine")), *c.refine != 0) << c.given;
+        if (*c.refine)
+            EXPECT_EQ(g.probe.text(QStringLiteral("searchResultsRefine")), QString::fromUtf8(c.refine));
+        EXPECT_FALSE(g.probe.shows(QStringLiteral("searchEmptyState"))) << c.given;
+    }
+}
+
 TEST(SectionGrid, TheScopePillsSearchAllVaultsAndKeepTheChoice)
 {
     Grid g;
@@ -334,6 +372,17 @@ TEST(SectionGrid, TheBusinessContextShowsEmptyCardsThatOpenTheWizards)
     EXPECT_EQ(g.model()->scopeWord(), QStringLiteral("personal"));
 }
 
+TEST(SectionGrid, FollowsTheScopesVaultContext)
+{
+    Grid g;
+    EXPECT_EQ(g.model()->context(), QStringLiteral("personal")) << "a fresh scope shows the personal vault";
+    g.t.scope->feature<DashboardScope>().vaultContext().set(VaultContext::pelloryPro);
+    g.probe.settle();
+    EXPECT_EQ(g.model()->context(), QStringLiteral("pelloryPro"));
+    EXPECT_EQ(g.model()->cards().first().toMap().value(QStringLiteral("id")).toString(),
+              QStringLiteral("business-overview"));
+}
+
 TEST(SectionGrid, TheInfoDialogListsEighteenChipsThenHowManyMore)
 {
     struct Case {
@@ -363,7 +412,9 @@ TEST(SectionGrid, TheInfoDialogListsEighteenChipsThenHowManyMore)
             EXPECT_EQ(g.probe.text(QStringLiteral("sectionInfoMore")), QString::fromLatin1(c.more)) << c.id;
         EXPECT_TRUE(g.probe.shows(QStringLiteral("sectionInfoIncludes"))) << c.id;
         EXPECT_EQ(g.probe.text(QStringLiteral("sectionInfoTitle")),
-                  g.model()->info(QString::fromLatin1(c.id)).value(QStringLiteral("title")).toString());
+                  SectionTextsQml().info(QStringLiteral("en"), QString::fromLatin1(c.context), QString::fromLatin1(c.id))
+                      .value(QStringLiteral("title"))
+                      .toString());
     }
 }
 
@@ -497,6 +548,29 @@ struct Ring {
 };
 
 } // namespace
+
+TEST(HealthRing, ShowsTheBusinessHealthOfTheWizardDrafts)
+{
+    TestScope t({{QStringLiteral("testavia.wizard.financial"), QStringLiteral(R"({"1": {"accounts": [{"bank": "B"}]}})")}},
+                [](AppScopeOptions& o) { o.reduceMotion = true; });
+    QuickProbe probe(*t.scope, R"(
+import QtQuick
+import QtQuick.Controls
+import Testavia
+ApplicationWindow {
+    width: 200; height: 200; visible: true
+    HealthRing { anchors.centerIn: parent; percent: PelloryHealthState.percent; diameter: 64 }
+    Text { objectName: "firstEmpty"; text: PelloryHealthState.missing[0] + " " + PelloryHealthState.total }
+}
+)");
+    EXPECT_EQ(probe.byName(QStringLiteral("healthRingPainter"))->property("label").toString(), QStringLiteral("13%"));
+    EXPECT_EQ(probe.text(QStringLiteral("firstEmpty")), QStringLiteral("business-overview 8"));
+    tav::test::await(t.scope->preferences().setString(QStringLiteral("testavia.wizard.business-overview"),
+                                                      QStringLiteral(R"({"2": {"owners": [{"name": "O"}]}})")));
+    probe.settle();
+    EXPECT_EQ(probe.byName(QStringLiteral("healthRingPainter"))->property("label").toString(), QStringLiteral("25%"));
+    EXPECT_EQ(probe.text(QStringLiteral("firstEmpty")), QStringLiteral("operations-blueprint 8"));
+}
 
 TEST(HealthRing, ReducedMotionShowsTheFinalValueInTheFirstFrame)
 {

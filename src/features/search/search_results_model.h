@@ -3,17 +3,13 @@
 #include "features/search/search_scope.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QQmlParserStatus>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-#include <memory>
-
 namespace tav {
 
 class Clock;
-class ClockTimer;
 
 // The state behind the search results panel. The host sets the query; the
 // query settles 100 ms after its last change on the scope's clock (a timer

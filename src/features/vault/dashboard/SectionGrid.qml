@@ -33,7 +33,7 @@ ColumnLayout {
     }
 
     function showInfo(sectionId) {
-        const info = gridState.info(sectionId);
+        const info = SectionTexts.info(locale, vaultContext, sectionId);
         const route = info.route;
         const dialog = infoDialog.createObject(T.Overlay.overlay, {
             sectionTitle: info.title,

@@ -38,11 +38,6 @@ PelloryHealthScore& DashboardScope::pelloryHealthScore()
     return *m_health;
 }
 
-VaultContext vaultContextFromName(const QString& name)
-{
-    return name == u"pelloryPro" ? VaultContext::pelloryPro : VaultContext::personal;
-}
-
 VaultContextQml::VaultContextQml(VaultContextController& controller, QObject* parent)
     : QObject(parent), m_controller(controller)
 {
@@ -56,7 +51,7 @@ VaultContextQml* VaultContextQml::create(QQmlEngine* engine, QJSEngine*)
 
 QString VaultContextQml::context() const
 {
-    return business() ? QStringLiteral("pelloryPro") : QStringLiteral("personal");
+    return vaultContextName(m_controller.value());
 }
 
 void VaultContextQml::set(const QString& context)
@@ -66,6 +61,24 @@ void VaultContextQml::set(const QString& context)
         return;
     }
     m_controller.set(vaultContextFromName(context));
+}
+
+PelloryHealthQml::PelloryHealthQml(PelloryHealthScore& score, QObject* parent) : QObject(parent), m_score(score)
+{
+    connect(&m_score, &PelloryHealthScore::changed, this, &PelloryHealthQml::changed);
+}
+
+PelloryHealthQml* PelloryHealthQml::create(QQmlEngine* engine, QJSEngine*)
+{
+    return new PelloryHealthQml(ScopeRegistry::fromEngine(engine).get<DashboardScope>().pelloryHealthScore());
+}
+
+QStringList PelloryHealthQml::missing() const
+{
+    QStringList ids;
+    for (const VaultSection& section : m_score.value().missing)
+        ids.append(section.id);
+    return ids;
 }
 
 } // namespace tav

@@ -74,7 +74,30 @@ private:
     VaultContextController& m_controller;
 };
 
-// "personal" or "pelloryPro"; anything else reads as personal.
-VaultContext vaultContextFromName(const QString& name);
+// The business health score for QML: percent, filled, total and the ids of
+// the empty sections in order.
+class PelloryHealthQml : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(PelloryHealthState)
+    QML_SINGLETON
+    Q_PROPERTY(int percent READ percent NOTIFY changed)
+    Q_PROPERTY(int filled READ filled NOTIFY changed)
+    Q_PROPERTY(int total READ total NOTIFY changed)
+    Q_PROPERTY(QStringList missing READ missing NOTIFY changed)
+public:
+    PelloryHealthQml(PelloryHealthScore& score, QObject* parent = nullptr);
+    static PelloryHealthQml* create(QQmlEngine* engine, QJSEngine*);
+
+    int percent() const { return m_score.value().percent; }
+    int filled() const { return m_score.value().filled; }
+    int total() const { return m_score.value().total; }
+    QStringList missing() const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    PelloryHealthScore& m_score;
+};
 
 } // namespace tav

@@ -25,7 +25,40 @@ QString sectionRoute(const QString& locale, VaultContext context, const VaultSec
     return QStringLiteral("/") + locale + QStringLiteral("/vault/") + section.slug;
 }
 
+const AppLocalizations& messagesFor(const QString& locale)
+{
+    return lookupAppLocalizations(isSupportedLocale(locale) ? QStringView(locale) : QStringView(u"en"));
+}
+
+QVariantMap infoMap(const QString& locale, VaultContext context, const QString& sectionId)
+{
+    for (const VaultSection& section : sectionsOf(context)) {
+        if (section.id != sectionId)
+            continue;
+        const SectionInfo info = sectionInfo(messagesFor(locale), locale, context, section);
+        return {{QStringLiteral("title"), info.title},         {QStringLiteral("descriptor"), info.descriptor},
+                {QStringLiteral("icon"), info.icon},           {QStringLiteral("chips"), info.chips},
+                {QStringLiteral("more"), info.more},           {QStringLiteral("route"), info.route}};
+    }
+    return {};
+}
+
 } // namespace
+
+QString SectionTextsQml::fullLabel(const QString& locale, const QString& sectionId) const
+{
+    return sectionFullLabel(messagesFor(locale), sectionId);
+}
+
+QString SectionTextsQml::descriptor(const QString& locale, const QString& sectionId) const
+{
+    return sectionDescriptor(messagesFor(locale), sectionId);
+}
+
+QVariantMap SectionTextsQml::info(const QString& locale, const QString& context, const QString& sectionId) const
+{
+    return infoMap(locale, vaultContextFromName(context), sectionId);
+}
 
 int sectionGridColumns(qreal windowWidth)
 {
@@ -81,10 +114,7 @@ QList<SectionCardState> sectionCards(const AppLocalizations& messages, const QSt
 
 SectionGridModel::SectionGridModel(QObject* parent) : QObject(parent) {}
 
-const AppLocalizations& SectionGridModel::messages() const
-{
-    return lookupAppLocalizations(isSupportedLocale(m_locale) ? QStringView(m_locale) : QStringView(u"en"));
-}
+const AppLocalizations& SectionGridModel::messages() const { return messagesFor(m_locale); }
 
 void SectionGridModel::setLocale(const QString& locale)
 {
@@ -94,14 +124,11 @@ void SectionGridModel::setLocale(const QString& locale)
     Q_EMIT changed();
 }
 
-QString SectionGridModel::context() const
-{
-    return m_context == VaultContext::pelloryPro ? QStringLiteral("pelloryPro") : QStringLiteral("personal");
-}
+QString SectionGridModel::context() const { return vaultContextName(m_context); }
 
 void SectionGridModel::setContext(const QString& context)
 {
-    const VaultContext next = context == u"pelloryPro" ? VaultContext::pelloryPro : VaultContext::personal;
+    const VaultContext next = vaultContextFromName(context);
     if (next == m_context)
         return;
     m_context = next;
@@ -169,17 +196,5 @@ void SectionGridModel::escaped()
     Q_EMIT changed();
 }
 
-QVariantMap SectionGridModel::info(const QString& sectionId) const
-{
-    for (const VaultSection& section : sectionsOf(m_context)) {
-        if (section.id != sectionId)
-            continue;
-        const SectionInfo info = sectionInfo(messages(), m_locale, m_context, section);
-        return {{QStringLiteral("title"), info.title},         {QStringLiteral("descriptor"), info.descriptor},
-                {QStringLiteral("icon"), info.icon},           {QStringLiteral("chips"), info.chips},
-                {QStringLiteral("more"), info.more},           {QStringLiteral("route"), info.route}};
-    }
-    return {};
-}
 
 } // namespace tav

@@ -50,6 +50,22 @@ SectionInfo sectionInfo(const AppLocalizations& messages, const QString& locale,
 QList<SectionCardState> sectionCards(const AppLocalizations& messages, const QString& locale, VaultContext context,
                                      const QHash<QString, int>& counts, const QString& query);
 
+// Section texts for QML pages: labels, descriptors and what the info dialog
+// shows, for a page's locale (an unsupported one reads as English).
+class SectionTextsQml : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(SectionTexts)
+    QML_SINGLETON
+public:
+    explicit SectionTextsQml(QObject* parent = nullptr) : QObject(parent) {}
+
+    Q_INVOKABLE QString fullLabel(const QString& locale, const QString& sectionId) const;
+    Q_INVOKABLE QString descriptor(const QString& locale, const QString& sectionId) const;
+    // {title, descriptor, icon, chips, more, route} of a section of the
+    // context ("personal" or "pelloryPro"); empty for an id it does not show.
+    Q_INVOKABLE QVariantMap info(const QString& locale, const QString& context, const QString& sectionId) const;
+};
+
 // The classic section grid's state: the search text, whether the results
 // panel was dismissed, and the cards derived from them.
 class SectionGridModel : public QObject {
@@ -88,8 +104,6 @@ public:
     Q_INVOKABLE void resultChosen();
     // The panel's Escape.
     Q_INVOKABLE void escaped();
-    // {title, descriptor, icon, chips, more, route} of a section shown.
-    Q_INVOKABLE QVariantMap info(const QString& sectionId) const;
     Q_INVOKABLE int columnsFor(qreal windowWidth) const { return sectionGridColumns(windowWidth); }
 
 Q_SIGNALS:

@@ -13,6 +13,16 @@ QString vaultContextText(VaultContext context)
                                                : QStringLiteral("VaultContext.personal");
 }
 
+QString vaultContextName(VaultContext context)
+{
+    return context == VaultContext::pelloryPro ? QStringLiteral("pelloryPro") : QStringLiteral("personal");
+}
+
+VaultContext vaultContextFromName(const QString& name)
+{
+    return name == u"pelloryPro" ? VaultContext::pelloryPro : VaultContext::personal;
+}
+
 QString vaultContextScopeWord(VaultContext context)
 {
     return context == VaultContext::pelloryPro ? QStringLiteral("business") : QStringLiteral("personal");

@@ -3,7 +3,6 @@
 #include "features/vault/data/entry_schemas.h"
 #include "features/vault/data/health_score.h"
 
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -23,6 +22,10 @@ enum class VaultContext {
 
 // "VaultContext.personal" or "VaultContext.pelloryPro".
 QString vaultContextText(VaultContext context);
+// "personal" or "pelloryPro", as QML names a context, and back (anything
+// else reads as personal).
+QString vaultContextName(VaultContext context);
+VaultContext vaultContextFromName(const QString& name);
 // The scope word of the search panel: "personal" or "business".
 QString vaultContextScopeWord(VaultContext context);
 
