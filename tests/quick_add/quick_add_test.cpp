@@ -9,10 +9,13 @@
 #include "prefs/preferences.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
+#include "support/tool_run.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QJsonArray>
+#include <QProcess>
 
 #include <functional>
 
@@ -41,6 +44,40 @@ TEST(QuickAddLines, SplitTrimAndDropBlanksButKeepDuplicates)
     for (const auto& c : cases) {
         EXPECT_EQ(quickAddLines(c.text), c.lines) << c.text.toStdString();
         EXPECT_EQ(quickAddLineCount(c.text), c.lines.size()) << c.text.toStdString();
+    }
+}
+
+TEST(QuickAddTool, SplitsStandardInputAndSaysAges)
+{
+    QProcess process;
+    process.start(QStringLiteral(TAV_WORKSPACE_TOOL), {QStringLiteral("quick-add-lines")});
+    process.write("lamp\n\r\n sofa \n\nlamp");
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(QJsonDocument::fromJson(process.readAllStandardOutput()).array(),
+              QJsonArray({QStringLiteral("lamp"), QStringLiteral("sofa"), QStringLiteral("lamp")}));
+
+    const struct {
+        QStringList args;
+        int exitCode;
+        const char* relative;
+    } cases[] = {
+        {{QStringLiteral("1741176000000"), QStringLiteral("2025-03-05T11:00:00.000Z"), QStringLiteral("en")}, 0, "1h ago"},
+        {{QStringLiteral("1741176000000"), QStringLiteral("2025-03-05T11:00:00.000Z"), QStringLiteral("ar")}, 0, "منذ ساعة"},
+        {{QStringLiteral("1741176000000"), QStringLiteral("soon"), QStringLiteral("fr")}, 0, "-"},
+        {{QStringLiteral("now"), QStringLiteral("2025-03-05T11:00:00.000Z"), QStringLiteral("en")}, 2, ""},
+        {{QStringLiteral("1741176000000"), QStringLiteral("2025-03-05T11:00:00.000Z"), QStringLiteral("de")}, 2, ""},
+    };
+    for (const auto& c : cases) {
+        QStringList args{QStringLiteral("relative")};
+        args += c.args;
+        const test::ToolRun run = test::runTool(QStringLiteral(TAV_WORKSPACE_TOOL), args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args.join(u' ').toStdString();
+        if (c.exitCode == 0)
+            EXPECT_EQ(run.json().value(QStringLiteral("relative")).toString(), QString::fromUtf8(c.relative));
+        else
+            EXPECT_FALSE(run.err.isEmpty());
     }
 }
 
