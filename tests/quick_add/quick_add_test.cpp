@@ -296,6 +296,13 @@ TEST(QuickAddRound, ThreeFamilyItemsReachTheOverviewAndTheLinkableRecords)
     EXPECT_EQ(page.itemsLabel(), QStringLiteral("Items (3 ready)"));
     page.commit();
     EXPECT_EQ(page.shown(QStringLiteral("quickAddSuccess")), QStringLiteral("Added 3 items to Family & Beneficiaries."));
+    // The field empties with the list, and typing after a commit starts a new list.
+    EXPECT_EQ(area->property("text").toString(), QString());
+    page.probe.type(area, QStringLiteral("Di"));
+    EXPECT_EQ(page.itemsLabel(), QStringLiteral("Items (1 ready)"));
+    page.model()->setText(QString());
+    page.probe.settle();
+    EXPECT_EQ(area->property("text").toString(), QString());
 
     page.t.scope->router().go(QStringLiteral("/en/vault/vault-detail"));
     ASSERT_TRUE(page.probe.waitFor([&] { return page.probe.byName(QStringLiteral("vaultDetailScreen")) != nullptr; }));

@@ -92,6 +92,15 @@ Item {
                 maxLines: 10
                 text: quickAdd.text
                 onEdited: text => quickAdd.setText(text)
+                // Typing assigns the field's text, which ends the binding
+                // above; a commit that empties the list must still reach it.
+                Connections {
+                    target: quickAdd
+                    function onTextChanged() {
+                        if (items.text !== quickAdd.text)
+                            items.text = quickAdd.text;
+                    }
+                }
             }
 
             TavLabel {
