@@ -1,6 +1,7 @@
 // Quick-add benchmarks, offscreen over the root view at the quick-add page:
 // - a key typed at the end of a pasted list of 10,000 lines, until the items
 //   label shows the new count (the text area's own layout included);
+// - the same key until the next frame is drawn;
 // - the count alone of that text, as every edit works it out;
 // - one commit of 10,000 lines into a store already holding 10,000 records,
 //   from the button's press until the success message is set.
@@ -136,6 +137,46 @@ void QuickAdd_KeystrokeOver10000Lines(benchmark::State& state)
     state.counters["lines"] = world.model->count();
 }
 BENCHMARK(QuickAdd_KeystrokeOver10000Lines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// The same key, until the next frame has been drawn with the new label.
+void QuickAdd_KeystrokeToFrameOver10000Lines(benchmark::State& state)
+{
+    World world(0);
+    if (!world.model) {
+        state.SkipWithError("the quick-add page did not load");
+        return;
+    }
+    world.model->setText(pastedList());
+    World::settle(200);
+    QQuickItem* items = findNamed(world.window->contentItem(), QStringLiteral("quickAddItems"));
+    QQuickItem* area = items ? items->findChild<QQuickItem*>(QStringLiteral("tavInputArea")) : nullptr;
+    if (!area) {
+        state.SkipWithError("no items field");
+        return;
+    }
+    area->forceActiveFocus();
+    area->setProperty("cursorPosition", area->property("length"));
+    bool newLine = true;
+    for (auto _ : state) {
+        bool framed = false;
+        const auto connection = QObject::connect(world.window, &QQuickWindow::frameSwapped, [&] { framed = true; });
+        QElapsedTimer timer;
+        timer.start();
+        if (newLine)
+            QTest::keyClick(world.window, Qt::Key_Return);
+        else
+            QTest::keyClick(world.window, 'x');
+        newLine = !newLine;
+        while (!framed && timer.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        QObject::disconnect(connection);
+        if (!framed)
+            state.SkipWithError("no frame followed the key");
+    }
+    state.counters["lines"] = world.model->count();
+}
+BENCHMARK(QuickAdd_KeystrokeToFrameOver10000Lines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void QuickAdd_CountOf10000Lines(benchmark::State& state)
 {
