@@ -19,6 +19,12 @@
 //   tav_workspace section-descriptor LANG ID
 //       A section's full label or one-line description in a language (en, fr,
 //       es, ar); an unknown id gives itself or "".
+//   tav_workspace quick-add-lines
+//       The items of the text on standard input as the quick-add page takes
+//       them, as a JSON array.
+//   tav_workspace relative NOW_MS TIME_TEXT LANG
+//       How long before NOW_MS the stored time was, as the vault overview says
+//       it in that language ("-" for a text that does not read).
 //
 // Bad input (an unknown schema or subcommand, malformed JSON, a value of the
 // wrong kind) gets one line naming it and exit code 2.
@@ -26,9 +32,11 @@
 #include "features/vault/dashboard/section_grid_model.h"
 #include "features/vault/dashboard/section_labels.h"
 #include "features/vault/data/entry_schemas.h"
+#include "features/vault/detail/vault_detail_model.h"
 #include "features/vault/editor/entry_form_controller.h"
 #include "features/vault/editor/profile_autofill.h"
 #include "features/vault/my_identity/my_identity.h"
+#include "features/vault/quick_add/quick_add_items.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locales.h"
 #include "platform/preference_store.h"
@@ -42,6 +50,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 using namespace tav;
@@ -56,7 +65,8 @@ struct UsageError {
 
 const char* const kUsage = "usage: tav_workspace form --schema SLUG [--entry JSON] [--draft TEXT] [--prefill JSON] "
                            "[--set JSON] | prefill --schema SLUG --profile JSON | completeness JSON | grid-columns WIDTH | "
-                           "section-label LANG ID | section-descriptor LANG ID";
+                           "section-label LANG ID | section-descriptor LANG ID | quick-add-lines (text on standard input) | "
+                           "relative NOW_MS TIME_TEXT LANG";
 
 std::string utf8(const QString& text) { return text.toStdString(); }
 QString text(const std::string& s) { return QString::fromStdString(s); }
@@ -288,6 +298,37 @@ Json sectionText(const QStringList& args, bool descriptor)
     return out;
 }
 
+// The items a pasted list gives, as the quick-add page counts them.
+Json quickAddLinesOf(const QStringList& args)
+{
+    if (!args.isEmpty())
+        throw UsageError{kUsage};
+    const std::string input{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    Json out = Json::array();
+    for (const QString& line : quickAddLines(QString::fromStdString(input)))
+        out.push_back(utf8(line));
+    return out;
+}
+
+// How long ago a stored time was at NOW_MS, as the vault overview says it.
+Json relativeTime(const QStringList& args)
+{
+    if (args.size() != 3)
+        throw UsageError{kUsage};
+    bool ok = false;
+    const qint64 now = args.at(0).toLongLong(&ok);
+    if (!ok)
+        throw UsageError{"NOW_MS must be a whole number of milliseconds"};
+    if (!isSupportedLocale(args.at(2)))
+        throw UsageError{"unknown language \"" + utf8(args.at(2)) + "\""};
+    Json out = Json::object();
+    out["now"] = now;
+    out["time"] = utf8(args.at(1));
+    out["lang"] = utf8(args.at(2));
+    out["relative"] = utf8(vaultDetailRelative(lookupAppLocalizations(args.at(2)), now, args.at(1)));
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -312,6 +353,10 @@ int main(int argc, char** argv)
             out = sectionText(rest, false);
         else if (command == QStringLiteral("section-descriptor"))
             out = sectionText(rest, true);
+        else if (command == QStringLiteral("quick-add-lines"))
+            out = quickAddLinesOf(rest);
+        else if (command == QStringLiteral("relative"))
+            out = relativeTime(rest);
         else
             throw UsageError{"unknown subcommand \"" + utf8(command) + "\"; " + kUsage};
         std::cout << out.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';

@@ -393,8 +393,6 @@ const QList<PendingPage>& pendingPages()
         pending("AccessRolesScreen", "routeTitleAccessRoles", "admin_panel_settings"),
         pending("BusinessRecipientsScreen", "routeTitleBusinessRecipients", "business"),
         pending("ProfessionalReviewHubScreen", "routeTitleVaultProfessionalReview", "verified"),
-        pending("QuickAddItemsScreen", "routeTitleQuickAddItems", "playlist_add"),
-        pending("VaultDetailScreen", "routeTitleVaultDetail", "info"),
         pending("VaultConciergeSectionScreen", "routeTitleVaultConcierge", "support_agent"),
         pending("ConciergeApplyFlowScreen", "routeTitleConciergeApply", "how_to_reg"),
         pending("ConciergeDashboardScreen", "routeTitleConciergeDashboard", "dashboard_customize"),

@@ -1,0 +1,357 @@
+// The vault overview page: relative times and numeric dates in the four
+// languages, the model over the customer-surface store of a scope on the
+// manual clock, and the page's actions in an offscreen window.
+#include "app/router/router.h"
+#include "features/inbox/data/demo_surface_controller.h"
+#include "features/inbox/inbox_scope.h"
+#include "features/vault/detail/vault_detail_model.h"
+#include "features/vault/quick_add/quick_add_items.h"
+#include "l10n/app_localizations.h"
+#include "prefs/preferences.h"
+#include "support/quick_probe.h"
+#include "support/test_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+using namespace tav;
+using tav::test::QuickProbe;
+using tav::test::TestScope;
+
+namespace {
+
+constexpr std::int64_t kMinute = 60'000;
+constexpr std::int64_t kHour = 60 * kMinute;
+constexpr std::int64_t kDay = 24 * kHour;
+
+QString iso(std::int64_t ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs); }
+
+} // namespace
+
+TEST(VaultDetailRelative, EnglishAndArabicAges)
+{
+    const std::int64_t now = 1'741'176'000'000; // 2025-03-05T12:00:00Z
+    const struct {
+        std::optional<QString> time;
+        const char* en;
+        const char* ar;
+    } cases[] = {
+        {iso(now - 59'000), "just now", "الآن"},
+        {iso(now - 59 * kMinute), "59m ago", "منذ 59 دقيقة"},
+        {iso(now - 60 * kMinute), "1h ago", "منذ ساعة"},
+        {iso(now - 23 * kHour - 59 * kMinute), "23h ago", "منذ 23 ساعة"},
+        {iso(now - 29 * kDay), "29d ago", "منذ 29 يومًا"},
+        {iso(now - 30 * kDay), "1mo ago", "منذ شهر"},
+        {iso(now - 59 * kDay), "1mo ago", "منذ شهر"},
+        {iso(now - 90 * kDay), "3mo ago", "منذ 3 أشهر"},
+        {iso(now + kHour), "just now", "الآن"},
+        {QStringLiteral("yesterday"), "-", "-"},
+        {QString(), "-", "-"},
+        {std::nullopt, "-", "-"},
+    };
+    const AppLocalizations& en = lookupAppLocalizations(u"en");
+    const AppLocalizations& ar = lookupAppLocalizations(u"ar");
+    for (const auto& c : cases) {
+        const std::string what = c.time.value_or(QStringLiteral("<none>")).toStdString();
+        EXPECT_EQ(vaultDetailRelative(en, now, c.time), QString::fromUtf8(c.en)) << what;
+        EXPECT_EQ(vaultDetailRelative(ar, now, c.time), QString::fromUtf8(c.ar)) << what;
+    }
+}
+
+TEST(VaultDetailDate, TheNumericFormOfEachLanguage)
+{
+    const std::optional<QDateTime> at = parseStoredTime(QStringLiteral("2025-03-05T12:00:00.000Z"));
+    ASSERT_TRUE(at.has_value());
+    const QDate date = at->toLocalTime().date();
+    EXPECT_EQ(numericDate(QStringLiteral("en"), date), QStringLiteral("3/5/2025"));
+    EXPECT_EQ(numericDate(QStringLiteral("fr"), date), QStringLiteral("05/03/2025"));
+    EXPECT_EQ(numericDate(QStringLiteral("es"), date), QStringLiteral("5/3/2025"));
+    EXPECT_EQ(numericDate(QStringLiteral("ar"), date), QStringLiteral("5\u200F/3\u200F/2025"));
+    EXPECT_FALSE(parseStoredTime(QStringLiteral("2025-13-45T00:00:00Z")).has_value());
+}
+
+namespace {
+
+struct DetailFixture : ::testing::Test {
+    DemoSurfaceController& store() { return t.scope->feature<InboxScope>().demoSurface(); }
+    // A model of one page over the scope's store and clock.
+    std::unique_ptr<VaultDetailModel> page(const QString& kind, const QString& locale = QStringLiteral("en"))
+    {
+        auto model = std::make_unique<VaultDetailModel>();
+        model->setLocale(locale);
+        model->setVaultKind(kind);
+        model->attach(&store(), t.clock.get());
+        return model;
+    }
+    void add(const QString& title, const QString& section, const QString& vaultType = QStringLiteral("personal"))
+    {
+        QList<DemoVaultEntry> records = quickAddRecords({title}, section);
+        records[0].vaultType = vaultType;
+        store().addVaultEntries(records);
+    }
+    static QVariantMap category(const VaultDetailModel& m, const QString& id)
+    {
+        for (const QVariant& c : m.categories())
+            if (c.toMap().value(QStringLiteral("id")) == id)
+                return c.toMap();
+        ADD_FAILURE() << "no category " << id.toStdString();
+        return {};
+    }
+
+    TestScope t;
+};
+
+} // namespace
+
+TEST_F(DetailFixture, AnEmptyStoreForBothKinds)
+{
+    const struct {
+        const char* kind;
+        const char* name;
+        const char* type;
+        const char* firstId;
+        const char* firstRoute;
+    } kinds[] = {
+        {"personal", "Personal Vault", "Personal", "personal-identification", "/en/vault/personal-identification"},
+        {"pellory_pro", "Pellory Pro Vault", "Pellory Pro", "business_overview", "/en/pellory/business-overview/step1"},
+    };
+    for (const auto& k : kinds) {
+        auto m = page(QString::fromLatin1(k.kind));
+        EXPECT_EQ(m->displayName(), QString::fromLatin1(k.name));
+        EXPECT_EQ(m->typeLabel(), QString::fromLatin1(k.type));
+        EXPECT_EQ(m->createdLine(), QStringLiteral("Created -"));
+        EXPECT_EQ(m->entryCount(), 0);
+        EXPECT_EQ(m->recipientCount(), 0);
+        EXPECT_EQ(m->lastActivity(), QStringLiteral("-"));
+        ASSERT_EQ(m->categories().size(), 8);
+        const QVariantMap first = m->categories().first().toMap();
+        EXPECT_EQ(first.value(QStringLiteral("id")).toString(), QString::fromLatin1(k.firstId));
+        EXPECT_EQ(first.value(QStringLiteral("route")).toString(), QString::fromLatin1(k.firstRoute));
+        for (const QVariant& c : m->categories())
+            EXPECT_EQ(c.toMap().value(QStringLiteral("countText")).toString(), QStringLiteral("0 items"));
+        EXPECT_TRUE(m->recent().isEmpty());
+    }
+}
+
+TEST_F(DetailFixture, TheBusinessCategoriesTheirLabelsIconsAndRoutes)
+{
+    auto m = page(QStringLiteral("pellory_pro"));
+    QStringList rows;
+    for (const QVariant& c : m->categories()) {
+        const QVariantMap map = c.toMap();
+        rows.append(map.value(QStringLiteral("id")).toString() + QLatin1Char('|') + map.value(QStringLiteral("label")).toString() +
+                    QLatin1Char('|') + map.value(QStringLiteral("icon")).toString() + QLatin1Char('|') +
+                    map.value(QStringLiteral("route")).toString());
+    }
+    EXPECT_EQ(rows, (QStringList{
+                        QStringLiteral("business_overview|Business Overview|business_center|/en/pellory/business-overview/step1"),
+                        QStringLiteral("operations|Operations & Procedures|settings|/en/pellory/operations/step1"),
+                        QStringLiteral("financial|Financial & Banking|account_balance|/en/pellory/financial/step1"),
+                        QStringLiteral("contracts_legal|Contracts & Legal|balance|/en/pellory/legal/step1"),
+                        QStringLiteral("employees_hr|Employees & HR|group|/en/pellory/hr/step1"),
+                        QStringLiteral("suppliers_partners|Suppliers & Partners|handshake|/en/pellory/partners/step1"),
+                        QStringLiteral("digital_systems|Digital Systems & Access|dns|/en/pellory/digital/step1"),
+                        QStringLiteral("pro_destroy|To Be Destroyed|delete_outline|/en/pellory/destroy/step1"),
+                    }));
+}
+
+TEST_F(DetailFixture, OneQuickAddedEntryCountsInItsSection)
+{
+    auto m = page(QStringLiteral("personal"));
+    store().addVaultEntries(quickAddRecords({QStringLiteral("Lamp")}, QStringLiteral("home-possessions")));
+    EXPECT_EQ(m->entryCount(), 1);
+    const QVariantMap card = category(*m, QStringLiteral("home-possessions"));
+    EXPECT_EQ(card.value(QStringLiteral("label")).toString(), QStringLiteral("Home and Possessions"));
+    EXPECT_EQ(card.value(QStringLiteral("countText")).toString(), QStringLiteral("1 item"));
+    EXPECT_EQ(card.value(QStringLiteral("route")).toString(), QStringLiteral("/en/vault/home-possessions"));
+    ASSERT_EQ(m->recent().size(), 1);
+    EXPECT_EQ(m->recent()[0].toMap().value(QStringLiteral("title")).toString(), QStringLiteral("Lamp"));
+    EXPECT_EQ(m->recent()[0].toMap().value(QStringLiteral("subtitle")).toString(), QStringLiteral("Home and Possessions · just now"));
+    EXPECT_EQ(m->lastActivity(), QStringLiteral("just now"));
+
+    // The page's figures follow the clock when the store next changes.
+    t.clock->advanceMs(2 * kHour);
+    add(QStringLiteral("Note"), QStringLiteral("an-old-section"));
+    EXPECT_EQ(m->entryCount(), 2);
+    EXPECT_EQ(m->recent()[0].toMap().value(QStringLiteral("subtitle")).toString(), QStringLiteral("an-old-section · just now"));
+    EXPECT_EQ(m->recent()[1].toMap().value(QStringLiteral("subtitle")).toString(), QStringLiteral("Home and Possessions · 2h ago"));
+    int counted = 0;
+    for (const QVariant& c : m->categories())
+        counted += c.toMap().value(QStringLiteral("count")).toInt();
+    EXPECT_EQ(counted, 1);
+}
+
+TEST_F(DetailFixture, TwelveEntriesShowTheTenLatest)
+{
+    auto m = page(QStringLiteral("personal"));
+    for (int i = 0; i < 12; ++i) {
+        add(QStringLiteral("Item %1").arg(i), QStringLiteral("assets-digital-access"));
+        t.clock->advanceMs(kMinute);
+    }
+    EXPECT_EQ(m->entryCount(), 12);
+    ASSERT_EQ(m->recent().size(), 10);
+    EXPECT_EQ(m->recent().first().toMap().value(QStringLiteral("title")).toString(), QStringLiteral("Item 11"));
+    EXPECT_EQ(m->recent().last().toMap().value(QStringLiteral("title")).toString(), QStringLiteral("Item 2"));
+    EXPECT_EQ(category(*m, QStringLiteral("assets-digital-access")).value(QStringLiteral("countText")).toString(),
+              QStringLiteral("12 items"));
+}
+
+TEST_F(DetailFixture, TheVaultRecordNamesTheHeaderAndMarksArchiving)
+{
+    t.clock->setMs(1'741'176'000'000); // 2025-03-05T12:00:00Z
+    const DemoVault vault = store().upsertVault({QStringLiteral("Family vault"), QStringLiteral("family"), std::nullopt,
+                                                 QStringLiteral("personal")});
+    auto m = page(QStringLiteral("personal"));
+    EXPECT_EQ(m->displayName(), QStringLiteral("Family vault"));
+    EXPECT_EQ(m->createdLine(), QStringLiteral("Created 3/5/2025"));
+    EXPECT_EQ(page(QStringLiteral("personal"), QStringLiteral("fr"))->createdLine(), QStringLiteral("Créé le 05/03/2025"));
+    // The business page does not take the personal record.
+    EXPECT_EQ(page(QStringLiteral("pellory_pro"))->displayName(), QStringLiteral("Pellory Pro Vault"));
+
+    store().setVaultArchived(vault.id);
+    EXPECT_EQ(m->createdLine(), QStringLiteral("Created 3/5/2025 · Archived"));
+}
+
+TEST_F(DetailFixture, EachPageCountsOnlyItsOwnScope)
+{
+    DemoRecipient business;
+    business.name = QStringLiteral("Acme Ltd");
+    business.scope = QStringLiteral("business");
+    store().addRecipient(business);
+    DemoRecipient person;
+    person.name = QStringLiteral("Ann");
+    store().addRecipient(person);
+    add(QStringLiteral("Ledger"), QStringLiteral("financial"), QStringLiteral("pellory_pro"));
+    add(QStringLiteral("Passport"), QStringLiteral("personal-identification"));
+
+    auto personal = page(QStringLiteral("personal"));
+    EXPECT_EQ(personal->entryCount(), 1);
+    EXPECT_EQ(personal->recipientCount(), 1);
+    ASSERT_EQ(personal->recent().size(), 1);
+    EXPECT_EQ(personal->recent()[0].toMap().value(QStringLiteral("title")).toString(), QStringLiteral("Passport"));
+
+    auto pro = page(QStringLiteral("pellory_pro"));
+    EXPECT_EQ(pro->entryCount(), 1);
+    EXPECT_EQ(pro->recipientCount(), 1);
+    EXPECT_EQ(category(*pro, QStringLiteral("financial")).value(QStringLiteral("countText")).toString(), QStringLiteral("1 item"));
+    EXPECT_EQ(pro->recent()[0].toMap().value(QStringLiteral("subtitle")).toString(), QStringLiteral("Financial & Banking · just now"));
+
+    // Any kind but "pellory_pro" is the personal page.
+    EXPECT_EQ(page(QStringLiteral("business"))->entryCount(), 1);
+    EXPECT_EQ(page(QStringLiteral("business"))->typeLabel(), QStringLiteral("Personal"));
+}
+
+TEST_F(DetailFixture, ArabicTextsOfThePage)
+{
+    auto m = page(QStringLiteral("personal"), QStringLiteral("ar"));
+    EXPECT_EQ(m->createdLine(), QStringLiteral("أُنشئ في -"));
+    EXPECT_EQ(category(*m, QStringLiteral("home-possessions")).value(QStringLiteral("countText")).toString(), QStringLiteral("0 عناصر"));
+    add(QStringLiteral("مصباح"), QStringLiteral("home-possessions"));
+    EXPECT_EQ(category(*m, QStringLiteral("home-possessions")).value(QStringLiteral("countText")).toString(), QStringLiteral("عنصر واحد"));
+    EXPECT_EQ(m->recent()[0].toMap().value(QStringLiteral("subtitle")).toString(), QStringLiteral("المنزل والممتلكات · الآن"));
+}
+
+namespace {
+
+const QByteArray kHost = R"(
+import QtQuick
+import QtQuick.Controls
+import Testavia
+ApplicationWindow {
+    width: 1280; height: 900; visible: true
+    VaultDetailScreen { anchors.fill: parent; locale: "en"; vaultKind: "personal" }
+}
+)";
+
+} // namespace
+
+TEST_F(DetailFixture, EachActionSetsItsNoteAndGoesToItsRoute)
+{
+    QuickProbe probe(*t.scope, kHost);
+    probe.settle(100);
+    const struct {
+        const char* button;
+        const char* note;
+        const char* route;
+    } actions[] = {
+        {"vaultDetailRename", "Rename flow opens in vault settings.", "/en/vault/vault-settings"},
+        {"vaultDetailArchive", "Archive is handled from vault settings → Danger Zone.", "/en/vault/vault-settings"},
+        {"vaultDetailExport", "Archive is handled from vault settings → Danger Zone.", "/en/export-vault"},
+        {"vaultDetailDelete", "Delete is handled from vault settings → Danger Zone.", "/en/vault/vault-settings"},
+    };
+    EXPECT_FALSE(probe.shows(QStringLiteral("vaultDetailNote")));
+    for (const auto& a : actions) {
+        t.scope->router().go(QStringLiteral("/en"));
+        probe.click(QString::fromLatin1(a.button));
+        EXPECT_EQ(probe.text(QStringLiteral("vaultDetailNote")), QString::fromUtf8(a.note)) << a.button;
+        EXPECT_EQ(t.scope->router().location(), QString::fromLatin1(a.route)) << a.button;
+    }
+    // The empty activity panel and the figures of an empty store.
+    EXPECT_EQ(probe.text(QStringLiteral("vaultDetailNoActivity")), QStringLiteral("No recent activity yet - add an entry to any section."));
+    EXPECT_EQ(probe.text(QStringLiteral("vaultDetailStatDeliveryValue")), QStringLiteral("Not set"));
+    probe.click(QStringLiteral("vaultDetailCategory_to-be-destroyed"));
+    EXPECT_EQ(t.scope->router().location(), QStringLiteral("/en/vault/to-be-destroyed"));
+}
+
+namespace {
+
+// The stored customer-surface document of the overview fixture: a named
+// personal vault, an archived business vault, recipients of both scopes and
+// entries from seconds to months before 2025-12-15T12:00:00Z.
+QString fixtureDocument()
+{
+    QFile file(QStringLiteral(TAV_SURFACE_FIXTURE));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QJsonDocument::fromJson(file.readAll())
+        .object()
+        .value(QStringLiteral("values"))
+        .toObject()
+        .value(customerSurfaceKey)
+        .toObject()
+        .value(QStringLiteral("string"))
+        .toString();
+}
+
+} // namespace
+
+TEST(VaultDetailShots, FromTheStoreFixture)
+{
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(TAV_SHOTS_DIR)));
+    const QString document = fixtureDocument();
+    const struct {
+        const char* route;
+        const char* name;
+    } pages[] = {
+        {"/en/vault/vault-detail", "detail_en"},
+        {"/en/vault/vault-detail?type=pellory_pro", "detail_pro"},
+        {"/ar/vault/vault-detail", "detail_ar"},
+    };
+    for (const QString theme : {QStringLiteral("dark"), QStringLiteral("light")}) {
+        for (const QSize size : {QSize(1280, 900), QSize(700, 900)}) {
+            for (const auto& p : pages) {
+                const QString route = QString::fromLatin1(p.route);
+                const QString locale = route.mid(1, 2);
+                TestScope t({{PrefKeys::locale, locale}, {PrefKeys::themeMode, theme}, {customerSurfaceKey, document}},
+                            [](AppScopeOptions& o) { o.reduceMotion = true; });
+                t.clock->setMs(1'765'800'000'000);
+                QuickProbe probe(*t.scope, size);
+                t.scope->router().go(route);
+                ASSERT_TRUE(probe.waitFor([&] { return probe.byName(QStringLiteral("vaultDetailFlick")) != nullptr; }));
+                probe.settle(150);
+                const QString name = QStringLiteral("%1_%2_%3x%4").arg(QString::fromLatin1(p.name), theme).arg(size.width()).arg(size.height());
+                EXPECT_TRUE(probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/") + name + QStringLiteral(".png")));
+                // And scrolled to its end: the activity and the actions.
+                QQuickItem* flick = probe.require(QStringLiteral("vaultDetailFlick"));
+                flick->setProperty("contentY", std::max(0.0, flick->property("contentHeight").toDouble() - flick->height()));
+                probe.settle(100);
+                EXPECT_TRUE(probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/") + name + QStringLiteral("_end.png")));
+            }
+        }
+    }
+}
