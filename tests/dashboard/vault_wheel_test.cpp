@@ -272,6 +272,29 @@ TEST(VaultWheel, ShortLabelsInFourLanguages)
               QStringLiteral("Conseil"));
     EXPECT_EQ(w.probe.require(QStringLiteral("wheelBadge_legal-financial-documents"))->property("text").toString(),
               QStringLiteral("Documents juridiques et financiers info"));
+    // The suffix is the same in Arabic, and the face is not mirrored there.
+    Wheel ar(QStringLiteral("ar"));
+    EXPECT_EQ(ar.probe.require(QStringLiteral("wheelBadge_to-be-destroyed"))->property("text").toString(),
+              QString::fromUtf16(u"للإتلاف info"));
+    EXPECT_NEAR(ar.inFace(QStringLiteral("wheelWedge_personal-identification")).x(), 305.796, 0.01);
+}
+
+TEST(VaultWheel, DimmedAndActiveFollowTheFilterAndTheHover)
+{
+    struct Case {
+        bool filterSet, matches, hovered;
+        bool dimmed, active;
+    } const cases[] = {
+        {false, false, false, false, false}, {false, false, true, false, true}, {true, true, false, false, true},
+        {true, false, false, true, false},   {true, false, true, true, true},   {true, true, true, false, true},
+        // Without a filter nothing matches, whatever the matcher said.
+        {false, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        const WheelWedgeState s = wheelWedgeState(c.filterSet, c.matches, c.hovered);
+        EXPECT_EQ(s.dimmed, c.dimmed) << c.filterSet << c.matches << c.hovered;
+        EXPECT_EQ(s.active, c.active) << c.filterSet << c.matches << c.hovered;
+    }
 }
 
 TEST(VaultWheel, OneCharacterDimsTwoOpenThePanelAndEscapeKeepsTheFilter)

@@ -240,11 +240,16 @@ Item {
         id: wedge
         required property var modelData
         readonly property string sectionId: modelData.id
-        // Follows the filter's matches and the hovered id only, so a hover
-        // repaints this wedge and the one it left.
-        readonly property bool matches: wheelState.filterSet && wheelState.matching.indexOf(sectionId) >= 0
-        readonly property bool dimmed: wheelState.filterSet && !matches
-        readonly property bool active: wheelState.hovered === sectionId || matches
+        // Follows the filter's matches and the hovered id, so a hover changes
+        // this wedge and the one it left and rebuilds nothing.
+        readonly property var state: {
+            wheelState.hovered;
+            wheelState.matching;
+            wheelState.filterSet;
+            return wheelState.wedgeState(sectionId);
+        }
+        readonly property bool dimmed: state.dimmed
+        readonly property bool active: state.active
 
         objectName: "wheelWedge_" + sectionId
         x: modelData.box.x
@@ -310,7 +315,11 @@ Item {
         id: badge
         required property var modelData
         readonly property string sectionId: modelData.id
-        readonly property bool dimmed: wheelState.filterSet && wheelState.matching.indexOf(sectionId) < 0
+        readonly property bool dimmed: {
+            wheelState.matching;
+            wheelState.filterSet;
+            return wheelState.wedgeState(sectionId).dimmed;
+        }
 
         objectName: "wheelBadge_" + sectionId
         visible: modelData.badge !== undefined && modelData.badge !== null
