@@ -390,6 +390,18 @@ TEST(VaultWheel, AHoveredWedgeIsActiveAndAHoveredMismatchIsDimmedToo)
     EXPECT_EQ(w.model()->hovered(), QString());
     EXPECT_TRUE(w.where("active").isEmpty());
 
+    // The hit target shows the hand; a hovered badge takes a gold tint.
+    EXPECT_EQ(w.probe.property(QStringLiteral("wheelWedgeHit_home-possessions"), "cursorShape").toInt(),
+              int(Qt::PointingHandCursor));
+    QQuickItem* badge = w.probe.require(QStringLiteral("wheelBadge_home-possessions"));
+    const auto tint = [&] { return badge->property("background").value<QQuickItem*>()->property("color").value<QColor>(); };
+    EXPECT_EQ(tint().alpha(), 0);
+    QTest::mouseMove(w.probe.window(), badge->mapToScene(QPointF(badge->width() / 2, badge->height() / 2)).toPoint());
+    w.probe.settle();
+    EXPECT_NEAR(tint().alphaF(), 0.22, 0.01);
+    EXPECT_EQ(tint().rgb(), darkPalette().gold.rgb());
+    w.unhover();
+
     w.typeText(QStringLiteral("will"));
     ASSERT_TRUE(w.where("dimmed").contains(QStringLiteral("home-possessions")));
     w.hover(QStringLiteral("home-possessions"));
