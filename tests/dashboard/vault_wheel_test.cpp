@@ -18,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -522,6 +525,27 @@ TEST(VaultWheel, TheArtworksCarryAnInfoMarkOnEveryBadgeCentre)
         images[k] = image;
     }
     EXPECT_NE(images[0], images[1]);
+}
+
+TEST(VaultWheel, TheCommittedArtworksAreWhatTheGeneratorDrawsNow)
+{
+    // A change to the proportions or the badge tables needs the artworks redrawn.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess tool;
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(TAV_WHEEL_ART_TOOL), {dir.path()});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    for (const char* name : {"personal-vault-wheel.svg", "pellory-pro-wheel.svg"}) {
+        QFile drawn(dir.filePath(QString::fromLatin1(name)));
+        QFile committed(QStringLiteral(TAV_ASSETS_DIR "/vault/") + QString::fromLatin1(name));
+        ASSERT_TRUE(drawn.open(QIODevice::ReadOnly) && committed.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(drawn.readAll(), committed.readAll())
+            << name << ": run tav_wheel_art assets/vault and commit the result";
+    }
 }
 
 TEST(VaultWheel, Pictures)
