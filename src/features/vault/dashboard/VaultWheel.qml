@@ -202,6 +202,8 @@ Item {
         x: face.x
         y: face.height + 16
         width: face.width
+        LayoutMirroring.enabled: L10n.rtl
+        LayoutMirroring.childrenInherit: true
         locale: wheel.locale
         query: wheelState.filter
         open: wheelState.panelOpen
