@@ -5,6 +5,7 @@
 // the badge tables. Pictures go to build/shots/dashboard/.
 #include "app/router/router.h"
 #include "design/tav_palette.h"
+#include "features/search/search_scope.h"
 #include "features/vault/dashboard/dashboard_scope.h"
 #include "features/vault/dashboard/section_grid_model.h"
 #include "features/vault/dashboard/vault_wheel.h"
@@ -334,6 +335,32 @@ TEST(VaultWheel, OneCharacterDimsTwoOpenThePanelAndEscapeKeepsTheFilter)
     EXPECT_FALSE(w.probe.shows(QStringLiteral("wheelFilterClear")));
     w.advance(100);
     EXPECT_FALSE(w.panelShown());
+}
+
+TEST(VaultWheel, AChosenResultClearsTheFilterAndThePanelNavigates)
+{
+    Wheel w;
+    w.setContext("pelloryPro");
+    QList<SearchRequest> asked;
+    w.t.scope->feature<SearchFeatureScope>().setResultSource([&](const SearchRequest& request) {
+        asked.append(request);
+        SearchAnswer answer;
+        answer.results = {{QStringLiteral("wizardField"), QStringLiteral("Payroll"), QString(), {},
+                           QStringLiteral("Open"), QStringLiteral("/pellory/employees/step1"), std::nullopt}};
+        answer.total = 1;
+        return answer;
+    });
+    w.typeText(QStringLiteral("pay"));
+    w.advance(100);
+    ASSERT_TRUE(w.panelShown());
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last().currentVault, QStringLiteral("business"));
+    QTest::keyClick(w.probe.window(), Qt::Key_Return);
+    w.probe.settle();
+    EXPECT_EQ(w.location(), QStringLiteral("/en/pellory/employees/step1"));
+    EXPECT_EQ(w.field(), QString());
+    EXPECT_FALSE(w.model()->dismissed());
+    EXPECT_TRUE(w.where("dimmed").isEmpty());
 }
 
 TEST(VaultWheel, BlanksDimNothingAndOpenNoPanelButShowTheClearIcon)
