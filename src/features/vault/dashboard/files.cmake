@@ -4,9 +4,11 @@ list(APPEND APP_CPP
   features/vault/dashboard/dashboard_scope.h features/vault/dashboard/dashboard_scope.cpp
   features/vault/dashboard/section_grid_model.h features/vault/dashboard/section_grid_model.cpp
   features/vault/dashboard/health_ring.h features/vault/dashboard/health_ring.cpp
+  features/vault/dashboard/vault_wheel.h features/vault/dashboard/vault_wheel.cpp
 )
 list(APPEND APP_QML
   features/vault/dashboard/HealthRing.qml
   features/vault/dashboard/SectionInfoDialog.qml
   features/vault/dashboard/SectionGrid.qml
+  features/vault/dashboard/VaultWheel.qml
 )
