@@ -402,7 +402,6 @@ const QList<PendingPage>& pendingPages()
         pending("ConciergeDashboardScreen", "routeTitleConciergeDashboard", "dashboard_customize"),
         pending("LegacyPreviewScreen", "routeTitleLegacyPreview", "visibility"),
         pending("SectionScreen", "routeTitleVault", "folder"),
-        pending("EntryEditorScreen", "pageTitleEntryEditor", "edit"),
         pending("InsightsScreen", "pageTitleInsights", "insights"),
         pending("MyIdentityScreen", "pageTitleMyIdentity", "fingerprint"),
         // Security education.
