@@ -8,6 +8,8 @@
 #include "platform/preference_store.h"
 
 #include <QElapsedTimer>
+#include "prefs/preferences.h"
+#include <cstdio>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -284,4 +286,83 @@ TEST_F(EntryEditorTest, AnOwnerAddsAnEntryWithAFileThenEditsItAndAddsAnother)
         EXPECT_EQ(file.readAll(), expected[i]) << i;
     }
     EXPECT_FALSE(editor->isDirty());
+}
+
+// Pictures of the editor for a person to look at, under build/shots/entry_editor/,
+// and the time from navigating to the 80-field legal document's first frame.
+TEST_F(EntryEditorTest, Pictures)
+{
+    const AttachmentRef scan = uploadDirect("passport-scan.pdf", QByteArray(1536, 'p'));
+    const VaultEntry entry = create("edit-asset-entry",
+                                    {{"assetName", "Family photo archive"}, {"assetCategory", "Cloud storage"},
+                                     {"institutionOrService", "Nimbus Drive"}, {"accountEmail", "eda@example.test"}},
+                                    {scan});
+    for (const QString& locale : {QStringLiteral("en"), QStringLiteral("ar")}) {
+        await(app().localeController().set(locale));
+        for (const bool dark : {true, false}) {
+            await(app().themeModeController().set(dark ? ThemeMode::Dark : ThemeMode::Light));
+            for (const QSize size : {QSize(1280, 900), QSize(700, 900)}) {
+                probe.reset();
+                const QString tag = QStringLiteral("%1-%2-%3").arg(locale, dark ? "dark" : "light").arg(size.width());
+                ASSERT_TRUE(open(editPath("edit-asset-entry", {}, locale), size));
+                shoot("new-" + tag);
+                ASSERT_TRUE(open(editPath("edit-asset-entry", "id=" + entry.id, locale), size));
+                shoot("existing-" + tag);
+                press("field-evidence-add"); // brings the files and the actions into view; the pick is cancelled
+                shoot("existing-files-" + tag);
+            }
+        }
+    }
+    await(app().localeController().set(QStringLiteral("en")));
+    await(app().themeModeController().set(ThemeMode::Dark));
+    probe.reset();
+
+    // The discard question, and an upload on its way.
+    EntryEditorModel* editor = open(editPath("edit-asset-entry"));
+    ASSERT_TRUE(editor);
+    view().type("field-assetName-input", "Unsaved");
+    press("entryEditorCancel");
+    ASSERT_TRUE(until([&] { return view().shows("tavConfirmTitle"); }));
+    shoot("discard-dialog");
+    view().click("tavConfirmCancel");
+    dialogs->opens.push_back(QList<PickedFile>{memoryFile("holiday-video.mp4", QByteArray(24 * 1024 * 1024, 'v'))});
+    AttachmentFieldModel* evidence = view().require("field-evidence")->findChild<AttachmentFieldModel*>();
+    press("field-evidence-add");
+    ASSERT_TRUE(until([&] {
+        const QVariantList jobs = evidence->jobs();
+        return !jobs.isEmpty() && jobs[0].toMap()["progress"].toDouble() > 0.2;
+    }, 60000));
+    shoot("upload-in-progress");
+    ASSERT_TRUE(until([&] { return !evidence->busy(); }, 60000));
+
+    // Navigation to the first frame of the largest form, offscreen.
+    QList<qint64> times;
+    for (int run = 0; run < 5; ++run) {
+        router().go(QStringLiteral("/en/vault"));
+        view().settle(100);
+        QElapsedTimer timer;
+        bool framed = false;
+        QMetaObject::Connection c = QObject::connect(view().window(), &QQuickWindow::frameSwapped, [&] { framed = true; });
+        timer.start();
+        router().go(editPath("edit-legal-document"));
+        ASSERT_TRUE(until([&] {
+            QQuickItem* page = visibleByName(view().window()->contentItem(), QStringLiteral("entryEditorScreen"));
+            auto* m = page ? page->findChild<EntryEditorModel*>() : nullptr;
+            if (!m || m->status() != EntryEditorModel::Ready)
+                return false;
+            framed = false;
+            return true;
+        }));
+        ASSERT_TRUE(until([&] { return framed; }));
+        times.append(timer.elapsed());
+        QObject::disconnect(c);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("[entry-editor] edit-legal-document, go to first frame (ms, sorted): %s\n",
+                qPrintable(QStringList([&] {
+                    QStringList out;
+                    for (qint64 t : times)
+                        out.append(QString::number(t));
+                    return out;
+                }()).join(u' ')));
 }
