@@ -7,6 +7,7 @@ list(APPEND APP_CPP
   design/confirm_dialog.h design/confirm_dialog.cpp
   design/focus_scroll.h design/focus_scroll.cpp
   design/snack_messenger.h design/snack_messenger.cpp
+  design/back_guard.h design/back_guard.cpp
 )
 list(APPEND APP_QML
   design/TavIcon.qml

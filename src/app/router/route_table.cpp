@@ -397,7 +397,6 @@ const QList<PendingPage>& pendingPages()
         pending("ConciergeApplyFlowScreen", "routeTitleConciergeApply", "how_to_reg"),
         pending("ConciergeDashboardScreen", "routeTitleConciergeDashboard", "dashboard_customize"),
         pending("LegacyPreviewScreen", "routeTitleLegacyPreview", "visibility"),
-        pending("EntryEditorScreen", "pageTitleEntryEditor", "edit"),
         pending("InsightsScreen", "pageTitleInsights", "insights"),
         pending("MyIdentityScreen", "pageTitleMyIdentity", "fingerprint"),
         // Security education.
