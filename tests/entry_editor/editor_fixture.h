@@ -198,6 +198,8 @@ protected:
             const qreal most = std::max<qreal>(0, scroll->property("contentHeight").toReal() - scroll->height());
             scroll->setProperty("contentY", std::clamp<qreal>(top - scroll->height() / 3, 0, most));
             view().settle();
+            // Settling runs pending work, which may have rebuilt the rows.
+            item = view().require(name);
         }
         view().click(item);
     }

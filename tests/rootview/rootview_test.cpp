@@ -102,17 +102,17 @@ TEST(RootView, TheRoutersDevelopmentSwitchShowsWhatAPageNotBuiltYetIsGiven)
 {
     RootView view;
     view.unlockSession();
-    view.go(QStringLiteral("/ar/vault/legacy-preview"));
-    EXPECT_EQ(view.text(QStringLiteral("placeholderTitle")), QStringLiteral("معاينة الإرث"));
+    view.go(QStringLiteral("/ar/recipients"));
+    EXPECT_EQ(view.text(QStringLiteral("placeholderTitle")), QStringLiteral("المستفيدون"));
     EXPECT_EQ(view.visible(QStringLiteral("pendingPageDetails")), nullptr);
 
     view.t.scope->router().setDeveloperPages(true);
     view.probe.settle();
-    EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("LegacyPreviewScreen"));
+    EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("RecipientsScreen"));
     EXPECT_EQ(view.text(QStringLiteral("pendingPageGate")), QStringLiteral("VaultGate"));
-    view.go(QStringLiteral("/ar/vault/vault-detail?type=pellory_pro"));
-    EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("VaultDetailScreen"));
-    EXPECT_NE(view.probe.byText(QStringLiteral("vaultKind: pellory_pro")), nullptr);
+    view.go(QStringLiteral("/ar/security/chapter-1"));
+    EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("SecurityChapterScreen"));
+    EXPECT_NE(view.probe.byText(QStringLiteral("slug: chapter-1")), nullptr);
     // Pages shown later start with the details.
     view.go(QStringLiteral("/ar/history"));
     EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("ActivityHistoryScreen"));
