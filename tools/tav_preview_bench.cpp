@@ -1,6 +1,6 @@
 // Legacy preview benchmark: with 1,000 entries held in memory across the eight
 // personal sections (some to be destroyed, some restricted), the time from one
-// change of the vault (an entry's title updated) to the estate built anew.
+// change event of the vault to the estate built anew and emitted.
 //
 //   tav_preview_bench [Google Benchmark options]
 #include "app/app_scope.h"
@@ -11,7 +11,6 @@
 #include "platform/preference_store.h"
 #include "support/manual_clock.h"
 #include "support/memory_vault_repository.h"
-#include "support/sync_wait.h"
 
 #include <benchmark/benchmark.h>
 
@@ -70,13 +69,11 @@ void OneChangeToNewEstate_1000Entries(benchmark::State& state)
         if (estate.value().hasValue())
             ++emitted;
     });
-    int round = 0;
     for (auto _ : state) {
         const int before = emitted;
         QElapsedTimer timer;
         timer.start();
-        tav::syncWait(scope.feature<tav::VaultScope>().repository()->update(
-            entries.at(1).id, {}, entries.at(1).data, QStringLiteral("Renamed %1").arg(++round)));
+        scope.feature<tav::VaultScope>().repository()->changes().send();
         while (emitted == before)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
