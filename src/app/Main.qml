@@ -45,5 +45,10 @@ ApplicationWindow {
         reducedMotion: window.reducedMotion
     }
 
+    // The one place short notices show, above both page frames.
+    TavSnackHost {
+        reducedMotion: window.reducedMotion
+    }
+
     Component.onCompleted: Router.go(initialRoute !== "" ? initialRoute : "/")
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <exception>
 #include <string>
+#include <typeinfo>
 
 namespace tav {
 
@@ -44,5 +45,15 @@ public:
 
 // Text of any exception, for diagnostics and for QML.
 inline QString exceptionText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+// The kind of an exception without its message, for diagnostics that must not
+// carry what the message may quote: the type name of a named failure, else
+// the C++ type's name.
+inline QString exceptionTypeName(const std::exception& e)
+{
+    if (const auto* named = dynamic_cast<const TavException*>(&e))
+        return named->typeName();
+    return QString::fromLatin1(typeid(e).name());
+}
 
 } // namespace tav

@@ -11,6 +11,8 @@ T.Dialog {
     required property ConfirmRequest request
     property string message
     property string confirmLabel
+    // "" for the usual "Cancel".
+    property string cancelLabel
     property bool destructive: false
     // The colours of the palette at the moment the dialog opens.
     property var pal: TavTheme.palette
@@ -69,7 +71,7 @@ T.Dialog {
             spacing: 8
             TavTextButton {
                 objectName: "tavConfirmCancel"
-                label: L10n.tr.confirmDialogCancel
+                label: dialog.cancelLabel !== "" ? dialog.cancelLabel : L10n.tr.confirmDialogCancel
                 labelColor: dialog.pal.textSecondary
                 onClicked: {
                     dialog.request.finish(false);

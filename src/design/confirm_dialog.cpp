@@ -24,7 +24,7 @@ namespace {
 
 // Builds and opens the dialog; returns it, or nullptr when it cannot be shown.
 QObject* openDialog(QQuickItem* context, ConfirmRequest* request, const QString& title, const QString& message,
-                    const QString& confirmLabel, bool destructive)
+                    const QString& confirmLabel, bool destructive, const QString& cancelLabel)
 {
     QQmlEngine* engine = context ? qmlEngine(context) : nullptr;
     if (!engine || !context->window())
@@ -42,6 +42,7 @@ QObject* openDialog(QQuickItem* context, ConfirmRequest* request, const QString&
             {QStringLiteral("message"), message},
             {QStringLiteral("confirmLabel"), confirmLabel},
             {QStringLiteral("destructive"), destructive},
+            {QStringLiteral("cancelLabel"), cancelLabel},
         },
         qmlContext(context));
     if (!dialog) {
@@ -57,10 +58,10 @@ QObject* openDialog(QQuickItem* context, ConfirmRequest* request, const QString&
 } // namespace
 
 QCoro::Task<bool> showTavConfirmDialog(QQuickItem* context, QString title, QString message, QString confirmLabel,
-                                       bool destructive)
+                                       bool destructive, QString cancelLabel)
 {
     auto request = std::make_unique<ConfirmRequest>();
-    QPointer<QObject> dialog = openDialog(context, request.get(), title, message, confirmLabel, destructive);
+    QPointer<QObject> dialog = openDialog(context, request.get(), title, message, confirmLabel, destructive, cancelLabel);
     if (!dialog)
         co_return false;
     // A dialog that goes away unanswered (its window closed) answers false.
@@ -74,9 +75,9 @@ QCoro::Task<bool> showTavConfirmDialog(QQuickItem* context, QString title, QStri
 }
 
 QCoro::QmlTask TavDialogs::confirm(QQuickItem* context, const QString& title, const QString& message,
-                                   const QString& confirmLabel, bool destructive)
+                                   const QString& confirmLabel, bool destructive, const QString& cancelLabel)
 {
-    return showTavConfirmDialog(context, title, message, confirmLabel, destructive);
+    return showTavConfirmDialog(context, title, message, confirmLabel, destructive, cancelLabel);
 }
 
 } // namespace tav

@@ -31,14 +31,14 @@ private:
 
 // Shows the application's modal confirmation dialog in the window of
 // `context` and completes with true when the confirm action is pressed; with
-// false on "Cancel", a press outside the dialog, the escape key, or when the
-// dialog goes away unanswered. The colours are those of the palette at the
-// moment it opens.
+// false on the cancel button ("Cancel" unless `cancelLabel` names it), a press
+// outside the dialog, the escape key, or when the dialog goes away unanswered.
+// The colours are those of the palette at the moment it opens.
 QCoro::Task<bool> showTavConfirmDialog(QQuickItem* context, QString title, QString message, QString confirmLabel,
-                                       bool destructive);
+                                       bool destructive, QString cancelLabel = {});
 
-// QML's way in: TavDialogs.confirm(item, title, message, label, destructive)
-// .then(function (confirmed) { ... }).
+// QML's way in: TavDialogs.confirm(item, title, message, label, destructive
+// [, cancelLabel]).then(function (confirmed) { ... }).
 class TavDialogs : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -48,7 +48,8 @@ public:
     static TavDialogs* create(QQmlEngine*, QJSEngine*) { return new TavDialogs(nullptr); }
 
     Q_INVOKABLE QCoro::QmlTask confirm(QQuickItem* context, const QString& title, const QString& message,
-                                       const QString& confirmLabel, bool destructive);
+                                       const QString& confirmLabel, bool destructive,
+                                       const QString& cancelLabel = QString());
 };
 
 } // namespace tav

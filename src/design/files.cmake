@@ -6,6 +6,8 @@ list(APPEND APP_CPP
   design/painted_items.h design/painted_items.cpp
   design/confirm_dialog.h design/confirm_dialog.cpp
   design/focus_scroll.h design/focus_scroll.cpp
+  design/snack_messenger.h design/snack_messenger.cpp
+  design/back_guard.h design/back_guard.cpp
 )
 list(APPEND APP_QML
   design/TavIcon.qml
@@ -37,4 +39,5 @@ list(APPEND APP_QML
   design/TavConfirmDialog.qml
   design/LanguagePicker.qml
   design/ThemeToggle.qml
+  design/TavSnackHost.qml
 )

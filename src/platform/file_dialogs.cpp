@@ -2,6 +2,8 @@
 
 #include <QCoroSignal>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlComponent>
@@ -54,25 +56,36 @@ FileDialog {
     nameFilters: ["All files (*)"]
 })qml";
 
-} // namespace
+constexpr char kOpenDialog[] = R"qml(import QtQuick.Dialogs
+FileDialog {
+    objectName: "openFileDialog"
+    nameFilters: ["All files (*)"]
+})qml";
 
-QCoro::Task<std::optional<QString>> QuickFileDialogs::saveFile(QString suggestedFileName)
+QString startFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return folder.isEmpty() ? QDir::homePath() : folder;
+}
+
+// Makes the dialog of `qml` over the application's window with `properties`,
+// opens it and waits for its answer: the dialog when it was accepted (the
+// caller reads it and deletes it later), else null.
+QCoro::Task<QPointer<QObject>> runDialog(const char* qml, const char* what, QVariantMap properties)
 {
     QQuickWindow* window = applicationWindow();
     if (!window)
-        throw FileDialogException(QStringLiteral("no application window to show the save dialog over"));
+        throw FileDialogException(QStringLiteral("no application window to show the %1 dialog over").arg(QLatin1String(what)));
     QQmlComponent component(qmlEngine(window));
-    component.setData(kSaveDialog, QUrl());
+    component.setData(qml, QUrl());
     QPointer<QObject> dialog = component.create();
     if (!dialog)
-        throw FileDialogException(QStringLiteral("the save dialog could not be made: ") + component.errorString());
+        throw FileDialogException(QStringLiteral("the %1 dialog could not be made: ").arg(QLatin1String(what))
+                                  + component.errorString());
     dialog->setParent(window);
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
     dialog->setProperty("parentWindow", QVariant::fromValue(window));
-    dialog->setProperty("currentFolder", QUrl::fromLocalFile(folder));
-    dialog->setProperty("selectedFile", QUrl::fromLocalFile(QDir(folder).filePath(suggestedFileName)));
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+        dialog->setProperty(it.key().toUtf8().constData(), it.value());
 
     const auto outcome = std::make_unique<DialogOutcome>();
     QObject::connect(dialog, SIGNAL(accepted()), outcome.get(), SLOT(accept()));
@@ -80,12 +93,60 @@ QCoro::Task<std::optional<QString>> QuickFileDialogs::saveFile(QString suggested
     QObject::connect(dialog, SIGNAL(destroyed()), outcome.get(), SLOT(reject()));
     QMetaObject::invokeMethod(dialog, "open");
     co_await qCoro(outcome.get(), &DialogOutcome::finished);
+    if (dialog && !outcome->accepted) {
+        dialog->deleteLater();
+        co_return QPointer<QObject>();
+    }
+    co_return dialog;
+}
 
+} // namespace
+
+QCoro::Task<std::optional<QList<PickedFile>>> FileDialogs::openFiles(bool)
+{
+    throw FileDialogException(QStringLiteral("these dialogs do not open files"));
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QList<PickedFile>>> QuickFileDialogs::openFiles(bool multiple)
+{
+    QCoro::Task<QPointer<QObject>> asking =
+        runDialog(kOpenDialog, "open",
+                  {{QStringLiteral("currentFolder"), QUrl::fromLocalFile(startFolder())},
+                   {QStringLiteral("fileMode"), multiple ? 1 : 0}}); // FileDialog.OpenFiles, FileDialog.OpenFile
+    QPointer<QObject> dialog = co_await std::move(asking);
+    if (!dialog)
+        co_return std::nullopt;
+    const QList<QUrl> chosen = dialog->property("selectedFiles").value<QList<QUrl>>();
+    dialog->deleteLater();
+    QList<PickedFile> files;
+    for (const QUrl& url : chosen) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        auto file = std::make_shared<QFile>(path);
+        if (!file->open(QIODevice::ReadOnly))
+            throw FileDialogException(QStringLiteral("cannot open ") + QFileInfo(path).fileName());
+        files.append(PickedFile{QFileInfo(path).fileName(), file->size(), file, path});
+        if (!multiple)
+            break;
+    }
+    co_return files;
+}
+
+QCoro::Task<std::optional<QString>> QuickFileDialogs::saveFile(QString suggestedFileName)
+{
+    const QString folder = startFolder();
+    QCoro::Task<QPointer<QObject>> asking =
+        runDialog(kSaveDialog, "save",
+                  {{QStringLiteral("currentFolder"), QUrl::fromLocalFile(folder)},
+                   {QStringLiteral("selectedFile"), QUrl::fromLocalFile(QDir(folder).filePath(suggestedFileName))}});
+    QPointer<QObject> dialog = co_await std::move(asking);
     if (!dialog)
         co_return std::nullopt;
     const QUrl chosen = dialog->property("selectedFile").toUrl();
     dialog->deleteLater();
-    if (!outcome->accepted || !chosen.isLocalFile())
+    if (!chosen.isLocalFile())
         co_return std::nullopt;
     co_return chosen.toLocalFile();
 }

@@ -3,8 +3,12 @@
 #include "core/tav_exception.h"
 
 #include <QCoroTask>
+#include <QIODevice>
+#include <QList>
 #include <QString>
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace tav {
@@ -17,11 +21,25 @@ public:
     }
 };
 
+// A file the user picked to open: its name (without folders), its size in
+// bytes and its content. `stream` is open for reading; `path` is the local
+// file it comes from, when there is one, so a reader may read it elsewhere.
+struct PickedFile {
+    QString name;
+    std::int64_t size = 0;
+    std::shared_ptr<QIODevice> stream;
+    QString path;
+};
+
 // The operating system's file dialogs, behind one seam: the application shows
-// the platform's own, tests answer with a path or a cancel.
+// the platform's own, tests answer with files, streams, paths or a cancel.
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
+    // Asks for files of any type to open: several at once exactly when
+    // `multiple`. Nothing when the dialog was cancelled. Dialogs that cannot
+    // open files fail with FileDialogException.
+    virtual QCoro::Task<std::optional<QList<PickedFile>>> openFiles(bool multiple);
     // Asks where to save a file of any type, with `suggestedFileName` filled
     // in. The local path chosen, or nothing when the dialog was cancelled.
     virtual QCoro::Task<std::optional<QString>> saveFile(QString suggestedFileName) = 0;
@@ -33,6 +51,7 @@ public:
 // window it fails with FileDialogException.
 class QuickFileDialogs final : public FileDialogs {
 public:
+    QCoro::Task<std::optional<QList<PickedFile>>> openFiles(bool multiple) override;
     QCoro::Task<std::optional<QString>> saveFile(QString suggestedFileName) override;
 };
 

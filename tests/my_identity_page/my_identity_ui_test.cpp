@@ -3,6 +3,7 @@
 // fields, validation, create then update, the title, the draft and what it
 // keeps out of the preference file, and leaving with and without edits.
 #include "app/router/router.h"
+#include "design/back_guard.h"
 #include "features/auth/auth_scope.h"
 #include "features/vault/my_identity/my_identity.h"
 #include "features/vault/vault_scope.h"
@@ -243,10 +244,22 @@ TEST_F(MyIdentityUiTest, BackLeavesAtOnceWithoutEditsAndAsksWithThem)
 
     open();
     set(QStringLiteral("legalFirstName"), QStringLiteral("Iris"));
-    press(QStringLiteral("myIdentityCancel"));
-    ASSERT_TRUE(probe->waitFor([&] { return probe->byText(QStringLiteral("Discard unsaved changes?")) != nullptr; }));
+    const auto dialogUp = [&] { return probe->waitFor([&] { return probe->shows(QStringLiteral("tavConfirmTitle")); }); };
+    const auto dialogGone = [&] { return probe->waitFor([&] { return !probe->shows(QStringLiteral("tavConfirmTitle")); }); };
+
+    // A back request reaches the page, which asks; "Keep editing" stays.
+    EXPECT_TRUE(app().registry().get<BackGuards>().offer());
+    ASSERT_TRUE(dialogUp());
+    EXPECT_EQ(probe->text(QStringLiteral("tavConfirmTitle")), QStringLiteral("Discard unsaved changes?"));
+    EXPECT_EQ(probe->property(QStringLiteral("tavConfirmCancel"), "label").toString(), QStringLiteral("Keep editing"));
+    probe->click(QStringLiteral("tavConfirmCancel"));
+    ASSERT_TRUE(dialogGone());
     EXPECT_EQ(app().router().location(), QStringLiteral("/en/my-identity"));
-    probe->click(probe->byText(QStringLiteral("Discard")));
+
+    // Cancel asks the same; "Discard" leaves for the vault.
+    press(QStringLiteral("myIdentityCancel"));
+    ASSERT_TRUE(dialogUp());
+    probe->click(QStringLiteral("tavConfirmAccept"));
     EXPECT_TRUE(probe->waitFor([&] { return app().router().location() == QStringLiteral("/en/vault"); }));
 }
 

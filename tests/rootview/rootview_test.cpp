@@ -102,15 +102,17 @@ TEST(RootView, TheRoutersDevelopmentSwitchShowsWhatAPageNotBuiltYetIsGiven)
 {
     RootView view;
     view.unlockSession();
-    view.go(QStringLiteral("/ar/vault/personal-identification/edit/passport?id=5"));
-    EXPECT_EQ(view.text(QStringLiteral("placeholderTitle")), QStringLiteral("تعديل الإدخال"));
+    view.go(QStringLiteral("/ar/assistant"));
+    EXPECT_EQ(view.text(QStringLiteral("placeholderTitle")), QStringLiteral("مساعد الخزنة"));
     EXPECT_EQ(view.visible(QStringLiteral("pendingPageDetails")), nullptr);
 
     view.t.scope->router().setDeveloperPages(true);
     view.probe.settle();
-    EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("EntryEditorScreen"));
+    EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("AssistantScreen"));
     EXPECT_EQ(view.text(QStringLiteral("pendingPageGate")), QStringLiteral("VaultGate"));
-    EXPECT_NE(view.probe.byText(QStringLiteral("entryId: 5")), nullptr);
+    view.go(QStringLiteral("/ar/vault/vault-detail?type=pellory_pro"));
+    EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("VaultDetailScreen"));
+    EXPECT_NE(view.probe.byText(QStringLiteral("vaultKind: pellory_pro")), nullptr);
     // Pages shown later start with the details.
     view.go(QStringLiteral("/ar/history"));
     EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("ActivityHistoryScreen"));

@@ -151,22 +151,22 @@ TEST(RoutedPage, APageNotBuiltYetShowsTheComingSoonCardAndItsDetailsOnlyOnReques
 {
     TestScope t({{PrefKeys::locale, QStringLiteral("fr")}});
     t.scope->l10n().setLocale(QStringLiteral("fr"));
-    QuickProbe probe(*t.scope, routedPageDocument("EntryEditorScreen", R"(
+    QuickProbe probe(*t.scope, routedPageDocument("SecurityChapterScreen", R"(
         gate: "VaultGate"
-        params: ({ locale: "fr", schemaSlug: "passport" }))"));
+        params: ({ locale: "fr", slug: "passkeys" }))"));
 
-    EXPECT_EQ(probe.text(QStringLiteral("placeholderTitle")), QStringLiteral("Modifier l'entrée"));
+    EXPECT_EQ(probe.text(QStringLiteral("placeholderTitle")), QStringLiteral("Comment fonctionne la sécurité de Testavia"));
     EXPECT_EQ(probe.text(QStringLiteral("placeholderComingSoon")), QStringLiteral("Bientôt disponible"));
-    EXPECT_EQ(probe.property(QStringLiteral("placeholderIcon"), "name").toString(), QStringLiteral("edit"));
+    EXPECT_EQ(probe.property(QStringLiteral("placeholderIcon"), "name").toString(), QStringLiteral("menu_book"));
     EXPECT_FALSE(shows(probe, "pendingPageDetails"));
-    EXPECT_EQ(probe.byText(QStringLiteral("EntryEditorScreen")), nullptr);
+    EXPECT_EQ(probe.byText(QStringLiteral("SecurityChapterScreen")), nullptr);
 
     probe.require(QStringLiteral("routed"))->setProperty("developerPages", true);
     probe.settle();
     EXPECT_TRUE(shows(probe, "pendingPageDetails"));
-    EXPECT_EQ(probe.text(QStringLiteral("pendingPageName")), QStringLiteral("EntryEditorScreen"));
+    EXPECT_EQ(probe.text(QStringLiteral("pendingPageName")), QStringLiteral("SecurityChapterScreen"));
     EXPECT_EQ(probe.text(QStringLiteral("pendingPageGate")), QStringLiteral("VaultGate"));
-    EXPECT_NE(probe.byText(QStringLiteral("schemaSlug: passport")), nullptr);
+    EXPECT_NE(probe.byText(QStringLiteral("slug: passkeys")), nullptr);
 }
 
 TEST(RoutedPage, AnUnknownPageTypeIsReportedAndShowsTheErrorCard)

@@ -400,7 +400,6 @@ const QList<PendingPage>& pendingPages()
         pending("VaultConciergeSectionScreen", "routeTitleVaultConcierge", "support_agent"),
         pending("ConciergeApplyFlowScreen", "routeTitleConciergeApply", "how_to_reg"),
         pending("ConciergeDashboardScreen", "routeTitleConciergeDashboard", "dashboard_customize"),
-        pending("EntryEditorScreen", "pageTitleEntryEditor", "edit"),
         pending("InsightsScreen", "pageTitleInsights", "insights"),
         // Security education.
         pending("SecurityEducationScreen", "routeTitleSecurity", "lock"),

@@ -46,7 +46,7 @@ Rectangle {
             // The arrow points to the start edge.
             iconName: L10n.rtl ? "arrow_forward" : "arrow_back"
             tooltip: L10n.tr.shellHeaderBack
-            onClicked: Shell.back(header.locale)
+            onClicked: Shell.requestBack(header.locale)
         }
         TavLabel {
             objectName: "shellTitle"

@@ -125,6 +125,24 @@ Item {
         }
     }
 
+    // Alt+Left and the mouse's back button ask as the Back button does, and
+    // only where it is shown; the page on screen may answer first.
+    Shortcut {
+        sequence: "Alt+Left"
+        enabled: shell.enabled && shell.showBack
+        context: Qt.WindowShortcut
+        onActivated: Shell.requestBack(shell.locale)
+    }
+    // Over the whole frame and first to see a press, it takes only the back
+    // button's; every other press goes on to what lies below.
+    MouseArea {
+        anchors.fill: parent
+        z: 100
+        acceptedButtons: Qt.BackButton
+        enabled: shell.showBack
+        onClicked: Shell.requestBack(shell.locale)
+    }
+
     // Overlays of other parts of the application; nothing while they are not bound.
     Loader {
         objectName: "shellHelpButton"

@@ -6,6 +6,7 @@
 #include "app/shell/shell_nav.h"
 #include "app/shell/shell_nav_model.h"
 #include "app/shell/shell_state.h"
+#include "design/back_guard.h"
 #include "l10n/l10n.h"
 
 #include <QDebug>
@@ -13,8 +14,8 @@
 
 namespace tav {
 
-ShellQml::ShellQml(ShellState& state, Router& router, QObject* parent)
-    : QObject(parent), m_state(state), m_router(router),
+ShellQml::ShellQml(ShellState& state, Router& router, BackGuards* guards, QObject* parent)
+    : QObject(parent), m_state(state), m_router(router), m_guards(guards),
       m_mainItems(new ShellNavModel(mainNavItems(), ShellNavModel::Match::Main, state, router, this)),
       m_accountItems(new ShellNavModel(accountNavItems(), ShellNavModel::Match::Exact, state, router, this)),
       m_bottomItems(new ShellNavModel(bottomNavItems(), ShellNavModel::Match::Exact, state, router, this))
@@ -31,7 +32,7 @@ ShellQml::ShellQml(ShellState& state, Router& router, QObject* parent)
 ShellQml* ShellQml::create(QQmlEngine* engine, QJSEngine*)
 {
     AppScope& scope = AppScope::fromEngine(engine);
-    return new ShellQml(scope.shell(), scope.router());
+    return new ShellQml(scope.shell(), scope.router(), &scope.registry().get<BackGuards>());
 }
 
 QString ShellQml::userInitial() const { return tav::userInitial(m_state.profileFirstName()); }
@@ -82,6 +83,13 @@ void ShellQml::signOut(const QString& locale)
 {
     m_state.closeSession();
     m_router.go(u'/' + locale + QStringLiteral("/setup"));
+}
+
+void ShellQml::requestBack(const QString& locale)
+{
+    if (m_guards && m_guards->offer())
+        return;
+    back(locale);
 }
 
 void ShellQml::back(const QString& locale)

@@ -11,6 +11,7 @@ class QJSEngine;
 
 namespace tav {
 
+class BackGuards;
 class Router;
 class ShellNavModel;
 class ShellState;
@@ -35,7 +36,7 @@ class ShellQml : public QObject {
 public:
     // Not default-constructible on purpose: Qt 6.4 would then build its own
     // instance for QML instead of calling create().
-    ShellQml(ShellState& state, Router& router, QObject* parent = nullptr);
+    ShellQml(ShellState& state, Router& router, BackGuards* guards = nullptr, QObject* parent = nullptr);
     static ShellQml* create(QQmlEngine* engine, QJSEngine*);
 
     ShellNavModel* mainItems() const { return m_mainItems; }
@@ -61,6 +62,10 @@ public:
     Q_INVOKABLE void signOut(const QString& locale);
     // Back to the previous page, or to the dashboard when there is none.
     Q_INVOKABLE void back(const QString& locale);
+    // The one way the user asks to go back (the Back button, Alt+Left, the
+    // mouse's back button): the page on screen answers when it placed a
+    // TavBackGuard, else back().
+    Q_INVOKABLE void requestBack(const QString& locale);
 
 Q_SIGNALS:
     void profileChanged();
@@ -72,6 +77,7 @@ private:
 
     ShellState& m_state;
     Router& m_router;
+    BackGuards* m_guards;
     ShellNavModel* m_mainItems;
     ShellNavModel* m_accountItems;
     ShellNavModel* m_bottomItems;

@@ -2,8 +2,10 @@
 
 #include "core/clock.h"
 #include "core/scope_registry.h"
+#include "design/snack_messenger.h"
 #include "features/inbox/data/demo_surface_controller.h"
 #include "features/inbox/session_side.h"
+#include "l10n/l10n.h"
 #include "platform/preference_store.h"
 
 namespace tav {
@@ -21,9 +23,17 @@ SessionSideController& InboxScope::sessionSide()
 
 DemoSurfaceController& InboxScope::demoSurface()
 {
-    if (!m_demoSurface)
+    if (!m_demoSurface) {
         m_demoSurface = std::make_unique<DemoSurfaceController>(m_scope.get<PreferenceStore>(), m_scope.get<Clock>(),
                                                                 *m_ids, sessionSide());
+        // A change the store could not write stays in memory for this run;
+        // the owner hears of it once per failed write.
+        QObject::connect(m_demoSurface.get(), &DemoSurfaceController::writeFailed, m_demoSurface.get(),
+                         [&scope = m_scope] {
+                             scope.get<SnackMessenger>().show(
+                                 scope.get<L10n>().messages().text(QStringLiteral("customerSurfaceWriteFailed")));
+                         });
+    }
     return *m_demoSurface;
 }
 

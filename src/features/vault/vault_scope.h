@@ -44,6 +44,8 @@ public:
     ~VaultScope() override;
 
     AssetsTransport& assetsTransport() { return *m_transport; }
+    // The same transport, for work that may outlive the page that started it.
+    std::shared_ptr<AssetsTransport> sharedAssetsTransport() const { return m_transport; }
     std::shared_ptr<VaultRepository> repository() const { return m_repository; }
     // True exactly while the repository is the locked one.
     bool locked() const { return m_locked; }

@@ -4,7 +4,6 @@ import Testavia
 // One field of an entry form: the control its type calls for, bound to the
 // form. Every value is read from the form and written through its setField;
 // `records` are what the entry-references fields may link (given by the page).
-// An attachment field shows its label until its control takes the place.
 Item {
     id: root
     property EntryFormController form: null
@@ -87,7 +86,7 @@ Item {
     }
     Component {
         id: attachmentSlot
-        FieldCaption { binding: fieldBinding }
+        AttachmentField { binding: fieldBinding }
     }
     Component {
         id: refsField

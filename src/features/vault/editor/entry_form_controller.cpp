@@ -2,6 +2,7 @@
 
 #include "core/background.h"
 #include "core/clock.h"
+#include "features/vault/editor/form_uploads.h"
 #include "platform/preference_store.h"
 
 #include <QRegularExpression>
@@ -93,7 +94,8 @@ EntryFormController::EntryFormController(std::optional<VaultEntry> entry, Prefer
                                          EntrySchemaPtr schema, Clock& clock, const EntryData& profilePrefill,
                                          QObject* parent)
     : QObject(parent), m_schema(std::move(schema)), m_preferences(preferences), m_clock(clock),
-      m_editing(entry.has_value()), m_sensitiveKeys(sensitiveKeysOf(*m_schema))
+      m_editing(entry.has_value()), m_sensitiveKeys(sensitiveKeysOf(*m_schema)),
+      m_uploads(std::make_shared<FormUploads>())
 {
     if (entry) {
         for (const QString& key : entry->data.keys())
@@ -276,6 +278,7 @@ void EntryFormController::clearDraft()
 void EntryFormController::dispose()
 {
     m_disposed = true;
+    m_uploads->close();
     if (m_autosaveTimer)
         m_autosaveTimer->cancel();
     if (m_flashTimer)

@@ -19,6 +19,7 @@ namespace tav {
 
 class Clock;
 class ClockTimer;
+class FormUploads;
 class PreferenceStore;
 
 // The validation codes a field can fail with; the field controls turn them
@@ -114,8 +115,11 @@ public:
     Q_INVOKABLE void markSaved();
     // Stops a pending autosave and removes a new entry's stored draft.
     Q_INVOKABLE void clearDraft();
-    // Stops both timers; a pending draft write is dropped.
+    // Stops both timers; a pending draft write is dropped. Closes the form's
+    // uploads: files it uploaded that no save stored are deleted.
     Q_INVOKABLE void dispose();
+    // The files this form's attachment controls uploaded.
+    const std::shared_ptr<FormUploads>& uploads() const { return m_uploads; }
 
     QString draftKey() const { return QStringLiteral("tav.draft.") + m_schema->slug + QStringLiteral(".new"); }
     // The text a draft write would store now, or nothing when a write would
@@ -152,6 +156,7 @@ private:
     unsigned m_draftGeneration = 0; // counts clearDraft calls
     std::shared_ptr<ClockTimer> m_autosaveTimer;
     std::shared_ptr<ClockTimer> m_flashTimer;
+    std::shared_ptr<FormUploads> m_uploads;
 };
 
 } // namespace tav

@@ -4,6 +4,9 @@ list(APPEND APP_CPP
   features/vault/editor/field_values.h features/vault/editor/field_values.cpp
   features/vault/editor/entry_refs.h features/vault/editor/entry_refs.cpp
   features/vault/editor/field_qml.h features/vault/editor/field_qml.cpp
+  features/vault/editor/form_uploads.h features/vault/editor/form_uploads.cpp
+  features/vault/editor/attachment_field.h features/vault/editor/attachment_field.cpp
+  features/vault/editor/entry_editor.h features/vault/editor/entry_editor.cpp
 )
 list(APPEND APP_QML
   features/vault/editor/FieldRenderer.qml
@@ -21,4 +24,6 @@ list(APPEND APP_QML
   features/vault/editor/FieldNestedObject.qml
   features/vault/editor/FieldArray.qml
   features/vault/editor/EntryRefsField.qml
+  features/vault/editor/AttachmentField.qml
+  features/vault/editor/EntryEditorScreen.qml
 )

@@ -30,10 +30,17 @@ Item {
             return;
         }
         TavDialogs.confirm(screen, L10n.tr.myIdentityDiscardTitle, L10n.tr.myIdentityDiscardBody,
-                           L10n.tr.myIdentityDiscard, true).then(function (leaving) {
+                           L10n.tr.myIdentityDiscard, true, L10n.tr.myIdentityKeepEditing).then(function (leaving) {
             if (leaving && screen.shown)
                 Router.go(screen.vaultPath);
         });
+    }
+
+    // A back request (the shell's Back, Alt+Left, the mouse's back button)
+    // asks the same question as the page's own Back.
+    TavBackGuard {
+        objectName: "myIdentityBackGuard"
+        onRequested: screen.leave()
     }
 
     component BackLink: TavButtonBase {

@@ -74,4 +74,23 @@ QCoro::Task<std::optional<QByteArray>> FileByteSource::next()
     co_return std::move(read.bytes);
 }
 
+DeviceByteSource::DeviceByteSource(std::shared_ptr<QIODevice> device, qsizetype sliceBytes)
+    : m_device(std::move(device)), m_sliceBytes(sliceBytes)
+{
+}
+
+QCoro::Task<std::optional<QByteArray>> DeviceByteSource::next()
+{
+    if (!m_device || !m_device->isReadable())
+        throw ByteSourceException(QStringLiteral("the stream is not open for reading"));
+    QByteArray slice(m_sliceBytes, Qt::Uninitialized);
+    const qint64 got = m_device->read(slice.data(), slice.size());
+    if (got < 0)
+        throw ByteSourceException(QStringLiteral("the stream broke: ") + m_device->errorString());
+    if (got == 0)
+        co_return std::nullopt;
+    slice.truncate(got);
+    co_return slice;
+}
+
 } // namespace tav

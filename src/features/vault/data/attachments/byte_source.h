@@ -10,6 +10,7 @@
 #include <optional>
 
 class QFile;
+class QIODevice;
 
 namespace tav {
 
@@ -58,6 +59,19 @@ private:
     qsizetype m_sliceBytes;
     std::unique_ptr<QFile> m_file;
     bool m_ended = false;
+};
+
+// An open device read on the calling thread, slice by slice: content already
+// at hand, or a stream that is quick to read. A failed read is
+// ByteSourceException.
+class DeviceByteSource final : public ByteSource {
+public:
+    explicit DeviceByteSource(std::shared_ptr<QIODevice> device, qsizetype sliceBytes = 256 * 1024);
+    QCoro::Task<std::optional<QByteArray>> next() override;
+
+private:
+    std::shared_ptr<QIODevice> m_device;
+    qsizetype m_sliceBytes;
 };
 
 } // namespace tav

@@ -1,0 +1,202 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Testavia
+
+// The attachment field of an entry form: the form's attachments with their
+// size, download and remove; the files being sealed and uploaded with their
+// progress; "Add file"; the last problem; the note on encryption and the
+// size limit; the help line.
+ColumnLayout {
+    id: root
+    property FieldBinding binding
+
+    spacing: 0
+
+    AttachmentFieldModel {
+        id: files
+        objectName: "field-" + root.binding.fieldKey + "-files"
+        form: root.binding.form
+        fieldKey: root.binding.fieldKey
+    }
+
+    FieldCaption {
+        binding: root.binding
+        Layout.fillWidth: true
+    }
+
+    Repeater {
+        model: files.rows
+        Rectangle {
+            id: row
+            required property var modelData
+            required property int index
+            objectName: "attachment-row-" + index
+            Layout.fillWidth: true
+            Layout.bottomMargin: 8
+            implicitHeight: 48
+            radius: 8
+            color: TavTheme.palette.inputFill
+            border.width: 1
+            border.color: TavTheme.palette.border
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 12
+                anchors.rightMargin: 4
+                spacing: 8
+                TavIcon {
+                    name: "attach_file"
+                    size: 18
+                    color: TavTheme.palette.gold
+                }
+                Text {
+                    objectName: "attachment-name-" + row.index
+                    Layout.fillWidth: true
+                    text: row.modelData.fileName
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
+                    elide: Text.ElideRight
+                    font.pixelSize: 13
+                    color: TavTheme.palette.text
+                }
+                Text {
+                    objectName: "attachment-size-" + row.index
+                    text: L10n.tr.format("attachmentSizeKb", {size: row.modelData.sizeKb})
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12
+                    color: TavTheme.palette.textSecondary
+                }
+                Item {
+                    implicitWidth: 40
+                    implicitHeight: 40
+                    TavIconButton {
+                        objectName: "attachment-download-" + row.index
+                        anchors.fill: parent
+                        visible: !row.modelData.downloading
+                        iconName: "download"
+                        tooltip: L10n.tr.attachmentDownload
+                        onClicked: files.download(row.modelData.id)
+                    }
+                    BusyIndicator {
+                        objectName: "attachment-spinner-" + row.index
+                        anchors.centerIn: parent
+                        width: 22
+                        height: 22
+                        visible: row.modelData.downloading
+                        running: visible
+                    }
+                }
+                TavIconButton {
+                    objectName: "attachment-remove-" + row.index
+                    iconName: "close"
+                    tooltip: L10n.tr.attachmentRemove
+                    onClicked: files.remove(row.modelData.id)
+                }
+            }
+        }
+    }
+
+    Repeater {
+        model: files.jobs
+        Rectangle {
+            id: job
+            required property var modelData
+            required property int index
+            objectName: "attachment-job-" + index
+            Layout.fillWidth: true
+            Layout.bottomMargin: 8
+            implicitHeight: jobColumn.implicitHeight + 20
+            radius: 8
+            color: TavTheme.palette.inputFill
+            border.width: 1
+            border.color: TavTheme.palette.borderActive
+
+            ColumnLayout {
+                id: jobColumn
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.leftMargin: 12
+                anchors.rightMargin: 12
+                spacing: 8
+                RowLayout {
+                    spacing: 8
+                    Layout.fillWidth: true
+                    TavIcon {
+                        name: "lock"
+                        size: 16
+                        color: TavTheme.palette.gold
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: job.modelData.fileName
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
+                        elide: Text.ElideRight
+                        font.pixelSize: 13
+                        color: TavTheme.palette.text
+                    }
+                    Text {
+                        text: L10n.tr.attachmentEncrypting
+                        textFormat: Text.PlainText
+                        font.pixelSize: 12
+                        color: TavTheme.palette.textSecondary
+                    }
+                }
+                Rectangle {
+                    objectName: "attachment-progress-" + job.index
+                    Layout.fillWidth: true
+                    implicitHeight: 4
+                    radius: 2
+                    color: TavTheme.palette.border
+                    Rectangle {
+                        // Fills from the reading edge.
+                        anchors.left: parent.left
+                        anchors.top: parent.top
+                        anchors.bottom: parent.bottom
+                        width: parent.width * Math.max(0, Math.min(1, job.modelData.progress))
+                        radius: 2
+                        color: TavTheme.palette.gold
+                    }
+                }
+            }
+        }
+    }
+
+    GhostPillButton {
+        objectName: "field-" + root.binding.fieldKey + "-add"
+        label: L10n.tr.attachmentAddFile
+        iconName: "upload"
+        pressAction: files.busy ? null : () => files.pickAndUpload()
+        Layout.topMargin: files.rows.length + files.jobs.length > 0 ? 0 : 2
+    }
+
+    Text {
+        objectName: "field-" + root.binding.fieldKey + "-message"
+        visible: files.messageKey !== ""
+        Layout.fillWidth: true
+        Layout.topMargin: 6
+        text: files.messageKey === "" ? "" : L10n.tr.format(files.messageKey, {limit: files.maxSizeMb})
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignLeft
+        wrapMode: Text.Wrap
+        font.pixelSize: 12
+        color: TavTheme.palette.danger
+    }
+    Text {
+        objectName: "field-" + root.binding.fieldKey + "-note"
+        Layout.fillWidth: true
+        Layout.topMargin: 6
+        text: L10n.tr.format("attachmentNote", {limit: files.maxSizeMb})
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignLeft
+        wrapMode: Text.Wrap
+        font.pixelSize: 11
+        color: TavTheme.palette.textSecondary
+    }
+    FieldHelp {
+        binding: root.binding
+        Layout.fillWidth: true
+    }
+}

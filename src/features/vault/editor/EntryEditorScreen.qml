@@ -1,0 +1,316 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Testavia
+
+// The page on which the owner creates an entry of a schema, or edits or
+// deletes one: the schema's group cards of field controls over one form, and
+// the actions. It leaves by back only when nothing unsaved would be lost, or
+// the owner agrees to discard it.
+Item {
+    id: page
+    objectName: "entryEditorScreen"
+
+    required property string locale
+    required property string schemaSlug
+    property string entryId: ""
+    property string documentType: ""
+
+    // Two fields share a row from a window 720 wide.
+    readonly property bool twoColumns: (Window.window ? Window.window.width : width) >= 720
+    readonly property real sideMargin: width > 760 ? (width - 760) / 2 + 24 : 24
+
+    function backToSection() {
+        if (Router.canGoBack)
+            Router.back();
+        else
+            Router.go("/" + page.locale + "/vault/" + editor.sectionId);
+    }
+
+    EntryEditorModel {
+        id: editor
+        schemaSlug: page.schemaSlug
+        entryId: page.entryId
+        documentType: page.documentType
+        onLeave: page.backToSection()
+    }
+    Component.onDestruction: editor.close()
+
+    TavBackGuard {
+        objectName: "entryEditorBackGuard"
+        onRequested: editor.requestLeave(page)
+    }
+
+    BusyIndicator {
+        objectName: "entryEditorLoading"
+        anchors.centerIn: parent
+        visible: editor.status === EntryEditorModel.Loading
+        running: visible
+    }
+    Text {
+        objectName: "entryEditorNotFound"
+        anchors.centerIn: parent
+        visible: editor.status === EntryEditorModel.NotFound
+        text: L10n.tr.entryEditorNotFound
+        textFormat: Text.PlainText
+        font.pixelSize: 15
+        color: TavTheme.palette.textSecondary
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "entryEditorScroll"
+        anchors.fill: parent
+        visible: editor.status === EntryEditorModel.Ready
+        contentWidth: width
+        contentHeight: column.implicitHeight + 48
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        TavFocusScroll.enabled: true
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: column
+            x: page.sideMargin
+            y: 24
+            width: scroller.width - 2 * page.sideMargin
+            spacing: 0
+
+            Text {
+                objectName: "entryEditorEyebrow"
+                Layout.fillWidth: true
+                text: L10n.tr.entryEditorEyebrow.toUpperCase()
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                font.pixelSize: 11
+                font.letterSpacing: L10n.rtl ? 0 : 2
+                font.weight: Font.DemiBold
+                color: TavTheme.alpha(TavTheme.palette.goldSecondary, 0.8)
+            }
+            Text {
+                objectName: "entryEditorTitle"
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                text: L10n.tr.format(editor.isNew ? "entryEditorNewTitle" : "entryEditorEditTitle",
+                                     {title: editor.schemaTitle})
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+                font.family: TavTheme.serifFamily
+                font.pixelSize: 32
+                color: TavTheme.palette.text
+            }
+            Text {
+                objectName: "entryEditorSubtitle"
+                Layout.fillWidth: true
+                Layout.topMargin: 6
+                Layout.bottomMargin: 24
+                visible: text !== ""
+                text: editor.schemaSubtitle
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+                font.pixelSize: 14
+                color: TavTheme.palette.textSecondary
+            }
+
+            Repeater {
+                model: editor.groups
+                PremiumCard {
+                    id: card
+                    required property var modelData
+                    required property int index
+                    objectName: "entryEditorGroup-" + index
+                    Layout.fillWidth: true
+                    Layout.bottomMargin: 16
+
+                    Column {
+                        spacing: 16
+                        Text {
+                            objectName: "entryEditorGroupTitle-" + card.index
+                            width: parent.width
+                            text: (card.modelData.details ? L10n.tr.entryEditorDetails : card.modelData.title).toUpperCase()
+                            textFormat: Text.PlainText
+                            horizontalAlignment: Text.AlignLeft
+                            wrapMode: Text.Wrap
+                            font.pixelSize: 12
+                            font.weight: Font.Bold
+                            font.letterSpacing: L10n.rtl ? 0 : 1.5
+                            color: TavTheme.palette.gold
+                        }
+                        Flow {
+                            id: fields
+                            width: parent.width
+                            spacing: 16
+                            Repeater {
+                                model: card.modelData.fields
+                                FieldRenderer {
+                                    required property var modelData
+                                    form: editor.form
+                                    records: editor.records
+                                    fieldKey: modelData.key
+                                    width: page.twoColumns && !modelData.fullWidth
+                                           ? (fields.width - 16) / 2 : fields.width
+                                    height: implicitHeight
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            Text {
+                objectName: "entryEditorFixMessage"
+                Layout.fillWidth: true
+                Layout.bottomMargin: 12
+                visible: editor.fixMessageShown
+                text: L10n.tr.entryEditorFixFields
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                font.pixelSize: 14
+                font.weight: Font.DemiBold
+                color: TavTheme.palette.danger
+            }
+            Text {
+                objectName: "entryEditorDeleteFailed"
+                Layout.fillWidth: true
+                Layout.bottomMargin: 12
+                visible: editor.deleteFailed
+                text: L10n.tr.entryEditorDeleteFailed
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                font.pixelSize: 14
+                font.weight: Font.DemiBold
+                color: TavTheme.palette.danger
+            }
+
+            Flow {
+                objectName: "entryEditorActions"
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                spacing: 12
+                readonly property bool busy: editor.saving || editor.deleting
+
+                GoldCtaButton {
+                    objectName: "entryEditorSave"
+                    label: editor.isNew ? L10n.tr.entryEditorSave : L10n.tr.entryEditorUpdate
+                    iconName: "save"
+                    pressAction: parent.busy ? null : () => editor.save()
+                }
+                Rectangle {
+                    objectName: "entryEditorDraftSaved"
+                    visible: editor.isNew && editor.form !== null && editor.form.draftSaved
+                    height: DesignRules.buttonHeight
+                    width: draftRow.implicitWidth + 24
+                    radius: height / 2
+                    color: Qt.rgba(0x10 / 255, 0xB9 / 255, 0x81 / 255, 0.10)
+                    Row {
+                        id: draftRow
+                        anchors.centerIn: parent
+                        spacing: 6
+                        TavIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "check"
+                            size: 14
+                            color: "#6EE7B7"
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: L10n.tr.entryEditorSavedLocally
+                            textFormat: Text.PlainText
+                            font.pixelSize: 12
+                            font.weight: Font.Medium
+                            color: "#6EE7B7"
+                        }
+                    }
+                }
+                GhostButton {
+                    objectName: "entryEditorCancel"
+                    label: L10n.tr.entryEditorCancel
+                    pressAction: parent.busy ? null : () => editor.requestLeave(page)
+                }
+                DeletePill {
+                    objectName: "entryEditorDelete"
+                    visible: !editor.isNew && !editor.confirmingDelete
+                    label: L10n.tr.entryEditorDelete
+                    iconName: "delete_outline"
+                    pressAction: parent.busy ? null : () => editor.askDelete()
+                }
+                Rectangle {
+                    objectName: "entryEditorConfirmDelete"
+                    visible: !editor.isNew && editor.confirmingDelete
+                    height: DesignRules.buttonHeight
+                    width: confirmRow.implicitWidth + 24
+                    radius: height / 2
+                    color: TavTheme.palette.dangerTint
+                    border.width: 1
+                    border.color: TavTheme.palette.dangerBorder
+                    Row {
+                        id: confirmRow
+                        anchors.centerIn: parent
+                        spacing: 10
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: L10n.tr.entryEditorDeleteQuestion
+                            textFormat: Text.PlainText
+                            font.pixelSize: 13
+                            font.weight: Font.DemiBold
+                            color: TavTheme.palette.danger
+                        }
+                        DeletePill {
+                            objectName: "entryEditorYesDelete"
+                            anchors.verticalCenter: parent.verticalCenter
+                            compact: true
+                            label: editor.deleting ? L10n.tr.entryEditorDeleting : L10n.tr.entryEditorYesDelete
+                            pressAction: editor.deleting ? null : () => editor.confirmDelete()
+                        }
+                        TavTextButton {
+                            objectName: "entryEditorCancelDelete"
+                            anchors.verticalCenter: parent.verticalCenter
+                            label: L10n.tr.entryEditorCancel
+                            labelColor: TavTheme.palette.textSecondary
+                            enabled: !editor.deleting
+                            onClicked: editor.cancelDelete()
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // A pill in the error colours; dimmed while it cannot act.
+    component DeletePill: TavButtonBase {
+        id: pill
+        property string label
+        property string iconName
+        property var pressAction: null
+        property bool compact: false
+
+        enabled: typeof pressAction === "function"
+        opacity: enabled ? 1 : 0.6
+        leftPadding: compact ? 14 : 20
+        rightPadding: compact ? 14 : 20
+        implicitWidth: implicitContentWidth + leftPadding + rightPadding
+        implicitHeight: compact ? 32 : DesignRules.buttonHeight
+        text: label
+        Accessible.name: label
+        onClicked: pressAction()
+
+        background: Rectangle {
+            radius: height / 2
+            color: pill.hovered ? TavTheme.alpha(TavTheme.palette.danger, 0.18) : TavTheme.palette.dangerTint
+            border.width: 1
+            border.color: TavTheme.palette.dangerBorder
+        }
+        contentItem: TavButtonContent {
+            iconName: pill.iconName
+            iconSize: 16
+            iconColor: TavTheme.palette.danger
+            gap: 6
+            label: pill.label
+            labelSize: pill.compact ? 13 : 14
+            labelWeight: Font.DemiBold
+            labelColor: TavTheme.palette.danger
+        }
+    }
+}

@@ -1,0 +1,181 @@
+#pragma once
+
+#include "features/vault/data/entry_schema.h"
+#include "features/vault/data/models.h"
+#include "features/vault/editor/entry_form_controller.h"
+#include "features/vault/editor/entry_refs.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QQuickItem>
+#include <QVariantList>
+#include <QCoroTask>
+#include <QtQmlIntegration>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tav {
+
+class Clock;
+class EntryFormController;
+class EntryRecordList;
+class PreferenceStore;
+class ScopeRegistry;
+class VaultRepository;
+
+// A group card of the editor: its heading and the keys of its fields that the
+// form shows now, each with whether it takes the card's full width.
+struct EditorGroup {
+    QString title;
+    bool details = false; // the heading is the default "Details"
+    QStringList keys;
+    QList<bool> fullWidth;
+
+    friend bool operator==(const EditorGroup&, const EditorGroup&) = default;
+};
+
+// The group names of a schema: its groups, or the one name "Details"; per
+// name, the fields whose group it is (a field without a group counting as
+// "Details"), in schema order. Fields of a group not among the names are left
+// out.
+QList<EditorGroup> editorGroups(const EntrySchema& schema);
+// Whether a field takes a card's full inner width in the two-column layout.
+bool editorFieldIsFullWidth(const FieldDef& field);
+
+// The entry editor page's state and actions: the schema of its slug in the
+// stored language's words, the entry as the repository holds it when the
+// page opens (or a new entry's profile prefill), the one form made from them,
+// its visible group cards, and saving and deleting through the current
+// repository. The page lays this out and leaves when `finished` is emitted.
+class EntryEditorModel : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(QString schemaSlug READ schemaSlug WRITE setSchemaSlug NOTIFY inputsChanged)
+    Q_PROPERTY(QString entryId READ entryId WRITE setEntryId NOTIFY inputsChanged)
+    Q_PROPERTY(QString documentType READ documentType WRITE setDocumentType NOTIFY inputsChanged)
+    Q_PROPERTY(Status status READ status NOTIFY statusChanged)
+    Q_PROPERTY(tav::EntryFormController* form READ form NOTIFY statusChanged)
+    Q_PROPERTY(tav::EntryRecordList* records READ records CONSTANT)
+    Q_PROPERTY(bool isNew READ isNew NOTIFY statusChanged)
+    Q_PROPERTY(QString schemaTitle READ schemaTitle NOTIFY statusChanged)
+    Q_PROPERTY(QString schemaSubtitle READ schemaSubtitle NOTIFY statusChanged)
+    Q_PROPERTY(QString sectionId READ sectionId NOTIFY statusChanged)
+    // {title, details, fields: [{key, fullWidth}]} per card with a field shown.
+    Q_PROPERTY(QVariantList groups READ groupsList NOTIFY groupsChanged)
+    Q_PROPERTY(bool saving READ saving NOTIFY flagsChanged)
+    Q_PROPERTY(bool fixMessageShown READ fixMessageShown NOTIFY flagsChanged)
+    Q_PROPERTY(bool deleting READ deleting NOTIFY flagsChanged)
+    Q_PROPERTY(bool confirmingDelete READ confirmingDelete NOTIFY flagsChanged)
+    Q_PROPERTY(bool deleteFailed READ deleteFailed NOTIFY flagsChanged)
+
+public:
+    enum Status { Loading, NotFound, Ready };
+    Q_ENUM(Status)
+
+    // What the page works with; from the QML engine's scope unless a test
+    // gives them.
+    struct Services {
+        std::function<std::shared_ptr<VaultRepository>()> repository;
+        std::function<EntrySchemaPtr(EntrySchemaPtr)> localize;
+        // A new entry's prefill source: the identity's data once it has
+        // loaded (nothing while it loads).
+        std::function<std::optional<EntryData>()> profile;
+        // Calls back, while `context` lives, whenever `profile` may answer anew.
+        std::function<QMetaObject::Connection(QObject* context, std::function<void()>)> onProfileChanged;
+        PreferenceStore* preferences = nullptr;
+        Clock* clock = nullptr;
+        std::function<void(EntryFormController&)> prepareForm;
+        std::function<void(EntryRecordList&)> followRecords;
+        // Asks whether to drop unsaved edits; true to leave.
+        std::function<QCoro::Task<bool>(QQuickItem* context)> confirmDiscard;
+    };
+
+    explicit EntryEditorModel(QObject* parent = nullptr);
+    ~EntryEditorModel() override;
+
+    void setServices(Services services);
+    // Starts loading; the QML page starts it when its properties are set.
+    void start();
+
+    const QString& schemaSlug() const { return m_slug; }
+    void setSchemaSlug(const QString& slug);
+    const QString& entryId() const { return m_entryId; }
+    void setEntryId(const QString& id);
+    const QString& documentType() const { return m_documentType; }
+    void setDocumentType(const QString& type);
+
+    Status status() const { return m_status; }
+    EntryFormController* form() const { return m_form; }
+    EntryRecordList* records() const { return m_records; }
+    bool isNew() const { return !m_entry.has_value(); }
+    QString schemaTitle() const { return m_schema ? m_schema->title : QString(); }
+    QString schemaSubtitle() const { return m_schema ? m_schema->subtitle : QString(); }
+    QString sectionId() const { return m_schema ? m_schema->sectionId : QString(); }
+    const QList<EditorGroup>& groups() const { return m_groups; }
+    QVariantList groupsList() const;
+
+    bool saving() const { return m_saving; }
+    bool fixMessageShown() const { return m_fixMessage; }
+    bool deleting() const { return m_deleting; }
+    bool confirmingDelete() const { return m_confirmingDelete; }
+    bool deleteFailed() const { return m_deleteFailed; }
+
+    Q_INVOKABLE bool isDirty() const;
+    Q_INVOKABLE void save();
+    Q_INVOKABLE void askDelete();
+    Q_INVOKABLE void cancelDelete();
+    Q_INVOKABLE void confirmDelete();
+    // "Cancel" and a back request: leaves at once when nothing is unsaved,
+    // else only when the owner agrees to discard the edits.
+    Q_INVOKABLE void requestLeave(QQuickItem* context);
+    // The page leaves the screen: the form stops and its unsaved uploads go.
+    Q_INVOKABLE void close();
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+Q_SIGNALS:
+    void inputsChanged();
+    void statusChanged();
+    void groupsChanged();
+    void flagsChanged();
+    // Saved, deleted or discarded: the page returns to the section.
+    void leave();
+
+private:
+    bool ensureServices();
+    QCoro::Task<void> load();
+    void makeForm(std::optional<VaultEntry> entry, const EntryData& prefill);
+    void refreshGroups();
+    void setStatus(Status status);
+    QCoro::Task<void> runSave();
+    QCoro::Task<void> runDelete();
+    QCoro::Task<void> runLeave(QQuickItem* context);
+    void leaveSoon();
+
+    QString m_slug;
+    QString m_entryId;
+    QString m_documentType;
+    std::optional<Services> m_services;
+    bool m_started = false;
+    bool m_complete = false;
+    Status m_status = Loading;
+    EntrySchemaPtr m_schema;
+    std::optional<VaultEntry> m_entry;
+    QPointer<EntryFormController> m_form;
+    EntryRecordList* m_records;
+    QList<EditorGroup> m_groups;
+    QMetaObject::Connection m_profileWait;
+    bool m_saving = false;
+    bool m_fixMessage = false;
+    bool m_deleting = false;
+    bool m_confirmingDelete = false;
+    bool m_deleteFailed = false;
+    bool m_askingToLeave = false;
+};
+
+} // namespace tav
