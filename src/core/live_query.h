@@ -55,18 +55,22 @@ Q_SIGNALS:
 // Keeps the answer of a query current with a change stream: the first query
 // runs at once, then exactly one more for each event, in order and strictly
 // one at a time (an event that arrives while a query runs is answered after
-// it). A failed query ends the live query with that failure. Following another
-// query and stream starts again from loading and forgets the old ones.
+// it). By default a failed query ends the live query with that failure; one
+// that keeps following shows the failure and answers the next event (or
+// requery()) with a new query. Following another query and stream starts
+// again from loading and forgets the old ones.
 template <typename T>
 class LiveQuery : public LiveQueryBase {
 public:
     using Query = std::function<QCoro::Task<T>()>;
+    enum class OnFailure { End, KeepFollowing };
 
     using LiveQueryBase::LiveQueryBase;
 
-    void follow(Query query, ChangeStream* changes)
+    void follow(Query query, ChangeStream* changes, OnFailure onFailure = OnFailure::End)
     {
         ++m_generation;
+        m_onFailure = onFailure;
         if (m_changes)
             disconnect(m_changes, nullptr, this, nullptr);
         m_query = std::move(query);
@@ -75,15 +79,20 @@ public:
         m_running = false;
         m_ended = false;
         if (changes && !changes->isEnded())
-            connect(changes, &ChangeStream::event, this, [this] {
-                if (m_ended)
-                    return;
-                ++m_pending;
-                if (!m_running)
-                    run(QPointer<LiveQueryBase>(this), m_generation);
-            });
+            connect(changes, &ChangeStream::event, this, [this] { requery(); });
         setValue(AsyncValue<T>::loading());
         run(QPointer<LiveQueryBase>(this), m_generation);
+    }
+
+    // One more query, after the running one, as for an event; nothing once
+    // a failure ended the live query (or before the first follow()).
+    void requery()
+    {
+        if (m_ended || !m_query)
+            return;
+        ++m_pending;
+        if (!m_running)
+            run(QPointer<LiveQueryBase>(this), m_generation);
     }
 
     const AsyncValue<T>& value() const { return m_value; }
@@ -124,6 +133,10 @@ private:
             if (!self || self->m_generation != generation)
                 co_return; // followed something else meanwhile, or gone
             if (!result) {
+                if (self->m_onFailure == OnFailure::KeepFollowing) {
+                    self->setValue(AsyncValue<T>::error(error));
+                    continue;
+                }
                 self->m_ended = true;
                 self->m_running = false;
                 self->setValue(AsyncValue<T>::error(error));
@@ -136,6 +149,7 @@ private:
     Query m_query;
     QPointer<ChangeStream> m_changes;
     AsyncValue<T> m_value = AsyncValue<T>::loading();
+    OnFailure m_onFailure = OnFailure::End;
     unsigned m_generation = 0;
     int m_pending = 0;
     bool m_running = false;

@@ -71,9 +71,42 @@ TEST(LiveQuery, AFailureEndsIt)
     ASSERT_TRUE(waitUntil([&] { return live.value().hasError(); }));
     EXPECT_EQ(live.value().errorText(), QStringLiteral("offline"));
     changes.send();
+    live.requery();
     QTest::qWait(30);
     EXPECT_EQ(calls, 2);
     EXPECT_TRUE(live.ended());
+}
+
+TEST(LiveQuery, OneThatKeepsFollowingShowsAFailureAndLoadsAgainOnTheNextEventOrRequery)
+{
+    ChangeStream changes;
+    LiveQuery<int> live;
+    int calls = 0;
+    bool failing = true;
+    live.follow(
+        [&]() -> QCoro::Task<int> {
+            ++calls;
+            if (failing)
+                throw std::runtime_error("offline");
+            co_return calls;
+        },
+        &changes, LiveQuery<int>::OnFailure::KeepFollowing);
+    ASSERT_TRUE(waitUntil([&] { return live.value().hasError(); }));
+    EXPECT_FALSE(live.ended());
+    failing = false;
+    changes.send();
+    ASSERT_TRUE(waitUntil([&] { return live.value().hasValue(); }));
+    EXPECT_EQ(live.value().value(), 2);
+
+    // A failure again, then a requery without any event.
+    failing = true;
+    changes.send();
+    ASSERT_TRUE(waitUntil([&] { return live.value().hasError(); }));
+    failing = false;
+    live.requery();
+    ASSERT_TRUE(waitUntil([&] { return live.value().hasValue() && live.value().value() == 4; }));
+    QTest::qWait(30);
+    EXPECT_EQ(calls, 4);
 }
 
 namespace {

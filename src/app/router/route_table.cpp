@@ -396,9 +396,7 @@ const QList<PendingPage>& pendingPages()
         pending("VaultConciergeSectionScreen", "routeTitleVaultConcierge", "support_agent"),
         pending("ConciergeApplyFlowScreen", "routeTitleConciergeApply", "how_to_reg"),
         pending("ConciergeDashboardScreen", "routeTitleConciergeDashboard", "dashboard_customize"),
-        pending("LegacyPreviewScreen", "routeTitleLegacyPreview", "visibility"),
         pending("InsightsScreen", "pageTitleInsights", "insights"),
-        pending("MyIdentityScreen", "pageTitleMyIdentity", "fingerprint"),
         // Security education.
         pending("SecurityEducationScreen", "routeTitleSecurity", "lock"),
         pending("SecurityChapterScreen", "routeTitleSecurityChapter", "menu_book"),

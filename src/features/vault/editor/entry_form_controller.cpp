@@ -138,6 +138,14 @@ void EntryFormController::restoreDraft(const EntryData& prefill)
     }
 }
 
+void EntryFormController::setShownSchema(EntrySchemaPtr schema)
+{
+    if (schema == m_shownSchema)
+        return;
+    m_shownSchema = std::move(schema);
+    Q_EMIT shownSchemaChanged();
+}
+
 QVariantMap EntryFormController::valuesMap() const
 {
     QVariantMap out;

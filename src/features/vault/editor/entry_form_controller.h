@@ -71,6 +71,11 @@ public:
     ~EntryFormController() override;
 
     const EntrySchema& schema() const { return *m_schema; }
+    // The schema whose texts the field controls show: a translated copy of the
+    // form's own (same keys, kinds and rules), or the form's own when none is
+    // given. Titles, drafts and rules always follow the form's own schema.
+    const EntrySchema& shownSchema() const { return m_shownSchema ? *m_shownSchema : *m_schema; }
+    void setShownSchema(EntrySchemaPtr schema);
     QString schemaSlug() const { return m_schema->slug; }
     bool editing() const { return m_editing; }
 
@@ -125,6 +130,7 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void shownSchemaChanged();
 
 private:
     void restoreDraft(const EntryData& prefill);
@@ -134,6 +140,7 @@ private:
     void flashDraftSaved();
 
     EntrySchemaPtr m_schema;
+    EntrySchemaPtr m_shownSchema;
     QPointer<PreferenceStore> m_preferences;
     Clock& m_clock;
     bool m_editing;

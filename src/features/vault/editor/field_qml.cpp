@@ -37,9 +37,12 @@ void FieldBinding::setForm(EntryFormController* form)
     if (m_form == form)
         return;
     QObject::disconnect(m_formChanged);
+    QObject::disconnect(m_shownChanged);
     m_form = form;
-    if (form)
+    if (form) {
         m_formChanged = connect(form, &EntryFormController::changed, this, &FieldBinding::valueChanged);
+        m_shownChanged = connect(form, &EntryFormController::shownSchemaChanged, this, &FieldBinding::rebind);
+    }
     rebind();
 }
 
@@ -53,7 +56,7 @@ void FieldBinding::setFieldKey(const QString& key)
 
 void FieldBinding::rebind()
 {
-    m_field = m_form ? formFieldByKey(m_form->schema(), m_key) : std::nullopt;
+    m_field = m_form ? formFieldByKey(m_form->shownSchema(), m_key) : std::nullopt;
     if (m_field && !m_rowsTaken) {
         m_rows = readArrayItems(value());
         m_rowsTaken = true;
@@ -81,7 +84,7 @@ QStringList FieldBinding::childKeys() const
         return out;
     // The nested object's own definition holds the sub-fields; the binding's
     // copy of a sub-field never has any.
-    for (const FieldDef& f : m_form->schema().fields)
+    for (const FieldDef& f : m_form->shownSchema().fields)
         if (f.key == m_key)
             for (const FieldDef& sub : f.children)
                 out.append(namespacedField(f, sub).key);

@@ -124,6 +124,7 @@ private:
 
     QPointer<EntryFormController> m_form;
     QMetaObject::Connection m_formChanged;
+    QMetaObject::Connection m_shownChanged;
     QString m_key;
     std::optional<FieldDef> m_field;
     QStringList m_rows;

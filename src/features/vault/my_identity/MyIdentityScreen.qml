@@ -1,0 +1,405 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Testavia
+
+// The owner's identity: the cornerstone hero with the live completeness and
+// one ring per measured group, then the identity form group by group. Leaving
+// with unsaved edits asks first.
+Item {
+    id: screen
+    required property string locale
+
+    objectName: "myIdentityScreen"
+    readonly property color completeGreen: "#34D399"
+    readonly property color completeText: "#6EE7B7"
+    readonly property string vaultPath: "/" + screen.locale + "/vault"
+    property bool shown: true
+    Component.onDestruction: shown = false
+
+    MyIdentityPageModel {
+        id: page
+        onSaved: if (screen.shown) Router.go(screen.vaultPath)
+    }
+
+    // Leaves for the vault, after asking when the form holds unsaved edits.
+    function leave() {
+        if (!page.form || !page.form.dirty) {
+            Router.go(screen.vaultPath);
+            return;
+        }
+        TavDialogs.confirm(screen, L10n.tr.myIdentityDiscardTitle, L10n.tr.myIdentityDiscardBody,
+                           L10n.tr.myIdentityDiscard, true, L10n.tr.myIdentityKeepEditing).then(function (leaving) {
+            if (leaving && screen.shown)
+                Router.go(screen.vaultPath);
+        });
+    }
+
+    // A back request (the shell's Back, Alt+Left, the mouse's back button)
+    // asks the same question as the page's own Back.
+    TavBackGuard {
+        objectName: "myIdentityBackGuard"
+        onRequested: screen.leave()
+    }
+
+    component BackLink: TavButtonBase {
+        id: link
+        objectName: "myIdentityBack"
+        text: L10n.tr.myIdentityBack
+        Accessible.name: text
+        leftPadding: 4
+        rightPadding: 8
+        topPadding: 6
+        bottomPadding: 6
+        focusRadius: 12
+        implicitWidth: backRow.implicitWidth + leftPadding + rightPadding
+        implicitHeight: backRow.implicitHeight + topPadding + bottomPadding
+        onClicked: screen.leave()
+        background: Item {}
+        contentItem: RowLayout {
+            id: backRow
+            spacing: 6
+            TavIcon {
+                name: link.mirrored ? "arrow_forward" : "arrow_back"
+                size: 18
+                color: link.hovered ? TavTheme.palette.gold : TavTheme.palette.textSecondary
+            }
+            Text {
+                text: link.text
+                textFormat: Text.PlainText
+                font.pixelSize: 14
+                font.weight: Font.Medium
+                color: link.hovered ? TavTheme.palette.gold : TavTheme.palette.textSecondary
+            }
+        }
+    }
+
+    component GroupRingCard: Rectangle {
+        id: ring
+        required property var group
+        objectName: "myIdentityRing"
+        implicitHeight: ringColumn.implicitHeight + 24
+        radius: 16
+        color: group.complete ? Qt.rgba(0x34 / 255, 0xD3 / 255, 0x99 / 255, 0x1A / 255) : TavTheme.palette.surfaceRaised
+        border.width: 1
+        border.color: group.complete ? Qt.rgba(0x34 / 255, 0xD3 / 255, 0x99 / 255, 0x66 / 255) : TavTheme.palette.borderSubtle
+
+        ColumnLayout {
+            id: ringColumn
+            x: 12
+            y: 12
+            width: parent.width - 24
+            spacing: 4
+            RowLayout {
+                Layout.alignment: Qt.AlignHCenter
+                spacing: 4
+                Text {
+                    objectName: "myIdentityRingPercent"
+                    text: ring.group.percent + "%"
+                    textFormat: Text.PlainText
+                    font.pixelSize: 20
+                    font.weight: Font.Bold
+                    color: ring.group.complete ? screen.completeText : TavTheme.palette.text
+                }
+                TavIcon {
+                    objectName: "myIdentityRingCheck"
+                    visible: ring.group.complete
+                    name: "check_circle"
+                    size: 16
+                    color: screen.completeText
+                }
+            }
+            Text {
+                objectName: "myIdentityRingLabel"
+                Layout.fillWidth: true
+                text: ring.group.label
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                font.pixelSize: 12
+                font.weight: Font.Medium
+                color: TavTheme.palette.textSecondary
+            }
+            Text {
+                Layout.alignment: Qt.AlignHCenter
+                text: ring.group.filled + " / " + ring.group.total
+                textFormat: Text.PlainText
+                font.pixelSize: 11
+                color: TavTheme.palette.textMuted
+            }
+        }
+    }
+
+    component CornerstoneHero: Rectangle {
+        id: hero
+        objectName: "myIdentityHero"
+        readonly property real innerWidth: width - 48
+        readonly property int columns: innerWidth >= 520 ? 4 : 2
+        implicitHeight: heroColumn.implicitHeight + 48
+        radius: 24
+        color: TavTheme.palette.card
+        border.width: 1
+        border.color: TavTheme.alpha(TavTheme.palette.gold, 0.35)
+
+        ColumnLayout {
+            id: heroColumn
+            x: 24
+            y: 24
+            width: hero.innerWidth
+            spacing: 0
+
+            Rectangle {
+                objectName: "myIdentityPill"
+                Layout.alignment: Qt.AlignLeft
+                implicitWidth: pillRow.implicitWidth + 20
+                implicitHeight: pillRow.implicitHeight + 8
+                radius: height / 2
+                color: TavTheme.palette.goldTint
+                border.width: 1
+                border.color: TavTheme.alpha(TavTheme.palette.gold, 0.4)
+                RowLayout {
+                    id: pillRow
+                    anchors.centerIn: parent
+                    spacing: 6
+                    TavIcon {
+                        name: "auto_awesome"
+                        size: 14
+                        color: TavTheme.palette.gold
+                    }
+                    Text {
+                        text: L10n.tr.myIdentityPill
+                        textFormat: Text.PlainText
+                        font.pixelSize: 11
+                        font.weight: Font.DemiBold
+                        font.letterSpacing: 1.2
+                        color: TavTheme.palette.gold
+                    }
+                }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.topMargin: 16
+                spacing: 16
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignTop
+                    spacing: 8
+                    TavLabel {
+                        objectName: "myIdentityTitle"
+                        Layout.fillWidth: true
+                        textStyle: TavTheme.textTheme.headlineMedium
+                        text: L10n.tr.myIdentityTitle
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                    TavLabel {
+                        Layout.fillWidth: true
+                        textStyle: TavTheme.textTheme.bodyMedium
+                        color: TavTheme.palette.textSecondary
+                        text: L10n.tr.myIdentityIntro
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignLeft
+                        lineHeightMode: Text.ProportionalHeight
+                        lineHeight: 1.3
+                    }
+                }
+                ColumnLayout {
+                    Layout.alignment: Qt.AlignTop
+                    spacing: 0
+                    Text {
+                        objectName: "myIdentityPercent"
+                        Layout.alignment: Qt.AlignHCenter
+                        text: page.percent + "%"
+                        textFormat: Text.PlainText
+                        font.pixelSize: 40
+                        font.weight: Font.Bold
+                        color: page.complete ? screen.completeText : TavTheme.palette.gold
+                    }
+                    Text {
+                        Layout.alignment: Qt.AlignHCenter
+                        text: L10n.tr.myIdentityComplete
+                        textFormat: Text.PlainText
+                        font.pixelSize: 11
+                        font.letterSpacing: 1.5
+                        color: TavTheme.palette.textMuted
+                    }
+                }
+            }
+            Grid {
+                id: ringGrid
+                objectName: "myIdentityRings"
+                Layout.fillWidth: true
+                Layout.topMargin: 20
+                columns: hero.columns
+                columnSpacing: 12
+                rowSpacing: 12
+                Repeater {
+                    model: page.rings
+                    GroupRingCard {
+                        required property var modelData
+                        group: modelData
+                        width: (hero.innerWidth - (hero.columns - 1) * 12) / hero.columns
+                    }
+                }
+            }
+            Rectangle {
+                objectName: page.complete ? "myIdentityCompleteBanner" : "myIdentityQuote"
+                Layout.fillWidth: true
+                Layout.topMargin: 20
+                implicitHeight: bannerRow.implicitHeight + 24
+                radius: 14
+                color: page.complete ? TavTheme.alpha(screen.completeGreen, 0.10) : TavTheme.alpha(TavTheme.palette.inputFill, 0.6)
+                border.width: 1
+                border.color: page.complete ? TavTheme.alpha(screen.completeGreen, 0.40) : TavTheme.palette.borderSubtle
+                RowLayout {
+                    id: bannerRow
+                    x: 16
+                    y: 12
+                    width: parent.width - 32
+                    spacing: 10
+                    TavIcon {
+                        visible: page.complete
+                        name: "check_circle"
+                        size: 18
+                        color: screen.completeText
+                    }
+                    Text {
+                        objectName: "myIdentityBannerText"
+                        Layout.fillWidth: true
+                        text: page.complete ? L10n.tr.myIdentityCompleteBanner : L10n.tr.myIdentityQuote
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignLeft
+                        font.pixelSize: 13
+                        font.italic: !page.complete
+                        color: page.complete ? screen.completeText : TavTheme.palette.textSecondary
+                    }
+                }
+            }
+        }
+    }
+
+    component GroupCard: PremiumCard {
+        id: card
+        required property var group
+        objectName: "myIdentityGroup"
+        readonly property bool twoColumns: screen.Window.width >= 720
+
+        ColumnLayout {
+            spacing: 16
+            Text {
+                objectName: "myIdentityGroupTitle"
+                Layout.fillWidth: true
+                text: card.group.title.toUpperCase()
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+                font.letterSpacing: 1.4
+                color: TavTheme.palette.gold
+            }
+            Flow {
+                id: fieldFlow
+                Layout.fillWidth: true
+                spacing: 16
+                Repeater {
+                    model: card.group.fields
+                    FieldRenderer {
+                        required property var modelData
+                        form: page.form
+                        fieldKey: modelData.key
+                        width: card.twoColumns && !modelData.wide ? (fieldFlow.width - 16) / 2 : fieldFlow.width
+                        height: implicitHeight
+                    }
+                }
+            }
+        }
+    }
+
+    BusyIndicator {
+        objectName: "myIdentityLoading"
+        anchors.centerIn: parent
+        visible: page.status === MyIdentityPageModel.Loading
+        running: visible
+        Material.accent: TavTheme.palette.gold
+    }
+
+    Text {
+        objectName: "myIdentityError"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 480)
+        visible: page.status === MyIdentityPageModel.Failed
+        text: L10n.tr.myIdentityError
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        font.pixelSize: 14
+        color: TavTheme.palette.textSecondary
+    }
+
+    Flickable {
+        id: flick
+        objectName: "myIdentityBody"
+        // At most 720 wide and centred, 24 inside on every side.
+        readonly property real sideMargin: 24 + Math.max(0, (width - 768) / 2)
+
+        visible: page.status === MyIdentityPageModel.Ready
+        anchors.fill: parent
+        clip: true
+        contentHeight: column.implicitHeight + 48
+        boundsBehavior: Flickable.StopAtBounds
+        TavFocusScroll.enabled: true
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: column
+            x: flick.sideMargin
+            y: 24
+            width: Math.max(0, flick.width - 2 * flick.sideMargin)
+            spacing: 16
+
+            BackLink {}
+            CornerstoneHero {
+                Layout.fillWidth: true
+            }
+            Repeater {
+                model: page.groups
+                GroupCard {
+                    required property var modelData
+                    Layout.fillWidth: true
+                    group: modelData
+                }
+            }
+            Text {
+                objectName: "myIdentityFixFields"
+                visible: page.showErrors
+                Layout.fillWidth: true
+                text: L10n.tr.myIdentityFixFields
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
+                font.pixelSize: 14
+                font.weight: Font.DemiBold
+                color: TavTheme.palette.danger
+            }
+            Flow {
+                Layout.fillWidth: true
+                spacing: 12
+                GoldCtaButton {
+                    objectName: "myIdentitySave"
+                    iconName: "save"
+                    label: page.editing ? L10n.tr.myIdentityUpdate : L10n.tr.myIdentitySave
+                    pressAction: page.saving ? null : function () { page.save(); }
+                }
+                GhostButton {
+                    objectName: "myIdentityCancel"
+                    label: L10n.tr.myIdentityCancel
+                    pressAction: page.saving ? null : function () { screen.leave(); }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,239 @@
+#include "features/vault/my_identity/my_identity_page.h"
+
+#include "core/background.h"
+#include "core/clock.h"
+#include "core/scope_registry.h"
+#include "features/vault/data/entry_schema_i18n.h"
+#include "features/vault/data/entry_schemas.h"
+#include "features/vault/my_identity/my_identity_providers.h"
+#include "features/vault/sections/section_screen_model.h"
+#include "features/vault/vault_scope.h"
+#include "l10n/schema_i18n.h"
+#include "platform/preference_store.h"
+
+#include <QQmlEngine>
+
+namespace tav {
+
+namespace {
+
+const QString kDetails = QStringLiteral("Details");
+
+EntrySchemaPtr identitySchema()
+{
+    EntrySchemaPtr schema = schemaBySlug(kMyIdentitySlug);
+    return schema ? schema : std::make_shared<const EntrySchema>(myIdentitySchema());
+}
+
+} // namespace
+
+bool takesFullWidth(const FieldDef& field)
+{
+    switch (field.type) {
+    case FieldType::textarea:
+    case FieldType::multiselect:
+    case FieldType::nestedObject:
+    case FieldType::array:
+    case FieldType::attachment:
+        return true;
+    case FieldType::radio:
+        return field.options.size() > 4;
+    default:
+        return false;
+    }
+}
+
+QList<std::pair<QString, QList<FieldDef>>> schemaGroups(const EntrySchema& schema)
+{
+    const QStringList names = schema.groups.isEmpty() ? QStringList{kDetails} : schema.groups;
+    QList<std::pair<QString, QList<FieldDef>>> out;
+    for (const QString& name : names) {
+        QList<FieldDef> fields;
+        for (const FieldDef& field : schema.fields)
+            if (field.group.value_or(kDetails) == name)
+                fields.append(field);
+        out.append({name, fields});
+    }
+    return out;
+}
+
+MyIdentityPageModel::MyIdentityPageModel(QObject* parent) : QObject(parent)
+{
+    m_completeness = computeMyIdentityCompleteness(EntryData{});
+}
+
+MyIdentityPageModel::~MyIdentityPageModel()
+{
+    if (m_form)
+        m_form->dispose();
+}
+
+void MyIdentityPageModel::attach(MyIdentityProviders& providers, VaultScope& vault, PreferenceStore* preferences,
+                                 Clock& clock, SchemaCatalog* translations)
+{
+    m_providers = &providers;
+    m_vault = &vault;
+    m_preferences = preferences;
+    m_clock = &clock;
+    m_translations = translations;
+    connect(&providers, &MyIdentityProviders::changed, this, &MyIdentityPageModel::refresh);
+    if (translations)
+        connect(translations, &SchemaCatalog::changed, this, &MyIdentityPageModel::translate);
+    translate();
+    refresh();
+}
+
+void MyIdentityPageModel::componentComplete()
+{
+    if (m_providers)
+        return;
+    QQmlEngine* engine = qmlEngine(this);
+    if (!engine)
+        return;
+    try {
+        ScopeRegistry& registry = ScopeRegistry::fromEngine(engine);
+        attach(registry.get<MyIdentityScope>().providers(), registry.get<VaultScope>(), &registry.get<PreferenceStore>(),
+               registry.get<Clock>(), &registry.get<SchemaCatalog>());
+    } catch (const UnimplementedError&) {
+    }
+}
+
+void MyIdentityPageModel::translate()
+{
+    m_shown = localizeEntrySchema(identitySchema(), m_translations ? m_translations->value() : SchemaI18n());
+    if (m_form)
+        m_form->setShownSchema(m_shown);
+    recompute();
+}
+
+void MyIdentityPageModel::refresh()
+{
+    if (!m_providers || m_form)
+        return; // the form, once made, stays with the page
+    const AsyncValue<std::optional<VaultEntry>>& entry = m_providers->entry();
+    if (entry.isLoading()) {
+        m_status = Status::Loading;
+    } else if (entry.hasError()) {
+        m_status = Status::Failed;
+    } else {
+        m_status = Status::Ready;
+        m_entry = entry.value();
+        m_form = new EntryFormController(m_entry, m_preferences, identitySchema(),
+                                         *m_clock, {}, this);
+        m_form->setShownSchema(m_shown);
+        connect(m_form, &EntryFormController::changed, this, &MyIdentityPageModel::recompute);
+        recompute();
+    }
+    Q_EMIT statusChanged();
+}
+
+
+namespace {
+
+QVariantList ringsOf(const MyIdentityCompleteness& completeness, const EntrySchemaPtr& shown)
+{
+    const QStringList shownGroups = shown ? shown->groups : QStringList{};
+    QVariantList out;
+    for (qsizetype i = 0; i < completeness.groups.size(); ++i) {
+        const auto& [name, group] = completeness.groups.at(i);
+        out.append(QVariantMap{{QStringLiteral("label"), shownGroups.value(i, name)},
+                               {QStringLiteral("percent"), percentOfRatio(group.ratio)},
+                               {QStringLiteral("filled"), group.filled},
+                               {QStringLiteral("total"), group.total},
+                               {QStringLiteral("complete"), group.ratio >= 1}});
+    }
+    return out;
+}
+
+QVariantList groupsOf(const EntryFormController* form, const EntrySchemaPtr& schema)
+{
+    QVariantList out;
+    if (!form || !schema)
+        return out;
+    for (const auto& [title, fields] : schemaGroups(*schema)) {
+        QVariantList shown;
+        for (const FieldDef& field : fields)
+            if (form->isVisible(field))
+                shown.append(QVariantMap{{QStringLiteral("key"), field.key},
+                                         {QStringLiteral("wide"), takesFullWidth(field)}});
+        if (!shown.isEmpty())
+            out.append(QVariantMap{{QStringLiteral("title"), title}, {QStringLiteral("fields"), shown}});
+    }
+    return out;
+}
+
+} // namespace
+
+void MyIdentityPageModel::recompute()
+{
+    if (m_form)
+        m_completeness = computeMyIdentityCompleteness(m_form->values());
+    Q_EMIT formChanged();
+    if (QVariantList rings = ringsOf(m_completeness, m_shown); rings != m_rings) {
+        m_rings = std::move(rings);
+        Q_EMIT ringsChanged();
+    }
+    if (QVariantList groups = groupsOf(m_form, m_shown); groups != m_groups) {
+        m_groups = std::move(groups);
+        Q_EMIT groupsChanged();
+    }
+}
+
+void MyIdentityPageModel::save()
+{
+    if (!m_form || !m_vault || m_saving)
+        return;
+    if (!m_form->validateAll()) {
+        m_showErrors = true;
+        Q_EMIT savingChanged();
+        return;
+    }
+    m_saving = true;
+    m_showErrors = false;
+    Q_EMIT savingChanged();
+    runInBackground(writeIdentity(), this, {QStringLiteral("my-identity"), {}});
+}
+
+QCoro::Task<void> MyIdentityPageModel::writeIdentity()
+{
+    QPointer<MyIdentityPageModel> self = this;
+    QPointer<EntryFormController> form = m_form;
+    const std::shared_ptr<VaultRepository> repository = m_vault->repository();
+    // Every argument is a named value: nothing the writes read is a temporary
+    // of the suspended expression.
+    QString title = m_form->derivedTitle();
+    EntryData data = m_form->values();
+    QList<AttachmentRef> attachments = m_form->attachments();
+    QString id = m_entry ? m_entry->id : QString();
+    NewVaultEntry made{kMyIdentitySlug, kMyIdentitySlug, title, data, attachments};
+    const bool updating = m_entry.has_value();
+    QString failure;
+    try {
+        if (updating) {
+            QCoro::Task<VaultEntry> written = repository->update(std::move(id), std::move(attachments),
+                                                                 std::move(data), std::move(title));
+            co_await std::move(written);
+        } else {
+            QCoro::Task<VaultEntry> written = repository->create(std::move(made));
+            co_await std::move(written);
+        }
+    } catch (const std::exception& e) {
+        failure = failureTypeName(e);
+    }
+    if (!failure.isEmpty()) {
+        if (self) {
+            self->m_saving = false;
+            Q_EMIT self->savingChanged();
+        }
+        throw MyIdentitySaveException(failure);
+    }
+    if (form)
+        form->markSaved();
+    if (!self)
+        co_return;
+    self->m_saving = false;
+    Q_EMIT self->savingChanged();
+    Q_EMIT self->saved();
+}
+
+} // namespace tav

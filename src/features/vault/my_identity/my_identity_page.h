@@ -1,0 +1,130 @@
+#pragma once
+
+#include "core/tav_exception.h"
+#include "features/vault/data/entry_schema.h"
+#include "features/vault/editor/entry_form_controller.h"
+#include "features/vault/my_identity/my_identity.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <cmath>
+
+namespace tav {
+
+class Clock;
+class MyIdentityProviders;
+class PreferenceStore;
+class SchemaCatalog;
+class VaultScope;
+
+// A save of the identity that the repository refused; the text names only
+// the type of the failure, never what was typed.
+class MyIdentitySaveException : public TavException {
+public:
+    explicit MyIdentitySaveException(const QString& failureType)
+        : TavException(QStringLiteral("MyIdentitySaveException"),
+                       QStringLiteral("the identity was not saved (%1)").arg(failureType))
+    {
+    }
+};
+
+// A ratio as a whole percentage, halves away from zero; 0 for a ratio that
+// is not a number.
+inline int percentOfRatio(double ratio) { return std::isnan(ratio) ? 0 : int(std::lround(ratio * 100)); }
+
+// Whether a field takes the full width of a two-column group card.
+bool takesFullWidth(const FieldDef& field);
+
+// The groups of a schema as cards show them: its group names in order
+// ("Details" alone when it has none), each with its fields in schema order (a
+// field without a group counts as "Details").
+QList<std::pair<QString, QList<FieldDef>>> schemaGroups(const EntrySchema& schema);
+
+// The identity page: the form over the identity schema, made once from the
+// entry the providers hold when they first have one (or none), with no profile
+// prefill; a new identity's draft lives under "tav.draft.my-identity.new". The
+// completeness follows the form's values as they are typed; the texts shown
+// are the translated schema's, while titles and rules stay the schema's own.
+class MyIdentityPageModel : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(Status status READ status NOTIFY statusChanged)
+    Q_PROPERTY(tav::EntryFormController* form READ form NOTIFY statusChanged)
+    Q_PROPERTY(bool editing READ editing NOTIFY statusChanged)
+    Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
+    Q_PROPERTY(bool showErrors READ showErrors NOTIFY savingChanged)
+    Q_PROPERTY(int percent READ percent NOTIFY formChanged)
+    Q_PROPERTY(bool complete READ complete NOTIFY formChanged)
+    // {label, percent, filled, total, complete} per measured group.
+    Q_PROPERTY(QVariantList rings READ rings NOTIFY ringsChanged)
+    // {title, fields: [{key, wide}]} per group with a visible field; replaced
+    // only when what is shown changes, so typing keeps the controls.
+    Q_PROPERTY(QVariantList groups READ groups NOTIFY groupsChanged)
+public:
+    enum class Status { Loading, Failed, Ready };
+    Q_ENUM(Status)
+
+    explicit MyIdentityPageModel(QObject* parent = nullptr);
+    ~MyIdentityPageModel() override;
+
+    // Follows these providers and saves through this vault; made in QML it
+    // uses the engine's.
+    void attach(MyIdentityProviders& providers, VaultScope& vault, PreferenceStore* preferences, Clock& clock,
+                SchemaCatalog* translations);
+
+    Status status() const { return m_status; }
+    EntryFormController* form() const { return m_form; }
+    bool editing() const { return m_form && m_form->editing(); }
+    bool saving() const { return m_saving; }
+    bool showErrors() const { return m_showErrors; }
+    const MyIdentityCompleteness& completeness() const { return m_completeness; }
+    int percent() const { return percentOfRatio(m_completeness.ratio); }
+    bool complete() const { return m_completeness.isComplete; }
+    const QVariantList& rings() const { return m_rings; }
+    const QVariantList& groups() const { return m_groups; }
+
+    // Validates the form; when it passes, creates or updates the identity and
+    // emits saved(). A failed write leaves the form as it was and writes one
+    // "[my-identity]" line naming the failure's type.
+    Q_INVOKABLE void save();
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+Q_SIGNALS:
+    void statusChanged();
+    void savingChanged();
+    void formChanged();
+    void ringsChanged();
+    void groupsChanged();
+    void saved();
+
+private:
+    void refresh();
+    void translate();
+    void recompute();
+    QCoro::Task<void> writeIdentity();
+
+    QPointer<MyIdentityProviders> m_providers;
+    QPointer<VaultScope> m_vault;
+    QPointer<PreferenceStore> m_preferences;
+    QPointer<SchemaCatalog> m_translations;
+    Clock* m_clock = nullptr;
+    Status m_status = Status::Loading;
+    EntryFormController* m_form = nullptr;
+    std::optional<VaultEntry> m_entry;
+    EntrySchemaPtr m_shown;
+    MyIdentityCompleteness m_completeness;
+    QVariantList m_rings;
+    QVariantList m_groups;
+    bool m_saving = false;
+    bool m_showErrors = false;
+};
+
+} // namespace tav

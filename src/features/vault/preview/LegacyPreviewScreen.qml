@@ -1,0 +1,373 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Testavia
+
+// The personal vault as a beneficiary would receive it after a verified
+// release: the delivered entries by section, the restricted ones marked, the
+// ones to be destroyed only counted. Nothing here can be pressed or changed.
+Item {
+    id: screen
+    objectName: "legacyPreviewScreen"
+
+    LegacyPreviewModel {
+        id: preview
+    }
+
+    readonly property color amber: "#E0A53C"
+
+    component SimulationBanner: Rectangle {
+        objectName: "legacyPreviewBanner"
+        implicitHeight: bannerRow.implicitHeight + 40
+        radius: 20
+        color: TavTheme.alpha(TavTheme.palette.gold, 0.06)
+        border.width: 2
+        border.color: TavTheme.palette.gold
+
+        RowLayout {
+            id: bannerRow
+            x: 20
+            y: 20
+            width: parent.width - 40
+            spacing: 16
+            Rectangle {
+                Layout.alignment: Qt.AlignTop
+                Layout.preferredWidth: 44
+                Layout.preferredHeight: 44
+                radius: 12
+                color: TavTheme.alpha(TavTheme.palette.gold, 0.16)
+                TavIcon {
+                    anchors.centerIn: parent
+                    name: "theater_comedy"
+                    size: 22
+                    color: TavTheme.palette.gold
+                }
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 6
+                Text {
+                    objectName: "legacyPreviewBannerTitle"
+                    Layout.fillWidth: true
+                    text: L10n.tr.legacyPreviewSimulationTitle
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 16
+                    font.weight: Font.Bold
+                    color: TavTheme.palette.text
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: L10n.tr.legacyPreviewSimulationBody
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 14
+                    lineHeight: 1.3
+                    color: TavTheme.palette.textSecondary
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: L10n.tr.legacyPreviewSimulationNote
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 12
+                    font.italic: true
+                    color: TavTheme.palette.textMuted
+                }
+            }
+        }
+    }
+
+    component RestrictedChip: Rectangle {
+        objectName: "legacyPreviewRestricted"
+        implicitWidth: chipRow.implicitWidth + 20
+        implicitHeight: chipRow.implicitHeight + 8
+        radius: height / 2
+        color: TavTheme.alpha(screen.amber, 0.10)
+        border.width: 1
+        border.color: TavTheme.alpha(screen.amber, 0.40)
+        RowLayout {
+            id: chipRow
+            anchors.centerIn: parent
+            spacing: 6
+            TavIcon {
+                name: "lock"
+                size: 14
+                color: screen.amber
+            }
+            Text {
+                text: L10n.tr.legacyPreviewRestricted
+                textFormat: Text.PlainText
+                font.pixelSize: 12
+                font.weight: Font.Medium
+                color: screen.amber
+            }
+        }
+    }
+
+    component ReceivedEntryRow: Rectangle {
+        id: row
+        required property var entry
+        objectName: "legacyPreviewEntry"
+        implicitHeight: entryRow.implicitHeight + 24
+        radius: 16
+        color: TavTheme.palette.surfaceRaised
+        border.width: 1
+        border.color: TavTheme.palette.borderSubtle
+
+        RowLayout {
+            id: entryRow
+            x: 16
+            y: 12
+            width: parent.width - 32
+            spacing: 16
+            Rectangle {
+                Layout.preferredWidth: 44
+                Layout.preferredHeight: 44
+                radius: 12
+                color: TavTheme.alpha(TavTheme.palette.gold, 0.12)
+                TavIcon {
+                    anchors.centerIn: parent
+                    name: row.entry.icon
+                    size: 20
+                    color: TavTheme.palette.gold
+                }
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                Text {
+                    objectName: "legacyPreviewEntryTitle"
+                    Layout.fillWidth: true
+                    text: row.entry.title
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    horizontalAlignment: Text.AlignLeft
+                    font.pixelSize: 14
+                    font.weight: Font.DemiBold
+                    color: TavTheme.palette.text
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 0
+                    Text {
+                        objectName: "legacyPreviewEntrySubtitle"
+                        Layout.maximumWidth: parent.width - (row.entry.attachments > 0 ? clip.width + clipCount.implicitWidth : 0)
+                        text: row.entry.subtitle
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        horizontalAlignment: Text.AlignLeft
+                        font.pixelSize: 12
+                        color: TavTheme.palette.textSecondary
+                    }
+                    TavIcon {
+                        id: clip
+                        visible: row.entry.attachments > 0
+                        name: "attach_file"
+                        size: 12
+                    }
+                    Text {
+                        id: clipCount
+                        objectName: "legacyPreviewEntryAttachments"
+                        visible: row.entry.attachments > 0
+                        text: " " + row.entry.attachments
+                        textFormat: Text.PlainText
+                        font.pixelSize: 11
+                        color: TavTheme.palette.textSecondary
+                    }
+                    Item { Layout.fillWidth: true }
+                }
+            }
+            RestrictedChip {
+                visible: row.entry.restricted
+            }
+        }
+    }
+
+    component SectionGroup: ColumnLayout {
+        id: group
+        required property var section
+        objectName: "legacyPreviewSection"
+        spacing: 12
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            TavIcon {
+                name: group.section.icon
+                size: 20
+                color: TavTheme.palette.gold
+            }
+            Text {
+                objectName: "legacyPreviewSectionTitle"
+                Layout.fillWidth: true
+                text: group.section.title
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                font.letterSpacing: 1.04
+                color: TavTheme.palette.text
+            }
+            Text {
+                objectName: "legacyPreviewSectionCount"
+                text: L10n.tr.legacyPreviewSectionCount(group.section.count)
+                textFormat: Text.PlainText
+                font.pixelSize: 12
+                color: TavTheme.palette.textMuted
+            }
+        }
+        Repeater {
+            model: group.section.entries
+            ReceivedEntryRow {
+                required property var modelData
+                Layout.fillWidth: true
+                entry: modelData
+            }
+        }
+    }
+
+    BusyIndicator {
+        objectName: "legacyPreviewLoading"
+        anchors.centerIn: parent
+        visible: preview.status === LegacyPreviewModel.Loading
+        running: visible
+        Material.accent: TavTheme.palette.gold
+    }
+
+    Text {
+        objectName: "legacyPreviewError"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 480)
+        visible: preview.status === LegacyPreviewModel.Failed
+        text: L10n.tr.legacyPreviewError
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        font.pixelSize: 14
+        color: TavTheme.palette.danger
+    }
+
+    Flickable {
+        id: flick
+        objectName: "legacyPreviewList"
+        // At most 768 wide and centred, 24 inside on each side.
+        readonly property real sideMargin: 24 + Math.max(0, (width - 768) / 2)
+
+        visible: preview.status === LegacyPreviewModel.Ready
+        anchors.fill: parent
+        clip: true
+        contentHeight: column.implicitHeight + 96
+        boundsBehavior: Flickable.StopAtBounds
+        TavFocusScroll.enabled: true
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: column
+            x: flick.sideMargin
+            y: 48
+            width: Math.max(0, flick.width - 2 * flick.sideMargin)
+            spacing: 0
+
+            TavLabel {
+                objectName: "legacyPreviewTitle"
+                Layout.fillWidth: true
+                textStyle: TavTheme.textTheme.headlineSmall
+                text: L10n.tr.legacyPreviewTitle
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
+            }
+            TavLabel {
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                textStyle: TavTheme.textTheme.bodyMedium
+                color: TavTheme.palette.textSecondary
+                text: L10n.tr.legacyPreviewIntro
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
+                lineHeightMode: Text.ProportionalHeight
+                lineHeight: 1.3
+            }
+            SimulationBanner {
+                Layout.fillWidth: true
+                Layout.topMargin: 24
+            }
+            Repeater {
+                model: preview.sections
+                SectionGroup {
+                    required property var modelData
+                    Layout.fillWidth: true
+                    Layout.topMargin: 24
+                    section: modelData
+                }
+            }
+            TavEmptyState {
+                id: empty
+                objectName: "legacyPreviewEmpty"
+                visible: preview.sections.length === 0
+                Layout.fillWidth: true
+                Layout.topMargin: 24
+                implicitHeight: emptyColumn.implicitHeight + 64
+
+                ColumnLayout {
+                    id: emptyColumn
+                    width: Math.min(360, empty.width - 64)
+                    spacing: 0
+                    TavIcon {
+                        Layout.alignment: Qt.AlignHCenter
+                        name: "inventory_2"
+                        size: 36
+                        color: TavTheme.palette.gold
+                    }
+                    TavLabel {
+                        Layout.alignment: Qt.AlignHCenter
+                        Layout.topMargin: 12
+                        textStyle: TavTheme.textTheme.titleMedium
+                        text: L10n.tr.legacyPreviewEmptyTitle
+                        horizontalAlignment: Text.AlignHCenter
+                    }
+                    TavLabel {
+                        Layout.fillWidth: true
+                        Layout.topMargin: 8
+                        textStyle: TavTheme.textTheme.bodyMedium
+                        text: L10n.tr.legacyPreviewEmptyBody
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignHCenter
+                        lineHeightMode: Text.ProportionalHeight
+                        lineHeight: 1.3
+                    }
+                }
+            }
+            RowLayout {
+                objectName: "legacyPreviewDestroyed"
+                visible: preview.destroyedCount > 0
+                Layout.fillWidth: true
+                Layout.topMargin: 24
+                spacing: 8
+                TavIcon {
+                    Layout.alignment: Qt.AlignTop
+                    name: "delete_outline"
+                    size: 16
+                    color: TavTheme.palette.textMuted
+                }
+                Text {
+                    objectName: "legacyPreviewDestroyedNote"
+                    Layout.fillWidth: true
+                    text: L10n.tr.legacyPreviewDestroyedNote(preview.destroyedCount)
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
+                    font.pixelSize: 12
+                    font.italic: true
+                    color: TavTheme.palette.textMuted
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,266 @@
+// The identity page in the application's window, signed in against the local
+// services with the real core: the live completeness, the conditional
+// fields, validation, create then update, the title, the draft and what it
+// keeps out of the preference file, and leaving with and without edits.
+#include "app/router/router.h"
+#include "design/back_guard.h"
+#include "features/auth/auth_scope.h"
+#include "features/vault/my_identity/my_identity.h"
+#include "features/vault/vault_scope.h"
+#include "prefs/preferences.h"
+#include "support/signed_in_page.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest/QTest>
+
+using namespace tav;
+using tav::test::await;
+
+namespace {
+
+const QString kAssets = QStringLiteral("/assets/api/v1/assets");
+
+// A valid value for each measured key, in measured order.
+const QList<std::pair<QString, QString>>& measuredValues()
+{
+    static const QList<std::pair<QString, QString>> values{
+        {QStringLiteral("legalFirstName"), QStringLiteral("Iris")},
+        {QStringLiteral("legalLastName"), QStringLiteral("Vale")},
+        {QStringLiteral("dateOfBirth"), QStringLiteral("1980-02-03")},
+        {QStringLiteral("placeOfBirthCountry"), QStringLiteral("Portugal")},
+        {QStringLiteral("primaryNationality"), QStringLiteral("Portuguese")},
+        {QStringLiteral("mothersMaidenName"), QStringLiteral("Quillfeather")},
+        {QStringLiteral("primaryEmail"), QStringLiteral("iris@example.test")},
+        {QStringLiteral("mobile"), QStringLiteral("+351 900 000 000")},
+        {QStringLiteral("currentAddress"), QStringLiteral("1 Rua Alta, Lisboa")},
+        {QStringLiteral("maritalStatus"), QStringLiteral("Single")},
+        {QStringLiteral("habitualResidence"), QStringLiteral("Portugal")},
+        {QStringLiteral("taxResidence"), QStringLiteral("Portugal")},
+        {QStringLiteral("primaryIdType"), QStringLiteral("Passport")},
+        {QStringLiteral("primaryIdCountry"), QStringLiteral("Portugal")},
+        {QStringLiteral("primaryIdNumber"), QStringLiteral("ZX9981234")},
+        {QStringLiteral("primaryIdExpiresOn"), QStringLiteral("2031-05-06")},
+    };
+    return values;
+}
+
+class MyIdentityUiTest : public test::SignedInPageTest {
+protected:
+    void open(const QString& location = QStringLiteral("/en/my-identity"))
+    {
+        window();
+        app().router().go(location);
+        ASSERT_TRUE(probe->waitFor([&] { return probe->shows(QStringLiteral("myIdentityBody")); }, 8000));
+        probe->settle();
+    }
+    QQuickItem* field(const QString& key) const { return probe->byName(QStringLiteral("field-") + key); }
+    bool fieldShown(const QString& key) const
+    {
+        QQuickItem* item = field(key);
+        return item && item->isVisible();
+    }
+    // Writes a field's text as its control does.
+    void set(const QString& key, const QString& text)
+    {
+        QQuickItem* item = field(key);
+        ASSERT_TRUE(item) << key.toStdString();
+        auto* binding = item->property("binding").value<QObject*>();
+        ASSERT_TRUE(binding);
+        QMetaObject::invokeMethod(binding, "setText", Q_ARG(QString, text));
+        probe->settle(10);
+    }
+    void fillMeasured(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            set(measuredValues().at(i).first, measuredValues().at(i).second);
+    }
+    // Brings an item of the page into view, then clicks it.
+    void press(const QString& name)
+    {
+        QQuickItem* item = probe->require(name);
+        auto* flick = probe->byName(QStringLiteral("myIdentityBody"));
+        ASSERT_TRUE(item && flick);
+        auto* content = flick->property("contentItem").value<QQuickItem*>();
+        const qreal y = item->mapToItem(content, QPointF(0, 0)).y();
+        const qreal most = std::max<qreal>(0, flick->property("contentHeight").toReal() - flick->height());
+        flick->setProperty("contentY", std::clamp<qreal>(y - 200, 0, most));
+        probe->settle();
+        probe->click(item);
+    }
+    QString percent() const { return probe->text(QStringLiteral("myIdentityPercent")); }
+    int completeRings() const
+    {
+        return int(all(QStringLiteral("myIdentityRingCheck")).size());
+    }
+    QList<VaultEntry> identities() { return await(repository().entriesForSection(QStringLiteral("my-identity"))).entries; }
+    QList<QQuickItem*> all(const QString& name) const { return test::visibleAllByName(probe->window()->contentItem(), name); }
+};
+
+TEST_F(MyIdentityUiTest, TheHeroFollowsTypingBeforeAnythingIsSaved)
+{
+    open();
+    EXPECT_EQ(percent(), QStringLiteral("0%"));
+    EXPECT_TRUE(probe->shows(QStringLiteral("myIdentityQuote")));
+    EXPECT_EQ(probe->text(QStringLiteral("myIdentitySave")), QStringLiteral("Save entry"));
+
+    // One key typed through its control.
+    probe->type(QStringLiteral("field-legalFirstName-input"), QStringLiteral("Iris"));
+    EXPECT_TRUE(probe->waitFor([&] { return percent() == QStringLiteral("6%"); }));
+    fillMeasured(15);
+    EXPECT_EQ(percent(), QStringLiteral("94%"));
+    EXPECT_EQ(completeRings(), 3);
+    EXPECT_FALSE(probe->shows(QStringLiteral("myIdentityCompleteBanner")));
+
+    fillMeasured(16);
+    EXPECT_EQ(percent(), QStringLiteral("100%"));
+    EXPECT_EQ(completeRings(), 4);
+    EXPECT_TRUE(probe->shows(QStringLiteral("myIdentityCompleteBanner")));
+    EXPECT_TRUE(identities().isEmpty());
+
+    // The rings are labelled with the group names, in order.
+    QStringList texts;
+    for (QQuickItem* label : all(QStringLiteral("myIdentityRingLabel")))
+        texts.append(label->property("text").toString());
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Identity"), QStringLiteral("Contact"),
+                                  QStringLiteral("Legal anchors"), QStringLiteral("Government IDs")}));
+    // No field of the identity offers a profile chip.
+    for (const FieldDef& f : myIdentitySchema().fields)
+        EXPECT_TRUE(all(QStringLiteral("field-") + f.key + QStringLiteral("-profile")).isEmpty()) << f.key.toStdString();
+}
+
+TEST_F(MyIdentityUiTest, ConditionalFieldsShowOnTheirConditionAndKeepTheirValueWhenHidden)
+{
+    open();
+    EXPECT_FALSE(fieldShown(QStringLiteral("mailingAddress")));
+    EXPECT_FALSE(fieldShown(QStringLiteral("matrimonialRegime")));
+    set(QStringLiteral("mailingAddressDifferent"), QStringLiteral("true"));
+    ASSERT_TRUE(fieldShown(QStringLiteral("mailingAddress")));
+    set(QStringLiteral("mailingAddress"), QStringLiteral("PO Box 7"));
+    set(QStringLiteral("maritalStatus"), QStringLiteral("Married"));
+    ASSERT_TRUE(fieldShown(QStringLiteral("matrimonialRegime")));
+    set(QStringLiteral("matrimonialRegime"), QStringLiteral("Customary"));
+
+    // Hidden again: the values stay in what is saved.
+    set(QStringLiteral("mailingAddressDifferent"), QString());
+    set(QStringLiteral("maritalStatus"), QStringLiteral("Divorced"));
+    EXPECT_FALSE(fieldShown(QStringLiteral("mailingAddress")));
+    EXPECT_FALSE(fieldShown(QStringLiteral("matrimonialRegime")));
+    for (const auto& [key, value] : measuredValues())
+        if (key != u"maritalStatus")
+            set(key, value);
+    press(QStringLiteral("myIdentitySave"));
+    ASSERT_TRUE(probe->waitFor([&] { return app().router().location() == QStringLiteral("/en/vault"); }, 10000));
+    const QList<VaultEntry> saved = identities();
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved.first().data.value(QStringLiteral("mailingAddress")), QStringLiteral("PO Box 7"));
+    EXPECT_EQ(saved.first().data.value(QStringLiteral("matrimonialRegime")), QStringLiteral("Customary"));
+    EXPECT_EQ(saved.first().data.value(QStringLiteral("maritalStatus")), QStringLiteral("Divorced"));
+}
+
+TEST_F(MyIdentityUiTest, InArabicTheMarriedOptionShowsItsLabelAndStillOpensTheRegime)
+{
+    // Field texts follow the stored language setting.
+    await(app().localeController().set(QStringLiteral("ar")));
+    open(QStringLiteral("/ar/my-identity"));
+    EXPECT_FALSE(fieldShown(QStringLiteral("matrimonialRegime")));
+    set(QStringLiteral("maritalStatus"), QStringLiteral("Married"));
+    EXPECT_TRUE(fieldShown(QStringLiteral("matrimonialRegime")));
+    EXPECT_EQ(probe->property(QStringLiteral("field-maritalStatus-select"), "displayText").toString(),
+              QStringLiteral("متزوج"));
+    EXPECT_EQ(probe->text(QStringLiteral("field-legalFirstName-label")).isEmpty(), false);
+    EXPECT_NE(probe->text(QStringLiteral("myIdentityTitle")), QStringLiteral("My Identity"));
+}
+
+TEST_F(MyIdentityUiTest, ABlankMeasuredKeyBlocksTheSaveAndNothingIsUploaded)
+{
+    open();
+    fillMeasured(16);
+    set(QStringLiteral("taxResidence"), QString());
+    control->reset();
+    press(QStringLiteral("myIdentitySave"));
+    EXPECT_TRUE(probe->waitFor([&] { return probe->shows(QStringLiteral("myIdentityFixFields")); }));
+    QTest::qWait(200);
+    EXPECT_EQ(control->count(QStringLiteral("POST"), kAssets), 0);
+    EXPECT_EQ(app().router().location(), QStringLiteral("/en/my-identity"));
+    EXPECT_EQ(percent(), QStringLiteral("94%"));
+}
+
+TEST_F(MyIdentityUiTest, TheFirstSaveCreatesAndTheNextVisitUpdates)
+{
+    open();
+    fillMeasured(16);
+    press(QStringLiteral("myIdentitySave"));
+    ASSERT_TRUE(probe->waitFor([&] { return app().router().location() == QStringLiteral("/en/vault"); }, 10000));
+    QList<VaultEntry> saved = identities();
+    ASSERT_EQ(saved.size(), 1);
+    // No full legal name: the title says what the entry is.
+    EXPECT_EQ(saved.first().title, QStringLiteral("My Identity"));
+    EXPECT_EQ(saved.first().schemaSlug, QStringLiteral("my-identity"));
+
+    open();
+    ASSERT_TRUE(probe->waitFor([&] { return percent() == QStringLiteral("100%"); }));
+    EXPECT_EQ(probe->text(QStringLiteral("myIdentitySave")), QStringLiteral("Update entry"));
+    set(QStringLiteral("legalFullName"), QStringLiteral("  Iris Q. Vale "));
+    press(QStringLiteral("myIdentitySave"));
+    ASSERT_TRUE(probe->waitFor([&] { return app().router().location() == QStringLiteral("/en/vault"); }, 10000));
+    saved = identities();
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved.first().title, QStringLiteral("Iris Q. Vale"));
+}
+
+TEST_F(MyIdentityUiTest, ANewIdentitysDraftComesBackWithoutItsSensitiveValues)
+{
+    open();
+    set(QStringLiteral("legalFirstName"), QStringLiteral("Iris"));
+    set(QStringLiteral("primaryIdNumber"), QStringLiteral("ZX9981234"));
+    set(QStringLiteral("mothersMaidenName"), QStringLiteral("Quillfeather"));
+    scope->clock->advanceMs(900);
+    probe->settle(200);
+    ASSERT_TRUE(probe->waitFor([&] { return scope->reopen()->getString(QStringLiteral("tav.draft.my-identity.new")).has_value(); }));
+
+    // The next visit, without saving: the draft is back, the secrets are not.
+    app().router().go(QStringLiteral("/en/insights"));
+    ASSERT_TRUE(probe->waitFor([&] { return !probe->shows(QStringLiteral("myIdentityScreen")); }));
+    open();
+    EXPECT_EQ(probe->property(QStringLiteral("field-legalFirstName-input"), "text").toString(), QStringLiteral("Iris"));
+    EXPECT_EQ(probe->property(QStringLiteral("field-primaryIdNumber-input"), "text").toString(), QString());
+    QFile file(scope->prefsPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+    EXPECT_TRUE(stored.contains("Iris"));
+    EXPECT_FALSE(stored.contains("ZX9981234"));
+    EXPECT_FALSE(stored.contains("Quillfeather"));
+}
+
+TEST_F(MyIdentityUiTest, BackLeavesAtOnceWithoutEditsAndAsksWithThem)
+{
+    open();
+    press(QStringLiteral("myIdentityBack"));
+    ASSERT_TRUE(probe->waitFor([&] { return app().router().location() == QStringLiteral("/en/vault"); }));
+
+    open();
+    set(QStringLiteral("legalFirstName"), QStringLiteral("Iris"));
+    const auto dialogUp = [&] { return probe->waitFor([&] { return probe->shows(QStringLiteral("tavConfirmTitle")); }); };
+    const auto dialogGone = [&] { return probe->waitFor([&] { return !probe->shows(QStringLiteral("tavConfirmTitle")); }); };
+
+    // A back request reaches the page, which asks; "Keep editing" stays.
+    EXPECT_TRUE(app().registry().get<BackGuards>().offer());
+    ASSERT_TRUE(dialogUp());
+    EXPECT_EQ(probe->text(QStringLiteral("tavConfirmTitle")), QStringLiteral("Discard unsaved changes?"));
+    EXPECT_EQ(probe->property(QStringLiteral("tavConfirmCancel"), "label").toString(), QStringLiteral("Keep editing"));
+    probe->click(QStringLiteral("tavConfirmCancel"));
+    ASSERT_TRUE(dialogGone());
+    EXPECT_EQ(app().router().location(), QStringLiteral("/en/my-identity"));
+
+    // Cancel asks the same; "Discard" leaves for the vault.
+    press(QStringLiteral("myIdentityCancel"));
+    ASSERT_TRUE(dialogUp());
+    probe->click(QStringLiteral("tavConfirmAccept"));
+    EXPECT_TRUE(probe->waitFor([&] { return app().router().location() == QStringLiteral("/en/vault"); }));
+}
+
+} // namespace
