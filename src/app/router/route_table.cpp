@@ -389,7 +389,6 @@ const QList<PendingPage>& pendingPages()
         pending("InviteAcceptScreen", "pageTitleInviteAccept", "mail"),
         pending("DeathSequenceHost", "routeTitleLegacyPreview", "auto_stories"),
         // The vault.
-        pending("DashboardScreen", "routeTitleYourVault", "dashboard"),
         pending("SecurityDeliveryScreen", "routeTitleSecurityDelivery", "shield"),
         pending("AccessRolesScreen", "routeTitleAccessRoles", "admin_panel_settings"),
         pending("BusinessRecipientsScreen", "routeTitleBusinessRecipients", "business"),
