@@ -62,7 +62,12 @@ TavButtonBase {
         property bool active: false
         property var chooseAction
         implicitHeight: 48
+        leftPadding: 16
+        rightPadding: 16
         onTriggered: chooseAction()
+        background: Rectangle {
+            color: item.highlighted || item.hovered ? TavTheme.palette.goldTint : "transparent"
+        }
         contentItem: RowLayout {
             spacing: 12
             TavIcon {
@@ -91,6 +96,15 @@ TavButtonBase {
         width: 280
         Material.background: TavTheme.palette.surfaceRaised
         Material.foreground: TavTheme.palette.text
+        topPadding: 6
+        bottomPadding: 6
+        background: Rectangle {
+            implicitWidth: 280
+            radius: 12
+            color: TavTheme.palette.surfaceRaised
+            border.width: 1
+            border.color: TavTheme.palette.borderSubtle
+        }
         enter: Transition {
             NumberAnimation { property: "opacity"; from: 0; to: 1; duration: TavTheme.duration(150) }
         }
