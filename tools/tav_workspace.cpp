@@ -19,10 +19,15 @@
 //   tav_workspace section-descriptor LANG ID
 //       A section's full label or one-line description in a language (en, fr,
 //       es, ar); an unknown id gives itself or "".
+//   tav_workspace age NOW_MS UPDATED_ISO
+//       The recent activity age of an entry updated at UPDATED_ISO (an ISO-8601
+//       time, local unless it names a zone) when the time is NOW_MS (ms since
+//       the epoch).
 //
 // Bad input (an unknown schema or subcommand, malformed JSON, a value of the
 // wrong kind) gets one line naming it and exit code 2.
 
+#include "features/vault/dashboard/dashboard_cards.h"
 #include "features/vault/dashboard/section_grid_model.h"
 #include "features/vault/dashboard/section_labels.h"
 #include "features/vault/data/entry_schemas.h"
@@ -56,7 +61,7 @@ struct UsageError {
 
 const char* const kUsage = "usage: tav_workspace form --schema SLUG [--entry JSON] [--draft TEXT] [--prefill JSON] "
                            "[--set JSON] | prefill --schema SLUG --profile JSON | completeness JSON | grid-columns WIDTH | "
-                           "section-label LANG ID | section-descriptor LANG ID";
+                           "section-label LANG ID | section-descriptor LANG ID | age NOW_MS UPDATED_ISO";
 
 std::string utf8(const QString& text) { return text.toStdString(); }
 QString text(const std::string& s) { return QString::fromStdString(s); }
@@ -288,6 +293,24 @@ Json sectionText(const QStringList& args, bool descriptor)
     return out;
 }
 
+Json entryAge(const QStringList& args)
+{
+    if (args.size() != 2)
+        throw UsageError{kUsage};
+    bool ok = false;
+    const qint64 nowMs = args.at(0).toLongLong(&ok);
+    if (!ok)
+        throw UsageError{"NOW_MS must be a whole number of milliseconds"};
+    const std::optional<LocalDateTime> updated = LocalDateTime::parseIso(args.at(1));
+    if (!updated)
+        throw UsageError{"\"" + utf8(args.at(1)) + "\" is not an ISO-8601 time"};
+    Json out = Json::object();
+    out["now"] = nowMs;
+    out["updatedAt"] = utf8(updated->toIsoString());
+    out["age"] = utf8(entryAgeText(nowMs, *updated));
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -312,6 +335,8 @@ int main(int argc, char** argv)
             out = sectionText(rest, false);
         else if (command == QStringLiteral("section-descriptor"))
             out = sectionText(rest, true);
+        else if (command == QStringLiteral("age"))
+            out = entryAge(rest);
         else
             throw UsageError{"unknown subcommand \"" + utf8(command) + "\"; " + kUsage};
         std::cout << out.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';

@@ -298,6 +298,9 @@ TEST(DashboardScreen, SwitcherMenuAndTheBusinessContext)
                                  businessVault(QStringLiteral("b0"), QStringLiteral("Old Ltd"), 0, true));
     Dashboard d(filledSections(3), {1280, 900}, {{customerSurfaceKey, doc}});
     ASSERT_TRUE(d.probe.waitFor([&] { return d.model()->filled() == 3; }));
+    d.probe.settle();
+    EXPECT_EQ(d.visible(QStringLiteral("professionalReviewCard")), nullptr);
+    EXPECT_NE(d.visible(QStringLiteral("activityRow_e-") + vaultSections().at(0).id), nullptr);
     QStringList offered;
     for (const QVariant& v : d.model()->businessVaults())
         offered.append(v.toMap().value(QStringLiteral("id")).toString());
@@ -319,6 +322,8 @@ TEST(DashboardScreen, SwitcherMenuAndTheBusinessContext)
     EXPECT_EQ(d.model()->filled(), d.t.scope->feature<DashboardScope>().pelloryHealthScore().value().filled);
     EXPECT_TRUE(d.model()->recentEntries().isEmpty());
     EXPECT_NE(d.visible(QStringLiteral("sectionCard_operations-blueprint")), nullptr);
+    EXPECT_NE(d.visible(QStringLiteral("professionalReviewCard")), nullptr);
+    EXPECT_NE(d.visible(QStringLiteral("recentActivityEmpty")), nullptr);
     d.shot(QStringLiteral("dashboard_business"));
 
     // Choosing a business vault again leaves the context as it is.

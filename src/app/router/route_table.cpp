@@ -400,7 +400,6 @@ const QList<PendingPage>& pendingPages()
         pending("ConciergeDashboardScreen", "routeTitleConciergeDashboard", "dashboard_customize"),
         pending("LegacyPreviewScreen", "routeTitleLegacyPreview", "visibility"),
         pending("EntryEditorScreen", "pageTitleEntryEditor", "edit"),
-        pending("InsightsScreen", "pageTitleInsights", "insights"),
         pending("MyIdentityScreen", "pageTitleMyIdentity", "fingerprint"),
         // Security education.
         pending("SecurityEducationScreen", "routeTitleSecurity", "lock"),

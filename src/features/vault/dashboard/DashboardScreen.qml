@@ -113,40 +113,26 @@ Item {
                     Layout.alignment: Qt.AlignTop
                     spacing: 24
 
-                    OptionalItem {
-                        objectName: "vaultHealthCardHost"
+                    VaultHealthCard {
                         Layout.fillWidth: true
-                        typeName: "VaultHealthCard"
-                        init: "locale: \"" + screen.locale + "\""
-                        bindings: ({
-                            vaultContext: () => dash.vaultContext,
-                            hasHealth: () => dash.hasHealth,
-                            percent: () => dash.healthPercent,
-                            missing: () => dash.missingSections
-                        })
+                        locale: screen.locale
+                        vaultContext: dash.vaultContext
+                        known: dash.hasHealth
+                        percent: dash.healthPercent
+                        missing: dash.missingSections
                     }
-                    OptionalItem {
-                        objectName: "legalServicesCardHost"
+                    LegalServicesCard {
                         Layout.fillWidth: true
-                        typeName: "LegalServicesCard"
-                        init: "locale: \"" + screen.locale + "\""
+                        locale: screen.locale
                     }
-                    Loader {
-                        objectName: "reviewCardHost"
+                    ProfessionalReviewCard {
                         Layout.fillWidth: true
-                        active: dash.business
-                        visible: active && item && item.visible
-                        sourceComponent: OptionalItem {
-                            typeName: "ProfessionalReviewCard"
-                            init: "locale: \"" + screen.locale + "\""
-                        }
+                        locale: screen.locale
                     }
-                    OptionalItem {
-                        objectName: "recentActivityCardHost"
+                    RecentActivityCard {
                         Layout.fillWidth: true
-                        typeName: "RecentActivityCard"
-                        init: "locale: \"" + screen.locale + "\""
-                        bindings: ({ entries: () => dash.recentEntries })
+                        locale: screen.locale
+                        entries: dash.recentEntries
                     }
                 }
             }

@@ -123,33 +123,11 @@ PremiumCard {
                     visible: welcome.complete
                     width: pill.width
                     height: 52
-                    Rectangle {
+                    StatusPill {
                         id: pill
                         anchors.verticalCenter: parent.verticalCenter
-                        width: pillRow.implicitWidth + 20
-                        height: 26
-                        radius: height / 2
-                        color: TavTheme.alpha("#34D399", 0.10)
-                        border.width: 1
-                        border.color: TavTheme.alpha("#34D399", 0.40)
-                        Row {
-                            id: pillRow
-                            anchors.centerIn: parent
-                            spacing: 6
-                            TavIcon {
-                                anchors.verticalCenter: parent.verticalCenter
-                                name: "check_circle"
-                                size: 12
-                                color: "#34D399"
-                            }
-                            Text {
-                                text: L10n.tr.dashboardIdentityComplete.toUpperCase()
-                                textFormat: Text.PlainText
-                                font.pixelSize: 11
-                                font.weight: Font.Bold
-                                color: "#34D399"
-                            }
-                        }
+                        text: L10n.tr.dashboardIdentityComplete
+                        icon: "check_circle"
                     }
                 }
                 Rectangle {
