@@ -23,6 +23,11 @@
 //       The recent activity age of an entry updated at UPDATED_ISO (an ISO-8601
 //       time, local unless it names a zone) when the time is NOW_MS (ms since
 //       the epoch).
+//   tav_workspace wheel W CONTEXT
+//       The vault wheel's geometry on a face of side W for CONTEXT (personal
+//       or business): per wedge its angle, box, hit target, dark disc, glow
+//       radius, label lift and badge square (null without a badge row), and
+//       the centre pill's left, right and top, in pixels.
 //
 // Bad input (an unknown schema or subcommand, malformed JSON, a value of the
 // wrong kind) gets one line naming it and exit code 2.
@@ -30,6 +35,7 @@
 #include "features/vault/dashboard/dashboard_cards.h"
 #include "features/vault/dashboard/section_grid_model.h"
 #include "features/vault/dashboard/section_labels.h"
+#include "features/vault/dashboard/vault_wheel.h"
 #include "features/vault/data/entry_schemas.h"
 #include "features/vault/editor/entry_form_controller.h"
 #include "features/vault/editor/profile_autofill.h"
@@ -61,7 +67,8 @@ struct UsageError {
 
 const char* const kUsage = "usage: tav_workspace form --schema SLUG [--entry JSON] [--draft TEXT] [--prefill JSON] "
                            "[--set JSON] | prefill --schema SLUG --profile JSON | completeness JSON | grid-columns WIDTH | "
-                           "section-label LANG ID | section-descriptor LANG ID | age NOW_MS UPDATED_ISO";
+                           "section-label LANG ID | section-descriptor LANG ID | age NOW_MS UPDATED_ISO | "
+                           "wheel W CONTEXT";
 
 std::string utf8(const QString& text) { return text.toStdString(); }
 QString text(const std::string& s) { return QString::fromStdString(s); }
@@ -311,6 +318,54 @@ Json entryAge(const QStringList& args)
     return out;
 }
 
+Json square(const QRectF& r)
+{
+    Json out = Json::object();
+    out["x"] = r.x();
+    out["y"] = r.y();
+    out["side"] = r.width();
+    return out;
+}
+
+Json wheelGeometry(const QStringList& args)
+{
+    if (args.size() != 2)
+        throw UsageError{kUsage};
+    bool ok = false;
+    const double side = args.at(0).toDouble(&ok);
+    if (!ok || side <= 0)
+        throw UsageError{"the side must be a number above 0"};
+    const QString name = args.at(1);
+    if (name != QStringLiteral("personal") && name != QStringLiteral("business"))
+        throw UsageError{"the context must be personal or business, not \"" + utf8(name) + "\""};
+    const VaultContext context = name == QStringLiteral("business") ? VaultContext::pelloryPro : VaultContext::personal;
+    const QList<VaultSection>& sections = wheelSections(context);
+    Json wedges = Json::array();
+    for (int i = 0; i < sections.size(); ++i) {
+        const WheelWedgeGeometry g = wheelWedgeGeometry(side, context, i, sections.at(i).id);
+        Json w = Json::object();
+        w["position"] = i;
+        w["id"] = utf8(sections.at(i).id);
+        w["angle"] = wheelAngleDeg(i);
+        w["box"] = square(g.box);
+        w["hit"] = square(g.hit);
+        w["disc"] = g.disc;
+        w["glowRadius"] = g.glowRadius;
+        w["liftFactor"] = wheelLabelLift(context, sections.at(i).id);
+        w["lift"] = g.lift;
+        w["badge"] = g.badge ? square(*g.badge) : Json(nullptr);
+        wedges.push_back(std::move(w));
+    }
+    const QRectF pill = wheelPill(side);
+    Json out = Json::object();
+    out["side"] = side;
+    out["context"] = utf8(name);
+    out["ringRadius"] = wheel::kRingRadius * side;
+    out["wedges"] = std::move(wedges);
+    out["pill"] = {{"left", pill.left()}, {"right", pill.left() + pill.width()}, {"top", pill.top()}};
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -337,6 +392,8 @@ int main(int argc, char** argv)
             out = sectionText(rest, true);
         else if (command == QStringLiteral("age"))
             out = entryAge(rest);
+        else if (command == QStringLiteral("wheel"))
+            out = wheelGeometry(rest);
         else
             throw UsageError{"unknown subcommand \"" + utf8(command) + "\"; " + kUsage};
         std::cout << out.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';

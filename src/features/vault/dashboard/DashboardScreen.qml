@@ -24,32 +24,6 @@ Item {
     readonly property bool wheel: Prefs.dashboardStyle === DashboardStyle.Wheel
     readonly property bool sideBySide: wheel && wide
 
-    // An item of a type that may not be in the module: made when it is, else
-    // nothing (no height, not shown). `init` gives its required properties as
-    // QML text; `bindings` maps property names to functions it follows.
-    component OptionalItem: Item {
-        id: optional
-        property string typeName
-        property string init
-        property var bindings: ({})
-        property Item instance: null
-        visible: instance !== null
-        implicitWidth: instance ? instance.implicitWidth : 0
-        implicitHeight: instance ? instance.implicitHeight : 0
-        Component.onCompleted: {
-            try {
-                instance = Qt.createQmlObject("import QtQuick\nimport Testavia\n" + typeName + " {\n" + init + "\n}",
-                                              optional, typeName);
-            } catch (e) {
-                instance = null;
-                return;
-            }
-            instance.width = Qt.binding(() => optional.width);
-            for (const name in bindings)
-                instance[name] = Qt.binding(bindings[name]);
-        }
-    }
-
     Flickable {
         id: flick
         objectName: "dashboardScroll"
@@ -99,8 +73,9 @@ Item {
                 Loader {
                     id: sectionOverview
                     objectName: "sectionOverview"
-                    Layout.fillWidth: !screen.sideBySide
-                    Layout.preferredWidth: screen.sideBySide ? overview.wheelWidth : -1
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: screen.sideBySide ? overview.wheelWidth : overview.width
+                    Layout.maximumWidth: screen.sideBySide ? overview.wheelWidth : Number.POSITIVE_INFINITY
                     Layout.alignment: Qt.AlignTop
                     sourceComponent: screen.wheel ? wheelOverview : gridOverview
                 }
@@ -108,8 +83,9 @@ Item {
                 ColumnLayout {
                     id: sideColumn
                     objectName: "dashboardSideColumn"
-                    Layout.fillWidth: !screen.sideBySide
-                    Layout.preferredWidth: screen.sideBySide ? overview.sideWidth : -1
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: screen.sideBySide ? overview.sideWidth : overview.width
+                    Layout.maximumWidth: screen.sideBySide ? overview.sideWidth : Number.POSITIVE_INFINITY
                     Layout.alignment: Qt.AlignTop
                     spacing: 24
 
@@ -149,11 +125,9 @@ Item {
     }
     Component {
         id: wheelOverview
-        OptionalItem {
-            objectName: "vaultWheelHost"
-            typeName: "VaultWheel"
-            init: "locale: \"" + screen.locale + "\""
-            bindings: ({ vaultContext: () => dash.vaultContext })
+        VaultWheel {
+            locale: screen.locale
+            vaultContext: dash.vaultContext
         }
     }
 }

@@ -6,6 +6,7 @@ list(APPEND APP_CPP
   features/vault/dashboard/health_ring.h features/vault/dashboard/health_ring.cpp
   features/vault/dashboard/dashboard_model.h features/vault/dashboard/dashboard_model.cpp
   features/vault/dashboard/dashboard_cards.h features/vault/dashboard/dashboard_cards.cpp
+  features/vault/dashboard/vault_wheel.h features/vault/dashboard/vault_wheel.cpp
 )
 list(APPEND APP_QML
   features/vault/dashboard/HealthRing.qml
@@ -19,4 +20,5 @@ list(APPEND APP_QML
   features/vault/dashboard/LegalServicesCard.qml
   features/vault/dashboard/RecentActivityCard.qml
   features/vault/dashboard/ProfessionalReviewCard.qml
+  features/vault/dashboard/VaultWheel.qml
 )
