@@ -16,6 +16,9 @@ PremiumCard {
     padding: wide ? 28 : 20
     goldTopEdge: true
 
+    // Gold text that reads on either background.
+    readonly property color linkColor: TavTheme.dark ? TavTheme.palette.goldPale : TavTheme.palette.goldDeep
+
     function go(path) { Router.go("/" + pageLocale + path); }
 
     component InlineRing: RowLayout {
@@ -99,7 +102,7 @@ PremiumCard {
                 textFormat: Text.PlainText
                 font.pixelSize: 12
                 font.underline: link.hovered
-                color: TavTheme.palette.goldPale
+                color: welcome.linkColor
             }
         }
     }
@@ -292,7 +295,7 @@ PremiumCard {
                             textFormat: Text.PlainText
                             font.pixelSize: 12
                             font.weight: Font.DemiBold
-                            color: TavTheme.palette.goldPale
+                            color: welcome.linkColor
                         }
                     }
                 }
@@ -344,8 +347,10 @@ PremiumCard {
                 border.color: TavTheme.alpha(TavTheme.palette.gold, 0.25)
                 TavIcon {
                     id: autofillIcon
-                    x: 12
-                    y: 12
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12
+                    anchors.top: parent.top
+                    anchors.topMargin: 12
                     name: "auto_awesome"
                     size: 16
                     color: TavTheme.palette.gold
@@ -357,7 +362,8 @@ PremiumCard {
                     anchors.leftMargin: 10
                     anchors.right: parent.right
                     anchors.rightMargin: 12
-                    y: 12
+                    anchors.top: parent.top
+                    anchors.topMargin: 12
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
                     textFormat: Text.StyledText
