@@ -361,3 +361,34 @@ TEST(DashboardScreen, FollowsANewEntryWithoutARefresh)
     EXPECT_EQ(d.ring(QStringLiteral("documentedRing")), 38);
     EXPECT_EQ(d.model()->recentEntries().size(), 3);
 }
+
+TEST(DashboardScreen, ThreeLayoutsOfTheOverviewAndTheSideColumn)
+{
+    const struct {
+        const char* style;
+        int width;
+        bool sideBySide;
+        const char* overview;
+    } cases[] = {
+        {"vault", 1280, true, "vaultWheel"},     {"vault", 900, false, "vaultWheel"},
+        {"classical", 1280, false, "sectionGrid"}, {"classical", 900, false, "sectionGrid"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.style) + " " + std::to_string(c.width));
+        Dashboard d(filledSections(2), {c.width, 900}, {{PrefKeys::dashboardStyle, QString::fromLatin1(c.style)}});
+        QQuickItem* overview = d.visible(QString::fromLatin1(c.overview));
+        QQuickItem* side = d.visible(QStringLiteral("dashboardSideColumn"));
+        ASSERT_NE(overview, nullptr);
+        ASSERT_NE(side, nullptr);
+        const QRectF o = overview->mapRectToScene(QRectF(0, 0, overview->width(), overview->height()));
+        const QRectF s = side->mapRectToScene(QRectF(0, 0, side->width(), side->height()));
+        if (c.sideBySide) {
+            EXPECT_DOUBLE_EQ(o.top(), s.top());
+            EXPECT_NEAR(s.left() - o.right(), 40, 0.5);
+            EXPECT_NEAR(o.width() / s.width(), 1.45, 0.01);
+        } else {
+            EXPECT_NEAR(s.top() - o.bottom(), 24, 0.5);
+            EXPECT_NEAR(s.width(), o.width(), 0.5);
+        }
+    }
+}
