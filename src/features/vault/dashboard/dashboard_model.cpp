@@ -74,20 +74,22 @@ void DashboardModel::componentComplete()
     } catch (const UnimplementedError&) {
         return;
     }
-    m_dashboard = &registry->get<DashboardScope>();
+    DashboardScope& dashboard = registry->get<DashboardScope>();
+    m_context = &dashboard.vaultContext();
+    m_pelloryHealth = &dashboard.pelloryHealthScore();
     m_vault = &registry->get<VaultScope>();
     m_identity = &registry->get<MyIdentityScope>().providers();
     m_onboarding = &registry->get<OnboardingScope>();
-    m_inbox = &registry->get<InboxScope>();
+    m_surface = &registry->get<InboxScope>().demoSurface();
 
-    connect(&m_dashboard->vaultContext(), &VaultContextController::changed, this, &DashboardModel::changed);
-    connect(&m_dashboard->pelloryHealthScore(), &PelloryHealthScore::changed, this, &DashboardModel::changed);
+    connect(m_context.data(), &VaultContextController::changed, this, &DashboardModel::changed);
+    connect(m_pelloryHealth.data(), &PelloryHealthScore::changed, this, &DashboardModel::changed);
     connect(&m_vault->sectionCounts(), &LiveQueryBase::changed, this, &DashboardModel::changed);
     connect(&m_vault->recentActivity(), &LiveQueryBase::changed, this, &DashboardModel::changed);
     connect(m_vault.data(), &VaultScope::healthScoreChanged, this, &DashboardModel::changed);
     connect(m_identity, &MyIdentityProviders::changed, this, &DashboardModel::changed);
     connect(m_onboarding.data(), &OnboardingScope::profileInfoChanged, this, &DashboardModel::changed);
-    connect(&m_inbox->demoSurface(), &DemoSurfaceController::businessVaultsChanged, this, &DashboardModel::changed);
+    connect(m_surface.data(), &DemoSurfaceController::businessVaultsChanged, this, &DashboardModel::changed);
     // Asking once starts following the display profile's sources.
     m_onboarding->profileInfo();
     Q_EMIT changed();
@@ -95,12 +97,12 @@ void DashboardModel::componentComplete()
 
 QString DashboardModel::vaultContext() const
 {
-    return vaultContextName(m_dashboard ? m_dashboard->vaultContext().value() : VaultContext::personal);
+    return vaultContextName(m_context ? m_context->value() : VaultContext::personal);
 }
 
 bool DashboardModel::business() const
 {
-    return m_dashboard && m_dashboard->vaultContext().value() == VaultContext::pelloryPro;
+    return m_context && m_context->value() == VaultContext::pelloryPro;
 }
 
 QVariantMap DashboardModel::counts() const
@@ -118,7 +120,7 @@ QVariantMap DashboardModel::counts() const
 std::optional<HealthScore> DashboardModel::health() const
 {
     if (business())
-        return m_dashboard->pelloryHealthScore().value();
+        return m_pelloryHealth ? std::optional<HealthScore>(m_pelloryHealth->value()) : std::nullopt;
     if (m_vault && m_vault->healthScore().hasValue())
         return m_vault->healthScore().value();
     return std::nullopt;
@@ -172,17 +174,17 @@ QVariantList DashboardModel::recentEntries() const
 QVariantList DashboardModel::businessVaults() const
 {
     QVariantList out;
-    if (!m_inbox)
+    if (!m_surface)
         return out;
-    for (const SwitcherVault& v : switcherBusinessVaults(m_inbox->demoSurface().state().businessVaults))
+    for (const SwitcherVault& v : switcherBusinessVaults(m_surface->state().businessVaults))
         out.append(QVariantMap{{QStringLiteral("id"), v.id}, {QStringLiteral("name"), v.name}});
     return out;
 }
 
 void DashboardModel::choose(const QString& choice)
 {
-    if (m_dashboard)
-        m_dashboard->vaultContext().set(choice == QLatin1String("personal") ? VaultContext::personal
+    if (m_context)
+        m_context->set(choice == QLatin1String("personal") ? VaultContext::personal
                                                                            : VaultContext::pelloryPro);
 }
 

@@ -14,9 +14,10 @@
 
 namespace tav {
 
-class DashboardScope;
-class InboxScope;
+class DemoSurfaceController;
 class MyIdentityProviders;
+class PelloryHealthScore;
+class VaultContextController;
 class OnboardingScope;
 class VaultScope;
 
@@ -113,11 +114,13 @@ private:
     std::optional<HealthScore> health() const;
     WelcomeFigures figures() const;
 
+    // Each source is watched through a guard: the scope may go before the page.
     QPointer<VaultScope> m_vault;
     QPointer<OnboardingScope> m_onboarding;
-    DashboardScope* m_dashboard = nullptr;
-    MyIdentityProviders* m_identity = nullptr;
-    InboxScope* m_inbox = nullptr;
+    QPointer<VaultContextController> m_context;
+    QPointer<PelloryHealthScore> m_pelloryHealth;
+    QPointer<MyIdentityProviders> m_identity;
+    QPointer<DemoSurfaceController> m_surface;
 };
 
 } // namespace tav
