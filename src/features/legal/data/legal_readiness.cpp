@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQmlEngine>
 
 #include <algorithm>
@@ -158,10 +159,14 @@ void LegalReadiness::follow(std::shared_ptr<VaultRepository> repository)
 {
     PreferenceStore* store = &m_store;
     ChangeStream* changes = &repository->changes();
+    QPointer<LegalReadiness> self(this);
     m_query.follow(
-        [repository, store]() -> QCoro::Task<QStringList> {
+        [repository, store, self]() -> QCoro::Task<QStringList> {
             const SectionListing listing = co_await repository->entriesForSection(key(kLegalDocumentsSection));
             const QStringList documented = documentedItems(listing.entries);
+            // The scope, and the store with it, may have gone while the vault answered.
+            if (!self)
+                co_return documented;
             co_await store->setString(key(kLegalReadinessKey), encodeLegalReadiness(documented));
             co_return documented;
         },
