@@ -3,7 +3,7 @@
 //
 //   tav_shot [--route PATH] [--lang CODE] [--theme dark|light] [--size WxH]
 //            [--focus OBJECTNAME] [--out FILE] [--prefs FILE]
-//            [--now MS] [--entries FILE] [--items FILE]
+//            [--now MS] [--entries FILE] [--items FILE] [--business]
 //
 // The route is shown as the application would show it, redirects included,
 // in the language that leads it. --lang sets the language of a route without
@@ -23,9 +23,11 @@
 // JSON list of objects with the fields of a vault entry), so the vault's
 // pages show them without the core or the services. --items writes one JSON
 // line per visible item that has an object name or a text: its name, text and
-// place in window coordinates.
+// place in window coordinates. --business starts in the business vault's
+// context in place of the personal one.
 #include "app/app_scope.h"
 #include "features/auth/auth_scope.h"
+#include "features/vault/dashboard/dashboard_scope.h"
 #include "features/vault/vault_scope.h"
 #include "l10n/locales.h"
 #include "prefs/preferences.h"
@@ -126,7 +128,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption items(QStringLiteral("items"),
                                    QStringLiteral("Write the visible named or texted items as JSON lines to this file."),
                                    QStringLiteral("file"));
-    cli.addOptions({route, lang, theme, size, out, prefs, focus, now, entries, items});
+    const QCommandLineOption business(QStringLiteral("business"), QStringLiteral("Start in the business vault's context."));
+    cli.addOptions({route, lang, theme, size, out, prefs, focus, now, entries, items, business});
     cli.process(app);
 
     // The language: the route's own, which --lang may repeat but not contradict.
@@ -216,6 +219,9 @@ int main(int argc, char* argv[])
         scope.feature<tav::AuthScope>().session().unlock(QStringLiteral("tav-shot"), QStringLiteral("tav-shot"),
                                                          std::make_shared<tav::OwnerKeyMaterial>());
     }
+
+    if (cli.isSet(business))
+        scope.feature<tav::DashboardScope>().vaultContext().set(tav::VaultContext::pelloryPro);
 
     QQmlApplicationEngine engine;
     scope.attachTo(engine);

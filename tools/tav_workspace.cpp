@@ -25,6 +25,10 @@
 //   tav_workspace relative NOW_MS TIME_TEXT LANG
 //       How long before NOW_MS the stored time was, as the vault overview says
 //       it in that language ("-" for a text that does not read).
+//   tav_workspace age NOW_MS UPDATED_ISO
+//       The recent activity age of an entry updated at UPDATED_ISO (an ISO-8601
+//       time, local unless it names a zone) when the time is NOW_MS (ms since
+//       the epoch).
 //   tav_workspace wheel W CONTEXT
 //       The vault wheel's geometry on a face of side W for CONTEXT (personal
 //       or business): per wedge its angle, box, hit target, dark disc, glow
@@ -34,6 +38,7 @@
 // Bad input (an unknown schema or subcommand, malformed JSON, a value of the
 // wrong kind) gets one line naming it and exit code 2.
 
+#include "features/vault/dashboard/dashboard_cards.h"
 #include "features/vault/dashboard/section_grid_model.h"
 #include "features/vault/dashboard/section_labels.h"
 #include "features/vault/dashboard/vault_wheel.h"
@@ -72,7 +77,7 @@ struct UsageError {
 const char* const kUsage = "usage: tav_workspace form --schema SLUG [--entry JSON] [--draft TEXT] [--prefill JSON] "
                            "[--set JSON] | prefill --schema SLUG --profile JSON | completeness JSON | grid-columns WIDTH | "
                            "section-label LANG ID | section-descriptor LANG ID | quick-add-lines (text on standard input) | "
-                           "relative NOW_MS TIME_TEXT LANG | wheel W CONTEXT";
+                           "relative NOW_MS TIME_TEXT LANG | age NOW_MS UPDATED_ISO | wheel W CONTEXT";
 
 std::string utf8(const QString& text) { return text.toStdString(); }
 QString text(const std::string& s) { return QString::fromStdString(s); }
@@ -335,6 +340,24 @@ Json relativeTime(const QStringList& args)
     return out;
 }
 
+Json entryAge(const QStringList& args)
+{
+    if (args.size() != 2)
+        throw UsageError{kUsage};
+    bool ok = false;
+    const qint64 nowMs = args.at(0).toLongLong(&ok);
+    if (!ok)
+        throw UsageError{"NOW_MS must be a whole number of milliseconds"};
+    const std::optional<LocalDateTime> updated = LocalDateTime::parseIso(args.at(1));
+    if (!updated)
+        throw UsageError{"\"" + utf8(args.at(1)) + "\" is not an ISO-8601 time"};
+    Json out = Json::object();
+    out["now"] = nowMs;
+    out["updatedAt"] = utf8(updated->toIsoString());
+    out["age"] = utf8(entryAgeText(nowMs, *updated));
+    return out;
+}
+
 Json square(const QRectF& r)
 {
     Json out = Json::object();
@@ -411,6 +434,8 @@ int main(int argc, char** argv)
             out = quickAddLinesOf(rest);
         else if (command == QStringLiteral("relative"))
             out = relativeTime(rest);
+        else if (command == QStringLiteral("age"))
+            out = entryAge(rest);
         else if (command == QStringLiteral("wheel"))
             out = wheelGeometry(rest);
         else

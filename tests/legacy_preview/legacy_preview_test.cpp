@@ -154,9 +154,18 @@ TEST_F(LegacyPreviewTest, FollowsEntriesMadeChangedAndDeletedWhileOpen)
     EXPECT_TRUE(waitFor([](const Shown& s) { return s.empty && s.titles.isEmpty(); }));
 }
 
+// Each forced answer serves one request, and other parts of the signed-in
+// application list entries too, so enough failures are queued for the page's
+// own listings to meet one; the test resets the rest.
+void failListings(const tav::test::ServicesControl& control)
+{
+    for (int i = 0; i < 24; ++i)
+        control.force(Forced(QStringLiteral("GET"), kAssets, 500, QStringLiteral("disk on fire")));
+}
+
 TEST_F(LegacyPreviewTest, AFailedLoadShowsTheErrorAndTheNextChangeLoadsAgain)
 {
-    control->force(Forced(QStringLiteral("GET"), kAssets, 500, QStringLiteral("disk on fire")));
+    failListings(*control);
     open();
     ASSERT_TRUE(probe->waitFor([&] { return probe->shows(QStringLiteral("legacyPreviewError")); }, 8000));
     EXPECT_EQ(probe->text(QStringLiteral("legacyPreviewError")),
@@ -168,7 +177,7 @@ TEST_F(LegacyPreviewTest, AFailedLoadShowsTheErrorAndTheNextChangeLoadsAgain)
 
 TEST_F(LegacyPreviewTest, AFailedLoadIsLoadedAgainWhenThePageOpensAgain)
 {
-    control->force(Forced(QStringLiteral("GET"), kAssets, 500, QStringLiteral("disk on fire")));
+    failListings(*control);
     open();
     ASSERT_TRUE(probe->waitFor([&] { return probe->shows(QStringLiteral("legacyPreviewError")); }, 8000));
     control->reset();

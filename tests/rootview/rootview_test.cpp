@@ -87,10 +87,8 @@ TEST(RootView, APathInAnotherLanguageShowsItWithoutStoringIt)
     view.go(QStringLiteral("/fr/vault"));
     EXPECT_EQ(view.t.scope->l10n().locale(), QStringLiteral("fr"));
     EXPECT_EQ(view.text(QStringLiteral("shellTitle")), QStringLiteral("Votre coffre"));
-    EXPECT_EQ(view.text(QStringLiteral("placeholderTitle")), QStringLiteral("Votre coffre"));
-    EXPECT_EQ(view.text(QStringLiteral("placeholderComingSoon")), QStringLiteral("Bientôt disponible"));
-    EXPECT_NE(view.probe.byText(QStringLiteral("Cette page n'est pas encore disponible.")), nullptr);
-    EXPECT_EQ(view.visible(QStringLiteral("pendingPageName")), nullptr);
+    EXPECT_EQ(view.text(QStringLiteral("welcomeGreeting")), QStringLiteral("Bonjour"));
+    EXPECT_EQ(view.text(QStringLiteral("vaultContextName")), QStringLiteral("Coffre personnel"));
 
     EXPECT_EQ(view.t.scope->localeController().value(), QStringLiteral("en"));
     EXPECT_EQ(view.t.scope->preferences().getString(PrefKeys::locale), QStringLiteral("en"));

@@ -47,7 +47,7 @@ TEST(VaultGate, EachVaultPageShowsTheLockedViewWhileLocked)
 
     // The insights page stands outside the gate.
     t.scope->router().go(QStringLiteral("/en/insights"));
-    EXPECT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("pendingPage")); }));
+    EXPECT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("insightsScreen")); }));
     EXPECT_FALSE(probe.shows(QStringLiteral("vaultLockedView")));
 }
 
@@ -100,9 +100,9 @@ TEST(VaultGate, UnlockingShowsThePageInPlaceAndLockingAgainDropsIt)
 
     VaultSessionController& session = t.scope->feature<AuthScope>().session();
     unlock(session);
-    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("pendingPage")); }));
+    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("dashboardScreen")); }));
     EXPECT_FALSE(probe.shows(QStringLiteral("vaultLockedView")));
-    QPointer<QQuickItem> page = probe.byName(QStringLiteral("pendingPage"));
+    QPointer<QQuickItem> page = probe.byName(QStringLiteral("dashboardScreen"));
 
     session.lock();
     EXPECT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("vaultLockedView")); }));
@@ -110,7 +110,7 @@ TEST(VaultGate, UnlockingShowsThePageInPlaceAndLockingAgainDropsIt)
 
     session.signOut();
     unlock(session);
-    EXPECT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("pendingPage")); }));
+    EXPECT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("dashboardScreen")); }));
     EXPECT_EQ(navigations.count(), 0);
     EXPECT_EQ(router.location(), QStringLiteral("/en/vault"));
 }

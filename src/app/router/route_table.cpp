@@ -388,7 +388,6 @@ const QList<PendingPage>& pendingPages()
         pending("ReviewerPortalScreen", "pageTitleReviewerPortal", "rate_review"),
         pending("DeathSequenceHost", "routeTitleLegacyPreview", "auto_stories"),
         // The vault.
-        pending("DashboardScreen", "routeTitleYourVault", "dashboard"),
         pending("SecurityDeliveryScreen", "routeTitleSecurityDelivery", "shield"),
         pending("AccessRolesScreen", "routeTitleAccessRoles", "admin_panel_settings"),
         pending("BusinessRecipientsScreen", "routeTitleBusinessRecipients", "business"),
@@ -396,7 +395,6 @@ const QList<PendingPage>& pendingPages()
         pending("VaultConciergeSectionScreen", "routeTitleVaultConcierge", "support_agent"),
         pending("ConciergeApplyFlowScreen", "routeTitleConciergeApply", "how_to_reg"),
         pending("ConciergeDashboardScreen", "routeTitleConciergeDashboard", "dashboard_customize"),
-        pending("InsightsScreen", "pageTitleInsights", "insights"),
         // Security education.
         pending("SecurityEducationScreen", "routeTitleSecurity", "lock"),
         pending("SecurityChapterScreen", "routeTitleSecurityChapter", "menu_book"),

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "core/live_query.h"
+#include "features/vault/data/models.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <utility>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace tav {
+
+class PreferenceStore;
+class ScopeRegistry;
+class VaultRepository;
+class VaultScope;
+
+enum class ReadinessCategory { testamentary, legalAuthority, healthcare, financial, digital, business };
+enum class ReadinessImportance { critical, important, recommended };
+
+// One key document the vault should record.
+struct ReadinessItem {
+    QString id;
+    ReadinessCategory category;
+    ReadinessImportance importance;
+    QString editorSchema;
+    // The first is the type the editor opens with.
+    QStringList acceptedTypes;
+
+    // An entry of the legal and financial section, of this item's editor
+    // schema, whose "documentType" is one of the accepted types (exact text).
+    bool isSatisfiedBy(const VaultEntry& entry) const;
+};
+
+// The eight readiness items, in the order of every list and of the stored object.
+const QList<ReadinessItem>& readinessItems();
+
+inline constexpr const char* kLegalReadinessKey = "testavia.legal-readiness";
+inline constexpr const char* kLegalDocumentsSection = "legal-financial-documents";
+
+// The set of documented item ids and what follows from it.
+class LegalReadinessState {
+public:
+    LegalReadinessState() = default;
+    explicit LegalReadinessState(QStringList documented) : m_documented(std::move(documented)) {}
+
+    const QStringList& documented() const { return m_documented; }
+    // Table items in the set; ids outside the table do not count.
+    int done() const;
+    // done / 8 × 100, halves rounded up.
+    int score() const;
+    QList<ReadinessItem> missing() const;
+    int criticalMissing() const;
+    // Categories in the order they first appear in the table, items in table order.
+    QList<std::pair<ReadinessCategory, QList<ReadinessItem>>> grouped() const;
+
+    friend bool operator==(const LegalReadinessState&, const LegalReadinessState&) = default;
+
+private:
+    QStringList m_documented;
+};
+
+// The ids of the items the entries document, in table order.
+QStringList documentedItems(const QList<VaultEntry>& entries);
+// The stored text: {"will":true,...} in table order, {} when empty.
+QString encodeLegalReadiness(const QStringList& documented);
+// The ids in table order whose value is the boolean true; anything that is not
+// a JSON object reads as nothing documented.
+QStringList decodeLegalReadiness(const QString& text);
+
+// The documented set of the current repository: queried at once, again after
+// every change of it, strictly in order, and from the start with every new
+// repository. Each query stores its set before it is taken. While no query
+// has answered, or after one failed (a locked vault), the last set stands:
+// the live one, or the one stored by a previous run.
+class LegalReadiness : public QObject {
+    Q_OBJECT
+public:
+    LegalReadiness(PreferenceStore& store, QObject* parent = nullptr);
+
+    // Follows this repository from a new first query.
+    void follow(std::shared_ptr<VaultRepository> repository);
+    const LegalReadinessState& state() const { return m_state; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    PreferenceStore& m_store;
+    LiveQuery<QStringList> m_query;
+    LegalReadinessState m_state;
+};
+
+// The legal subsystem's objects: the readiness, following the vault scope's repository.
+class LegalScope {
+public:
+    explicit LegalScope(ScopeRegistry& scope);
+    LegalReadiness& readiness() { return m_readiness; }
+
+private:
+    LegalReadiness m_readiness;
+};
+
+// The readiness for QML.
+class LegalReadinessQml : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(LegalReadiness)
+    QML_SINGLETON
+    Q_PROPERTY(int missingCount READ missingCount NOTIFY changed)
+    Q_PROPERTY(int score READ score NOTIFY changed)
+    Q_PROPERTY(int done READ done NOTIFY changed)
+    Q_PROPERTY(int criticalMissing READ criticalMissing NOTIFY changed)
+public:
+    LegalReadinessQml(LegalReadiness& readiness, QObject* parent = nullptr);
+    static LegalReadinessQml* create(QQmlEngine* engine, QJSEngine*);
+
+    int missingCount() const { return int(m_readiness.state().missing().size()); }
+    int score() const { return m_readiness.state().score(); }
+    int done() const { return m_readiness.state().done(); }
+    int criticalMissing() const { return m_readiness.state().criticalMissing(); }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    LegalReadiness& m_readiness;
+};
+
+} // namespace tav

@@ -1,0 +1,133 @@
+import QtQuick
+import QtQuick.Layouts
+import Testavia
+
+// The owner's landing page: the vault switch, the welcome card, then the
+// section overview (the wheel or the classic grid, as the owner chose) with
+// the side column of cards. Everything follows the vault's live values; the
+// page has no refresh of its own.
+Item {
+    id: screen
+    required property string locale
+
+    objectName: "dashboardScreen"
+    LayoutMirroring.enabled: L10n.rtl
+    LayoutMirroring.childrenInherit: true
+
+    DashboardModel {
+        id: dash
+    }
+
+    readonly property alias model: dash
+    readonly property var layout: dash.layoutFor(Window.width, width)
+    readonly property bool wide: layout.wide
+    readonly property bool wheel: Prefs.dashboardStyle === DashboardStyle.Wheel
+    readonly property bool sideBySide: wheel && wide
+
+    Flickable {
+        id: flick
+        objectName: "dashboardScroll"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 2 * screen.layout.verticalMargin
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        TavFocusScroll.enabled: true
+
+        ColumnLayout {
+            id: column
+            objectName: "dashboardColumn"
+            x: screen.layout.sideMargin
+            y: screen.layout.verticalMargin
+            width: Math.max(0, flick.width - 2 * screen.layout.sideMargin)
+            spacing: 0
+
+            VaultContextSwitcher {
+                pageLocale: screen.locale
+                model: dash
+                Layout.alignment: screen.wide ? Qt.AlignRight : Qt.AlignHCenter
+            }
+
+            WelcomeIdentityCard {
+                Layout.topMargin: screen.wide ? 16 : 12
+                Layout.fillWidth: true
+                pageLocale: screen.locale
+                model: dash
+                wide: screen.wide
+            }
+
+            GridLayout {
+                id: overview
+                objectName: "dashboardOverview"
+                Layout.topMargin: 40
+                Layout.fillWidth: true
+                columns: screen.sideBySide ? 2 : 1
+                columnSpacing: 40
+                rowSpacing: 24
+                // The wheel takes 145 parts of the row and the side column 100.
+                readonly property real wheelWidth: (width - columnSpacing) * 145 / 245
+                readonly property real sideWidth: (width - columnSpacing) * 100 / 245
+
+                // Each layout builds its overview anew, so a change of context
+                // or of layout starts from a fresh search.
+                Loader {
+                    id: sectionOverview
+                    objectName: "sectionOverview"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: screen.sideBySide ? overview.wheelWidth : overview.width
+                    Layout.maximumWidth: screen.sideBySide ? overview.wheelWidth : Number.POSITIVE_INFINITY
+                    Layout.alignment: Qt.AlignTop
+                    sourceComponent: screen.wheel ? wheelOverview : gridOverview
+                }
+
+                ColumnLayout {
+                    id: sideColumn
+                    objectName: "dashboardSideColumn"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: screen.sideBySide ? overview.sideWidth : overview.width
+                    Layout.maximumWidth: screen.sideBySide ? overview.sideWidth : Number.POSITIVE_INFINITY
+                    Layout.alignment: Qt.AlignTop
+                    spacing: 24
+
+                    VaultHealthCard {
+                        Layout.fillWidth: true
+                        locale: screen.locale
+                        vaultContext: dash.vaultContext
+                        known: dash.hasHealth
+                        percent: dash.healthPercent
+                        missing: dash.missingSections
+                    }
+                    LegalServicesCard {
+                        Layout.fillWidth: true
+                        locale: screen.locale
+                    }
+                    ProfessionalReviewCard {
+                        Layout.fillWidth: true
+                        locale: screen.locale
+                    }
+                    RecentActivityCard {
+                        Layout.fillWidth: true
+                        locale: screen.locale
+                        entries: dash.recentEntries
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: gridOverview
+        SectionGrid {
+            locale: screen.locale
+            vaultContext: dash.vaultContext
+            counts: dash.counts
+        }
+    }
+    Component {
+        id: wheelOverview
+        VaultWheel {
+            locale: screen.locale
+            vaultContext: dash.vaultContext
+        }
+    }
+}

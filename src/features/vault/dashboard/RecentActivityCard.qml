@@ -1,0 +1,145 @@
+import QtQuick
+import QtQuick.Layouts
+import Testavia
+
+// The entries changed last, newest first, each opening its editor.
+Item {
+    id: card
+    required property string locale
+    // Rows of id, sectionId, schemaSlug, title and updatedAt (ISO); empty in the business vault.
+    property var entries: []
+
+    objectName: "recentActivityCard"
+    implicitWidth: pane.implicitWidth
+    implicitHeight: pane.implicitHeight
+
+    component ActivityRow: TavButtonBase {
+        id: row
+        required property var entry
+        required property int index
+        readonly property string sectionLabel: SectionTexts.fullLabel(card.locale, entry.sectionId)
+
+        objectName: "activityRow_" + entry.id
+        Layout.fillWidth: true
+        implicitHeight: rowContent.implicitHeight + 24
+        focusRadius: 12
+        text: entry.title
+        onClicked: Router.go(DashboardCards.entryRoute(card.locale, entry))
+
+        contentItem: Item {
+            RowLayout {
+                id: rowContent
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 12
+                Rectangle {
+                    implicitWidth: 36
+                    implicitHeight: 36
+                    radius: 10
+                    color: TavTheme.palette.goldTint
+                    TavIcon {
+                        objectName: "activityIcon"
+                        anchors.centerIn: parent
+                        name: DashboardCards.sectionIcon(row.entry.sectionId)
+                        size: 16
+                        color: TavTheme.palette.gold
+                    }
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
+                    Text {
+                        objectName: "activityTitle"
+                        Layout.fillWidth: true
+                        text: row.entry.title
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
+                        color: TavTheme.palette.text
+                        font.pixelSize: 14
+                        font.weight: Font.Medium
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                    Text {
+                        objectName: "activitySubtitle"
+                        Layout.fillWidth: true
+                        text: L10n.tr.dashboardActivityIn + row.sectionLabel + " · " + DashboardCards.age(row.entry.updatedAt)
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
+                        color: TavTheme.palette.textSecondary
+                        font.pixelSize: 12
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                }
+            }
+        }
+    }
+
+    PremiumCard {
+        id: pane
+        width: card.width
+
+        padding: 24
+
+        ColumnLayout {
+            spacing: 0
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                Text {
+                    objectName: "recentActivityTitle"
+                    Layout.fillWidth: true
+                    text: L10n.tr.dashboardRecentActivity
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
+                    color: TavTheme.palette.text
+                    font.pixelSize: 16
+                    font.weight: Font.DemiBold
+                    elide: Text.ElideRight
+                }
+                TavTextButton {
+                    objectName: "recentActivityViewAll"
+                    label: L10n.tr.dashboardViewAll
+                    onClicked: Router.go("/" + card.locale + "/history")
+                }
+            }
+            Item { implicitHeight: 8 }
+            Text {
+                objectName: "recentActivityEmpty"
+                visible: card.entries.length === 0
+                Layout.fillWidth: true
+                Layout.topMargin: 24
+                Layout.bottomMargin: 24
+                text: L10n.tr.dashboardActivityEmpty
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.WordWrap
+                color: TavTheme.palette.textSecondary
+                font.pixelSize: 13
+            }
+            Repeater {
+                model: card.entries
+                delegate: ColumnLayout {
+                    id: slot
+                    required property var modelData
+                    required property int index
+                    Layout.fillWidth: true
+                    spacing: 0
+                    Rectangle {
+                        visible: slot.index > 0
+                        Layout.fillWidth: true
+                        implicitHeight: 1
+                        color: TavTheme.palette.border
+                    }
+                    ActivityRow {
+                        entry: slot.modelData
+                        index: slot.index
+                    }
+                }
+            }
+        }
+
+    }
+}

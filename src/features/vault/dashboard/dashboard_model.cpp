@@ -1,0 +1,199 @@
+#include "features/vault/dashboard/dashboard_model.h"
+
+#include "core/scope_registry.h"
+#include "core/tav_exception.h"
+#include "features/inbox/data/demo_surface_controller.h"
+#include "features/inbox/inbox_scope.h"
+#include "features/onboarding/onboarding_scope.h"
+#include "features/vault/dashboard/dashboard_scope.h"
+#include "features/vault/my_identity/my_identity_providers.h"
+#include "features/vault/vault_scope.h"
+
+#include <QQmlEngine>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tav {
+
+namespace {
+
+constexpr qreal kWideFrom = 1024;
+constexpr qreal kContentCap = 1080;
+
+} // namespace
+
+DashboardLayout dashboardLayout(qreal windowWidth, qreal availableWidth)
+{
+    DashboardLayout layout;
+    layout.wide = windowWidth >= kWideFrom;
+    layout.sideMargin = (layout.wide ? 40 : 20) + std::max<qreal>(0, availableWidth - kContentCap) / 2;
+    layout.verticalMargin = layout.wide ? 32 : 24;
+    return layout;
+}
+
+WelcomeFigures welcomeFigures(const std::optional<HealthScore>& health, double identityRatio)
+{
+    WelcomeFigures f;
+    if (health) {
+        f.total = health->total;
+        f.filled = health->filled;
+        f.vaultPercent = health->percent;
+    }
+    f.remaining = std::clamp(f.total - f.filled, 0, std::max(f.total, 0));
+    // std::lround rounds halves away from zero: 0.995 shows as 100.
+    f.identityPercent = int(std::lround(identityRatio * 100.0));
+    f.identityComplete = identityRatio >= 1.0;
+    return f;
+}
+
+QList<SwitcherVault> switcherBusinessVaults(const DemoList<DemoBusinessVault>& vaults)
+{
+    QList<const DemoBusinessVault*> live;
+    for (const auto& record : vaults)
+        if (!record->archived)
+            live.append(&record.value());
+    std::stable_sort(live.begin(), live.end(),
+                     [](const DemoBusinessVault* a, const DemoBusinessVault* b) { return a->orderIndex < b->orderIndex; });
+    QList<SwitcherVault> out;
+    for (const DemoBusinessVault* v : live)
+        out.append({v->id, v->businessName});
+    return out;
+}
+
+DashboardModel::DashboardModel(QObject* parent) : QObject(parent) {}
+
+void DashboardModel::componentComplete()
+{
+    QQmlEngine* engine = qmlEngine(this);
+    if (!engine)
+        return;
+    ScopeRegistry* registry = nullptr;
+    try {
+        registry = &ScopeRegistry::fromEngine(engine);
+    } catch (const UnimplementedError&) {
+        return;
+    }
+    DashboardScope& dashboard = registry->get<DashboardScope>();
+    m_context = &dashboard.vaultContext();
+    m_pelloryHealth = &dashboard.pelloryHealthScore();
+    m_vault = &registry->get<VaultScope>();
+    m_identity = &registry->get<MyIdentityScope>().providers();
+    m_onboarding = &registry->get<OnboardingScope>();
+    m_surface = &registry->get<InboxScope>().demoSurface();
+
+    connect(m_context.data(), &VaultContextController::changed, this, &DashboardModel::changed);
+    connect(m_pelloryHealth.data(), &PelloryHealthScore::changed, this, &DashboardModel::changed);
+    connect(&m_vault->sectionCounts(), &LiveQueryBase::changed, this, &DashboardModel::changed);
+    connect(&m_vault->recentActivity(), &LiveQueryBase::changed, this, &DashboardModel::changed);
+    connect(m_vault.data(), &VaultScope::healthScoreChanged, this, &DashboardModel::changed);
+    connect(m_identity, &MyIdentityProviders::changed, this, &DashboardModel::changed);
+    connect(m_onboarding.data(), &OnboardingScope::profileInfoChanged, this, &DashboardModel::changed);
+    connect(m_surface.data(), &DemoSurfaceController::businessVaultsChanged, this, &DashboardModel::changed);
+    // Asking once starts following the display profile's sources.
+    m_onboarding->profileInfo();
+    Q_EMIT changed();
+}
+
+QString DashboardModel::vaultContext() const
+{
+    return vaultContextName(m_context ? m_context->value() : VaultContext::personal);
+}
+
+bool DashboardModel::business() const
+{
+    return m_context && m_context->value() == VaultContext::pelloryPro;
+}
+
+QVariantMap DashboardModel::counts() const
+{
+    QVariantMap out;
+    if (!m_vault)
+        return out;
+    const auto& value = m_vault->sectionCounts().value();
+    if (value.hasValue())
+        for (auto it = value.value().cbegin(); it != value.value().cend(); ++it)
+            out.insert(it.key(), it.value());
+    return out;
+}
+
+std::optional<HealthScore> DashboardModel::health() const
+{
+    if (business())
+        return m_pelloryHealth ? std::optional<HealthScore>(m_pelloryHealth->value()) : std::nullopt;
+    if (m_vault && m_vault->healthScore().hasValue())
+        return m_vault->healthScore().value();
+    return std::nullopt;
+}
+
+QStringList DashboardModel::missingSections() const
+{
+    QStringList out;
+    if (const auto h = health())
+        for (const VaultSection& s : h->missing)
+            out.append(s.id);
+    return out;
+}
+
+double DashboardModel::identityRatio() const
+{
+    if (m_identity && m_identity->progress().hasValue())
+        return m_identity->progress().value().ratio;
+    return 0;
+}
+
+WelcomeFigures DashboardModel::figures() const { return welcomeFigures(health(), identityRatio()); }
+
+QString DashboardModel::displayName() const
+{
+    if (!m_onboarding)
+        return {};
+    const auto& info = m_onboarding->profileInfo();
+    if (info.hasValue() && info.value() && info.value()->displayName)
+        return info.value()->displayName->trimmed();
+    return {};
+}
+
+QVariantList DashboardModel::recentEntries() const
+{
+    QVariantList out;
+    if (!m_vault || business())
+        return out;
+    const auto& value = m_vault->recentActivity().value();
+    if (!value.hasValue())
+        return out;
+    for (const VaultEntry& e : value.value())
+        out.append(QVariantMap{{QStringLiteral("id"), e.id},
+                               {QStringLiteral("sectionId"), e.sectionId},
+                               {QStringLiteral("schemaSlug"), e.schemaSlug},
+                               {QStringLiteral("title"), e.title},
+                               {QStringLiteral("updatedAt"), e.updatedAt.toIsoString()}});
+    return out;
+}
+
+QVariantList DashboardModel::businessVaults() const
+{
+    QVariantList out;
+    if (!m_surface)
+        return out;
+    for (const SwitcherVault& v : switcherBusinessVaults(m_surface->state().businessVaults))
+        out.append(QVariantMap{{QStringLiteral("id"), v.id}, {QStringLiteral("name"), v.name}});
+    return out;
+}
+
+void DashboardModel::choose(const QString& choice)
+{
+    if (m_context)
+        m_context->set(choice == QLatin1String("personal") ? VaultContext::personal
+                                                                           : VaultContext::pelloryPro);
+}
+
+QVariantMap DashboardModel::layoutFor(qreal windowWidth, qreal availableWidth) const
+{
+    const DashboardLayout l = dashboardLayout(windowWidth, availableWidth);
+    return {{QStringLiteral("wide"), l.wide},
+            {QStringLiteral("sideMargin"), l.sideMargin},
+            {QStringLiteral("verticalMargin"), l.verticalMargin}};
+}
+
+} // namespace tav

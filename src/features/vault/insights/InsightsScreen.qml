@@ -1,0 +1,208 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Testavia
+
+// Coverage per section of the personal vault. The cards read no data yet:
+// each shows 0% and an empty track.
+Item {
+    id: screen
+    objectName: "insightsScreen"
+    property string locale: "en"
+    readonly property real sideMargin: InsightsLayout.sideMargin(width)
+    readonly property real bodyWidth: Math.max(0, width - 2 * (sideMargin + 24))
+    readonly property int columns: InsightsLayout.columns(bodyWidth)
+    readonly property real cardWidth: InsightsLayout.cardWidth(bodyWidth)
+
+    function goBack() {
+        if (!Router.back())
+            Router.go("/" + screen.locale + "/vault");
+    }
+
+    LayoutMirroring.enabled: L10n.rtl
+    LayoutMirroring.childrenInherit: true
+
+    component MetricCard: Rectangle {
+        id: metric
+        property string label
+        implicitHeight: metricColumn.implicitHeight + 32
+        radius: 16
+        color: TavTheme.palette.card
+        border.width: 1
+        border.color: TavTheme.palette.border
+        ColumnLayout {
+            id: metricColumn
+            anchors.fill: parent
+            anchors.margins: 16
+            spacing: 10
+            RowLayout {
+                Layout.fillWidth: true
+                Text {
+                    objectName: "metricLabel"
+                    Layout.fillWidth: true
+                    text: metric.label
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
+                    color: TavTheme.palette.text
+                    font.pixelSize: 14
+                    font.weight: Font.DemiBold
+                    elide: Text.ElideRight
+                }
+                Text {
+                    objectName: "metricValue"
+                    text: "0%"
+                    textFormat: Text.PlainText
+                    color: TavTheme.palette.gold
+                    font.pixelSize: 14
+                    font.weight: Font.DemiBold
+                }
+            }
+            Rectangle {
+                objectName: "metricTrack"
+                Layout.fillWidth: true
+                implicitHeight: 6
+                radius: 3
+                color: TavTheme.palette.border
+                Rectangle {
+                    objectName: "metricFill"
+                    height: parent.height
+                    width: parent.width * 0
+                    radius: 3
+                    color: TavTheme.palette.gold
+                }
+            }
+        }
+    }
+
+    Flickable {
+        id: flick
+        objectName: "insightsScroll"
+        anchors.fill: parent
+        anchors.topMargin: header.height
+        clip: true
+        contentWidth: width
+        // Always a little taller than the view, so the page scrolls even when short.
+        contentHeight: Math.max(body.implicitHeight + 64, height + 1)
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        TavFocusScroll.enabled: true
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: body
+            objectName: "insightsBody"
+            x: screen.sideMargin + 24
+            y: 32
+            width: screen.bodyWidth
+            spacing: 16
+            LayoutMirroring.enabled: L10n.rtl
+            LayoutMirroring.childrenInherit: true
+
+            RowLayout {
+                spacing: 16
+                Rectangle {
+                    implicitWidth: 48
+                    implicitHeight: 48
+                    radius: 14
+                    color: TavTheme.palette.goldTint
+                    TavIcon { anchors.centerIn: parent; name: "bar_chart"; size: 24; color: TavTheme.palette.gold }
+                }
+                Text {
+                    objectName: "insightsHeading"
+                    Layout.fillWidth: true
+                    text: L10n.tr.insightsHeading
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
+                    color: TavTheme.palette.text
+                    font.family: TavTheme.serifFamily
+                    font.pixelSize: 24
+                    font.weight: Font.DemiBold
+                    wrapMode: Text.WordWrap
+                }
+            }
+            Text {
+                Layout.fillWidth: true
+                text: L10n.tr.insightsIntro
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                color: TavTheme.palette.textSecondary
+                font.pixelSize: 14
+                wrapMode: Text.WordWrap
+            }
+            Flow {
+                objectName: "insightsCards"
+                Layout.fillWidth: true
+                spacing: 12
+                Repeater {
+                    model: InsightsLayout.metricKeys
+                    delegate: MetricCard {
+                        required property string modelData
+                        required property int index
+                        objectName: "metricCard_" + index
+                        width: screen.cardWidth
+                        label: L10n.tr[modelData]
+                    }
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        id: header
+        objectName: "insightsHeader"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: 64
+        color: TavTheme.palette.background
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 1
+            color: TavTheme.palette.border
+        }
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: screen.sideMargin + 24
+            anchors.rightMargin: screen.sideMargin + 24
+            spacing: 12
+            TavButtonBase {
+                id: back
+                objectName: "insightsBack"
+                implicitWidth: 40
+                implicitHeight: 40
+                text: L10n.tr.insightsBack
+                onClicked: screen.goBack()
+                background: Rectangle {
+                    radius: 20
+                    color: back.hovered ? TavTheme.palette.goldTint : "transparent"
+                    border.width: 1
+                    border.color: TavTheme.palette.border
+                }
+                contentItem: Item {
+                    TavIcon {
+                        objectName: "insightsBackArrow"
+                        // The mirrored layout does not turn glyphs: pick the arrow by the page's language.
+                        property bool pointsRight: InsightsLayout.isRtl(screen.locale)
+                        anchors.centerIn: parent
+                        name: pointsRight ? "arrow_forward" : "arrow_back"
+                        size: 20
+                        color: TavTheme.palette.text
+                    }
+                }
+            }
+            Text {
+                objectName: "insightsTitle"
+                Layout.fillWidth: true
+                text: L10n.tr.pageTitleInsights
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                color: TavTheme.palette.text
+                font.pixelSize: 20
+                font.bold: true
+                maximumLineCount: 1
+                elide: Text.ElideRight
+            }
+        }
+    }
+}

@@ -1,0 +1,394 @@
+// The vault dashboard in the root view over a vault in memory: its layout
+// figures, the welcome card for each number of filled sections, the greeting,
+// the identity zone, the context switcher's menu and the business context,
+// and the defaults while the counts fail. Pictures go to build/shots/dashboard/.
+#include "app/router/router.h"
+#include "features/auth/auth_scope.h"
+#include "features/vault/data/crypto/owner_key_material.h"
+#include "features/inbox/inbox_scope.h"
+#include "features/inbox/data/demo_surface_controller.h"
+#include "features/vault/dashboard/dashboard_model.h"
+#include "features/vault/dashboard/dashboard_scope.h"
+#include "features/vault/data/vault_repository.h"
+#include "features/vault/my_identity/my_identity.h"
+#include "features/vault/vault_scope.h"
+#include "prefs/preferences.h"
+#include "support/memory_vault_repository.h"
+#include "support/quick_probe.h"
+#include "support/test_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+using namespace tav;
+using tav::test::QuickProbe;
+using tav::test::TestScope;
+using tav::test::visibleByName;
+
+namespace {
+
+// Answers from a vault in memory; its counts fail while told to.
+class CountingRepository final : public VaultRepository {
+public:
+    std::shared_ptr<MemoryVaultRepository> inner;
+    bool failCounts = false;
+
+    QCoro::Task<SectionListing> entriesForSection(QString id) override { return inner->entriesForSection(id); }
+    QCoro::Task<std::optional<VaultEntry>> entryById(QString id) override { return inner->entryById(id); }
+    QCoro::Task<VaultEntry> create(NewVaultEntry entry) override
+    {
+        VaultEntry made = co_await inner->create(std::move(entry));
+        m_changes.send();
+        co_return made;
+    }
+    QCoro::Task<VaultEntry> update(QString id, QList<AttachmentRef> a, EntryData d, QString t) override
+    {
+        return inner->update(id, a, d, t);
+    }
+    QCoro::Task<void> remove(QString id) override { return inner->remove(id); }
+    QCoro::Task<QHash<QString, int>> sectionCounts() override
+    {
+        if (failCounts)
+            throw StateError(QStringLiteral("counts refused"));
+        co_return co_await inner->sectionCounts();
+    }
+    QCoro::Task<QList<VaultEntry>> recentActivity() override { return inner->recentActivity(); }
+};
+
+VaultEntry entry(const QString& id, const QString& sectionId, EntryData data = {})
+{
+    VaultEntry e;
+    e.id = id;
+    e.sectionId = sectionId;
+    e.schemaSlug = sectionId == SectionIds::myIdentity ? kMyIdentitySlug : QStringLiteral("edit-property");
+    e.title = id;
+    e.data = std::move(data);
+    e.createdAt = e.updatedAt = LocalDateTime::of(2026, 1, 1, 12);
+    return e;
+}
+
+// One entry in each of the first `filled` catalogue sections (the identity
+// section is left out so that it does not move the identity ring).
+QList<VaultEntry> filledSections(int filled)
+{
+    QList<VaultEntry> out;
+    for (const VaultSection& s : vaultSections()) {
+        if (out.size() == filled)
+            break;
+        out.append(entry(QStringLiteral("e-") + s.id, s.id));
+    }
+    return out;
+}
+
+QString businessVault(const QString& id, const QString& name, int order, bool archived)
+{
+    return QStringLiteral(R"({"id":"%1","user_id":"demo-user","business_name":"%2","created_at":"2026-01-01T00:00:00.000Z",)"
+                          R"("archived":%3,"order_index":%4})")
+        .arg(id, name, archived ? QStringLiteral("true") : QStringLiteral("false"))
+        .arg(order);
+}
+
+// The root view at /en/vault over a vault in memory, animations off.
+struct Dashboard {
+    explicit Dashboard(QList<VaultEntry> entries = {}, QSize size = {1280, 900},
+                       QHash<QString, PreferenceStore::Value> prefs = {}, bool failCounts = false)
+        : t(withDefaults(std::move(prefs)), [](AppScopeOptions& o) { o.reduceMotion = true; }), probe(*t.scope, size)
+    {
+        repository->inner = std::make_shared<MemoryVaultRepository>(entries, t.clock);
+        repository->failCounts = failCounts;
+        t.scope->registry().provide<VaultRepositorySeam>([this]() -> VaultRepositorySeam& { return seam; });
+        t.scope->feature<AuthScope>().session().unlock(QStringLiteral("owner"), QStringLiteral("token"),
+                                                       std::make_shared<OwnerKeyMaterial>());
+        t.scope->router().setDeveloperPages(false);
+        probe.window()->setProperty("reducedMotion", true);
+        t.scope->router().go(QStringLiteral("/en/vault"));
+        probe.waitFor([this] { return model() != nullptr; });
+        probe.settle(100);
+    }
+    static QHash<QString, PreferenceStore::Value> withDefaults(QHash<QString, PreferenceStore::Value> values)
+    {
+        values.insert(PrefKeys::locale, QStringLiteral("en"));
+        if (!values.contains(PrefKeys::dashboardStyle))
+            values.insert(PrefKeys::dashboardStyle, QStringLiteral("classical"));
+        return values;
+    }
+
+    QQuickItem* visible(const QString& name) const { return visibleByName(probe.window()->contentItem(), name); }
+    DashboardModel* model() const
+    {
+        QQuickItem* screen = visible(QStringLiteral("dashboardScreen"));
+        return screen ? screen->property("model").value<DashboardModel*>() : nullptr;
+    }
+    QString text(const QString& name) const
+    {
+        QQuickItem* item = visible(name);
+        EXPECT_NE(item, nullptr) << "nothing visible named " << name.toStdString();
+        return item ? item->property("text").toString() : QString();
+    }
+    // The value and label a chip shows ("" for a hidden label).
+    QString chip(const QString& name) const
+    {
+        QQuickItem* chip = visible(name);
+        if (!chip)
+            return QStringLiteral("<none>");
+        QQuickItem* value = visibleByName(chip, QStringLiteral("chipValue"));
+        QQuickItem* label = visibleByName(chip, QStringLiteral("chipLabel"));
+        return value->property("text").toString() + u'|' + (label ? label->property("text").toString() : QString());
+    }
+    int ring(const QString& name) const
+    {
+        QQuickItem* ring = visible(name);
+        return ring ? ring->property("percent").toInt() : -1;
+    }
+    QVariantMap layout() const { return visible(QStringLiteral("dashboardScreen"))->property("layout").toMap(); }
+    void shot(const QString& name)
+    {
+        probe.settle(100);
+        ASSERT_TRUE(QDir().mkpath(QStringLiteral(TAV_SHOTS_DIR)));
+        EXPECT_TRUE(probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/") + name + QStringLiteral(".png")));
+    }
+    VaultContextController& context() { return t.scope->feature<DashboardScope>().vaultContext(); }
+
+    TestScope t;
+    QuickProbe probe;
+    std::shared_ptr<CountingRepository> repository = std::make_shared<CountingRepository>();
+    VaultRepositorySeam seam{[this](const VaultSessionUnlocked&) { return repository; }};
+};
+
+} // namespace
+
+TEST(DashboardLayout, WideFrom1024AndTheContentCappedAt1080)
+{
+    const struct {
+        qreal window, available;
+        bool wide;
+        qreal side, vertical;
+    } cases[] = {
+        {1024, 1024, true, 40, 32}, {1023, 1023, false, 20, 24}, {1280, 1080, true, 40, 32},
+        {1600, 1280, true, 140, 32}, {900, 1280, false, 120, 24}, {1280, 1081, true, 40.5, 32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        const DashboardLayout l = dashboardLayout(c.window, c.available);
+        EXPECT_EQ(l.wide, c.wide);
+        EXPECT_DOUBLE_EQ(l.sideMargin, c.side);
+        EXPECT_DOUBLE_EQ(l.verticalMargin, c.vertical);
+    }
+}
+
+TEST(DashboardLayout, WelcomeFiguresFromTheHealthAndTheIdentityRatio)
+{
+    EXPECT_EQ(welcomeFigures(std::nullopt, 0).total, 8);
+    EXPECT_EQ(welcomeFigures(std::nullopt, 0).remaining, 8);
+    const struct {
+        double ratio;
+        int percent;
+        bool complete;
+    } ratios[] = {{0, 0, false}, {0.994, 99, false}, {0.995, 100, false}, {0.996, 100, false}, {1.0, 100, true}, {1.2, 120, true}};
+    for (const auto& r : ratios) {
+        SCOPED_TRACE(r.ratio);
+        const WelcomeFigures f = welcomeFigures(std::nullopt, r.ratio);
+        EXPECT_EQ(f.identityPercent, r.percent);
+        EXPECT_EQ(f.identityComplete, r.complete);
+    }
+    // Figures that claim more filled sections than there are never go below 0 remaining.
+    HealthScore odd{100, 9, 8, {}};
+    EXPECT_EQ(welcomeFigures(odd, 0).remaining, 0);
+    // Counts for ids outside the catalogue do not fill a section.
+    const HealthScore stray = computeHealthScore({{QStringLiteral("not-a-section"), 4}});
+    EXPECT_EQ(welcomeFigures(stray, 0).filled, 0);
+}
+
+TEST(DashboardSwitcher, OffersLiveBusinessVaultsByOrderIndex)
+{
+    const auto vault = [](const char* id, std::int64_t order, bool archived) {
+        DemoBusinessVault v;
+        v.id = QString::fromLatin1(id);
+        v.businessName = v.id.toUpper();
+        v.orderIndex = order;
+        v.archived = archived;
+        return DemoRecord<DemoBusinessVault>(v);
+    };
+    const auto ids = [](const QList<SwitcherVault>& list) {
+        QStringList out;
+        for (const auto& v : list)
+            out.append(v.id);
+        return out;
+    };
+    EXPECT_EQ(ids(switcherBusinessVaults({vault("two", 2, false), vault("one", 1, false)})),
+              (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+    EXPECT_EQ(ids(switcherBusinessVaults({vault("two", 2, false), vault("gone", 0, true), vault("one", 1, false)})),
+              (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+    EXPECT_TRUE(switcherBusinessVaults({vault("gone", 0, true)}).isEmpty());
+    EXPECT_EQ(ids(switcherBusinessVaults({vault("b", 1, false), vault("a", 1, false)})),
+              (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
+}
+
+TEST(DashboardScreen, WelcomeCardForEachNumberOfFilledSections)
+{
+    const int percents[] = {0, 13, 25, 38, 50, 63, 75, 88, 100};
+    for (int filled = 0; filled <= 8; ++filled) {
+        SCOPED_TRACE(filled);
+        Dashboard d(filledSections(filled));
+        ASSERT_TRUE(d.probe.waitFor([&] { return d.model()->filled() == filled && d.model()->hasHealth(); }));
+        d.probe.settle();
+        EXPECT_EQ(d.ring(QStringLiteral("documentedRing")), percents[filled]);
+        EXPECT_EQ(d.text(QStringLiteral("welcomeAttention")),
+                  QStringLiteral("%1 of 8 sections still need your attention").arg(8 - filled));
+        EXPECT_EQ(d.chip(QStringLiteral("chipCompleted")), QStringLiteral("%1|Completed").arg(filled));
+        EXPECT_EQ(d.chip(QStringLiteral("chipRemaining")), QStringLiteral("%1|Remaining").arg(8 - filled));
+        EXPECT_EQ(d.chip(QStringLiteral("chipUpdated")),
+                  filled == 0 ? QStringLiteral("Never|") : QStringLiteral("%1|updated").arg(filled));
+        if (filled == 5)
+            d.shot(QStringLiteral("dashboard_five_filled"));
+    }
+}
+
+TEST(DashboardScreen, GreetingAndIdentityZoneFollowTheIdentityEntry)
+{
+    {
+        Dashboard d;
+        EXPECT_EQ(d.text(QStringLiteral("welcomeGreeting")), QStringLiteral("Hello"));
+        EXPECT_EQ(d.ring(QStringLiteral("identityRing")), 0);
+        EXPECT_NE(d.visible(QStringLiteral("startHereRow")), nullptr);
+        EXPECT_NE(d.visible(QStringLiteral("verifiedBadge")), nullptr);
+        EXPECT_EQ(d.visible(QStringLiteral("viewIdentityButton")), nullptr);
+        EXPECT_EQ(d.visible(QStringLiteral("identityCompletePill")), nullptr);
+    }
+    EntryData complete;
+    for (const auto& [group, keys] : myIdentityCompletenessGroups())
+        for (const QString& key : keys)
+            complete.insert(key, QStringLiteral("x"));
+    complete.insert(QStringLiteral("preferredName"), QStringLiteral("  Ada "));
+    Dashboard d({entry(QStringLiteral("me"), SectionIds::myIdentity, complete)});
+    ASSERT_TRUE(d.probe.waitFor([&] { return d.model()->identityComplete(); }));
+    d.probe.settle();
+    EXPECT_EQ(d.text(QStringLiteral("welcomeGreeting")), QStringLiteral("Hello, Ada"));
+    EXPECT_EQ(d.ring(QStringLiteral("identityRing")), 100);
+    EXPECT_NE(d.visible(QStringLiteral("identityCompletePill")), nullptr);
+    EXPECT_NE(d.visible(QStringLiteral("viewIdentityButton")), nullptr);
+    EXPECT_EQ(d.visible(QStringLiteral("startHereRow")), nullptr);
+    EXPECT_EQ(d.visible(QStringLiteral("autofillBox")), nullptr);
+    EXPECT_EQ(d.visible(QStringLiteral("verifiedBadge")), nullptr);
+    d.shot(QStringLiteral("dashboard_identity_complete"));
+    d.probe.click(QStringLiteral("viewIdentityButton"));
+    EXPECT_EQ(d.t.scope->router().location(), QStringLiteral("/en/my-identity"));
+}
+
+TEST(DashboardScreen, LayoutAtTheWideThreshold)
+{
+    for (const int width : {1023, 1024}) {
+        SCOPED_TRACE(width);
+        Dashboard d({}, {width, 900});
+        EXPECT_EQ(d.layout().value(QStringLiteral("wide")).toBool(), width >= 1024);
+        EXPECT_DOUBLE_EQ(d.layout().value(QStringLiteral("verticalMargin")).toReal(), width >= 1024 ? 32 : 24);
+    }
+}
+
+TEST(DashboardScreen, SwitcherMenuAndTheBusinessContext)
+{
+    const QString doc = QStringLiteral(R"({"state":{"businessVaults":[%1,%2,%3,%4]},"version":10})")
+                            .arg(businessVault(QStringLiteral("biz-default"), QStringLiteral("Default"), 5, true),
+                                 businessVault(QStringLiteral("b2"), QStringLiteral("Second Ltd"), 2, false),
+                                 businessVault(QStringLiteral("b1"), QStringLiteral("First Ltd"), 1, false),
+                                 businessVault(QStringLiteral("b0"), QStringLiteral("Old Ltd"), 0, true));
+    Dashboard d(filledSections(3), {1280, 900}, {{customerSurfaceKey, doc}});
+    ASSERT_TRUE(d.probe.waitFor([&] { return d.model()->filled() == 3; }));
+    d.probe.settle();
+    EXPECT_EQ(d.visible(QStringLiteral("professionalReviewCard")), nullptr);
+    EXPECT_NE(d.visible(QStringLiteral("activityRow_e-") + vaultSections().at(0).id), nullptr);
+    QStringList offered;
+    for (const QVariant& v : d.model()->businessVaults())
+        offered.append(v.toMap().value(QStringLiteral("id")).toString());
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("b1"), QStringLiteral("b2")}));
+
+    d.probe.click(QStringLiteral("vaultContextSwitcher"));
+    d.probe.settle(100);
+    d.shot(QStringLiteral("dashboard_switcher_menu"));
+    ASSERT_NE(d.probe.byName(QStringLiteral("vaultContextItem_b1")), nullptr);
+    EXPECT_EQ(d.probe.byName(QStringLiteral("vaultContextItem_b0")), nullptr);
+    EXPECT_EQ(d.probe.byName(QStringLiteral("vaultContextItem_biz-default")), nullptr);
+    EXPECT_LT(d.probe.byName(QStringLiteral("vaultContextItem_b1"))->mapToScene({0, 0}).y(),
+              d.probe.byName(QStringLiteral("vaultContextItem_b2"))->mapToScene({0, 0}).y());
+    d.probe.click(QStringLiteral("vaultContextItem_b2"));
+    d.probe.settle(100);
+    EXPECT_EQ(d.context().value(), VaultContext::pelloryPro);
+    EXPECT_EQ(d.text(QStringLiteral("vaultContextName")), QStringLiteral("Pellory Pro Vault"));
+    // The business figures replace the personal ones; recent activity empties.
+    EXPECT_EQ(d.model()->filled(), d.t.scope->feature<DashboardScope>().pelloryHealthScore().value().filled);
+    EXPECT_TRUE(d.model()->recentEntries().isEmpty());
+    EXPECT_NE(d.visible(QStringLiteral("sectionCard_operations-blueprint")), nullptr);
+    EXPECT_NE(d.visible(QStringLiteral("professionalReviewCard")), nullptr);
+    EXPECT_NE(d.visible(QStringLiteral("recentActivityEmpty")), nullptr);
+    d.shot(QStringLiteral("dashboard_business"));
+
+    // Choosing a business vault again leaves the context as it is.
+    int changes = 0;
+    QObject::connect(&d.context(), &VaultContextController::changed, [&] { ++changes; });
+    d.model()->choose(QStringLiteral("b1"));
+    EXPECT_EQ(changes, 0);
+    d.model()->choose(QStringLiteral("personal"));
+    EXPECT_EQ(d.context().value(), VaultContext::personal);
+    d.probe.settle();
+    EXPECT_EQ(d.model()->filled(), 3);
+    EXPECT_EQ(d.model()->recentEntries().size(), 3);
+}
+
+TEST(DashboardScreen, FailingCountsShowTheDefaultsAndNoError)
+{
+    Dashboard d(filledSections(4), {1280, 900}, {}, true);
+    d.probe.settle(100);
+    EXPECT_FALSE(d.model()->hasHealth());
+    EXPECT_TRUE(d.model()->counts().isEmpty());
+    EXPECT_EQ(d.ring(QStringLiteral("documentedRing")), 0);
+    EXPECT_EQ(d.text(QStringLiteral("welcomeAttention")), QStringLiteral("8 of 8 sections still need your attention"));
+    EXPECT_EQ(d.chip(QStringLiteral("chipUpdated")), QStringLiteral("Never|"));
+    EXPECT_NE(d.visible(QStringLiteral("sectionCards")), nullptr);
+}
+
+TEST(DashboardScreen, FollowsANewEntryWithoutARefresh)
+{
+    Dashboard d(filledSections(2));
+    ASSERT_TRUE(d.probe.waitFor([&] { return d.model()->filled() == 2; }));
+    const VaultSection& third = vaultSections().at(2);
+    QCoro::waitFor(d.repository->create(NewVaultEntry{QStringLiteral("edit-property"), third.id, QStringLiteral("New"), {}, {}}));
+    ASSERT_TRUE(d.probe.waitFor([&] { return d.model()->filled() == 3; }));
+    d.probe.settle();
+    EXPECT_EQ(d.ring(QStringLiteral("documentedRing")), 38);
+    EXPECT_EQ(d.model()->recentEntries().size(), 3);
+}
+
+TEST(DashboardScreen, ThreeLayoutsOfTheOverviewAndTheSideColumn)
+{
+    const struct {
+        const char* style;
+        int width;
+        bool sideBySide;
+        const char* overview;
+    } cases[] = {
+        {"vault", 1280, true, "vaultWheel"},     {"vault", 900, false, "vaultWheel"},
+        {"classical", 1280, false, "sectionGrid"}, {"classical", 900, false, "sectionGrid"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.style) + " " + std::to_string(c.width));
+        Dashboard d(filledSections(2), {c.width, 900}, {{PrefKeys::dashboardStyle, QString::fromLatin1(c.style)}});
+        QQuickItem* overview = d.visible(QString::fromLatin1(c.overview));
+        QQuickItem* side = d.visible(QStringLiteral("dashboardSideColumn"));
+        ASSERT_NE(overview, nullptr);
+        ASSERT_NE(side, nullptr);
+        const QRectF o = overview->mapRectToScene(QRectF(0, 0, overview->width(), overview->height()));
+        const QRectF s = side->mapRectToScene(QRectF(0, 0, side->width(), side->height()));
+        if (c.sideBySide) {
+            EXPECT_DOUBLE_EQ(o.top(), s.top());
+            EXPECT_NEAR(s.left() - o.right(), 40, 0.5);
+            EXPECT_NEAR(o.width() / s.width(), 1.45, 0.01);
+        } else {
+            EXPECT_NEAR(s.top() - o.bottom(), 24, 0.5);
+            EXPECT_NEAR(s.width(), o.width(), 0.5);
+        }
+    }
+}

@@ -1,0 +1,173 @@
+// Legal readiness: which entries document which item, the score and the
+// missing critical items, the stored object and how it reads back, and the
+// documented set following a vault of the real core against the local
+// services, through changes, deletion and a locked start.
+#include "bindings/core_lib.h"
+#include "emulator/services_fixture.h"
+#include "features/legal/data/legal_readiness.h"
+#include "features/vault/vault_scope.h"
+#include "platform/preference_store.h"
+#include "platform/secure_http/http_client_factory.h"
+#include "support/registered_owner.h"
+#include "support/test_owner.h"
+#include "support/test_scope.h"
+#include "support/wait_until.h"
+
+#include <gtest/gtest.h>
+
+using namespace tav;
+using tav::test::await;
+
+namespace {
+
+const QString kLegal = QStringLiteral("legal-financial-documents");
+const QString kLegalSchema = QStringLiteral("edit-legal-document");
+const QString kFinancialSchema = QStringLiteral("edit-financial-document");
+
+VaultEntry entry(const QString& section, const QString& schema, const QString& type)
+{
+    VaultEntry e;
+    e.id = QStringLiteral("e1");
+    e.sectionId = section;
+    e.schemaSlug = schema;
+    e.title = type;
+    if (!type.isNull())
+        e.data.insert(QStringLiteral("documentType"), type);
+    return e;
+}
+
+} // namespace
+
+TEST(LegalReadinessRules, WhichEntryDocumentsWhichItem)
+{
+    struct Case {
+        QString section, schema, type;
+        QStringList documented;
+    } cases[] = {
+        {kLegal, kLegalSchema, QStringLiteral("Codicil"), {QStringLiteral("will")}},
+        {kLegal, kLegalSchema, QStringLiteral("codicil"), {}},
+        {kLegal, kLegalSchema, QStringLiteral("Life insurance policy"), {}},
+        {kLegal, kFinancialSchema, QStringLiteral("Life insurance policy"), {QStringLiteral("insurance")}},
+        {kLegal, kLegalSchema, QStringLiteral("Life insurance designation form"), {QStringLiteral("beneficiary")}},
+        {QStringLiteral("assets-digital-access"), kLegalSchema, QStringLiteral("Codicil"), {}},
+        {kLegal, kLegalSchema, QString(), {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(documentedItems({entry(c.section, c.schema, c.type)}), c.documented)
+            << c.section.toStdString() << " " << c.schema.toStdString() << " " << c.type.toStdString();
+}
+
+TEST(LegalReadinessRules, ScoreAndMissingCriticalItems)
+{
+    const QStringList ids = {QStringLiteral("will"), QStringLiteral("poa"), QStringLiteral("healthcare"),
+                             QStringLiteral("trust"), QStringLiteral("beneficiary"), QStringLiteral("insurance"),
+                             QStringLiteral("digital_access"), QStringLiteral("business_succession")};
+    const std::pair<int, int> scores[] = {{0, 0}, {1, 13}, {3, 38}, {7, 88}, {8, 100}};
+    for (const auto& [done, score] : scores) {
+        const LegalReadinessState state(ids.mid(0, done));
+        EXPECT_EQ(state.done(), done);
+        EXPECT_EQ(state.score(), score) << done;
+        EXPECT_EQ(state.missing().size(), 8 - done);
+    }
+    EXPECT_EQ(LegalReadinessState({QStringLiteral("trust"), QStringLiteral("insurance")}).criticalMissing(), 4);
+    EXPECT_EQ(LegalReadinessState({QStringLiteral("will"), QStringLiteral("poa")}).criticalMissing(), 2);
+    EXPECT_EQ(LegalReadinessState().criticalMissing(), 4);
+    // Ids outside the table count for nothing.
+    EXPECT_EQ(LegalReadinessState({QStringLiteral("pension")}).done(), 0);
+
+    const auto groups = LegalReadinessState().grouped();
+    ASSERT_EQ(groups.size(), 6);
+    EXPECT_EQ(groups.at(1).first, ReadinessCategory::legalAuthority);
+    EXPECT_EQ(groups.at(1).second.at(0).id, QStringLiteral("poa"));
+    EXPECT_EQ(groups.at(1).second.at(1).id, QStringLiteral("trust"));
+    EXPECT_EQ(groups.at(3).first, ReadinessCategory::financial);
+    EXPECT_EQ(groups.at(3).second.at(0).id, QStringLiteral("beneficiary"));
+    EXPECT_EQ(groups.at(3).second.at(1).id, QStringLiteral("insurance"));
+}
+
+TEST(LegalReadinessRules, StoredFormReadsBackOnlyTrueOfTableIds)
+{
+    EXPECT_EQ(encodeLegalReadiness({QStringLiteral("insurance"), QStringLiteral("will")}),
+              QStringLiteral(R"({"will":true,"insurance":true})"));
+    EXPECT_EQ(encodeLegalReadiness({}), QStringLiteral("{}"));
+
+    const std::pair<QString, QStringList> cases[] = {
+        {QStringLiteral(R"({"will":true,"poa":"true","pension":true,"trust":1,"healthcare":false})"),
+         {QStringLiteral("will")}},
+        {QStringLiteral(R"({"insurance":true,"will":true})"), {QStringLiteral("will"), QStringLiteral("insurance")}},
+        {QStringLiteral(R"(["will"])"), {}},
+        {QStringLiteral("not json {"), {}},
+        {QString(), {}},
+    };
+    for (const auto& [text, ids] : cases)
+        EXPECT_EQ(decodeLegalReadiness(text), ids) << text.toStdString();
+}
+
+class LegalReadinessLive : public test::LocalServicesTest {
+protected:
+    void start(QHash<QString, PreferenceStore::Value> prefs, bool signIn)
+    {
+        static std::shared_ptr<CoreLib> shared = test::openCore(QStringLiteral(TAV_REAL_CORE));
+        scope = std::make_unique<test::TestScope>(std::move(prefs), [&](AppScopeOptions& o) {
+            o.coreLib = shared;
+            o.services.authBaseUrl = env.authBaseUrl;
+            o.services.assetsBaseUrl = env.assetsBaseUrl;
+            o.http = std::make_shared<HttpClientFactory>(env.securityContext(), Pinset());
+        });
+        if (signIn) {
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            test::signInNewOwner(app(), *control, QStringLiteral("Ana"),
+                                 QString::fromLatin1(info->name()).toLower() + QStringLiteral("@example.test"));
+        }
+    }
+    void TearDown() override
+    {
+        scope.reset();
+        LocalServicesTest::TearDown();
+    }
+    AppScope& app() { return *scope->scope; }
+    LegalReadiness& readiness() { return app().feature<LegalScope>().readiness(); }
+    VaultRepository& repository() { return *app().feature<VaultScope>().repository(); }
+    VaultEntry make(const QString& section, const QString& schema, const QString& type)
+    {
+        scope->clock->advanceMs(1000);
+        return await(repository().create(
+            NewVaultEntry{schema, section, type, EntryData{{QStringLiteral("documentType"), type}}, {}}));
+    }
+    QString stored() { return app().preferences().getString(QString::fromLatin1(kLegalReadinessKey)).value_or(QString()); }
+    bool waitForSet(const QStringList& ids)
+    {
+        return test::waitUntil([&] { return readiness().state().documented() == ids && stored() == encodeLegalReadiness(ids); });
+    }
+
+    std::unique_ptr<test::TestScope> scope;
+};
+
+TEST_F(LegalReadinessLive, FollowsEveryChangeAndStoresEachSet)
+{
+    start({}, true);
+    ASSERT_TRUE(waitForSet({}));
+    const VaultEntry codicil = make(kLegal, kLegalSchema, QStringLiteral("Codicil"));
+    ASSERT_TRUE(waitForSet({QStringLiteral("will")}));
+    make(kLegal, kLegalSchema, QStringLiteral("Life insurance policy"));
+    make(kLegal, kFinancialSchema, QStringLiteral("Life insurance policy"));
+    make(QStringLiteral("assets-digital-access"), kLegalSchema, QStringLiteral("Trust deed"));
+    ASSERT_TRUE(waitForSet({QStringLiteral("will"), QStringLiteral("insurance")}));
+    EXPECT_EQ(stored(), QStringLiteral(R"({"will":true,"insurance":true})"));
+
+    // Deleting the only entry that documents an item drops it from the set and the stored object.
+    await(repository().remove(codicil.id));
+    ASSERT_TRUE(waitForSet({QStringLiteral("insurance")}));
+    EXPECT_EQ(readiness().state().score(), 13);
+}
+
+TEST_F(LegalReadinessLive, ALockedStartReadsTheSetOfThePreviousRun)
+{
+    start({{QString::fromLatin1(kLegalReadinessKey), QStringLiteral(R"({"will":true,"poa":true})")}}, false);
+    ASSERT_TRUE(app().feature<VaultScope>().locked());
+    // The locked repository fails every read: nothing is written and the stored set stands.
+    QTest::qWait(200);
+    EXPECT_EQ(readiness().state().documented(), (QStringList{QStringLiteral("will"), QStringLiteral("poa")}));
+    EXPECT_EQ(readiness().state().criticalMissing(), 2);
+    EXPECT_EQ(stored(), QStringLiteral(R"({"will":true,"poa":true})"));
+}
