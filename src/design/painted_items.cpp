@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tav {
 
@@ -116,6 +117,46 @@ void blurAlphaMask(QImage& mask, qreal sigma)
     }
 }
 
+QImage blurredRoundedRect(QSize size, qreal radius, qreal sigma, int margin)
+{
+    // Away from the corners the blurred straight edges repeat, column by
+    // column and row by row: blur a shape just big enough to hold the corners
+    // and the blur's reach, and stretch its middle line to the full size.
+    const int corner = int(std::ceil(radius)) + 2 * margin + 2;
+    const QSize small(std::min(size.width(), 2 * corner + 1), std::min(size.height(), 2 * corner + 1));
+    QImage canvas(small.width() + 2 * margin, small.height() + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter p(&canvas);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(margin, margin, small.width(), small.height()), radius, radius);
+    }
+    QImage blurred = canvas.convertToFormat(QImage::Format_Alpha8);
+    blurAlphaMask(blurred, sigma);
+    if (small == size) {
+        return blurred;
+    } else {
+        const int sw = blurred.width();
+        const int sh = blurred.height();
+        const int fw = size.width() + 2 * margin;
+        const int fh = size.height() + 2 * margin;
+        const int midX = sw / 2;
+        const int midY = sh / 2;
+        QImage mask(fw, fh, QImage::Format_Alpha8);
+        for (int y = 0; y < fh; ++y) {
+            const int sy = y < midY ? y : (y >= fh - (sh - midY) ? y - (fh - sh) : midY);
+            const uchar* from = blurred.constScanLine(sy);
+            uchar* to = mask.scanLine(y);
+            std::memcpy(to, from, std::size_t(midX));
+            std::memset(to + midX, from[midX], std::size_t(fw - sw + 1));
+            std::memcpy(to + fw - (sw - midX - 1), from + midX + 1, std::size_t(sw - midX - 1));
+        }
+        return mask;
+    }
+}
+
 QLinearGradient toLinearGradient(const TavGradient& g, const QRectF& box)
 {
     auto at = [&box](QPointF f) { return QPointF(box.left() + f.x() * box.width(), box.top() + f.y() * box.height()); };
@@ -196,17 +237,7 @@ const QImage& TavShadow::maskFor(QSizeF shape, qreal radius, qreal sigma, std::s
     if (c.size == size && qFuzzyCompare(c.radius + 1, radius + 1) && qFuzzyCompare(c.sigma + 1, sigma + 1) &&
         !c.mask.isNull())
         return c.mask;
-    QImage canvas(size.width() + 2 * margin, size.height() + 2 * margin, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    {
-        QPainter p(&canvas);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(QRectF(margin, margin, size.width(), size.height()), radius, radius);
-    }
-    c.mask = canvas.convertToFormat(QImage::Format_Alpha8);
-    blurAlphaMask(c.mask, sigma);
+    c.mask = blurredRoundedRect(size, radius, sigma, margin);
     c.size = size;
     c.radius = radius;
     c.sigma = sigma;

@@ -28,6 +28,9 @@ struct BoxShadow {
 // Blurs an 8-bit alpha mask in place with three box passes, close to a
 // Gaussian of the given sigma.
 void blurAlphaMask(QImage& mask, qreal sigma);
+// The blurred alpha mask of a white rounded rectangle of the given size,
+// with `margin` clear pixels on every side for the blur to spread into.
+QImage blurredRoundedRect(QSize size, qreal radius, qreal sigma, int margin);
 
 // Layered box shadows of a rounded rectangle, drawn by us because Qt 6.4 has no
 // shadow effect that the software renderer draws. The item extends `extent`

@@ -253,6 +253,43 @@ TEST(TavShadow, BlurSpreadsTheMaskAndKeepsItsMass)
     EXPECT_GT(mask.constScanLine(40)[40], 240); // solid middle
 }
 
+// A large card's shadow is stretched from a small blurred one: it must match,
+// pixel for pixel, the blur of the whole shape.
+TEST(TavShadow, TheStretchedShadowMaskMatchesTheWholeBlur)
+{
+    const struct {
+        int w, h;
+        qreal radius, sigma;
+        int margin;
+    } cases[] = {
+        {700, 420, 16, 14, 44}, // a group card
+        {300, 48, 8, 4, 13},    // wide and low: stretched across only
+        {30, 30, 15, 6, 19},    // smaller than the corners: blurred whole
+        {121, 97, 0, 2.5, 9},   // square corners, odd sizes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        QImage whole(c.w + 2 * c.margin, c.h + 2 * c.margin, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        {
+            QPainter p(&whole);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::white);
+            p.drawRoundedRect(QRectF(c.margin, c.margin, c.w, c.h), c.radius, c.radius);
+        }
+        QImage expected = whole.convertToFormat(QImage::Format_Alpha8);
+        blurAlphaMask(expected, c.sigma);
+        const QImage got = blurredRoundedRect(QSize(c.w, c.h), c.radius, c.sigma, c.margin);
+        ASSERT_EQ(got.size(), expected.size());
+        int differing = 0;
+        for (int y = 0; y < got.height(); ++y)
+            for (int x = 0; x < got.width(); ++x)
+                differing += std::abs(got.constScanLine(y)[x] - expected.constScanLine(y)[x]) > 1;
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST(TavTheme, FamiliesRequestedByNameResolveToInstalledFaces)
 {
     TestScope t;

@@ -49,12 +49,14 @@ Flow {
         size: 12
         color: TavTheme.palette.gold
     }
+    // Most fields are not filled from the profile: the chip's contents and
+    // tooltip are only made for those that are.
     Rectangle {
         id: chip
         objectName: "field-" + root.binding.fieldKey + "-profile"
         visible: root.binding.fromProfile
-        width: chipRow.implicitWidth + 12
-        height: chipRow.implicitHeight + 4
+        width: chipContent.implicitWidth + 12
+        height: chipContent.implicitHeight + 4
         radius: height / 2
         color: TavTheme.palette.goldTint
         border.width: 1
@@ -63,39 +65,49 @@ Flow {
         Accessible.name: L10n.tr.fieldFromProfile
         Accessible.description: L10n.tr.fieldFromProfileTooltip
 
-        Row {
-            id: chipRow
-            anchors.centerIn: parent
-            spacing: 4
-            TavIcon {
-                name: "auto_awesome"
-                size: 11
-                color: TavTheme.palette.gold
-                anchors.verticalCenter: parent.verticalCenter
-            }
-            Text {
-                text: L10n.tr.fieldFromProfile
-                textFormat: Text.PlainText
-                font.pixelSize: 10
-                font.weight: Font.Medium
-                color: TavTheme.palette.goldSecondary
-                anchors.verticalCenter: parent.verticalCenter
-            }
-        }
         HoverHandler {
             id: chipHover
         }
-        TavToolTip {
-            objectName: "field-" + root.binding.fieldKey + "-profileTip"
-            text: L10n.tr.fieldFromProfileTooltip
-            visible: chipHover.hovered
-            width: Math.min(implicitWidth, 320)
-            contentItem: Text {
-                text: L10n.tr.fieldFromProfileTooltip
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font.pixelSize: 12
-                color: TavTheme.palette.text
+        Loader {
+            id: chipContent
+            anchors.fill: parent
+            active: chip.visible
+            sourceComponent: Item {
+                implicitWidth: chipRow.implicitWidth
+                implicitHeight: chipRow.implicitHeight
+
+                Row {
+                    id: chipRow
+                    anchors.centerIn: parent
+                    spacing: 4
+                    TavIcon {
+                        name: "auto_awesome"
+                        size: 11
+                        color: TavTheme.palette.gold
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Text {
+                        text: L10n.tr.fieldFromProfile
+                        textFormat: Text.PlainText
+                        font.pixelSize: 10
+                        font.weight: Font.Medium
+                        color: TavTheme.palette.goldSecondary
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+                TavToolTip {
+                    objectName: "field-" + root.binding.fieldKey + "-profileTip"
+                    text: L10n.tr.fieldFromProfileTooltip
+                    visible: chipHover.hovered
+                    width: Math.min(implicitWidth, 320)
+                    contentItem: Text {
+                        text: L10n.tr.fieldFromProfileTooltip
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 12
+                        color: TavTheme.palette.text
+                    }
+                }
             }
         }
     }

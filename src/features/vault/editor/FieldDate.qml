@@ -26,11 +26,27 @@ ColumnLayout {
         text: root.binding.value
         Accessible.name: root.binding.label
         Accessible.description: root.binding.value
-        onClicked: picker.openOn(root.binding.value)
+        onClicked: {
+            picker.active = true;
+            picker.item.popup.openOn(root.binding.value);
+        }
 
         background: FieldInputBox {
             hasError: root.binding.errorCode !== ""
             focused: box.visualFocus
+        }
+        // The picker's month grid is made the first time it opens.
+        Loader {
+            id: picker
+            active: false
+            sourceComponent: Item {
+                readonly property alias popup: popup
+                DatePickerPopup {
+                    id: popup
+                    namePrefix: "field-" + root.binding.fieldKey + "-picker"
+                    onChosen: date => root.binding.chooseDate(date)
+                }
+            }
         }
         contentItem: RowLayout {
             spacing: 8
@@ -52,11 +68,6 @@ ColumnLayout {
                 color: TavTheme.palette.textSecondary
             }
         }
-    }
-    DatePickerPopup {
-        id: picker
-        namePrefix: "field-" + root.binding.fieldKey + "-picker"
-        onChosen: date => root.binding.chooseDate(date)
     }
     FieldErrorLine {
         binding: root.binding

@@ -15,7 +15,7 @@ ColumnLayout {
     property bool revealed: false
     readonly property bool masked: binding.masks && !revealed
     readonly property bool multiLine: binding.maxLines > 1
-    readonly property Item input: multiLine ? area : line
+    readonly property Item input: multiLine ? (multi.item ? multi.item.textArea : null) : line
     readonly property int hints: DesignRules.inputMethodHints(binding.keyboardType) | binding.privacyHints
 
     spacing: 0
@@ -74,18 +74,23 @@ ColumnLayout {
                 font.pixelSize: 13
                 color: TavTheme.palette.textSecondary
                 anchors.verticalCenter: parent.verticalCenter
-                rightPadding: revealButton.visible ? 0 : 8
+                rightPadding: reveal.active ? 0 : 8
                 leftPadding: 4
             }
-            TavIconButton {
-                id: revealButton
-                objectName: "field-" + root.binding.fieldKey + "-reveal"
-                visible: root.binding.masks
-                implicitWidth: 36
-                implicitHeight: 36
-                iconName: root.revealed ? "visibility_off" : "visibility"
-                tooltip: root.revealed ? L10n.tr.fieldHide : L10n.tr.fieldReveal
-                onClicked: root.revealed = !root.revealed
+            // Only a masked field has a reveal button.
+            Loader {
+                id: reveal
+                active: root.binding.masks
+                visible: active
+                anchors.verticalCenter: parent.verticalCenter
+                sourceComponent: TavIconButton {
+                    objectName: "field-" + root.binding.fieldKey + "-reveal"
+                    implicitWidth: 36
+                    implicitHeight: 36
+                    iconName: root.revealed ? "visibility_off" : "visibility"
+                    tooltip: root.revealed ? L10n.tr.fieldHide : L10n.tr.fieldReveal
+                    onClicked: root.revealed = !root.revealed
+                }
             }
         }
         background: FieldInputBox {
@@ -97,80 +102,86 @@ ColumnLayout {
             shown: line.activeFocus
         }
     }
-    // 3 lines at least, 5 at most; longer text scrolls inside.
-    Item {
-        visible: root.multiLine
+    // 3 lines at least, 5 at most; longer text scrolls inside. Made only for
+    // a multi-line field.
+    Loader {
+        id: multi
+        active: root.multiLine
+        visible: active
         Layout.fillWidth: true
-        implicitHeight: Math.min(Math.max(area.contentHeight, metrics.lineSpacing * root.binding.minLines),
-                                 metrics.lineSpacing * root.binding.maxLines) + area.topPadding + area.bottomPadding
+        sourceComponent: Item {
+            readonly property Item textArea: area
+            implicitHeight: Math.min(Math.max(area.contentHeight, metrics.lineSpacing * root.binding.minLines),
+                                     metrics.lineSpacing * root.binding.maxLines) + area.topPadding + area.bottomPadding
 
-        FieldInputBox {
-            anchors.fill: parent
-            hasError: root.binding.errorCode !== ""
-            focused: area.activeFocus
-        }
-        Flickable {
-            id: flick
-            anchors.fill: parent
-            contentWidth: width
-            contentHeight: area.implicitHeight
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            interactive: contentHeight > height
+            FieldInputBox {
+                anchors.fill: parent
+                hasError: root.binding.errorCode !== ""
+                focused: area.activeFocus
+            }
+            Flickable {
+                id: flick
+                anchors.fill: parent
+                contentWidth: width
+                contentHeight: area.implicitHeight
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                interactive: contentHeight > height
 
-            T.TextArea {
-                id: area
-                objectName: "field-" + root.binding.fieldKey + "-area"
-                width: flick.width
-                leftPadding: 12
-                rightPadding: 12
-                topPadding: 10
-                bottomPadding: 10
-                font.pixelSize: 14
-                color: TavTheme.palette.text
-                selectionColor: TavTheme.alpha(TavTheme.palette.gold, 0.35)
-                selectedTextColor: TavTheme.palette.text
-                wrapMode: TextEdit.Wrap
-                horizontalAlignment: TextEdit.AlignLeft
-                inputMethodHints: Qt.ImhMultiLine | root.binding.privacyHints
-                Accessible.name: root.binding.label
-                Accessible.description: errorLine.visible ? errorLine.text : ""
-                Component.onCompleted: text = root.binding.value
-                onTextChanged: if (text !== root.binding.value) root.binding.setText(text)
-                onCursorRectangleChanged: {
-                    if (cursorRectangle.y < flick.contentY)
-                        flick.contentY = cursorRectangle.y;
-                    else if (cursorRectangle.y + cursorRectangle.height > flick.contentY + flick.height)
-                        flick.contentY = cursorRectangle.y + cursorRectangle.height - flick.height + bottomPadding;
-                }
-                // Tab and Shift+Tab move on, as from every other control.
-                Keys.onPressed: event => {
-                    if (event.key !== Qt.Key_Tab && event.key !== Qt.Key_Backtab)
-                        return;
-                    const forward = event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier);
-                    const next = area.nextItemInFocusChain(forward);
-                    if (next && next !== area)
-                        next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
-                    event.accepted = true;
-                }
+                T.TextArea {
+                    id: area
+                    objectName: "field-" + root.binding.fieldKey + "-area"
+                    width: flick.width
+                    leftPadding: 12
+                    rightPadding: 12
+                    topPadding: 10
+                    bottomPadding: 10
+                    font.pixelSize: 14
+                    color: TavTheme.palette.text
+                    selectionColor: TavTheme.alpha(TavTheme.palette.gold, 0.35)
+                    selectedTextColor: TavTheme.palette.text
+                    wrapMode: TextEdit.Wrap
+                    horizontalAlignment: TextEdit.AlignLeft
+                    inputMethodHints: Qt.ImhMultiLine | root.binding.privacyHints
+                    Accessible.name: root.binding.label
+                    Accessible.description: errorLine.visible ? errorLine.text : ""
+                    Component.onCompleted: text = root.binding.value
+                    onTextChanged: if (text !== root.binding.value) root.binding.setText(text)
+                    onCursorRectangleChanged: {
+                        if (cursorRectangle.y < flick.contentY)
+                            flick.contentY = cursorRectangle.y;
+                        else if (cursorRectangle.y + cursorRectangle.height > flick.contentY + flick.height)
+                            flick.contentY = cursorRectangle.y + cursorRectangle.height - flick.height + bottomPadding;
+                    }
+                    // Tab and Shift+Tab move on, as from every other control.
+                    Keys.onPressed: event => {
+                        if (event.key !== Qt.Key_Tab && event.key !== Qt.Key_Backtab)
+                            return;
+                        const forward = event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier);
+                        const next = area.nextItemInFocusChain(forward);
+                        if (next && next !== area)
+                            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+                        event.accepted = true;
+                    }
 
-                TavInputHint {
-                    x: area.leftPadding
-                    y: area.topPadding
-                    width: area.width - area.leftPadding - area.rightPadding
-                    visible: area.length === 0 && area.preeditText === ""
-                    text: root.binding.placeholder
+                    TavInputHint {
+                        x: area.leftPadding
+                        y: area.topPadding
+                        width: area.width - area.leftPadding - area.rightPadding
+                        visible: area.length === 0 && area.preeditText === ""
+                        text: root.binding.placeholder
+                    }
                 }
             }
-        }
-        FontMetrics {
-            id: metrics
-            font: area.font
-        }
-        TavFocusRing {
-            control: area
-            controlRadius: 8
-            shown: area.activeFocus
+            FontMetrics {
+                id: metrics
+                font: area.font
+            }
+            TavFocusRing {
+                control: area
+                controlRadius: 8
+                shown: area.activeFocus
+            }
         }
     }
     FieldErrorLine {

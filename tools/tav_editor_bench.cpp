@@ -1,0 +1,170 @@
+// Entry editor benchmark: the time from Router::go() to the first frame that
+// shows the group cards of a new legal document (80 fields), offscreen. Each
+// run starts from another page, so the editor page is built anew.
+//
+//   tav_editor_bench [Google Benchmark options]
+// It reports the mean, median and spread of 5 repetitions of 10 runs; the
+// median is the figure to compare. "items" counts the window's items at the
+// first frame.
+#include "app/app_scope.h"
+#include "app/router/router.h"
+#include "app/startup.h"
+#include "features/auth/auth_scope.h"
+#include "features/vault/data/entry_schemas.h"
+#include "features/vault/vault_scope.h"
+#include "platform/preference_store.h"
+#include "prefs/preferences.h"
+#include "support/manual_clock.h"
+#include "support/memory_vault_repository.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+const QString kSchema = QStringLiteral("edit-legal-document");
+
+// The first group card laid out; the page's repeater makes every card of the
+// form at once, so this is the frame that shows the form.
+bool showsTheForm(QQuickItem* item, const QString& lastCard)
+{
+    if (!item || !item->isVisible())
+        return false;
+    if (item->objectName() == lastCard && item->width() > 0)
+        return true;
+    for (QQuickItem* child : item->childItems())
+        if (showsTheForm(child, lastCard))
+            return true;
+    return false;
+}
+
+int itemsUnder(QQuickItem* item)
+{
+    int n = 1;
+    for (QQuickItem* child : item->childItems())
+        n += itemsUnder(child);
+    return n;
+}
+
+struct World {
+    QTemporaryDir dir;
+    std::unique_ptr<tav::AppScope> scope;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QQuickWindow* window = nullptr;
+    std::shared_ptr<tav::VaultRepositorySeam> seam = std::make_shared<tav::VaultRepositorySeam>();
+
+    World()
+    {
+        tav::AppScopeOptions options;
+        auto clock = std::make_shared<tav::ManualClock>(1'765'800'000'000);
+        options.clock = clock;
+        options.reduceMotion = true;
+        QHash<QString, tav::PreferenceStore::Value> values{{tav::PrefKeys::themeMode, QStringLiteral("dark")},
+                                                           {tav::PrefKeys::locale, QStringLiteral("en")}};
+        scope = std::make_unique<tav::AppScope>(
+            tav::PreferenceStore::fromValues(dir.filePath(QStringLiteral("preferences.json")), std::move(values)), options);
+        seam->make = [clock](const tav::VaultSessionUnlocked&) {
+            return std::make_shared<tav::MemoryVaultRepository>(QList<tav::VaultEntry>{}, clock);
+        };
+        scope->registry().provide<tav::VaultRepositorySeam>([s = seam]() -> tav::VaultRepositorySeam& { return *s; });
+        scope->feature<tav::AuthScope>().session().unlock(QStringLiteral("bench"), QStringLiteral("bench"),
+                                                          std::make_shared<tav::OwnerKeyMaterial>());
+
+        engine = std::make_unique<QQmlApplicationEngine>();
+        scope->attachTo(*engine);
+        engine->setInitialProperties({{QStringLiteral("reducedMotion"), true},
+                                      {QStringLiteral("initialRoute"), QStringLiteral("/en/vault")}});
+        tav::loadRootView(*engine);
+        window = engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine->rootObjects().first());
+        if (window) {
+            window->resize(1280, 900);
+            window->show();
+        }
+    }
+    void settle(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+};
+
+World* g_world = nullptr;
+
+void LegalDocument_GoToFirstFrame(benchmark::State& state)
+{
+    World& world = *g_world;
+    tav::Router& router = world.scope->router();
+    const tav::EntrySchemaPtr schema = tav::schemaBySlug(kSchema);
+    if (!schema) {
+        state.SkipWithError("no legal document schema");
+        return;
+    }
+    const QString path = QStringLiteral("/en/vault/%1/edit/%2").arg(schema->sectionId, kSchema);
+    const QString lastCard = QStringLiteral("entryEditorGroup-0");
+    int items = 0;
+    for (auto _ : state) {
+        // From another page: nothing of the editor is kept.
+        router.go(QStringLiteral("/en/vault"));
+        world.settle(50);
+
+        bool framed = false;
+        const auto connection = QObject::connect(world.window, &QQuickWindow::frameSwapped, [&] {
+            if (showsTheForm(world.window->contentItem(), lastCard))
+                framed = true;
+        });
+        QElapsedTimer timer;
+        timer.start();
+        router.go(path);
+        while (!framed) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            if (timer.elapsed() > 10'000) {
+                state.SkipWithError("the editor's cards never showed");
+                break;
+            }
+        }
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        QObject::disconnect(connection);
+        state.PauseTiming();
+        items = itemsUnder(world.window->contentItem());
+        state.ResumeTiming();
+    }
+    state.counters["items"] = items;
+}
+BENCHMARK(LegalDocument_GoToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    World world;
+    if (!world.window) {
+        std::fprintf(stderr, "tav_editor_bench: the root view failed to load\n");
+        return 1;
+    }
+    world.settle(300);
+    g_world = &world;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
