@@ -213,7 +213,8 @@ bool LocalServices::answerForced(const httplib::Request& req, httplib::Response&
     res.set_content(answer.body, answer.contentType.c_str());
     if (answer.status >= 400)
         res.set_header(kForcedMark, "1");
-    m_forced.erase(chosen);
+    if (chosen->times != 0 && --chosen->times == 0)
+        m_forced.erase(chosen);
     return true;
 }
 
@@ -429,18 +430,20 @@ void LocalServices::registerControlRoutes(httplib::Server& server, std::string s
         const json body = json::parse(req.body, nullptr, false);
         const bool exact = isString(body, "path");
         const bool prefix = isString(body, "path_prefix");
-        const bool afterValid =
-            !body.contains("after") || (body["after"].is_number_integer() && body["after"].get<std::int64_t>() >= 0);
+        const auto countValid = [&](const char* key) {
+            return !body.contains(key) || (body[key].is_number_integer() && body[key].get<std::int64_t>() >= 0);
+        };
         if (!isString(body, "method") || exact == prefix || !body.contains("status")
-            || !body["status"].is_number_integer() || !afterValid)
+            || !body["status"].is_number_integer() || !countValid("after") || !countValid("times"))
             return answerError(res, 400,
                                "expected {\"method\", \"path\" or \"path_prefix\", \"status\", \"after\" (0 or more), "
-                               "\"body\", \"content_type\", \"headers\"}");
+                               "\"times\" (0 or more), \"body\", \"content_type\", \"headers\"}");
         ForcedRule rule;
         rule.method = body["method"].get<std::string>();
         rule.path = body[exact ? "path" : "path_prefix"].get<std::string>();
         rule.prefix = prefix;
         rule.after = body.contains("after") ? body["after"].get<std::int64_t>() : 0;
+        rule.times = body.contains("times") ? body["times"].get<std::int64_t>() : 1;
         ForcedAnswer& answer = rule.answer;
         answer.status = body["status"].get<int>();
         answer.body = isString(body, "body") ? body["body"].get<std::string>() : std::string();

@@ -52,12 +52,14 @@ struct ForcedAnswer {
 
 // Which requests a forced answer replaces: those of its method whose path is
 // its path (or, for a prefix, starts with it). It lets the first `after` of
-// them reach the service, answers the next one, and is then gone.
+// them reach the service, answers the next `times` (0: every one until a
+// reset), and is then gone.
 struct ForcedRule {
     std::string method;
     std::string path;
     bool prefix = false;
     std::int64_t after = 0;
+    std::int64_t times = 1;
     ForcedAnswer answer;
 
     bool matches(const std::string& requestMethod, const std::string& requestPath) const;

@@ -175,6 +175,13 @@ TEST_F(AssetsServiceTest, ForcedAnswersByPrefixAndAfterSomeRequestsAnswerInTurn)
         {"a request another answer takes is not counted as let through",
          {Forced("PUT", base + "/assets/uploads/", 500).byPrefix().after(1), Forced("PUT", base + part, 507)},
          {{"PUT", part, 507}, {"PUT", part, 200}, {"PUT", part, 500}, {"PUT", part, 200}}},
+        {"an answer given three times after one request passed",
+         {Forced("GET", base + settings, 503).after(1).times(3)},
+         {{"GET", settings, 200}, {"GET", settings, 503}, {"GET", settings, 503}, {"GET", settings, 503},
+          {"GET", settings, 200}}},
+        {"an answer until the reset, with an exact one first in turn",
+         {Forced("GET", base + "/", 502).byPrefix().untilReset(), Forced("GET", base + settings, 503)},
+         {{"GET", settings, 503}, {"GET", settings, 502}, {"GET", settings, 502}, {"GET", settings, 502}}},
         {"a second answer of the same match replaces the first",
          {Forced("GET", base + settings, 500), Forced("GET", base + settings, 503).after(1)},
          {{"GET", settings, 200}, {"GET", settings, 503}, {"GET", settings, 200}}},
@@ -210,6 +217,8 @@ TEST_F(AssetsServiceTest, AForceRequestOfTheWrongShapeIsRefusedAndForcesNothing)
         {{"method", "GET"}, {"path_prefix", settings}, {"status", 500}, {"after", -1}},
         {{"method", "GET"}, {"path", settings}, {"status", 500}, {"after", "1"}},
         {{"method", "GET"}, {"path", settings}, {"status", 500}, {"after", 1.5}},
+        {{"method", "GET"}, {"path", settings}, {"status", 500}, {"times", -2}},
+        {{"method", "GET"}, {"path", settings}, {"status", 500}, {"times", true}},
     };
     for (const QJsonObject& body : bodies)
         EXPECT_EQ(control->send("POST", QStringLiteral("/force"), body).status, 400)

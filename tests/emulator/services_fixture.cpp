@@ -103,6 +103,7 @@ QJsonObject ServicesControl::Forced::request() const
     return {{QStringLiteral("method"), m_method},
             {m_prefix ? QStringLiteral("path_prefix") : QStringLiteral("path"), m_path},
             {QStringLiteral("after"), m_after},
+            {QStringLiteral("times"), m_times},
             {QStringLiteral("status"), m_status},
             {QStringLiteral("body"), m_body},
             {QStringLiteral("content_type"), m_contentType},

@@ -41,8 +41,9 @@ class ServicesControl {
 public:
     // An answer in place of a real one: of the requests of `method` whose path
     // is `path` (or, by prefix, starts with it), the first `after` that reach
-    // the service pass, the next one gets this answer. A request that another
-    // forced answer takes does not count.
+    // the service pass, the next one gets this answer (the next `times`, or
+    // every one until a reset). A request that another forced answer takes
+    // does not count.
     class Forced {
     public:
         Forced(QString method, QString path, int status, QString body = {})
@@ -59,6 +60,12 @@ public:
             m_after = passing;
             return *this;
         }
+        Forced& times(qint64 answered)
+        {
+            m_times = answered;
+            return *this;
+        }
+        Forced& untilReset() { return times(0); }
         Forced& contentType(QString type)
         {
             m_contentType = std::move(type);
@@ -79,6 +86,7 @@ public:
         QString m_body;
         bool m_prefix = false;
         qint64 m_after = 0;
+        qint64 m_times = 1;
         QString m_contentType = QStringLiteral("application/json");
         QJsonObject m_headers;
     };

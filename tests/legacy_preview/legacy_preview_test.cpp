@@ -154,13 +154,11 @@ TEST_F(LegacyPreviewTest, FollowsEntriesMadeChangedAndDeletedWhileOpen)
     EXPECT_TRUE(waitFor([](const Shown& s) { return s.empty && s.titles.isEmpty(); }));
 }
 
-// Each forced answer serves one request, and other parts of the signed-in
-// application list entries too, so enough failures are queued for the page's
-// own listings to meet one; the test resets the rest.
+// Other parts of the signed-in application list entries too, so every listing
+// fails until the test resets the services.
 void failListings(const tav::test::ServicesControl& control)
 {
-    for (int i = 0; i < 24; ++i)
-        control.force(Forced(QStringLiteral("GET"), kAssets, 500, QStringLiteral("disk on fire")));
+    control.force(Forced(QStringLiteral("GET"), kAssets, 500, QStringLiteral("disk on fire")).untilReset());
 }
 
 TEST_F(LegacyPreviewTest, AFailedLoadShowsTheErrorAndTheNextChangeLoadsAgain)
