@@ -17,20 +17,15 @@
 #include "features/vault/data/transport/http_assets_transport.h"
 #include "platform/secure_http/http_client_factory.h"
 #include "platform/secure_http/trust_store.h"
-#include "support/env_file.h"
+#include "support/control_request.h"
+#include "support/local_services_process.h"
 #include "support/sync_wait.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QCoroNetworkReply>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -47,67 +42,6 @@ using namespace tav;
 namespace {
 
 [[noreturn]] void fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
-
-// The local services this run uses: started here unless an env file is given.
-class Services {
-public:
-    explicit Services(QString envFile) : m_envFile(std::move(envFile))
-    {
-        if (m_envFile.isEmpty()) {
-            m_envFile = m_dir.filePath(QStringLiteral("services.env"));
-            run({QStringLiteral("--daemon"), QStringLiteral("--state"), m_dir.filePath(QStringLiteral("state")),
-                 QStringLiteral("--env-file"), m_envFile});
-            m_started = true;
-        }
-        env = readEnvFile(m_envFile);
-        if (env.isEmpty())
-            fail(QStringLiteral("cannot read %1").arg(m_envFile));
-    }
-    ~Services()
-    {
-        if (m_started)
-            run({QStringLiteral("--stop"), QStringLiteral("--env-file"), m_envFile});
-    }
-
-    QString token(const QString& userId) const
-    {
-        const QByteArray answer = syncWait([](QString url, QString secret, QString user) -> QCoro::Task<QByteArray> {
-            QNetworkAccessManager network;
-            QNetworkRequest request{QUrl(url + QStringLiteral("/token"))};
-            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-            request.setRawHeader(QByteArrayLiteral("Authorization"), "Bearer " + secret.toUtf8());
-            QNetworkReply* reply = network.post(
-                request, QJsonDocument(QJsonObject{{QStringLiteral("user_id"), user},
-                                                   {QStringLiteral("ttl_seconds"), 86400}})
-                             .toJson(QJsonDocument::Compact));
-            co_await qCoro(reply).waitForFinished();
-            const QByteArray body = reply->readAll();
-            reply->deleteLater();
-            co_return body;
-        }(env.value(QStringLiteral("TESTAVIA_SERVICES_CONTROL_URL")),
-          env.value(QStringLiteral("TESTAVIA_SERVICES_CONTROL_SECRET")), userId));
-        const QString token = QJsonDocument::fromJson(answer).object().value(QStringLiteral("token")).toString();
-        if (token.isEmpty())
-            fail(QStringLiteral("the services gave no token"));
-        return token;
-    }
-
-    QHash<QString, QString> env;
-
-private:
-    static void run(const QStringList& arguments)
-    {
-        QProcess process;
-        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/testavia_services"), arguments);
-        if (!process.waitForFinished(30'000) || process.exitCode() != 0)
-            fail(QStringLiteral("testavia_services %1 failed: %2")
-                     .arg(arguments.join(u' '), QString::fromLocal8Bit(process.readAllStandardError())));
-    }
-
-    QTemporaryDir m_dir;
-    QString m_envFile;
-    bool m_started = false;
-};
 
 std::int64_t residentBytes()
 {
@@ -186,7 +120,7 @@ int main(int argc, char** argv)
     try {
         if (size <= 0)
             fail(QStringLiteral("--attachment-mib needs a positive number"));
-        Services services(parser.value(QStringLiteral("services-env")));
+        LocalServicesProcess services(parser.value(QStringLiteral("services-env")));
         auto core = std::make_shared<CoreLib>();
         syncWait(core->init(CoreLibrary::open(coreLibraryPathBesideExecutable())));
         auto master = syncWait(bindings::onboarding::generateMasterSecret(*core));
@@ -196,12 +130,15 @@ int main(int argc, char** argv)
         keys->mlkemPk = identity.mlkemPk;
         keys->secret = syncWait(master->deriveSecretKeys());
         const QString userId = QString::fromLatin1(identity.ed25519Pk.toHex());
-        const QString token = services.token(userId);
+        const QString token = syncWait(issueServicesToken(services.value("TESTAVIA_SERVICES_CONTROL_URL"),
+                                                          services.value("TESTAVIA_SERVICES_CONTROL_SECRET"), userId));
+        if (token.isEmpty())
+            fail(QStringLiteral("the services gave no token"));
 
-        HttpClientFactory factory(buildSecurityContext(services.env.value(QStringLiteral("TESTAVIA_EXTRA_CA_FILE"))),
+        HttpClientFactory factory(buildSecurityContext(services.value("TESTAVIA_EXTRA_CA_FILE")),
                                   Pinset());
         auto transport = std::make_shared<HttpAssetsTransport>(
-            services.env.value(QStringLiteral("TESTAVIA_ASSETS_BASE_URL")),
+            services.value("TESTAVIA_ASSETS_BASE_URL"),
             [token]() -> QCoro::Task<std::optional<QString>> { co_return std::optional(token); }, factory.create());
         auto pipeline = std::make_shared<AttachmentPipeline>(keys, userId, transport, VaultCryptoService(*core));
         const UploadSettings settings = syncWait(transport->fetchSettings());

@@ -6,14 +6,9 @@
 // It reports the mean, median and spread of 5 repetitions of 10 runs; the
 // median is the figure to compare. "items" counts the window's items at the
 // first frame.
-#include "app/app_scope.h"
 #include "app/router/router.h"
-#include "app/startup.h"
-#include "features/auth/auth_scope.h"
 #include "features/vault/data/entry_schemas.h"
-#include "features/vault/vault_scope.h"
-#include "platform/preference_store.h"
-#include "prefs/preferences.h"
+#include "support/bench_world.h"
 #include "support/manual_clock.h"
 #include "support/memory_vault_repository.h"
 
@@ -21,11 +16,9 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -55,49 +48,18 @@ int itemsUnder(QQuickItem* item)
     return n;
 }
 
-struct World {
-    QTemporaryDir dir;
-    std::unique_ptr<tav::AppScope> scope;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    QQuickWindow* window = nullptr;
-    std::shared_ptr<tav::VaultRepositorySeam> seam = std::make_shared<tav::VaultRepositorySeam>();
+tav::BenchWorldOptions editorWorld()
+{
+    tav::BenchWorldOptions options;
+    auto clock = std::make_shared<tav::ManualClock>(1'765'800'000'000);
+    options.clock = clock;
+    options.repository = [clock](const tav::VaultSessionUnlocked&) {
+        return std::make_shared<tav::MemoryVaultRepository>(QList<tav::VaultEntry>{}, clock);
+    };
+    return options;
+}
 
-    World()
-    {
-        tav::AppScopeOptions options;
-        auto clock = std::make_shared<tav::ManualClock>(1'765'800'000'000);
-        options.clock = clock;
-        options.reduceMotion = true;
-        QHash<QString, tav::PreferenceStore::Value> values{{tav::PrefKeys::themeMode, QStringLiteral("dark")},
-                                                           {tav::PrefKeys::locale, QStringLiteral("en")}};
-        scope = std::make_unique<tav::AppScope>(
-            tav::PreferenceStore::fromValues(dir.filePath(QStringLiteral("preferences.json")), std::move(values)), options);
-        seam->make = [clock](const tav::VaultSessionUnlocked&) {
-            return std::make_shared<tav::MemoryVaultRepository>(QList<tav::VaultEntry>{}, clock);
-        };
-        scope->registry().provide<tav::VaultRepositorySeam>([s = seam]() -> tav::VaultRepositorySeam& { return *s; });
-        scope->feature<tav::AuthScope>().session().unlock(QStringLiteral("bench"), QStringLiteral("bench"),
-                                                          std::make_shared<tav::OwnerKeyMaterial>());
-
-        engine = std::make_unique<QQmlApplicationEngine>();
-        scope->attachTo(*engine);
-        engine->setInitialProperties({{QStringLiteral("reducedMotion"), true},
-                                      {QStringLiteral("initialRoute"), QStringLiteral("/en/vault")}});
-        tav::loadRootView(*engine);
-        window = engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine->rootObjects().first());
-        if (window) {
-            window->resize(1280, 900);
-            window->show();
-        }
-    }
-    void settle(int ms)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-};
+using World = tav::BenchWorld;
 
 World* g_world = nullptr;
 
@@ -156,7 +118,7 @@ int main(int argc, char** argv)
         qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    World world;
+    World world(editorWorld());
     if (!world.window) {
         std::fprintf(stderr, "tav_editor_bench: the root view failed to load\n");
         return 1;

@@ -4,14 +4,8 @@
 // from another page, so the section page is built anew.
 //
 //   tav_section_bench [Google Benchmark options]
-#include "app/app_scope.h"
 #include "app/router/router.h"
-#include "app/startup.h"
-#include "features/auth/auth_scope.h"
-#include "features/vault/vault_scope.h"
-#include "l10n/l10n.h"
-#include "platform/preference_store.h"
-#include "prefs/preferences.h"
+#include "support/bench_world.h"
 #include "support/manual_clock.h"
 #include "support/memory_vault_repository.h"
 
@@ -19,11 +13,9 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -63,54 +55,19 @@ QList<tav::VaultEntry> manyEntries(std::int64_t nowMicros)
     return entries;
 }
 
-struct World {
-    QTemporaryDir dir;
-    std::unique_ptr<tav::AppScope> scope;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    QQuickWindow* window = nullptr;
-    std::shared_ptr<tav::VaultRepositorySeam> seam = std::make_shared<tav::VaultRepositorySeam>();
+tav::BenchWorldOptions sectionWorld()
+{
+    tav::BenchWorldOptions options;
+    auto clock = std::make_shared<tav::ManualClock>(1'765'800'000'000);
+    options.clock = clock;
+    options.repository = [entries = manyEntries(clock->nowMicros()), clock](const tav::VaultSessionUnlocked&) {
+        return std::make_shared<tav::MemoryVaultRepository>(entries, clock);
+    };
+    options.route = QStringLiteral("/en/vault/quick-add-items");
+    return options;
+}
 
-    World()
-    {
-        tav::AppScopeOptions options;
-        auto clock = std::make_shared<tav::ManualClock>(1'765'800'000'000);
-        options.clock = clock;
-        options.reduceMotion = true;
-        QHash<QString, tav::PreferenceStore::Value> values{{tav::PrefKeys::themeMode, QStringLiteral("dark")},
-                                                           {tav::PrefKeys::locale, QStringLiteral("en")}};
-        scope = std::make_unique<tav::AppScope>(
-            tav::PreferenceStore::fromValues(dir.filePath(QStringLiteral("preferences.json")), std::move(values)), options);
-        const QList<tav::VaultEntry> entries = manyEntries(clock->nowMicros());
-        seam->make = [entries, clock](const tav::VaultSessionUnlocked&) {
-            return std::make_shared<tav::MemoryVaultRepository>(entries, clock);
-        };
-        scope->registry().provide<tav::VaultRepositorySeam>([s = seam]() -> tav::VaultRepositorySeam& { return *s; });
-        unlock();
-
-        engine = std::make_unique<QQmlApplicationEngine>();
-        scope->attachTo(*engine);
-        engine->setInitialProperties({{QStringLiteral("reducedMotion"), true},
-                                      {QStringLiteral("initialRoute"), QStringLiteral("/en/vault/quick-add-items")}});
-        tav::loadRootView(*engine);
-        window = engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine->rootObjects().first());
-        if (window) {
-            window->resize(1280, 900);
-            window->show();
-        }
-    }
-    void unlock()
-    {
-        scope->feature<tav::AuthScope>().session().unlock(QStringLiteral("bench"), QStringLiteral("bench"),
-                                                          std::make_shared<tav::OwnerKeyMaterial>());
-    }
-    void settle(int ms)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-};
+using World = tav::BenchWorld;
 
 World* g_world = nullptr;
 
@@ -155,7 +112,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    World world;
+    World world(sectionWorld());
     if (!world.window) {
         std::fprintf(stderr, "tav_section_bench: the root view failed to load\n");
         return 1;

@@ -7,7 +7,7 @@ target_link_libraries(tav_bare_window PRIVATE Qt6::Gui Qt6::Qml Qt6::Quick)
 set_target_properties(tav_bare_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${TESTAVIA_BIN_DIR}")
 
 qt_add_executable(tav_startup_bench "${CMAKE_CURRENT_LIST_DIR}/tav_startup_bench.cpp")
-target_include_directories(tav_startup_bench PRIVATE "${CMAKE_SOURCE_DIR}/src")
+target_include_directories(tav_startup_bench PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_CURRENT_LIST_DIR}")
 target_link_libraries(tav_startup_bench PRIVATE Qt6::Core)
 set_target_properties(tav_startup_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${TESTAVIA_BIN_DIR}")
 # The native core and the local services are defined elsewhere in the tree;

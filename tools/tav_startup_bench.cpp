@@ -15,6 +15,7 @@
 // fresh preference file. --platform xvfb starts a private Xvfb server and runs
 // both programs on it through xcb.
 #include "app/first_frame_probe.h"
+#include "support/local_services_process.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -41,63 +42,6 @@ struct Failure {
 };
 
 [[noreturn]] void fail(const QString& message) { throw Failure{message}; }
-
-// Shell assignments as testavia_services writes them: NAME=value or
-// NAME='value' with '\'' for a quote inside.
-QList<QPair<QString, QString>> readEnvFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("cannot read %1").arg(path));
-    QList<QPair<QString, QString>> values;
-    for (const QByteArray& raw : file.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || eq <= 0)
-            continue;
-        QString value = line.mid(eq + 1);
-        if (value.size() >= 2 && value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')))
-            value = value.mid(1, value.size() - 2).replace(QStringLiteral("'\\''"), QStringLiteral("'"));
-        values.append({line.left(eq), value});
-    }
-    return values;
-}
-
-// The local services, started for the benchmark and stopped with it.
-class LocalServices {
-public:
-    explicit LocalServices(const QString& program) : m_program(program)
-    {
-        if (!m_dir.isValid())
-            fail(QStringLiteral("no temporary folder"));
-        QProcess start;
-        start.setProcessChannelMode(QProcess::ForwardedChannels);
-        start.start(m_program, {QStringLiteral("--daemon"), QStringLiteral("--state"), m_dir.filePath(QStringLiteral("state")),
-                                QStringLiteral("--env-file"), envFile()});
-        if (!start.waitForFinished(30'000) || start.exitStatus() != QProcess::NormalExit || start.exitCode() != 0)
-            fail(QStringLiteral("the local services did not start (%1)").arg(m_program));
-        m_values = readEnvFile(envFile());
-        m_running = true;
-    }
-    ~LocalServices()
-    {
-        if (!m_running)
-            return;
-        QProcess stop;
-        stop.setProcessChannelMode(QProcess::ForwardedChannels);
-        stop.start(m_program, {QStringLiteral("--stop"), QStringLiteral("--env-file"), envFile()});
-        stop.waitForFinished(10'000);
-    }
-    const QList<QPair<QString, QString>>& values() const { return m_values; }
-
-private:
-    QString envFile() const { return m_dir.filePath(QStringLiteral("services.env")); }
-
-    QString m_program;
-    QTemporaryDir m_dir;
-    QList<QPair<QString, QString>> m_values;
-    bool m_running = false;
-};
 
 // A private X server for --platform xvfb.
 class Xvfb {
@@ -245,6 +189,9 @@ int main(int argc, char* argv[])
     } catch (const Failure& failure) {
         std::fprintf(stderr, "tav_startup_bench: %s\n", qPrintable(failure.message));
         return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tav_startup_bench: %s\n", e.what());
+        return 1;
     }
 }
 
@@ -296,9 +243,9 @@ static int runBenchmark(QCoreApplication& app)
     }
     environment.insert(QStringLiteral("TESTAVIA_FIRST_FRAME_PROBE"), QStringLiteral("print"));
 
-    LocalServices services(servicesProgram);
-    for (const auto& [name, value] : services.values())
-        environment.insert(name, value);
+    tav::LocalServicesProcess services({}, servicesProgram);
+    for (auto it = services.env().cbegin(); it != services.env().cend(); ++it)
+        environment.insert(it.key(), it.value());
 
     // One run of each, not counted, so that both start from a warm file cache.
     runOnce(appProgram, environment, 0, timeoutMs);

@@ -34,4 +34,18 @@ inline QCoro::Task<ControlAnswer> sendControlRequest(QString url, QString secret
     co_return answer;
 }
 
+// A bearer token the services issue for a user through their control
+// interface, without a sign-in: for tools that fill or read a vault. Empty
+// when the services refuse.
+inline QCoro::Task<QString> issueServicesToken(QString controlUrl, QString secret, QString userId,
+                                               int ttlSeconds = 86'400)
+{
+    QJsonObject body;
+    body.insert(QLatin1String("user_id"), userId);
+    body.insert(QLatin1String("ttl_seconds"), ttlSeconds);
+    const ControlAnswer answer =
+        co_await sendControlRequest(controlUrl + QLatin1String("/token"), secret, QByteArray("POST"), body);
+    co_return QJsonDocument::fromJson(answer.body).object().value(QLatin1String("token")).toString();
+}
+
 } // namespace tav

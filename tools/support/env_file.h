@@ -7,8 +7,8 @@
 namespace tav {
 
 // The assignments of an env file that the local services write
-// (NAME=value or NAME='value', one a line; comments start with "#"). Empty
-// when the file cannot be read.
+// (NAME=value or NAME='value' with '\'' for a quote inside, one a line;
+// comments start with "#"). Empty when the file cannot be read.
 inline QHash<QString, QString> readEnvFile(const QString& path)
 {
     QHash<QString, QString> values;
@@ -22,7 +22,7 @@ inline QHash<QString, QString> readEnvFile(const QString& path)
             continue;
         QString value = line.mid(eq + 1);
         if (value.size() >= 2 && value.startsWith(u'\'') && value.endsWith(u'\''))
-            value = value.mid(1, value.size() - 2);
+            value = value.mid(1, value.size() - 2).replace(QStringLiteral("'\\''"), QStringLiteral("'"));
         values.insert(line.left(eq), value);
     }
     return values;
