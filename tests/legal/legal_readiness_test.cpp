@@ -1,19 +1,26 @@
 // Legal readiness: which entries document which item, the score and the
 // missing critical items, the stored object and how it reads back, and the
 // documented set following a vault of the real core against the local
-// services, through changes, deletion and a locked start.
+// services, through changes, deletion and a locked start; over a vault in
+// memory, each set taken before its write lands, and a failed write told.
 #include "bindings/core_lib.h"
 #include "emulator/services_fixture.h"
 #include "features/legal/data/legal_readiness.h"
 #include "features/vault/vault_scope.h"
 #include "platform/preference_store.h"
 #include "platform/secure_http/http_client_factory.h"
+#include "support/logged_messages.h"
+#include "support/manual_clock.h"
+#include "support/memory_vault_repository.h"
 #include "support/registered_owner.h"
 #include "support/test_owner.h"
 #include "support/test_scope.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
 
 using namespace tav;
 using tav::test::await;
@@ -101,6 +108,68 @@ TEST(LegalReadinessRules, StoredFormReadsBackOnlyTrueOfTableIds)
     };
     for (const auto& [text, ids] : cases)
         EXPECT_EQ(decodeLegalReadiness(text), ids) << text.toStdString();
+}
+
+// The readiness over a vault in memory, which answers every query at once, and
+// a store of its own.
+class LegalReadinessStoring : public ::testing::Test {
+protected:
+    QString path() const { return dir.filePath(QStringLiteral("preferences.json")); }
+    std::shared_ptr<MemoryVaultRepository> vault(QList<VaultEntry> entries = {})
+    {
+        return std::make_shared<MemoryVaultRepository>(std::move(entries), clock);
+    }
+    static NewVaultEntry document(const QString& type)
+    {
+        return NewVaultEntry{kLegalSchema, kLegal, type, EntryData{{QStringLiteral("documentType"), type}}, {}};
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(1'700'000'000'000);
+};
+
+TEST_F(LegalReadinessStoring, EachSetIsTakenBeforeItsWriteAndTheFileEndsWithTheLast)
+{
+    auto store = PreferenceStore::fromValues(path(), {});
+    LegalReadiness readiness(*store);
+    VaultEntry will = entry(kLegal, kLegalSchema, QStringLiteral("Codicil"));
+    const auto repository = vault({will});
+    // No turn of the event loop, so no write has been awaited: the set is already there.
+    readiness.follow(repository);
+    EXPECT_EQ(readiness.state().documented(), QStringList{QStringLiteral("will")});
+    const VaultEntry proxy = await(repository->create(document(QStringLiteral("Healthcare proxy"))));
+    EXPECT_EQ(readiness.state().documented(), (QStringList{QStringLiteral("will"), QStringLiteral("healthcare")}));
+    await(repository->remove(will.id));
+    await(repository->create(document(QStringLiteral("Trust deed"))));
+    await(repository->remove(proxy.id));
+    EXPECT_EQ(readiness.state().documented(), QStringList{QStringLiteral("trust")});
+
+    // Every write queued lands in order: the file holds the last set.
+    await(store->flush());
+    const std::unique_ptr<PreferenceStore> reread = await(PreferenceStore::open(path()));
+    EXPECT_EQ(reread->getString(QString::fromLatin1(kLegalReadinessKey)), QStringLiteral(R"({"trust":true})"));
+}
+
+TEST_F(LegalReadinessStoring, AFailedWriteKeepsTheSetFollowingAndIsTold)
+{
+    // A file of a newer format: the store reads it and refuses every write.
+    auto store = PreferenceStore::fromDocument(path(), R"({"format": 99, "values": {}})");
+    ASSERT_TRUE(store && store->isReadOnly());
+    LegalReadiness readiness(*store);
+    QSignalSpy failed(&readiness, &LegalReadiness::writeFailed);
+    test::LoggedMessages logged;
+    const auto repository = vault({entry(kLegal, kLegalSchema, QStringLiteral("Codicil"))});
+    readiness.follow(repository);
+    EXPECT_EQ(readiness.state().documented(), QStringList{QStringLiteral("will")});
+    ASSERT_TRUE(test::waitUntil([&] { return failed.size() == 1; }));
+    EXPECT_TRUE(failed.first().first().toString().startsWith(QStringLiteral("PreferenceWriteException: ")))
+        << failed.first().first().toString().toStdString();
+    EXPECT_EQ(logged.startingWith(QStringLiteral("[legal-readiness] ")).size(), 1);
+
+    // The readiness still follows the vault, and the next set is written again.
+    await(repository->create(document(QStringLiteral("Trust deed"))));
+    EXPECT_EQ(readiness.state().documented(), (QStringList{QStringLiteral("will"), QStringLiteral("trust")}));
+    EXPECT_TRUE(test::waitUntil([&] { return failed.size() == 2; }));
 }
 
 class LegalReadinessLive : public test::LocalServicesTest {

@@ -1,5 +1,6 @@
 #include "features/legal/data/legal_readiness.h"
 
+#include "core/background.h"
 #include "core/scope_registry.h"
 #include "features/vault/data/vault_repository.h"
 #include "features/vault/vault_scope.h"
@@ -8,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QJsonObject>
-#include <QPointer>
 #include <QQmlEngine>
 
 #include <algorithm>
@@ -141,34 +141,47 @@ QStringList decodeLegalReadiness(const QString& text)
 LegalReadiness::LegalReadiness(PreferenceStore& store, QObject* parent)
     : QObject(parent), m_store(store)
 {
-    m_state = LegalReadinessState(decodeLegalReadiness(m_store.getString(key(kLegalReadinessKey)).value_or(QString())));
+    m_written = m_store.getString(key(kLegalReadinessKey));
+    m_state = LegalReadinessState(decodeLegalReadiness(m_written.value_or(QString())));
     connect(&m_query, &LiveQueryBase::changed, this, [this] {
         // Loading and failure keep the last set.
         const AsyncValue<QStringList>& value = m_query.value();
         if (value.status() != AsyncValue<QStringList>::Status::Data)
             return;
         LegalReadinessState next(value.value());
-        if (next == m_state)
-            return;
-        m_state = std::move(next);
-        Q_EMIT changed();
+        if (!(next == m_state)) {
+            m_state = std::move(next);
+            Q_EMIT changed();
+        }
+        // The readers have the set; the file follows.
+        persist(m_state.documented());
     });
+}
+
+void LegalReadiness::persist(const QStringList& documented)
+{
+    const QString text = encodeLegalReadiness(documented);
+    if (m_written == text)
+        return;
+    m_written = text;
+    // The store changes its memory and queues the file's write before this
+    // returns; the failure is told only while this object lives.
+    runInBackground(m_store.setString(key(kLegalReadinessKey), text), this,
+                    {QStringLiteral("legal-readiness"), [this, text](const QString& error) {
+                         // Unknown now what the file holds: the next answer writes again.
+                         if (m_written == text)
+                             m_written.reset();
+                         Q_EMIT writeFailed(error);
+                     }});
 }
 
 void LegalReadiness::follow(std::shared_ptr<VaultRepository> repository)
 {
-    PreferenceStore* store = &m_store;
     ChangeStream* changes = &repository->changes();
-    QPointer<LegalReadiness> self(this);
     m_query.follow(
-        [repository, store, self]() -> QCoro::Task<QStringList> {
+        [repository]() -> QCoro::Task<QStringList> {
             const SectionListing listing = co_await repository->entriesForSection(key(kLegalDocumentsSection));
-            const QStringList documented = documentedItems(listing.entries);
-            // The scope, and the store with it, may have gone while the vault answered.
-            if (!self)
-                co_return documented;
-            co_await store->setString(key(kLegalReadinessKey), encodeLegalReadiness(documented));
-            co_return documented;
+            co_return documentedItems(listing.entries);
         },
         changes);
 }

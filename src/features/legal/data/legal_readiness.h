@@ -10,6 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 class QJSEngine;
@@ -77,9 +78,15 @@ QStringList decodeLegalReadiness(const QString& text);
 
 // The documented set of the current repository: queried at once, again after
 // every change of it, strictly in order, and from the start with every new
-// repository. Each query stores its set before it is taken. While no query
-// has answered, or after one failed (a locked vault), the last set stands:
-// the live one, or the one stored by a previous run.
+// repository. While no query has answered, or after one failed (a locked
+// vault), the last set stands: the live one, or the one stored by a previous
+// run.
+//
+// Each answered set is taken first, then stored: its write is queued on the
+// store (which keeps writes in call order) without being awaited, unless the
+// file already holds that text. A failed write keeps the set, writes one
+// "[legal-readiness]" line and emits writeFailed(); the next answer writes
+// again.
 class LegalReadiness : public QObject {
     Q_OBJECT
 public:
@@ -91,11 +98,17 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void writeFailed(const QString& message);
 
 private:
+    void persist(const QStringList& documented);
+
     PreferenceStore& m_store;
     LiveQuery<QStringList> m_query;
     LegalReadinessState m_state;
+    // The text the file holds or is about to, once written by this object or
+    // read at the start; none after a failed write.
+    std::optional<QString> m_written;
 };
 
 // The legal subsystem's objects: the readiness, following the vault scope's repository.
