@@ -358,6 +358,9 @@ void Change_ToAllDerivedValues(benchmark::State& state)
         g_writeMs.push_back(double(g_changedNs - startNs) / 1e6);
         for (int i = 0; i < kProviders; ++i)
             g_answerMs[i].push_back(double(at[i] - g_changedNs) / 1e6);
+        // Untimed: the event loop gets its turn between two changes, as in the
+        // application (an answer that came at once never let it run).
+        tav::BenchWorld::turn(5);
     }
     state.counters["entries"] = kEntries;
     state.counters["median_ms"] = median(g_rederiveMs);
