@@ -108,7 +108,9 @@ public:
             entry.title = title;
             entry.updatedAt = LocalDateTime::fromEpochMicros(m_clock->nowMicros());
             m_changes.send();
-            co_return entry;
+            // A copy: GCC moves out of a reference named by co_return, which
+            // would empty the stored entry.
+            co_return VaultEntry(entry);
         }
         throw VaultStateError(QStringLiteral("No entry with id ") + id);
     }
