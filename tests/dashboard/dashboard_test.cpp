@@ -20,6 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QMap>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -47,7 +50,9 @@ public:
     }
     QCoro::Task<VaultEntry> update(QString id, QList<AttachmentRef> a, EntryData d, QString t) override
     {
-        return inner->update(id, a, d, t);
+        VaultEntry made = co_await inner->update(id, a, d, t);
+        m_changes.send();
+        co_return made;
     }
     QCoro::Task<void> remove(QString id) override { return inner->remove(id); }
     QCoro::Task<QHash<QString, int>> sectionCounts() override
@@ -360,6 +365,69 @@ TEST(DashboardScreen, FollowsANewEntryWithoutARefresh)
     d.probe.settle();
     EXPECT_EQ(d.ring(QStringLiteral("documentedRing")), 38);
     EXPECT_EQ(d.model()->recentEntries().size(), 3);
+}
+
+// The items under root whose objectName starts with prefix, by name.
+QMap<QString, QPointer<QQuickItem>> itemsNamed(QQuickItem* root, const QString& prefix)
+{
+    QMap<QString, QPointer<QQuickItem>> found;
+    const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (item->objectName().startsWith(prefix))
+            found.insert(item->objectName(), item);
+        for (QQuickItem* child : item->childItems())
+            walk(child);
+    };
+    walk(root);
+    return found;
+}
+
+TEST(DashboardScreen, AChangeSignalsWhatMovedAndKeepsTheCardsAndRows)
+{
+    // Seven entries: the six rows of recent activity are all taken.
+    Dashboard d(filledSections(7));
+    ASSERT_TRUE(d.probe.waitFor([&] { return d.model()->filled() == 7; }));
+    d.probe.settle();
+    QQuickItem* root = d.probe.window()->contentItem();
+    const auto cards = itemsNamed(root, QStringLiteral("sectionCard_"));
+    const auto rows = itemsNamed(root, QStringLiteral("activityRow_"));
+    ASSERT_EQ(cards.size(), 8);
+    ASSERT_EQ(rows.size(), 6);
+    QSignalSpy counts(d.model(), &DashboardModel::countsChanged);
+    QSignalSpy health(d.model(), &DashboardModel::healthChanged);
+    QSignalSpy identity(d.model(), &DashboardModel::identityChanged);
+    QSignalSpy recent(d.model(), &DashboardModel::recentEntriesChanged);
+
+    // A new title moves the recent entries alone.
+    const VaultEntry first = filledSections(1).first();
+    // Past the entries' time, so that it comes first.
+    d.t.clock->advanceMs(std::int64_t(4) * 365 * 24 * 3600 * 1000);
+    QCoro::waitFor(d.repository->update(first.id, {}, {}, QStringLiteral("Renamed")));
+    ASSERT_TRUE(d.probe.waitFor([&] {
+        QQuickItem* row = d.visible(QStringLiteral("activityRow_") + first.id);
+        return row && row->property("text").toString() == u"Renamed";
+    }));
+    EXPECT_EQ(counts.size(), 0);
+    EXPECT_EQ(health.size(), 0);
+    EXPECT_EQ(identity.size(), 0);
+    EXPECT_EQ(recent.size(), 1);
+
+    // A new entry of a filled section: one more count, the same health; its
+    // card shows it, and every card and row stays, showing what moved.
+    const VaultSection& section = vaultSections().first();
+    QCoro::waitFor(d.repository->create(NewVaultEntry{QStringLiteral("edit-property"), section.id, QStringLiteral("New"), {}, {}}));
+    const QPointer<QQuickItem> card = cards.value(QStringLiteral("sectionCard_") + section.id);
+    ASSERT_TRUE(d.probe.waitFor([&] {
+        QQuickItem* count = card ? visibleByName(card, QStringLiteral("sectionCardCount")) : nullptr;
+        return count && count->property("text").toString().startsWith(u"2/");
+    }));
+    d.probe.settle();
+    EXPECT_EQ(counts.size(), 1);
+    EXPECT_EQ(health.size(), 0);
+    EXPECT_EQ(recent.size(), 2);
+    for (const auto& kept : cards)
+        EXPECT_NE(kept, nullptr);
+    for (const auto& kept : rows)
+        EXPECT_NE(kept, nullptr);
 }
 
 TEST(DashboardScreen, ThreeLayoutsOfTheOverviewAndTheSideColumn)

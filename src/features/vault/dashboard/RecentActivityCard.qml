@@ -119,12 +119,14 @@ Item {
                 color: TavTheme.palette.textSecondary
                 font.pixelSize: 13
             }
+            // One row per place: a new list as long as the last changes what
+            // the rows show, not the rows.
             Repeater {
-                model: card.entries
+                model: card.entries.length
                 delegate: ColumnLayout {
                     id: slot
-                    required property var modelData
                     required property int index
+                    readonly property var modelData: card.entries[index] ?? ({})
                     Layout.fillWidth: true
                     spacing: 0
                     Rectangle {

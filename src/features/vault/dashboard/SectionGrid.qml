@@ -130,15 +130,19 @@ ColumnLayout {
         columns: grid.columns
         spacing: 12
         readonly property real cardWidth: (width - spacing * (columns - 1)) / columns
+        // One card per place: a new count or a search changes what a card
+        // shows, never the card itself, so nothing is made or drawn anew but
+        // what changed.
         Repeater {
-            model: gridState.cards
+            model: gridState.cards.length
             SectionCard {}
         }
     }
 
     component SectionCard: Item {
         id: card
-        required property var modelData
+        required property int index
+        readonly property var modelData: gridState.cards[index] ?? ({})
         objectName: "sectionCard_" + modelData.id
         width: cards.cardWidth
         height: width / 1.45

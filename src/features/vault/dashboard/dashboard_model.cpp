@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tav {
 
@@ -82,102 +83,105 @@ void DashboardModel::componentComplete()
     m_onboarding = &registry->get<OnboardingScope>();
     m_surface = &registry->get<InboxScope>().demoSurface();
 
-    connect(m_context.data(), &VaultContextController::changed, this, &DashboardModel::changed);
-    connect(m_pelloryHealth.data(), &PelloryHealthScore::changed, this, &DashboardModel::changed);
-    connect(&m_vault->sectionCounts(), &LiveQueryBase::changed, this, &DashboardModel::changed);
-    connect(&m_vault->recentActivity(), &LiveQueryBase::changed, this, &DashboardModel::changed);
-    connect(m_vault.data(), &VaultScope::healthScoreChanged, this, &DashboardModel::changed);
-    connect(m_identity, &MyIdentityProviders::changed, this, &DashboardModel::changed);
-    connect(m_onboarding.data(), &OnboardingScope::profileInfoChanged, this, &DashboardModel::changed);
-    connect(m_surface.data(), &DemoSurfaceController::businessVaultsChanged, this, &DashboardModel::changed);
+    connect(m_context.data(), &VaultContextController::changed, this, &DashboardModel::refresh);
+    connect(m_pelloryHealth.data(), &PelloryHealthScore::changed, this, &DashboardModel::refresh);
+    connect(&m_vault->sectionCounts(), &LiveQueryBase::changed, this, &DashboardModel::refresh);
+    connect(&m_vault->recentActivity(), &LiveQueryBase::changed, this, &DashboardModel::refresh);
+    connect(m_vault.data(), &VaultScope::healthScoreChanged, this, &DashboardModel::refresh);
+    connect(m_identity, &MyIdentityProviders::changed, this, &DashboardModel::refresh);
+    connect(m_onboarding.data(), &OnboardingScope::profileInfoChanged, this, &DashboardModel::refresh);
+    connect(m_surface.data(), &DemoSurfaceController::businessVaultsChanged, this, &DashboardModel::refresh);
     // Asking once starts following the display profile's sources.
     m_onboarding->profileInfo();
-    Q_EMIT changed();
+    refresh();
+}
+
+void DashboardModel::refresh()
+{
+    const bool business = m_context && m_context->value() == VaultContext::pelloryPro;
+
+    QVariantMap counts;
+    if (m_vault) {
+        const auto& value = m_vault->sectionCounts().value();
+        if (value.hasValue())
+            for (auto it = value.value().cbegin(); it != value.value().cend(); ++it)
+                counts.insert(it.key(), it.value());
+    }
+
+    std::optional<HealthScore> health;
+    if (business) {
+        if (m_pelloryHealth)
+            health = m_pelloryHealth->value();
+    } else if (m_vault && m_vault->healthScore().hasValue()) {
+        health = m_vault->healthScore().value();
+    }
+
+    double ratio = 0;
+    if (m_identity && m_identity->progress().hasValue())
+        ratio = m_identity->progress().value().ratio;
+
+    QString name;
+    if (m_onboarding) {
+        const auto& info = m_onboarding->profileInfo();
+        if (info.hasValue() && info.value() && info.value()->displayName)
+            name = info.value()->displayName->trimmed();
+    }
+
+    QVariantList recent;
+    if (m_vault && !business) {
+        const auto& value = m_vault->recentActivity().value();
+        if (value.hasValue())
+            for (const VaultEntry& e : value.value())
+                recent.append(QVariantMap{{QStringLiteral("id"), e.id},
+                                          {QStringLiteral("sectionId"), e.sectionId},
+                                          {QStringLiteral("schemaSlug"), e.schemaSlug},
+                                          {QStringLiteral("title"), e.title},
+                                          {QStringLiteral("updatedAt"), e.updatedAt.toIsoString()}});
+    }
+
+    QVariantList vaults;
+    if (m_surface)
+        for (const SwitcherVault& v : switcherBusinessVaults(m_surface->state().businessVaults))
+            vaults.append(QVariantMap{{QStringLiteral("id"), v.id}, {QStringLiteral("name"), v.name}});
+
+    // Every value is in place before the first signal, so that a reader
+    // woken by one sees the others current too.
+    const bool contextMoved = std::exchange(m_business, business) != business;
+    const bool countsMoved = std::exchange(m_counts, counts) != counts;
+    const bool healthMoved = std::exchange(m_health, health) != health;
+    const bool identityMoved = std::exchange(m_identityRatio, ratio) != ratio;
+    const bool nameMoved = std::exchange(m_displayName, name) != name;
+    const bool recentMoved = std::exchange(m_recent, recent) != recent;
+    const bool vaultsMoved = std::exchange(m_businessVaults, vaults) != vaults;
+    if (contextMoved)
+        Q_EMIT contextChanged();
+    if (countsMoved)
+        Q_EMIT countsChanged();
+    if (healthMoved)
+        Q_EMIT healthChanged();
+    if (identityMoved)
+        Q_EMIT identityChanged();
+    if (nameMoved)
+        Q_EMIT displayNameChanged();
+    if (recentMoved)
+        Q_EMIT recentEntriesChanged();
+    if (vaultsMoved)
+        Q_EMIT businessVaultsChanged();
 }
 
 QString DashboardModel::vaultContext() const
 {
-    return vaultContextName(m_context ? m_context->value() : VaultContext::personal);
+    return vaultContextName(m_business ? VaultContext::pelloryPro : VaultContext::personal);
 }
 
-bool DashboardModel::business() const
-{
-    return m_context && m_context->value() == VaultContext::pelloryPro;
-}
-
-QVariantMap DashboardModel::counts() const
-{
-    QVariantMap out;
-    if (!m_vault)
-        return out;
-    const auto& value = m_vault->sectionCounts().value();
-    if (value.hasValue())
-        for (auto it = value.value().cbegin(); it != value.value().cend(); ++it)
-            out.insert(it.key(), it.value());
-    return out;
-}
-
-std::optional<HealthScore> DashboardModel::health() const
-{
-    if (business())
-        return m_pelloryHealth ? std::optional<HealthScore>(m_pelloryHealth->value()) : std::nullopt;
-    if (m_vault && m_vault->healthScore().hasValue())
-        return m_vault->healthScore().value();
-    return std::nullopt;
-}
+bool DashboardModel::business() const { return m_business; }
 
 QStringList DashboardModel::missingSections() const
 {
     QStringList out;
-    if (const auto h = health())
-        for (const VaultSection& s : h->missing)
+    if (m_health)
+        for (const VaultSection& s : m_health->missing)
             out.append(s.id);
-    return out;
-}
-
-double DashboardModel::identityRatio() const
-{
-    if (m_identity && m_identity->progress().hasValue())
-        return m_identity->progress().value().ratio;
-    return 0;
-}
-
-WelcomeFigures DashboardModel::figures() const { return welcomeFigures(health(), identityRatio()); }
-
-QString DashboardModel::displayName() const
-{
-    if (!m_onboarding)
-        return {};
-    const auto& info = m_onboarding->profileInfo();
-    if (info.hasValue() && info.value() && info.value()->displayName)
-        return info.value()->displayName->trimmed();
-    return {};
-}
-
-QVariantList DashboardModel::recentEntries() const
-{
-    QVariantList out;
-    if (!m_vault || business())
-        return out;
-    const auto& value = m_vault->recentActivity().value();
-    if (!value.hasValue())
-        return out;
-    for (const VaultEntry& e : value.value())
-        out.append(QVariantMap{{QStringLiteral("id"), e.id},
-                               {QStringLiteral("sectionId"), e.sectionId},
-                               {QStringLiteral("schemaSlug"), e.schemaSlug},
-                               {QStringLiteral("title"), e.title},
-                               {QStringLiteral("updatedAt"), e.updatedAt.toIsoString()}});
-    return out;
-}
-
-QVariantList DashboardModel::businessVaults() const
-{
-    QVariantList out;
-    if (!m_surface)
-        return out;
-    for (const SwitcherVault& v : switcherBusinessVaults(m_surface->state().businessVaults))
-        out.append(QVariantMap{{QStringLiteral("id"), v.id}, {QStringLiteral("name"), v.name}});
     return out;
 }
 

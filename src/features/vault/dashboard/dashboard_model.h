@@ -54,49 +54,52 @@ QList<SwitcherVault> switcherBusinessVaults(const DemoList<DemoBusinessVault>& v
 // The dashboard's inputs, each with its default while loading or failed:
 // the context, entry counts, the context's health figures, recent entries,
 // the owner's name, the identity ratio and the switcher's business vaults.
-// It follows every source and holds nothing of its own.
+// It follows every source and keeps what it last read of them; each group of
+// properties signals only when its values really changed, so that a change of
+// the vault that leaves, say, the counts as they were rebuilds nothing that
+// shows them.
 class DashboardModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(QString vaultContext READ vaultContext NOTIFY changed)
-    Q_PROPERTY(bool business READ business NOTIFY changed)
-    Q_PROPERTY(QVariantMap counts READ counts NOTIFY changed)
-    Q_PROPERTY(bool hasHealth READ hasHealth NOTIFY changed)
-    Q_PROPERTY(int healthPercent READ healthPercent NOTIFY changed)
-    Q_PROPERTY(QStringList missingSections READ missingSections NOTIFY changed)
-    Q_PROPERTY(int total READ total NOTIFY changed)
-    Q_PROPERTY(int filled READ filled NOTIFY changed)
-    Q_PROPERTY(int remaining READ remaining NOTIFY changed)
-    Q_PROPERTY(int vaultPercent READ vaultPercent NOTIFY changed)
-    Q_PROPERTY(double identityRatio READ identityRatio NOTIFY changed)
-    Q_PROPERTY(int identityPercent READ identityPercent NOTIFY changed)
-    Q_PROPERTY(bool identityComplete READ identityComplete NOTIFY changed)
-    Q_PROPERTY(QString displayName READ displayName NOTIFY changed)
-    Q_PROPERTY(QVariantList recentEntries READ recentEntries NOTIFY changed)
-    Q_PROPERTY(QVariantList businessVaults READ businessVaults NOTIFY changed)
+    Q_PROPERTY(QString vaultContext READ vaultContext NOTIFY contextChanged)
+    Q_PROPERTY(bool business READ business NOTIFY contextChanged)
+    Q_PROPERTY(QVariantMap counts READ counts NOTIFY countsChanged)
+    Q_PROPERTY(bool hasHealth READ hasHealth NOTIFY healthChanged)
+    Q_PROPERTY(int healthPercent READ healthPercent NOTIFY healthChanged)
+    Q_PROPERTY(QStringList missingSections READ missingSections NOTIFY healthChanged)
+    Q_PROPERTY(int total READ total NOTIFY healthChanged)
+    Q_PROPERTY(int filled READ filled NOTIFY healthChanged)
+    Q_PROPERTY(int remaining READ remaining NOTIFY healthChanged)
+    Q_PROPERTY(int vaultPercent READ vaultPercent NOTIFY healthChanged)
+    Q_PROPERTY(double identityRatio READ identityRatio NOTIFY identityChanged)
+    Q_PROPERTY(int identityPercent READ identityPercent NOTIFY identityChanged)
+    Q_PROPERTY(bool identityComplete READ identityComplete NOTIFY identityChanged)
+    Q_PROPERTY(QString displayName READ displayName NOTIFY displayNameChanged)
+    Q_PROPERTY(QVariantList recentEntries READ recentEntries NOTIFY recentEntriesChanged)
+    Q_PROPERTY(QVariantList businessVaults READ businessVaults NOTIFY businessVaultsChanged)
 public:
     explicit DashboardModel(QObject* parent = nullptr);
 
     QString vaultContext() const;
     bool business() const;
-    QVariantMap counts() const;
-    bool hasHealth() const { return health().has_value(); }
-    int healthPercent() const { return hasHealth() ? health()->percent : 0; }
+    QVariantMap counts() const { return m_counts; }
+    bool hasHealth() const { return m_health.has_value(); }
+    int healthPercent() const { return hasHealth() ? m_health->percent : 0; }
     QStringList missingSections() const;
     int total() const { return figures().total; }
     int filled() const { return figures().filled; }
     int remaining() const { return figures().remaining; }
     int vaultPercent() const { return figures().vaultPercent; }
-    double identityRatio() const;
+    double identityRatio() const { return m_identityRatio; }
     int identityPercent() const { return figures().identityPercent; }
     bool identityComplete() const { return figures().identityComplete; }
-    QString displayName() const;
+    QString displayName() const { return m_displayName; }
     // {id, sectionId, schemaSlug, title, updatedAt (ms since the epoch)},
     // newest first; empty in the business context.
-    QVariantList recentEntries() const;
+    QVariantList recentEntries() const { return m_recent; }
     // {id, name} of each offered business vault.
-    QVariantList businessVaults() const;
+    QVariantList businessVaults() const { return m_businessVaults; }
 
     // "personal" or a business vault's id: the context it sets.
     Q_INVOKABLE void choose(const QString& choice);
@@ -108,11 +111,18 @@ public:
     void componentComplete() override;
 
 Q_SIGNALS:
-    void changed();
+    void contextChanged();
+    void countsChanged();
+    void healthChanged();
+    void identityChanged();
+    void displayNameChanged();
+    void recentEntriesChanged();
+    void businessVaultsChanged();
 
 private:
-    std::optional<HealthScore> health() const;
-    WelcomeFigures figures() const;
+    // Reads every source again and signals each group that differs.
+    void refresh();
+    WelcomeFigures figures() const { return welcomeFigures(m_health, m_identityRatio); }
 
     // Each source is watched through a guard: the scope may go before the page.
     QPointer<VaultScope> m_vault;
@@ -121,6 +131,15 @@ private:
     QPointer<PelloryHealthScore> m_pelloryHealth;
     QPointer<MyIdentityProviders> m_identity;
     QPointer<DemoSurfaceController> m_surface;
+
+    // What the sources last gave.
+    bool m_business = false;
+    QVariantMap m_counts;
+    std::optional<HealthScore> m_health;
+    double m_identityRatio = 0;
+    QString m_displayName;
+    QVariantList m_recent;
+    QVariantList m_businessVaults;
 };
 
 } // namespace tav

@@ -121,7 +121,7 @@ void SectionGridModel::setLocale(const QString& locale)
     if (locale == m_locale)
         return;
     m_locale = locale;
-    Q_EMIT changed();
+    touch();
 }
 
 QString SectionGridModel::context() const { return vaultContextName(m_context); }
@@ -137,21 +137,31 @@ void SectionGridModel::setContext(const QString& context)
         m_query.clear();
         m_dismissed = false;
     }
-    Q_EMIT changed();
+    touch();
 }
 
 void SectionGridModel::setCounts(const QVariantMap& counts)
 {
+    if (counts == m_countsRaw)
+        return;
     m_countsRaw = counts;
     m_counts.clear();
     for (auto it = counts.begin(); it != counts.end(); ++it)
         m_counts.insert(it.key(), it.value().toInt());
+    touch();
+}
+
+void SectionGridModel::touch()
+{
+    m_cards.reset();
     Q_EMIT changed();
 }
 
 QVariantList SectionGridModel::cards() const
 {
-    QVariantList out;
+    if (m_cards)
+        return *m_cards;
+    QVariantList& out = m_cards.emplace();
     for (const SectionCardState& card : sectionCards(messages(), m_locale, m_context, m_counts, m_query))
         out.append(QVariantMap{{QStringLiteral("id"), card.section.id},
                                {QStringLiteral("icon"), card.section.icon},
@@ -171,21 +181,21 @@ void SectionGridModel::textEdited(const QString& text)
         return;
     m_query = text;
     m_dismissed = false;
-    Q_EMIT changed();
+    touch();
 }
 
 void SectionGridModel::clearTapped()
 {
     m_query.clear();
     m_dismissed = true;
-    Q_EMIT changed();
+    touch();
 }
 
 void SectionGridModel::resultChosen()
 {
     m_query.clear();
     m_dismissed = false;
-    Q_EMIT changed();
+    touch();
 }
 
 void SectionGridModel::escaped()
@@ -193,7 +203,7 @@ void SectionGridModel::escaped()
     if (m_dismissed)
         return;
     m_dismissed = true;
-    Q_EMIT changed();
+    touch();
 }
 
 

@@ -7,6 +7,8 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 namespace tav {
 
 class AppLocalizations;
@@ -111,6 +113,8 @@ Q_SIGNALS:
 
 private:
     const AppLocalizations& messages() const;
+    // Forgets the cards and signals.
+    void touch();
 
     QString m_locale = QStringLiteral("en");
     VaultContext m_context = VaultContext::personal;
@@ -118,6 +122,8 @@ private:
     QHash<QString, int> m_counts;
     QString m_query;
     bool m_dismissed = false;
+    // Made on first read after a change: every card of the grid reads the list.
+    mutable std::optional<QVariantList> m_cards;
 };
 
 } // namespace tav
