@@ -124,6 +124,32 @@ TEST_F(RepositoryTest, ReadsEachDirectoryOnceAndAnswersCachedEntriesWithoutReque
     EXPECT_EQ(counts, (QHash<QString, int>{{kHome, 1}}));
 }
 
+TEST_F(RepositoryTest, RecentActivityIsTheSixLatestUpdatesWithTiesInTheOrderMade)
+{
+    auto repo = repository();
+    // Made one after the other: "b" and "c" at the same time, "h" last.
+    QHash<QString, QString> ids;
+    for (const char* title : {"a", "b", "c", "d", "e", "f", "g", "h"}) {
+        if (QLatin1String(title) != QLatin1String("c"))
+            clock.advanceMicros(10);
+        ids.insert(QLatin1String(title), await(repo->create(entry(kHome, QLatin1String(title)))).id);
+    }
+    const auto titles = [&] {
+        QStringList out;
+        for (const VaultEntry& e : await(repo->recentActivity()))
+            out.append(e.title);
+        return out.join(u' ');
+    };
+    EXPECT_EQ(titles(), QStringLiteral("h g f e d b"));
+    // An update brings the oldest to the front; a deletion lets the next come in.
+    clock.advanceMicros(10);
+    await(repo->update(ids.value(QStringLiteral("a")), {}, {}, QStringLiteral("a2")));
+    EXPECT_EQ(titles(), QStringLiteral("a2 h g f e d"));
+    await(repo->remove(ids.value(QStringLiteral("h"))));
+    await(repo->remove(ids.value(QStringLiteral("d"))));
+    EXPECT_EQ(titles(), QStringLiteral("a2 g f e b c"));
+}
+
 TEST_F(RepositoryTest, SendsTheCiphertextInPartsOfFiveMebibytes)
 {
     auto repo = repository();

@@ -402,13 +402,21 @@ QCoro::Task<QList<VaultEntry>> CryptoVaultRepository::recentActivity()
 {
     const auto keepAlive = shared_from_this();
     co_await hydrateCatalogue();
-    QList<VaultEntry> all;
-    for (const QString& id : std::as_const(m_order))
-        all.append(m_cache[id]);
-    newestFirst(all);
-    if (all.size() > 6)
-        all.resize(6);
-    co_return all;
+    // Only the six newest are copied: the others are ranked where they lie,
+    // later updates first and equal times in the order the cache took them.
+    std::vector<std::pair<const VaultEntry*, qsizetype>> ranked;
+    ranked.reserve(std::size_t(m_order.size()));
+    for (qsizetype i = 0; i < m_order.size(); ++i)
+        ranked.emplace_back(&m_cache.constFind(m_order.at(i)).value(), i);
+    const auto shown = ranked.begin() + std::min<std::ptrdiff_t>(6, std::ssize(ranked));
+    std::partial_sort(ranked.begin(), shown, ranked.end(), [](const auto& a, const auto& b) {
+        return a.first->updatedAt != b.first->updatedAt ? a.first->updatedAt > b.first->updatedAt
+                                                        : a.second < b.second;
+    });
+    QList<VaultEntry> recent;
+    for (auto it = ranked.begin(); it != shown; ++it)
+        recent.append(*it->first);
+    co_return recent;
 }
 
 } // namespace tav
