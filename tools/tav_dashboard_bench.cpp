@@ -15,8 +15,10 @@
 // of the same owner, then read by the session's repository as after a
 // sign-in. --vault memory keeps the entries in a repository in memory.
 //
+// --layout wheel shows the wheel in place of the classic section grid.
+//
 //   tav_dashboard_bench [--vault services|memory] [--services-env FILE]
-//                       [Google Benchmark options]
+//                       [--layout classical|wheel] [Google Benchmark options]
 #include "bindings/core_lib.h"
 #include "bindings/core_onboarding.h"
 #include "bindings/core_startup.h"
@@ -370,10 +372,12 @@ void Change_ToAllDerivedValues(benchmark::State& state)
 // An even count leaves the vault as it found it.
 BENCHMARK(Change_ToAllDerivedValues)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
-// Takes "--vault X" / "--vault=X" and "--services-env F" out of argv.
+// Takes "--vault X" / "--vault=X", "--services-env F" and "--layout L" out of
+// argv ("--style" would be the Qt application's own option).
 struct Arguments {
     bool services = true;
     QString servicesEnv;
+    QString style = QStringLiteral("classical");
 };
 Arguments takeArguments(int& argc, char** argv)
 {
@@ -399,6 +403,10 @@ Arguments takeArguments(int& argc, char** argv)
             args.services = value == "services";
         } else if (take("--services-env", value)) {
             args.servicesEnv = QString::fromStdString(value);
+        } else if (take("--layout", value)) {
+            if (value != "classical" && value != "wheel")
+                throw std::runtime_error("--layout takes classical or wheel");
+            args.style = QString::fromStdString(value);
         } else {
             argv[kept++] = argv[i];
         }
@@ -418,7 +426,7 @@ int run(int argc, char** argv)
     // event loop the benchmarks turn.
     tav::BenchWorldOptions options;
     options.clock = clock;
-    options.preferences.insert(tav::PrefKeys::dashboardStyle, QStringLiteral("classical"));
+    options.preferences.insert(tav::PrefKeys::dashboardStyle, args.style);
     std::optional<ServicesVault> services;
     if (args.services) {
         services.emplace(args.servicesEnv);
@@ -454,8 +462,9 @@ int run(int argc, char** argv)
                  double(opening.elapsed()) / 1e3);
     world.settle(500);
     g_world = &world;
-    std::fprintf(stderr, "tav_dashboard_bench: resident memory with the dashboard open (%s): %.1f MiB\n",
-                 args.services ? "local services" : "in memory", double(residentKiB()) / 1024.0);
+    std::fprintf(stderr, "tav_dashboard_bench: resident memory with the dashboard open (%s, %s): %.1f MiB\n",
+                 args.services ? "local services" : "in memory", qPrintable(args.style),
+                 double(residentKiB()) / 1024.0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
