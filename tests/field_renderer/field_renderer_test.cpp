@@ -241,6 +241,31 @@ TEST(FieldRenderer, SensitiveOneLineTextIsMaskedUntilRevealedAndNeverPredicted)
     EXPECT_FALSE(fullName->property("inputMethodHints").toInt() & Qt::ImhNoPredictiveText);
 }
 
+// A click anywhere in a text area's box, empty or not, puts the keys there.
+TEST(FieldRenderer, AClickAnywhereInATextAreasBoxTakesTheKeys)
+{
+    TestScope t;
+    for (const QString& stored : {QString(), QStringLiteral("under the stairs")}) {
+        FieldCard card(t, cardSchema(), stored.isEmpty() ? EntryData{} : EntryData{{QStringLiteral("notes"), stored}});
+        QQuickItem* area = card.p().require(QStringLiteral("field-notes-area"));
+        ASSERT_TRUE(area);
+        // The box is the scrolling frame around the text.
+        QQuickItem* box = area->parentItem() ? area->parentItem()->parentItem() : nullptr;
+        ASSERT_TRUE(box && box->inherits("QQuickFlickable"));
+        for (const qreal y : {6.0, box->height() / 2, box->height() - 6}) {
+            card.p().click(QStringLiteral("field-fullName-input"));
+            ASSERT_FALSE(area->hasActiveFocus());
+            const QPointF at = box->mapToScene(QPointF(box->width() / 2, y));
+            QTest::mouseClick(card.p().window(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
+            card.p().settle();
+            EXPECT_TRUE(area->hasActiveFocus()) << stored.toStdString() << " at " << y << " of " << box->height();
+        }
+        QTest::keyClick(card.p().window(), Qt::Key_X);
+        EXPECT_TRUE(card.value("notes").contains(u'x')) << card.value("notes").toStdString();
+        EXPECT_FALSE(card.value("fullName").contains(u'x'));
+    }
+}
+
 TEST(FieldRenderer, TextIsWrittenWholeAndTheTextModelIsMadeOnce)
 {
     TestScope t;
