@@ -214,9 +214,12 @@ protected:
         shoot(QStringLiteral("02-locked-vault"));
         press(QStringLiteral("vaultLockedSignIn"));
         ASSERT_TRUE(waitShown(QStringLiteral("signInPassphrase")));
-        probe->type(visibleByName(item(QStringLiteral("signInPassphrase")), QStringLiteral("onboardingFieldInput")),
-                    kPassphrase);
-        press(QStringLiteral("signInUnlock"));
+        // The field has the keys; Enter signs in.
+        QQuickItem* input = visibleByName(item(QStringLiteral("signInPassphrase")), QStringLiteral("onboardingFieldInput"));
+        ASSERT_TRUE(probe->waitFor([&] { return input->hasActiveFocus(); }));
+        for (const QChar c : kPassphrase)
+            QTest::keyClick(probe->window(), c.toLatin1());
+        QTest::keyClick(probe->window(), Qt::Key_Return);
         ASSERT_TRUE(probe->waitFor([&] { return !app().feature<AuthScope>().session().isLocked(); }, 20'000));
         ASSERT_TRUE(probe->waitFor([&] { return dashboard() != nullptr; }, 10'000)) << location().toStdString();
     }
@@ -322,7 +325,22 @@ TEST_F(NewcomerPathTest, FromAnEmptyDeviceThroughTheFirstEntriesToACompleteIdent
     press(QStringLiteral("startHerePill"));
     ASSERT_TRUE(waitAt(QStringLiteral("/en/my-identity")));
     ASSERT_TRUE(waitShown(QStringLiteral("myIdentityBody")));
+    // The address as a person enters it: a click low in its box, then keys.
+    {
+        QQuickItem* area = probe->byName(QStringLiteral("field-currentAddress-area"));
+        ASSERT_TRUE(area);
+        QQuickItem* box = area->parentItem()->parentItem();
+        reveal(box);
+        QTest::mouseClick(probe->window(), Qt::LeftButton, Qt::NoModifier,
+                          box->mapToScene(QPointF(box->width() / 2, box->height() - 8)).toPoint());
+        probe->settle();
+        ASSERT_TRUE(area->hasActiveFocus());
+        for (const QChar c : QStringLiteral("4 Rue des Orangers"))
+            QTest::keyClick(probe->window(), c.toLatin1());
+    }
     for (const auto& [key, value] : kIdentityValues) {
+        if (key == u"currentAddress")
+            continue;
         QQuickItem* field = probe->byName(QStringLiteral("field-") + key);
         ASSERT_TRUE(field) << key.toStdString();
         auto* binding = field->property("binding").value<QObject*>();
