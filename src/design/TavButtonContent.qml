@@ -3,7 +3,9 @@ import QtQuick.Layouts
 import Testavia
 
 // The inside of the shared buttons: an optional icon, a gap and a one-line
-// label that is cut with an ellipsis when the button is too narrow.
+// label. A label wider than the button first takes a smaller size, down to
+// three quarters of its own (no less than 11); only what still does not fit
+// is cut with an ellipsis.
 Item {
     id: content
     property string iconName
@@ -41,6 +43,9 @@ Item {
             elide: Text.ElideRight
             maximumLineCount: 1
             horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: Math.min(content.labelSize, Math.max(11, Math.floor(content.labelSize * 0.75)))
             font.pixelSize: content.labelSize
             font.weight: content.labelWeight
             font.letterSpacing: content.letterSpacing

@@ -197,6 +197,38 @@ TEST(GoldCtaButton, WithoutActionIsHalfOpaqueAndIgnoresPresses)
     EXPECT_EQ(probe.window()->property("presses").toInt(), 1);
 }
 
+// A label too long for its button takes a smaller size before it is cut;
+// a short one keeps its own size.
+TEST(GoldCtaButton, ALongLabelShrinksBeforeItIsCut)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope, window(R"(
+        Column { width: 362
+            GoldCtaButton { objectName: "short"; label: "Continue"; fullWidth: true; pressAction: () => {} }
+            GoldCtaButton { objectName: "long"; label: "I understand. Show me my recovery phrase."; fullWidth: true
+                            pressAction: () => {} }
+            GoldCtaButton { objectName: "endless"; fullWidth: true; pressAction: () => {}
+                            label: "An endless label that no button of this width could ever hold on one line" }
+        }
+    )"));
+    probe.settle();
+    const struct {
+        const char* button;
+        bool smaller;
+        bool cut;
+    } cases[] = {{"short", false, false}, {"long", true, false}, {"endless", true, true}};
+    for (const auto& c : cases) {
+        QQuickItem* label = tav::test::visibleByName(probe.require(QString::fromLatin1(c.button)), QStringLiteral("buttonLabel"));
+        ASSERT_TRUE(label) << c.button;
+        const QFont font = label->property("font").value<QFont>();
+        const qreal fitted = label->property("fontInfo").toMap().value(QStringLiteral("pixelSize")).toReal();
+        EXPECT_EQ(font.pixelSize(), 15) << c.button;
+        EXPECT_EQ(fitted < 15, c.smaller) << c.button << " " << fitted;
+        EXPECT_GE(fitted, 11) << c.button;
+        EXPECT_EQ(label->property("truncated").toBool(), c.cut) << c.button;
+    }
+}
+
 TEST(FormControls, CaptionsAreCapitalisedAndErrorsTurnTheBorderDanger)
 {
     TestScope t;

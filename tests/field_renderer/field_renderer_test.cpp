@@ -184,6 +184,39 @@ TEST(FieldRenderer, ADateChosenInThePickerIsStoredZeroPadded)
     EXPECT_FALSE(shown(card, "field-born-picker"));
 }
 
+// A birth date decades back: the title opens the years, one of them shows
+// that year at the same month, and the days come back.
+TEST(FieldRenderer, TheTitleOpensTheYearsToReachABirthDateAtOnce)
+{
+    TestScope t; // the manual clock stands in November 2023
+    FieldCard card(t, cardSchema());
+    ASSERT_NE(openPicker(card, "born"), nullptr);
+    EXPECT_FALSE(shown(card, "field-born-picker-years"));
+    card.p().click(QStringLiteral("field-born-picker-chooseYear"));
+    ASSERT_TRUE(shown(card, "field-born-picker-years"));
+    EXPECT_FALSE(shown(card, "field-born-picker-day-2023-11-05"));
+    // The list opens around the shown year and scrolls to the others.
+    EXPECT_TRUE(shown(card, "field-born-picker-year-2023"));
+    QQuickItem* years = card.p().byName(QStringLiteral("field-born-picker-years"));
+    QMetaObject::invokeMethod(years, "positionViewAtIndex", Q_ARG(int, 1980 - 1900), Q_ARG(int, 4 /* Center */));
+    card.p().settle();
+    QDir().mkpath(QStringLiteral(TAV_SHOT_DIR));
+    card.p().grab().copy(0, 600, 560, 700).save(QStringLiteral(TAV_SHOT_DIR "/picker-years-en-dark.png"));
+    card.p().click(QStringLiteral("field-born-picker-year-1980"));
+    EXPECT_FALSE(shown(card, "field-born-picker-years"));
+    EXPECT_EQ(card.p().text(QStringLiteral("field-born-picker-title")), "November 1980");
+    card.p().click(QStringLiteral("field-born-picker-day-1980-11-04"));
+    EXPECT_EQ(card.value("born"), "1980-11-04");
+
+    // The next opening shows the days again.
+    ASSERT_NE(openPicker(card, "born"), nullptr);
+    card.p().click(QStringLiteral("field-born-picker-chooseYear"));
+    card.p().click(QStringLiteral("field-born-picker-cancel"));
+    ASSERT_NE(openPicker(card, "born"), nullptr);
+    EXPECT_FALSE(shown(card, "field-born-picker-years"));
+    EXPECT_TRUE(shown(card, "field-born-picker-day-1980-11-04"));
+}
+
 TEST(FieldRenderer, ThePickerOpensOnTheStoredDateBroughtIntoRangeOrToday)
 {
     const struct {
@@ -239,6 +272,31 @@ TEST(FieldRenderer, SensitiveOneLineTextIsMaskedUntilRevealedAndNeverPredicted)
     QQuickItem* fullName = card.p().require(QStringLiteral("field-fullName-input"));
     EXPECT_EQ(fullName->property("echoMode").toInt(), 0);
     EXPECT_FALSE(fullName->property("inputMethodHints").toInt() & Qt::ImhNoPredictiveText);
+}
+
+// A click anywhere in a text area's box, empty or not, puts the keys there.
+TEST(FieldRenderer, AClickAnywhereInATextAreasBoxTakesTheKeys)
+{
+    TestScope t;
+    for (const QString& stored : {QString(), QStringLiteral("under the stairs")}) {
+        FieldCard card(t, cardSchema(), stored.isEmpty() ? EntryData{} : EntryData{{QStringLiteral("notes"), stored}});
+        QQuickItem* area = card.p().require(QStringLiteral("field-notes-area"));
+        ASSERT_TRUE(area);
+        // The box is the scrolling frame around the text.
+        QQuickItem* box = area->parentItem() ? area->parentItem()->parentItem() : nullptr;
+        ASSERT_TRUE(box && box->inherits("QQuickFlickable"));
+        for (const qreal y : {6.0, box->height() / 2, box->height() - 6}) {
+            card.p().click(QStringLiteral("field-fullName-input"));
+            ASSERT_FALSE(area->hasActiveFocus());
+            const QPointF at = box->mapToScene(QPointF(box->width() / 2, y));
+            QTest::mouseClick(card.p().window(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
+            card.p().settle();
+            EXPECT_TRUE(area->hasActiveFocus()) << stored.toStdString() << " at " << y << " of " << box->height();
+        }
+        QTest::keyClick(card.p().window(), Qt::Key_X);
+        EXPECT_TRUE(card.value("notes").contains(u'x')) << card.value("notes").toStdString();
+        EXPECT_FALSE(card.value("fullName").contains(u'x'));
+    }
 }
 
 TEST(FieldRenderer, TextIsWrittenWholeAndTheTextModelIsMadeOnce)

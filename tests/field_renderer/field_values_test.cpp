@@ -228,6 +228,19 @@ TEST(DatePickerModel, TheGridAndItsNavigationStayInsideTheRange)
         enabled += cell.toMap().value("enabled").toBool() ? 1 : 0;
     EXPECT_EQ(enabled, 1);
 
+    // A year chosen from the list keeps the month, held inside the range.
+    const QVariantList years = picker.years();
+    ASSERT_EQ(years.size(), 177);
+    EXPECT_EQ(years.first().toInt(), 1900);
+    EXPECT_EQ(years.last().toInt(), 2076);
+    picker.open(QStringLiteral("2026-06-15"));
+    picker.showYear(1980);
+    EXPECT_EQ(picker.title(), "June 1980");
+    picker.showYear(2076);
+    EXPECT_EQ(picker.title(), "January 2076");
+    picker.showYear(1850);
+    EXPECT_EQ(picker.title(), "January 1900");
+
     // An unreadable stored text opens on today.
     picker.open(QStringLiteral("garbage"));
     EXPECT_EQ(picker.initialDate(), "2026-12-14");

@@ -239,6 +239,9 @@ TEST_F(SectionPageTest, SubtitlesClipsAndTheEmptyTitleInTheDialog)
     EXPECT_EQ(inCard(QStringLiteral("Bank"), QStringLiteral("sectionEntryAttachments"))->property("text").toString(),
               QStringLiteral(" 2"));
     EXPECT_EQ(inCard(QStringLiteral("Papers"), QStringLiteral("sectionEntryAttachments")), nullptr);
+    // Each subtitle has the room it needs on a wide card, whatever the cards around it.
+    for (QQuickItem* subtitle : all(QStringLiteral("sectionEntrySubtitle")))
+        EXPECT_FALSE(subtitle->property("truncated").toBool()) << subtitle->property("text").toString().toStdString();
 
     QQuickItem* message = openDeleteDialog(QString());
     ASSERT_NE(message, nullptr);

@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QImage>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
 
 using namespace tav;
 using tav::test::await;
@@ -152,6 +154,35 @@ TEST_F(SignInScreenTest, EverySubmitEndsWithItsBannerAndTheRightPassphraseOpensT
     ASSERT_TRUE(probe.waitFor([&] { return router().location() == u"/en/vault"; }, 15000))
         << router().location().toStdString();
     EXPECT_FALSE(session().isLocked());
+}
+
+TEST_F(SignInScreenTest, TheFieldHasTheFocusAndEnterSubmitsOnceWhileASignInRuns)
+{
+    const RegisteredOwner owner = test::registerOwner(app(), *control, QStringLiteral("Eli"), QStringLiteral("signin-page-eli@example.test"));
+    QuickProbe probe(app());
+    open(probe, QStringLiteral("/en/login"));
+    ASSERT_TRUE(probe.waitFor([&] { return input(probe)->hasActiveFocus(); })) << "the passphrase field waits for a click";
+
+    // Enter on an empty field is the empty submit.
+    QTest::keyClick(probe.window(), Qt::Key_Return);
+    EXPECT_EQ(banner(probe), en.text(QStringLiteral("signInPassphraseEmptyError")));
+
+    probe.type(input(probe), QStringLiteral("not the passphrase"));
+    QTest::keyClick(probe.window(), Qt::Key_Return);
+    ASSERT_TRUE(probe.waitFor([&] { return !busy() && banner(probe) == en.text(QStringLiteral("signInErrorWrongPassphrase")); }, 10000))
+        << banner(probe).toStdString();
+
+    // The right one, with Enter pressed again while it runs: one sign-in.
+    const qint64 before = control->count(QStringLiteral("POST"), QStringLiteral("/auth/api/v1/signin"));
+    input(probe)->setProperty("text", QString());
+    probe.type(input(probe), owner.passphrase);
+    QTest::keyClick(probe.window(), Qt::Key_Return);
+    ASSERT_TRUE(busy());
+    QTest::keyClick(probe.window(), Qt::Key_Enter);
+    ASSERT_TRUE(probe.waitFor([&] { return router().location() == u"/en/vault"; }, 15000))
+        << router().location().toStdString();
+    EXPECT_FALSE(session().isLocked());
+    EXPECT_EQ(control->count(QStringLiteral("POST"), QStringLiteral("/auth/api/v1/signin")) - before, 1);
 }
 
 TEST_F(SignInScreenTest, TwoFactorNoticeLeadsBackToTheFormWithTheFieldKept)

@@ -105,6 +105,8 @@ Item {
             objectName: "signInUnlockPanel"
             width: panelLoader.width
             spacing: 0
+            // Once the page stands in the window, the keys go to the passphrase.
+            Component.onCompleted: Qt.callLater(() => passphraseField.input.forceActiveFocus())
             Badge { iconName: "lock" }
             PanelTitle { text: L10n.tr.signInUnlockTitle }
             PanelBody { text: L10n.tr.signInUnlockBody }
@@ -148,6 +150,8 @@ Item {
                 label: L10n.tr.signInPassphraseLabel
                 text: screen.typed
                 onEdited: text => screen.typed = text
+                // Enter submits as the button does, and not while a sign-in runs.
+                onSubmitted: if (!SignIn.busy) screen.submit()
                 Connections {
                     target: screen
                     function onCleared() { passphraseField.text = ""; }

@@ -4,7 +4,7 @@ import Testavia
 // A passphrase input, hidden until the eye at its end is tapped; a second tap
 // hides it again. The flag is the field's own and lasts while the field stands
 // on its page; the text is the page's. An optional guidance line stands 4
-// below the box.
+// below the box. Enter in the box is `submitted`.
 Column {
     id: root
     property string label
@@ -13,6 +13,7 @@ Column {
     property bool revealed: false
     readonly property Item input: field.input
     signal edited(string text)
+    signal submitted(string text)
 
     spacing: 4
 
@@ -23,6 +24,7 @@ Column {
         label: root.label
         obscure: !root.revealed
         onEdited: text => root.edited(text)
+        onSubmitted: text => root.submitted(text)
         trailing: Component {
             TavIconButton {
                 objectName: "passphraseReveal"

@@ -4,17 +4,21 @@ import QtQuick.Templates as T
 import Testavia
 
 // The date picker of the date fields: a month grid with month and year
-// navigation between 1 January 1900 and 1 January fifty years on. Choosing a
-// day reports it as "YYYY-MM-DD" and closes; Cancel, Escape or a tap outside
-// close it and report nothing.
+// navigation between 1 January 1900 and 1 January fifty years on; the month's
+// title opens the list of years, to reach a birth date in one step. Choosing
+// a day reports it as "YYYY-MM-DD" and closes; Cancel, Escape or a tap
+// outside close it and report nothing.
 T.Popup {
     id: popup
     property string namePrefix: "datePicker"
+    // The years in place of the days, from the title until one is chosen.
+    property bool choosingYear: false
     signal chosen(string date)
 
     // Opens on the stored date, or today when it does not read as one.
     function openOn(stored) {
         months.open(stored);
+        choosingYear = false;
         open();
     }
 
@@ -74,16 +78,46 @@ T.Popup {
                 enabled: months.canPrevMonth
                 onClicked: months.prevMonth()
             }
-            Text {
-                objectName: popup.namePrefix + "-title"
-                text: months.title
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 15
-                font.weight: Font.DemiBold
-                color: TavTheme.palette.text
+            TavButtonBase {
+                id: titleButton
+                objectName: popup.namePrefix + "-chooseYear"
                 Layout.fillWidth: true
                 Layout.minimumWidth: 150
+                implicitHeight: 36
+                focusRadius: 8
+                text: months.title
+                Accessible.name: L10n.tr.fieldDateChooseYear
+                onClicked: popup.choosingYear = !popup.choosingYear
+                background: Rectangle {
+                    radius: 8
+                    color: titleButton.hovered || popup.choosingYear ? TavTheme.palette.goldTint : "transparent"
+                }
+                contentItem: Item {
+                    implicitWidth: titleRow.implicitWidth
+                    implicitHeight: titleRow.implicitHeight
+                    Row {
+                        id: titleRow
+                        anchors.centerIn: parent
+                        spacing: 4
+                        Text {
+                            id: title
+                            objectName: popup.namePrefix + "-title"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: months.title
+                            textFormat: Text.PlainText
+                            font.pixelSize: 15
+                            font.weight: Font.DemiBold
+                            color: TavTheme.palette.text
+                        }
+                        TavIcon {
+                            id: arrow
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: popup.choosingYear ? "arrow_drop_up" : "arrow_drop_down"
+                            size: 18
+                            color: TavTheme.palette.textSecondary
+                        }
+                    }
+                }
             }
             TavIconButton {
                 objectName: popup.namePrefix + "-nextMonth"
@@ -100,7 +134,50 @@ T.Popup {
                 onClicked: months.nextYear()
             }
         }
+        GridView {
+            id: yearGrid
+            objectName: popup.namePrefix + "-years"
+            visible: popup.choosingYear
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: days.implicitWidth
+            Layout.preferredHeight: days.implicitHeight
+            cellWidth: Math.floor(width / 4)
+            cellHeight: 38
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: months.years
+            onVisibleChanged: if (visible) positionViewAtIndex(Math.max(0, months.years.indexOf(months.year)), GridView.Center)
+            delegate: TavButtonBase {
+                id: yearCell
+                required property int modelData
+                objectName: popup.namePrefix + "-year-" + modelData
+                width: yearGrid.cellWidth - 4
+                height: 34
+                text: String(modelData)
+                Accessible.name: text
+                focusRadius: 8
+                onClicked: {
+                    months.showYear(modelData);
+                    popup.choosingYear = false;
+                }
+                background: Rectangle {
+                    radius: 8
+                    color: yearCell.modelData === months.year ? TavTheme.palette.gold
+                         : yearCell.hovered ? TavTheme.palette.goldTint : "transparent"
+                }
+                contentItem: Text {
+                    text: yearCell.text
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    font.pixelSize: 13
+                    color: yearCell.modelData === months.year ? TavTheme.palette.inkOnGold : TavTheme.palette.text
+                }
+            }
+        }
         Grid {
+            id: days
+            visible: !popup.choosingYear
             columns: 7
             spacing: 2
             Layout.alignment: Qt.AlignHCenter

@@ -123,7 +123,7 @@ ColumnLayout {
                 id: flick
                 anchors.fill: parent
                 contentWidth: width
-                contentHeight: area.implicitHeight
+                contentHeight: area.height
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 interactive: contentHeight > height
@@ -132,6 +132,9 @@ ColumnLayout {
                     id: area
                     objectName: "field-" + root.binding.fieldKey + "-area"
                     width: flick.width
+                    // The whole box takes clicks, however short the text; a
+                    // long text makes it taller and the box scrolls.
+                    height: Math.max(contentHeight + topPadding + bottomPadding, flick.height)
                     leftPadding: 12
                     rightPadding: 12
                     topPadding: 10

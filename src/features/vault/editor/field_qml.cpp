@@ -203,6 +203,16 @@ void DatePickerModel::open(const QString& stored)
     show(QDate(m_initial.year(), m_initial.month(), 1));
 }
 
+QVariantList DatePickerModel::years() const
+{
+    QVariantList out;
+    if (!m_range.first.isValid() || !m_range.last.isValid())
+        return out;
+    for (int year = m_range.first.year(); year <= m_range.last.year(); ++year)
+        out.append(year);
+    return out;
+}
+
 void DatePickerModel::show(QDate month)
 {
     if (!m_range.first.isValid() || !month.isValid())

@@ -153,6 +153,8 @@ class DatePickerModel : public QObject {
     Q_PROPERTY(QString initialDate READ initialDate NOTIFY shownChanged)
     Q_PROPERTY(QString firstDate READ firstDate NOTIFY shownChanged)
     Q_PROPERTY(QString lastDate READ lastDate NOTIFY shownChanged)
+    // The years of the range, first to last, for choosing one at once.
+    Q_PROPERTY(QVariantList years READ years NOTIFY shownChanged)
 
 public:
     explicit DatePickerModel(QObject* parent = nullptr);
@@ -174,6 +176,7 @@ public:
     QString initialDate() const { return m_initial.isValid() ? formatStoredDate(m_initial) : QString(); }
     QString firstDate() const { return m_range.first.isValid() ? formatStoredDate(m_range.first) : QString(); }
     QString lastDate() const { return m_range.last.isValid() ? formatStoredDate(m_range.last) : QString(); }
+    QVariantList years() const;
 
     // Opens on the stored date, or today when it does not read as a date,
     // brought into the range.
@@ -183,6 +186,8 @@ public:
     // A year back or on, held at the range's first or last month.
     Q_INVOKABLE void prevYear() { show(m_shown.addYears(-1)); }
     Q_INVOKABLE void nextYear() { show(m_shown.addYears(1)); }
+    // The shown month in that year, held inside the range.
+    Q_INVOKABLE void showYear(int year) { show(QDate(year, m_shown.isValid() ? m_shown.month() : 1, 1)); }
 
 Q_SIGNALS:
     void localeChanged();

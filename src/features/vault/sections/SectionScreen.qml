@@ -71,6 +71,7 @@ Item {
                 }
             }
             ColumnLayout {
+                id: lines
                 Layout.fillWidth: true
                 spacing: 2
                 Text {
@@ -85,12 +86,13 @@ Item {
                     font.weight: Font.DemiBold
                     color: TavTheme.palette.text
                 }
-                RowLayout {
+                Row {
                     Layout.fillWidth: true
-                    spacing: 0
                     Text {
                         objectName: "sectionEntrySubtitle"
-                        Layout.maximumWidth: parent.width - (card.attachmentCount > 0 ? clip.width + count.implicitWidth : 0)
+                        // The column's width is the card's; the clip and its count
+                        // keep their place after the cut.
+                        width: Math.min(implicitWidth, Math.max(0, lines.width - (clip.visible ? clip.width + count.implicitWidth : 0)))
                         text: card.subtitle
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
@@ -101,6 +103,7 @@ Item {
                     }
                     TavIcon {
                         id: clip
+                        anchors.verticalCenter: parent.verticalCenter
                         visible: card.attachmentCount > 0
                         name: "attach_file"
                         size: 12
@@ -114,7 +117,6 @@ Item {
                         font.pixelSize: 11
                         color: TavTheme.palette.textSecondary
                     }
-                    Item { Layout.fillWidth: true }
                 }
             }
             TavIconButton {
