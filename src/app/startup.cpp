@@ -68,7 +68,7 @@ void requireNativeWindow(QObject* root)
 QCoro::Task<VersionGateOutcome> defaultVersionGate(PreferenceStore& preferences, QQmlApplicationEngine& engine,
                                                    const AppScopeOptions& options)
 {
-    // The platform's roots may still be on their way from a worker.
+    // The security contexts may still be on their way from a worker.
     co_await options.http->ready();
     VersionGateSettings settings;
     settings.authBaseUrl = options.services.authBaseUrl;
@@ -91,9 +91,9 @@ QCoro::Task<void> Startup::run(QString preferencePath)
     // The application object and the engine exist already.
     AppScopeOptions options = m_options;
     completeScopeOptions(options);
-    // Reading the platform's trust roots takes a while: a worker reads them
-    // while the core binds and the views are built; only the gate's request
-    // waits for them.
+    // The HTTPS clients' security contexts are built on a worker while the
+    // core binds and the views are built; only the gate's request waits for
+    // them.
     options.http->prepare();
     m_engine.addImportPath(qmlImportDir());
 

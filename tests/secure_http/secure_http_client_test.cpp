@@ -175,7 +175,10 @@ TEST(HttpClientFactory, TrustsTheExtraCaForLoopbackHostsOnly)
     HttpClientFactory factory(HttpTrustSettings{env->caFile, Pinset()});
     EXPECT_FALSE(factory.context().caCertificates().contains(extra.first()));
     ASSERT_TRUE(factory.loopbackContext());
-    EXPECT_TRUE(factory.loopbackContext()->caCertificates().contains(extra.first()));
+    EXPECT_EQ(factory.loopbackContext()->caCertificates(), extra);
+    // A file that gives no CA leaves loopback hosts with the general context.
+    for (const QString& path : {env->caFile + QStringLiteral(".absent"), QString()})
+        EXPECT_FALSE(HttpClientFactory(HttpTrustSettings{path, Pinset()}).loopbackContext()) << path.toStdString();
 
     for (const char* host : {"127.0.0.1", "127.3.2.1", "::1", "localhost", "LOCALHOST"})
         EXPECT_TRUE(SecureHttpClient::isLoopbackHost(QString::fromLatin1(host))) << host;
@@ -202,8 +205,7 @@ TEST(HttpClientFactory, EveryWayToTheContextsGivesTheSameTrust)
     };
     HttpClientFactory asked(HttpTrustSettings{env->caFile, Pinset()});
     const auto expected = trustOf(asked);
-    ASSERT_FALSE(expected.first.isEmpty());
-    ASSERT_EQ(expected.second.size(), expected.first.size() + 1);
+    ASSERT_EQ(expected.second.size(), 1);
 
     // Prepared on a worker, then asked for at once (waits for the worker).
     HttpClientFactory prepared(HttpTrustSettings{env->caFile, Pinset()});

@@ -80,15 +80,15 @@ struct HttpResponse {
 // The client of every service call. It refuses every address that is not
 // HTTPS before a connection is made, follows a redirect only within the
 // request's origin, speaks HTTP/1.1 only, trusts the security context it is
-// given (and, for loopback hosts only, an extended one), takes proxies from the
-// environment, and checks the server's leaf key against the pins of its host as
-// soon as the TLS session is up, before any request byte is written.
+// given (for loopback hosts, the loopback one when set), takes proxies from
+// the environment, and checks the server's leaf key against the pins of its
+// host as soon as the TLS session is up, before any request byte is written.
 class SecureHttpClient {
 public:
     SecureHttpClient(QSslConfiguration context, Pinset pins);
-    // The context for loopback hosts (127.0.0.0/8, ::1, "localhost") when it
-    // trusts more than the general one: a local run's services CA is trusted
-    // for them and for no other host.
+    // The context for loopback hosts (127.0.0.0/8, ::1, "localhost") in place
+    // of the general one: a local run's services CA is trusted for them and
+    // for no other host.
     void setLoopbackContext(QSslConfiguration context) { m_loopbackContext = std::move(context); }
 
     static bool isLoopbackHost(const QString& host);
