@@ -3,96 +3,18 @@
 #include "platform/secure_http/http_client_factory.h"
 #include "platform/secure_http/secure_http_client.h"
 #include "support/test_scope.h"
-#include "test_certs.h"
+#include "tls_server.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QSslKey>
-#include <QSslSocket>
-#include <QTcpServer>
 #include <QTemporaryDir>
-
-#include <openssl/pem.h>
 
 using namespace tav;
 using tav::test::await;
+using namespace tav::test;
 
 namespace {
-
-struct Issued {
-    services::Pkey key;
-    services::Certificate certificate;
-
-    QSslCertificate qt() const { return QSslCertificate(test::derOf(certificate.get()), QSsl::Der); }
-    QSslKey qtKey() const
-    {
-        BIO* bio = BIO_new(BIO_s_mem());
-        PEM_write_bio_PrivateKey(bio, key.get(), nullptr, nullptr, 0, nullptr, nullptr);
-        char* data = nullptr;
-        const long size = BIO_get_mem_data(bio, &data);
-        const QSslKey result(QByteArray(data, size), QSsl::Ec, QSsl::Pem);
-        BIO_free(bio);
-        return result;
-    }
-};
-
-// A certificate for `request`, signed by `issuer`, or self-signed without one.
-Issued issue(services::CertificateRequest request, const Issued* issuer = nullptr)
-{
-    Issued made{services::generateKey(), nullptr};
-    made.certificate = services::makeCertificate(request, made.key.get(), issuer ? issuer->certificate.get() : nullptr,
-                                                 issuer ? issuer->key.get() : nullptr);
-    return made;
-}
-
-services::CertificateRequest ca(const char* name, long from = -3600, long until = 86400)
-{
-    return {name, true, {}, {}, from, until};
-}
-
-services::CertificateRequest leaf(std::vector<std::string> dns, std::vector<std::string> ips, long from = -3600,
-                                  long until = 86400)
-{
-    return {"server", false, std::move(dns), std::move(ips), from, until};
-}
-
-// An HTTPS server on 127.0.0.1 that presents one certificate and answers every
-// request line with 200, counting the requests it read.
-class TlsServer : public QTcpServer {
-public:
-    TlsServer(const Issued& identity) : m_certificate(identity.qt()), m_key(identity.qtKey())
-    {
-        listen(QHostAddress::LocalHost);
-    }
-    int requests = 0;
-
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        auto* socket = new QSslSocket(this);
-        if (!socket->setSocketDescriptor(descriptor)) {
-            delete socket;
-            return;
-        }
-        socket->setLocalCertificate(m_certificate);
-        socket->setPrivateKey(m_key);
-        socket->setPeerVerifyMode(QSslSocket::VerifyNone);
-        connect(socket, &QSslSocket::readyRead, socket, [this, socket] {
-            if (!socket->readAll().contains("\r\n\r\n"))
-                return;
-            ++requests;
-            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
-            socket->disconnectFromHost();
-        });
-        connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
-        socket->startServerEncryption();
-    }
-
-private:
-    QSslCertificate m_certificate;
-    QSslKey m_key;
-};
 
 // The status of a GET through a fresh factory trusting `extraCas`, or 0 when
 // no answer was had.
@@ -163,6 +85,6 @@ TEST(LoopbackTrust, OnlyAChainFromTheExtraCaForTheRequestedHostIsAccepted)
         TlsServer server(c.server);
         ASSERT_TRUE(server.isListening());
         EXPECT_EQ(statusThrough(c.trusted, QString::fromLatin1(c.host), server), c.status) << c.what;
-        EXPECT_EQ(server.requests, c.status == 200 ? 1 : 0) << c.what << ": a request reached an untrusted server";
+        EXPECT_EQ(server.requests.load(), c.status == 200 ? 1 : 0) << c.what << ": a request reached an untrusted server";
     }
 }

@@ -105,15 +105,26 @@ public:
     // Time after which a request without progress is abandoned.
     void setTransferTimeoutMs(int ms) { m_transferTimeoutMs = ms; }
 
+    // Sends each request from a worker thread, over a network stack of its
+    // own, instead of from this thread. The network stack waits for the thread
+    // that owns it at the end of every TLS handshake (where the pin check
+    // runs), so a request sent just before this thread gets busy would stall
+    // until it is free again; from a worker it goes on. The answers, the
+    // failures and the checks are the same.
+    void setSendsFromWorker(bool on) { m_sendsFromWorker = on; }
+
     // Throws InsecureBackendUrlException unless the address's scheme is "https"
     // (case ignored).
     static void requireHttps(const QUrl& url);
 
 private:
+    QCoro::Task<HttpResponse> sendFromWorker(HttpRequest request) const;
+
     QSslConfiguration m_context;
     std::optional<QSslConfiguration> m_loopbackContext;
     Pinset m_pins;
     int m_transferTimeoutMs = 30'000;
+    bool m_sendsFromWorker = false;
     std::unique_ptr<QNetworkAccessManager> m_network;
 };
 
