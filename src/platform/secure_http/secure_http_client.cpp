@@ -147,7 +147,7 @@ QCoro::Task<HttpResponse> SecureHttpClient::sendFromWorker(HttpRequest request) 
                 done = true;
                 loop.quit();
             };
-            QCoro::Task<void> running = exchange();
+            QCoro::Task<void> exchanging = exchange();
             if (!done)
                 loop.exec();
             return outcome;
