@@ -21,8 +21,8 @@ int main(int argc, char* argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Testavia"));
     QGuiApplication::setApplicationVersion(QStringLiteral(TESTAVIA_PRODUCT_VERSION));
     QGuiApplication app(argc, argv);
-    // A worker reads the platform's trust roots from here on, while the rest
-    // of start-up goes ahead.
+    // A worker builds the HTTPS clients' security contexts from here on,
+    // while the rest of start-up goes ahead.
     tav::AppScopeOptions options = tav::scopeOptionsFromEnvironment();
     options.http->prepare();
     QQuickStyle::setStyle(QStringLiteral("Material"));

@@ -68,7 +68,7 @@ void requireNativeWindow(QObject* root)
 QCoro::Task<VersionGateOutcome> defaultVersionGate(PreferenceStore& preferences, QQmlApplicationEngine& engine,
                                                    const AppScopeOptions& options)
 {
-    // The platform's roots may still be on their way from a worker.
+    // The security contexts may still be on their way from a worker.
     co_await options.http->ready();
     VersionGateSettings settings;
     settings.authBaseUrl = options.services.authBaseUrl;
@@ -76,6 +76,9 @@ QCoro::Task<VersionGateOutcome> defaultVersionGate(PreferenceStore& preferences,
     if (options.coreLib)
         settings.installer = std::make_shared<CoreUpdateInstaller>(options.coreLib);
     settings.client = options.http->create();
+    // The root view is built while the answer is on the way, which keeps this
+    // thread busy.
+    settings.client->setSendsFromWorker(true);
     co_return co_await runVersionGate(preferences, engine, std::move(settings));
 }
 
@@ -91,9 +94,8 @@ QCoro::Task<void> Startup::run(QString preferencePath)
     // The application object and the engine exist already.
     AppScopeOptions options = m_options;
     completeScopeOptions(options);
-    // Reading the platform's trust roots takes a while: a worker reads them
-    // while the core binds and the views are built; only the gate's request
-    // waits for them.
+    // The HTTPS clients' security contexts are built on a worker while the
+    // core binds and the preference store is read.
     options.http->prepare();
     m_engine.addImportPath(qmlImportDir());
 
@@ -104,6 +106,11 @@ QCoro::Task<void> Startup::run(QString preferencePath)
     // The preference store, read once.
     std::unique_ptr<PreferenceStore> store = co_await PreferenceStore::open(preferencePath);
     PreferenceStore& preferences = *store;
+    // The gate's request needs the security contexts, which the worker has
+    // been building all along: once they are in, the request leaves before the
+    // root view is built and travels while it is, instead of leaving only
+    // after it.
+    co_await options.http->ready();
 
     // The minimum-version gate asks first. While its answer is on the way, the
     // routed application is built, hidden; it is shown once the gate lets the

@@ -292,7 +292,29 @@ void TavShadow::paint(QPainter* painter)
 TavGradientRect::TavGradientRect(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
-    connect(this, &TavGradientRect::changed, this, [this] { update(); });
+    connect(this, &TavGradientRect::changed, this, [this] {
+        fitTexture();
+        update();
+    });
+}
+
+void TavGradientRect::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    fitTexture();
+}
+
+void TavGradientRect::fitTexture()
+{
+    // Below this size, or with rounded corners, the edges would show the
+    // scaling; such items are small anyway.
+    constexpr int kScale = 4;
+    constexpr qreal kLeast = 256;
+    const QSizeF size = boundingRect().size();
+    if (m_radius > 0 || size.width() < kLeast || size.height() < kLeast)
+        setTextureSize(size.toSize());
+    else
+        setTextureSize(QSize(int(std::ceil(size.width() / kScale)), int(std::ceil(size.height() / kScale))));
 }
 
 void TavGradientRect::paint(QPainter* painter)

@@ -87,7 +87,11 @@ private:
     std::vector<CachedMask> m_cache;
 };
 
-// A rounded rectangle filled with a linear gradient.
+// A rounded rectangle filled with a linear gradient. A large one without
+// rounded corners (a page's backdrop) is painted into a texture of a quarter
+// of its size each way, which the scene graph scales up smoothly: a linear
+// gradient stays linear, and the window-sized texture would cost a sixteenth
+// of the pixels to paint and to keep.
 class TavGradientRect : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -99,7 +103,12 @@ public:
 Q_SIGNALS:
     void changed();
 
+protected:
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
 private:
+    void fitTexture();
+
     TavGradient m_gradient;
     qreal m_radius = 0;
 };

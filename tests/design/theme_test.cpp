@@ -302,3 +302,54 @@ TEST(TavTheme, FamiliesRequestedByNameResolveToInstalledFaces)
     arabic.setFamilies({QStringLiteral("Noto Sans Arabic")});
     EXPECT_EQ(QFontInfo(arabic).family(), QStringLiteral("Noto Sans Arabic"));
 }
+
+TEST(TavGradientRect, EverySizeAndShapePaintsTheGradientOverTheWholeItem)
+{
+    // A large square-cornered wash is painted from a smaller texture; it must
+    // look like the gradient painted at full size, over the whole item.
+    TestScope t;
+    QuickProbe probe(*t.scope, R"(
+import QtQuick
+import Testavia
+Window {
+    width: 700; height: 520; visible: true; color: "black"
+    TavGradientRect { objectName: "wash"; x: 0; y: 0; width: 700; height: 400; gradient: TavTheme.goldGradient }
+    TavGradientRect { objectName: "strip"; x: 0; y: 410; width: 300; height: 100; gradient: TavTheme.goldGradient }
+    TavGradientRect { objectName: "rounded"; x: 310; y: 410; width: 300; height: 100; radius: 12
+                      gradient: TavTheme.goldGradient }
+}
+)",
+                     {700, 520});
+    probe.settle();
+    const QImage shot = probe.grab().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(shot.size(), QSize(700, 520));
+    const TavGradient gradient = probe.property(QStringLiteral("wash"), "gradient").value<TavGradient>();
+    ASSERT_FALSE(gradient.colors.isEmpty());
+
+    struct Case {
+        const char* what;
+        QRect area;
+        int inset; // rounded corners left out
+    };
+    const Case cases[] = {
+        {"a wash", QRect(0, 0, 700, 400), 0},
+        {"a strip too small to scale", QRect(0, 410, 300, 100), 0},
+        {"a rounded rectangle", QRect(310, 410, 300, 100), 12},
+    };
+    for (const Case& c : cases) {
+        QImage expected(c.area.size(), QImage::Format_ARGB32);
+        expected.fill(Qt::black);
+        QPainter painter(&expected);
+        painter.fillRect(expected.rect(), toLinearGradient(gradient, QRectF(expected.rect())));
+        painter.end();
+        int worst = 0;
+        for (int y = c.inset; y < c.area.height() - c.inset; y += 3)
+            for (int x = c.inset; x < c.area.width() - c.inset; x += 3) {
+                const QColor a = shot.pixelColor(c.area.topLeft() + QPoint(x, y));
+                const QColor b = expected.pixelColor(x, y);
+                worst = std::max({worst, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                  std::abs(a.blue() - b.blue())});
+            }
+        EXPECT_LE(worst, 4) << c.what;
+    }
+}

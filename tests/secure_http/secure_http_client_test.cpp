@@ -3,13 +3,16 @@
 #include "platform/secure_http/secure_http_client.h"
 #include "platform/secure_http/trust_store.h"
 #include "support/test_scope.h"
+#include "tls_server.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QDeadlineTimer>
 #include <QTcpServer>
+#include <QThread>
 #include <QUuid>
 
 using namespace tav;
@@ -166,6 +169,50 @@ TEST_F(SecureHttpClientTest, ARedirectLeavingTheOriginIsRefusedBeforeAnyByteReac
     EXPECT_EQ(control->count(QStringLiteral("GET"), target), 0);
 }
 
+TEST(SecureHttpClient, ARequestSentFromAWorkerGoesOnWhileTheCallersThreadIsBusy)
+{
+    const test::Issued ca = test::issue(test::ca("CA"));
+    test::TlsServerThread server(test::issue(test::leaf({}, {"127.0.0.1"}), &ca));
+    SecureHttpClient client(securityContextOf({ca.qt()}), Pinset());
+    client.setSendsFromWorker(true);
+    auto answer = client.get(QUrl(QStringLiteral("https://127.0.0.1:%1/probe").arg(server.server().serverPort())));
+
+    // This thread runs no event loop here. From this thread, the request would
+    // wait for it at the end of the handshake and never arrive.
+    const QDeadlineTimer limit(20'000);
+    while (server.server().requests.load() == 0 && !limit.hasExpired())
+        QThread::msleep(2);
+    EXPECT_EQ(server.server().requests.load(), 1);
+    EXPECT_EQ(await(std::move(answer)).status, 200);
+}
+
+TEST_F(SecureHttpClientTest, FromAWorkerTheAnswersAndFailuresAreTheSame)
+{
+    const Pinset wrongPin({{QStringLiteral("127.0.0.1"),
+                            {{QStringLiteral("47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU=")}, {}}}},
+                          {});
+    const QString pinnedPath = uniquePath("worker-pinned");
+
+    auto plain = client();
+    plain.setSendsFromWorker(true);
+    const QString path = uniquePath("worker");
+    control->forceNext(QStringLiteral("GET"), path, 201, QStringLiteral("{\"ok\":true}"));
+    const HttpResponse response = await(plain.get(QUrl(env.origin() + path)));
+    EXPECT_EQ(response.status, 201);
+    EXPECT_EQ(response.body, QByteArrayLiteral("{\"ok\":true}"));
+    EXPECT_EQ(response.negotiatedProtocol, QByteArrayLiteral("http/1.1"));
+
+    EXPECT_THROW(await(plain.get(QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(env.port)))),
+                 InsecureBackendUrlException);
+    SecureHttpClient untrusting(buildSecurityContext(QString()), Pinset());
+    untrusting.setSendsFromWorker(true);
+    EXPECT_THROW(await(untrusting.get(QUrl(env.origin() + pinnedPath))), HttpConnectionException);
+    auto pinned = client(wrongPin);
+    pinned.setSendsFromWorker(true);
+    EXPECT_THROW(await(pinned.get(QUrl(env.origin() + pinnedPath))), CertificatePinMismatchException);
+    EXPECT_EQ(control->count(QStringLiteral("GET"), pinnedPath), 0);
+}
+
 TEST(HttpClientFactory, TrustsTheExtraCaForLoopbackHostsOnly)
 {
     const auto env = test::LocalServicesEnv::load();
@@ -175,7 +222,10 @@ TEST(HttpClientFactory, TrustsTheExtraCaForLoopbackHostsOnly)
     HttpClientFactory factory(HttpTrustSettings{env->caFile, Pinset()});
     EXPECT_FALSE(factory.context().caCertificates().contains(extra.first()));
     ASSERT_TRUE(factory.loopbackContext());
-    EXPECT_TRUE(factory.loopbackContext()->caCertificates().contains(extra.first()));
+    EXPECT_EQ(factory.loopbackContext()->caCertificates(), extra);
+    // A file that gives no CA leaves loopback hosts with the general context.
+    for (const QString& path : {env->caFile + QStringLiteral(".absent"), QString()})
+        EXPECT_FALSE(HttpClientFactory(HttpTrustSettings{path, Pinset()}).loopbackContext()) << path.toStdString();
 
     for (const char* host : {"127.0.0.1", "127.3.2.1", "::1", "localhost", "LOCALHOST"})
         EXPECT_TRUE(SecureHttpClient::isLoopbackHost(QString::fromLatin1(host))) << host;
@@ -202,8 +252,7 @@ TEST(HttpClientFactory, EveryWayToTheContextsGivesTheSameTrust)
     };
     HttpClientFactory asked(HttpTrustSettings{env->caFile, Pinset()});
     const auto expected = trustOf(asked);
-    ASSERT_FALSE(expected.first.isEmpty());
-    ASSERT_EQ(expected.second.size(), expected.first.size() + 1);
+    ASSERT_EQ(expected.second.size(), 1);
 
     // Prepared on a worker, then asked for at once (waits for the worker).
     HttpClientFactory prepared(HttpTrustSettings{env->caFile, Pinset()});

@@ -43,32 +43,30 @@ TEST(TrustStore, ReadsTheExtraTrustFileAndSurvivesAMissingOne)
     EXPECT_TRUE(loadExtraTrust(QString(), QDateTime::currentDateTimeUtc()).diagnostics.isEmpty());
 }
 
-TEST(TrustStore, TheSecurityContextVerifiesPeersAndOffersOnlyHttp11)
+TEST(TrustStore, EveryContextVerifiesPeersAndOffersOnlyHttp11)
 {
-    const QSslConfiguration context = buildSecurityContext(QString());
-    EXPECT_EQ(context.peerVerifyMode(), QSslSocket::VerifyPeer);
-    EXPECT_EQ(context.allowedNextProtocols(), QList<QByteArray>{QByteArrayLiteral("http/1.1")});
+    QStringList diagnostics;
+    const QSslConfiguration contexts[] = {
+        platformSecurityContext(QDateTime::currentDateTimeUtc(), diagnostics),
+        securityContextOf({QSslCertificate(test::selfSigned("root"), QSsl::Der)}),
+        buildSecurityContext(QString()),
+    };
+    for (const QSslConfiguration& context : contexts) {
+        EXPECT_EQ(context.peerVerifyMode(), QSslSocket::VerifyPeer);
+        EXPECT_EQ(context.allowedNextProtocols(), QList<QByteArray>{QByteArrayLiteral("http/1.1")});
+    }
 }
 
-TEST(TrustStore, ThePlatformRootsAreTheSystemsValidOnesEachOnce)
+TEST(TrustStore, ThePlatformRootsAreLeftToTheOnDemandLookup)
 {
-    // What Qt itself reads from the same folders, where a root reached through
-    // a folder and a bundle comes twice.
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    QSet<QByteArray> expected;
-    for (const QSslCertificate& c : QSslConfiguration::systemCaCertificates())
-        if (c.effectiveDate() <= now && now <= c.expiryDate())
-            expected.insert(c.toDer());
-    ASSERT_FALSE(expected.isEmpty()) << "no system CA certificates on this machine";
-
-    const TrustLoad load = loadPlatformTrust(now);
-    QSet<QByteArray> loaded;
-    for (const QSslCertificate& c : load.certificates)
-        loaded.insert(c.toDer());
-    EXPECT_EQ(loaded.size(), load.certificates.size()) << "a root was taken twice";
-    EXPECT_EQ(loaded, expected);
-    EXPECT_EQ(load.diagnostics,
-              QStringList{QStringLiteral("[secure_http] loaded %1 system CA bundle certs").arg(load.certificates.size())});
+    // The system's certificate folders are hashed here, so the TLS stack finds
+    // each root when a chain needs it; a context carrying a CA list of its
+    // own would turn that off and have every root decoded up front.
+    QStringList diagnostics;
+    const QSslConfiguration context = platformSecurityContext(QDateTime::currentDateTimeUtc(), diagnostics);
+    EXPECT_TRUE(context.caCertificates().isEmpty());
+    EXPECT_EQ(diagnostics, QStringList{QStringLiteral("[secure_http] system CA certs looked up on demand")});
+    ASSERT_FALSE(QSslConfiguration::systemCaCertificates().isEmpty()) << "no system CA certificates on this machine";
 }
 
 TEST(TrustStore, ReadsTheCertificateBlocksOfPemText)

@@ -20,13 +20,16 @@ HttpClientFactory::~HttpClientFactory() = default;
 HttpClientFactory::Contexts HttpClientFactory::build(const QString& extraCaFile)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const TrustLoad platform = loadPlatformTrust(now);
-    const TrustLoad extra = loadExtraTrust(extraCaFile, now);
     Contexts contexts;
-    contexts.diagnostics = platform.diagnostics + extra.diagnostics;
-    contexts.general = securityContextOf(platform.certificates);
-    if (!extraCaFile.isEmpty())
-        contexts.loopback = securityContextOf(platform.certificates + extra.certificates);
+    contexts.general = platformSecurityContext(now, contexts.diagnostics);
+    const TrustLoad extra = loadExtraTrust(extraCaFile, now);
+    contexts.diagnostics.append(extra.diagnostics);
+    // Loopback hosts trust the extra CAs alone: no public root vouches for a
+    // loopback name, and a context with its own CA list would otherwise have
+    // to carry every platform root as well. An extra-trust file that gives no
+    // CA leaves them with the general context.
+    if (!extra.certificates.isEmpty())
+        contexts.loopback = securityContextOf(extra.certificates);
     return contexts;
 }
 

@@ -16,8 +16,8 @@ namespace tav {
 
 // What the HTTPS clients of one application trust: the platform's roots, the
 // CA certificates of an extra-trust file when one is given (how a local run
-// trusts the local services; trusted for loopback hosts only), and the service
-// hosts' pins.
+// trusts the local services; trusted for loopback hosts only, which then trust
+// nothing else), and the service hosts' pins.
 struct HttpTrustSettings {
     QString extraCaFile;
     Pinset pins;
@@ -25,10 +25,10 @@ struct HttpTrustSettings {
 
 // Makes the HTTPS client of every transport of one application. The security
 // contexts are built once and shared by every client it makes; two factories
-// in one process never share trust. Reading the platform's roots takes a
-// while, so start-up has them read on a worker (prepare) while it does other
-// work; whoever needs them first waits for that build, or builds them itself
-// when nobody started one.
+// in one process never share trust. Building them can take a while (the TLS
+// stack's first start, the system stores on Windows), so start-up has them
+// built on a worker (prepare) while it does other work; whoever needs them
+// first waits for that build, or builds them itself when nobody started one.
 class HttpClientFactory {
 public:
     explicit HttpClientFactory(HttpTrustSettings settings);
@@ -49,8 +49,8 @@ public:
     std::unique_ptr<SecureHttpClient> create();
     // The context of every host: the platform's roots.
     const QSslConfiguration& context();
-    // The context of loopback hosts: the platform's roots and the extra trust;
-    // nothing when there is no extra trust.
+    // The context of loopback hosts: exactly the extra trust's CAs; nothing
+    // when the extra trust gives none.
     const std::optional<QSslConfiguration>& loopbackContext();
 
 private:

@@ -1,15 +1,19 @@
 #include "platform/secure_http/secure_http_client.h"
 
 
+#include <QCoroFuture>
 #include <QCoroNetworkReply>
+#include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QtConcurrent>
 
 #include <exception>
+#include <optional>
 
 namespace tav {
 
@@ -110,9 +114,55 @@ QCoro::Task<HttpResponse> SecureHttpClient::get(QUrl url, QList<QPair<QByteArray
     co_return co_await send(std::move(request));
 }
 
+namespace {
+
+// What a request sent from a worker gave, carried back to the caller's thread.
+struct WorkerOutcome {
+    std::optional<HttpResponse> response;
+    std::exception_ptr failure;
+};
+
+} // namespace
+
+QCoro::Task<HttpResponse> SecureHttpClient::sendFromWorker(HttpRequest request) const
+{
+    // The worker makes a client of its own over copies of this one's trust,
+    // pins and time-out, and runs its event loop until the answer is in; the
+    // caller's thread is not needed on the way.
+    QFuture<WorkerOutcome> running = QtConcurrent::run(
+        [context = m_context, loopback = m_loopbackContext, pins = m_pins, timeoutMs = m_transferTimeoutMs,
+         request = std::move(request)]() mutable {
+            SecureHttpClient client(std::move(context), std::move(pins));
+            client.m_loopbackContext = std::move(loopback);
+            client.setTransferTimeoutMs(timeoutMs);
+            WorkerOutcome outcome;
+            QEventLoop loop;
+            bool done = false;
+            const auto exchange = [&]() -> QCoro::Task<void> {
+                try {
+                    outcome.response = co_await client.send(std::move(request));
+                } catch (...) {
+                    outcome.failure = std::current_exception();
+                }
+                done = true;
+                loop.quit();
+            };
+            QCoro::Task<void> exchanging = exchange();
+            if (!done)
+                loop.exec();
+            return outcome;
+        });
+    WorkerOutcome outcome = co_await running;
+    if (outcome.failure)
+        std::rethrow_exception(outcome.failure);
+    co_return std::move(*outcome.response);
+}
+
 QCoro::Task<HttpResponse> SecureHttpClient::send(HttpRequest request)
 {
     requireHttps(request.url);
+    if (m_sendsFromWorker)
+        co_return co_await sendFromWorker(std::move(request));
 
     QNetworkRequest outgoing(request.url);
     for (const auto& [name, value] : request.headers)

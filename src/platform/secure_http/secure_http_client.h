@@ -80,15 +80,15 @@ struct HttpResponse {
 // The client of every service call. It refuses every address that is not
 // HTTPS before a connection is made, follows a redirect only within the
 // request's origin, speaks HTTP/1.1 only, trusts the security context it is
-// given (and, for loopback hosts only, an extended one), takes proxies from the
-// environment, and checks the server's leaf key against the pins of its host as
-// soon as the TLS session is up, before any request byte is written.
+// given (for loopback hosts, the loopback one when set), takes proxies from
+// the environment, and checks the server's leaf key against the pins of its
+// host as soon as the TLS session is up, before any request byte is written.
 class SecureHttpClient {
 public:
     SecureHttpClient(QSslConfiguration context, Pinset pins);
-    // The context for loopback hosts (127.0.0.0/8, ::1, "localhost") when it
-    // trusts more than the general one: a local run's services CA is trusted
-    // for them and for no other host.
+    // The context for loopback hosts (127.0.0.0/8, ::1, "localhost") in place
+    // of the general one: a local run's services CA is trusted for them and
+    // for no other host.
     void setLoopbackContext(QSslConfiguration context) { m_loopbackContext = std::move(context); }
 
     static bool isLoopbackHost(const QString& host);
@@ -105,15 +105,26 @@ public:
     // Time after which a request without progress is abandoned.
     void setTransferTimeoutMs(int ms) { m_transferTimeoutMs = ms; }
 
+    // Sends each request from a worker thread, over a network stack of its
+    // own, instead of from this thread. The network stack waits for the thread
+    // that owns it at the end of every TLS handshake (where the pin check
+    // runs), so a request sent just before this thread gets busy would stall
+    // until it is free again; from a worker it goes on. The answers, the
+    // failures and the checks are the same.
+    void setSendsFromWorker(bool on) { m_sendsFromWorker = on; }
+
     // Throws InsecureBackendUrlException unless the address's scheme is "https"
     // (case ignored).
     static void requireHttps(const QUrl& url);
 
 private:
+    QCoro::Task<HttpResponse> sendFromWorker(HttpRequest request) const;
+
     QSslConfiguration m_context;
     std::optional<QSslConfiguration> m_loopbackContext;
     Pinset m_pins;
     int m_transferTimeoutMs = 30'000;
+    bool m_sendsFromWorker = false;
     std::unique_ptr<QNetworkAccessManager> m_network;
 };
 

@@ -3,7 +3,6 @@
 #include "platform/secure_http/der.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QtDebug>
 
@@ -53,63 +52,6 @@ QList<QByteArray> certificatesInPem(const QByteArray& pem)
     return ders;
 }
 
-QStringList systemCaFiles()
-{
-    // The folders and bundles where OpenSSL-based systems keep their roots;
-    // Debian's hashed links, per-certificate files and bundle all lead to the
-    // same certificates, which acceptStoreCertificates takes once.
-    static constexpr const char* kFolders[] = {
-        "/etc/ssl/certs/",
-        "/usr/lib/ssl/certs/",
-        "/usr/share/ssl/",
-        "/usr/local/ssl/",
-        "/var/ssl/certs/",
-        "/usr/local/ssl/certs/",
-        "/etc/openssl/certs/",
-        "/opt/openssl/certs/",
-        "/etc/ssl/",
-    };
-    static constexpr const char* kBundles[] = {
-        "/etc/pki/tls/certs/ca-bundle.crt",
-        "/usr/local/share/certs/ca-root-nss.crt",
-    };
-    QStringList files;
-    QSet<QString> seen;
-    const auto add = [&](const QFileInfo& info) {
-        const QString canonical = info.canonicalFilePath();
-        if (!canonical.isEmpty() && !seen.contains(canonical)) {
-            seen.insert(canonical);
-            files.append(canonical);
-        }
-    };
-    for (const char* folder : kFolders) {
-        const QDir dir(QString::fromLatin1(folder));
-        const QFileInfoList entries = dir.entryInfoList({QStringLiteral("*.pem"), QStringLiteral("*.crt")}, QDir::Files,
-                                                        QDir::Name);
-        for (const QFileInfo& entry : entries)
-            add(entry);
-    }
-    for (const char* bundle : kBundles)
-        if (QFileInfo info(QString::fromLatin1(bundle)); info.isFile())
-            add(info);
-    return files;
-}
-
-#ifndef Q_OS_WIN
-TrustLoad loadPlatformTrust(const QDateTime& nowUtc)
-{
-    TrustLoad load;
-    QSet<QByteArray> seen;
-    for (const QString& path : systemCaFiles()) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            load.certificates.append(acceptStoreCertificates(certificatesInPem(file.readAll()), nowUtc, seen));
-    }
-    load.diagnostics.append(QStringLiteral("[secure_http] loaded %1 system CA bundle certs").arg(load.certificates.size()));
-    return load;
-}
-#endif
-
 TrustLoad loadExtraTrust(const QString& pemFile, const QDateTime& nowUtc)
 {
     TrustLoad load;
@@ -127,25 +69,59 @@ TrustLoad loadExtraTrust(const QString& pemFile, const QDateTime& nowUtc)
     return load;
 }
 
+namespace {
+
+QSslConfiguration withClientSettings(QSslConfiguration context)
+{
+    context.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    context.setProtocol(QSsl::SecureProtocols);
+    context.setAllowedNextProtocols({QSslConfiguration::NextProtocolHttp1_1});
+    return context;
+}
+
+} // namespace
+
+QSslConfiguration platformSecurityContext(const QDateTime& nowUtc, QStringList& diagnostics)
+{
+#ifdef Q_OS_WIN
+    TrustLoad platform = loadPlatformTrust(nowUtc);
+    diagnostics.append(platform.diagnostics);
+    return securityContextOf(platform.certificates);
+#else
+    Q_UNUSED(nowUtc);
+    // Setting any CA list on a configuration turns the on-demand lookup off,
+    // so this one keeps the default's list, which is empty while the lookup
+    // is on.
+    const QSslConfiguration context = QSslConfiguration::defaultConfiguration();
+    const qsizetype preloaded = context.caCertificates().size();
+    diagnostics.append(preloaded == 0 ? QStringLiteral("[secure_http] system CA certs looked up on demand")
+                                      : QStringLiteral("[secure_http] loaded %1 system CA bundle certs").arg(preloaded));
+    return withClientSettings(context);
+#endif
+}
+
 QSslConfiguration buildSecurityContext(const QString& extraCaFile)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const TrustLoad platform = loadPlatformTrust(now);
-    const TrustLoad extra = loadExtraTrust(extraCaFile, now);
-    for (const QString& line : platform.diagnostics + extra.diagnostics)
+    QStringList diagnostics;
+    QSslConfiguration context;
+    if (extraCaFile.isEmpty()) {
+        context = platformSecurityContext(now, diagnostics);
+    } else {
+        const TrustLoad extra = loadExtraTrust(extraCaFile, now);
+        diagnostics = extra.diagnostics;
+        context = securityContextOf(extra.certificates);
+    }
+    for (const QString& line : diagnostics)
         qDebug().noquote() << line;
-
-    return securityContextOf(platform.certificates + extra.certificates);
+    return context;
 }
 
 QSslConfiguration securityContextOf(const QList<QSslCertificate>& roots)
 {
     QSslConfiguration context = QSslConfiguration::defaultConfiguration();
     context.setCaCertificates(roots);
-    context.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    context.setProtocol(QSsl::SecureProtocols);
-    context.setAllowedNextProtocols({QSslConfiguration::NextProtocolHttp1_1});
-    return context;
+    return withClientSettings(context);
 }
 
 } // namespace tav

@@ -21,11 +21,6 @@ QList<QSslCertificate> acceptStoreCertificates(const QList<QByteArray>& ders, co
 // without its end line is dropped. Nothing is parsed beyond the base64.
 QList<QByteArray> certificatesInPem(const QByteArray& pem);
 
-// The files of the system's CA certificates on an OpenSSL-based system: the
-// *.pem and *.crt files of the usual certificate folders (a file reached
-// through several links once) and the distributions' bundle files that exist.
-QStringList systemCaFiles();
-
 // What building the security context found: the added certificates and one
 // diagnostic line per source.
 struct TrustLoad {
@@ -33,18 +28,29 @@ struct TrustLoad {
     QStringList diagnostics;
 };
 
-// The platform's trust roots: on Windows the certificates of the "ROOT" and
-// "CA" system stores, elsewhere those of systemCaFiles(), each once and only
-// while valid (acceptStoreCertificates).
+#ifdef Q_OS_WIN
+// The platform's trust roots: the certificates of the "ROOT" and "CA" system
+// stores, each once and only while valid (acceptStoreCertificates).
 TrustLoad loadPlatformTrust(const QDateTime& nowUtc);
+#endif
 // The CA certificates of a PEM file (empty path: none), filtered like a store's.
 TrustLoad loadExtraTrust(const QString& pemFile, const QDateTime& nowUtc);
 
-// The security context of the HTTPS client: the platform's roots plus those of
-// the extra-trust file, peer verification always on, only HTTP/1.1 offered in
-// the handshake. Diagnostic lines go to the debug output.
+// The security context of every host: the platform's roots. On Windows they
+// are read from the system stores (loadPlatformTrust). Elsewhere the TLS stack
+// looks a root up in the system's hashed certificate folders only when a chain
+// needs it, so nothing is read up front; where those folders are not hashed,
+// Qt reads the system's roots itself. One diagnostic line per source goes to
+// `diagnostics`.
+QSslConfiguration platformSecurityContext(const QDateTime& nowUtc, QStringList& diagnostics);
+
+// A client of the local services alone: exactly the CAs of the extra-trust
+// file, or the platform's roots when no file is given. Diagnostic lines go to
+// the debug output.
 QSslConfiguration buildSecurityContext(const QString& extraCaFile);
-// A context over exactly these roots, with the same settings.
+// A context over exactly these roots and no others, with the settings of
+// every context: peer verification always on, only HTTP/1.1 offered in the
+// handshake.
 QSslConfiguration securityContextOf(const QList<QSslCertificate>& roots);
 
 } // namespace tav
