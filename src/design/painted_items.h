@@ -31,12 +31,20 @@ void blurAlphaMask(QImage& mask, qreal sigma);
 // The blurred alpha mask of a white rounded rectangle of the given size,
 // with `margin` clear pixels on every side for the blur to spread into.
 QImage blurredRoundedRect(QSize size, qreal radius, qreal sigma, int margin);
+// The same mask cut down to its corners: where the size is larger than the
+// corners need, the mask's middle row and column stand for every row and
+// column between them (blurredRoundedRect repeats them to the full size).
+QImage blurredRoundedRectCorners(QSize size, qreal radius, qreal sigma, int margin);
 
 // Layered box shadows of a rounded rectangle, drawn by us because Qt 6.4 has no
 // shadow effect that the software renderer draws. The item extends `extent`
 // logical pixels beyond the shape on every side; place it with
 // `anchors.margins: -extent`. `progress` blends the resting layers into the
 // lifted ones (layer by layer; a missing layer counts as transparent).
+// Each layer is blurred only as far as its corners need and handed to the
+// renderer as stretched pieces, so neither a blur nor an image of the whole
+// item is made, and parts out of view cost nothing; a knocked-out shadow is
+// painted whole.
 class TavShadow : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -47,6 +55,7 @@ class TavShadow : public QQuickPaintedItem {
     Q_PROPERTY(qreal extent READ extent NOTIFY changed)
     // Draws nothing inside the shape itself, so a translucent shape on top
     // does not show its own shadow through (a ring rather than a plate).
+    // Read when the item is first drawn.
     Q_PROPERTY(bool knockout MEMBER m_knockout NOTIFY changed)
 public:
     explicit TavShadow(QQuickItem* parent = nullptr);
@@ -65,18 +74,25 @@ public:
     std::vector<BoxShadow> currentLayers() const;
     void paint(QPainter* painter) override;
 
+protected:
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
 Q_SIGNALS:
     void changed();
 
 private:
 
-    struct CachedMask {
-        QSize size;
+    // A layer's corners in its colour (see blurredRoundedRectCorners),
+    // drawn stretched to the shape's size.
+    struct CachedPatch {
+        QSize held;
         qreal radius = 0;
         qreal sigma = 0;
-        QImage mask;
+        QColor color;
+        QImage patch;
     };
-    const QImage& maskFor(QSizeF shape, qreal radius, qreal sigma, std::size_t slot, QPointF* origin);
+    const QImage& patchFor(const BoxShadow& layer, QSizeF shape, qreal radius, std::size_t slot);
 
     qreal m_radius = 0;
     qreal m_progress = 0;
@@ -84,7 +100,7 @@ private:
     bool m_knockout = false;
     QVariantList m_restRaw, m_liftedRaw;
     std::vector<BoxShadow> m_rest, m_lifted;
-    std::vector<CachedMask> m_cache;
+    std::vector<CachedPatch> m_cache;
 };
 
 // A rounded rectangle filled with a linear gradient.

@@ -290,6 +290,87 @@ TEST(TavShadow, TheStretchedShadowMaskMatchesTheWholeBlur)
     }
 }
 
+// The window draws a shadow from stretched pieces of its corners; on screen it
+// must match every layer blurred whole and laid over the background.
+TEST(TavShadow, OnScreenMatchesTheLayersBlurredWhole)
+{
+    struct Layer {
+        QColor color;
+        QPointF offset;
+        qreal blur, spread;
+    };
+    const QRect shape(60, 50, 300, 200);
+    const qreal radius = 16;
+    const Layer layers[] = {{QColor(0, 0, 0, 90), {0, 8}, 24, -4}, {QColor(120, 60, 0, 60), {3, 1}, 2, 0}};
+    const QByteArray qml = R"(
+import QtQuick
+import Testavia
+Window {
+    width: 420; height: 320; visible: true; color: "white"
+    TavShadow {
+        x: 60 - extent; y: 50 - extent
+        width: 300 + 2 * extent; height: 200 + 2 * extent
+        radius: 16
+        restShadows: [
+            { color: Qt.rgba(0, 0, 0, 90 / 255), x: 0, y: 8, blur: 24, spread: -4 },
+            { color: Qt.rgba(120 / 255, 60 / 255, 0, 60 / 255), x: 3, y: 1, blur: 2, spread: 0 }
+        ]
+    }
+}
+)";
+    TestScope t;
+    QuickProbe probe(*t.scope, qml, QSize(420, 320));
+    const QImage got = probe.grab().convertToFormat(QImage::Format_ARGB32);
+
+    QImage expected(got.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::white);
+    QPainter painter(&expected);
+    for (const Layer& l : layers) {
+        const QRectF rect = QRectF(shape).translated(l.offset).adjusted(-l.spread, -l.spread, l.spread, l.spread);
+        const qreal sigma = l.blur * 0.57735 + 0.5;
+        const int margin = int(std::ceil(3 * sigma)) + 1;
+        QImage whole(rect.size().toSize() + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        {
+            QPainter p(&whole);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::white);
+            p.drawRoundedRect(QRectF(margin, margin, rect.width(), rect.height()), radius + l.spread,
+                              radius + l.spread);
+        }
+        QImage mask = whole.convertToFormat(QImage::Format_Alpha8);
+        blurAlphaMask(mask, sigma);
+        QImage tinted(mask.size(), QImage::Format_ARGB32_Premultiplied);
+        tinted.fill(l.color);
+        {
+            QPainter p(&tinted);
+            p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            p.drawImage(0, 0, mask);
+        }
+        painter.drawImage(rect.topLeft() - QPointF(margin, margin), tinted);
+    }
+    painter.end();
+    const QImage want = expected.convertToFormat(QImage::Format_ARGB32);
+
+    int worst = 0;
+    QPoint where;
+    for (int y = 0; y < want.height(); ++y) {
+        for (int x = 0; x < want.width(); ++x) {
+            const QRgb a = got.pixel(x, y);
+            const QRgb b = want.pixel(x, y);
+            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                    std::abs(qBlue(a) - qBlue(b))});
+            if (d > worst) {
+                worst = d;
+                where = QPoint(x, y);
+            }
+        }
+    }
+    EXPECT_LE(worst, 3) << "at " << where.x() << "," << where.y();
+    EXPECT_LT(qRed(got.pixel(210, 150)), 230); // the shadow is there under the middle
+}
+
 TEST(TavTheme, FamiliesRequestedByNameResolveToInstalledFaces)
 {
     TestScope t;
