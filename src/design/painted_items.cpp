@@ -267,6 +267,59 @@ std::vector<BoxShadow> TavShadow::currentLayers() const
     return layers;
 }
 
+// The corner patches the shadows of one window share: the cards of a page
+// mostly have the same layers, radius and corners. Used only while the
+// window's scene is synchronised, one window at a time.
+class ShadowPatchCache final : public QObject {
+public:
+    explicit ShadowPatchCache(QObject* window) : QObject(window) { setObjectName(kName); }
+
+    static ShadowPatchCache* of(QQuickWindow* window)
+    {
+        auto* cache = dynamic_cast<ShadowPatchCache*>(window->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly));
+        return cache ? cache : new ShadowPatchCache(window);
+    }
+
+    QImage find(QSize held, qreal radius, qreal sigma, QRgb color)
+    {
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            if (it->held == held && it->color == color && qFuzzyCompare(it->radius + 1, radius + 1) &&
+                qFuzzyCompare(it->sigma + 1, sigma + 1)) {
+                std::rotate(m_entries.begin(), it, it + 1); // most recent first
+                return m_entries.front().patch;
+            }
+        }
+        return {};
+    }
+
+    void insert(QSize held, qreal radius, qreal sigma, QRgb color, const QImage& patch)
+    {
+        m_entries.insert(m_entries.begin(), Entry{held, radius, sigma, color, patch});
+        if (m_entries.size() > kEntries)
+            m_entries.pop_back();
+    }
+
+private:
+    static inline const QString kName = QStringLiteral("tavShadowPatches");
+    // A few pages' worth of distinct shadows; a lifting card adds one per frame.
+    static constexpr std::size_t kEntries = 48;
+    struct Entry {
+        QSize held;
+        qreal radius;
+        qreal sigma;
+        QRgb color;
+        QImage patch;
+    };
+    std::vector<Entry> m_entries;
+};
+
+void TavShadow::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemSceneChange)
+        m_shared = value.window ? ShadowPatchCache::of(value.window) : nullptr;
+}
+
 const QImage& TavShadow::patchFor(const BoxShadow& layer, QSizeF shape, qreal radius, std::size_t slot)
 {
     if (m_cache.size() <= slot)
@@ -281,18 +334,24 @@ const QImage& TavShadow::patchFor(const BoxShadow& layer, QSizeF shape, qreal ra
     if (c.held == held && c.color == layer.color && qFuzzyCompare(c.radius + 1, radius + 1) &&
         qFuzzyCompare(c.sigma + 1, sigma + 1) && !c.patch.isNull())
         return c.patch;
-    const QImage mask = blurredRoundedRectCorners(size, radius, sigma, margin);
-    // The layer's colour at each mask value, premultiplied.
-    QImage patch(mask.size(), QImage::Format_ARGB32_Premultiplied);
     const QRgb color = layer.color.rgba();
-    std::array<QRgb, 256> ramp{};
-    for (int a = 0; a < 256; ++a)
-        ramp[std::size_t(a)] = qPremultiply(qRgba(qRed(color), qGreen(color), qBlue(color), qAlpha(color) * a / 255));
-    for (int y = 0; y < mask.height(); ++y) {
-        const uchar* from = mask.constScanLine(y);
-        auto* to = reinterpret_cast<QRgb*>(patch.scanLine(y));
-        for (int x = 0; x < mask.width(); ++x)
-            to[x] = ramp[from[x]];
+    QImage patch = m_shared ? m_shared->find(held, radius, sigma, color) : QImage();
+    if (patch.isNull()) {
+        const QImage mask = blurredRoundedRectCorners(size, radius, sigma, margin);
+        // The layer's colour at each mask value, premultiplied.
+        patch = QImage(mask.size(), QImage::Format_ARGB32_Premultiplied);
+        std::array<QRgb, 256> ramp{};
+        for (int a = 0; a < 256; ++a)
+            ramp[std::size_t(a)] =
+                qPremultiply(qRgba(qRed(color), qGreen(color), qBlue(color), qAlpha(color) * a / 255));
+        for (int y = 0; y < mask.height(); ++y) {
+            const uchar* from = mask.constScanLine(y);
+            auto* to = reinterpret_cast<QRgb*>(patch.scanLine(y));
+            for (int x = 0; x < mask.width(); ++x)
+                to[x] = ramp[from[x]];
+        }
+        if (m_shared)
+            m_shared->insert(held, radius, sigma, color, patch);
     }
     c = CachedPatch{held, radius, sigma, layer.color, patch};
     return c.patch;

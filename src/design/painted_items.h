@@ -4,6 +4,7 @@
 
 #include <QBrush>
 #include <QImage>
+#include <QPointer>
 #include <QQuickPaintedItem>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -11,6 +12,8 @@
 #include <vector>
 
 namespace tav {
+
+class ShadowPatchCache;
 
 // One layer of a box shadow: colour, offset, blur radius and spread, in
 // logical pixels. The blur radius follows the usual convention: the Gaussian's
@@ -77,6 +80,7 @@ public:
 protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 Q_SIGNALS:
     void changed();
@@ -101,6 +105,7 @@ private:
     QVariantList m_restRaw, m_liftedRaw;
     std::vector<BoxShadow> m_rest, m_lifted;
     std::vector<CachedPatch> m_cache;
+    QPointer<ShadowPatchCache> m_shared; // the window's
 };
 
 // A rounded rectangle filled with a linear gradient.

@@ -371,6 +371,32 @@ Window {
     EXPECT_LT(qRed(got.pixel(210, 150)), 230); // the shadow is there under the middle
 }
 
+// The shadows of a window share their blurred corners: two of one shape that
+// differ only in colour must each keep their own.
+TEST(TavShadow, ShadowsOfOneShapeKeepTheirOwnColours)
+{
+    const QByteArray qml = R"(
+import QtQuick
+import Testavia
+Window {
+    width: 400; height: 200; visible: true; color: "white"
+    component Box: TavShadow {
+        property color tint
+        y: 40 - extent; width: 120 + 2 * extent; height: 120 + 2 * extent
+        radius: 12
+        restShadows: [{ color: tint, x: 0, y: 0, blur: 12, spread: 0 }]
+    }
+    Box { x: 40 - extent; tint: "#ff0000" }
+    Box { x: 240 - extent; tint: "#0000ff" }
+}
+)";
+    TestScope t;
+    QuickProbe probe(*t.scope, qml, QSize(400, 200));
+    const QImage got = probe.grab().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(got.pixel(100, 100), qRgb(255, 0, 0));
+    EXPECT_EQ(got.pixel(300, 100), qRgb(0, 0, 255));
+}
+
 TEST(TavTheme, FamiliesRequestedByNameResolveToInstalledFaces)
 {
     TestScope t;
