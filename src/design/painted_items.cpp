@@ -370,6 +370,34 @@ public:
     std::vector<Texture> textures;
 };
 
+// The old node of an item that redraws its children on every update, emptied,
+// or a new one.
+template <typename Node>
+Node* emptied(QSGNode* oldNode)
+{
+    auto* node = static_cast<Node*>(oldNode);
+    if (!node)
+        return new Node;
+    while (QSGNode* child = node->firstChild()) {
+        node->removeChildNode(child);
+        delete child;
+    }
+    return node;
+}
+
+// Draws the `source` pixels of a texture the parent keeps into `target`.
+void appendPiece(QQuickWindow* window, QSGNode* parent, QSGTexture* texture, const QRectF& source,
+                 const QRectF& target)
+{
+    QSGImageNode* piece = window->createImageNode();
+    piece->setTexture(texture);
+    piece->setOwnsTexture(false);
+    piece->setFiltering(QSGTexture::Nearest);
+    piece->setSourceRect(source);
+    piece->setRect(target);
+    parent->appendChildNode(piece);
+}
+
 } // namespace
 
 void TavShadow::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
@@ -386,13 +414,7 @@ QSGNode* TavShadow::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data)
         return QQuickPaintedItem::updatePaintNode(oldNode, data);
     // The pieces are drawn by the renderer, which draws only what is in view
     // and needs no image of the whole item.
-    auto* node = static_cast<ShadowNode*>(oldNode);
-    if (!node)
-        node = new ShadowNode;
-    while (QSGNode* child = node->firstChild()) {
-        node->removeChildNode(child);
-        delete child;
-    }
+    auto* node = emptied<ShadowNode>(oldNode);
     const QRectF shape = boundingRect().adjusted(m_extent, m_extent, -m_extent, -m_extent);
     QQuickWindow* win = window();
     if (shape.isEmpty() || !win)
@@ -427,13 +449,7 @@ QSGNode* TavShadow::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data)
                 node->appendChildNode(fill);
                 continue;
             }
-            QSGImageNode* piece = win->createImageNode();
-            piece->setTexture(t.texture.get());
-            piece->setOwnsTexture(false);
-            piece->setFiltering(QSGTexture::Nearest);
-            piece->setSourceRect(source);
-            piece->setRect(target.translated(at));
-            node->appendChildNode(piece);
+            appendPiece(win, node, t.texture.get(), source, target.translated(at));
         }
     }
     return node;
@@ -530,15 +546,72 @@ void TavDashedOutline::paint(QPainter* painter)
 
 // ---- TavCardFace -------------------------------------------------------------
 
-TavCardFace::TavCardFace(QQuickItem* parent) : QQuickPaintedItem(parent)
+TavCardFace::TavCardFace(QQuickItem* parent) : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents);
     connect(this, &TavCardFace::changed, this, [this] { update(); });
 }
 
-void TavCardFace::paint(QPainter* painter)
+void TavCardFace::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+namespace {
+
+// A node holding the texture its children draw.
+class TexturedNode final : public QSGNode {
+public:
+    std::unique_ptr<QSGTexture> texture;
+};
+
+} // namespace
+
+QSGNode* TavCardFace::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    auto* node = emptied<TexturedNode>(oldNode);
     const QRectF box = boundingRect();
+    QQuickWindow* win = window();
+    if (box.isEmpty() || !win)
+        return node;
+    const qreal dpr = win->effectiveDevicePixelRatio();
+    // The strip: both corners, the accent strip inside the first, and one
+    // column between them.
+    const int corner = int(std::ceil(std::max(m_radius, m_accent ? m_accentWidth : 0))) + 2;
+    const bool stretched = box.width() > 2 * corner + 1;
+    const qreal stripWidth = stretched ? 2 * corner + 1 : box.width();
+    QImage strip(QSize(int(std::ceil(stripWidth * dpr)), int(std::ceil(box.height() * dpr))),
+                 QImage::Format_ARGB32_Premultiplied);
+    strip.setDevicePixelRatio(dpr);
+    strip.fill(Qt::transparent);
+    {
+        QPainter p(&strip);
+        paint(&p, QRectF(0, 0, stripWidth, box.height()));
+    }
+    node->texture.reset(win->createTextureFromImage(strip));
+    auto piece = [&](const QRectF& source, const QRectF& target) {
+        appendPiece(win, node, node->texture.get(), source, target);
+    };
+    const qreal pixelHeight = strip.height();
+    if (!stretched) {
+        piece(QRectF(0, 0, strip.width(), pixelHeight), box);
+        return node;
+    }
+    const int left = int(std::lround(corner * dpr));
+    const int middle = std::max(1, int(std::lround(dpr)));
+    const int right = strip.width() - left - middle;
+    piece(QRectF(0, 0, left, pixelHeight), QRectF(0, 0, left / dpr, box.height()));
+    piece(QRectF(left, 0, middle, pixelHeight),
+          QRectF(left / dpr, 0, box.width() - (left + right) / dpr, box.height()));
+    piece(QRectF(left + middle, 0, right, pixelHeight),
+          QRectF(box.width() - right / dpr, 0, right / dpr, box.height()));
+    return node;
+}
+
+void TavCardFace::paint(QPainter* painter, const QRectF& box) const
+{
     if (box.isEmpty())
         return;
     const qreal r = std::min({m_radius, box.width() / 2, box.height() / 2});

@@ -151,8 +151,10 @@ private:
 
 // The face of a card: the fill, a top-to-bottom sheen, an optional line along
 // the top edge, an optional gradient strip down the left edge and the border,
-// all clipped to the rounded shape.
-class TavCardFace : public QQuickPaintedItem {
+// all clipped to the rounded shape. Every row is one colour between the
+// corners, so only a strip as wide as both corners is painted and its middle
+// column is stretched across by the renderer.
+class TavCardFace : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal radius MEMBER m_radius NOTIFY changed)
@@ -166,9 +168,14 @@ class TavCardFace : public QQuickPaintedItem {
     Q_PROPERTY(qreal accentWidth MEMBER m_accentWidth NOTIFY changed)
 public:
     explicit TavCardFace(QQuickItem* parent = nullptr);
-    void paint(QPainter* painter) override;
+    // Paints the face filling `box`.
+    void paint(QPainter* painter, const QRectF& box) const;
 Q_SIGNALS:
     void changed();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
     qreal m_radius = 28;

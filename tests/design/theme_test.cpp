@@ -397,6 +397,53 @@ Window {
     EXPECT_EQ(got.pixel(300, 100), qRgb(0, 0, 255));
 }
 
+// A card's face on screen is a narrow strip stretched across: it must match
+// the face painted whole, with its top line, accent strip and border.
+TEST(TavCardFace, OnScreenMatchesTheFacePaintedWhole)
+{
+    const QByteArray qml = R"(
+import QtQuick
+import Testavia
+Window {
+    width: 420; height: 260; visible: true; color: "white"
+    TavCardFace {
+        objectName: "face"
+        x: 30; y: 20; width: 347; height: 201
+        radius: 28
+        fill: "#D9081226"
+        borderColor: "#80D4B878"
+        sheen: true
+        topEdgeColor: "#47C9A35C"
+        accentStrip: true
+        accentGradient: TavTheme.goldGradient
+    }
+}
+)";
+    TestScope t;
+    QuickProbe probe(*t.scope, qml, QSize(420, 260));
+    const QImage got = probe.grab().convertToFormat(QImage::Format_ARGB32);
+    auto* face = qobject_cast<TavCardFace*>(probe.require(QStringLiteral("face")));
+    ASSERT_TRUE(face);
+
+    QImage expected(got.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::white);
+    {
+        QPainter painter(&expected);
+        painter.translate(30, 20);
+        face->paint(&painter, QRectF(0, 0, 347, 201));
+    }
+    const QImage want = expected.convertToFormat(QImage::Format_ARGB32);
+    int differing = 0;
+    for (int y = 0; y < want.height(); ++y)
+        for (int x = 0; x < want.width(); ++x) {
+            const QRgb a = got.pixel(x, y);
+            const QRgb b = want.pixel(x, y);
+            differing += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                   std::abs(qBlue(a) - qBlue(b))}) > 2;
+        }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST(TavTheme, FamiliesRequestedByNameResolveToInstalledFaces)
 {
     TestScope t;
