@@ -20,9 +20,11 @@ Item {
     readonly property bool twoColumns: (Window.window ? Window.window.width : width) >= 720
     readonly property real sideMargin: width > 760 ? (width - 760) / 2 + 24 : 24
 
-    // While the form's first cards are being made; the cards that cannot be
-    // in view yet are made one after another after the first frame.
-    property bool opening: true
+    // While the form's first cards are being made: the cards that cannot be
+    // in view yet are made in turn after the first frame. A later rebuild
+    // (a card shown or hidden) makes every card at once.
+    readonly property bool opening: !firstBuildDone && editor.groups.length > 0
+    property bool firstBuildDone: false
     property int cardsMade: 0
 
     // Whether the card at `index` starts below the first screen for sure: its
@@ -158,7 +160,7 @@ Item {
                     asynchronous: page.opening && page.belowFirstScreen(index)
                     onLoaded: {
                         if (++page.cardsMade >= editor.groups.length)
-                            page.opening = false;
+                            page.firstBuildDone = true;
                     }
                     sourceComponent: PremiumCard {
                         id: card
