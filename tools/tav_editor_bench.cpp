@@ -5,7 +5,8 @@
 //   tav_editor_bench [Google Benchmark options]
 // It reports the mean, median and spread of 5 repetitions of 10 runs; the
 // median is the figure to compare. "items" counts the window's items at the
-// first frame.
+// first frame; the cards below the first screen are made after it, and
+// "formMs" is the time from go() until the page has made them all.
 #include "app/router/router.h"
 #include "features/vault/data/entry_schemas.h"
 #include "support/bench_world.h"
@@ -26,18 +27,17 @@ namespace {
 
 const QString kSchema = QStringLiteral("edit-legal-document");
 
-// The first group card laid out; the page's repeater makes every card of the
-// form at once, so this is the frame that shows the form.
-bool showsTheForm(QQuickItem* item, const QString& lastCard)
+// The visible, laid-out item of this name under `item`.
+QQuickItem* shown(QQuickItem* item, const QString& name)
 {
     if (!item || !item->isVisible())
-        return false;
-    if (item->objectName() == lastCard && item->width() > 0)
-        return true;
+        return nullptr;
+    if (item->objectName() == name && item->width() > 0)
+        return item;
     for (QQuickItem* child : item->childItems())
-        if (showsTheForm(child, lastCard))
-            return true;
-    return false;
+        if (QQuickItem* found = shown(child, name))
+            return found;
+    return nullptr;
 }
 
 int itemsUnder(QQuickItem* item)
@@ -73,8 +73,9 @@ void LegalDocument_GoToFirstFrame(benchmark::State& state)
         return;
     }
     const QString path = QStringLiteral("/en/vault/%1/edit/%2").arg(schema->sectionId, kSchema);
-    const QString lastCard = QStringLiteral("entryEditorGroup-0");
+    const QString firstCard = QStringLiteral("entryEditorGroup-0");
     int items = 0;
+    double formMs = 0;
     for (auto _ : state) {
         // From another page: nothing of the editor is kept.
         router.go(QStringLiteral("/en/vault"));
@@ -82,7 +83,8 @@ void LegalDocument_GoToFirstFrame(benchmark::State& state)
 
         bool framed = false;
         const auto connection = QObject::connect(world.window, &QQuickWindow::frameSwapped, [&] {
-            if (showsTheForm(world.window->contentItem(), lastCard))
+            // The first group card laid out: the frame that shows the top of the form.
+            if (shown(world.window->contentItem(), firstCard))
                 framed = true;
         });
         QElapsedTimer timer;
@@ -99,9 +101,15 @@ void LegalDocument_GoToFirstFrame(benchmark::State& state)
         QObject::disconnect(connection);
         state.PauseTiming();
         items = itemsUnder(world.window->contentItem());
+        // The rest of the form, before the page is left.
+        QQuickItem* page = shown(world.window->contentItem(), QStringLiteral("entryEditorScreen"));
+        while (page && page->property("opening").toBool() && timer.elapsed() < 10'000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        formMs += double(timer.nsecsElapsed()) / 1e6;
         state.ResumeTiming();
     }
     state.counters["items"] = items;
+    state.counters["formMs"] = benchmark::Counter(formMs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(LegalDocument_GoToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)
     ->Iterations(10)

@@ -1,11 +1,16 @@
 #include "design/painted_items.h"
 
 #include <QPainter>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGRectangleNode>
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace tav {
 
@@ -117,12 +122,13 @@ void blurAlphaMask(QImage& mask, qreal sigma)
     }
 }
 
-QImage blurredRoundedRect(QSize size, qreal radius, qreal sigma, int margin)
+QImage blurredRoundedRectCorners(QSize size, qreal radius, qreal sigma, int margin)
 {
     // Away from the corners the blurred straight edges repeat, column by
-    // column and row by row: blur a shape just big enough to hold the corners
-    // and the blur's reach, and stretch its middle line to the full size.
-    const int corner = int(std::ceil(radius)) + 2 * margin + 2;
+    // column and row by row. A column further than the radius and the blur's
+    // reach from the shape's side no longer sees the corner, so a shape that
+    // holds both corners with that much room between them is enough.
+    const int corner = int(std::ceil(radius)) + margin + 2;
     const QSize small(std::min(size.width(), 2 * corner + 1), std::min(size.height(), 2 * corner + 1));
     QImage canvas(small.width() + 2 * margin, small.height() + 2 * margin, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
@@ -135,26 +141,61 @@ QImage blurredRoundedRect(QSize size, qreal radius, qreal sigma, int margin)
     }
     QImage blurred = canvas.convertToFormat(QImage::Format_Alpha8);
     blurAlphaMask(blurred, sigma);
-    if (small == size) {
-        return blurred;
-    } else {
-        const int sw = blurred.width();
-        const int sh = blurred.height();
-        const int fw = size.width() + 2 * margin;
-        const int fh = size.height() + 2 * margin;
-        const int midX = sw / 2;
-        const int midY = sh / 2;
-        QImage mask(fw, fh, QImage::Format_Alpha8);
-        for (int y = 0; y < fh; ++y) {
-            const int sy = y < midY ? y : (y >= fh - (sh - midY) ? y - (fh - sh) : midY);
-            const uchar* from = blurred.constScanLine(sy);
-            uchar* to = mask.scanLine(y);
-            std::memcpy(to, from, std::size_t(midX));
-            std::memset(to + midX, from[midX], std::size_t(fw - sw + 1));
-            std::memcpy(to + fw - (sw - midX - 1), from + midX + 1, std::size_t(sw - midX - 1));
+    return blurred;
+}
+
+namespace {
+
+// Nine (target, source) rectangles that draw an image of size `from` at size
+// `to` (not smaller) by repeating its middle row and column.
+using StretchPieces = std::array<std::pair<QRect, QRect>, 9>;
+
+StretchPieces stretchPieces(QSize from, QSize to)
+{
+    // Each axis in three spans: the part before the middle line 1:1, the
+    // middle line repeated across the added length, the rest 1:1.
+    auto spans = [](int f) {
+        const int mid = f / 2;
+        return std::array<std::pair<int, int>, 3>{{{0, mid}, {mid, 1}, {mid + 1, f - mid - 1}}};
+    };
+    const auto xs = spans(from.width());
+    const auto ys = spans(from.height());
+    const int addX = to.width() - from.width();
+    const int addY = to.height() - from.height();
+    StretchPieces pieces;
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            const QRect source(xs[i].first, ys[j].first, xs[i].second, ys[j].second);
+            const int tx = i == 0 ? 0 : (i == 1 ? xs[1].first : xs[2].first + addX);
+            const int ty = j == 0 ? 0 : (j == 1 ? ys[1].first : ys[2].first + addY);
+            const int tw = i == 1 ? 1 + addX : xs[i].second;
+            const int th = j == 1 ? 1 + addY : ys[j].second;
+            pieces[std::size_t(j * 3 + i)] = {QRect(tx, ty, tw, th), source};
         }
-        return mask;
     }
+    return pieces;
+}
+
+} // namespace
+
+QImage blurredRoundedRect(QSize size, qreal radius, qreal sigma, int margin)
+{
+    const QImage corners = blurredRoundedRectCorners(size, radius, sigma, margin);
+    const QSize full(size.width() + 2 * margin, size.height() + 2 * margin);
+    if (corners.size() == full)
+        return corners;
+    QImage mask(full, QImage::Format_Alpha8);
+    for (const auto& [target, source] : stretchPieces(corners.size(), full)) {
+        for (int y = 0; y < target.height(); ++y) {
+            const uchar* from = corners.constScanLine(source.top() + (source.height() == 1 ? 0 : y)) + source.left();
+            uchar* to = mask.scanLine(target.top() + y) + target.left();
+            if (source.width() == 1)
+                std::memset(to, *from, std::size_t(target.width()));
+            else
+                std::memcpy(to, from, std::size_t(target.width()));
+        }
+    }
+    return mask;
 }
 
 QLinearGradient toLinearGradient(const TavGradient& g, const QRectF& box)
@@ -226,22 +267,192 @@ std::vector<BoxShadow> TavShadow::currentLayers() const
     return layers;
 }
 
-const QImage& TavShadow::maskFor(QSizeF shape, qreal radius, qreal sigma, std::size_t slot, QPointF* origin)
+// The corner patches the shadows of one window share: the cards of a page
+// mostly have the same layers, radius and corners. Used only while the
+// window's scene is synchronised, one window at a time.
+class ShadowPatchCache final : public QObject {
+public:
+    explicit ShadowPatchCache(QObject* window) : QObject(window) { setObjectName(kName); }
+
+    static ShadowPatchCache* of(QQuickWindow* window)
+    {
+        auto* cache = dynamic_cast<ShadowPatchCache*>(window->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly));
+        return cache ? cache : new ShadowPatchCache(window);
+    }
+
+    QImage find(QSize held, qreal radius, qreal sigma, QRgb color)
+    {
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            if (it->held == held && it->color == color && qFuzzyCompare(it->radius + 1, radius + 1) &&
+                qFuzzyCompare(it->sigma + 1, sigma + 1)) {
+                std::rotate(m_entries.begin(), it, it + 1); // most recent first
+                return m_entries.front().patch;
+            }
+        }
+        return {};
+    }
+
+    void insert(QSize held, qreal radius, qreal sigma, QRgb color, const QImage& patch)
+    {
+        m_entries.insert(m_entries.begin(), Entry{held, radius, sigma, color, patch});
+        if (m_entries.size() > kEntries)
+            m_entries.pop_back();
+    }
+
+private:
+    static inline const QString kName = QStringLiteral("tavShadowPatches");
+    // A few pages' worth of distinct shadows; a lifting card adds one per frame.
+    static constexpr std::size_t kEntries = 48;
+    struct Entry {
+        QSize held;
+        qreal radius;
+        qreal sigma;
+        QRgb color;
+        QImage patch;
+    };
+    std::vector<Entry> m_entries;
+};
+
+void TavShadow::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemSceneChange)
+        m_shared = value.window ? ShadowPatchCache::of(value.window) : nullptr;
+}
+
+const QImage& TavShadow::patchFor(const BoxShadow& layer, QSizeF shape, qreal radius, std::size_t slot)
 {
     if (m_cache.size() <= slot)
         m_cache.resize(slot + 1);
-    CachedMask& c = m_cache[slot];
+    CachedPatch& c = m_cache[slot];
     const QSize size(int(std::ceil(shape.width())), int(std::ceil(shape.height())));
+    const qreal sigma = sigmaOf(layer.blur);
     const int margin = marginFor(sigma);
-    *origin = QPointF(-margin, -margin);
-    if (c.size == size && qFuzzyCompare(c.radius + 1, radius + 1) && qFuzzyCompare(c.sigma + 1, sigma + 1) &&
-        !c.mask.isNull())
-        return c.mask;
-    c.mask = blurredRoundedRect(size, radius, sigma, margin);
-    c.size = size;
-    c.radius = radius;
-    c.sigma = sigma;
-    return c.mask;
+    const int corner = int(std::ceil(radius)) + margin + 2;
+    // Only the part of the size the corners hold changes the patch.
+    const QSize held(std::min(size.width(), 2 * corner + 1), std::min(size.height(), 2 * corner + 1));
+    if (c.held == held && c.color == layer.color && qFuzzyCompare(c.radius + 1, radius + 1) &&
+        qFuzzyCompare(c.sigma + 1, sigma + 1) && !c.patch.isNull())
+        return c.patch;
+    const QRgb color = layer.color.rgba();
+    QImage patch = m_shared ? m_shared->find(held, radius, sigma, color) : QImage();
+    if (patch.isNull()) {
+        const QImage mask = blurredRoundedRectCorners(size, radius, sigma, margin);
+        // The layer's colour at each mask value, premultiplied.
+        patch = QImage(mask.size(), QImage::Format_ARGB32_Premultiplied);
+        std::array<QRgb, 256> ramp{};
+        for (int a = 0; a < 256; ++a)
+            ramp[std::size_t(a)] =
+                qPremultiply(qRgba(qRed(color), qGreen(color), qBlue(color), qAlpha(color) * a / 255));
+        for (int y = 0; y < mask.height(); ++y) {
+            const uchar* from = mask.constScanLine(y);
+            auto* to = reinterpret_cast<QRgb*>(patch.scanLine(y));
+            for (int x = 0; x < mask.width(); ++x)
+                to[x] = ramp[from[x]];
+        }
+        if (m_shared)
+            m_shared->insert(held, radius, sigma, color, patch);
+    }
+    c = CachedPatch{held, radius, sigma, layer.color, patch};
+    return c.patch;
+}
+
+namespace {
+
+// The nodes of a shadow drawn without knockout: per layer, the stretched
+// pieces of its corner patch over one texture the node keeps.
+class ShadowNode final : public QSGNode {
+public:
+    struct Texture {
+        std::unique_ptr<QSGTexture> texture;
+        qint64 key = 0;
+    };
+    std::vector<Texture> textures;
+};
+
+// The old node of an item that redraws its children on every update, emptied,
+// or a new one.
+template <typename Node>
+Node* emptied(QSGNode* oldNode)
+{
+    auto* node = static_cast<Node*>(oldNode);
+    if (!node)
+        return new Node;
+    while (QSGNode* child = node->firstChild()) {
+        node->removeChildNode(child);
+        delete child;
+    }
+    return node;
+}
+
+// Draws the `source` pixels of a texture the parent keeps into `target`.
+void appendPiece(QQuickWindow* window, QSGNode* parent, QSGTexture* texture, const QRectF& source,
+                 const QRectF& target)
+{
+    QSGImageNode* piece = window->createImageNode();
+    piece->setTexture(texture);
+    piece->setOwnsTexture(false);
+    piece->setFiltering(QSGTexture::Nearest);
+    piece->setSourceRect(source);
+    piece->setRect(target);
+    parent->appendChildNode(piece);
+}
+
+} // namespace
+
+void TavShadow::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+QSGNode* TavShadow::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data)
+{
+    // A knocked-out shadow needs a clip along the shape: it is painted whole.
+    if (m_knockout)
+        return QQuickPaintedItem::updatePaintNode(oldNode, data);
+    // The pieces are drawn by the renderer, which draws only what is in view
+    // and needs no image of the whole item.
+    auto* node = emptied<ShadowNode>(oldNode);
+    const QRectF shape = boundingRect().adjusted(m_extent, m_extent, -m_extent, -m_extent);
+    QQuickWindow* win = window();
+    if (shape.isEmpty() || !win)
+        return node;
+    const std::vector<BoxShadow> layers = currentLayers();
+    node->textures.resize(layers.size());
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const BoxShadow& s = layers[i];
+        const QRectF rect = shape.translated(s.offset).adjusted(-s.spread, -s.spread, s.spread, s.spread);
+        if (s.color.alpha() == 0 || rect.width() <= 0 || rect.height() <= 0)
+            continue;
+        const qreal radius = std::clamp<qreal>(m_radius + s.spread, 0, std::min(rect.width(), rect.height()) / 2);
+        const int margin = marginFor(sigmaOf(s.blur));
+        const QImage& patch = patchFor(s, rect.size(), radius, i);
+        ShadowNode::Texture& t = node->textures[i];
+        if (!t.texture || t.key != patch.cacheKey()) {
+            t.texture.reset(win->createTextureFromImage(patch));
+            t.key = patch.cacheKey();
+        }
+        const QSize full(int(std::ceil(rect.width())) + 2 * margin, int(std::ceil(rect.height())) + 2 * margin);
+        const QPoint at((rect.topLeft() - QPointF(margin, margin)).toPoint());
+        const StretchPieces pieces = stretchPieces(patch.size(), full);
+        for (std::size_t p = 0; p < pieces.size(); ++p) {
+            const auto& [target, source] = pieces[p];
+            if (target.isEmpty())
+                continue;
+            if (p == 4 && target.size() != source.size()) {
+                // The middle is one colour: a plain fill.
+                QSGRectangleNode* fill = win->createRectangleNode();
+                fill->setRect(target.translated(at));
+                fill->setColor(QColor::fromRgba(qUnpremultiply(patch.pixel(source.topLeft()))));
+                node->appendChildNode(fill);
+                continue;
+            }
+            appendPiece(win, node, t.texture.get(), source, target.translated(at));
+        }
+    }
+    return node;
 }
 
 void TavShadow::paint(QPainter* painter)
@@ -274,16 +485,17 @@ void TavShadow::paint(QPainter* painter)
             painter->drawRoundedRect(rect, radius, radius);
             continue;
         }
-        QPointF origin;
-        const QImage& mask = maskFor(rect.size(), radius, sigma, i, &origin);
-        QImage tinted(mask.size(), QImage::Format_ARGB32_Premultiplied);
-        tinted.fill(s.color);
-        {
-            QPainter tp(&tinted);
-            tp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            tp.drawImage(0, 0, mask);
-        }
-        painter->drawImage(rect.topLeft() + origin, tinted);
+        const int margin = marginFor(sigma);
+        const QImage& patch = patchFor(s, rect.size(), radius, i);
+        const QSize full(int(std::ceil(rect.width())) + 2 * margin, int(std::ceil(rect.height())) + 2 * margin);
+        // Whole pixels and no edge smoothing, so that the stretched pieces
+        // meet without seams.
+        const QPoint at((rect.topLeft() - QPointF(margin, margin)).toPoint());
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        for (const auto& [target, source] : stretchPieces(patch.size(), full))
+            if (!target.isEmpty())
+                painter->drawImage(target.translated(at), patch, source);
+        painter->setRenderHint(QPainter::Antialiasing);
     }
 }
 
@@ -356,15 +568,72 @@ void TavDashedOutline::paint(QPainter* painter)
 
 // ---- TavCardFace -------------------------------------------------------------
 
-TavCardFace::TavCardFace(QQuickItem* parent) : QQuickPaintedItem(parent)
+TavCardFace::TavCardFace(QQuickItem* parent) : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents);
     connect(this, &TavCardFace::changed, this, [this] { update(); });
 }
 
-void TavCardFace::paint(QPainter* painter)
+void TavCardFace::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+namespace {
+
+// A node holding the texture its children draw.
+class TexturedNode final : public QSGNode {
+public:
+    std::unique_ptr<QSGTexture> texture;
+};
+
+} // namespace
+
+QSGNode* TavCardFace::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    auto* node = emptied<TexturedNode>(oldNode);
     const QRectF box = boundingRect();
+    QQuickWindow* win = window();
+    if (box.isEmpty() || !win)
+        return node;
+    const qreal dpr = win->effectiveDevicePixelRatio();
+    // The strip: both corners, the accent strip inside the first, and one
+    // column between them.
+    const int corner = int(std::ceil(std::max(m_radius, m_accent ? m_accentWidth : 0))) + 2;
+    const bool stretched = box.width() > 2 * corner + 1;
+    const qreal stripWidth = stretched ? 2 * corner + 1 : box.width();
+    QImage strip(QSize(int(std::ceil(stripWidth * dpr)), int(std::ceil(box.height() * dpr))),
+                 QImage::Format_ARGB32_Premultiplied);
+    strip.setDevicePixelRatio(dpr);
+    strip.fill(Qt::transparent);
+    {
+        QPainter p(&strip);
+        paint(&p, QRectF(0, 0, stripWidth, box.height()));
+    }
+    node->texture.reset(win->createTextureFromImage(strip));
+    auto piece = [&](const QRectF& source, const QRectF& target) {
+        appendPiece(win, node, node->texture.get(), source, target);
+    };
+    const qreal pixelHeight = strip.height();
+    if (!stretched) {
+        piece(QRectF(0, 0, strip.width(), pixelHeight), box);
+        return node;
+    }
+    const int left = int(std::lround(corner * dpr));
+    const int middle = std::max(1, int(std::lround(dpr)));
+    const int right = strip.width() - left - middle;
+    piece(QRectF(0, 0, left, pixelHeight), QRectF(0, 0, left / dpr, box.height()));
+    piece(QRectF(left, 0, middle, pixelHeight),
+          QRectF(left / dpr, 0, box.width() - (left + right) / dpr, box.height()));
+    piece(QRectF(left + middle, 0, right, pixelHeight),
+          QRectF(box.width() - right / dpr, 0, right / dpr, box.height()));
+    return node;
+}
+
+void TavCardFace::paint(QPainter* painter, const QRectF& box) const
+{
     if (box.isEmpty())
         return;
     const qreal r = std::min({m_radius, box.width() / 2, box.height() / 2});

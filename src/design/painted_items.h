@@ -4,6 +4,7 @@
 
 #include <QBrush>
 #include <QImage>
+#include <QPointer>
 #include <QQuickPaintedItem>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -11,6 +12,8 @@
 #include <vector>
 
 namespace tav {
+
+class ShadowPatchCache;
 
 // One layer of a box shadow: colour, offset, blur radius and spread, in
 // logical pixels. The blur radius follows the usual convention: the Gaussian's
@@ -31,12 +34,20 @@ void blurAlphaMask(QImage& mask, qreal sigma);
 // The blurred alpha mask of a white rounded rectangle of the given size,
 // with `margin` clear pixels on every side for the blur to spread into.
 QImage blurredRoundedRect(QSize size, qreal radius, qreal sigma, int margin);
+// The same mask cut down to its corners: where the size is larger than the
+// corners need, the mask's middle row and column stand for every row and
+// column between them (blurredRoundedRect repeats them to the full size).
+QImage blurredRoundedRectCorners(QSize size, qreal radius, qreal sigma, int margin);
 
 // Layered box shadows of a rounded rectangle, drawn by us because Qt 6.4 has no
 // shadow effect that the software renderer draws. The item extends `extent`
 // logical pixels beyond the shape on every side; place it with
 // `anchors.margins: -extent`. `progress` blends the resting layers into the
 // lifted ones (layer by layer; a missing layer counts as transparent).
+// Each layer is blurred only as far as its corners need and handed to the
+// renderer as stretched pieces, so neither a blur nor an image of the whole
+// item is made, and parts out of view cost nothing; a knocked-out shadow is
+// painted whole.
 class TavShadow : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -47,6 +58,7 @@ class TavShadow : public QQuickPaintedItem {
     Q_PROPERTY(qreal extent READ extent NOTIFY changed)
     // Draws nothing inside the shape itself, so a translucent shape on top
     // does not show its own shadow through (a ring rather than a plate).
+    // Read when the item is first drawn.
     Q_PROPERTY(bool knockout MEMBER m_knockout NOTIFY changed)
 public:
     explicit TavShadow(QQuickItem* parent = nullptr);
@@ -65,18 +77,26 @@ public:
     std::vector<BoxShadow> currentLayers() const;
     void paint(QPainter* painter) override;
 
+protected:
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+
 Q_SIGNALS:
     void changed();
 
 private:
 
-    struct CachedMask {
-        QSize size;
+    // A layer's corners in its colour (see blurredRoundedRectCorners),
+    // drawn stretched to the shape's size.
+    struct CachedPatch {
+        QSize held;
         qreal radius = 0;
         qreal sigma = 0;
-        QImage mask;
+        QColor color;
+        QImage patch;
     };
-    const QImage& maskFor(QSizeF shape, qreal radius, qreal sigma, std::size_t slot, QPointF* origin);
+    const QImage& patchFor(const BoxShadow& layer, QSizeF shape, qreal radius, std::size_t slot);
 
     qreal m_radius = 0;
     qreal m_progress = 0;
@@ -84,7 +104,8 @@ private:
     bool m_knockout = false;
     QVariantList m_restRaw, m_liftedRaw;
     std::vector<BoxShadow> m_rest, m_lifted;
-    std::vector<CachedMask> m_cache;
+    std::vector<CachedPatch> m_cache;
+    QPointer<ShadowPatchCache> m_shared; // the window's
 };
 
 // A rounded rectangle filled with a linear gradient. A large one without
@@ -139,8 +160,10 @@ private:
 
 // The face of a card: the fill, a top-to-bottom sheen, an optional line along
 // the top edge, an optional gradient strip down the left edge and the border,
-// all clipped to the rounded shape.
-class TavCardFace : public QQuickPaintedItem {
+// all clipped to the rounded shape. Every row is one colour between the
+// corners, so only a strip as wide as both corners is painted and its middle
+// column is stretched across by the renderer.
+class TavCardFace : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal radius MEMBER m_radius NOTIFY changed)
@@ -154,9 +177,14 @@ class TavCardFace : public QQuickPaintedItem {
     Q_PROPERTY(qreal accentWidth MEMBER m_accentWidth NOTIFY changed)
 public:
     explicit TavCardFace(QQuickItem* parent = nullptr);
-    void paint(QPainter* painter) override;
+    // Paints the face filling `box`.
+    void paint(QPainter* painter, const QRectF& box) const;
 Q_SIGNALS:
     void changed();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
     qreal m_radius = 28;

@@ -290,6 +290,160 @@ TEST(TavShadow, TheStretchedShadowMaskMatchesTheWholeBlur)
     }
 }
 
+// The window draws a shadow from stretched pieces of its corners; on screen it
+// must match every layer blurred whole and laid over the background.
+TEST(TavShadow, OnScreenMatchesTheLayersBlurredWhole)
+{
+    struct Layer {
+        QColor color;
+        QPointF offset;
+        qreal blur, spread;
+    };
+    const QRect shape(60, 50, 300, 200);
+    const qreal radius = 16;
+    const Layer layers[] = {{QColor(0, 0, 0, 90), {0, 8}, 24, -4}, {QColor(120, 60, 0, 60), {3, 1}, 2, 0}};
+    const QByteArray qml = R"(
+import QtQuick
+import Testavia
+Window {
+    width: 420; height: 320; visible: true; color: "white"
+    TavShadow {
+        x: 60 - extent; y: 50 - extent
+        width: 300 + 2 * extent; height: 200 + 2 * extent
+        radius: 16
+        restShadows: [
+            { color: Qt.rgba(0, 0, 0, 90 / 255), x: 0, y: 8, blur: 24, spread: -4 },
+            { color: Qt.rgba(120 / 255, 60 / 255, 0, 60 / 255), x: 3, y: 1, blur: 2, spread: 0 }
+        ]
+    }
+}
+)";
+    TestScope t;
+    QuickProbe probe(*t.scope, qml, QSize(420, 320));
+    const QImage got = probe.grab().convertToFormat(QImage::Format_ARGB32);
+
+    QImage expected(got.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::white);
+    QPainter painter(&expected);
+    for (const Layer& l : layers) {
+        const QRectF rect = QRectF(shape).translated(l.offset).adjusted(-l.spread, -l.spread, l.spread, l.spread);
+        const qreal sigma = l.blur * 0.57735 + 0.5;
+        const int margin = int(std::ceil(3 * sigma)) + 1;
+        QImage whole(rect.size().toSize() + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        {
+            QPainter p(&whole);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::white);
+            p.drawRoundedRect(QRectF(margin, margin, rect.width(), rect.height()), radius + l.spread,
+                              radius + l.spread);
+        }
+        QImage mask = whole.convertToFormat(QImage::Format_Alpha8);
+        blurAlphaMask(mask, sigma);
+        QImage tinted(mask.size(), QImage::Format_ARGB32_Premultiplied);
+        tinted.fill(l.color);
+        {
+            QPainter p(&tinted);
+            p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            p.drawImage(0, 0, mask);
+        }
+        painter.drawImage(rect.topLeft() - QPointF(margin, margin), tinted);
+    }
+    painter.end();
+    const QImage want = expected.convertToFormat(QImage::Format_ARGB32);
+
+    int worst = 0;
+    QPoint where;
+    for (int y = 0; y < want.height(); ++y) {
+        for (int x = 0; x < want.width(); ++x) {
+            const QRgb a = got.pixel(x, y);
+            const QRgb b = want.pixel(x, y);
+            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                    std::abs(qBlue(a) - qBlue(b))});
+            if (d > worst) {
+                worst = d;
+                where = QPoint(x, y);
+            }
+        }
+    }
+    EXPECT_LE(worst, 3) << "at " << where.x() << "," << where.y();
+    EXPECT_LT(qRed(got.pixel(210, 150)), 230); // the shadow is there under the middle
+}
+
+// The shadows of a window share their blurred corners: two of one shape that
+// differ only in colour must each keep their own.
+TEST(TavShadow, ShadowsOfOneShapeKeepTheirOwnColours)
+{
+    const QByteArray qml = R"(
+import QtQuick
+import Testavia
+Window {
+    width: 400; height: 200; visible: true; color: "white"
+    component Box: TavShadow {
+        property color tint
+        y: 40 - extent; width: 120 + 2 * extent; height: 120 + 2 * extent
+        radius: 12
+        restShadows: [{ color: tint, x: 0, y: 0, blur: 12, spread: 0 }]
+    }
+    Box { x: 40 - extent; tint: "#ff0000" }
+    Box { x: 240 - extent; tint: "#0000ff" }
+}
+)";
+    TestScope t;
+    QuickProbe probe(*t.scope, qml, QSize(400, 200));
+    const QImage got = probe.grab().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(got.pixel(100, 100), qRgb(255, 0, 0));
+    EXPECT_EQ(got.pixel(300, 100), qRgb(0, 0, 255));
+}
+
+// A card's face on screen is a narrow strip stretched across: it must match
+// the face painted whole, with its top line, accent strip and border.
+TEST(TavCardFace, OnScreenMatchesTheFacePaintedWhole)
+{
+    const QByteArray qml = R"(
+import QtQuick
+import Testavia
+Window {
+    width: 420; height: 260; visible: true; color: "white"
+    TavCardFace {
+        objectName: "face"
+        x: 30; y: 20; width: 347; height: 201
+        radius: 28
+        fill: "#D9081226"
+        borderColor: "#80D4B878"
+        sheen: true
+        topEdgeColor: "#47C9A35C"
+        accentStrip: true
+        accentGradient: TavTheme.goldGradient
+    }
+}
+)";
+    TestScope t;
+    QuickProbe probe(*t.scope, qml, QSize(420, 260));
+    const QImage got = probe.grab().convertToFormat(QImage::Format_ARGB32);
+    auto* face = qobject_cast<TavCardFace*>(probe.require(QStringLiteral("face")));
+    ASSERT_TRUE(face);
+
+    QImage expected(got.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::white);
+    {
+        QPainter painter(&expected);
+        painter.translate(30, 20);
+        face->paint(&painter, QRectF(0, 0, 347, 201));
+    }
+    const QImage want = expected.convertToFormat(QImage::Format_ARGB32);
+    int differing = 0;
+    for (int y = 0; y < want.height(); ++y)
+        for (int x = 0; x < want.width(); ++x) {
+            const QRgb a = got.pixel(x, y);
+            const QRgb b = want.pixel(x, y);
+            differing += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                   std::abs(qBlue(a) - qBlue(b))}) > 2;
+        }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST(TavTheme, FamiliesRequestedByNameResolveToInstalledFaces)
 {
     TestScope t;

@@ -137,7 +137,8 @@ protected:
         return *probe;
     }
 
-    // Opens the editor at `path` and waits until it has loaded.
+    // Opens the editor at `path` and waits until it has loaded and made every
+    // card of its form.
     EntryEditorModel* open(const QString& path, QSize size = {1280, 900})
     {
         QuickProbe& p = view(size);
@@ -147,7 +148,8 @@ protected:
             [&] {
                 QQuickItem* page = visibleByName(p.window()->contentItem(), QStringLiteral("entryEditorScreen"));
                 model = page ? page->findChild<EntryEditorModel*>() : nullptr;
-                return model && model->status() != EntryEditorModel::Loading;
+                return model && model->status() != EntryEditorModel::Loading &&
+                       (model->status() != EntryEditorModel::Ready || !page->property("opening").toBool());
             },
             10000))
             << "the editor did not load " << path.toStdString();

@@ -208,6 +208,45 @@ TEST_F(EntryEditorTest, TwoHalfWidthFieldsShareARowFromAWindow720Wide)
     }
 }
 
+// The cards below the first screen are made after the first frame: once the
+// form is made, Tab still walks through every field, card after card, in
+// schema order, to the actions.
+TEST_F(EntryEditorTest, TabReachesEveryFieldOfALongFormInOrder)
+{
+    EntryEditorModel* model = open(editPath("edit-legal-document"));
+    ASSERT_TRUE(model);
+    QStringList keys;
+    for (const EditorGroup& group : model->groups())
+        keys += group.keys;
+    ASSERT_GT(keys.size(), 60); // the fields the visibility rules show
+    for (int i = 0; i < model->groups().size(); ++i)
+        EXPECT_TRUE(view().byName(QStringLiteral("entryEditorGroup-%1").arg(i))) << i;
+
+    QQuickWindow* window = view().window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    view().require(QStringLiteral("field-title-input"))->forceActiveFocus(Qt::TabFocusReason);
+    QStringList reached;
+    for (int stop = 0; stop < 400; ++stop) {
+        QQuickItem* focus = window->activeFocusItem();
+        ASSERT_TRUE(focus);
+        if (focus->objectName() == u"entryEditorSave")
+            break;
+        // Each control is named "field-<key>-<part>"; a field may have several.
+        for (QQuickItem* item = focus; item; item = item->parentItem()) {
+            const QString name = item->objectName();
+            if (name.startsWith(u"field-") && keys.contains(name.mid(6))) {
+                if (reached.isEmpty() || reached.last() != name.mid(6))
+                    reached.append(name.mid(6));
+                break;
+            }
+        }
+        QTest::keyClick(window, Qt::Key_Tab);
+    }
+    EXPECT_EQ(window->activeFocusItem()->objectName(), u"entryEditorSave");
+    EXPECT_EQ(reached, keys);
+}
+
 TEST_F(EntryEditorTest, ANewFormsDraftComesBackOnTheNextNewFormAndASaveRemovesIt)
 {
     EntryEditorModel* editor = open(editPath("edit-asset-entry"));

@@ -358,6 +358,46 @@ TEST(FieldRenderer, ASelectKeepsAValueOutsideItsOptionsAndShowsNoChoice)
     EXPECT_EQ(card.value("relation"), "Cousin");
 }
 
+// The drop-down list is made on first use: it must open, by the mouse and by
+// the keyboard, with every option, and choosing one stores it.
+TEST(FieldRenderer, ASelectsListOpensWithItsOptionsAndStoresTheChoice)
+{
+    TestScope t;
+    FieldCard card(t, cardSchema());
+    QQuickWindow* window = card.p().window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QQuickItem* combo = card.p().require(QStringLiteral("field-relation-select"));
+    auto listOpen = [&] {
+        const QVariant popup = combo->property("popup");
+        QObject* list = popup.value<QObject*>();
+        return list && list->property("opened").toBool();
+    };
+
+    card.p().click(combo);
+    ASSERT_TRUE(card.p().waitFor(listOpen));
+    for (const char* option : {"Spouse", "Child", "Parent", "Other"})
+        EXPECT_TRUE(card.p().byName(QStringLiteral("field-relation-item-") + option)) << option;
+    card.p().click(QStringLiteral("field-relation-item-Parent"));
+    ASSERT_TRUE(card.p().waitFor([&] { return !listOpen(); }));
+    EXPECT_EQ(card.value("relation"), "Parent");
+    EXPECT_EQ(card.p().text(QStringLiteral("field-relation-selectText")), QStringLiteral("Parent"));
+
+    // From the keyboard, on a select of a new form that was never pressed.
+    FieldCard fresh(t, cardSchema());
+    QQuickWindow* freshWindow = fresh.p().window();
+    freshWindow->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(freshWindow));
+    combo = fresh.p().require(QStringLiteral("field-relation-select"));
+    combo->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(freshWindow, Qt::Key_Space);
+    ASSERT_TRUE(fresh.p().waitFor(listOpen));
+    QTest::keyClick(freshWindow, Qt::Key_Down);
+    QTest::keyClick(freshWindow, Qt::Key_Return);
+    ASSERT_TRUE(fresh.p().waitFor([&] { return !listOpen(); }));
+    EXPECT_EQ(fresh.value("relation"), "Spouse");
+}
+
 TEST(FieldRenderer, TextsFromTheEntryArePlainText)
 {
     TestScope t;

@@ -20,6 +20,36 @@ Item {
     readonly property bool twoColumns: (Window.window ? Window.window.width : width) >= 720
     readonly property real sideMargin: width > 760 ? (width - 760) / 2 + 24 : 24
 
+    // While the form's first cards are being made: the cards that cannot be
+    // in view yet are made in turn after the first frame. A later rebuild
+    // (a card shown or hidden) makes every card at once.
+    readonly property bool opening: !firstBuildDone && editor.groups.length > 0
+    property bool firstBuildDone: false
+    property int cardsMade: 0
+
+    // Whether the card at `index` starts below the first screen for sure: its
+    // top, reckoned with the least room a card and its rows of fields can
+    // take, lies past the page (the view's height).
+    function belowFirstScreen(index) {
+        const groups = editor.groups;
+        // The eyebrow and the title; the card's padding, title and gap; a
+        // row of the lowest control and the gap under it.
+        let top = 24 + 60;
+        for (let i = 0; i < index && i < groups.length; ++i) {
+            let rows = 0;
+            let halves = 0;
+            for (const field of groups[i].fields) {
+                if (page.twoColumns && !field.fullWidth)
+                    ++halves;
+                else
+                    ++rows;
+            }
+            rows += Math.ceil(halves / 2);
+            top += 24 + 14 + 16 + 24 + 16 + rows * (DesignRules.fieldHeight + 16) - 16;
+        }
+        return top > page.height;
+    }
+
     function backToSection() {
         if (Router.canGoBack)
             Router.back();
@@ -115,43 +145,58 @@ Item {
             }
 
             Repeater {
-                model: editor.groups
-                PremiumCard {
-                    id: card
+                id: cards
+                // Made once the page has its size, which tells what is in view.
+                model: page.height > 0 ? editor.groups : []
+                // Each card in a slot: the cards that start below the first
+                // screen of a form that opens are made after its first frame.
+                Loader {
+                    id: slot
                     required property var modelData
                     required property int index
-                    objectName: "entryEditorGroup-" + index
                     Layout.fillWidth: true
                     Layout.bottomMargin: 16
+                    visible: status === Loader.Ready
+                    asynchronous: page.opening && page.belowFirstScreen(index)
+                    onLoaded: {
+                        if (++page.cardsMade >= editor.groups.length)
+                            page.firstBuildDone = true;
+                    }
+                    sourceComponent: PremiumCard {
+                        id: card
+                        readonly property var modelData: slot.modelData
+                        readonly property int index: slot.index
+                        objectName: "entryEditorGroup-" + index
 
-                    Column {
-                        spacing: 16
-                        Text {
-                            objectName: "entryEditorGroupTitle-" + card.index
-                            width: parent.width
-                            text: (card.modelData.details ? L10n.tr.entryEditorDetails : card.modelData.title).toUpperCase()
-                            textFormat: Text.PlainText
-                            horizontalAlignment: Text.AlignLeft
-                            wrapMode: Text.Wrap
-                            font.pixelSize: 12
-                            font.weight: Font.Bold
-                            font.letterSpacing: L10n.rtl ? 0 : 1.5
-                            color: TavTheme.palette.gold
-                        }
-                        Flow {
-                            id: fields
-                            width: parent.width
+                        Column {
                             spacing: 16
-                            Repeater {
-                                model: card.modelData.fields
-                                FieldRenderer {
-                                    required property var modelData
-                                    form: editor.form
-                                    records: editor.records
-                                    fieldKey: modelData.key
-                                    width: page.twoColumns && !modelData.fullWidth
-                                           ? (fields.width - 16) / 2 : fields.width
-                                    height: implicitHeight
+                            Text {
+                                objectName: "entryEditorGroupTitle-" + card.index
+                                width: parent.width
+                                text: (card.modelData.details ? L10n.tr.entryEditorDetails : card.modelData.title).toUpperCase()
+                                textFormat: Text.PlainText
+                                horizontalAlignment: Text.AlignLeft
+                                wrapMode: Text.Wrap
+                                font.pixelSize: 12
+                                font.weight: Font.Bold
+                                font.letterSpacing: L10n.rtl ? 0 : 1.5
+                                color: TavTheme.palette.gold
+                            }
+                            Flow {
+                                id: fields
+                                width: parent.width
+                                spacing: 16
+                                Repeater {
+                                    model: card.modelData.fields
+                                    FieldRenderer {
+                                        required property var modelData
+                                        form: editor.form
+                                        records: editor.records
+                                        fieldKey: modelData.key
+                                        width: page.twoColumns && !modelData.fullWidth
+                                               ? (fields.width - 16) / 2 : fields.width
+                                        height: implicitHeight
+                                    }
                                 }
                             }
                         }

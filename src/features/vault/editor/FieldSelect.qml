@@ -2,6 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
+import QtQuick.Templates as T
 import Testavia
 
 // A select field: a drop-down of the options by their display labels, the
@@ -50,6 +52,15 @@ ColumnLayout {
             Material.accent: TavTheme.palette.gold
             Accessible.name: root.binding.label
             font.pixelSize: 14
+            // A form holds many selects and few are opened: the drop-down
+            // list is made when the select is first pressed or focused.
+            popup: null
+            function makeList() {
+                if (!popup)
+                    popup = listPopup.createObject(combo);
+            }
+            onActiveFocusChanged: if (activeFocus) makeList()
+            onPressedChanged: if (pressed) makeList()
             onActivated: index => {
                 // The shown entry follows the stored value, not the combo's own index.
                 currentIndex = Qt.binding(() => root.chosenIndex);
@@ -96,6 +107,47 @@ ColumnLayout {
         TavFocusRing {
             control: combo
             controlRadius: 8
+        }
+        // The style's own drop-down.
+        Component {
+            id: listPopup
+            T.Popup {
+                parent: combo
+                width: combo.width
+                height: Math.min(contentItem.implicitHeight, combo.Window.height - topMargin - bottomMargin)
+                transformOrigin: Item.Top
+                topMargin: 12
+                bottomMargin: 12
+
+                Material.theme: combo.Material.theme
+                Material.accent: combo.Material.accent
+                Material.primary: combo.Material.primary
+
+                enter: Transition {
+                    NumberAnimation { property: "scale"; from: 0.9; easing.type: Easing.OutQuint; duration: 220 }
+                    NumberAnimation { property: "opacity"; from: 0.0; easing.type: Easing.OutCubic; duration: 150 }
+                }
+                exit: Transition {
+                    NumberAnimation { property: "scale"; to: 0.9; easing.type: Easing.OutQuint; duration: 220 }
+                    NumberAnimation { property: "opacity"; to: 0.0; easing.type: Easing.OutCubic; duration: 150 }
+                }
+                contentItem: ListView {
+                    clip: true
+                    implicitHeight: contentHeight
+                    model: combo.delegateModel
+                    currentIndex: combo.highlightedIndex
+                    highlightMoveDuration: 0
+                    T.ScrollIndicator.vertical: ScrollIndicator {}
+                }
+                background: Rectangle {
+                    radius: 2
+                    color: parent.Material.dialogColor
+                    layer.enabled: combo.enabled
+                    layer.effect: ElevationEffect {
+                        elevation: 8
+                    }
+                }
+            }
         }
     }
     FieldErrorLine {

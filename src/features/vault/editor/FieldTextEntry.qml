@@ -15,7 +15,7 @@ ColumnLayout {
     property bool revealed: false
     readonly property bool masked: binding.masks && !revealed
     readonly property bool multiLine: binding.maxLines > 1
-    readonly property Item input: multiLine ? (multi.item ? multi.item.textArea : null) : line
+    readonly property Item input: multiLine ? (multi.item ? multi.item.textArea : null) : oneLine.item
     readonly property int hints: DesignRules.inputMethodHints(binding.keyboardType) | binding.privacyHints
 
     spacing: 0
@@ -24,82 +24,87 @@ ColumnLayout {
         binding: root.binding
         Layout.fillWidth: true
     }
-    T.TextField {
-        id: line
-        objectName: "field-" + root.binding.fieldKey + "-input"
-        visible: !root.multiLine
+    // A one-line field; made only when the field is not multi-line.
+    Loader {
+        id: oneLine
+        active: !root.multiLine
+        visible: active
         Layout.fillWidth: true
-        implicitWidth: 200
-        implicitHeight: DesignRules.fieldHeight
-        // The reveal button and the suffix stand at the end of the box: the
-        // right in left-to-right layouts, the left when mirrored.
-        readonly property bool endOnLeft: LayoutMirroring.enabled
-        leftPadding: 12 + (endOnLeft ? trailing.width : 0)
-        rightPadding: 12 + (endOnLeft ? 0 : trailing.width)
-        topPadding: 10
-        bottomPadding: 10
-        font.pixelSize: 14
-        color: TavTheme.palette.text
-        selectionColor: TavTheme.alpha(TavTheme.palette.gold, 0.35)
-        selectedTextColor: TavTheme.palette.text
-        horizontalAlignment: TextInput.AlignLeft
-        verticalAlignment: TextInput.AlignVCenter
-        echoMode: root.masked ? TextInput.Password : TextInput.Normal
-        passwordCharacter: "•"
-        inputMethodHints: root.hints
-        Accessible.name: root.binding.label
-        Accessible.description: errorLine.visible ? errorLine.text : ""
-        Component.onCompleted: text = root.binding.value
-        onTextEdited: root.binding.setText(text)
+        sourceComponent: T.TextField {
+            id: line
+            objectName: "field-" + root.binding.fieldKey + "-input"
+            implicitWidth: 200
+            implicitHeight: DesignRules.fieldHeight
+            // The reveal button and the suffix stand at the end of the box: the
+            // right in left-to-right layouts, the left when mirrored.
+            readonly property bool endOnLeft: LayoutMirroring.enabled
+            leftPadding: 12 + (endOnLeft ? trailing.width : 0)
+            rightPadding: 12 + (endOnLeft ? 0 : trailing.width)
+            topPadding: 10
+            bottomPadding: 10
+            font.pixelSize: 14
+            color: TavTheme.palette.text
+            selectionColor: TavTheme.alpha(TavTheme.palette.gold, 0.35)
+            selectedTextColor: TavTheme.palette.text
+            horizontalAlignment: TextInput.AlignLeft
+            verticalAlignment: TextInput.AlignVCenter
+            echoMode: root.masked ? TextInput.Password : TextInput.Normal
+            passwordCharacter: "•"
+            inputMethodHints: root.hints
+            Accessible.name: root.binding.label
+            Accessible.description: errorLine.visible ? errorLine.text : ""
+            Component.onCompleted: text = root.binding.value
+            onTextEdited: root.binding.setText(text)
 
-        TavInputHint {
-            x: line.leftPadding
-            width: line.width - line.leftPadding - line.rightPadding
-            anchors.verticalCenter: parent.verticalCenter
-            visible: line.length === 0 && line.preeditText === ""
-            text: root.binding.placeholder
-        }
-        Row {
-            id: trailing
-            anchors.right: parent.right
-            anchors.rightMargin: 4
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 2
-
-            Text {
-                objectName: "field-" + root.binding.fieldKey + "-suffix"
-                visible: root.binding.suffix !== ""
-                text: root.binding.suffix
-                textFormat: Text.PlainText
-                font.pixelSize: 13
-                color: TavTheme.palette.textSecondary
+            TavInputHint {
+                x: line.leftPadding
+                width: line.width - line.leftPadding - line.rightPadding
                 anchors.verticalCenter: parent.verticalCenter
-                rightPadding: reveal.active ? 0 : 8
-                leftPadding: 4
+                visible: line.length === 0 && line.preeditText === ""
+                text: root.binding.placeholder
             }
-            // Only a masked field has a reveal button.
-            Loader {
-                id: reveal
-                active: root.binding.masks
-                visible: active
+            Row {
+                id: trailing
+                anchors.right: parent.right
+                anchors.rightMargin: 4
                 anchors.verticalCenter: parent.verticalCenter
-                sourceComponent: TavIconButton {
-                    objectName: "field-" + root.binding.fieldKey + "-reveal"
-                    implicitWidth: 36
-                    implicitHeight: 36
-                    iconName: root.revealed ? "visibility_off" : "visibility"
-                    tooltip: root.revealed ? L10n.tr.fieldHide : L10n.tr.fieldReveal
-                    onClicked: root.revealed = !root.revealed
+                spacing: 2
+
+                Text {
+                    objectName: "field-" + root.binding.fieldKey + "-suffix"
+                    visible: root.binding.suffix !== ""
+                    text: root.binding.suffix
+                    textFormat: Text.PlainText
+                    font.pixelSize: 13
+                    color: TavTheme.palette.textSecondary
+                    anchors.verticalCenter: parent.verticalCenter
+                    rightPadding: reveal.active ? 0 : 8
+                    leftPadding: 4
+                }
+                // Only a masked field has a reveal button.
+                Loader {
+                    id: reveal
+                    active: root.binding.masks
+                    visible: active
+                    anchors.verticalCenter: parent.verticalCenter
+                    sourceComponent: TavIconButton {
+                        objectName: "field-" + root.binding.fieldKey + "-reveal"
+                        implicitWidth: 36
+                        implicitHeight: 36
+                        iconName: root.revealed ? "visibility_off" : "visibility"
+                        tooltip: root.revealed ? L10n.tr.fieldHide : L10n.tr.fieldReveal
+                        onClicked: root.revealed = !root.revealed
+                    }
                 }
             }
-        }
-        background: FieldInputBox {
-            hasError: root.binding.errorCode !== ""
-            focused: line.activeFocus
-        }
-        TavFocusRing {
-            controlRadius: 8
-            shown: line.activeFocus
+            background: FieldInputBox {
+                hasError: root.binding.errorCode !== ""
+                focused: line.activeFocus
+            }
+            TavFocusRing {
+                controlRadius: 8
+                shown: line.activeFocus
+            }
         }
     }
     // 3 lines at least, 5 at most; longer text scrolls inside. Made only for
