@@ -379,3 +379,67 @@ TEST_F(NewVaultUiTest, ArabicPagesAreMirroredAndThePhraseStillReadsLeftToRight)
     ASSERT_TRUE(probe->waitFor([&] { return path() == QStringLiteral("/ar/onboarding/done"); }, 20'000))
         << path().toStdString();
 }
+
+// In a low window every page scrolls; a new path or step, forward or back,
+// starts at the top instead of where the previous one was left.
+TEST_F(NewVaultUiTest, EachPathAndStepOpensAtTheTopOfThePage)
+{
+    probe = std::make_unique<QuickProbe>(*t->scope);
+    probe->window()->resize(700, 420);
+    t->scope->router().go(QStringLiteral("/en/onboarding"));
+    ASSERT_TRUE(waitShown("pathSelection"));
+    probe->settle(300);
+    auto scrolled = [&] { return item("onboardingScroll")->property("contentY").toReal(); };
+    // Scrolls the control up to the top of the view, then presses it.
+    auto pressBelow = [&](const char* name) {
+        QQuickItem* target = item(name);
+        ASSERT_TRUE(target) << name;
+        auto* flick = item("onboardingScroll");
+        auto* content = flick->property("contentItem").value<QQuickItem*>();
+        const qreal maxY = flick->property("contentHeight").toReal() - flick->height();
+        flick->setProperty("contentY", std::clamp<qreal>(target->mapToItem(content, QPointF(0, 0)).y() - 8, 0, maxY));
+        probe->settle();
+        ASSERT_GT(scrolled(), 0) << name;
+        probe->click(target);
+    };
+    // Back from the foot of a step, as a key press on the button would.
+    auto backBelow = [&] {
+        auto* flick = item("onboardingScroll");
+        flick->setProperty("contentY", flick->property("contentHeight").toReal() - flick->height());
+        probe->settle();
+        ASSERT_GT(scrolled(), 0);
+        QMetaObject::invokeMethod(item("onboardingBack"), "clicked");
+    };
+
+    pressBelow("pathSetUp");
+    ASSERT_TRUE(waitShown("wizardEmailStep"));
+    EXPECT_EQ(scrolled(), 0) << "email";
+    typeInto("wizardEmailField", QStringLiteral("top@example.org"));
+    pressBelow("wizardEmailContinue");
+    ASSERT_TRUE(waitShown("wizardNameStep"));
+    EXPECT_EQ(scrolled(), 0) << "name";
+    typeInto("wizardNameField", QStringLiteral("Top"));
+    pressBelow("wizardNameContinue");
+    ASSERT_TRUE(waitShown("wizardWelcomeW1"));
+    pressBelow("wizardW1Continue");
+    ASSERT_TRUE(waitShown("wizardWelcomeW2"));
+    EXPECT_EQ(scrolled(), 0) << "sections";
+    QDir().mkpath(QStringLiteral(TAV_SHOTS_DIR));
+    EXPECT_TRUE(probe->grab().save(QStringLiteral(TAV_SHOTS_DIR "/en-low-window-sections.png")));
+
+    backBelow();
+    ASSERT_TRUE(waitShown("wizardWelcomeW1"));
+    EXPECT_EQ(scrolled(), 0) << "back to the first welcome";
+    probe->click(item("onboardingBack"));
+    ASSERT_TRUE(waitShown("wizardNameStep"));
+    probe->click(item("onboardingBack"));
+    ASSERT_TRUE(waitShown("wizardEmailStep"));
+    backBelow();
+    ASSERT_TRUE(waitShown("pathSelection"));
+    EXPECT_EQ(scrolled(), 0) << "paths";
+
+    pressBelow("pathRecover");
+    ASSERT_TRUE(waitShown("restoreFlow"));
+    EXPECT_EQ(scrolled(), 0) << "recovery";
+    EXPECT_TRUE(probe->grab().save(QStringLiteral(TAV_SHOTS_DIR "/en-low-window-recovery.png")));
+}

@@ -15,6 +15,8 @@ Item {
     signal exitRequested()
 
     readonly property NewVaultWizard wizard: wiz
+    // The step shown, for the page around the flow.
+    readonly property int stage: wiz.stepIndex
     readonly property color amber: "#FBBF24"
     readonly property color green: "#34D399"
     readonly property bool secret: wiz.step === NewVaultWizard.Display || wiz.step === NewVaultWizard.Verify

@@ -5,12 +5,21 @@ import Testavia
 // The frame of the pages met before the vault opens: the header chrome on
 // top, then a scrolling column at most 440 wide, centred, holding the logo
 // and the page's content (its one child, which takes the column's width).
+// A change of `page` (a new path, a new step) opens the column at its top.
 Item {
     id: scaffold
     objectName: "onboardingScaffold"
     default property alias content: slot.data
     readonly property Item body: slot.children.length > 0 ? slot.children[0] : null
     readonly property real columnWidth: Math.min(440, width - 48)
+    // What the column shows, as any value that changes with it; the page
+    // decides what counts as a new one.
+    property var page
+
+    onPageChanged: {
+        flick.cancelFlick();
+        flick.contentY = flick.originY;
+    }
 
     LayoutMirroring.enabled: L10n.rtl
     LayoutMirroring.childrenInherit: true

@@ -27,6 +27,9 @@ Item {
 
     OnboardingScaffold {
         anchors.fill: parent
+        // Each path and each of its steps starts at the top of the page, not
+        // where the previous one was left scrolled.
+        page: screen.mode + "/" + (body.item && body.item.stage !== undefined ? body.item.stage : 0)
 
         Loader {
             id: body
@@ -197,6 +200,7 @@ Item {
         property string typeName
         property string standInTitle
         property Item flow: null
+        readonly property int stage: flow && flow.stage !== undefined ? flow.stage : 0
 
         implicitHeight: flow ? flow.implicitHeight : 0
 

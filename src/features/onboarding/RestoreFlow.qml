@@ -17,6 +17,8 @@ Item {
     readonly property RestoreFlowModel model: RestoreFlowModel {
         onExitRequested: flow.exitRequested()
     }
+    // The step shown, for the page around the flow.
+    readonly property int stage: model.step
 
     implicitWidth: card.implicitWidth
     implicitHeight: card.implicitHeight
