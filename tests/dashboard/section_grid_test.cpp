@@ -193,6 +193,21 @@ TEST(SectionGrid, BlanksDimNothingAndOpenNoPanel)
     EXPECT_TRUE(g.probe.shows(QStringLiteral("sectionSearchClear")));
 }
 
+TEST(SectionGrid, TheCatalogueIndexFindsTheFormsAndFieldsOfAWord)
+{
+    Grid g;
+    g.typeText(QStringLiteral("passport"));
+    g.advance(100);
+    ASSERT_TRUE(g.panelShown());
+    EXPECT_FALSE(g.probe.shows(QStringLiteral("searchEmptyState")));
+    auto* state = g.probe.byName(QStringLiteral("searchResultsPanel"))->property("model").value<QObject*>();
+    QStringList titles;
+    for (const QVariant& r : state->property("results").toList())
+        titles.append(r.toMap().value(QStringLiteral("title")).toString());
+    EXPECT_TRUE(titles.contains(QStringLiteral("Passport number"))) << titles.join(u',').toStdString();
+    g.shot(QStringLiteral("grid_search_passport_en_dark"));
+}
+
 TEST(SectionGrid, AChosenResultClearsTheFieldAndNavigatesWithItsFocus)
 {
     Grid g;
