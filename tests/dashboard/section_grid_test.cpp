@@ -206,6 +206,18 @@ TEST(SectionGrid, TheCatalogueIndexFindsTheFormsAndFieldsOfAWord)
         titles.append(r.toMap().value(QStringLiteral("title")).toString());
     EXPECT_TRUE(titles.contains(QStringLiteral("Passport number"))) << titles.join(u',').toStdString();
     g.shot(QStringLiteral("grid_search_passport_en_dark"));
+
+    // In Arabic the index holds the translated labels.
+    Grid ar(QStringLiteral("ar"));
+    ar.typeText(QStringLiteral("جواز"));
+    ar.advance(100);
+    ASSERT_TRUE(ar.panelShown());
+    state = ar.probe.byName(QStringLiteral("searchResultsPanel"))->property("model").value<QObject*>();
+    titles.clear();
+    for (const QVariant& r : state->property("results").toList())
+        titles.append(r.toMap().value(QStringLiteral("title")).toString());
+    EXPECT_TRUE(titles.contains(QStringLiteral("رقم جواز السفر"))) << titles.join(u',').toStdString();
+    ar.shot(QStringLiteral("grid_search_passport_ar_dark"));
 }
 
 TEST(SectionGrid, AChosenResultClearsTheFieldAndNavigatesWithItsFocus)
