@@ -205,6 +205,15 @@ TEST(SectionGrid, TheCatalogueIndexFindsTheFormsAndFieldsOfAWord)
     for (const QVariant& r : state->property("results").toList())
         titles.append(r.toMap().value(QStringLiteral("title")).toString());
     EXPECT_TRUE(titles.contains(QStringLiteral("Passport number"))) << titles.join(u',').toStdString();
+    // The word the query names stands out in the accent colour; the rest of
+    // the text, markup signs and all, stays as it is.
+    EXPECT_EQ(state->property("results").toList().size(), 12);
+    QString markup;
+    QMetaObject::invokeMethod(state, "highlighted", Q_RETURN_ARG(QString, markup),
+                              Q_ARG(QString, QStringLiteral("Passport <number> & passports")),
+                              Q_ARG(QColor, QColor(0x11, 0x22, 0x33)));
+    EXPECT_EQ(markup, QStringLiteral("<font color=\"#112233\"><b>Passport</b></font> &lt;number&gt; &amp; "
+                                     "<font color=\"#112233\"><b>passport</b></font>s"));
     g.shot(QStringLiteral("grid_search_passport_en_dark"));
 
     // In Arabic the index holds the translated labels.

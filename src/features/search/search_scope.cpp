@@ -72,6 +72,7 @@ SearchFeatureScope::SearchFeatureScope(ScopeRegistry& scope) : m_scope(scope.get
         const SearchHits hits = searchIndex(**index, request.query, request);
         SearchAnswer answer;
         answer.total = hits.total;
+        answer.tokens = hits.tokens;
         for (const SearchHit& hit : hits.results)
             answer.results.append({searchItemTypeName(hit.item.type), hit.item.title, hit.item.subtitle,
                                    hit.item.breadcrumb, hit.item.actionLabel, hit.item.route, hit.item.scrollTo});

@@ -56,6 +56,7 @@ struct SearchRequest {
 struct SearchAnswer {
     QList<SearchResult> results;
     int total = 0;
+    QStringList tokens; // the query's words, for highlighting
 };
 using SearchResultSource = std::function<SearchAnswer(const SearchRequest&)>;
 
