@@ -460,3 +460,29 @@ TEST(DashboardScreen, ThreeLayoutsOfTheOverviewAndTheSideColumn)
         }
     }
 }
+
+TEST(DashboardScreen, ComingBackStartsAtTheTopWhereTheWelcomeCardIs)
+{
+    for (const bool viaBack : {true, false}) {
+        SCOPED_TRACE(viaBack ? "back" : "go");
+        Dashboard d(filledSections(2), {900, 600}, {{PrefKeys::dashboardStyle, QStringLiteral("vault")}});
+        QPointer<QQuickItem> scroll = d.visible(QStringLiteral("dashboardScroll"));
+        ASSERT_NE(scroll, nullptr);
+        const qreal most = scroll->property("contentHeight").toReal() - scroll->height();
+        ASSERT_GT(most, 200) << "the page must scroll for this test";
+        scroll->setProperty("contentY", most);
+
+        d.t.scope->router().go(QStringLiteral("/en/vault/personal-identification"));
+        d.probe.waitFor([&] { return d.visible(QStringLiteral("dashboardScreen")) == nullptr; });
+        d.probe.settle(100);
+        if (viaBack)
+            d.t.scope->router().back();
+        else
+            d.t.scope->router().go(QStringLiteral("/en/vault"));
+        d.probe.waitFor([&] { return d.visible(QStringLiteral("dashboardScroll")) != nullptr; });
+        d.probe.settle(100);
+        QQuickItem* again = d.visible(QStringLiteral("dashboardScroll"));
+        ASSERT_NE(again, nullptr);
+        EXPECT_DOUBLE_EQ(again->property("contentY").toReal(), 0.0);
+    }
+}

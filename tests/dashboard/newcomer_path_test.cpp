@@ -378,6 +378,10 @@ TEST_F(NewcomerPathTest, FromAnEmptyDeviceThroughTheFirstEntriesToACompleteIdent
             lit.append(card.toMap().value(QStringLiteral("id")).toString());
     EXPECT_TRUE(lit.contains(kIdentity)) << lit.join(u',').toStdString();
     EXPECT_LT(lit.size(), 8) << "the search dims the sections it does not match";
+    // The results panel lists the places of the app that "passport" names.
+    ASSERT_TRUE(waitShown(QStringLiteral("searchResultsPanel")));
+    EXPECT_FALSE(item(QStringLiteral("searchEmptyState")));
+    EXPECT_TRUE(item(QStringLiteral("searchResultRow")));
     shoot(QStringLiteral("11-classic-search-passport"));
     press(QStringLiteral("sectionSearchClear"));
 

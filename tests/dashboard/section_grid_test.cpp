@@ -193,6 +193,42 @@ TEST(SectionGrid, BlanksDimNothingAndOpenNoPanel)
     EXPECT_TRUE(g.probe.shows(QStringLiteral("sectionSearchClear")));
 }
 
+TEST(SectionGrid, TheCatalogueIndexFindsTheFormsAndFieldsOfAWord)
+{
+    Grid g;
+    g.typeText(QStringLiteral("passport"));
+    g.advance(100);
+    ASSERT_TRUE(g.panelShown());
+    EXPECT_FALSE(g.probe.shows(QStringLiteral("searchEmptyState")));
+    auto* state = g.probe.byName(QStringLiteral("searchResultsPanel"))->property("model").value<QObject*>();
+    QStringList titles;
+    for (const QVariant& r : state->property("results").toList())
+        titles.append(r.toMap().value(QStringLiteral("title")).toString());
+    EXPECT_TRUE(titles.contains(QStringLiteral("Passport number"))) << titles.join(u',').toStdString();
+    // The word the query names stands out in the accent colour; the rest of
+    // the text, markup signs and all, stays as it is.
+    EXPECT_EQ(state->property("results").toList().size(), 12);
+    QString markup;
+    QMetaObject::invokeMethod(state, "highlighted", Q_RETURN_ARG(QString, markup),
+                              Q_ARG(QString, QStringLiteral("Passport <number> & passports")),
+                              Q_ARG(QColor, QColor(0x11, 0x22, 0x33)));
+    EXPECT_EQ(markup, QStringLiteral("<font color=\"#112233\"><b>Passport</b></font> &lt;number&gt; &amp; "
+                                     "<font color=\"#112233\"><b>passport</b></font>s"));
+    g.shot(QStringLiteral("grid_search_passport_en_dark"));
+
+    // In Arabic the index holds the translated labels.
+    Grid ar(QStringLiteral("ar"));
+    ar.typeText(QStringLiteral("جواز"));
+    ar.advance(100);
+    ASSERT_TRUE(ar.panelShown());
+    state = ar.probe.byName(QStringLiteral("searchResultsPanel"))->property("model").value<QObject*>();
+    titles.clear();
+    for (const QVariant& r : state->property("results").toList())
+        titles.append(r.toMap().value(QStringLiteral("title")).toString());
+    EXPECT_TRUE(titles.contains(QStringLiteral("رقم جواز السفر"))) << titles.join(u',').toStdString();
+    ar.shot(QStringLiteral("grid_search_passport_ar_dark"));
+}
+
 TEST(SectionGrid, AChosenResultClearsTheFieldAndNavigatesWithItsFocus)
 {
     Grid g;

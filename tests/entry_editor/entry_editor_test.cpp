@@ -111,6 +111,14 @@ TEST_F(EntryEditorTest, AnEmptyRequiredFieldStopsTheSaveWithItsMessage)
     EXPECT_EQ(view().text("entryEditorFixMessage"), "Please fix the highlighted fields.");
     EXPECT_EQ(editor->form()->errorCodeOf("assetCategory"), "fieldRequired");
     EXPECT_EQ(editor->form()->errorCodeOf("assetName"), "");
+    // The save button sits far below the first field at fault: the form
+    // scrolls back up to it.
+    QQuickItem* scroll = view().byName(QStringLiteral("entryEditorScroll"));
+    QQuickItem* failing = view().require(QStringLiteral("field-assetCategory"));
+    ASSERT_TRUE(scroll && failing);
+    const qreal top = failing->mapToItem(scroll, QPointF(0, 0)).y();
+    EXPECT_GE(top, 0);
+    EXPECT_LE(top + failing->height(), scroll->height());
     QTest::qWait(200);
     EXPECT_EQ(control->count("POST", kAssets), before);
     EXPECT_EQ(router().path(), "/en/vault/assets-digital-access/edit/edit-asset-entry");

@@ -197,8 +197,8 @@ TEST_F(MyIdentityUiTest, TheFirstSaveCreatesAndTheNextVisitUpdates)
     ASSERT_TRUE(probe->waitFor([&] { return app().router().location() == QStringLiteral("/en/vault"); }, 10000));
     QList<VaultEntry> saved = identities();
     ASSERT_EQ(saved.size(), 1);
-    // No full legal name: the title says what the entry is.
-    EXPECT_EQ(saved.first().title, QStringLiteral("My Identity"));
+    // The full legal name composed from its parts is the title.
+    EXPECT_EQ(saved.first().title, QStringLiteral("Iris Vale"));
     EXPECT_EQ(saved.first().schemaSlug, QStringLiteral("my-identity"));
 
     open();
@@ -210,6 +210,26 @@ TEST_F(MyIdentityUiTest, TheFirstSaveCreatesAndTheNextVisitUpdates)
     saved = identities();
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(saved.first().title, QStringLiteral("Iris Q. Vale"));
+}
+
+TEST_F(MyIdentityUiTest, TheFullNameFollowsItsPartsUntilTheOwnerWritesTheirOwn)
+{
+    open();
+    const auto fullName = [&] {
+        return probe->property(QStringLiteral("field-legalFullName-input"), "text").toString();
+    };
+    probe->type(QStringLiteral("field-legalFirstName-input"), QStringLiteral("Iris"));
+    EXPECT_TRUE(probe->waitFor([&] { return fullName() == QStringLiteral("Iris"); })) << fullName().toStdString();
+    set(QStringLiteral("legalLastName"), QStringLiteral(" Vale "));
+    set(QStringLiteral("legalMiddleName"), QStringLiteral("Quinn"));
+    EXPECT_EQ(fullName(), QStringLiteral("Iris Quinn Vale"));
+    set(QStringLiteral("legalMiddleName"), QString());
+    EXPECT_EQ(fullName(), QStringLiteral("Iris Vale"));
+
+    // A name of the owner's own stays whatever the parts do.
+    set(QStringLiteral("legalFullName"), QStringLiteral("Dr Iris Vale"));
+    set(QStringLiteral("legalLastName"), QStringLiteral("Vale-Ortiz"));
+    EXPECT_EQ(fullName(), QStringLiteral("Dr Iris Vale"));
 }
 
 TEST_F(MyIdentityUiTest, ANewIdentitysDraftComesBackWithoutItsSensitiveValues)

@@ -194,9 +194,10 @@ Rectangle {
                         Layout.fillWidth: true
                         spacing: 2
                         Text {
+                            objectName: "searchResultTitle"
                             Layout.fillWidth: true
-                            text: row.modelData.title
-                            textFormat: Text.PlainText
+                            text: searchState.highlighted(row.modelData.title, TavTheme.palette.gold)
+                            textFormat: Text.StyledText
                             elide: Text.ElideRight
                             horizontalAlignment: Text.AlignLeft
                             font.pixelSize: 14
@@ -205,8 +206,8 @@ Rectangle {
                         Text {
                             Layout.fillWidth: true
                             visible: row.modelData.subtitle !== ""
-                            text: row.modelData.subtitle
-                            textFormat: Text.PlainText
+                            text: searchState.highlighted(row.modelData.subtitle, TavTheme.palette.gold)
+                            textFormat: Text.StyledText
                             elide: Text.ElideRight
                             horizontalAlignment: Text.AlignLeft
                             font.pixelSize: 12

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/scope_registry.h"
+#include "features/search/search_engine.h"
 
 #include <QQmlEngine>
 
@@ -109,6 +110,19 @@ QString SearchResultsModel::pathAt(int index) const
     if (index < 0 || index >= m_answer.results.size())
         return {};
     return searchResultPath(m_answer.results.at(index));
+}
+
+QString SearchResultsModel::highlighted(const QString& text, const QColor& color) const
+{
+    QString out;
+    int at = 0;
+    const QString open = QStringLiteral("<font color=\"%1\"><b>").arg(color.name(QColor::HexRgb));
+    for (const auto& [start, end] : searchHighlightRanges(text, m_answer.tokens)) {
+        out += text.mid(at, start - at).toHtmlEscaped();
+        out += open + text.mid(start, end - start).toHtmlEscaped() + QStringLiteral("</b></font>");
+        at = end;
+    }
+    return out + text.mid(at).toHtmlEscaped();
 }
 
 void SearchResultsModel::search()

@@ -2,6 +2,7 @@
 
 #include "features/search/search_scope.h"
 
+#include <QColor>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QVariantList>
@@ -56,6 +57,8 @@ public:
     // The path under the locale prefix that the result at `index` opens; ""
     // when there is no such result.
     Q_INVOKABLE QString pathAt(int index) const;
+    // The text as styled text, the words the query names in `color`.
+    Q_INVOKABLE QString highlighted(const QString& text, const QColor& color) const;
 
 Q_SIGNALS:
     void queryChanged();

@@ -1,6 +1,9 @@
 #include "features/search/search_scope.h"
 
 #include "core/background.h"
+#include "features/search/search_engine.h"
+#include "features/search/search_index.h"
+#include "l10n/schema_i18n.h"
 #include "core/scope_registry.h"
 #include "platform/preference_store.h"
 
@@ -58,9 +61,25 @@ QString searchResultPath(const SearchResult& result)
     return path;
 }
 
-SearchFeatureScope::SearchFeatureScope(ScopeRegistry& scope)
-    : m_scope(scope.get<PreferenceStore>()), m_source([](const SearchRequest&) { return SearchAnswer{}; })
+SearchFeatureScope::SearchFeatureScope(ScopeRegistry& scope) : m_scope(scope.get<PreferenceStore>())
 {
+    SchemaCatalog& catalog = scope.get<SchemaCatalog>();
+    auto index = std::make_shared<std::optional<QList<SearchableItem>>>();
+    m_catalogWatch = QObject::connect(&catalog, &SchemaCatalog::changed, &m_scope, [index] { index->reset(); });
+    m_source = [index, &catalog](const SearchRequest& request) {
+        if (!*index)
+            *index = buildSearchIndexForLocale(catalog.locale(), catalog.value());
+        const SearchHits hits = searchIndex(**index, request.query, request);
+        SearchAnswer answer;
+        answer.total = hits.total;
+        answer.tokens = hits.tokens;
+        for (const SearchHit& hit : hits.results)
+            answer.results.append({searchItemTypeName(hit.item.type), hit.item.title, hit.item.subtitle,
+                                   hit.item.breadcrumb, hit.item.actionLabel, hit.item.route, hit.item.scrollTo});
+        return answer;
+    };
 }
+
+SearchFeatureScope::~SearchFeatureScope() { QObject::disconnect(m_catalogWatch); }
 
 } // namespace tav

@@ -56,6 +56,7 @@ struct SearchRequest {
 struct SearchAnswer {
     QList<SearchResult> results;
     int total = 0;
+    QStringList tokens; // the query's words, for highlighting
 };
 using SearchResultSource = std::function<SearchAnswer(const SearchRequest&)>;
 
@@ -67,11 +68,13 @@ QString searchResultIcon(const QString& type);
 // "focus=<key>" appended (percent-encoded) when the result names a field.
 QString searchResultPath(const SearchResult& result);
 
-// The search subsystem's objects: the scope choice and the source of results
-// (one that finds nothing until the search index is built).
+// The search subsystem's objects: the scope choice and the source of results,
+// which searches the index of the overlay's language (built on first use and
+// again after the overlay changes).
 class SearchFeatureScope {
 public:
     explicit SearchFeatureScope(ScopeRegistry& scope);
+    ~SearchFeatureScope();
 
     SearchScopeController& scopeController() { return m_scope; }
     const SearchResultSource& resultSource() const { return m_source; }
@@ -80,6 +83,7 @@ public:
 private:
     SearchScopeController m_scope;
     SearchResultSource m_source;
+    QMetaObject::Connection m_catalogWatch;
 };
 
 } // namespace tav

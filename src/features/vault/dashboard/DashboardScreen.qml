@@ -24,6 +24,10 @@ Item {
     readonly property bool wheel: Prefs.dashboardStyle === DashboardStyle.Wheel
     readonly property bool sideBySide: wheel && wide
 
+    // The page stays alive under the pages opened from it; coming back to it
+    // starts again at the top, where the welcome card is.
+    onVisibleChanged: if (visible) flick.contentY = flick.originY
+
     Flickable {
         id: flick
         objectName: "dashboardScroll"

@@ -201,4 +201,13 @@ ColumnLayout {
         binding: root.binding
         Layout.fillWidth: true
     }
+    // A value the form sets by itself (a composed name) shows in the box; a
+    // box that has the keys keeps what is being typed.
+    Connections {
+        target: root.binding
+        function onValueChanged() {
+            if (root.input && !root.input.activeFocus && root.input.text !== root.binding.value)
+                root.input.text = root.binding.value;
+        }
+    }
 }

@@ -253,6 +253,17 @@ void EntryEditorModel::refreshGroups()
     Q_EMIT groupsChanged();
 }
 
+QString EntryEditorModel::firstFailingField() const
+{
+    if (!m_form)
+        return {};
+    for (const EditorGroup& group : m_groups)
+        for (const QString& key : group.keys)
+            if (!m_form->errorCodeOf(key).isEmpty())
+                return key;
+    return {};
+}
+
 QVariantList EntryEditorModel::groupsList() const
 {
     QVariantList out;
@@ -285,6 +296,7 @@ void EntryEditorModel::save()
     if (!m_form->validateAll()) {
         m_fixMessage = true;
         Q_EMIT flagsChanged();
+        Q_EMIT validationFailed(firstFailingField());
         return;
     }
     m_saving = true;

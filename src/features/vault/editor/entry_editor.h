@@ -116,6 +116,8 @@ public:
     QString schemaSubtitle() const { return m_schema ? m_schema->subtitle : QString(); }
     QString sectionId() const { return m_schema ? m_schema->sectionId : QString(); }
     const QList<EditorGroup>& groups() const { return m_groups; }
+    // The first shown field, group by group, that carries an error; "" when none.
+    QString firstFailingField() const;
     QVariantList groupsList() const;
 
     bool saving() const { return m_saving; }
@@ -145,6 +147,8 @@ Q_SIGNALS:
     void flagsChanged();
     // Saved, deleted or discarded: the page returns to the section.
     void leave();
+    // A save found faults; `fieldKey` is the first failing field as shown.
+    void validationFailed(const QString& fieldKey);
 
 private:
     bool ensureServices();

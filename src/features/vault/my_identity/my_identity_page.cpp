@@ -121,6 +121,7 @@ void MyIdentityPageModel::refresh()
         m_form = new EntryFormController(m_entry, m_preferences, identitySchema(),
                                          *m_clock, {}, this);
         m_form->setShownSchema(m_shown);
+        m_composedName = composeLegalFullName(m_form->values());
         connect(m_form, &EntryFormController::changed, this, &MyIdentityPageModel::recompute);
         recompute();
     }
@@ -164,8 +165,31 @@ QVariantList groupsOf(const EntryFormController* form, const EntrySchemaPtr& sch
 
 } // namespace
 
+QString composeLegalFullName(const EntryData& values)
+{
+    QStringList parts;
+    for (const char* key : {"legalFirstName", "legalMiddleName", "legalLastName"})
+        if (const QString part = values.value(QString::fromLatin1(key)).trimmed(); !part.isEmpty())
+            parts.append(part);
+    return parts.join(u' ');
+}
+
 void MyIdentityPageModel::recompute()
 {
+    // The display name follows the name parts while the owner has not
+    // written a name of their own into it.
+    if (m_form) {
+        const QString composed = composeLegalFullName(m_form->values());
+        if (composed != m_composedName) {
+            const QString current = m_form->valueOf(QStringLiteral("legalFullName")).trimmed();
+            const bool follows = current.isEmpty() || current == m_composedName;
+            m_composedName = composed;
+            if (follows && current != composed) {
+                m_form->setField(QStringLiteral("legalFullName"), composed);
+                return; // the form's change runs this again
+            }
+        }
+    }
     if (m_form)
         m_completeness = computeMyIdentityCompleteness(m_form->values());
     Q_EMIT formChanged();

@@ -33,6 +33,10 @@ public:
     }
 };
 
+// The display name made of the legal first, middle and last names: the
+// trimmed parts that are not blank, one blank apart.
+QString composeLegalFullName(const EntryData& values);
+
 // A ratio as a whole percentage, halves away from zero; 0 for a ratio that
 // is not a number.
 inline int percentOfRatio(double ratio) { return std::isnan(ratio) ? 0 : int(std::lround(ratio * 100)); }
@@ -125,6 +129,8 @@ private:
     QVariantList m_groups;
     bool m_saving = false;
     bool m_showErrors = false;
+    // The full name composed from the name parts at the last change.
+    QString m_composedName;
 };
 
 } // namespace tav

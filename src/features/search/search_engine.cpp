@@ -1,0 +1,229 @@
+#include "features/search/search_engine.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace tav {
+
+namespace {
+
+const QRegularExpression& tokenSplitter()
+{
+    static const QRegularExpression re(QStringLiteral("[\\s\\-_/()&,]+"), QRegularExpression::UseUnicodePropertiesOption);
+    return re;
+}
+
+bool isBoundary(QChar c)
+{
+    return c.isSpace() || QStringView(u"-_/()&,.").contains(c);
+}
+
+const QHash<char32_t, char16_t>& foldingTable()
+{
+    static const QHash<char32_t, char16_t> table = [] {
+        QHash<char32_t, char16_t> t;
+        const auto add = [&t](char16_t letter, std::initializer_list<char32_t> points) {
+            for (char32_t p : points)
+                t.insert(p, letter);
+        };
+        add(u'a', {0xE0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0x101, 0x103, 0x105});
+        add(u'c', {0xE7, 0x107, 0x109, 0x10B, 0x10D});
+        add(u'd', {0x10F});
+        add(u'e', {0xE8, 0xE9, 0xEA, 0xEB, 0x113, 0x115, 0x117, 0x119, 0x11B});
+        add(u'g', {0x11D, 0x11F, 0x121, 0x123});
+        add(u'h', {0x125});
+        add(u'i', {0xEC, 0xED, 0xEE, 0xEF, 0x129, 0x12B, 0x12D, 0x12F});
+        add(u'j', {0x135});
+        add(u'k', {0x137});
+        add(u'l', {0x13A, 0x13C, 0x13E});
+        add(u'n', {0xF1, 0x144, 0x146, 0x148});
+        add(u'o', {0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0x14D, 0x14F, 0x151});
+        add(u'r', {0x155, 0x157, 0x159});
+        add(u's', {0x15B, 0x15D, 0x15F, 0x161});
+        add(u't', {0x163, 0x165});
+        add(u'u', {0xF9, 0xFA, 0xFB, 0xFC, 0x169, 0x16B, 0x16D, 0x16F, 0x171, 0x173});
+        add(u'w', {0x175});
+        add(u'y', {0xFD, 0xFF, 0x177});
+        add(u'z', {0x17A, 0x17C, 0x17E});
+        return t;
+    }();
+    return table;
+}
+
+int typeRank(SearchItemType type)
+{
+    switch (type) {
+    case SearchItemType::wizardCategory: return 0;
+    case SearchItemType::personalEntryType: return 1;
+    case SearchItemType::dashboardCard: return 2;
+    case SearchItemType::wizardStep: return 3;
+    case SearchItemType::wizard: return 4;
+    case SearchItemType::wizardField: return 5;
+    }
+    return 5;
+}
+
+double bestGrade(const QString& queryToken, const QStringList& tokens)
+{
+    double best = 0;
+    for (const QString& t : tokens) {
+        best = std::max(best, searchTokenMatch(queryToken, t));
+        if (best >= 1.0)
+            break;
+    }
+    return best;
+}
+
+QStringList splitTokens(const QString& normalized)
+{
+    return normalized.split(tokenSplitter(), Qt::SkipEmptyParts);
+}
+
+std::optional<double> scoreItem(const SearchableItem& item, const QString& query, const QStringList& queryTokens)
+{
+    const QStringList title = splitTokens(item.normalizedTitle);
+    const QStringList subtitle = splitTokens(item.normalizedSubtitle);
+    const QStringList breadcrumb = splitTokens(item.normalizedBreadcrumb);
+    QStringList aliases;
+    for (const QString& alias : item.normalizedAliases)
+        aliases += splitTokens(searchNormalize(alias));
+
+    double score = item.normalizedTitle == query ? 100 : 0;
+    if (item.normalizedAliases.contains(query))
+        score += 70;
+    for (const QString& token : queryTokens) {
+        const double points = 80 * bestGrade(token, title) + 50 * bestGrade(token, subtitle) +
+                              40 * bestGrade(token, aliases) + 20 * bestGrade(token, breadcrumb);
+        if (points <= 0)
+            return std::nullopt;
+        score += points;
+    }
+    return score;
+}
+
+} // namespace
+
+QString searchItemTypeName(SearchItemType type)
+{
+    switch (type) {
+    case SearchItemType::dashboardCard: return QStringLiteral("dashboardCard");
+    case SearchItemType::personalEntryType: return QStringLiteral("personalEntryType");
+    case SearchItemType::wizard: return QStringLiteral("wizard");
+    case SearchItemType::wizardStep: return QStringLiteral("wizardStep");
+    case SearchItemType::wizardCategory: return QStringLiteral("wizardCategory");
+    case SearchItemType::wizardField: return QStringLiteral("wizardField");
+    }
+    return {};
+}
+
+SearchableItem makeSearchableItem(SearchItemType type, const QString& scope, const QString& title,
+                                  const QString& subtitle, const QStringList& breadcrumb, const QString& actionLabel,
+                                  const QString& route, const QStringList& aliases, std::optional<QString> scrollTo)
+{
+    SearchableItem item{type, scope, title, subtitle, breadcrumb, actionLabel, route, std::move(scrollTo), {}, {}, {}, {}};
+    item.normalizedTitle = searchNormalize(title);
+    item.normalizedSubtitle = searchNormalize(subtitle);
+    for (const QString& alias : aliases)
+        item.normalizedAliases.append(searchNormalize(alias));
+    item.normalizedBreadcrumb = searchNormalize(breadcrumb.join(u' '));
+    return item;
+}
+
+QString searchNormalize(const QString& text)
+{
+    const QString lower = text.toLower();
+    QString out;
+    out.reserve(lower.size());
+    for (qsizetype i = 0; i < lower.size(); ++i) {
+        const QChar c = lower.at(i);
+        if (c.isHighSurrogate() && i + 1 < lower.size() && lower.at(i + 1).isLowSurrogate()) {
+            out.append(c);
+            out.append(lower.at(++i));
+            continue;
+        }
+        const char16_t u = c.unicode();
+        if (u >= 0x300 && u <= 0x36F)
+            continue;
+        const auto folded = foldingTable().constFind(u);
+        out.append(folded == foldingTable().constEnd() ? c : QChar(*folded));
+    }
+    return out.trimmed();
+}
+
+QStringList searchTokenize(const QString& text) { return splitTokens(searchNormalize(text)); }
+
+double searchTokenMatch(const QString& queryToken, const QString& itemToken)
+{
+    if (queryToken == itemToken)
+        return 1.0;
+    if (queryToken.size() >= 3 && itemToken.startsWith(queryToken))
+        return 0.85;
+    if (itemToken.size() >= 3 && queryToken.startsWith(itemToken))
+        return 0.7;
+    return 0;
+}
+
+SearchHits searchIndex(const QList<SearchableItem>& items, const QString& query, const SearchRequest& request)
+{
+    SearchHits hits;
+    const QString normalized = searchNormalize(query);
+    hits.tokens = searchTokenize(query);
+    if (hits.tokens.isEmpty())
+        return hits;
+    for (const SearchableItem& item : items) {
+        if (request.scope == SearchScope::current && item.scope != u"both" && item.scope != request.currentVault)
+            continue;
+        if (const auto score = scoreItem(item, normalized, hits.tokens))
+            hits.results.append({item, *score});
+    }
+    std::stable_sort(hits.results.begin(), hits.results.end(), [](const SearchHit& a, const SearchHit& b) {
+        if (a.score != b.score)
+            return a.score > b.score;
+        return typeRank(a.item.type) < typeRank(b.item.type);
+    });
+    hits.total = int(hits.results.size());
+    if (hits.results.size() > request.limit)
+        hits.results.resize(request.limit);
+    return hits;
+}
+
+QList<QPair<int, int>> searchHighlightRanges(const QString& text, const QStringList& tokens)
+{
+    QList<QPair<int, int>> ranges;
+    if (text.isEmpty() || tokens.isEmpty())
+        return ranges;
+    const QString n = searchNormalize(text);
+    for (const QString& token : tokens) {
+        if (token.size() < 2)
+            continue;
+        qsizetype from = 0;
+        while (from < n.size()) {
+            const qsizetype c = n.indexOf(token, from);
+            if (c < 0)
+                break;
+            if (c == 0 || isBoundary(n.at(c - 1)))
+                ranges.append({int(c), int(c + token.size())});
+            from = c + token.size();
+        }
+    }
+    std::sort(ranges.begin(), ranges.end());
+    QList<QPair<int, int>> merged;
+    for (const auto& r : ranges) {
+        if (merged.isEmpty() || r.first > merged.last().second)
+            merged.append(r);
+        else
+            merged.last().second = std::max(merged.last().second, r.second);
+    }
+    const int end = int(text.size());
+    QList<QPair<int, int>> clipped;
+    for (auto r : merged) {
+        r.second = std::min(r.second, end);
+        if (r.first < r.second)
+            clipped.append(r);
+    }
+    return clipped;
+}
+
+} // namespace tav

@@ -1,0 +1,153 @@
+// The search engine on small hand-made indexes, and the index built from the
+// catalogue in English and French.
+#include "features/search/search_engine.h"
+#include "features/search/search_index.h"
+#include "l10n/schema_i18n.h"
+
+#include <gtest/gtest.h>
+
+using namespace tav;
+
+namespace {
+
+SearchableItem item(const QString& title, SearchItemType type = SearchItemType::personalEntryType,
+                    const QString& scope = QStringLiteral("personal"), const QStringList& aliases = {},
+                    const QString& subtitle = {})
+{
+    return makeSearchableItem(type, scope, title, subtitle, {QStringLiteral("Personal Vault")}, QStringLiteral("Open"),
+                              QStringLiteral("/vault/x"), aliases);
+}
+
+SearchRequest request(SearchScope scope = SearchScope::current, const QString& vault = QStringLiteral("personal"))
+{
+    SearchRequest r;
+    r.scope = scope;
+    r.currentVault = vault;
+    return r;
+}
+
+QStringList titles(const SearchHits& hits)
+{
+    QStringList out;
+    for (const SearchHit& h : hits.results)
+        out.append(h.item.title);
+    return out;
+}
+
+} // namespace
+
+TEST(SearchEngine, GradesAndScoresFollowHowMuchOfAWordWasTyped)
+{
+    struct Case {
+        const char* query;
+        double score; // 0: no match
+    } const cases[] = {
+        {"Passport", 100 + 80}, {"pass", 0.85 * 80}, {"passports", 0.7 * 80}, {"pa", 0},
+        {"passport xyz", 0},    {"PASSPORT", 180},   {"  ", 0},
+    };
+    const QList<SearchableItem> index{item(QStringLiteral("Passport"))};
+    for (const Case& c : cases) {
+        const SearchHits hits = searchIndex(index, QString::fromUtf8(c.query), request());
+        if (c.score == 0) {
+            EXPECT_TRUE(hits.results.isEmpty()) << c.query;
+            EXPECT_EQ(hits.total, 0) << c.query;
+        } else {
+            ASSERT_EQ(hits.results.size(), 1) << c.query;
+            EXPECT_DOUBLE_EQ(hits.results.first().score, c.score) << c.query;
+        }
+    }
+}
+
+TEST(SearchEngine, NormalisesAccentsAndSplitsAtSeparatorsButNotFullStops)
+{
+    EXPECT_EQ(searchNormalize(QStringLiteral("Résidence")), QStringLiteral("residence"));
+    EXPECT_EQ(searchNormalize(QStringLiteral(" re\u0301sidence ")), QStringLiteral("residence"));
+    EXPECT_EQ(searchNormalize(QStringLiteral("Øre")), QStringLiteral("øre"));
+    EXPECT_EQ(searchTokenize(QStringLiteral("e.g. tax-id/card (x)&y,z")),
+              (QStringList{"e.g.", "tax", "id", "card", "x", "y", "z"}));
+}
+
+TEST(SearchEngine, AliasesScopeRankingAndTheCap)
+{
+    QList<SearchableItem> index{
+        item(QStringLiteral("Treasury card"), SearchItemType::dashboardCard),
+        item(QStringLiteral("Digital assets"), SearchItemType::dashboardCard, QStringLiteral("personal"),
+             {QStringLiteral("treasury")}),
+        item(QStringLiteral("Treasury step"), SearchItemType::wizardStep, QStringLiteral("business")),
+        item(QStringLiteral("Treasury category"), SearchItemType::wizardCategory, QStringLiteral("both")),
+    };
+    // The alias earns 70 for the whole query and 40 for its token.
+    SearchHits hits = searchIndex(index, QStringLiteral("treasury"), request());
+    EXPECT_EQ(titles(hits), (QStringList{"Digital assets", "Treasury category", "Treasury card"}));
+    EXPECT_DOUBLE_EQ(hits.results.first().score, 70 + 40);
+
+    hits = searchIndex(index, QStringLiteral("treasury"), request(SearchScope::current, QStringLiteral("business")));
+    EXPECT_EQ(titles(hits), (QStringList{"Treasury category", "Treasury step"}));
+    EXPECT_EQ(searchIndex(index, QStringLiteral("treasury"), request(SearchScope::all)).total, 4);
+
+    QList<SearchableItem> many;
+    for (int i = 0; i < 30; ++i)
+        many.append(item(QStringLiteral("Tax %1").arg(i)));
+    hits = searchIndex(many, QStringLiteral("tax"), request());
+    EXPECT_EQ(hits.results.size(), 12);
+    EXPECT_EQ(hits.total, 30);
+}
+
+TEST(SearchEngine, HighlightsWordStartsAndMergesTouchingRanges)
+{
+    using Ranges = QList<QPair<int, int>>;
+    EXPECT_EQ(searchHighlightRanges(QStringLiteral("Tax ID card"), {"tax", "id"}), (Ranges{{0, 3}, {4, 6}}));
+    EXPECT_EQ(searchHighlightRanges(QStringLiteral("Passport"), {"port"}), Ranges{});
+    EXPECT_EQ(searchHighlightRanges(QStringLiteral("Passport"), {"p"}), Ranges{});
+    EXPECT_EQ(searchHighlightRanges(QStringLiteral("Passport"), {"pass", "passport"}), (Ranges{{0, 8}}));
+    EXPECT_EQ(searchHighlightRanges(QStringLiteral("e.g.tax"), {"tax"}), (Ranges{{4, 7}}));
+}
+
+TEST(SearchIndex, HoldsTheCardsThenEachEntryTypeWithItsFields)
+{
+    const QList<SearchableItem> index = buildSearchIndexForLocale(QStringLiteral("en"), SchemaI18n());
+    ASSERT_GT(index.size(), 24);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(index[i].type, SearchItemType::dashboardCard);
+        EXPECT_EQ(index[i].scope, QStringLiteral("personal"));
+        EXPECT_TRUE(index[i].route.startsWith(QStringLiteral("/vault/")));
+    }
+    EXPECT_EQ(index[0].route, QStringLiteral("/vault/personal-identification"));
+    EXPECT_EQ(index[8].type, SearchItemType::personalEntryType);
+    EXPECT_EQ(index[8].route, QStringLiteral("/vault/personal-identification/edit/edit-identity-document"));
+    EXPECT_EQ(index[8].actionLabel, QStringLiteral("Open form"));
+    const auto identity = std::find_if(index.begin(), index.end(), [](const SearchableItem& i) {
+        return i.type == SearchItemType::personalEntryType && i.route.endsWith(u"/edit/my-identity");
+    });
+    ASSERT_NE(identity, index.end());
+    EXPECT_EQ(identity->route, QStringLiteral("/vault/my-identity/edit/my-identity"));
+
+    // A newcomer's "passport" finds the identity section and the document form
+    // first, and the passport fields of a person with their field to scroll to.
+    const SearchHits hits = searchIndex(index, QStringLiteral("passport"), request());
+    ASSERT_GE(hits.total, 3);
+    QStringList routes;
+    for (const SearchHit& h : hits.results)
+        routes.append(h.item.route);
+    EXPECT_TRUE(routes.contains(QStringLiteral("/vault/personal-identification/edit/edit-identity-document")));
+    EXPECT_TRUE(routes.contains(QStringLiteral("/vault/personal-identification")));
+    const auto field = std::find_if(hits.results.begin(), hits.results.end(),
+                                    [](const SearchHit& h) { return h.item.scrollTo == u"passportNumber"; });
+    ASSERT_NE(field, hits.results.end());
+    EXPECT_EQ(field->item.actionLabel, QStringLiteral("Jump to field"));
+    EXPECT_EQ(field->item.type, SearchItemType::wizardField);
+
+    // The alias table leads "ledger" to the asset form.
+    const SearchHits ledger = searchIndex(index, QStringLiteral("ledger"), request());
+    ASSERT_FALSE(ledger.results.isEmpty());
+    EXPECT_TRUE(ledger.results.first().item.route.endsWith(u"/edit/edit-asset-entry"));
+}
+
+TEST(SearchIndex, SpeaksTheLanguageOfItsMessagesAndOverlay)
+{
+    const QList<SearchableItem> index =
+        buildSearchIndexForLocale(QStringLiteral("fr"), loadSchemaI18n(QStringLiteral("fr")));
+    EXPECT_EQ(index[0].breadcrumb, QStringList{QStringLiteral("Coffre personnel")});
+    EXPECT_EQ(index[0].actionLabel, QStringLiteral("Ouvrir la carte"));
+    EXPECT_FALSE(searchIndex(index, QStringLiteral("passeport"), request()).results.isEmpty());
+}
