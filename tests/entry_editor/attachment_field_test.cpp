@@ -77,8 +77,9 @@ TEST_F(AttachmentFieldTest, ABrokenStreamFailsOnlyItsFileAndAFullVaultSaysSo)
     dialogs->opens.push_back(QList<PickedFile>{memoryFile("one.txt", "first"), breakingFile("two.txt", 600'000),
                                                memoryFile("three", QByteArray(511, 't'))});
     press("field-evidence-add");
-    ASSERT_TRUE(until([&] { return evidence->busy(); }));
-    ASSERT_TRUE(idle(evidence));
+    // Small uploads can start and end within one turn of the event loop, so
+    // the test waits for what they leave rather than for them to be running.
+    ASSERT_TRUE(until([&] { return !evidence->busy() && editor->form()->attachments().size() == 2; }, 60000));
     view().settle();
     QStringList names;
     for (const AttachmentRef& ref : editor->form()->attachments())
@@ -92,10 +93,10 @@ TEST_F(AttachmentFieldTest, ABrokenStreamFailsOnlyItsFileAndAFullVaultSaysSo)
     control->setQuota(owner.userId, 10);
     dialogs->opens.push_back(QList<PickedFile>{memoryFile("big.png", QByteArray(4096, 'b'))});
     press("field-evidence-add");
-    ASSERT_TRUE(until([&] { return evidence->busy(); }));
-    ASSERT_TRUE(idle(evidence));
+    const QString full = QStringLiteral("Not enough vault storage for this file.");
+    ASSERT_TRUE(until([&] { return !evidence->busy() && message("evidence") == full; }, 60000)) << message("evidence").toStdString();
     view().settle();
-    EXPECT_EQ(message("evidence"), "Not enough vault storage for this file.");
+    EXPECT_EQ(message("evidence"), full);
     EXPECT_EQ(editor->form()->attachments().size(), 2);
     control->setQuota(owner.userId, std::nullopt);
 }
