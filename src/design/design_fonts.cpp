@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 #include <QFileInfo>
 
+#include <mutex>
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
@@ -35,20 +37,30 @@ constexpr FontFile kSystemFontFiles[] = {
 
 } // namespace
 
+void registerDesignFontFiles()
+{
+    // The font database is thread-safe; reading the system's fonts is the
+    // slow part, which start-up does on a worker.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const QStringList known = QFontDatabase::families();
+        for (const FontFile& file : kBundledFontFiles) {
+            if (!known.contains(QLatin1String(file.family)))
+                QFontDatabase::addApplicationFont(QString::fromLatin1(file.path));
+        }
+        for (const FontFile& file : kSystemFontFiles) {
+            if (known.contains(QLatin1String(file.family)))
+                continue;
+            const QString path = QString::fromLatin1(file.path);
+            if (QFileInfo::exists(path))
+                QFontDatabase::addApplicationFont(path);
+        }
+    });
+}
+
 void installDesignFonts()
 {
-    const QStringList known = QFontDatabase::families();
-    for (const FontFile& file : kBundledFontFiles) {
-        if (!known.contains(QLatin1String(file.family)))
-            QFontDatabase::addApplicationFont(QString::fromLatin1(file.path));
-    }
-    for (const FontFile& file : kSystemFontFiles) {
-        if (known.contains(QLatin1String(file.family)))
-            continue;
-        const QString path = QString::fromLatin1(file.path);
-        if (QFileInfo::exists(path))
-            QFontDatabase::addApplicationFont(path);
-    }
+    registerDesignFontFiles();
     // Families that screens request by name, mapped to installed faces.
     QFont::insertSubstitutions(QStringLiteral("JetBrainsMono"),
                                {QStringLiteral("JetBrains Mono"), QStringLiteral("DejaVu Sans Mono"),

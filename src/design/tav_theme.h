@@ -32,8 +32,14 @@ inline constexpr char kIconFontFamily[] = "Material Icons Outlined";
 // Makes the font families that screens ask for by name resolve: the display
 // serif and the monospace face map to installed families, and the bundled or
 // system files of the icon, monospace and Arabic faces are registered when the
-// font database does not list them yet. Safe to call more than once.
+// font database does not list them yet. Safe to call more than once, on the
+// GUI thread.
 void installDesignFonts();
+
+// The part of installDesignFonts that reads the font database and registers
+// the files: done once, from any thread; a call while another thread does it
+// waits for it.
+void registerDesignFontFiles();
 
 // The design system as QML sees it: the palette of the current theme mode,
 // both palettes, the gradients, the text theme, the colour roles of the

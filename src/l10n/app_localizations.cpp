@@ -7,6 +7,9 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 #include <stdexcept>
 
@@ -152,16 +155,21 @@ AppLocalizations loadSet(const QString& code)
 
 const AppLocalizations& lookupAppLocalizations(QStringView languageCode)
 {
-    // Immutable once loaded; each set is read from the resources on first use.
-    static const std::vector<AppLocalizations> sets = [] {
-        std::vector<AppLocalizations> loaded;
-        for (const SupportedLocale& entry : supportedLocales())
-            loaded.push_back(loadSet(entry.locale));
-        return loaded;
-    }();
-    for (const AppLocalizations& set : sets)
-        if (languageCode == set.localeName())
-            return set;
+    // Immutable once loaded; each set is read from the resources on its first
+    // use, once, by whichever thread asks first.
+    struct LoadedSet {
+        std::once_flag once;
+        std::optional<AppLocalizations> set;
+    };
+    static const QList<SupportedLocale>& locales = supportedLocales();
+    static const std::unique_ptr<LoadedSet[]> sets(new LoadedSet[static_cast<std::size_t>(locales.size())]);
+    for (qsizetype i = 0; i < locales.size(); ++i) {
+        if (languageCode != locales[i].locale)
+            continue;
+        LoadedSet& entry = sets[static_cast<std::size_t>(i)];
+        std::call_once(entry.once, [&] { entry.set.emplace(loadSet(locales[i].locale)); });
+        return *entry.set;
+    }
     throw std::invalid_argument(
         (QStringLiteral("AppLocalizations.delegate failed to load unsupported locale \"") + languageCode.toString()
          + QStringLiteral("\". This is likely an issue with the localizations generation tool. "

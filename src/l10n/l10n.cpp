@@ -67,15 +67,24 @@ QVariantList L10n::pickerLocales() const
     return list;
 }
 
+MessageSet* L10n::tr() const
+{
+    MessageSet*& set = m_sets[m_locale];
+    if (!set)
+        set = new MessageSet(lookupAppLocalizations(m_locale), const_cast<L10n*>(this));
+    return set;
+}
+
+QString L10n::appTitle() const
+{
+    return messages().text(QStringLiteral("appTitle"));
+}
+
 void L10n::setLocale(const QString& locale)
 {
     if (!findLocale(locale) || locale == m_locale)
         return;
-    MessageSet*& set = m_sets[locale];
-    if (!set)
-        set = new MessageSet(lookupAppLocalizations(locale), this);
     m_locale = locale;
-    m_current = set;
     Q_EMIT localeChanged();
 }
 

@@ -52,6 +52,9 @@ class L10n : public QObject {
     Q_PROPERTY(QString locale READ locale NOTIFY localeChanged)
     Q_PROPERTY(bool rtl READ rtl NOTIFY localeChanged)
     Q_PROPERTY(tav::MessageSet* tr READ tr NOTIFY localeChanged)
+    // The application's name in the language: the window's title, read
+    // without building the message set.
+    Q_PROPERTY(QString appTitle READ appTitle NOTIFY localeChanged)
     // The languages of the language menu: {locale, nativeName} in menu order.
     Q_PROPERTY(QVariantList pickerLocales READ pickerLocales CONSTANT)
 public:
@@ -63,8 +66,10 @@ public:
     const QString& locale() const { return m_locale; }
     bool rtl() const;
     QVariantList pickerLocales() const;
-    MessageSet* tr() const { return m_current; }
-    const AppLocalizations& messages() const { return m_current->messages(); }
+    // Built on first use: start-up shows the window before any text.
+    MessageSet* tr() const;
+    const AppLocalizations& messages() const { return lookupAppLocalizations(m_locale); }
+    QString appTitle() const;
 
     // Switches to a supported locale; any other code is ignored.
     void setLocale(const QString& locale);
@@ -74,8 +79,7 @@ Q_SIGNALS:
 
 private:
     QString m_locale;
-    QHash<QString, MessageSet*> m_sets;
-    MessageSet* m_current = nullptr;
+    mutable QHash<QString, MessageSet*> m_sets;
 };
 
 } // namespace tav
