@@ -8,34 +8,27 @@ Item {
 
     property bool reducedMotion: false
 
-    // The frame of the framed pages: the shell, given the language, title and
-    // back flag of the current page, shows `child` as its body. It is built
-    // when a framed page first shows (start-up mostly opens a page outside
-    // it) and stays from then on.
+    // The frame of the framed pages (ShellFrame.qml). It is built when a
+    // framed page first shows (start-up mostly opens a page outside it) and
+    // stays from then on; by address, so that its types load only then.
     Loader {
+        id: shell
         anchors.fill: parent
         active: Router.framed || item !== null
-        sourceComponent: VaultShell {
-            objectName: "shellFrame"
-            locale: Router.locale
-            title: Router.title
-            showBack: Router.showBack
-            child: PageHost {
-                objectName: "shellPageHost"
-                pages: Router.shellPages
-                reducedMotion: view.reducedMotion
-                developerPages: Router.developerPages
-            }
-
-            opacity: 0
-            visible: opacity > 0
-            enabled: Router.framed
-            Behavior on opacity {
-                enabled: !view.reducedMotion
-                NumberAnimation { duration: 300 }
-            }
-            Component.onCompleted: opacity = Qt.binding(() => Router.framed ? 1 : 0)
+        // Built with the view's switch as it is then, so that the first
+        // framed page already follows it; the binding below keeps it.
+        onActiveChanged: build()
+        Component.onCompleted: build()
+        function build() {
+            if (active && source.toString() === "")
+                setSource("ShellFrame.qml", { reducedMotion: view.reducedMotion });
         }
+    }
+    Binding {
+        target: shell.item
+        property: "reducedMotion"
+        value: view.reducedMotion
+        when: shell.item !== null
     }
 
     PageHost {

@@ -10,6 +10,7 @@ list(APPEND APP_CPP
 )
 list(APPEND APP_QML
   app/router/RouterView.qml
+  app/router/ShellFrame.qml
   app/router/PageHost.qml
   app/router/PendingPage.qml
   app/router/NotFoundPage.qml

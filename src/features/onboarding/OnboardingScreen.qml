@@ -46,11 +46,13 @@ Item {
         id: pathSelection
         PathSelection {}
     }
+    // By name, so that the page's own load does not load the wizard's types
+    // before the wizard is chosen.
     Component {
         id: newVault
-        NewVaultFlow {
-            locale: screen.locale
-            onExitRequested: screen.mode = "select"
+        FlowByName {
+            typeName: "NewVaultFlow"
+            standInTitle: L10n.tr.onboardingPathSetUpTitle
         }
     }
     Component {

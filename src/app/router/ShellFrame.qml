@@ -1,0 +1,32 @@
+import QtQuick
+import Testavia
+
+// The frame of the framed pages: the shell, given the language, title and back
+// flag of the current page, shows the framed pages' host as its body. Fades in
+// while a framed page shows and out while a page outside it does.
+VaultShell {
+    id: frame
+    objectName: "shellFrame"
+
+    // Turns the fades off; given by the router view.
+    property bool reducedMotion: false
+
+    locale: Router.locale
+    title: Router.title
+    showBack: Router.showBack
+    child: PageHost {
+        objectName: "shellPageHost"
+        pages: Router.shellPages
+        reducedMotion: frame.reducedMotion
+        developerPages: Router.developerPages
+    }
+
+    opacity: 0
+    visible: opacity > 0
+    enabled: Router.framed
+    Behavior on opacity {
+        enabled: !frame.reducedMotion
+        NumberAnimation { duration: 300 }
+    }
+    Component.onCompleted: opacity = Qt.binding(() => Router.framed ? 1 : 0)
+}
