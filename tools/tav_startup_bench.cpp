@@ -1,7 +1,10 @@
 // Start-up benchmark: runs testavia_app against freshly started local services
 // and tav_bare_window (a plain Qt Quick window) in turns, and prints the
 // median, minimum and maximum of
-//   - the time from starting the process to its first frame swapped, and
+//   - the time from starting the process to its first frame swapped,
+//   - for the application, the time to its first frame that shows its content
+//     (the window appears with its backdrop first and builds its content
+//     right after), and
 //   - the resident memory after the program has been idle for a while,
 // with the ratio of the application's median to the bare window's.
 //
@@ -10,7 +13,8 @@
 //
 // Both programs write the first-frame line of app/first_frame_probe.h, a time
 // on the monotonic clock (the application does so with
-// TESTAVIA_FIRST_FRAME_PROBE=print); the benchmark reads the same clock just
+// TESTAVIA_FIRST_FRAME_PROBE=print, and its content-frame line after it); the
+// benchmark reads the same clock just
 // before it starts each process. Every run of the application gets a
 // fresh preference file. --platform xvfb starts a private Xvfb server and runs
 // both programs on it through xcb.
@@ -84,6 +88,7 @@ private:
 
 struct Sample {
     double firstFrameMs = 0;
+    double contentFrameMs = 0; // the first frame for a program without content lines
     double rssMiB = 0;
 };
 
@@ -100,7 +105,7 @@ std::optional<double> residentMiB(qint64 pid)
 
 // One run of a program: the time to its first frame and, after idleMs more,
 // its resident memory. Ends the program afterwards.
-Sample runOnce(const QString& program, QProcessEnvironment environment, int idleMs, int timeoutMs)
+Sample runOnce(const QString& program, QProcessEnvironment environment, int idleMs, int timeoutMs, bool content)
 {
     QTemporaryDir dir;
     if (!dir.isValid())
@@ -127,25 +132,31 @@ Sample runOnce(const QString& program, QProcessEnvironment environment, int idle
     if (!process.waitForStarted(timeoutMs))
         failure(QStringLiteral("did not start"));
 
-    static const QByteArray kProbe = tav::kFirstFrameLinePrefix;
     QByteArray output;
-    qint64 frameNs = -1;
     const qint64 deadline = startedNs + qint64(timeoutMs) * 1'000'000;
-    while (frameNs < 0) {
-        const qint64 left = (deadline - monotonicNs()) / 1'000'000;
-        if (left <= 0)
-            failure(QStringLiteral("showed no frame in %1 ms").arg(timeoutMs));
-        if (!process.waitForReadyRead(int(left)) && process.state() != QProcess::Running)
-            failure(QStringLiteral("ended before its first frame (exit code %1)").arg(process.exitCode()));
-        output += process.readAllStandardOutput();
-        const qsizetype at = output.indexOf(kProbe);
-        const qsizetype end = at < 0 ? -1 : output.indexOf('\n', at);
-        if (end >= 0)
-            frameNs = output.mid(at + kProbe.size(), end - at - kProbe.size()).toLongLong();
-    }
+    // The time of a probe line, read from the output as it comes.
+    const auto awaitLine = [&](const QByteArray& prefix) {
+        for (;;) {
+            const qsizetype at = output.indexOf(prefix);
+            const qsizetype end = at < 0 ? -1 : output.indexOf('\n', at);
+            if (end >= 0)
+                return output.mid(at + prefix.size(), end - at - prefix.size()).toLongLong();
+            const qint64 left = (deadline - monotonicNs()) / 1'000'000;
+            if (left <= 0)
+                failure(QStringLiteral("wrote no \"%1\" line in %2 ms").arg(QString::fromLatin1(prefix.trimmed())).arg(timeoutMs));
+            if (!process.waitForReadyRead(int(left)) && process.state() != QProcess::Running)
+                failure(QStringLiteral("ended before its \"%1\" line (exit code %2)")
+                            .arg(QString::fromLatin1(prefix.trimmed()))
+                            .arg(process.exitCode()));
+            output += process.readAllStandardOutput();
+        }
+    };
+    const qint64 frameNs = awaitLine(tav::kFirstFrameLinePrefix);
+    const qint64 contentNs = content ? awaitLine(tav::kContentFrameLinePrefix) : frameNs;
 
     Sample sample;
     sample.firstFrameMs = double(frameNs - startedNs) / 1e6;
+    sample.contentFrameMs = double(contentNs - startedNs) / 1e6;
     if (idleMs > 0) {
         if (process.waitForFinished(idleMs))
             failure(QStringLiteral("ended while idle (exit code %1)").arg(process.exitCode()));
@@ -248,38 +259,43 @@ static int runBenchmark(QCoreApplication& app)
         environment.insert(it.key(), it.value());
 
     // One run of each, not counted, so that both start from a warm file cache.
-    runOnce(appProgram, environment, 0, timeoutMs);
-    runOnce(bareProgram, environment, 0, timeoutMs);
+    runOnce(appProgram, environment, 0, timeoutMs, true);
+    runOnce(bareProgram, environment, 0, timeoutMs, false);
 
-    std::vector<double> appFrame, bareFrame, appRss, bareRss;
+    std::vector<double> appFrame, appContent, bareFrame, appRss, bareRss;
     for (int i = 0; i < runs; ++i) {
         // Turns alternate which program goes first.
         for (int k = 0; k < 2; ++k) {
             const bool app = (i + k) % 2 == 0;
-            const Sample s = runOnce(app ? appProgram : bareProgram, environment, idleMs, timeoutMs);
+            const Sample s = runOnce(app ? appProgram : bareProgram, environment, idleMs, timeoutMs, app);
             (app ? appFrame : bareFrame).push_back(s.firstFrameMs);
+            if (app)
+                appContent.push_back(s.contentFrameMs);
             (app ? appRss : bareRss).push_back(s.rssMiB);
             if (cli.isSet(verboseOption))
-                std::printf("run %2d %-9s first frame %8.1f ms  rss %6.1f MiB\n", i + 1, app ? "testavia" : "bare",
-                            s.firstFrameMs, s.rssMiB);
+                std::printf("run %2d %-9s first frame %8.1f ms  content %8.1f ms  rss %6.1f MiB\n", i + 1,
+                            app ? "testavia" : "bare", s.firstFrameMs, s.contentFrameMs, s.rssMiB);
         }
     }
 
     std::printf("%d runs each, platform %s, QT_QUICK_BACKEND=%s, idle %d ms\n", runs, qPrintable(platform),
                 qPrintable(cli.value(backendOption)), idleMs);
-    std::printf("%-34s %9s %9s %9s\n", "", "median", "min", "max");
+    std::printf("%-38s %9s %9s %9s\n", "", "median", "min", "max");
     const auto row = [](const char* name, const Summary& s) {
-        std::printf("%-34s %9.1f %9.1f %9.1f\n", name, s.median, s.min, s.max);
+        std::printf("%-38s %9.1f %9.1f %9.1f\n", name, s.median, s.min, s.max);
     };
     const Summary af = summarize(appFrame), bf = summarize(bareFrame);
     row("start -> first frame, testavia (ms)", af);
     row("start -> first frame, bare (ms)", bf);
-    std::printf("%-34s %9.2f\n", "first frame ratio", af.median / bf.median);
+    std::printf("%-38s %9.2f\n", "first frame ratio", af.median / bf.median);
+    const Summary ac = summarize(appContent);
+    row("start -> content frame, testavia (ms)", ac);
+    std::printf("%-38s %9.2f\n", "content frame / bare first frame", ac.median / bf.median);
     if (idleMs > 0) {
         const Summary ar = summarize(appRss), br = summarize(bareRss);
         row("idle resident, testavia (MiB)", ar);
         row("idle resident, bare (MiB)", br);
-        std::printf("%-34s %9.2f\n", "idle resident ratio", ar.median / br.median);
+        std::printf("%-38s %9.2f\n", "idle resident ratio", ar.median / br.median);
     }
     return 0;
 }

@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import Testavia
 
 // The root of the routed application: the UI language follows the language
@@ -8,7 +6,11 @@ import Testavia
 // left alone), Arabic mirrors the whole window, and the theme mode comes from
 // the preference with a 200 ms change. Neither a change of theme nor one of
 // language rebuilds a page.
-ApplicationWindow {
+//
+// The window itself is only its backdrop; what it shows is built by the
+// content loader, at once, or, when start-up asks for it, once the window has
+// shown its first frame.
+Window {
     id: window
     objectName: "rootWindow"
     // At 10, 10 with 1280 by 720 logical pixels; Qt scales them per monitor.
@@ -17,38 +19,34 @@ ApplicationWindow {
     width: 1280
     height: 720
     visible: true
-    title: L10n.tr.appTitle
+    title: L10n.appTitle
+    color: TavTheme.roles.scaffoldBackground
 
     // The path to open first; "/" when empty, which the router's redirect
     // turns into onboarding, the vault or sign-in.
     property string initialRoute: ""
     // Turns the page fades off; follows the design system's switch.
     property bool reducedMotion: TavTheme.reduceMotion
+    // False builds the window without its content; it is built when this
+    // turns true.
+    property bool contentActive: true
+    // Whether the content is built (false while inactive or when it failed).
+    readonly property bool contentReady: content.status === Loader.Ready
 
-    locale: Qt.locale(L10n.locale)
-    // The toolkit's theme from the palette of the theme mode, which swaps
-    // half-way through its 200 ms change.
-    color: TavTheme.roles.scaffoldBackground
-    Material.theme: TavTheme.dark ? Material.Dark : Material.Light
-    Material.background: TavTheme.roles.scaffoldBackground
-    Material.foreground: TavTheme.roles.onSurface
-    Material.accent: TavTheme.roles.primary
-    Material.primary: TavTheme.roles.primary
-
-    LayoutMirroring.enabled: L10n.rtl
-    LayoutMirroring.childrenInherit: true
-
-    RouterView {
-        id: routerView
-        objectName: "routerView"
+    Loader {
+        id: content
+        objectName: "appContent"
         anchors.fill: parent
-        reducedMotion: window.reducedMotion
+        active: window.contentActive
+        // By address, so that the window's own load does not load the
+        // content's types.
+        source: "AppContent.qml"
+        onLoaded: Router.go(window.initialRoute !== "" ? window.initialRoute : "/")
     }
-
-    // The one place short notices show, above both page frames.
-    TavSnackHost {
-        reducedMotion: window.reducedMotion
+    Binding {
+        target: content.item
+        property: "reducedMotion"
+        value: window.reducedMotion
+        when: content.item !== null
     }
-
-    Component.onCompleted: Router.go(initialRoute !== "" ? initialRoute : "/")
 }

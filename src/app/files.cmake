@@ -6,5 +6,6 @@ list(APPEND APP_CPP
   app/startup.h app/startup.cpp
 )
 list(APPEND APP_QML
+  app/AppContent.qml
   app/Main.qml
 )

@@ -13,7 +13,7 @@ namespace tav {
 // swapped its first frame.
 enum class FirstFrameProbe {
     Off,
-    Print,        // writes the first-frame line on standard output
+    Print,        // writes the first-frame and content-frame lines on standard output
     PrintAndQuit, // the same, then ends the event loop with exit code 0
 };
 
@@ -21,7 +21,9 @@ enum class FirstFrameProbe {
 FirstFrameProbe firstFrameProbeFromText(const QString& text);
 
 // Watches every window the engine creates and reports the first frame swapped
-// by any of them, once. Changes nothing else.
+// by any of them, once, and then the first frame swapped once that window's
+// content is built (its `contentReady` property; a window without one has it
+// at once). Changes nothing else.
 void installFirstFrameProbe(QQmlApplicationEngine& engine, FirstFrameProbe mode);
 
 // The line the probe writes: this prefix, then the monotonic clock in
@@ -29,6 +31,7 @@ void installFirstFrameProbe(QQmlApplicationEngine& engine, FirstFrameProbe mode)
 // its own start of the process. Header-only: the benchmark's reference window
 // writes the same line without linking the application.
 inline constexpr char kFirstFrameLinePrefix[] = "[probe] first-frame ";
+inline constexpr char kContentFrameLinePrefix[] = "[probe] content-frame ";
 
 inline long long monotonicNanoseconds()
 {
@@ -37,10 +40,15 @@ inline long long monotonicNanoseconds()
     return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
 }
 
+inline void writeProbeLine(const char* prefix)
+{
+    std::printf("%s%lld\n", prefix, monotonicNanoseconds());
+    std::fflush(stdout);
+}
+
 inline void writeFirstFrameLine()
 {
-    std::printf("%s%lld\n", kFirstFrameLinePrefix, monotonicNanoseconds());
-    std::fflush(stdout);
+    writeProbeLine(kFirstFrameLinePrefix);
 }
 
 } // namespace tav

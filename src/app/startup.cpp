@@ -2,6 +2,8 @@
 
 #include "app/process_environment.h"
 #include "core/background.h"
+#include "design/tav_theme.h"
+#include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "l10n/locales.h"
 #include "platform/preference_store.h"
@@ -16,8 +18,12 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlApplicationEngine>
-#include <QWindow>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtConcurrent>
+#include <QCoroSignal>
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -63,6 +69,18 @@ void requireNativeWindow(QObject* root)
         throw std::runtime_error("the window could not be created");
 }
 
+// Completes once the window has swapped a frame, or after `limit` when it
+// shows none (e.g. a window the platform keeps covered).
+QCoro::Task<void> firstFrameOf(QQuickWindow* window, std::chrono::milliseconds limit)
+{
+    QTimer done;
+    done.setSingleShot(true);
+    // Queued: a threaded render loop swaps on its own thread.
+    QObject::connect(window, &QQuickWindow::frameSwapped, &done, [&done] { done.start(0); }, Qt::QueuedConnection);
+    done.start(limit);
+    co_await qCoro(&done, &QTimer::timeout);
+}
+
 } // namespace
 
 QCoro::Task<VersionGateOutcome> defaultVersionGate(PreferenceStore& preferences, QQmlApplicationEngine& engine,
@@ -87,7 +105,22 @@ Startup::Startup(QQmlApplicationEngine& engine, StartupHooks hooks, AppScopeOpti
 {
 }
 
-Startup::~Startup() = default;
+Startup::~Startup()
+{
+    // The workers use the font database and the resources, which go with the
+    // application object.
+    for (QFuture<void>& work : m_textPrepared)
+        work.waitForFinished();
+}
+
+void Startup::prepareTextInBackground()
+{
+    // What the first texts need, read while the core binds and the window is
+    // built: the font database with the design's files, and the messages of
+    // the fallback language (other languages load when asked for).
+    m_textPrepared = {QtConcurrent::run([] { registerDesignFontFiles(); }),
+                      QtConcurrent::run([] { lookupAppLocalizations(fallbackLocale()); })};
+}
 
 QCoro::Task<void> Startup::run(QString preferencePath)
 {
@@ -97,6 +130,7 @@ QCoro::Task<void> Startup::run(QString preferencePath)
     // The HTTPS clients' security contexts are built on a worker while the
     // core binds and the preference store is read.
     options.http->prepare();
+    prepareTextInBackground();
     m_engine.addImportPath(qmlImportDir());
 
     // The native core, when a build binds one.
@@ -128,7 +162,9 @@ QCoro::Task<void> Startup::run(QString preferencePath)
         m_scope = std::make_unique<AppScope>(std::move(store), options);
         m_scope->attachTo(m_engine);
         m_scope->l10n().setLocale(resolveLocale(m_scope->localeController().value()));
-        QVariantMap initial;
+        // The window is built without its content, which is built once the
+        // window shows: the window appears at once with its backdrop.
+        QVariantMap initial{{QStringLiteral("contentActive"), false}};
         if (!m_scope->options().startRoute.isEmpty())
             initial.insert(QStringLiteral("initialRoute"), m_scope->options().startRoute);
         root = loadRootView(m_engine, RootVisibility::Hidden, initial);
@@ -159,6 +195,12 @@ QCoro::Task<void> Startup::run(QString preferencePath)
     }
     root->setProperty("visible", true);
     requireNativeWindow(root);
+    co_await firstFrameOf(qobject_cast<QQuickWindow*>(root.data()), std::chrono::milliseconds(100));
+    if (!root)
+        co_return;
+    root->setProperty("contentActive", true);
+    if (!root->property("contentReady").toBool())
+        throw std::runtime_error("the root view failed to load");
 
     // The launch check (its answer is not used) and the daily checks.
     if (m_updater) {

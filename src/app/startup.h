@@ -4,6 +4,8 @@
 #include "services/updater/version_gate.h"
 
 #include <QCoroTask>
+#include <QFuture>
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 
@@ -41,10 +43,12 @@ QCoro::Task<VersionGateOutcome> defaultVersionGate(PreferenceStore& preferences,
                                                    const AppScopeOptions& options);
 
 // The application's entry: binds the native core, opens the preferences, asks
-// the version gate and, while the gate's answer is on the way, builds the
-// routed application hidden; shows it once the gate lets the application
-// start. On failure it writes one "[startup] …" line on standard error and
-// returns a non-zero exit code before any window is shown.
+// the version gate and, while the gate's answer is on the way, builds the root
+// window hidden and without its content; shows it once the gate lets the
+// application start, and builds the routed application in it once it has
+// shown its first frame. On failure it writes one "[startup] …" line on
+// standard error and returns a non-zero exit code, before any window is shown
+// unless the content itself fails to build.
 class Startup {
 public:
     // The options are those of the scope start-up builds; the hooks' core
@@ -55,7 +59,8 @@ public:
     // Runs start-up and then the event loop; returns the process exit code.
     int exec(QGuiApplication& app);
 
-    // The steps alone, for tests: completes once the root view is loaded.
+    // The steps alone, for tests: completes once the root view and its
+    // content are loaded.
     QCoro::Task<void> run(QString preferencePath);
 
     AppScope* scope() const { return m_scope.get(); }
@@ -66,10 +71,12 @@ private:
     // Deletes the hidden root view and the scope, keeping the preference store
     // (the scope's, or the given one when no scope was built) for the updater.
     void dropRootView(QObject* root, std::unique_ptr<PreferenceStore> unusedStore);
+    void prepareTextInBackground();
 
     QQmlApplicationEngine& m_engine;
     StartupHooks m_hooks;
     AppScopeOptions m_options;
+    QList<QFuture<void>> m_textPrepared;
     std::unique_ptr<PreferenceStore> m_gatedPreferences;
     std::unique_ptr<AppScope> m_scope;
     std::shared_ptr<UpdaterService> m_updater; // last: it writes to the store until it goes

@@ -121,6 +121,32 @@ TEST(Startup, BuildsTheRootWhileTheGateAsksAndShowsItOnlyOnceTheGateLetsItStart)
     EXPECT_EQ(windowsOf(engine).first()->objectName(), QStringLiteral("rootWindow"));
 }
 
+TEST(Startup, ShowsTheWindowWithItsBackdropFirstAndBuildsItsContentAfterItsFirstFrame)
+{
+    TestScope t;
+    QQmlApplicationEngine engine;
+    int frames = 0;
+    bool contentInFirstFrame = true;
+    QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &engine, [&](QObject* object, const QUrl&) {
+        auto* window = qobject_cast<QQuickWindow*>(object);
+        if (!window)
+            return;
+        // The software renderer swaps on this thread.
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [&, window] {
+            if (frames++ == 0)
+                contentInFirstFrame = window->property("contentReady").toBool();
+        });
+    });
+    Startup startup(engine);
+    tav::test::await(startup.run(t.prefsPath()));
+    ASSERT_EQ(windowsOf(engine).size(), 1);
+    QQuickWindow* window = windowsOf(engine).first();
+    EXPECT_GE(frames, 1) << "the content waits for the window's first frame";
+    EXPECT_FALSE(contentInFirstFrame);
+    EXPECT_TRUE(window->property("contentReady").toBool());
+    EXPECT_EQ(startup.scope()->router().path(), QStringLiteral("/en/onboarding"));
+}
+
 TEST(Startup, AFailingGateDropsTheHiddenRootAndEndsStartUp)
 {
     // Failing at once and failing after the root was built end the same way.
