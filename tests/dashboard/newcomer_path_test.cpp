@@ -47,31 +47,19 @@ const QList<std::pair<QString, QString>> kIdentityValues{
     {QStringLiteral("primaryIdExpiresOn"), QStringLiteral("2032-01-15")},
 };
 
-class NewcomerPathTest : public LocalServicesTest {
+class NewcomerPathTest : public ServicesScopeTest {
 protected:
     void SetUp() override
     {
-        LocalServicesTest::SetUp();
-        static std::shared_ptr<CoreLib> shared = openCore(QStringLiteral(TAV_REAL_CORE));
+        ServicesScopeTest::SetUp();
         dialogs = std::make_shared<ScriptedDialogs>();
-        t = std::make_unique<TestScope>(QHash<QString, PreferenceStore::Value>{}, [&](AppScopeOptions& o) {
-            o.coreLib = shared;
-            o.services.authBaseUrl = env.authBaseUrl;
-            o.services.assetsBaseUrl = env.assetsBaseUrl;
-            o.http = std::make_shared<HttpClientFactory>(env.securityContext(), Pinset());
+        start({}, [&](AppScopeOptions& o) {
             o.fileDialogs = dialogs;
             o.reduceMotion = true;
         });
-        probe = std::make_unique<QuickProbe>(*t->scope, QSize(1440, 900));
-    }
-    void TearDown() override
-    {
-        probe.reset();
-        t.reset();
-        LocalServicesTest::TearDown();
+        probe = std::make_unique<QuickProbe>(app(), QSize(1440, 900));
     }
 
-    AppScope& app() { return *t->scope; }
     QString location() { return app().router().location(); }
     QQuickItem* item(const QString& name) { return visibleByName(probe->window()->contentItem(), name); }
     bool waitShown(const QString& name, int ms = 10'000)
@@ -225,8 +213,6 @@ protected:
     }
 
     std::shared_ptr<ScriptedDialogs> dialogs;
-    std::unique_ptr<TestScope> t;
-    std::unique_ptr<QuickProbe> probe;
 };
 
 } // namespace
@@ -280,7 +266,7 @@ TEST_F(NewcomerPathTest, FromAnEmptyDeviceThroughTheFirstEntriesToACompleteIdent
     press(QStringLiteral("field-documentScans-add"));
     ASSERT_TRUE(probe->waitFor([&] { return editor->form()->attachments().size() == 1; }, 30'000));
     shoot(QStringLiteral("05-editor-with-file"));
-    t->clock->advanceMs(60'000);
+    scope->clock->advanceMs(60'000);
     press(QStringLiteral("entryEditorSave"));
     ASSERT_TRUE(waitAt(QStringLiteral("/en/vault/") + kIdentity, 20'000)) << location().toStdString();
     ASSERT_TRUE(probe->waitFor(
@@ -350,7 +336,7 @@ TEST_F(NewcomerPathTest, FromAnEmptyDeviceThroughTheFirstEntriesToACompleteIdent
     }
     ASSERT_TRUE(probe->waitFor([&] { return text(QStringLiteral("myIdentityPercent")) == QStringLiteral("100%"); }));
     shoot(QStringLiteral("09-my-identity-filled"));
-    t->clock->advanceMs(60'000);
+    scope->clock->advanceMs(60'000);
     press(QStringLiteral("myIdentitySave"));
     ASSERT_TRUE(waitAt(QStringLiteral("/en/vault"), 20'000)) << location().toStdString();
     ASSERT_TRUE(probe->waitFor([&] { return dashboard() && dashboard()->identityComplete(); }));
@@ -368,7 +354,7 @@ TEST_F(NewcomerPathTest, FromAnEmptyDeviceThroughTheFirstEntriesToACompleteIdent
     EXPECT_FALSE(item(QStringLiteral("vaultWheel")));
     EXPECT_EQ(app().dashboardStyleController().value(), DashboardStyle::Classical);
     probe->type(item(QStringLiteral("sectionSearchField")), QStringLiteral("passport"));
-    t->clock->advanceMs(200);
+    scope->clock->advanceMs(200);
     probe->settle(100);
     auto* grid = item(QStringLiteral("sectionGrid"))->property("model").value<SectionGridModel*>();
     ASSERT_TRUE(grid);

@@ -4,14 +4,11 @@
 // through the locked view, the sign-in page and the gate.
 
 #include "app/router/router.h"
-#include "emulator/services_fixture.h"
 #include "features/auth/auth_scope.h"
 #include "features/auth/vault_session.h"
 #include "features/onboarding/onboarding_controller.h"
 #include "features/onboarding/onboarding_scope.h"
-#include "platform/secure_http/http_client_factory.h"
-#include "restore_support.h"
-#include "support/quick_probe.h"
+#include "support/services_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -27,17 +24,9 @@ using test::await;
 using test::QuickProbe;
 using test::TestScope;
 
-class RestoreEndToEnd : public test::LocalServicesTest {
+class RestoreEndToEnd : public test::ServicesScopeTest {
 protected:
-    std::unique_ptr<TestScope> device()
-    {
-        return std::make_unique<TestScope>(QHash<QString, PreferenceStore::Value>{}, [&](AppScopeOptions& o) {
-            o.coreLib = test::restoreCore();
-            o.services.authBaseUrl = env.authBaseUrl;
-            o.services.assetsBaseUrl = env.assetsBaseUrl;
-            o.http = std::make_shared<HttpClientFactory>(env.securityContext(), Pinset());
-        });
-    }
+    std::unique_ptr<TestScope> device() { return newScope(); }
 
     qint64 codeSentTo(const QString& email) const
     {
