@@ -16,9 +16,6 @@
 #include "features/vault/dashboard/section_grid_model.h"
 #include "prefs/preferences.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
-
 using namespace tav;
 using namespace tav::test;
 
@@ -174,10 +171,7 @@ protected:
         press(QStringLiteral("wizardConfirmRow"));
         press(QStringLiteral("wizardVerifyButton"));
         ASSERT_TRUE(waitShown(QStringLiteral("wizardCodeStep"), 20'000));
-        qint64 code = -1;
-        for (const QJsonValue& sent : control->outbox())
-            if (sent.toObject().value(QStringLiteral("email")).toString() == email)
-                code = sent.toObject().value(QStringLiteral("code")).toString().toLongLong();
+        const qint64 code = control->codeSentTo(email);
         ASSERT_GE(code, 0);
         typeInto(QStringLiteral("wizardCodeField"), QStringLiteral("%1").arg(code, 6, 10, QLatin1Char('0')));
         press(QStringLiteral("wizardCodeVerify"));

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QJsonArray>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -27,15 +26,6 @@ using test::TestScope;
 class RestoreEndToEnd : public test::ServicesScopeTest {
 protected:
     std::unique_ptr<TestScope> device() { return newScope(); }
-
-    qint64 codeSentTo(const QString& email) const
-    {
-        qint64 code = -1;
-        for (const QJsonValue& sent : control->outbox())
-            if (sent.toObject().value(QStringLiteral("email")).toString() == email)
-                code = sent.toObject().value(QStringLiteral("code")).toString().toLongLong();
-        return code;
-    }
 
     static void typeInto(QuickProbe& probe, QQuickItem* field, const QString& text)
     {
@@ -62,7 +52,7 @@ TEST_F(RestoreEndToEnd, ARegisteredVaultIsRestoredOnAFreshDeviceAndOpensAfterSig
         phrase = *controller.state().phrase;
         const QString email = QStringLiteral("restore-e2e-%1@example.test").arg(QDateTime::currentMSecsSinceEpoch());
         ASSERT_TRUE(await(controller.beginSignup(QStringLiteral("Rana"), email)));
-        ASSERT_TRUE(await(controller.verifyEmailCode(codeSentTo(email))));
+        ASSERT_TRUE(await(controller.verifyEmailCode(control->codeSentTo(email))));
         ASSERT_TRUE(await(controller.secureAndRegister(QStringLiteral("first device 2024"))));
     }
     ASSERT_EQ(phrase.size(), 33);

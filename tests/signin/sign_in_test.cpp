@@ -193,11 +193,7 @@ TEST_F(SignInTest, AVaultMadeThroughTheOnboardingControllerSignsInAndItsPhraseRe
     const QString name = QStringLiteral("Noor Al-Amin");
     const QString address = email("noor");
     ASSERT_TRUE(await(controller.beginSignup(name, address)));
-    qint64 code = -1;
-    for (const QJsonValue& sent : control->outbox())
-        if (sent.toObject().value(QStringLiteral("email")).toString() == address)
-            code = sent.toObject().value(QStringLiteral("code")).toString().toLongLong();
-    ASSERT_TRUE(await(controller.verifyEmailCode(code)));
+    ASSERT_TRUE(await(controller.verifyEmailCode(control->codeSentTo(address))));
     const QString passphrase = QStringLiteral("correct horse 42");
     ASSERT_TRUE(await(controller.secureAndRegister(passphrase)));
     const std::optional<QString> userId = controller.state().userId;

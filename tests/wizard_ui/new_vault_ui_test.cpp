@@ -15,8 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -87,15 +85,6 @@ protected:
         return app().feature<OnboardingScope>().onboardingController().state();
     }
     QString path() { return app().router().path(); }
-
-    qint64 sentCode(const QString& email)
-    {
-        qint64 code = -1;
-        for (const QJsonValue& sent : control->outbox())
-            if (sent.toObject().value(QStringLiteral("email")).toString() == email)
-                code = sent.toObject().value(QStringLiteral("code")).toString().toLongLong();
-        return code;
-    }
 
     // ---- pictures ----
 
@@ -231,7 +220,7 @@ TEST_F(NewVaultUiTest, ANewcomerGoesFromTheEmptyDeviceToTheConfirmation)
     EXPECT_TRUE(shown("wizardLockedNotice"));
     shoot(QStringLiteral("en"), QStringLiteral("09-code-locked"));
 
-    const qint64 code = sentCode(email);
+    const qint64 code = control->codeSentTo(email);
     ASSERT_GE(code, 0);
     typeInto("wizardCodeField", QStringLiteral("%1").arg(code, 6, 10, QLatin1Char('0')));
     EXPECT_TRUE(shown("wizardLockedNotice"));
@@ -288,7 +277,6 @@ TEST_F(NewVaultUiTest, ANewcomerGoesFromTheEmptyDeviceToTheConfirmation)
     ASSERT_TRUE(probe->waitFor([&] { return item("userName") && item("userName")->property("text") == "Nadia"; }))
         << (item("userName") ? item("userName")->property("text").toString().toStdString() : "no user card");
 }
-
 
 TEST_F(NewVaultUiTest, ArabicPagesAreMirroredAndThePhraseStillReadsLeftToRight)
 {
@@ -348,7 +336,7 @@ TEST_F(NewVaultUiTest, ArabicPagesAreMirroredAndThePhraseStillReadsLeftToRight)
     probe->click(item("onboardingBack"));
     ASSERT_TRUE(shown("wizardLockedNotice"));
     shoot(ar, QStringLiteral("09-code-locked"));
-    typeInto("wizardCodeField", QStringLiteral("%1").arg(sentCode(email), 6, 10, QLatin1Char('0')));
+    typeInto("wizardCodeField", QStringLiteral("%1").arg(control->codeSentTo(email), 6, 10, QLatin1Char('0')));
     press("wizardCodeVerify");
     ASSERT_TRUE(waitShown("secureDeviceStep", 20'000));
     item("secureDevicePassphrase")->setProperty("text", QStringLiteral("abcdefghijkl"));
