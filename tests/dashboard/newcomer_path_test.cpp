@@ -44,16 +44,11 @@ const QList<std::pair<QString, QString>> kIdentityValues{
     {QStringLiteral("primaryIdExpiresOn"), QStringLiteral("2032-01-15")},
 };
 
-class NewcomerPathTest : public ServicesScopeTest {
+class NewcomerPathTest : public ScriptedDialogsTest {
 protected:
     void SetUp() override
     {
-        ServicesScopeTest::SetUp();
-        dialogs = std::make_shared<ScriptedDialogs>();
-        start({}, [&](AppScopeOptions& o) {
-            o.fileDialogs = dialogs;
-            o.reduceMotion = true;
-        });
+        ScriptedDialogsTest::SetUp();
         probe = std::make_unique<QuickProbe>(app(), QSize(1440, 900));
     }
 
@@ -205,8 +200,6 @@ protected:
         ASSERT_TRUE(probe->waitFor([&] { return !app().feature<AuthScope>().session().isLocked(); }, 20'000));
         ASSERT_TRUE(probe->waitFor([&] { return dashboard() != nullptr; }, 10'000)) << location().toStdString();
     }
-
-    std::shared_ptr<ScriptedDialogs> dialogs;
 };
 
 } // namespace

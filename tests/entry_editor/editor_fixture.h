@@ -94,16 +94,26 @@ public:
     QStringList suggested;
 };
 
-class EditorTest : public ServicesScopeTest {
+// A scope whose open and save dialogs the test answers, with motion reduced.
+class ScriptedDialogsTest : public ServicesScopeTest {
 protected:
     void SetUp() override
     {
         ServicesScopeTest::SetUp();
-        dialogs = std::make_shared<ScriptedDialogs>();
         start({}, [&](AppScopeOptions& o) {
             o.fileDialogs = dialogs;
             o.reduceMotion = true;
         });
+    }
+
+    std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
+};
+
+class EditorTest : public ScriptedDialogsTest {
+protected:
+    void SetUp() override
+    {
+        ScriptedDialogsTest::SetUp();
         owner = signInNewOwner(QStringLiteral("Eda Stone"), freshAddress(QStringLiteral("eda")));
         ASSERT_FALSE(vault().locked());
     }
@@ -200,7 +210,6 @@ protected:
         image.save(dir + u'/' + name + QStringLiteral(".png"));
     }
 
-    std::shared_ptr<ScriptedDialogs> dialogs;
     RegisteredOwner owner;
 };
 
