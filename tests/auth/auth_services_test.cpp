@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QJsonArray>
-
 using namespace tav;
 using tav::test::await;
 
@@ -58,20 +56,12 @@ protected:
     {
         return await(owner.master->signChallenge(challenge));
     }
-    qint64 codeFor(const QString& email) const
-    {
-        const QJsonArray sent = control->outbox();
-        for (qsizetype i = sent.size() - 1; i >= 0; --i)
-            if (sent[i].toObject().value(QStringLiteral("email")).toString() == email)
-                return sent[i].toObject().value(QStringLiteral("code")).toString().toLongLong();
-        return -1;
-    }
     // Registers an owner through both sign-up requests.
     void registerOwner(const TestOwner& owner, const QString& email) const
     {
         HttpAuthSignup signup = signupClient();
         const SignupSession session = await(signup.signup(email, owner.keys, QByteArray("sealed name")));
-        await(signup.verify(codeFor(email), email, owner.keys, session, sign(owner, session.challenge)));
+        await(signup.verify(control->codeSentTo(email), email, owner.keys, session, sign(owner, session.challenge)));
     }
     static QString email(const char* name) { return QString::fromLatin1(name) + QStringLiteral("@example.test"); }
 
@@ -181,7 +171,7 @@ TEST_F(AuthServicesTest, TheServicesOwnChecks)
 
     // Wrong codes: "Invalid code", and the session ends after the limit.
     control->setAuthSettings({{QStringLiteral("max_wrong_codes"), 2}});
-    const qint64 code = codeFor(email("bob"));
+    const qint64 code = control->codeSentTo(email("bob"));
     const qint64 wrong = (code + 1) % 1'000'000;
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(textOf([&] { await(signup.verify(wrong, email("bob"), bob.keys, second, sign(bob, second.challenge))); }),

@@ -16,9 +16,6 @@
 #include "features/vault/dashboard/section_grid_model.h"
 #include "prefs/preferences.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
-
 using namespace tav;
 using namespace tav::test;
 
@@ -47,31 +44,14 @@ const QList<std::pair<QString, QString>> kIdentityValues{
     {QStringLiteral("primaryIdExpiresOn"), QStringLiteral("2032-01-15")},
 };
 
-class NewcomerPathTest : public LocalServicesTest {
+class NewcomerPathTest : public ScriptedDialogsTest {
 protected:
     void SetUp() override
     {
-        LocalServicesTest::SetUp();
-        static std::shared_ptr<CoreLib> shared = openCore(QStringLiteral(TAV_REAL_CORE));
-        dialogs = std::make_shared<ScriptedDialogs>();
-        t = std::make_unique<TestScope>(QHash<QString, PreferenceStore::Value>{}, [&](AppScopeOptions& o) {
-            o.coreLib = shared;
-            o.services.authBaseUrl = env.authBaseUrl;
-            o.services.assetsBaseUrl = env.assetsBaseUrl;
-            o.http = std::make_shared<HttpClientFactory>(env.securityContext(), Pinset());
-            o.fileDialogs = dialogs;
-            o.reduceMotion = true;
-        });
-        probe = std::make_unique<QuickProbe>(*t->scope, QSize(1440, 900));
-    }
-    void TearDown() override
-    {
-        probe.reset();
-        t.reset();
-        LocalServicesTest::TearDown();
+        ScriptedDialogsTest::SetUp();
+        probe = std::make_unique<QuickProbe>(app(), QSize(1440, 900));
     }
 
-    AppScope& app() { return *t->scope; }
     QString location() { return app().router().location(); }
     QQuickItem* item(const QString& name) { return visibleByName(probe->window()->contentItem(), name); }
     bool waitShown(const QString& name, int ms = 10'000)
@@ -186,10 +166,7 @@ protected:
         press(QStringLiteral("wizardConfirmRow"));
         press(QStringLiteral("wizardVerifyButton"));
         ASSERT_TRUE(waitShown(QStringLiteral("wizardCodeStep"), 20'000));
-        qint64 code = -1;
-        for (const QJsonValue& sent : control->outbox())
-            if (sent.toObject().value(QStringLiteral("email")).toString() == email)
-                code = sent.toObject().value(QStringLiteral("code")).toString().toLongLong();
+        const qint64 code = control->codeSentTo(email);
         ASSERT_GE(code, 0);
         typeInto(QStringLiteral("wizardCodeField"), QStringLiteral("%1").arg(code, 6, 10, QLatin1Char('0')));
         press(QStringLiteral("wizardCodeVerify"));
@@ -223,10 +200,6 @@ protected:
         ASSERT_TRUE(probe->waitFor([&] { return !app().feature<AuthScope>().session().isLocked(); }, 20'000));
         ASSERT_TRUE(probe->waitFor([&] { return dashboard() != nullptr; }, 10'000)) << location().toStdString();
     }
-
-    std::shared_ptr<ScriptedDialogs> dialogs;
-    std::unique_ptr<TestScope> t;
-    std::unique_ptr<QuickProbe> probe;
 };
 
 } // namespace
@@ -280,7 +253,7 @@ TEST_F(NewcomerPathTest, FromAnEmptyDeviceThroughTheFirstEntriesToACompleteIdent
     press(QStringLiteral("field-documentScans-add"));
     ASSERT_TRUE(probe->waitFor([&] { return editor->form()->attachments().size() == 1; }, 30'000));
     shoot(QStringLiteral("05-editor-with-file"));
-    t->clock->advanceMs(60'000);
+    scope->clock->advanceMs(60'000);
     press(QStringLiteral("entryEditorSave"));
     ASSERT_TRUE(waitAt(QStringLiteral("/en/vault/") + kIdentity, 20'000)) << location().toStdString();
     ASSERT_TRUE(probe->waitFor(
@@ -350,7 +323,7 @@ TEST_F(NewcomerPathTest, FromAnEmptyDeviceThroughTheFirstEntriesToACompleteIdent
     }
     ASSERT_TRUE(probe->waitFor([&] { return text(QStringLiteral("myIdentityPercent")) == QStringLiteral("100%"); }));
     shoot(QStringLiteral("09-my-identity-filled"));
-    t->clock->advanceMs(60'000);
+    scope->clock->advanceMs(60'000);
     press(QStringLiteral("myIdentitySave"));
     ASSERT_TRUE(waitAt(QStringLiteral("/en/vault"), 20'000)) << location().toStdString();
     ASSERT_TRUE(probe->waitFor([&] { return dashboard() && dashboard()->identityComplete(); }));
@@ -368,7 +341,7 @@ TEST_F(NewcomerPathTest, FromAnEmptyDeviceThroughTheFirstEntriesToACompleteIdent
     EXPECT_FALSE(item(QStringLiteral("vaultWheel")));
     EXPECT_EQ(app().dashboardStyleController().value(), DashboardStyle::Classical);
     probe->type(item(QStringLiteral("sectionSearchField")), QStringLiteral("passport"));
-    t->clock->advanceMs(200);
+    scope->clock->advanceMs(200);
     probe->settle(100);
     auto* grid = item(QStringLiteral("sectionGrid"))->property("model").value<SectionGridModel*>();
     ASSERT_TRUE(grid);

@@ -66,6 +66,15 @@ QJsonArray ServicesControl::outbox() const
     return QJsonDocument::fromJson(answer.body).array();
 }
 
+qint64 ServicesControl::codeSentTo(const QString& address) const
+{
+    qint64 code = -1;
+    for (const QJsonValue& sent : outbox())
+        if (sent.toObject().value(QStringLiteral("email")).toString() == address)
+            code = sent.toObject().value(QStringLiteral("code")).toString().toLongLong();
+    return code;
+}
+
 void ServicesControl::setAuthSettings(const QJsonObject& settings) const
 {
     call("POST", QStringLiteral("/auth-settings"), settings);

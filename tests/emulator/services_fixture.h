@@ -107,6 +107,8 @@ public:
     QJsonObject tls() const;
     // The e-mail codes sent so far: {"email", "code", "session_id"} each.
     QJsonArray outbox() const;
+    // The last code sent to that address; -1 when none was.
+    qint64 codeSentTo(const QString& address) const;
     // The authentication service's windows, limits and lifetimes
     // ("signup_window_seconds", "signin_limit", …).
     void setAuthSettings(const QJsonObject& settings) const;

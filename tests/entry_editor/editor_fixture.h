@@ -3,7 +3,6 @@
 // The entry editor in the root view, as a signed-in owner against the local
 // services and the real core, with open and save dialogs the test answers.
 #include "app/router/router.h"
-#include "emulator/services_fixture.h"
 #include "features/vault/data/attachments/attachment_pipeline.h"
 #include "features/vault/data/entry_schemas.h"
 #include "features/vault/data/transport/assets_transport.h"
@@ -12,11 +11,7 @@
 #include "features/vault/editor/entry_form_controller.h"
 #include "features/vault/vault_scope.h"
 #include "platform/file_dialogs.h"
-#include "platform/secure_http/http_client_factory.h"
-#include "support/quick_probe.h"
-#include "support/registered_owner.h"
-#include "support/test_owner.h"
-#include "support/test_scope.h"
+#include "support/services_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -99,34 +94,30 @@ public:
     QStringList suggested;
 };
 
-class EditorTest : public LocalServicesTest {
+// A scope whose open and save dialogs the test answers, with motion reduced.
+class ScriptedDialogsTest : public ServicesScopeTest {
 protected:
     void SetUp() override
     {
-        LocalServicesTest::SetUp();
-        static std::shared_ptr<CoreLib> shared = openCore(QStringLiteral(TAV_REAL_CORE));
-        dialogs = std::make_shared<ScriptedDialogs>();
-        world = std::make_unique<TestScope>(QHash<QString, PreferenceStore::Value>{}, [&](AppScopeOptions& o) {
-            o.coreLib = shared;
-            o.services.authBaseUrl = env.authBaseUrl;
-            o.services.assetsBaseUrl = env.assetsBaseUrl;
-            o.http = std::make_shared<HttpClientFactory>(env.securityContext(), Pinset());
+        ServicesScopeTest::SetUp();
+        start({}, [&](AppScopeOptions& o) {
             o.fileDialogs = dialogs;
             o.reduceMotion = true;
         });
-        const QString address = QStringLiteral("eda-") + QUuid::createUuid().toString(QUuid::WithoutBraces)
-                                + QStringLiteral("@example.test");
-        owner = signInNewOwner(app(), *control, QStringLiteral("Eda Stone"), address);
-        ASSERT_FALSE(vault().locked());
-    }
-    void TearDown() override
-    {
-        probe.reset();
-        world.reset();
-        LocalServicesTest::TearDown();
     }
 
-    AppScope& app() { return *world->scope; }
+    std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
+};
+
+class EditorTest : public ScriptedDialogsTest {
+protected:
+    void SetUp() override
+    {
+        ScriptedDialogsTest::SetUp();
+        owner = signInNewOwner(QStringLiteral("Eda Stone"), freshAddress(QStringLiteral("eda")));
+        ASSERT_FALSE(vault().locked());
+    }
+
     VaultScope& vault() { return app().feature<VaultScope>(); }
     Router& router() { return app().router(); }
 
@@ -219,9 +210,6 @@ protected:
         image.save(dir + u'/' + name + QStringLiteral(".png"));
     }
 
-    std::unique_ptr<TestScope> world;
-    std::shared_ptr<ScriptedDialogs> dialogs;
-    std::unique_ptr<QuickProbe> probe;
     RegisteredOwner owner;
 };
 

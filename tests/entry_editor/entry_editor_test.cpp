@@ -260,7 +260,7 @@ TEST_F(EntryEditorTest, ANewFormsDraftComesBackOnTheNextNewFormAndASaveRemovesIt
     EntryEditorModel* editor = open(editPath("edit-asset-entry"));
     ASSERT_TRUE(editor);
     view().type("field-assetName-input", "Cloud drive");
-    world->clock->advanceMs(800);
+    scope->clock->advanceMs(800);
     ASSERT_TRUE(until([&] { return view().shows("entryEditorDraftSaved"); }));
     EXPECT_TRUE(view().byText("Saved locally"));
     const QString draftKey = editor->form()->draftKey();

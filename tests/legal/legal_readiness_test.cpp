@@ -3,17 +3,13 @@
 // documented set following a vault of the real core against the local
 // services, through changes, deletion and a locked start; over a vault in
 // memory, each set taken before its write lands, and a failed write told.
-#include "bindings/core_lib.h"
-#include "emulator/services_fixture.h"
 #include "features/legal/data/legal_readiness.h"
 #include "features/vault/vault_scope.h"
 #include "platform/preference_store.h"
-#include "platform/secure_http/http_client_factory.h"
 #include "support/logged_messages.h"
 #include "support/manual_clock.h"
 #include "support/memory_vault_repository.h"
-#include "support/registered_owner.h"
-#include "support/test_owner.h"
+#include "support/services_scope.h"
 #include "support/test_scope.h"
 #include "support/wait_until.h"
 
@@ -172,29 +168,14 @@ TEST_F(LegalReadinessStoring, AFailedWriteKeepsTheSetFollowingAndIsTold)
     EXPECT_TRUE(test::waitUntil([&] { return failed.size() == 2; }));
 }
 
-class LegalReadinessLive : public test::LocalServicesTest {
+class LegalReadinessLive : public test::ServicesScopeTest {
 protected:
     void start(QHash<QString, PreferenceStore::Value> prefs, bool signIn)
     {
-        static std::shared_ptr<CoreLib> shared = test::openCore(QStringLiteral(TAV_REAL_CORE));
-        scope = std::make_unique<test::TestScope>(std::move(prefs), [&](AppScopeOptions& o) {
-            o.coreLib = shared;
-            o.services.authBaseUrl = env.authBaseUrl;
-            o.services.assetsBaseUrl = env.assetsBaseUrl;
-            o.http = std::make_shared<HttpClientFactory>(env.securityContext(), Pinset());
-        });
-        if (signIn) {
-            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-            test::signInNewOwner(app(), *control, QStringLiteral("Ana"),
-                                 QString::fromLatin1(info->name()).toLower() + QStringLiteral("@example.test"));
-        }
+        ServicesScopeTest::start(std::move(prefs));
+        if (signIn)
+            signInNewOwner(QStringLiteral("Ana"), testAddress());
     }
-    void TearDown() override
-    {
-        scope.reset();
-        LocalServicesTest::TearDown();
-    }
-    AppScope& app() { return *scope->scope; }
     LegalReadiness& readiness() { return app().feature<LegalScope>().readiness(); }
     VaultRepository& repository() { return *app().feature<VaultScope>().repository(); }
     VaultEntry make(const QString& section, const QString& schema, const QString& type)
@@ -208,8 +189,6 @@ protected:
     {
         return test::waitUntil([&] { return readiness().state().documented() == ids && stored() == encodeLegalReadiness(ids); });
     }
-
-    std::unique_ptr<test::TestScope> scope;
 };
 
 TEST_F(LegalReadinessLive, FollowsEveryChangeAndStoresEachSet)

@@ -1,21 +1,16 @@
 // The identity's providers against the real core and the local services, as
 // a signed-in owner: they follow the repository once per change, take the
 // first entry listed, and pass a failed listing on.
-#include "emulator/services_fixture.h"
 #include "features/vault/data/entry_schemas.h"
 #include "features/vault/my_identity/my_identity_providers.h"
 #include "features/vault/vault_scope.h"
-#include "platform/secure_http/http_client_factory.h"
-#include "support/registered_owner.h"
-#include "support/test_owner.h"
-#include "support/test_scope.h"
+#include "support/services_scope.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 #include <QTest>
-#include <QUuid>
 
 using namespace tav;
 using tav::test::await;
@@ -23,26 +18,16 @@ using tav::test::waitUntil;
 
 namespace {
 
-class IdentityProvidersTest : public test::LocalServicesTest {
+class IdentityProvidersTest : public test::ServicesScopeTest {
 protected:
     void SetUp() override
     {
-        LocalServicesTest::SetUp();
-        static std::shared_ptr<CoreLib> shared = test::openCore(QStringLiteral(TAV_REAL_CORE));
-        world = std::make_unique<test::TestScope>(QHash<QString, PreferenceStore::Value>{}, [&](AppScopeOptions& o) {
-            o.coreLib = shared;
-            o.services.authBaseUrl = env.authBaseUrl;
-            o.services.assetsBaseUrl = env.assetsBaseUrl;
-            o.http = std::make_shared<HttpClientFactory>(env.securityContext(), Pinset());
-        });
-        // A new address each run: the services may outlive one run of the test.
-        const QString address = QStringLiteral("iris-") + QUuid::createUuid().toString(QUuid::WithoutBraces)
-                                + QStringLiteral("@example.test");
-        test::signInNewOwner(app(), *control, QStringLiteral("Iris Vale"), address);
+        ServicesScopeTest::SetUp();
+        start();
+        signInNewOwner(QStringLiteral("Iris Vale"), freshAddress(QStringLiteral("iris")));
         ASSERT_FALSE(vault().locked());
     }
 
-    AppScope& app() { return *world->scope; }
     VaultScope& vault() { return app().feature<VaultScope>(); }
     MyIdentityProviders& identity() { return app().feature<MyIdentityScope>().providers(); }
 
@@ -60,8 +45,6 @@ protected:
         ASSERT_TRUE(waitUntil(condition));
         QTest::qWait(100);
     }
-
-    std::unique_ptr<test::TestScope> world;
 };
 
 EntryData identityData(int measuredFilled)
@@ -118,7 +101,7 @@ TEST_F(IdentityProvidersTest, CreatingAndUpdatingMovesCompletenessOncePerChange)
 TEST_F(IdentityProvidersTest, WithTwoIdentityEntriesTheFirstListedCounts)
 {
     createIdentity(identityData(2));
-    world->clock->advanceMs(1000);
+    scope->clock->advanceMs(1000);
     const VaultEntry newer = createIdentity(identityData(6));
     MyIdentityProviders& providers = identity();
     settle([&] { return providers.entry().hasValue(); });

@@ -4,18 +4,14 @@
 // through the locked view, the sign-in page and the gate.
 
 #include "app/router/router.h"
-#include "emulator/services_fixture.h"
 #include "features/auth/auth_scope.h"
 #include "features/auth/vault_session.h"
 #include "features/onboarding/onboarding_controller.h"
 #include "features/onboarding/onboarding_scope.h"
-#include "platform/secure_http/http_client_factory.h"
-#include "restore_support.h"
-#include "support/quick_probe.h"
+#include "support/services_scope.h"
 
 #include <gtest/gtest.h>
 
-#include <QJsonArray>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -27,26 +23,9 @@ using test::await;
 using test::QuickProbe;
 using test::TestScope;
 
-class RestoreEndToEnd : public test::LocalServicesTest {
+class RestoreEndToEnd : public test::ServicesScopeTest {
 protected:
-    std::unique_ptr<TestScope> device()
-    {
-        return std::make_unique<TestScope>(QHash<QString, PreferenceStore::Value>{}, [&](AppScopeOptions& o) {
-            o.coreLib = test::restoreCore();
-            o.services.authBaseUrl = env.authBaseUrl;
-            o.services.assetsBaseUrl = env.assetsBaseUrl;
-            o.http = std::make_shared<HttpClientFactory>(env.securityContext(), Pinset());
-        });
-    }
-
-    qint64 codeSentTo(const QString& email) const
-    {
-        qint64 code = -1;
-        for (const QJsonValue& sent : control->outbox())
-            if (sent.toObject().value(QStringLiteral("email")).toString() == email)
-                code = sent.toObject().value(QStringLiteral("code")).toString().toLongLong();
-        return code;
-    }
+    std::unique_ptr<TestScope> device() { return newScope(); }
 
     static void typeInto(QuickProbe& probe, QQuickItem* field, const QString& text)
     {
@@ -73,7 +52,7 @@ TEST_F(RestoreEndToEnd, ARegisteredVaultIsRestoredOnAFreshDeviceAndOpensAfterSig
         phrase = *controller.state().phrase;
         const QString email = QStringLiteral("restore-e2e-%1@example.test").arg(QDateTime::currentMSecsSinceEpoch());
         ASSERT_TRUE(await(controller.beginSignup(QStringLiteral("Rana"), email)));
-        ASSERT_TRUE(await(controller.verifyEmailCode(codeSentTo(email))));
+        ASSERT_TRUE(await(controller.verifyEmailCode(control->codeSentTo(email))));
         ASSERT_TRUE(await(controller.secureAndRegister(QStringLiteral("first device 2024"))));
     }
     ASSERT_EQ(phrase.size(), 33);

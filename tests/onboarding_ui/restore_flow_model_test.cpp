@@ -61,7 +61,7 @@ public:
     void disposeHandle(const MasterSecretHandle& h) override { m_real.disposeHandle(h); }
 
 private:
-    FfiOnboardingApi m_real{*test::restoreCore()};
+    FfiOnboardingApi m_real{*test::realCore()};
 };
 
 class RestoreFlowTest : public ::testing::Test {
@@ -69,7 +69,7 @@ protected:
     void SetUp() override
     {
         env = std::make_unique<TestScope>(QHash<QString, PreferenceStore::Value>{},
-                                          [](AppScopeOptions& o) { o.coreLib = test::restoreCore(); });
+                                          [](AppScopeOptions& o) { o.coreLib = test::realCore(); });
         env->scope->registry().provide<OnboardingApi>([this]() -> OnboardingApi& { return api; });
         onboarding = &env->scope->feature<OnboardingScope>();
         wordList = await(api.slip39Wordlist());

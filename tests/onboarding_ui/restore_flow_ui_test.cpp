@@ -61,7 +61,7 @@ class RestorePage {
 public:
     explicit RestorePage(const char* locale, QSize size = {1280, 900})
         : m_locale(QString::fromLatin1(locale)),
-          t({{PrefKeys::locale, m_locale}}, [](AppScopeOptions& o) { o.coreLib = test::restoreCore(); }),
+          t({{PrefKeys::locale, m_locale}}, [](AppScopeOptions& o) { o.coreLib = test::realCore(); }),
           probe(*t.scope, kPage, size)
     {
         t.scope->l10n().setLocale(m_locale);
@@ -253,7 +253,7 @@ TEST_P(RestoreFlowPage, BackOnTheFirstStepLeavesAndRestoreStartsEmptyAgain)
     // The onboarding page of the application, light and narrow.
     const QString locale = QString::fromLatin1(GetParam());
     TestScope t({{PrefKeys::locale, locale}, {PrefKeys::themeMode, QStringLiteral("light")}},
-                [](AppScopeOptions& o) { o.coreLib = test::restoreCore(); });
+                [](AppScopeOptions& o) { o.coreLib = test::realCore(); });
     QuickProbe probe(*t.scope, QSize(700, 900));
     t.scope->router().go(QStringLiteral("/%1/onboarding").arg(locale));
     ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("pathRecover")); }));

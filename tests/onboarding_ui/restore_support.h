@@ -6,16 +6,7 @@
 
 #include <QStringList>
 
-#include <memory>
-
 namespace tav::test {
-
-// The real native core, bound once for the whole test program.
-inline std::shared_ptr<CoreLib> restoreCore()
-{
-    static const std::shared_ptr<CoreLib> shared = openCore(QStringLiteral(TAV_REAL_CORE));
-    return shared;
-}
 
 // The 33 words of a master secret made for the test and let go again.
 inline QStringList freshPhrase(OnboardingApi& api)

@@ -3,16 +3,10 @@
 // subtitles and clips, the delete dialog and its failures, entries that
 // cannot be opened, and sections outside the catalogue.
 #include "app/router/router.h"
-#include "bindings/core_lib.h"
-#include "emulator/services_fixture.h"
 #include "features/auth/auth_scope.h"
 #include "features/vault/data/transport/assets_transport.h"
 #include "features/vault/vault_scope.h"
-#include "platform/secure_http/http_client_factory.h"
-#include "support/quick_probe.h"
-#include "support/registered_owner.h"
-#include "support/test_owner.h"
-#include "support/test_scope.h"
+#include "support/services_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -63,31 +57,15 @@ void collect(QQuickItem* root, const QString& name, QList<QQuickItem*>& out)
         collect(child, name, out);
 }
 
-class SectionPageTest : public test::LocalServicesTest {
+class SectionPageTest : public test::ServicesScopeTest {
 protected:
     void SetUp() override
     {
-        LocalServicesTest::SetUp();
-        static std::shared_ptr<CoreLib> shared = test::openCore(QStringLiteral(TAV_REAL_CORE));
-        scope = std::make_unique<test::TestScope>(QHash<QString, PreferenceStore::Value>{}, [&](AppScopeOptions& o) {
-            o.coreLib = shared;
-            o.services.authBaseUrl = env.authBaseUrl;
-            o.services.assetsBaseUrl = env.assetsBaseUrl;
-            o.http = std::make_shared<HttpClientFactory>(env.securityContext(), Pinset());
-            o.reduceMotion = true;
-        });
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        owner = test::signInNewOwner(app(), *control, QStringLiteral("Ana"),
-                                     QString::fromLatin1(info->name()).toLower() + QStringLiteral("@example.test"));
-    }
-    void TearDown() override
-    {
-        probe.reset();
-        scope.reset();
-        LocalServicesTest::TearDown();
+        ServicesScopeTest::SetUp();
+        start({}, [](AppScopeOptions& o) { o.reduceMotion = true; });
+        owner = signInNewOwner(QStringLiteral("Ana"), testAddress());
     }
 
-    AppScope& app() { return *scope->scope; }
     VaultRepository& repository() { return *app().feature<VaultScope>().repository(); }
     VaultEntry make(const QString& section, const QString& schema, const QString& title, EntryData data = {},
                     QList<AttachmentRef> attachments = {})
@@ -156,8 +134,6 @@ protected:
         return dialog;
     }
 
-    std::unique_ptr<test::TestScope> scope;
-    std::unique_ptr<test::QuickProbe> probe;
     RegisteredOwner owner;
 };
 

@@ -1,7 +1,6 @@
 // Sign-in with the real core against the local services: every way it ends,
 // the handle given back, and a session whose keys open what onboarding sealed.
 #include "bindings/core_lib.h"
-#include "emulator/services_fixture.h"
 #include "features/auth/auth_scope.h"
 #include "features/onboarding/at_rest_store.h"
 #include "features/onboarding/onboarding_api.h"
@@ -9,10 +8,7 @@
 #include "features/onboarding/onboarding_scope.h"
 #include "features/onboarding/onboarding_store.h"
 #include "features/vault/vault_scope.h"
-#include "platform/secure_http/http_client_factory.h"
-#include "support/registered_owner.h"
-#include "support/test_owner.h"
-#include "support/test_scope.h"
+#include "support/services_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -57,37 +53,27 @@ private:
     FfiOnboardingApi m_real;
 };
 
-class SignInTest : public test::LocalServicesTest {
+class SignInTest : public test::ServicesScopeTest {
 protected:
     void SetUp() override
     {
-        LocalServicesTest::SetUp();
-        static std::shared_ptr<CoreLib> shared = test::openCore(QStringLiteral(TAV_REAL_CORE));
-        core = shared;
-        api = std::make_shared<CountingApi>(*core);
+        ServicesScopeTest::SetUp();
+        api = std::make_shared<CountingApi>(*test::realCore());
         scope = makeScope(env.authBaseUrl);
     }
 
-    std::unique_ptr<TestScope> makeScope(const QString& authBaseUrl, QHash<QString, PreferenceStore::Value> prefs = {})
+    std::unique_ptr<TestScope> makeScope(const QString& authBaseUrl, Prefs prefs = {})
     {
-        auto made = std::make_unique<TestScope>(std::move(prefs), [&](AppScopeOptions& o) {
-            o.coreLib = core;
-            o.services.authBaseUrl = authBaseUrl;
-            o.services.assetsBaseUrl = env.assetsBaseUrl;
-            o.http = std::make_shared<HttpClientFactory>(env.securityContext(), Pinset());
-        });
+        auto made = newScope(std::move(prefs), [&](AppScopeOptions& o) { o.services.authBaseUrl = authBaseUrl; });
         made->scope->registry().provide<OnboardingApi>([api = api]() -> OnboardingApi& { return *api; });
         return made;
     }
-    AppScope& app() { return *scope->scope; }
     SignInController& signIn() { return app().feature<AuthScope>().signInController(); }
     VaultSessionController& session() { return app().feature<AuthScope>().session(); }
     qint64 signinRequests() const { return control->count(QStringLiteral("POST"), QStringLiteral("/auth/api/v1/signin")); }
     static QString email(const char* name) { return QString::fromLatin1(name) + QStringLiteral("@example.test"); }
 
-    std::shared_ptr<CoreLib> core;
     std::shared_ptr<CountingApi> api;
-    std::unique_ptr<TestScope> scope;
 };
 
 } // namespace
@@ -207,11 +193,7 @@ TEST_F(SignInTest, AVaultMadeThroughTheOnboardingControllerSignsInAndItsPhraseRe
     const QString name = QStringLiteral("Noor Al-Amin");
     const QString address = email("noor");
     ASSERT_TRUE(await(controller.beginSignup(name, address)));
-    qint64 code = -1;
-    for (const QJsonValue& sent : control->outbox())
-        if (sent.toObject().value(QStringLiteral("email")).toString() == address)
-            code = sent.toObject().value(QStringLiteral("code")).toString().toLongLong();
-    ASSERT_TRUE(await(controller.verifyEmailCode(code)));
+    ASSERT_TRUE(await(controller.verifyEmailCode(control->codeSentTo(address))));
     const QString passphrase = QStringLiteral("correct horse 42");
     ASSERT_TRUE(await(controller.secureAndRegister(passphrase)));
     const std::optional<QString> userId = controller.state().userId;

@@ -2,15 +2,10 @@
 // the two-factor notice and the way back, the expiry notice, and the state
 // that outlives the page.
 #include "app/router/router.h"
-#include "emulator/services_fixture.h"
 #include "features/auth/auth_scope.h"
 #include "features/auth/sign_in_qml.h"
 #include "l10n/app_localizations.h"
-#include "platform/secure_http/http_client_factory.h"
-#include "support/quick_probe.h"
-#include "support/registered_owner.h"
-#include "support/test_owner.h"
-#include "support/test_scope.h"
+#include "support/services_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -23,25 +18,17 @@
 using namespace tav;
 using tav::test::await;
 using tav::test::QuickProbe;
-using tav::test::TestScope;
 
 namespace {
 
-class SignInScreenTest : public test::LocalServicesTest {
+class SignInScreenTest : public test::ServicesScopeTest {
 protected:
     void SetUp() override
     {
-        LocalServicesTest::SetUp();
-        static std::shared_ptr<CoreLib> shared = test::openCore(QStringLiteral(TAV_REAL_CORE));
-        t = std::make_unique<TestScope>(QHash<QString, PreferenceStore::Value>{}, [&](AppScopeOptions& o) {
-            o.coreLib = shared;
-            o.services.authBaseUrl = env.authBaseUrl;
-            o.services.assetsBaseUrl = env.assetsBaseUrl;
-            o.http = std::make_shared<HttpClientFactory>(env.securityContext(), Pinset());
-        });
+        ServicesScopeTest::SetUp();
+        start();
     }
 
-    AppScope& app() { return *t->scope; }
     Router& router() { return app().router(); }
     VaultSessionController& session() { return app().feature<AuthScope>().session(); }
     bool busy() { return app().feature<AuthScope>().signInController().state().busy; }
@@ -74,7 +61,6 @@ protected:
     }
 
     const AppLocalizations& en = lookupAppLocalizations(QStringLiteral("en"));
-    std::unique_ptr<TestScope> t;
 };
 
 } // namespace
@@ -221,7 +207,7 @@ TEST_F(SignInScreenTest, AfterAnExpiredTokenLockedTheSessionTheFormSaysSo)
     test::signInNewOwner(app(), *control, QStringLiteral("Cy"), QStringLiteral("signin-page-cy@example.test"));
     ASSERT_FALSE(session().isLocked());
     // Far past the token's expiry: the next use of the token locks the session.
-    t->clock->setMs(QDateTime::currentMSecsSinceEpoch() + 400LL * 24 * 3600 * 1000);
+    scope->clock->setMs(QDateTime::currentMSecsSinceEpoch() + 400LL * 24 * 3600 * 1000);
     EXPECT_FALSE(session().currentToken().has_value());
     ASSERT_TRUE(session().isExpiredLock());
 

@@ -5,19 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QJsonArray>
-
 namespace tav::test {
 
 RegisteredOwner registerOwner(AppScope& scope, const ServicesControl& control, const QString& name,
                               const QString& email, const QString& passphrase)
 {
     const CodeFor codeFor = [&control](QString address) -> QCoro::Task<qint64> {
-        qint64 code = -1;
-        for (const QJsonValue& sent : control.outbox())
-            if (sent.toObject().value(QStringLiteral("email")).toString() == address)
-                code = sent.toObject().value(QStringLiteral("code")).toString().toLongLong();
-        co_return code;
+        co_return control.codeSentTo(address);
     };
     return syncWait(registerOwnerWithServices(scope, codeFor, name, email, passphrase));
 }

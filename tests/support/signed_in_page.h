@@ -3,19 +3,12 @@
 // A page test in the application's window as a newly registered owner signed
 // in against the local services with the real core (TAV_REAL_CORE), with
 // motion reduced; the window is opened on first use.
-#include "bindings/core_lib.h"
-#include "emulator/services_fixture.h"
 #include "features/vault/vault_scope.h"
-#include "platform/secure_http/http_client_factory.h"
-#include "support/quick_probe.h"
-#include "support/registered_owner.h"
-#include "support/test_owner.h"
-#include "support/test_scope.h"
+#include "support/services_scope.h"
 
 #include <QQuickItem>
 
 #include <algorithm>
-#include <memory>
 
 namespace tav::test {
 
@@ -37,32 +30,18 @@ inline QList<QQuickItem*> visibleAllByName(QQuickItem* root, const QString& name
     return found;
 }
 
-class SignedInPageTest : public LocalServicesTest {
+class SignedInPageTest : public ServicesScopeTest {
 protected:
     void SetUp() override
     {
-        LocalServicesTest::SetUp();
-        static std::shared_ptr<CoreLib> shared = openCore(QStringLiteral(TAV_REAL_CORE));
-        scope = std::make_unique<TestScope>(QHash<QString, PreferenceStore::Value>{}, [&](AppScopeOptions& o) {
-            o.coreLib = shared;
-            o.services.authBaseUrl = env.authBaseUrl;
-            o.services.assetsBaseUrl = env.assetsBaseUrl;
-            o.http = std::make_shared<HttpClientFactory>(env.securityContext(), Pinset());
-            o.reduceMotion = true;
-        });
+        ServicesScopeTest::SetUp();
+        start({}, [](AppScopeOptions& o) { o.reduceMotion = true; });
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        signInNewOwner(app(), *control, QStringLiteral("Iris"),
-                       QString::fromLatin1(info->test_suite_name()).toLower() + u'.'
-                           + QString::fromLatin1(info->name()).toLower() + QStringLiteral("@example.test"));
-    }
-    void TearDown() override
-    {
-        probe.reset();
-        scope.reset();
-        LocalServicesTest::TearDown();
+        signInNewOwner(QStringLiteral("Iris"), QString::fromLatin1(info->test_suite_name()).toLower() + u'.'
+                                                   + QString::fromLatin1(info->name()).toLower()
+                                                   + QStringLiteral("@example.test"));
     }
 
-    AppScope& app() { return *scope->scope; }
     VaultRepository& repository() { return *app().feature<VaultScope>().repository(); }
     QuickProbe& window()
     {
@@ -70,9 +49,6 @@ protected:
             probe = std::make_unique<QuickProbe>(app());
         return *probe;
     }
-
-    std::unique_ptr<TestScope> scope;
-    std::unique_ptr<QuickProbe> probe;
 };
 
 } // namespace tav::test

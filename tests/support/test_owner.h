@@ -24,4 +24,14 @@ struct TestOwner {
 std::shared_ptr<CoreLib> openCore(const QString& path);
 TestOwner makeOwner(CoreLib& core);
 
+#ifdef TAV_REAL_CORE
+// The real native core of this test program, bound on first use and shared by
+// all its tests.
+inline std::shared_ptr<CoreLib> realCore()
+{
+    static const std::shared_ptr<CoreLib> shared = openCore(QStringLiteral(TAV_REAL_CORE));
+    return shared;
+}
+#endif
+
 } // namespace tav::test

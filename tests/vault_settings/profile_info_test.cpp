@@ -1,20 +1,14 @@
 // The display profile of a signed-in owner against the real core and the
 // local services: its display name follows the account profile, the identity
 // entry and the personal-profile entry as they change, before the sign-up name.
-#include "emulator/services_fixture.h"
 #include "features/account/account_scope.h"
 #include "features/auth/auth_scope.h"
 #include "features/onboarding/onboarding_scope.h"
 #include "features/vault/vault_scope.h"
-#include "platform/secure_http/http_client_factory.h"
-#include "support/registered_owner.h"
-#include "support/test_owner.h"
-#include "support/test_scope.h"
+#include "support/services_scope.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
-
-#include <QUuid>
 
 using namespace tav;
 using tav::test::await;
@@ -22,24 +16,15 @@ using tav::test::waitUntil;
 
 namespace {
 
-class ProfileInfoTest : public test::LocalServicesTest {
+class ProfileInfoTest : public test::ServicesScopeTest {
 protected:
     void SetUp() override
     {
-        LocalServicesTest::SetUp();
-        static std::shared_ptr<CoreLib> shared = test::openCore(QStringLiteral(TAV_REAL_CORE));
-        world = std::make_unique<test::TestScope>(QHash<QString, PreferenceStore::Value>{}, [&](AppScopeOptions& o) {
-            o.coreLib = shared;
-            o.services.authBaseUrl = env.authBaseUrl;
-            o.services.assetsBaseUrl = env.assetsBaseUrl;
-            o.http = std::make_shared<HttpClientFactory>(env.securityContext(), Pinset());
-        });
-        const QString address = QStringLiteral("noor-") + QUuid::createUuid().toString(QUuid::WithoutBraces)
-                                + QStringLiteral("@example.test");
-        test::signInNewOwner(app(), *control, QStringLiteral("Noor Bakr Salem"), address);
+        ServicesScopeTest::SetUp();
+        start();
+        signInNewOwner(QStringLiteral("Noor Bakr Salem"), freshAddress(QStringLiteral("noor")));
     }
 
-    AppScope& app() { return *world->scope; }
     OnboardingScope& onboarding() { return app().feature<OnboardingScope>(); }
     VaultEntry create(const QString& schema, const QString& section, const EntryData& data)
     {
@@ -51,8 +36,6 @@ protected:
         waitUntil([&] { return !onboarding().profileInfo().isLoading() && onboarding().profileFirstName() == expected; });
         return onboarding().profileFirstName();
     }
-
-    std::unique_ptr<test::TestScope> world;
 };
 
 } // namespace
@@ -66,7 +49,7 @@ TEST_F(ProfileInfoTest, TheDisplayNameTakesTheFirstSourceThatHasOne)
     // schema in the same section gives nothing.
     create(QStringLiteral("edit-personal-profile"), QStringLiteral("personal-identification"),
            {{QStringLiteral("preferredName"), QStringLiteral(" Pip ")}});
-    world->clock->advanceMs(1000);
+    scope->clock->advanceMs(1000);
     create(QStringLiteral("passport"), QStringLiteral("personal-identification"),
            {{QStringLiteral("preferredName"), QStringLiteral("Wrong")}});
     EXPECT_EQ(displayNameBecomes(QStringLiteral("Pip")), QStringLiteral("Pip"));

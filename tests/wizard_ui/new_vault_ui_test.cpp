@@ -4,50 +4,34 @@
 // build/shots/wizard/ for a person to look at.
 #include "app/app_scope.h"
 #include "app/router/router.h"
-#include "bindings/core_lib.h"
-#include "emulator/services_fixture.h"
 #include "features/auth/auth_scope.h"
 #include "features/auth/vault_session.h"
 #include "features/onboarding/new_vault_flow.h"
 #include "features/onboarding/onboarding_controller.h"
 #include "features/onboarding/onboarding_scope.h"
-#include "platform/secure_http/http_client_factory.h"
 #include "prefs/preferences.h"
-#include "support/quick_probe.h"
-#include "support/test_owner.h"
-#include "support/test_scope.h"
+#include "support/services_scope.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 
 using namespace tav;
 using tav::test::QuickProbe;
-using tav::test::TestScope;
 using tav::test::visibleByName;
 
 namespace {
 
 const QString kPassphrase = QStringLiteral("Lantern orchard 2047");
 
-class NewVaultUiTest : public test::LocalServicesTest {
+class NewVaultUiTest : public test::ServicesScopeTest {
 protected:
     void SetUp() override
     {
-        LocalServicesTest::SetUp();
-        static std::shared_ptr<CoreLib> shared = test::openCore(QStringLiteral(TAV_REAL_CORE));
-        core = shared;
-        t = std::make_unique<TestScope>(QHash<QString, PreferenceStore::Value>{}, [&](AppScopeOptions& o) {
-            o.coreLib = core;
-            o.services.authBaseUrl = env.authBaseUrl;
-            o.services.assetsBaseUrl = env.assetsBaseUrl;
-            o.http = std::make_shared<HttpClientFactory>(env.securityContext(), Pinset());
-            o.reduceMotion = true;
-        });
+        ServicesScopeTest::SetUp();
+        start({}, [](AppScopeOptions& o) { o.reduceMotion = true; });
     }
 
     // ---- driving ----
@@ -98,18 +82,9 @@ protected:
     }
     const OnboardingState& controllerState()
     {
-        return t->scope->feature<OnboardingScope>().onboardingController().state();
+        return app().feature<OnboardingScope>().onboardingController().state();
     }
-    QString path() { return t->scope->router().path(); }
-
-    qint64 sentCode(const QString& email)
-    {
-        qint64 code = -1;
-        for (const QJsonValue& sent : control->outbox())
-            if (sent.toObject().value(QStringLiteral("email")).toString() == email)
-                code = sent.toObject().value(QStringLiteral("code")).toString().toLongLong();
-        return code;
-    }
+    QString path() { return app().router().path(); }
 
     // ---- pictures ----
 
@@ -119,7 +94,7 @@ protected:
         QDir().mkpath(dir);
         const QSize sizes[] = {{1280, 900}, {700, 900}};
         for (const ThemeMode mode : {ThemeMode::Dark, ThemeMode::Light}) {
-            test::await(t->scope->themeModeController().set(mode));
+            test::await(app().themeModeController().set(mode));
             for (const QSize size : sizes) {
                 probe->window()->resize(size);
                 probe->settle(300);
@@ -141,14 +116,10 @@ protected:
                 }
             }
         }
-        test::await(t->scope->themeModeController().set(ThemeMode::Dark));
+        test::await(app().themeModeController().set(ThemeMode::Dark));
         probe->window()->resize(1280, 900);
         probe->settle(300);
     }
-
-    std::shared_ptr<CoreLib> core;
-    std::unique_ptr<TestScope> t;
-    std::unique_ptr<QuickProbe> probe;
 };
 
 } // namespace
@@ -156,8 +127,8 @@ protected:
 TEST_F(NewVaultUiTest, ANewcomerGoesFromTheEmptyDeviceToTheConfirmation)
 {
     const QString email = QStringLiteral("nadia.%1@example.org").arg(QDateTime::currentMSecsSinceEpoch());
-    probe = std::make_unique<QuickProbe>(*t->scope);
-    t->scope->router().go(QStringLiteral("/"));
+    probe = std::make_unique<QuickProbe>(app());
+    app().router().go(QStringLiteral("/"));
     ASSERT_TRUE(waitShown("pathSelection"));
     EXPECT_EQ(path(), QStringLiteral("/en/onboarding"));
 
@@ -208,15 +179,15 @@ TEST_F(NewVaultUiTest, ANewcomerGoesFromTheEmptyDeviceToTheConfirmation)
     shoot(QStringLiteral("en"), QStringLiteral("07-phrase"));
 
     // Covered while the application is in the background.
-    t->lifecycle->setState(Qt::ApplicationInactive);
+    scope->lifecycle->setState(Qt::ApplicationInactive);
     probe->settle();
     EXPECT_TRUE(shown("secret-screen-obscure-cover"));
-    t->lifecycle->setState(Qt::ApplicationActive);
+    scope->lifecycle->setState(Qt::ApplicationActive);
     probe->settle();
     EXPECT_FALSE(shown("secret-screen-obscure-cover"));
 
     press("wizardCopyPhrase");
-    EXPECT_EQ(t->clipboard->text(), phrase.join(u' '));
+    EXPECT_EQ(scope->clipboard->text(), phrase.join(u' '));
     press("wizardToggleHidden");
     EXPECT_EQ(item("wizardWordText4")->property("text").toString(), QStringLiteral("••••••"));
     shoot(QStringLiteral("en"), QStringLiteral("07-phrase-hidden"));
@@ -249,7 +220,7 @@ TEST_F(NewVaultUiTest, ANewcomerGoesFromTheEmptyDeviceToTheConfirmation)
     EXPECT_TRUE(shown("wizardLockedNotice"));
     shoot(QStringLiteral("en"), QStringLiteral("09-code-locked"));
 
-    const qint64 code = sentCode(email);
+    const qint64 code = control->codeSentTo(email);
     ASSERT_GE(code, 0);
     typeInto("wizardCodeField", QStringLiteral("%1").arg(code, 6, 10, QLatin1Char('0')));
     EXPECT_TRUE(shown("wizardLockedNotice"));
@@ -283,7 +254,7 @@ TEST_F(NewVaultUiTest, ANewcomerGoesFromTheEmptyDeviceToTheConfirmation)
     press("secureDeviceSubmit");
     ASSERT_TRUE(probe->waitFor([&] { return path() == QStringLiteral("/en/onboarding/done"); }, 20'000)) << path().toStdString();
     EXPECT_TRUE(controllerState().done);
-    EXPECT_TRUE(t->scope->feature<OnboardingScope>().isOnboarded());
+    EXPECT_TRUE(app().feature<OnboardingScope>().isOnboarded());
 
     // The confirmation, the tour, and the vault, locked until the owner signs in.
     ASSERT_TRUE(waitShown("confirmationEnterButton"));
@@ -300,20 +271,19 @@ TEST_F(NewVaultUiTest, ANewcomerGoesFromTheEmptyDeviceToTheConfirmation)
     ASSERT_TRUE(waitShown("signInPassphrase"));
     probe->type(visibleByName(item("signInPassphrase"), QStringLiteral("onboardingFieldInput")), kPassphrase);
     probe->click(item("signInUnlock"));
-    ASSERT_TRUE(probe->waitFor([&] { return !t->scope->feature<AuthScope>().session().isLocked(); }, 20'000));
+    ASSERT_TRUE(probe->waitFor([&] { return !app().feature<AuthScope>().session().isLocked(); }, 20'000));
     ASSERT_TRUE(probe->waitFor([&] { return path() == QStringLiteral("/en/vault") && !shown("vaultLockedView"); }))
         << path().toStdString();
     ASSERT_TRUE(probe->waitFor([&] { return item("userName") && item("userName")->property("text") == "Nadia"; }))
         << (item("userName") ? item("userName")->property("text").toString().toStdString() : "no user card");
 }
 
-
 TEST_F(NewVaultUiTest, ArabicPagesAreMirroredAndThePhraseStillReadsLeftToRight)
 {
     const QString email = QStringLiteral("salma.%1@example.org").arg(QDateTime::currentMSecsSinceEpoch());
     const QString ar = QStringLiteral("ar");
-    probe = std::make_unique<QuickProbe>(*t->scope);
-    t->scope->router().go(QStringLiteral("/ar/onboarding"));
+    probe = std::make_unique<QuickProbe>(app());
+    app().router().go(QStringLiteral("/ar/onboarding"));
     ASSERT_TRUE(waitShown("pathSelection"));
     press("pathSetUp");
     ASSERT_TRUE(waitShown("wizardEmailStep"));
@@ -366,7 +336,7 @@ TEST_F(NewVaultUiTest, ArabicPagesAreMirroredAndThePhraseStillReadsLeftToRight)
     probe->click(item("onboardingBack"));
     ASSERT_TRUE(shown("wizardLockedNotice"));
     shoot(ar, QStringLiteral("09-code-locked"));
-    typeInto("wizardCodeField", QStringLiteral("%1").arg(sentCode(email), 6, 10, QLatin1Char('0')));
+    typeInto("wizardCodeField", QStringLiteral("%1").arg(control->codeSentTo(email), 6, 10, QLatin1Char('0')));
     press("wizardCodeVerify");
     ASSERT_TRUE(waitShown("secureDeviceStep", 20'000));
     item("secureDevicePassphrase")->setProperty("text", QStringLiteral("abcdefghijkl"));
@@ -384,9 +354,9 @@ TEST_F(NewVaultUiTest, ArabicPagesAreMirroredAndThePhraseStillReadsLeftToRight)
 // starts at the top instead of where the previous one was left.
 TEST_F(NewVaultUiTest, EachPathAndStepOpensAtTheTopOfThePage)
 {
-    probe = std::make_unique<QuickProbe>(*t->scope);
+    probe = std::make_unique<QuickProbe>(app());
     probe->window()->resize(700, 420);
-    t->scope->router().go(QStringLiteral("/en/onboarding"));
+    app().router().go(QStringLiteral("/en/onboarding"));
     ASSERT_TRUE(waitShown("pathSelection"));
     probe->settle(300);
     auto scrolled = [&] { return item("onboardingScroll")->property("contentY").toReal(); };
