@@ -108,17 +108,12 @@ void ThreadPool::worker(Sleeper &self) {
       if (queue_.empty() && running_ == 0) idle_.notify_all();
       continue;
     }
-    // One worker spins at a time: the one that ran the last job, while its
-    // caches still hold that job's buffers; a stream's next piece then finds
-    // them there. The others sleep until there is work for them.
-    if (spinning_ == 0) {
-      ++spinning_;
-      lock.unlock();
-      spin();
-      lock.lock();
-      --spinning_;
-      if (!queue_.empty() || stopping_) continue;
-    }
+    ++spinning_;
+    lock.unlock();
+    spin();
+    lock.lock();
+    --spinning_;
+    if (!queue_.empty() || stopping_) continue;
     self.woken = false;
     asleep_.push_back(&self);
     self.wake.wait(lock, [&] { return stopping_ || self.woken; });

@@ -2,15 +2,15 @@
 // pool with one FIFO queue, started on first use.
 //
 // A worker that runs out of jobs spins for a short while (kSpin, enough for
-// a client to copy in a megabyte) before it sleeps, unless another worker
-// spins already, so a client that dispatches its next call promptly (a
-// stream, one piece after the other) hands it over without a wake-up, to the
-// worker that ran the previous one. Submitting wakes a sleeping worker only
-// when no spinning one is there to take the job, and then the one that went
-// to sleep last: successive calls keep running on one thread, whose caches
-// still hold the client's answer buffer and the core's argument buffers. Spinning yields the CPU
-// every few microseconds, so a thread sharing it (the client, on a busy
-// machine) is not held up.
+// a client to copy in a megabyte) before it sleeps, so a client that
+// dispatches its next call promptly (a stream, one piece after the other)
+// hands it over without a wake-up, to the worker that ran the previous one.
+// Submitting wakes a sleeping worker only when no spinning one is there to
+// take the job, and then the one that went to sleep last: after a pause too,
+// a stream's calls keep running on one thread, whose caches still hold the
+// client's answer buffer and the core's argument buffers. Spinning yields
+// the CPU every few microseconds, so a thread sharing it (the client, on a
+// busy machine) is not held up.
 #pragma once
 
 #include <atomic>
@@ -70,7 +70,7 @@ class ThreadPool {
   std::deque<std::unique_ptr<Job>> queue_;
   std::vector<std::thread> threads_;
   std::size_t running_ = 0;
-  std::size_t spinning_ = 0;  // workers spinning for a job, 0 or 1 (counted under the lock)
+  std::size_t spinning_ = 0;  // workers spinning for a job (counted under the lock)
   bool stopping_ = false;
   std::atomic<std::size_t> queued_{0};  // queue_.size(), for the spinning workers
   std::atomic<bool> stop_flag_{false};  // stopping_, for the spinning workers
