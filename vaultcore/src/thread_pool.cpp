@@ -29,7 +29,8 @@ ThreadPool::ThreadPool(unsigned threads) {
   for (unsigned i = 0; i < threads; ++i) sleepers_.push_back(std::make_unique<Sleeper>());
   asleep_.reserve(threads);  // pushing a sleeper never allocates
   threads_.reserve(threads);
-  for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this, s = sleepers_[i].get()] { worker(*s); });
+  for (unsigned i = 0; i < threads; ++i)
+    threads_.emplace_back([this, sleeper = sleepers_[i].get()] { worker(*sleeper); });
 }
 
 ThreadPool::~ThreadPool() { stop(); }

@@ -66,7 +66,7 @@ class ThreadPool {
   std::mutex mutex_;
   std::condition_variable idle_;
   std::vector<std::unique_ptr<Sleeper>> sleepers_;  // one per thread
-  std::vector<Sleeper *> asleep_;                   // the sleeping workers, the last one to sleep at the back
+  std::vector<Sleeper *> asleep_;                   // the sleeping ones, the last to sleep at the back
   std::deque<std::unique_ptr<Job>> queue_;
   std::vector<std::thread> threads_;
   std::size_t running_ = 0;
