@@ -14,7 +14,11 @@
 //                        raw AEAD eight times on pieces of the same size, in
 //                        every iteration: the median time of each (abi_us,
 //                        raw_us) and the share of the raw speed reached
-//                        through the exports (share_pct). Measured this
+//                        through the exports (share_pct); of the calls' time,
+//                        the client's own copies, arguments into the core's
+//                        buffer (copy_in_us) and the answer out of the post
+//                        function (copy_out_us), and what is left without
+//                        them (rest_us), also as medians. Measured this
 //                        closely together, neither side is favoured by a
 //                        machine whose load changes; in runs of eight, the
 //                        calls follow each other as a stream's pieces do
@@ -89,11 +93,19 @@ std::atomic<int> g_ready{0};
 std::mutex g_mutex;
 std::condition_variable g_answered;
 std::vector<std::uint8_t> g_answer;
+// When set (paired rows), each call adds the time of the client's two copies.
+std::vector<double> *g_copy_in_us = nullptr, *g_copy_out_us = nullptr;
+
+double us_between(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+  return std::chrono::duration<double, std::micro>(to - from).count();
+}
 constexpr std::chrono::microseconds kClientSpin{1000};
 std::chrono::microseconds g_client_spin = kClientSpin;
 
 bool post(std::int64_t, const vaultcore_message *msg) {
+  const auto t0 = std::chrono::steady_clock::now();
   g_answer.assign(msg->data, msg->data + msg->len);
+  if (g_copy_out_us) g_copy_out_us->push_back(us_between(t0, std::chrono::steady_clock::now()));
   {
     std::lock_guard lock(g_mutex);
     g_ready.store(1, std::memory_order_release);
@@ -150,8 +162,10 @@ const std::vector<std::uint8_t> &call_async(std::int32_t op, const Args &a) {
   }();
   (void)init;
   const auto n = static_cast<std::int32_t>(a.data().size());
+  const auto t0 = std::chrono::steady_clock::now();
   std::uint8_t *buf = vaultcore_bytes_new(n);
   if (n) std::memcpy(buf, a.data().data(), a.data().size());
+  if (g_copy_in_us) g_copy_in_us->push_back(us_between(t0, std::chrono::steady_clock::now()));
   g_ready.store(0, std::memory_order_relaxed);
   vaultcore_dispatch_async(op, 1, buf, n, n);
   wait_answer();
@@ -324,25 +338,25 @@ void Stream_Seal_Paired(benchmark::State &state) {
   const std::uint64_t sealer = begin_sealer(k);
   Args a;
   a.u64(sealer).bytes(aad).bytes(in);
-  std::vector<double> abi_us, raw_us;
+  std::vector<double> abi_us, raw_us, copy_in_us, copy_out_us;
   using clock = std::chrono::steady_clock;
   constexpr int kRun = 8;
-  const auto us = [](clock::time_point from, clock::time_point to) {
-    return std::chrono::duration<double, std::micro>(to - from).count();
-  };
   for (auto _ : state) {
+    g_copy_in_us = &copy_in_us;
+    g_copy_out_us = &copy_out_us;
     for (int i = 0; i < kRun; ++i) {
       const auto t0 = clock::now();
       vaultcore_retain_handle_stream_sealer(sealer);
       benchmark::DoNotOptimize(call_async(VAULTCORE_OP_SEAL_CHUNK, a).data());
-      abi_us.push_back(us(t0, clock::now()));
+      abi_us.push_back(us_between(t0, clock::now()));
     }
+    g_copy_in_us = g_copy_out_us = nullptr;
     for (int i = 0; i < kRun; ++i) {
       const auto t0 = clock::now();
       crypto_aead_xchacha20poly1305_ietf_encrypt_detached(out.data(), out.data() + n, nullptr, in.data(), n,
                                                           aad.data(), aad.size(), nullptr, nonce, key.data());
       benchmark::DoNotOptimize(out.data());
-      raw_us.push_back(us(t0, clock::now()));
+      raw_us.push_back(us_between(t0, clock::now()));
     }
   }
   vaultcore_release_handle_stream_sealer(sealer);
@@ -350,6 +364,13 @@ void Stream_Seal_Paired(benchmark::State &state) {
   state.counters["abi_us"] = abi;
   state.counters["raw_us"] = raw;
   state.counters["share_pct"] = abi > 0 ? 100.0 * raw / abi : 0;
+  // What is left of each call without the client's copies (one of each per call).
+  std::vector<double> rest_us(abi_us.size());
+  for (std::size_t i = 0; i < rest_us.size() && i < copy_in_us.size() && i < copy_out_us.size(); ++i)
+    rest_us[i] = abi_us[i] - copy_in_us[i] - copy_out_us[i];
+  state.counters["copy_in_us"] = median(copy_in_us);
+  state.counters["copy_out_us"] = median(copy_out_us);
+  state.counters["rest_us"] = median(rest_us);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * n * 2 * kRun));
 }
 
@@ -454,7 +475,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   struct Row {
     double real_us = 0;
     double bytes_per_second = 0;
-    double abi_us = 0, raw_us = 0, share_pct = 0;  // paired rows
+    // paired rows
+    double abi_us = 0, raw_us = 0, share_pct = 0, copy_in_us = 0, copy_out_us = 0, rest_us = 0;
   };
 
   void ReportRuns(const std::vector<Run> &runs) override {
@@ -474,6 +496,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       row.abi_us = counter("abi_us");
       row.raw_us = counter("raw_us");
       row.share_pct = counter("share_pct");
+      row.copy_in_us = counter("copy_in_us");
+      row.copy_out_us = counter("copy_out_us");
+      row.rest_us = counter("rest_us");
       if (median || !rows_.count(name)) rows_[name] = row;
     }
   }
@@ -494,9 +519,14 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         std::printf("  stream sealing, %7s-byte pieces: ABI %.0f MB/s, raw AEAD %.0f MB/s = %.0f %%\n", size,
                     sealed->bytes_per_second / 1e6, raw->bytes_per_second / 1e6,
                     100.0 * sealed->bytes_per_second / raw->bytes_per_second);
-      if (const Row *paired = find(std::string("Stream/Seal/Paired/") + size + "/real_time"); paired)
+      if (const Row *paired = find(std::string("Stream/Seal/Paired/") + size + "/real_time"); paired) {
         std::printf("    paired, medians per piece: ABI %.1f us, raw AEAD %.1f us = %.0f %%\n", paired->abi_us,
                     paired->raw_us, paired->share_pct);
+        std::printf("      the client's copies: arguments in %.1f us, answer out %.1f us;"
+                    " without them %.1f us = %.0f %%\n",
+                    paired->copy_in_us, paired->copy_out_us, paired->rest_us,
+                    paired->rest_us > 0 ? 100.0 * paired->raw_us / paired->rest_us : 0);
+      }
     }
   }
 

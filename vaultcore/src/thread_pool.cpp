@@ -25,15 +25,19 @@ unsigned ThreadPool::default_size() {
 }
 
 ThreadPool::ThreadPool(unsigned threads) {
+  sleepers_.reserve(threads);
+  for (unsigned i = 0; i < threads; ++i) sleepers_.push_back(std::make_unique<Sleeper>());
+  asleep_.reserve(threads);  // pushing a sleeper never allocates
   threads_.reserve(threads);
-  for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { worker(); });
+  for (unsigned i = 0; i < threads; ++i)
+    threads_.emplace_back([this, sleeper = sleepers_[i].get()] { worker(*sleeper); });
 }
 
 ThreadPool::~ThreadPool() { stop(); }
 
 void ThreadPool::submit(std::unique_ptr<Job> &job) {
   std::unique_ptr<Job> dropped;  // destroyed outside the lock
-  bool wake = false;
+  Sleeper *wake = nullptr;
   {
     std::lock_guard lock(mutex_);
     if (stopping_) {
@@ -44,9 +48,13 @@ void ThreadPool::submit(std::unique_ptr<Job> &job) {
     queued_.store(queue_.size(), std::memory_order_release);
     // Every spinning worker checks the queue under the lock before it sleeps,
     // so only the jobs beyond them need a sleeping worker woken.
-    wake = sleeping_ > 0 && queue_.size() > spinning_;
+    if (!asleep_.empty() && queue_.size() > spinning_) {
+      wake = asleep_.back();
+      asleep_.pop_back();
+      wake->woken = true;
+    }
   }
-  if (wake) wake_.notify_one();
+  if (wake) wake->wake.notify_one();
 }
 
 void ThreadPool::stop() {
@@ -57,8 +65,9 @@ void ThreadPool::stop() {
     stop_flag_.store(true, std::memory_order_release);
     dropped.swap(queue_);
     queued_.store(0, std::memory_order_release);
+    asleep_.clear();
   }
-  wake_.notify_all();
+  for (auto &sleeper : sleepers_) sleeper->wake.notify_one();
   dropped.clear();
   for (auto &t : threads_)
     if (t.joinable()) t.join();
@@ -83,7 +92,7 @@ void ThreadPool::spin() const noexcept {
   }
 }
 
-void ThreadPool::worker() {
+void ThreadPool::worker(Sleeper &self) {
   std::unique_lock lock(mutex_);
   for (;;) {
     if (stopping_) return;
@@ -106,9 +115,9 @@ void ThreadPool::worker() {
     lock.lock();
     --spinning_;
     if (!queue_.empty() || stopping_) continue;
-    ++sleeping_;
-    wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-    --sleeping_;
+    self.woken = false;
+    asleep_.push_back(&self);
+    self.wake.wait(lock, [&] { return stopping_ || self.woken; });
   }
 }
 

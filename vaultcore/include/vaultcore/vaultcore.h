@@ -183,9 +183,12 @@
  *
  * Asynchronous operations run on a small pool of the core's own threads
  * (2 to 4) and may complete in any order; post() is called from those
- * threads. A thread that runs out of calls spins for up to 50 microseconds
- * before it sleeps, so calls dispatched one after the other (a stream's
- * pieces) are taken without a wake-up. The retain/release exports and both dispatchers are thread-safe.
+ * threads. A thread that runs out of calls spins for up to 200
+ * microseconds before it sleeps, and the thread that went to sleep last is
+ * woken first, so calls dispatched one after the other (a stream's pieces)
+ * are taken by the thread that ran the previous one, without a wake-up when
+ * they follow promptly. The retain/release exports and both dispatchers are
+ * thread-safe.
  * A handle lent to a running call stays valid even if its owner releases it
  * meanwhile. The shutdown callback clears the post function, drops queued
  * calls that have not started (their buffers and lent handles are released,

@@ -119,6 +119,37 @@ TEST(ThreadPool, HandsOverToSpinningAndSleepingWorkers) {
   }
 }
 
+// Calls one after the other, promptly or after the workers went to sleep,
+// run on the thread that ran the previous one (a few hand-overs are allowed:
+// a worker may be preempted right when the next job comes).
+class RecordingJob : public Job {
+ public:
+  RecordingJob(std::atomic<int> &runs, std::thread::id &ran_on) : runs_(runs), ran_on_(ran_on) {}
+  void run() noexcept override {
+    ran_on_ = std::this_thread::get_id();
+    ++runs_;
+  }
+
+ private:
+  std::atomic<int> &runs_;
+  std::thread::id &ran_on_;
+};
+
+TEST(ThreadPool, KeepsSuccessiveJobsOnTheLastWorker) {
+  std::atomic<int> runs{0};
+  ThreadPool pool(3);
+  std::thread::id ran_on, before;
+  int moves = 0;
+  for (int i = 0; i < 24; ++i) {
+    std::this_thread::sleep_for((i % 2) ? ThreadPool::kSpin * 4 : ThreadPool::kSpin / 8);
+    pool.submit(std::make_unique<RecordingJob>(runs, ran_on));
+    ASSERT_TRUE(wait_for([&] { return runs.load() == i + 1; })) << "job " << i << " never ran";
+    if (i > 0 && ran_on != before) ++moves;
+    before = ran_on;
+  }
+  EXPECT_LE(moves, 4);
+}
+
 // Jobs that can only finish together: a worker spinning for work must not
 // keep the others asleep while more jobs wait than spinners can take.
 class RendezvousJob : public Job {
