@@ -31,6 +31,7 @@
 #include "features/vault/preview/legacy_preview.h"
 #include "platform/secure_http/http_client_factory.h"
 #include "platform/secure_http/trust_store.h"
+#include "support/bench_application.h"
 #include "support/bench_world.h"
 #include "support/control_request.h"
 #include "support/local_services_process.h"
@@ -42,9 +43,7 @@
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QQuickItem>
-#include <QQuickStyle>
 
 #include <algorithm>
 #include <array>
@@ -492,10 +491,7 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
+    tav::BenchApplication app(argc, argv);
     try {
         return run(argc, argv);
     } catch (const std::exception& e) {

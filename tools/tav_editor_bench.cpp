@@ -9,6 +9,7 @@
 // "formMs" is the time from go() until the page has made them all.
 #include "app/router/router.h"
 #include "features/vault/data/entry_schemas.h"
+#include "support/bench_application.h"
 #include "support/bench_world.h"
 #include "support/manual_clock.h"
 #include "support/memory_vault_repository.h"
@@ -16,9 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 
 #include <memory>
@@ -120,12 +119,9 @@ BENCHMARK(LegalDocument_GoToFirstFrame)->UseManualTime()->Unit(benchmark::kMilli
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
+    tav::BenchApplication app(argc, argv);
     World world(editorWorld());
     if (!world.window) {
         std::fprintf(stderr, "tav_editor_bench: the root view failed to load\n");

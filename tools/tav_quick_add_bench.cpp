@@ -15,15 +15,14 @@
 #include "features/vault/quick_add/quick_add_items.h"
 #include "platform/preference_store.h"
 #include "prefs/preferences.h"
+#include "support/bench_application.h"
 #include "support/manual_clock.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -217,10 +216,7 @@ BENCHMARK(QuickAdd_Commit10000Into10000)->UseManualTime()->Unit(benchmark::kMill
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
+    tav::BenchApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

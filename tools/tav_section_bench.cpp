@@ -5,6 +5,7 @@
 //
 //   tav_section_bench [Google Benchmark options]
 #include "app/router/router.h"
+#include "support/bench_application.h"
 #include "support/bench_world.h"
 #include "support/manual_clock.h"
 #include "support/memory_vault_repository.h"
@@ -12,9 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 
 #include <memory>
@@ -108,10 +107,7 @@ BENCHMARK(SectionOf1000_GoToFirstFrame)->UseManualTime()->Unit(benchmark::kMilli
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
+    tav::BenchApplication app(argc, argv);
     World world(sectionWorld());
     if (!world.window) {
         std::fprintf(stderr, "tav_section_bench: the root view failed to load\n");

@@ -1,0 +1,29 @@
+#pragma once
+
+// The application object of a benchmark that builds the application's pages:
+// offscreen unless the environment names a platform, with the application's
+// control style.
+
+#include <QGuiApplication>
+#include <QQuickStyle>
+
+namespace tav {
+
+class BenchApplication : public QGuiApplication {
+public:
+    BenchApplication(int& argc, char** argv) : QGuiApplication(offscreenUnlessNamed(argc), argv)
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+    }
+
+private:
+    // The platform is read when the application object is made.
+    static int& offscreenUnlessNamed(int& argc)
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return argc;
+    }
+};
+
+} // namespace tav
