@@ -21,7 +21,8 @@
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtConcurrent>
-#include <QCoroSignal>
+#include <QCoroFuture>
+#include <QPromise>
 
 #include <chrono>
 #include <cstdio>
@@ -73,12 +74,20 @@ void requireNativeWindow(QObject* root)
 // shows none (e.g. a window the platform keeps covered).
 QCoro::Task<void> firstFrameOf(QQuickWindow* window, std::chrono::milliseconds limit)
 {
-    QTimer done;
-    done.setSingleShot(true);
+    auto promise = std::make_shared<QPromise<void>>();
+    const QFuture<void> shown = promise->future();
+    promise->start();
+    const auto finish = [promise] {
+        if (!promise->future().isFinished())
+            promise->finish();
+    };
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &timer, finish);
     // Queued: a threaded render loop swaps on its own thread.
-    QObject::connect(window, &QQuickWindow::frameSwapped, &done, [&done] { done.start(0); }, Qt::QueuedConnection);
-    done.start(limit);
-    co_await qCoro(&done, &QTimer::timeout);
+    QObject::connect(window, &QQuickWindow::frameSwapped, &timer, finish, Qt::QueuedConnection);
+    timer.start(limit);
+    co_await shown;
 }
 
 } // namespace
