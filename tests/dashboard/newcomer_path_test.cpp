@@ -63,29 +63,11 @@ protected:
         return probe->waitFor([&] { return location() == where; }, ms);
     }
 
-    // Scrolls the flickables around the item until it stands inside each of them.
-    void reveal(QQuickItem* target)
-    {
-        for (QQuickItem* up = target->parentItem(); up; up = up->parentItem()) {
-            if (!up->inherits("QQuickFlickable"))
-                continue;
-            const QRectF box = target->mapRectToItem(up, QRectF(0, 0, target->width(), target->height()));
-            if (box.top() >= 0 && box.bottom() <= up->height())
-                continue;
-            auto* content = up->property("contentItem").value<QQuickItem*>();
-            const qreal origin = up->property("originY").toReal();
-            const qreal y = target->mapToItem(content, QPointF(0, 0)).y();
-            const qreal most = origin + std::max<qreal>(0, up->property("contentHeight").toReal() - up->height());
-            up->setProperty("contentY", std::clamp<qreal>(y - up->height() / 3, origin, most));
-            probe->settle();
-        }
-        probe->settle();
-    }
     void press(const QString& name)
     {
         QQuickItem* target = item(name);
         ASSERT_TRUE(target) << "nothing visible named " << name.toStdString();
-        reveal(target);
+        probe->reveal(target);
         // Settling may have rebuilt the rows.
         target = item(name);
         ASSERT_TRUE(target) << name.toStdString();
@@ -97,7 +79,7 @@ protected:
         ASSERT_TRUE(box) << field.toStdString();
         QQuickItem* input = visibleByName(box, QStringLiteral("onboardingFieldInput"));
         ASSERT_TRUE(input) << field.toStdString();
-        reveal(input);
+        probe->reveal(input);
         probe->type(input, text);
     }
 
@@ -278,7 +260,7 @@ TEST_F(NewcomerPathTest, FromAnEmptyDeviceThroughTheFirstEntriesToACompleteIdent
     while (row && !row->objectName().startsWith(QStringLiteral("activityRow_")))
         row = row->parentItem();
     ASSERT_TRUE(row);
-    reveal(row);
+    probe->reveal(row);
     probe->click(row);
     ASSERT_TRUE(probe->waitFor([&] {
         QQuickItem* page = item(QStringLiteral("entryEditorScreen"));
@@ -303,7 +285,7 @@ TEST_F(NewcomerPathTest, FromAnEmptyDeviceThroughTheFirstEntriesToACompleteIdent
         QQuickItem* area = probe->byName(QStringLiteral("field-currentAddress-area"));
         ASSERT_TRUE(area);
         QQuickItem* box = area->parentItem()->parentItem();
-        reveal(box);
+        probe->reveal(box);
         QTest::mouseClick(probe->window(), Qt::LeftButton, Qt::NoModifier,
                           box->mapToScene(QPointF(box->width() / 2, box->height() - 8)).toPoint());
         probe->settle();

@@ -115,6 +115,26 @@ QVariant QuickProbe::property(const QString& objectName, const char* name) const
     return item ? item->property(name) : QVariant();
 }
 
+void QuickProbe::reveal(QQuickItem* item)
+{
+    if (!item)
+        return;
+    for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+        if (!up->inherits("QQuickFlickable"))
+            continue;
+        const QRectF box = item->mapRectToItem(up, QRectF(0, 0, item->width(), item->height()));
+        if (box.top() >= 0 && box.bottom() <= up->height())
+            continue;
+        auto* content = up->property("contentItem").value<QQuickItem*>();
+        const qreal origin = up->property("originY").toReal();
+        const qreal y = item->mapToItem(content, QPointF(0, 0)).y();
+        const qreal most = origin + std::max<qreal>(0, up->property("contentHeight").toReal() - up->height());
+        up->setProperty("contentY", std::clamp<qreal>(y - up->height() / 3, origin, most));
+        settle();
+    }
+    settle();
+}
+
 void QuickProbe::click(QQuickItem* item)
 {
     if (!item)

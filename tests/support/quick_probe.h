@@ -43,6 +43,9 @@ public:
     QString text(const QString& objectName) const;
     QVariant property(const QString& objectName, const char* name) const;
 
+    // Scrolls every flickable around the item that does not show it whole, so
+    // that the item stands a third of the way down it.
+    void reveal(QQuickItem* item);
     void click(QQuickItem* item);
     void click(const QString& objectName) { click(require(objectName)); }
     void type(QQuickItem* item, const QString& text);

@@ -44,23 +44,11 @@ protected:
     QQuickItem* item(const QString& name) { return visibleByName(probe->window()->contentItem(), name); }
     QQuickItem* item(const char* name) { return item(QString::fromLatin1(name)); }
 
-    // Scrolls the onboarding page so that the item is in view.
-    void reveal(QQuickItem* target)
-    {
-        auto* flick = item("onboardingScroll");
-        ASSERT_TRUE(flick && target);
-        auto* content = flick->property("contentItem").value<QQuickItem*>();
-        const QPointF at = target->mapToItem(content, QPointF(0, 0));
-        const qreal maxY = std::max<qreal>(0, flick->property("contentHeight").toReal() - flick->height());
-        const qreal y = std::clamp<qreal>(at.y() - flick->height() / 3, 0, maxY);
-        flick->setProperty("contentY", y);
-        probe->settle();
-    }
     void press(const char* name)
     {
         QQuickItem* target = item(name);
         ASSERT_TRUE(target) << name;
-        reveal(target);
+        probe->reveal(target);
         probe->click(target);
     }
     // Types into the input of a labelled field, a word field or a passphrase field.
@@ -70,7 +58,7 @@ protected:
         ASSERT_TRUE(box) << field.toStdString();
         QQuickItem* input = visibleByName(box, QStringLiteral("onboardingFieldInput"));
         ASSERT_TRUE(input) << field.toStdString();
-        reveal(input);
+        probe->reveal(input);
         probe->type(input, text);
     }
     void typeInto(const char* field, const QString& text) { typeInto(QString::fromLatin1(field), text); }
@@ -242,7 +230,7 @@ TEST_F(NewVaultUiTest, ANewcomerGoesFromTheEmptyDeviceToTheConfirmation)
     QQuickItem* passphrase = visibleByName(item("secureDevicePassphrase"), QStringLiteral("onboardingFieldInput"));
     QQuickItem* confirmation = visibleByName(item("secureDeviceConfirmation"), QStringLiteral("onboardingFieldInput"));
     ASSERT_TRUE(passphrase && confirmation);
-    reveal(passphrase);
+    probe->reveal(passphrase);
     probe->type(passphrase, QStringLiteral("short1"));
     EXPECT_TRUE(shown("secureDeviceStrength"));
     press("secureDeviceSubmit");
