@@ -6,10 +6,12 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <unordered_map>
+#include <utility>
 
 #include "dispatch.h"
 #include "handles.h"
@@ -142,7 +144,7 @@ class Buffers {
 class OwnedArgs {
  public:
   OwnedArgs(Buffers &buffers, std::uint8_t *p, std::int32_t capacity, std::int32_t length) noexcept
-      : buffers_(buffers) {
+      : buffers_(&buffers) {
     if (p == nullptr) {
       problem_ = length == 0 ? nullptr : "null argument buffer";
       return;
@@ -164,9 +166,17 @@ class OwnedArgs {
   ~OwnedArgs() { reset(); }
   OwnedArgs(const OwnedArgs &) = delete;
   OwnedArgs &operator=(const OwnedArgs &) = delete;
+  // The buffer moves with it (an answer in it stays where it is).
+  OwnedArgs(OwnedArgs &&o) noexcept
+      : buffers_(o.buffers_),
+        p_(std::exchange(o.p_, nullptr)),
+        capacity_(o.capacity_),
+        length_(o.length_),
+        problem_(o.problem_) {}
+  OwnedArgs &operator=(OwnedArgs &&) = delete;
 
   void reset(bool wipe = true) noexcept {
-    if (p_) buffers_.free_taken(p_, capacity_, wipe);
+    if (p_) buffers_->free_taken(p_, capacity_, wipe);
     p_ = nullptr;
   }
   const char *problem() const noexcept { return problem_; }
@@ -184,7 +194,7 @@ class OwnedArgs {
   ByteView as_dispatched() const noexcept { return problem_ ? readable() : args(); }
 
  private:
-  Buffers &buffers_;
+  Buffers *buffers_;
   std::uint8_t *p_ = nullptr;
   std::int32_t capacity_ = 0;
   std::int32_t length_ = 0;
@@ -198,14 +208,45 @@ dispatch::Answer answer_for(std::int32_t op, OwnedArgs &args, dispatch::Mode mod
                         : dispatch::run(op, args.whole(), args.length(), mode);
 }
 
+// Calls on one stream (its sealer or opener, by handle address) run one
+// after the other in the order they were dispatched, so a client may dispatch
+// a stream's next pieces before the answers to the earlier ones have come. A
+// stream's lane exists while one of its calls is queued or running; the calls
+// dispatched after that one wait in the lane, outside the pool, until it is
+// done, and so hold no worker. The thread that ran a call runs the next one
+// waiting on its stream at once, and has another thread post its answer
+// (OperationJob::run).
+class OperationJob;
+
+class StreamLanes {
+ public:
+  // Whether `job` may be queued now, being the only call on its stream;
+  // otherwise the lane has taken it.
+  bool enter(std::uint64_t stream, std::unique_ptr<OperationJob> &job);
+  // The call dispatched next on `stream`, if one waits; else the lane closes.
+  std::unique_ptr<OperationJob> leave(std::uint64_t stream) noexcept;
+
+ private:
+  std::mutex mutex_;
+  std::unordered_map<std::uint64_t, std::deque<std::unique_ptr<OperationJob>>> lanes_;
+};
+
 class Runtime {
  public:
   Buffers buffers;
+  StreamLanes lanes;
   std::atomic<vaultcore_post_fn> post{nullptr};
 
   // Queues the job; on failure (memory, threads) it stays with the caller.
+  // While the core shuts down, the job is dropped (its destructor gives back
+  // what it holds).
   void submit(std::unique_ptr<Job> &job) {
+    std::unique_ptr<Job> dropped;  // destroyed outside the lock
     std::lock_guard lock(pool_mutex_);
+    if (stopping()) {
+      dropped = std::move(job);
+      return;
+    }
     if (!pool_) pool_ = std::make_unique<ThreadPool>(ThreadPool::default_size());
     pool_->submit(job);
   }
@@ -215,15 +256,23 @@ class Runtime {
     std::unique_ptr<ThreadPool> pool;
     {
       std::lock_guard lock(pool_mutex_);
+      stopping_.fetch_add(1);
       pool = std::move(pool_);
     }
+    // Queued calls are dropped, and with each the calls waiting behind it on
+    // its stream; a running call hands its successor to submit(), which
+    // drops it now.
     if (pool) pool->stop();
     buffers.drop_kept();
+    stopping_.fetch_sub(1);
   }
+
+  bool stopping() const noexcept { return stopping_.load() > 0; }
 
  private:
   std::mutex pool_mutex_;
   std::unique_ptr<ThreadPool> pool_;
+  std::atomic<int> stopping_{0};  // shutdowns under way
 };
 
 Runtime &runtime() {
@@ -231,13 +280,19 @@ Runtime &runtime() {
   return *r;
 }
 
-// Delivers an async answer; when it cannot be delivered, a handle it carried
-// would have no owner, so it is released here.
+void undelivered(std::int32_t op, ByteView answer) noexcept;
+
+// Delivers an async answer.
 void deliver(std::int32_t op, std::int64_t channel, ByteView answer) noexcept {
   const vaultcore_post_fn post = runtime().post.load();
   vaultcore_message msg{answer.data(), static_cast<std::int32_t>(answer.size())};
   const bool delivered = post != nullptr && post(channel, &msg);
-  if (delivered) return;
+  if (!delivered) undelivered(op, answer);
+}
+
+// An answer that no one will receive: a handle it carried would have no
+// owner, so it is released here.
+void undelivered(std::int32_t op, ByteView answer) noexcept {
   const dispatch::OpInfo *info = dispatch::find(op);
   if (info && info->owned_result && answer.size() >= 9 && answer[0] == VAULTCORE_ACTION_SUCCESS) {
     std::uint64_t address = 0;
@@ -246,6 +301,44 @@ void deliver(std::int32_t op, std::int64_t channel, ByteView answer) noexcept {
   }
 }
 
+// The stream whose handle a call's arguments begin with, for the calls that
+// must run in order on it; 0 for the others.
+std::uint64_t ordered_stream(std::int32_t op, const OwnedArgs &args) noexcept {
+  const dispatch::OpInfo *info = dispatch::find(op);
+  if (!info || info->mode != dispatch::Mode::async || !info->lent || *info->lent == HandleKind::masterSecret)
+    return 0;
+  if (args.problem() || args.length() < 8) return 0;
+  std::uint64_t address = 0;
+  for (int i = 0; i < 8; ++i) address |= static_cast<std::uint64_t>(args.args()[i]) << (8 * i);
+  return address;
+}
+
+// An answer posted from another thread than the one that computed it; the
+// argument buffer it may lie in comes with it.
+class Delivery final : public Job {
+ public:
+  Delivery(std::int32_t op, std::int64_t channel, OwnedArgs args, dispatch::Answer answer) noexcept
+      : op_(op), channel_(channel), args_(std::move(args)), answer_(std::move(answer)) {}
+  ~Delivery() override {
+    if (!ran_) undelivered(op_, bytes());  // dropped at shutdown
+  }
+  void run() noexcept override {
+    ran_ = true;
+    deliver(op_, channel_, bytes());
+    args_.reset(answer_.args_secret());
+  }
+
+ private:
+  ByteView bytes() const noexcept {
+    return answer_.empty() ? dispatch::out_of_memory_answer() : answer_.bytes();
+  }
+  bool ran_ = false;
+  std::int32_t op_;
+  std::int64_t channel_;
+  OwnedArgs args_;
+  dispatch::Answer answer_;
+};
+
 class OperationJob final : public Job {
  public:
   OperationJob(std::int32_t op, std::int64_t channel, std::uint8_t *p, std::int32_t capacity,
@@ -253,24 +346,122 @@ class OperationJob final : public Job {
       : op_(op), channel_(channel), args_(runtime().buffers, p, capacity, length) {}
 
   // A job dropped before it ran (shutdown) gives back the handle lent to it;
-  // its buffer is freed with args_.
+  // its buffer is freed with args_, and the next call on its stream is
+  // passed on (and dropped too while the core shuts down).
   ~OperationJob() override {
-    if (!ran_) dispatch::abandon(op_, args_.as_dispatched());
+    if (ran_) return;
+    dispatch::abandon(op_, args_.as_dispatched());
+    if (std::unique_ptr<OperationJob> next = take_successor()) submit(std::move(next));
   }
 
+  // Queues the job, or leaves it in its stream's lane behind the calls
+  // dispatched before it there. If queueing fails (memory, threads), `job`
+  // still holds it and the caller runs it.
+  static void queue(std::unique_ptr<OperationJob> &job) {
+    if (const std::uint64_t stream = ordered_stream(job->op_, job->args_); stream != 0) {
+      job->stream_ = stream;  // before the lane has it: its predecessor may run it at once
+      OperationJob &self = *job;
+      bool first = false;
+      try {
+        first = runtime().lanes.enter(stream, job);
+      } catch (...) {
+        self.stream_ = 0;
+        throw;
+      }
+      if (!first) return;
+    }
+    submit(std::move(job));
+  }
+
+  // Runs the call and posts its answer. When the next call on its stream is
+  // already waiting, this thread runs that one at once and hands the answer
+  // to another thread to post, and so on while the client keeps ahead.
   void run() noexcept override {
-    ran_ = true;
-    const dispatch::Answer answer = answer_for(op_, args_, dispatch::Mode::async);
+    std::unique_ptr<OperationJob> successor;
+    for (OperationJob *job = this;;) {
+      job->ran_ = true;
+      dispatch::Answer answer = answer_for(job->op_, job->args_, dispatch::Mode::async);
+      std::unique_ptr<OperationJob> next = job->take_successor();
+      if (next && runtime().stopping()) {
+        submit(std::move(next));  // dropped, with the calls behind it
+        next = nullptr;
+      }
+      if (!next) {
+        job->post(std::move(answer));
+        return;
+      }
+      job->post_elsewhere(std::move(answer));
+      successor = std::move(next);  // the previous successor (already run) goes
+      job = successor.get();
+    }
+  }
+
+ private:
+  // Queues a job; one that cannot be queued runs here.
+  static void submit(std::unique_ptr<OperationJob> job) noexcept {
+    std::unique_ptr<Job> queued = std::move(job);
+    try {
+      runtime().submit(queued);
+    } catch (...) {
+    }
+    if (queued) queued->run();
+  }
+
+  // The call dispatched next on this job's stream, if one waits; the stream
+  // is this job's no more.
+  std::unique_ptr<OperationJob> take_successor() noexcept {
+    const std::uint64_t stream = std::exchange(stream_, 0);
+    return stream == 0 ? nullptr : runtime().lanes.leave(stream);
+  }
+
+  void post(dispatch::Answer answer) noexcept {
     deliver(op_, channel_, answer.empty() ? dispatch::out_of_memory_answer() : answer.bytes());
     args_.reset(answer.args_secret());
   }
 
- private:
+  // Has another thread post the answer; here if that cannot be arranged.
+  void post_elsewhere(dispatch::Answer answer) noexcept {
+    std::unique_ptr<Job> delivery;
+    bool made = false;
+    try {
+      delivery = std::make_unique<Delivery>(op_, channel_, std::move(args_), std::move(answer));
+      made = true;
+      runtime().submit(delivery);  // dropped, and so never posted, while the core shuts down
+    } catch (...) {
+    }
+    if (delivery)
+      delivery->run();  // not queued
+    else if (!made)
+      post(std::move(answer));
+  }
+
   bool ran_ = false;
   std::int32_t op_;
   std::int64_t channel_;
+  std::uint64_t stream_ = 0;  // set while the job holds or waits in its stream's lane
   OwnedArgs args_;
 };
+
+bool StreamLanes::enter(std::uint64_t stream, std::unique_ptr<OperationJob> &job) {
+  std::lock_guard lock(mutex_);
+  auto [lane, opened] = lanes_.try_emplace(stream);
+  if (opened) return true;
+  lane->second.push_back(std::move(job));
+  return false;
+}
+
+std::unique_ptr<OperationJob> StreamLanes::leave(std::uint64_t stream) noexcept {
+  std::lock_guard lock(mutex_);
+  auto lane = lanes_.find(stream);
+  if (lane == lanes_.end()) return nullptr;
+  if (lane->second.empty()) {
+    lanes_.erase(lane);
+    return nullptr;
+  }
+  std::unique_ptr<OperationJob> next = std::move(lane->second.front());
+  lane->second.pop_front();
+  return next;
+}
 
 void shutdown_callback(void *) noexcept { runtime().shutdown(); }
 
@@ -325,10 +516,10 @@ VAULTCORE_API uint8_t *vaultcore_bytes_resize(uint8_t *address, int32_t old_capa
 
 VAULTCORE_API void vaultcore_dispatch_async(int32_t operation, int64_t reply_channel, uint8_t *buffer,
                                             int32_t capacity, int32_t length) {
-  std::unique_ptr<vc::Job> job;
+  std::unique_ptr<vc::OperationJob> job;
   try {
     job = std::make_unique<vc::OperationJob>(operation, reply_channel, buffer, capacity, length);
-    runtime().submit(job);
+    vc::OperationJob::queue(job);
   } catch (...) {
     // Out of memory or threads: answer on the caller's thread, free what can
     // be freed.

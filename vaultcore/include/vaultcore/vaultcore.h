@@ -183,7 +183,15 @@
  *
  * Asynchronous operations run on a small pool of the core's own threads
  * (2 to 4) and may complete in any order; post() is called from those
- * threads. A thread that runs out of calls spins for up to 200
+ * threads. The exception is a stream's pieces: the calls on one
+ * StreamSealer or StreamOpener (operations 6, 7, 9, 10) run one after the
+ * other in the order they were dispatched, so a client may dispatch a
+ * stream's next pieces before the earlier ones are answered (writing the
+ * next piece while the core seals the one before); their answers may still
+ * be posted in any order. A call that fails (malformed, say) does not hold
+ * up those behind it; whether the stream goes on after it is the
+ * operation's rule (an opener that met a piece that does not authenticate
+ * fails every later one). A thread that runs out of calls spins for up to 200
  * microseconds before it sleeps, and the thread that went to sleep last is
  * woken first, so calls dispatched one after the other (a stream's pieces)
  * are taken by the thread that ran the previous one, without a wake-up when
@@ -191,8 +199,9 @@
  * thread-safe.
  * A handle lent to a running call stays valid even if its owner releases it
  * meanwhile. The shutdown callback clears the post function, drops queued
- * calls that have not started (their buffers and lent handles are released,
- * they are never answered) and waits for running ones (their answers are
+ * calls that have not started, a stream's pieces waiting for their turn
+ * included (their buffers and lent handles are released, they are never
+ * answered) and waits for running ones (their answers are
  * dropped). The core stays usable afterwards: store a post function again.
  */
 #ifndef VAULTCORE_VAULTCORE_H

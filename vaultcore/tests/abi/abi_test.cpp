@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -740,6 +741,65 @@ TEST(Abi, ManyCallsInFlightEachAnswerOnce) {
   for (int i = 0; i < kCalls; ++i) EXPECT_EQ(answers_on(7000 + i), 0u);
 }
 
+// A stream's pieces dispatched one after the other without waiting for the
+// answers are sealed, and opened, in the order they were dispatched, though
+// the pool's threads take calls in parallel; a call that fails in the middle
+// (a malformed one) does not hold up those behind it.
+TEST(Abi, StreamPiecesInFlightRunInDispatchOrder) {
+  const Handle h = generate();
+  const Identity id = derive_identity(h.address);
+  const SecretKeys k = derive_secret_keys(h.address);
+  const Bytes aad = bytes_of("attachment-0002");
+  constexpr int kPieces = 48;
+  constexpr std::int64_t kChannel = 12000;
+  // Pieces of uneven sizes, so that calls running out of order would show.
+  std::vector<Bytes> pieces;
+  for (int i = 0; i < kPieces; ++i) pieces.emplace_back(static_cast<std::size_t>(1 + (i % 4) * 7000), static_cast<std::uint8_t>(i));
+
+  const Handle sealer = owned(call_async(VAULTCORE_OP_BEGIN_SEAL_STREAM, Args().bytes(id.x25519).bytes(id.mlkem)));
+  Args wk_args, np_args;
+  const Bytes wrapped_key = ok(call_sync(VAULTCORE_OP_WRAPPED_KEY, lend_sealer(wk_args, sealer.address))).bytes();
+  const Bytes nonce_prefix = ok(call_sync(VAULTCORE_OP_NONCE_PREFIX, lend_sealer(np_args, sealer.address))).bytes();
+  for (int i = 0; i < kPieces; ++i) {
+    Args a;
+    lend_sealer(a, sealer.address).bytes(aad).bytes(pieces[static_cast<std::size_t>(i)]);
+    api().vaultcore_dispatch_async(i + 1 == kPieces ? VAULTCORE_OP_SEAL_FINAL : VAULTCORE_OP_SEAL_CHUNK, kChannel + i,
+                                   a.data(), a.capacity(), a.length());
+  }
+  api().vaultcore_release_handle_stream_sealer(sealer.address);  // the calls in flight keep it alive
+  std::vector<Bytes> sealed;
+  for (int i = 0; i < kPieces; ++i) sealed.push_back(ok(Reader(wait_answer(kChannel + i))).bytes());
+
+  const Handle opener = owned(call_async(
+      VAULTCORE_OP_BEGIN_OPEN_STREAM,
+      Args().bytes(k.x25519_sk).bytes(k.mlkem_seed).bytes(wrapped_key).bytes(nonce_prefix)));
+  constexpr int kBroken = kPieces / 2;  // sent twice: first with a byte too many, then as it is
+  constexpr std::int64_t kOpenChannel = kChannel + 1000;
+  int calls = 0;
+  const auto open = [&](int piece, const Bytes &body, bool malformed = false) {
+    Args a;
+    lend_opener(a, opener.address).bytes(aad).bytes(body);
+    if (malformed) a.u8(0);
+    api().vaultcore_dispatch_async(piece + 1 == kPieces ? VAULTCORE_OP_OPEN_FINAL : VAULTCORE_OP_OPEN_CHUNK,
+                                   kOpenChannel + calls++, a.data(), a.capacity(), a.length());
+  };
+  for (int i = 0; i < kPieces; ++i) {
+    if (i == kBroken) open(i, sealed[static_cast<std::size_t>(i)], true);
+    open(i, sealed[static_cast<std::size_t>(i)]);
+  }
+  for (int call = 0, piece = 0; call < calls; ++call) {
+    Reader r(wait_answer(kOpenChannel + call));
+    if (call == kBroken) {
+      EXPECT_EQ(crypto_error(std::move(r)), VAULTCORE_CRYPTO_ERROR_BAD_INPUT);
+      continue;
+    }
+    EXPECT_EQ(ok(std::move(r)).bytes(), pieces[static_cast<std::size_t>(piece)]) << "piece " << piece;
+    ++piece;
+  }
+  api().vaultcore_release_handle_stream_opener(opener.address);
+  api().vaultcore_release_handle_master_secret(h.address);
+}
+
 TEST(Abi, ShutdownStopsPostingAndTheCoreStaysUsable) {
   const vaultcore_shutdown_fn shutdown = api().vaultcore_shutdown_callback();
   shutdown(nullptr);
@@ -772,27 +832,50 @@ bool master_secret_is_live(std::uint64_t address) {
   return call_sync(VAULTCORE_OP_VERIFY_PHRASE, a).action() == VAULTCORE_ACTION_SUCCESS;
 }
 
-// A call still queued when the core shuts down never runs; the reference lent
-// to it is given back, so the owner's own release frees the handle.
-TEST(Abi, ShutdownGivesBackTheHandlesOfQueuedCalls) {
+// Shutting down while a stream's pieces are being sealed one after the other
+// ends the stream there: shutdown returns, no piece is answered twice, every
+// lent reference is given back, and the core works afterwards.
+TEST(Abi, ShutdownEndsAStreamInFlight) {
   const Handle h = generate();
+  const Identity id = derive_identity(h.address);
+  const Handle sealer = owned(call_async(VAULTCORE_OP_BEGIN_SEAL_STREAM, Args().bytes(id.x25519).bytes(id.mlkem)));
+  constexpr std::int64_t kChannel = 13000;
+  constexpr int kPieces = 200;
+  for (int i = 0; i < kPieces; ++i) {
+    Args a;
+    lend_sealer(a, sealer.address).bytes({}).bytes(Bytes(64 << 10, static_cast<std::uint8_t>(i)));
+    api().vaultcore_dispatch_async(VAULTCORE_OP_SEAL_CHUNK, kChannel + i, a.data(), a.capacity(), a.length());
+  }
+  api().vaultcore_release_handle_stream_sealer(sealer.address);
+  api().vaultcore_shutdown_callback()(nullptr);
+  Args a;
+  lend_sealer(a, sealer.address);
+  EXPECT_NE(call_sync(VAULTCORE_OP_NONCE_PREFIX, a).action(), VAULTCORE_ACTION_SUCCESS) << "a piece kept its lent reference";
+  for (int i = 0; i < kPieces; ++i) EXPECT_LE(answers_on(kChannel + i), 1u);
+  api().vaultcore_store_post_object(&post);
+  EXPECT_EQ(ok(call_async(VAULTCORE_OP_UPDATER_APP_RUN, Args())).remaining(), 0u);
+  api().vaultcore_release_handle_master_secret(h.address);
+}
+
+// Holds every worker thread in post, runs `queue` (its calls wait behind the
+// held ones), then shuts the core down and polls `gone` until it holds or
+// five seconds have passed, while the workers are still held. Posting is
+// restored afterwards; returns whether `gone` came true.
+bool gone_at_shutdown(const std::function<void()> &queue, const std::function<bool()> &gone) {
+  {
+    std::lock_guard lock(g_gate_mutex);
+    g_gate_open = false;
+  }
   api().vaultcore_store_post_object(&holding_post);
-  // More held calls than the pool has threads (at most four): every worker
-  // waits in post, and the lending call queues behind them.
+  // More held calls than the pool has threads (at most four).
   for (int i = 0; i < 4; ++i)
     api().vaultcore_dispatch_async(VAULTCORE_OP_UPDATER_APP_RUN, kHeldChannel + i, nullptr, 0, 0);
-  Args a;
-  lend_ms(a, h.address);
-  api().vaultcore_dispatch_async(VAULTCORE_OP_DERIVE_IDENTITY, kHeldChannel + 100, a.data(), a.capacity(),
-                                 a.length());
-  api().vaultcore_release_handle_master_secret(h.address);  // the owner lets go
-  EXPECT_TRUE(master_secret_is_live(h.address));            // lent to the queued call
-
+  queue();
   std::thread shutdown([] { api().vaultcore_shutdown_callback()(nullptr); });
-  bool dead = false;
-  for (int i = 0; i < 5000 && !dead; ++i) {
-    dead = !master_secret_is_live(h.address);
-    if (!dead) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  bool done = false;
+  for (int i = 0; i < 5000 && !done; ++i) {
+    done = gone();
+    if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   {
     std::lock_guard lock(g_gate_mutex);
@@ -800,9 +883,56 @@ TEST(Abi, ShutdownGivesBackTheHandlesOfQueuedCalls) {
   }
   g_gate_cv.notify_all();
   shutdown.join();
-  EXPECT_TRUE(dead) << "the dropped call kept its lent reference";
-
   api().vaultcore_store_post_object(&post);
+  return done;
+}
+
+// A call still queued when the core shuts down never runs; the reference lent
+// to it is given back, so the owner's own release frees the handle.
+TEST(Abi, ShutdownGivesBackTheHandlesOfQueuedCalls) {
+  const Handle h = generate();
+  const bool dead = gone_at_shutdown(
+      [&] {
+        Args a;
+        lend_ms(a, h.address);
+        api().vaultcore_dispatch_async(VAULTCORE_OP_DERIVE_IDENTITY, kHeldChannel + 100, a.data(), a.capacity(),
+                                       a.length());
+        api().vaultcore_release_handle_master_secret(h.address);  // the owner lets go
+        EXPECT_TRUE(master_secret_is_live(h.address));            // lent to the queued call
+      },
+      [&] { return !master_secret_is_live(h.address); });
+  EXPECT_TRUE(dead) << "the dropped call kept its lent reference";
+  EXPECT_EQ(ok(call_async(VAULTCORE_OP_UPDATER_APP_RUN, Args())).remaining(), 0u);
+}
+
+// The same for a stream's pieces waiting for their turn behind a queued one:
+// none runs or is answered, and every lent reference is given back.
+TEST(Abi, ShutdownDropsTheStreamPiecesWaitingTheirTurn) {
+  const Handle h = generate();
+  const Identity id = derive_identity(h.address);
+  const Handle sealer = owned(call_async(VAULTCORE_OP_BEGIN_SEAL_STREAM, Args().bytes(id.x25519).bytes(id.mlkem)));
+  const auto sealer_is_live = [&] {
+    Args a;
+    lend_sealer(a, sealer.address);
+    return call_sync(VAULTCORE_OP_NONCE_PREFIX, a).action() == VAULTCORE_ACTION_SUCCESS;
+  };
+  constexpr std::int64_t kPieceChannel = kHeldChannel + 200;
+  constexpr int kPieces = 6;
+  const bool dead = gone_at_shutdown(
+      [&] {
+        for (int i = 0; i < kPieces; ++i) {
+          Args a;
+          lend_sealer(a, sealer.address).bytes({}).bytes(Bytes(100, static_cast<std::uint8_t>(i)));
+          api().vaultcore_dispatch_async(VAULTCORE_OP_SEAL_CHUNK, kPieceChannel + i, a.data(), a.capacity(),
+                                         a.length());
+        }
+        api().vaultcore_release_handle_stream_sealer(sealer.address);
+        EXPECT_TRUE(sealer_is_live());
+      },
+      [&] { return !sealer_is_live(); });
+  EXPECT_TRUE(dead) << "a dropped piece kept its lent reference";
+  for (int i = 0; i < kPieces; ++i) EXPECT_EQ(answers_on(kPieceChannel + i), 0u);
+  api().vaultcore_release_handle_master_secret(h.address);
   EXPECT_EQ(ok(call_async(VAULTCORE_OP_UPDATER_APP_RUN, Args())).remaining(), 0u);
 }
 
