@@ -22,6 +22,10 @@
 //                        closely together, neither side is favoured by a
 //                        machine whose load changes; in runs of eight, the
 //                        calls follow each other as a stream's pieces do
+//   Stream/Seal/Streaming  a stream sealed by a client that keeps two pieces
+//                        in flight: the median time from one answer to the
+//                        next (stream_us) against the raw AEAD (raw_us),
+//                        measured in turns, and the share reached
 //   MlKem/<op>/Lib|Abi   key generation from a seed, encapsulation,
 //                        decapsulation: the library function, and the
 //                        operation through the exports
@@ -60,6 +64,7 @@
 #include "mlkem.h"
 #include "primitives.h"
 #include "stream.h"
+#include "thread_pool.h"
 #include "vaultcore/vaultcore.h"
 
 namespace {
@@ -89,10 +94,16 @@ const Keys &keys() {
 // The post function copies the answer, as the header asks, into a buffer the
 // client keeps from call to call.
 
-std::atomic<int> g_ready{0};
+// Each reply channel has a slot: channel 1 for one call at a time, more for
+// a client that keeps several calls in flight.
+struct Slot {
+  std::atomic<int> ready{0};
+  std::vector<std::uint8_t> answer;
+};
+constexpr int kSlots = 2;
+Slot g_slots[kSlots];
 std::mutex g_mutex;
 std::condition_variable g_answered;
-std::vector<std::uint8_t> g_answer;
 // When set (paired rows), each call adds the time of the client's two copies.
 std::vector<double> *g_copy_in_us = nullptr, *g_copy_out_us = nullptr;
 
@@ -102,21 +113,23 @@ double us_between(std::chrono::steady_clock::time_point from, std::chrono::stead
 constexpr std::chrono::microseconds kClientSpin{1000};
 std::chrono::microseconds g_client_spin = kClientSpin;
 
-bool post(std::int64_t, const vaultcore_message *msg) {
+bool post(std::int64_t channel, const vaultcore_message *msg) {
+  if (channel < 1 || channel > kSlots) return false;
+  Slot &slot = g_slots[channel - 1];
   const auto t0 = std::chrono::steady_clock::now();
-  g_answer.assign(msg->data, msg->data + msg->len);
+  slot.answer.assign(msg->data, msg->data + msg->len);
   if (g_copy_out_us) g_copy_out_us->push_back(us_between(t0, std::chrono::steady_clock::now()));
   {
     std::lock_guard lock(g_mutex);
-    g_ready.store(1, std::memory_order_release);
+    slot.ready.store(1, std::memory_order_release);
   }
-  g_answered.notify_one();
+  g_answered.notify_all();
   return true;
 }
 
-void wait_answer() {
+void wait_answer(Slot &slot) {
   const auto until = std::chrono::steady_clock::now() + g_client_spin;
-  for (unsigned i = 0; g_client_spin.count() > 0 && g_ready.load(std::memory_order_acquire) == 0; ++i) {
+  for (unsigned i = 0; g_client_spin.count() > 0 && slot.ready.load(std::memory_order_acquire) == 0; ++i) {
     _mm_pause();
     if (i % 64 == 63) {
       if (std::chrono::steady_clock::now() >= until) break;
@@ -124,7 +137,7 @@ void wait_answer() {
     }
   }
   std::unique_lock lock(g_mutex);
-  g_answered.wait(lock, [] { return g_ready.load(std::memory_order_acquire) != 0; });
+  g_answered.wait(lock, [&slot] { return slot.ready.load(std::memory_order_acquire) != 0; });
 }
 
 class Args {
@@ -153,9 +166,13 @@ class Args {
   std::vector<std::uint8_t> data_;
 };
 
-// Writes the arguments into a buffer of the core, dispatches it and waits for
-// the answer (valid until the next call).
-const std::vector<std::uint8_t> &call_async(std::int32_t op, const Args &a) {
+// A call's arguments written into a buffer of the core, not yet dispatched.
+struct Prepared {
+  std::uint8_t *buffer;
+  std::int32_t length;
+};
+
+Prepared prepare(const Args &a) {
   static const bool init = [] {
     vaultcore_store_post_object(&post);
     return true;
@@ -166,11 +183,27 @@ const std::vector<std::uint8_t> &call_async(std::int32_t op, const Args &a) {
   std::uint8_t *buf = vaultcore_bytes_new(n);
   if (n) std::memcpy(buf, a.data().data(), a.data().size());
   if (g_copy_in_us) g_copy_in_us->push_back(us_between(t0, std::chrono::steady_clock::now()));
-  g_ready.store(0, std::memory_order_relaxed);
-  vaultcore_dispatch_async(op, 1, buf, n, n);
-  wait_answer();
-  if (g_answer.empty() || g_answer[0] != 0) throw std::runtime_error("operation failed");
-  return g_answer;
+  return {buf, n};
+}
+
+void dispatch(std::int32_t op, Prepared p, int channel = 1) {
+  g_slots[channel - 1].ready.store(0, std::memory_order_relaxed);
+  vaultcore_dispatch_async(op, channel, p.buffer, p.length, p.length);
+}
+
+// Waits for the answer on `channel` (valid until its next call).
+const std::vector<std::uint8_t> &answer(int channel = 1) {
+  Slot &slot = g_slots[channel - 1];
+  wait_answer(slot);
+  if (slot.answer.empty() || slot.answer[0] != 0) throw std::runtime_error("operation failed");
+  return slot.answer;
+}
+
+// Writes the arguments into a buffer of the core, dispatches it and waits for
+// the answer (valid until the next call).
+const std::vector<std::uint8_t> &call_async(std::int32_t op, const Args &a) {
+  dispatch(op, prepare(a));
+  return answer();
 }
 
 // ---- the fixed cost of a call -------------------------------------------------------
@@ -329,15 +362,48 @@ double median(std::vector<double> &v) {
   return v[v.size() / 2];
 }
 
+// The raw AEAD side of the rows measured in turns: `runs` pieces of n bytes,
+// each one's time added to `us`. Sealed in place, as the core seals a piece
+// in its argument buffer (which is also the primitive's fastest form: no
+// second buffer through the caches).
+class RawPieces {
+ public:
+  explicit RawPieces(std::size_t n) : piece_(n, 9) {}
+  void seal(int runs, std::vector<double> &us) {
+    // The core's threads spin for a while after their last call: let them
+    // sleep first, so that they do not share the machine with these runs.
+    std::this_thread::sleep_for(vc::ThreadPool::kSpin + std::chrono::microseconds(300));
+    for (int i = 0; i < runs; ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      crypto_aead_xchacha20poly1305_ietf_encrypt_detached(piece_.data(), tag_, nullptr, piece_.data(), piece_.size(),
+                                                          aad_.data(), aad_.size(), nullptr, nonce_, key_.data());
+      benchmark::DoNotOptimize(piece_.data());
+      us.push_back(us_between(t0, std::chrono::steady_clock::now()));
+    }
+  }
+
+ private:
+  Bytes piece_, aad_ = Bytes(36, 'a'), key_ = Bytes(32, 3);
+  std::uint8_t nonce_[24] = {}, tag_[16] = {};
+};
+
+// A sealer begun through the exports and the arguments of a sealChunk call
+// on it with a piece of n bytes (the caller lends the handle for each call).
+struct SealChunkCall {
+  explicit SealChunkCall(std::size_t n) : sealer(begin_sealer(keys())) {
+    args.u64(sealer).bytes(Bytes(36, 'a')).bytes(Bytes(n, 9));
+  }
+  ~SealChunkCall() { vaultcore_release_handle_stream_sealer(sealer); }
+  std::uint64_t sealer;
+  Args args;
+};
+
 void Stream_Seal_Paired(benchmark::State &state) {
-  const Keys &k = keys();
   const auto n = static_cast<std::size_t>(state.range(0));
-  const Bytes aad(36, 'a'), in(n, 9), key(32, 3);
-  Bytes out(n + 16);
-  std::uint8_t nonce[24] = {};
-  const std::uint64_t sealer = begin_sealer(k);
-  Args a;
-  a.u64(sealer).bytes(aad).bytes(in);
+  RawPieces raw(n);
+  const SealChunkCall call(n);
+  const std::uint64_t sealer = call.sealer;
+  const Args &a = call.args;
   std::vector<double> abi_us, raw_us, copy_in_us, copy_out_us;
   using clock = std::chrono::steady_clock;
   constexpr int kRun = 8;
@@ -351,19 +417,12 @@ void Stream_Seal_Paired(benchmark::State &state) {
       abi_us.push_back(us_between(t0, clock::now()));
     }
     g_copy_in_us = g_copy_out_us = nullptr;
-    for (int i = 0; i < kRun; ++i) {
-      const auto t0 = clock::now();
-      crypto_aead_xchacha20poly1305_ietf_encrypt_detached(out.data(), out.data() + n, nullptr, in.data(), n,
-                                                          aad.data(), aad.size(), nullptr, nonce, key.data());
-      benchmark::DoNotOptimize(out.data());
-      raw_us.push_back(us_between(t0, clock::now()));
-    }
+    raw.seal(kRun, raw_us);
   }
-  vaultcore_release_handle_stream_sealer(sealer);
-  const double abi = median(abi_us), raw = median(raw_us);
+  const double abi = median(abi_us), raw_median = median(raw_us);
   state.counters["abi_us"] = abi;
-  state.counters["raw_us"] = raw;
-  state.counters["share_pct"] = abi > 0 ? 100.0 * raw / abi : 0;
+  state.counters["raw_us"] = raw_median;
+  state.counters["share_pct"] = abi > 0 ? 100.0 * raw_median / abi : 0;
   // What is left of each call without the client's copies (one of each per call).
   std::vector<double> rest_us(abi_us.size());
   for (std::size_t i = 0; i < rest_us.size() && i < copy_in_us.size() && i < copy_out_us.size(); ++i)
@@ -371,6 +430,44 @@ void Stream_Seal_Paired(benchmark::State &state) {
   state.counters["copy_in_us"] = median(copy_in_us);
   state.counters["copy_out_us"] = median(copy_out_us);
   state.counters["rest_us"] = median(rest_us);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * n * 2 * kRun));
+}
+
+// A streaming client: it keeps two pieces in flight (the core seals a
+// stream's pieces in the order they were dispatched), writing the next one
+// into a buffer of the core while the one before is sealed, and taking each
+// answer as it comes. Per piece, the median time from one answer to the next
+// (stream_us) against the raw AEAD's median on pieces of the same size
+// (raw_us), measured in turns.
+void Stream_Seal_Streaming(benchmark::State &state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  RawPieces raw(n);
+  const SealChunkCall call(n);
+  const std::uint64_t sealer = call.sealer;
+  const Args &a = call.args;
+  std::vector<double> stream_us, raw_us;
+  using clock = std::chrono::steady_clock;
+  constexpr int kRun = 8;
+  const auto send = [&](int piece) {
+    vaultcore_retain_handle_stream_sealer(sealer);
+    dispatch(VAULTCORE_OP_SEAL_CHUNK, prepare(a), 1 + piece % kSlots);
+  };
+  for (auto _ : state) {
+    for (int i = 0; i < kSlots; ++i) send(i);
+    clock::time_point last{};
+    for (int i = 0; i < kRun; ++i) {
+      benchmark::DoNotOptimize(answer(1 + i % kSlots).data());
+      const auto now = clock::now();
+      if (i > 0) stream_us.push_back(us_between(last, now));
+      last = now;
+      if (i + kSlots < kRun) send(i + kSlots);
+    }
+    raw.seal(kRun, raw_us);
+  }
+  const double streamed = median(stream_us), raw_median = median(raw_us);
+  state.counters["stream_us"] = streamed;
+  state.counters["raw_us"] = raw_median;
+  state.counters["share_pct"] = streamed > 0 ? 100.0 * raw_median / streamed : 0;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * n * 2 * kRun));
 }
 
@@ -457,6 +554,7 @@ BENCHMARK(Stream_RawAead)->Name("Stream/RawAead")->Arg(64 << 10)->Arg(1 << 20);
 BENCHMARK(Stream_Seal_Lib)->Name("Stream/Seal/Lib")->Arg(64 << 10)->Arg(1 << 20);
 BENCHMARK(Stream_Seal_Abi)->Name("Stream/Seal/Abi")->Arg(64 << 10)->Arg(1 << 20)->UseRealTime();
 BENCHMARK(Stream_Seal_Paired)->Name("Stream/Seal/Paired")->Arg(64 << 10)->Arg(1 << 20)->UseRealTime();
+BENCHMARK(Stream_Seal_Streaming)->Name("Stream/Seal/Streaming")->Arg(64 << 10)->Arg(1 << 20)->UseRealTime();
 BENCHMARK(MlKem_KeyGen_Lib)->Name("MlKem/KeyGen/Lib")->Unit(benchmark::kMicrosecond);
 BENCHMARK(MlKem_KeyGen_Abi)->Name("MlKem/KeyGen/Abi")->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(MlKem_Encaps_Lib)->Name("MlKem/Encaps/Lib")->Unit(benchmark::kMicrosecond);
@@ -476,7 +574,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     double real_us = 0;
     double bytes_per_second = 0;
     // paired rows
-    double abi_us = 0, raw_us = 0, share_pct = 0, copy_in_us = 0, copy_out_us = 0, rest_us = 0;
+    double abi_us = 0, raw_us = 0, share_pct = 0, copy_in_us = 0, copy_out_us = 0, rest_us = 0, stream_us = 0;
   };
 
   void ReportRuns(const std::vector<Run> &runs) override {
@@ -499,6 +597,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       row.copy_in_us = counter("copy_in_us");
       row.copy_out_us = counter("copy_out_us");
       row.rest_us = counter("rest_us");
+      row.stream_us = counter("stream_us");
       if (median || !rows_.count(name)) rows_[name] = row;
     }
   }
@@ -527,6 +626,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
                     paired->copy_in_us, paired->copy_out_us, paired->rest_us,
                     paired->rest_us > 0 ? 100.0 * paired->raw_us / paired->rest_us : 0);
       }
+      if (const Row *streamed = find(std::string("Stream/Seal/Streaming/") + size + "/real_time"); streamed)
+        std::printf("    streaming, two pieces in flight, medians per piece: ABI %.1f us, raw AEAD %.1f us = %.0f %%\n",
+                    streamed->stream_us, streamed->raw_us, streamed->share_pct);
     }
   }
 
