@@ -11,8 +11,9 @@
 //   Stream/Seal/Abi      sealChunk through the exports
 //   Stream/RawAead       the detached XChaCha20-Poly1305 on the same buffers
 //   Stream/Seal/Paired   eight sealChunk calls through the exports, then the
-//                        raw AEAD eight times on pieces of the same size, in
-//                        every iteration: the median time of each (abi_us,
+//                        raw AEAD eight times on pieces of the same size
+//                        sealed in place (as the core seals them), in every
+//                        iteration: the median time of each (abi_us,
 //                        raw_us) and the share of the raw speed reached
 //                        through the exports (share_pct); of the calls' time,
 //                        the client's own copies, arguments into the core's
