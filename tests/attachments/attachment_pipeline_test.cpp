@@ -520,32 +520,41 @@ TEST_F(AttachmentPipelineTest, AManyPieceFileRoundTripsWithTheSamePartsAndReport
 
 TEST_F(AttachmentPipelineTest, AFailureWithAPieceInFlightEndsTheTransferWithItsOwnErrorAndNothingLeftRunning)
 {
-    const std::int64_t n = 12 * kChunk + 3;
+    // Large pieces keep the core busy with the next one when the one before
+    // fails at once. (A refusal over HTTP takes the small ones: the services
+    // answer a large part before reading it, and the client then sends it again.)
+    const std::int64_t large = 512 * 1024;
     const QString refusal = QStringLiteral(R"({"message":"InsufficientStorage"})");
     struct Refusal {
         const char* name;
-        int status;
-        QString body;
+        std::int64_t chunk;
+        std::function<void(std::int64_t uploadId)> refuse; // the second part
         QString type;
         QString message; // the start of it
     };
     // The whole file is one slice: the next piece is in flight when a part is refused.
     const Refusal refusals[] = {
-        {"500 on the second part", 500, QStringLiteral("{}"), QStringLiteral("AssetsTransportException"),
-         QStringLiteral("uploadChunk failed: HTTP 500 {}")},
-        {"507 on the second part", 507, refusal, QStringLiteral("AttachmentQuotaException"),
-         QStringLiteral("uploadChunk failed: HTTP 507 ") + refusal},
+        {"500 on the second part", kChunk,
+         [&](std::int64_t id) { control->forceNext(QStringLiteral("PUT"), uploadPath(id), 500, "{}"); },
+         QStringLiteral("AssetsTransportException"), QStringLiteral("uploadChunk failed: HTTP 500 {}")},
+        {"507 on the second part", kChunk,
+         [&](std::int64_t id) { control->forceNext(QStringLiteral("PUT"), uploadPath(id), 507, refusal); },
+         QStringLiteral("AttachmentQuotaException"), QStringLiteral("uploadChunk failed: HTTP 507 ") + refusal},
+        {"the second part failing before it leaves", large,
+         [](std::int64_t) { throw std::runtime_error("the network went away"); }, QStringLiteral("std::exception"),
+         QStringLiteral("the network went away")},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
         control->reset();
-        control->setUploadSettings(kChunk, kSealedPiece);
+        control->setUploadSettings(r.chunk, r.chunk + 16);
         transport->calls.clear();
         transport->beforePart = [&](std::int64_t id, int part) {
             if (part == 2)
-                control->forceNext(QStringLiteral("PUT"), uploadPath(id), r.status, r.body);
+                r.refuse(id);
         };
         auto p = pipeline();
+        const std::int64_t n = 6 * r.chunk + 3;
         const auto [type, message] = failureOf([&] { upload(*p, content(n), n); });
         EXPECT_EQ(type, r.type);
         EXPECT_TRUE(message.startsWith(r.message)) << message.toStdString();
@@ -554,12 +563,14 @@ TEST_F(AttachmentPipelineTest, AFailureWithAPieceInFlightEndsTheTransferWithItsO
     }
     transport->beforePart = {};
 
-    // A flipped byte in one piece of many: the pieces after it are in flight
+    // A flipped byte in one piece of several: the piece after it is in flight
     // when it fails to open.
+    const std::int64_t sealedPiece = large + 16;
+    const std::int64_t n = 6 * large + 3;
     control->reset();
-    control->setUploadSettings(kChunk, 1000);
+    control->setUploadSettings(large, 4 * sealedPiece);
     auto p = pipeline();
-    for (const qsizetype at : {qsizetype(3), qsizetype(5 * kSealedPiece + 20), qsizetype(12 * kSealedPiece + 2)}) {
+    for (const qsizetype at : {qsizetype(3), qsizetype(3 * sealedPiece + 20), qsizetype(6 * sealedPiece + 2)}) {
         SCOPED_TRACE(testing::Message() << "byte " << at << " flipped");
         const AttachmentRef ref = upload(*p, content(n), n);
         QByteArray body = await(transport->download(ref.id));
