@@ -563,6 +563,22 @@ TEST_F(AttachmentPipelineTest, AFailureWithAPieceInFlightEndsTheTransferWithItsO
     }
     transport->beforePart = {};
 
+    // The source failing on its third slice, while the second piece is sealed:
+    // no part is full yet, so nothing was sent.
+    control->reset();
+    control->setUploadSettings(large, 8 * (large + 16));
+    transport->calls.clear();
+    QList<qsizetype> partsWhenAsked;
+    EXPECT_EQ(failureOf([&] {
+                  await(pipeline()->upload(QStringLiteral("a.bin"), std::nullopt, {},
+                                           std::make_unique<WatchedSource>(content(4 * large), large + large / 2,
+                                                                           *transport, partsWhenAsked, 3),
+                                           4 * large));
+              }),
+              std::make_pair(QStringLiteral("std::exception"), QStringLiteral("the disk went away")));
+    EXPECT_EQ(transport->calls, (QStringList{"settings", "start"}));
+    EXPECT_EQ(real().core->pendingCalls(), 0u);
+
     // A flipped byte in one piece of several: the piece after it is in flight
     // when it fails to open.
     const std::int64_t sealedPiece = large + 16;

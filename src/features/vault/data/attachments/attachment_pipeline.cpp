@@ -126,12 +126,12 @@ QCoro::Task<AttachmentRef> AttachmentPipeline::upload(QString fileName, std::opt
 
     // The pending plaintext is pending[offset..]: at most one chunk and the
     // slice last read. A piece goes to the core as a view into it, copied as its
-    // call is dispatched, so no call in flight holds on to pending. While the
-    // bytes at hand hold a further chunk, its piece is dispatched before the
-    // piece in flight is awaited, so the core seals one piece while the last is
-    // taken and sent; the source is asked for more only once every piece is
-    // answered, and so is read no faster than pieces are sealed and sent. The
-    // part buffer holds less than one part and one sealed piece.
+    // call is dispatched, so no call in flight holds on to pending. One sealed
+    // piece stays in flight ahead: the next chunk's is dispatched before the
+    // piece in flight is awaited, and the source is read while it is sealed,
+    // unless its answer completes a part: the source is asked for more only
+    // once every part its earlier slices filled has been sent. The part buffer
+    // holds less than one part and one sealed piece.
     QByteArray pending;
     qsizetype offset = 0;
     QByteArray part;
@@ -141,33 +141,53 @@ QCoro::Task<AttachmentRef> AttachmentPipeline::upload(QString fileName, std::opt
         if (onProgress)
             onProgress(sent, size);
     };
+    // Adds a sealed piece to the part, sends the part once it is full, and
+    // reports the piece's plaintext bytes.
+    const auto take = [&](const QCoro::Task<QByteArray>& piece, std::int64_t pieceBytes) -> QCoro::Task<void> {
+        part += co_await piece;
+        if (part.size() >= partSize)
+            co_await sendPart(*m_transport, uploadId, std::exchange(part, QByteArray()));
+        report(pieceBytes);
+    };
     PieceInFlight inFlight;
     std::exception_ptr failure;
     try {
         while (true) {
-            PieceInFlight previous = std::exchange(inFlight, std::nullopt);
-            if (pending.size() - offset > chunk) {
+            const bool chunkAtHand = pending.size() - offset > chunk;
+            if (!chunkAtHand && (!inFlight || part.size() + chunk + kPieceOverhead < partSize)) {
+                std::optional<QByteArray> slice = co_await bytes->next();
+                if (!slice)
+                    break;
+                if (offset > 0) {
+                    pending.remove(0, offset);
+                    offset = 0;
+                }
+                pending.append(*slice);
+                continue;
+            }
+            const PieceInFlight previous = std::exchange(inFlight, std::nullopt);
+            if (chunkAtHand) {
                 inFlight = m_crypto.sealChunk(stream, aad, viewOf(pending, offset, chunk));
                 offset += chunk;
             }
-            if (previous) {
-                part += co_await *previous;
-                if (part.size() >= partSize)
-                    co_await sendPart(*m_transport, uploadId, std::exchange(part, QByteArray()));
-                report(chunk);
-                continue;
-            }
-            if (inFlight)
-                continue;
-            std::optional<QByteArray> slice = co_await bytes->next();
-            if (!slice)
-                break;
-            if (offset > 0) {
-                pending.remove(0, offset);
-                offset = 0;
-            }
-            pending.append(*slice);
+            if (previous)
+                co_await take(*previous, chunk);
         }
+        const qsizetype lastBytes = pending.size() - offset;
+        const PieceInFlight previous =
+            std::exchange(inFlight, m_crypto.sealFinal(stream, aad, viewOf(pending, offset, lastBytes)));
+        pending = QByteArray();
+        if (previous)
+            co_await take(*previous, chunk);
+        part += co_await *inFlight;
+        inFlight.reset();
+        // The core's stream handles go as soon as the last piece is sealed.
+        stream = StreamSealHandle();
+        if (part.size() >= partSize)
+            co_await sendPart(*m_transport, uploadId, std::exchange(part, QByteArray()));
+        report(lastBytes);
+        if (!part.isEmpty())
+            co_await sendPart(*m_transport, uploadId, std::exchange(part, QByteArray()));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -175,17 +195,6 @@ QCoro::Task<AttachmentRef> AttachmentPipeline::upload(QString fileName, std::opt
         co_await settle(inFlight);
         std::rethrow_exception(failure);
     }
-    const qsizetype lastBytes = pending.size() - offset;
-    QCoro::Task<QByteArray> last = m_crypto.sealFinal(stream, aad, viewOf(pending, offset, lastBytes));
-    pending = QByteArray();
-    part += co_await last;
-    // The core's stream handles go as soon as the last piece is sealed.
-    stream = StreamSealHandle();
-    if (part.size() >= partSize)
-        co_await sendPart(*m_transport, uploadId, std::exchange(part, QByteArray()));
-    report(lastBytes);
-    if (!part.isEmpty())
-        co_await sendPart(*m_transport, uploadId, std::exchange(part, QByteArray()));
 
     QString stored;
     try {
