@@ -1,6 +1,7 @@
 // The attachment pipeline against the real core and the local services: how a
 // file is cut, sealed and sent, what comes back, and how each failure reaches
 // the caller.
+#include "bindings/core_lib.h"
 #include "emulator/services_fixture.h"
 #include "features/vault/data/attachments/attachment_pipeline.h"
 #include "features/vault/data/crypto_vault_repository.h"
@@ -16,6 +17,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <utility>
 
 using namespace tav;
 using tav::test::await;
@@ -477,4 +479,122 @@ TEST_F(AttachmentPipelineTest, ASourceThatFailsHalfWayEndsTheUploadWithItsOwnFai
     });
     EXPECT_EQ(failure, std::make_pair(QStringLiteral("std::exception"), QStringLiteral("the disk went away")));
     EXPECT_EQ(transport->calls, (QStringList{"settings", "start", "part", "part"}));
+}
+
+TEST_F(AttachmentPipelineTest, AManyPieceFileRoundTripsWithTheSamePartsAndReportsWhateverItsSlices)
+{
+    const std::int64_t n = 40 * kChunk + 5;
+    const std::int64_t partSize = 3 * kSealedPiece;
+    control->setUploadSettings(kChunk, partSize);
+    QList<std::pair<std::int64_t, std::int64_t>> reports;
+    for (std::int64_t sent = kChunk; sent < n; sent += kChunk)
+        reports.append({sent, n});
+    reports.append({n, n});
+    // Three sealed pieces to a part, the rest in the last one.
+    QList<qsizetype> parts;
+    qsizetype filling = 0;
+    for (const qsizetype piece : sealedPieces(n)) {
+        filling += piece;
+        if (filling >= partSize)
+            parts.append(std::exchange(filling, 0));
+    }
+    if (filling > 0)
+        parts.append(filling);
+
+    auto p = pipeline();
+    const QByteArray bytes = content(n);
+    // From slices shorter than a piece, where one piece at a time is at hand,
+    // to the whole file at once, where the next piece is always at hand.
+    for (const qsizetype slice : {qsizetype(1), qsizetype(kChunk), qsizetype(3 * kChunk + 7), qsizetype(n)}) {
+        SCOPED_TRACE(testing::Message() << "slices of " << slice);
+        QList<std::pair<std::int64_t, std::int64_t>> progress;
+        const AttachmentRef ref =
+            upload(*p, bytes, slice, [&](std::int64_t sent, std::int64_t total) { progress.append({sent, total}); });
+        EXPECT_EQ(progress, reports);
+        EXPECT_EQ(transport->parts, parts);
+        EXPECT_EQ(ref.sizeBytes, n);
+        EXPECT_EQ(await(p->download(ref)), bytes);
+        EXPECT_EQ(real().core->pendingCalls(), 0u);
+    }
+}
+
+TEST_F(AttachmentPipelineTest, AFailureWithAPieceInFlightEndsTheTransferWithItsOwnErrorAndNothingLeftRunning)
+{
+    // Large pieces keep the core busy with the next one when the one before
+    // fails at once. (A refusal over HTTP takes the small ones: the services
+    // answer a large part before reading it, and the client then sends it again.)
+    const std::int64_t large = 512 * 1024;
+    const QString refusal = QStringLiteral(R"({"message":"InsufficientStorage"})");
+    struct Refusal {
+        const char* name;
+        std::int64_t chunk;
+        std::function<void(std::int64_t uploadId)> refuse; // the second part
+        QString type;
+        QString message; // the start of it
+    };
+    // The whole file is one slice: the next piece is in flight when a part is refused.
+    const Refusal refusals[] = {
+        {"500 on the second part", kChunk,
+         [&](std::int64_t id) { control->forceNext(QStringLiteral("PUT"), uploadPath(id), 500, "{}"); },
+         QStringLiteral("AssetsTransportException"), QStringLiteral("uploadChunk failed: HTTP 500 {}")},
+        {"507 on the second part", kChunk,
+         [&](std::int64_t id) { control->forceNext(QStringLiteral("PUT"), uploadPath(id), 507, refusal); },
+         QStringLiteral("AttachmentQuotaException"), QStringLiteral("uploadChunk failed: HTTP 507 ") + refusal},
+        {"the second part failing before it leaves", large,
+         [](std::int64_t) { throw std::runtime_error("the network went away"); }, QStringLiteral("std::exception"),
+         QStringLiteral("the network went away")},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        control->reset();
+        control->setUploadSettings(r.chunk, r.chunk + 16);
+        transport->calls.clear();
+        transport->beforePart = [&](std::int64_t id, int part) {
+            if (part == 2)
+                r.refuse(id);
+        };
+        auto p = pipeline();
+        const std::int64_t n = 6 * r.chunk + 3;
+        const auto [type, message] = failureOf([&] { upload(*p, content(n), n); });
+        EXPECT_EQ(type, r.type);
+        EXPECT_TRUE(message.startsWith(r.message)) << message.toStdString();
+        EXPECT_EQ(transport->calls, (QStringList{"settings", "start", "part", "part"}));
+        EXPECT_EQ(real().core->pendingCalls(), 0u);
+    }
+    transport->beforePart = {};
+
+    // The source failing on its third slice, while the second piece is sealed:
+    // no part is full yet, so nothing was sent.
+    control->reset();
+    control->setUploadSettings(large, 8 * (large + 16));
+    transport->calls.clear();
+    QList<qsizetype> partsWhenAsked;
+    EXPECT_EQ(failureOf([&] {
+                  await(pipeline()->upload(QStringLiteral("a.bin"), std::nullopt, {},
+                                           std::make_unique<WatchedSource>(content(4 * large), large + large / 2,
+                                                                           *transport, partsWhenAsked, 3),
+                                           4 * large));
+              }),
+              std::make_pair(QStringLiteral("std::exception"), QStringLiteral("the disk went away")));
+    EXPECT_EQ(transport->calls, (QStringList{"settings", "start"}));
+    EXPECT_EQ(real().core->pendingCalls(), 0u);
+
+    // A flipped byte in one piece of several: the piece after it is in flight
+    // when it fails to open.
+    const std::int64_t sealedPiece = large + 16;
+    const std::int64_t n = 6 * large + 3;
+    control->reset();
+    control->setUploadSettings(large, 4 * sealedPiece);
+    auto p = pipeline();
+    for (const qsizetype at : {qsizetype(3), qsizetype(3 * sealedPiece + 20), qsizetype(6 * sealedPiece + 2)}) {
+        SCOPED_TRACE(testing::Message() << "byte " << at << " flipped");
+        const AttachmentRef ref = upload(*p, content(n), n);
+        QByteArray body = await(transport->download(ref.id));
+        body[at] = char(body[at] ^ 0x01);
+        replaceStored(transport->descriptors.last(), body);
+        EXPECT_EQ(failureOf([&] { await(p->download(ref)); }),
+                  std::make_pair(QStringLiteral("AttachmentIntegrityException"),
+                                 QStringLiteral("streaming decrypt failed (tampered, truncated, or wrong key)")));
+        EXPECT_EQ(real().core->pendingCalls(), 0u);
+    }
 }

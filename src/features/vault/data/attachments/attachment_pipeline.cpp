@@ -2,7 +2,9 @@
 
 #include "features/vault/data/crypto_vault_repository.h"
 
+#include <exception>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace tav {
@@ -51,6 +53,33 @@ AttachmentIntegrityException integrityFailure(const char* message)
     return AttachmentIntegrityException(QString::fromLatin1(message));
 }
 
+// bytes[from, from + length) without a copy. The bindings read a call's
+// arguments only while they dispatch it, copying them into the core's buffer,
+// and wipe only arrays they hold alone, never one that views another's bytes:
+// the view may go to a call as long as `bytes` stays unchanged until the call
+// has been dispatched.
+QByteArray viewOf(const QByteArray& bytes, qsizetype from, qsizetype length)
+{
+    return QByteArray::fromRawData(bytes.constData() + from, length);
+}
+
+// A sealed or opened piece whose call has been dispatched and not yet answered.
+using PieceInFlight = std::optional<QCoro::Task<QByteArray>>;
+
+// Waits for the answer of the piece in flight, if any, and drops it, whether
+// an answer or a failure: a transfer that fails ends only once none of its
+// calls is still running.
+QCoro::Task<void> settle(PieceInFlight& piece)
+{
+    if (!piece)
+        co_return;
+    try {
+        co_await *piece;
+    } catch (...) {
+    }
+    piece.reset();
+}
+
 } // namespace
 
 std::int64_t sealedPieceCount(std::int64_t size, std::int64_t chunkSize)
@@ -95,9 +124,14 @@ QCoro::Task<AttachmentRef> AttachmentPipeline::upload(QString fileName, std::opt
         rethrowWithQuota();
     }
 
-    // The pending plaintext is pending[offset..]; it never holds more than one
-    // chunk and the slice last read. The part buffer holds less than one part
-    // and one sealed piece.
+    // The pending plaintext is pending[offset..]: at most one chunk and the
+    // slice last read. A piece goes to the core as a view into it, copied as its
+    // call is dispatched, so no call in flight holds on to pending. One sealed
+    // piece stays in flight ahead: the next chunk's is dispatched before the
+    // piece in flight is awaited, and the source is read while it is sealed,
+    // unless its answer completes a part: the source is asked for more only
+    // once every part its earlier slices filled has been sent. The part buffer
+    // holds less than one part and one sealed piece.
     QByteArray pending;
     qsizetype offset = 0;
     QByteArray part;
@@ -107,32 +141,60 @@ QCoro::Task<AttachmentRef> AttachmentPipeline::upload(QString fileName, std::opt
         if (onProgress)
             onProgress(sent, size);
     };
-    while (std::optional<QByteArray> slice = co_await bytes->next()) {
-        if (offset > 0) {
-            pending.remove(0, offset);
-            offset = 0;
+    // Adds a sealed piece to the part, sends the part once it is full, and
+    // reports the piece's plaintext bytes.
+    const auto take = [&](const QCoro::Task<QByteArray>& piece, std::int64_t pieceBytes) -> QCoro::Task<void> {
+        part += co_await piece;
+        if (part.size() >= partSize)
+            co_await sendPart(*m_transport, uploadId, std::exchange(part, QByteArray()));
+        report(pieceBytes);
+    };
+    PieceInFlight inFlight;
+    std::exception_ptr failure;
+    try {
+        while (true) {
+            const bool chunkAtHand = pending.size() - offset > chunk;
+            if (!chunkAtHand && (!inFlight || part.size() + chunk + kPieceOverhead < partSize)) {
+                std::optional<QByteArray> slice = co_await bytes->next();
+                if (!slice)
+                    break;
+                if (offset > 0) {
+                    pending.remove(0, offset);
+                    offset = 0;
+                }
+                pending.append(*slice);
+                continue;
+            }
+            const PieceInFlight previous = std::exchange(inFlight, std::nullopt);
+            if (chunkAtHand) {
+                inFlight = m_crypto.sealChunk(stream, aad, viewOf(pending, offset, chunk));
+                offset += chunk;
+            }
+            if (previous)
+                co_await take(*previous, chunk);
         }
-        pending.append(*slice);
-        slice.reset();
-        while (pending.size() - offset > chunk) {
-            part += co_await m_crypto.sealChunk(stream, aad, pending.mid(offset, chunk));
-            offset += chunk;
-            if (part.size() >= partSize)
-                co_await sendPart(*m_transport, uploadId, std::exchange(part, QByteArray()));
-            report(chunk);
-        }
+        const qsizetype lastBytes = pending.size() - offset;
+        const PieceInFlight previous =
+            std::exchange(inFlight, m_crypto.sealFinal(stream, aad, viewOf(pending, offset, lastBytes)));
+        pending = QByteArray();
+        if (previous)
+            co_await take(*previous, chunk);
+        part += co_await *inFlight;
+        inFlight.reset();
+        // The core's stream handles go as soon as the last piece is sealed.
+        stream = StreamSealHandle();
+        if (part.size() >= partSize)
+            co_await sendPart(*m_transport, uploadId, std::exchange(part, QByteArray()));
+        report(lastBytes);
+        if (!part.isEmpty())
+            co_await sendPart(*m_transport, uploadId, std::exchange(part, QByteArray()));
+    } catch (...) {
+        failure = std::current_exception();
     }
-    QByteArray last = pending.mid(offset);
-    pending = QByteArray();
-    const qsizetype lastBytes = last.size();
-    part += co_await m_crypto.sealFinal(stream, aad, std::move(last));
-    // The core's stream handles go as soon as the last piece is sealed.
-    stream = StreamSealHandle();
-    if (part.size() >= partSize)
-        co_await sendPart(*m_transport, uploadId, std::exchange(part, QByteArray()));
-    report(lastBytes);
-    if (!part.isEmpty())
-        co_await sendPart(*m_transport, uploadId, std::exchange(part, QByteArray()));
+    if (failure) {
+        co_await settle(inFlight);
+        std::rethrow_exception(failure);
+    }
 
     QString stored;
     try {
@@ -176,17 +238,35 @@ QCoro::Task<QByteArray> AttachmentPipeline::download(AttachmentRef ref)
 
     QByteArray plaintext;
     plaintext.reserve(qsizetype(ref.sizeBytes));
+    // Each piece goes to the core as a view into the body, which outlives every
+    // call; the next piece is dispatched before the one in flight is awaited.
+    std::shared_ptr<StreamItemOpenerImpl> opener;
+    PieceInFlight inFlight;
+    std::exception_ptr failure;
     try {
-        const std::shared_ptr<StreamItemOpenerImpl> opener =
-            co_await m_crypto.beginOpenStream(descriptor->metadata, *m_keys, descriptor->key);
+        opener = co_await m_crypto.beginOpenStream(descriptor->metadata, *m_keys, descriptor->key);
         const QByteArray aad = assetAad(ref.id);
         const qsizetype sealedPiece = qsizetype(chunk + kPieceOverhead);
         qsizetype offset = 0;
-        for (std::int64_t i = 0; i + 1 < pieces; ++i, offset += sealedPiece)
-            plaintext += co_await m_crypto.openChunk(*opener, aad, body.mid(offset, sealedPiece));
-        plaintext += co_await m_crypto.openFinal(*opener, aad, body.mid(offset));
-    } catch (const std::exception&) {
-        throw integrityFailure("streaming decrypt failed (tampered, truncated, or wrong key)");
+        for (std::int64_t i = 0; i < pieces; ++i, offset += sealedPiece) {
+            PieceInFlight previous = std::exchange(inFlight, std::nullopt);
+            inFlight = i + 1 < pieces ? m_crypto.openChunk(*opener, aad, viewOf(body, offset, sealedPiece))
+                                      : m_crypto.openFinal(*opener, aad, viewOf(body, offset, body.size() - offset));
+            if (previous)
+                plaintext += co_await *previous;
+        }
+        const PieceInFlight lastPiece = std::exchange(inFlight, std::nullopt);
+        plaintext += co_await *lastPiece;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        co_await settle(inFlight);
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception&) {
+            throw integrityFailure("streaming decrypt failed (tampered, truncated, or wrong key)");
+        }
     }
     if (plaintext.size() != ref.sizeBytes)
         throw integrityFailure("decrypted size does not match the attachment reference");

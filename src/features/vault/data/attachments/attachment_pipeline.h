@@ -50,8 +50,9 @@ std::int64_t sealedPieceCount(std::int64_t size, std::int64_t chunkSize);
 // native core, uploads the sealed pieces to the assets service in parts, and
 // downloads, checks and opens them again. The chunk and part sizes are the
 // service's, read before every transfer. While uploading it holds no more than
-// one chunk and one part besides the slice the source last gave, whatever the
-// file's size; a download holds the whole body and the whole plaintext.
+// one chunk and one part besides the slice the source last gave, and the core
+// one more chunk being sealed, whatever the file's size; a download holds the
+// whole body and the whole plaintext.
 //
 // Transfers are independent: several may run at once, each with its own
 // sealer or opener and upload. A running transfer keeps its pipeline alive.
