@@ -32,7 +32,9 @@ namespace {
 // stream's pieces would otherwise have the allocator give each megabyte back
 // to the system and fault it in again on the next call. Such buffers are
 // allocated in size classes (at most an eighth larger than asked for), so
-// calls of about the same size reuse them.
+// calls of about the same size reuse them. The ones freed last are kept, the
+// oldest given back to make room, so a stream of another size than the one
+// before soon finds its own.
 class Buffers {
  public:
   static constexpr std::size_t kKeepFrom = std::size_t{64} << 10;
@@ -77,15 +79,24 @@ class Buffers {
   void free_taken(std::uint8_t *p, std::int32_t capacity, bool wipe = true) noexcept {
     if (wipe) secure_zero(p, static_cast<std::size_t>(capacity) + wire::kArgSlack);
     const std::size_t block = block_size(capacity);
-    if (block >= kKeepFrom) {
-      std::lock_guard lock(mutex_);
-      if (kept_count_ < kKeepCount && kept_bytes_ + block <= kKeepBytes) {
-        kept_[kept_count_++] = {p, block};
-        kept_bytes_ += block;
-        return;
-      }
+    if (block < kKeepFrom || block > kKeepBytes) {
+      delete[] p;
+      return;
     }
-    delete[] p;
+    Kept evicted[kKeepCount];  // given back outside the lock
+    std::size_t evicted_count = 0;
+    {
+      std::lock_guard lock(mutex_);
+      while (kept_count_ == kKeepCount || kept_bytes_ + block > kKeepBytes) {
+        evicted[evicted_count++] = kept_[0];
+        kept_bytes_ -= kept_[0].block;
+        std::move(kept_ + 1, kept_ + kept_count_, kept_);
+        --kept_count_;
+      }
+      kept_[kept_count_++] = {p, block};
+      kept_bytes_ += block;
+    }
+    for (std::size_t i = 0; i < evicted_count; ++i) delete[] evicted[i].p;
   }
 
   // Gives the kept buffers back (shutdown).
@@ -119,14 +130,17 @@ class Buffers {
     std::size_t block;
   };
 
+  // The buffer of that size freed last (its memory the likeliest still in a
+  // cache).
   std::uint8_t *take_kept(std::size_t block) noexcept {
     if (block < kKeepFrom) return nullptr;
     std::lock_guard lock(mutex_);
-    for (std::size_t i = 0; i < kept_count_; ++i) {
+    for (std::size_t i = kept_count_; i-- > 0;) {
       if (kept_[i].block != block) continue;
       std::uint8_t *p = kept_[i].p;
       kept_bytes_ -= block;
-      kept_[i] = kept_[--kept_count_];
+      std::move(kept_ + i + 1, kept_ + kept_count_, kept_ + i);
+      --kept_count_;
       return p;
     }
     return nullptr;
@@ -135,7 +149,7 @@ class Buffers {
   std::mutex mutex_;
   std::unordered_map<std::uint8_t *, std::int32_t> args_;
   std::unordered_map<std::uint64_t, wire::OutBuffer> answers_;
-  Kept kept_[kKeepCount] = {};
+  Kept kept_[kKeepCount] = {};  // the oldest first
   std::size_t kept_count_ = 0;
   std::size_t kept_bytes_ = 0;
 };
