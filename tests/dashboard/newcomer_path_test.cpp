@@ -73,15 +73,7 @@ protected:
         ASSERT_TRUE(target) << name.toStdString();
         probe->click(target);
     }
-    void typeInto(const QString& field, const QString& text)
-    {
-        QQuickItem* box = item(field);
-        ASSERT_TRUE(box) << field.toStdString();
-        QQuickItem* input = visibleByName(box, QStringLiteral("onboardingFieldInput"));
-        ASSERT_TRUE(input) << field.toStdString();
-        probe->reveal(input);
-        probe->type(input, text);
-    }
+    void typeInto(const QString& field, const QString& text) { probe->typeIntoField(item(field), text); }
 
     DashboardModel* dashboard()
     {

@@ -298,8 +298,9 @@ TEST(SectionGrid, ThePanelShowsAtMostTwelveResultsAndCountsTheRest)
         EXPECT_EQ(state->property("results").toList().size(), c.rows) << c.given;
         EXPECT_EQ(g.probe.text(QStringLiteral("searchResultsCount")), QString::fromUtf8(c.count)) << c.given;
         EXPECT_EQ(g.probe.shows(QStringLiteral("searchResultsRefine")), *c.refine != 0) << c.given;
-        if (*c.refine)
+        if (*c.refine) {
             EXPECT_EQ(g.probe.text(QStringLiteral("searchResultsRefine")), QString::fromUtf8(c.refine));
+        }
         EXPECT_FALSE(g.probe.shows(QStringLiteral("searchEmptyState"))) << c.given;
     }
 }
@@ -444,8 +445,9 @@ TEST(SectionGrid, TheInfoDialogListsEighteenChipsThenHowManyMore)
             chips += chip->objectName() == u"sectionInfoChip" ? 1 : 0;
         EXPECT_EQ(chips, c.chips) << c.id;
         EXPECT_EQ(g.probe.shows(QStringLiteral("sectionInfoMore")), *c.more != 0) << c.id;
-        if (*c.more)
+        if (*c.more) {
             EXPECT_EQ(g.probe.text(QStringLiteral("sectionInfoMore")), QString::fromLatin1(c.more)) << c.id;
+        }
         EXPECT_TRUE(g.probe.shows(QStringLiteral("sectionInfoIncludes"))) << c.id;
         EXPECT_EQ(g.probe.text(QStringLiteral("sectionInfoTitle")),
                   SectionTextsQml().info(QStringLiteral("en"), QString::fromLatin1(c.context), QString::fromLatin1(c.id))
@@ -481,8 +483,9 @@ TEST(SectionGrid, InfoChipsOverflowAtEighteen)
         EXPECT_EQ(chips, c.chips) << c.items;
         EXPECT_EQ(g.probe.shows(QStringLiteral("sectionInfoIncludes")), c.items > 0) << c.items;
         EXPECT_EQ(g.probe.shows(QStringLiteral("sectionInfoMore")), c.more > 0) << c.items;
-        if (c.more > 0)
+        if (c.more > 0) {
             EXPECT_EQ(g.probe.text(QStringLiteral("sectionInfoMore")), QStringLiteral("+%1 more").arg(c.more));
+        }
     }
 }
 

@@ -143,8 +143,9 @@ TEST(InboxProfileContact, SavingWritesTheRecordAndNotifiesOnlyOfChanges)
                       .join(QLatin1Char('|')),
                   c.recorded)
             << c.name;
-        if (c.emailInput[0] == ' ')
+        if (c.emailInput[0] == ' ') {
             EXPECT_FALSE(r.email.has_value()) << c.name;
+        }
         const auto& notifications = page.store().state().ownerNotifications;
         if (!c.notified) {
             EXPECT_TRUE(notifications.isEmpty()) << c.name;

@@ -144,6 +144,17 @@ void QuickProbe::click(QQuickItem* item)
     settle();
 }
 
+void QuickProbe::typeIntoField(QQuickItem* field, const QString& text)
+{
+    QQuickItem* input = field ? visibleByName(field, QStringLiteral("onboardingFieldInput")) : nullptr;
+    if (!input) {
+        ADD_FAILURE() << "no visible field input in " << (field ? field->objectName().toStdString() : "nothing");
+        return;
+    }
+    reveal(input);
+    type(input, text);
+}
+
 void QuickProbe::type(QQuickItem* item, const QString& text)
 {
     if (!item)

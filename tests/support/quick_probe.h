@@ -50,6 +50,9 @@ public:
     void click(const QString& objectName) { click(require(objectName)); }
     void type(QQuickItem* item, const QString& text);
     void type(const QString& objectName, const QString& text) { type(require(objectName), text); }
+    // Types into the input of an onboarding field (labelled, word or
+    // passphrase), scrolled into view first; fails the test without one.
+    void typeIntoField(QQuickItem* field, const QString& text);
 
     // Spins the event loop until pred holds or the timeout passes.
     bool waitFor(const std::function<bool()>& pred, int timeoutMs = 3000);

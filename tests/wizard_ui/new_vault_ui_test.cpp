@@ -51,16 +51,7 @@ protected:
         probe->reveal(target);
         probe->click(target);
     }
-    // Types into the input of a labelled field, a word field or a passphrase field.
-    void typeInto(const QString& field, const QString& text)
-    {
-        QQuickItem* box = item(field);
-        ASSERT_TRUE(box) << field.toStdString();
-        QQuickItem* input = visibleByName(box, QStringLiteral("onboardingFieldInput"));
-        ASSERT_TRUE(input) << field.toStdString();
-        probe->reveal(input);
-        probe->type(input, text);
-    }
+    void typeInto(const QString& field, const QString& text) { probe->typeIntoField(item(field), text); }
     void typeInto(const char* field, const QString& text) { typeInto(QString::fromLatin1(field), text); }
 
     NewVaultFlowModel* wizard()
