@@ -369,8 +369,8 @@ class OperationJob final : public Job {
   }
 
   // Queues the job, or leaves it in its stream's lane behind the calls
-  // dispatched before it there. If queueing fails (memory, threads), `job`
-  // still holds it and the caller runs it.
+  // dispatched before it there; a job the pool cannot take runs here. If the
+  // lane cannot take it (memory), `job` still holds it and the caller runs it.
   static void queue(std::unique_ptr<OperationJob> &job) {
     if (const std::uint64_t stream = ordered_stream(job->op_, job->args_); stream != 0) {
       job->stream_ = stream;  // before the lane has it: its predecessor may run it at once
@@ -429,8 +429,7 @@ class OperationJob final : public Job {
   }
 
   void post(dispatch::Answer answer) noexcept {
-    deliver(op_, channel_, answer.empty() ? dispatch::out_of_memory_answer() : answer.bytes());
-    args_.reset(answer.args_secret());
+    Delivery(op_, channel_, std::move(args_), std::move(answer)).run();
   }
 
   // Has another thread post the answer; here if that cannot be arranged.
