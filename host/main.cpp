@@ -17,8 +17,7 @@ int main(int argc, char* argv[])
 {
     // Before anything else loads a library or writes a line; undone last.
     const testavia::HostProcess process(argc, argv);
-    QGuiApplication::setOrganizationName(QStringLiteral("Corvanel"));
-    QGuiApplication::setApplicationName(QStringLiteral("Testavia"));
+    tav::setApplicationNames();
     QGuiApplication::setApplicationVersion(QStringLiteral(TESTAVIA_PRODUCT_VERSION));
     QGuiApplication app(argc, argv);
     // A worker builds the HTTPS clients' security contexts from here on,

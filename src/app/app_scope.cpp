@@ -9,11 +9,13 @@
 #include "l10n/schema_i18n.h"
 #include "platform/file_dialogs.h"
 #include "platform/preference_store.h"
+#include "platform/private_files.h"
 #include "platform/secret_display/app_lifecycle.h"
 #include "platform/secret_display/clipboard.h"
 #include "platform/secure_http/http_client_factory.h"
 #include "prefs/preferences.h"
 
+#include <QFileInfo>
 #include <QQmlEngine>
 
 namespace tav {
@@ -37,6 +39,8 @@ AppScope::AppScope(std::unique_ptr<PreferenceStore> preferences, AppScopeOptions
     : QObject(parent), m_options(std::move(options)), m_preferences(std::move(preferences))
 {
     completeScopeOptions(m_options);
+    if (m_options.deviceStateFolder.isEmpty() && m_preferences)
+        m_options.deviceStateFolder = QFileInfo(m_preferences->path()).absolutePath();
     // What the subsystems' scopes and the lower layers' QML singletons may ask for.
     m_registry.provide<AppScope>([this]() -> AppScope& { return *this; });
     m_registry.provide<PreferenceStore>([this]() -> PreferenceStore& { return this->preferences(); });
@@ -56,6 +60,9 @@ AppScope::AppScope(std::unique_ptr<PreferenceStore> preferences, AppScopeOptions
     m_registry.provide<AppLifecycle>([this]() -> AppLifecycle& { return *m_options.lifecycle; });
     m_registry.provide<MotionSetting>([motion = std::make_shared<MotionSetting>(MotionSetting{m_options.reduceMotion})]()
                                           -> MotionSetting& { return *motion; });
+    m_registry.provide<const DeviceStateFolder>(
+        [state = std::make_shared<const DeviceStateFolder>(DeviceStateFolder{m_options.deviceStateFolder})]()
+            -> const DeviceStateFolder& { return *state; });
 }
 
 AppScope::~AppScope() = default;

@@ -50,6 +50,10 @@ struct AppScopeOptions {
     // The host's method channels (key custody); the host registers them as its
     // window is created. None when the application runs without the host.
     std::shared_ptr<HostChannels> hostChannels;
+    // Where the application keeps what belongs to this device (the vault's
+    // write journal): the preference file's folder when empty; nothing is kept
+    // on the device when the scope has no preference store either.
+    QString deviceStateFolder;
 };
 
 // Fills what the options leave empty with the defaults the scope would use.

@@ -2,6 +2,7 @@
 
 #include "platform/secure_http/http_client_factory.h"
 
+#include <QCoreApplication>
 #include <QStandardPaths>
 #include <QtDebug>
 #include <QtGlobal>
@@ -52,6 +53,12 @@ AppScopeOptions scopeOptionsFromEnvironment()
 FirstFrameProbe firstFrameProbeFromEnvironment()
 {
     return firstFrameProbeFromText(qEnvironmentVariable(ProcessEnv::firstFrameProbe));
+}
+
+void setApplicationNames()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvanel"));
+    QCoreApplication::setApplicationName(QStringLiteral("Testavia"));
 }
 
 QString defaultPreferencePath()

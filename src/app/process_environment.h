@@ -45,6 +45,12 @@ AppScopeOptions scopeOptionsFromEnvironment();
 // What the first-frame probe should do in this process.
 FirstFrameProbe firstFrameProbeFromEnvironment();
 
+// Names the organisation and the application, which place the application's
+// data folders (the preference file, the device's state); called before the
+// application object is made, by the host and by every tool that works on the
+// same device's state.
+void setApplicationNames();
+
 // The per-user preference file: TESTAVIA_PREFERENCES when set, else
 // "preferences.json" in the application's data folder.
 QString defaultPreferencePath();

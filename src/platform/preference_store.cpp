@@ -1,5 +1,7 @@
 #include "platform/preference_store.h"
 
+#include "platform/private_files.h"
+
 #include <QCoroFuture>
 #include <QDateTime>
 #include <QDebug>
@@ -10,14 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QtConcurrent>
 
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace tav {
 
@@ -74,49 +70,6 @@ std::optional<double> declaredFormat(const QByteArray& bytes)
 {
     const QJsonValue format = QJsonDocument::fromJson(bytes).object().value(QStringLiteral("format"));
     return format.isDouble() ? std::optional(format.toDouble()) : std::nullopt;
-}
-
-// Makes a rename in the folder durable: until the folder itself is synced, a
-// crash may bring back the old file. Empty on success, else why not. POSIX
-// only; elsewhere a folder cannot be synced and this does nothing.
-QString syncFolder(const QString& folder)
-{
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return QStringLiteral("cannot open folder ") + folder + QStringLiteral(" to sync it: ") + qt_error_string(errno);
-    int rc = 0;
-    do {
-        rc = ::fsync(fd);
-    } while (rc != 0 && errno == EINTR);
-    const int error = errno;
-    ::close(fd);
-    // EINVAL: the file system does not sync folders; there is nothing more to do.
-    if (rc != 0 && error != EINVAL)
-        return QStringLiteral("cannot sync folder ") + folder + QStringLiteral(": ") + qt_error_string(error);
-#else
-    Q_UNUSED(folder);
-#endif
-    return {};
-}
-
-// Returns an empty text on success, else why the write failed.
-QString writeFileAtomically(const QString& path, const QByteArray& bytes)
-{
-    const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
-        return QStringLiteral("cannot create folder ") + info.absolutePath();
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return f.errorString();
-    if (f.write(bytes) != bytes.size()) {
-        const QString why = f.errorString();
-        f.cancelWriting();
-        return why;
-    }
-    if (!f.commit())
-        return f.errorString();
-    return syncFolder(info.absolutePath());
 }
 
 QJsonValue toJson(const auto& entry)
@@ -323,7 +276,7 @@ QCoro::Task<void> PreferenceStore::persist()
                                        + QStringLiteral(": a newer version wrote it in a format this one does not know"));
     // The snapshot is taken now, on the caller's thread, so the queue writes the
     // states in the order they were made.
-    const QString error = co_await QtConcurrent::run(&m_writer, writeFileAtomically, m_path, serialise());
+    const QString error = co_await QtConcurrent::run(&m_writer, writePrivateFile, m_path, serialise());
     if (!error.isEmpty())
         throw PreferenceWriteException(QStringLiteral("cannot write ") + m_path + QStringLiteral(": ") + error);
 }

@@ -4,6 +4,8 @@
 // form's draft, and an owner's round of edits with files.
 #include "editor_fixture.h"
 
+#include "features/auth/auth_scope.h"
+
 #include "features/vault/data/entry_schema.h"
 #include "platform/preference_store.h"
 
@@ -190,6 +192,53 @@ TEST_F(EntryEditorTest, AFailedDeleteKeepsTheQuestionAndARetryLeavesWithoutAskin
     EXPECT_TRUE(until([&] { return router().path() == "/en/vault/assets-digital-access"; }));
     EXPECT_FALSE(view().shows("tavConfirmTitle"));
     EXPECT_FALSE(stored(entry.id).has_value());
+}
+
+// A save whose entry write fails says so and keeps every value; one whose
+// entry is written succeeds even when a dropped file cannot be deleted yet:
+// the page leaves as after any save, the file is not one the entry still
+// references, and the next unlock deletes it.
+TEST_F(EntryEditorTest, AFailedSaveSaysSoAndAFileLeftAfterTheWriteGoesAtTheNextUnlock)
+{
+    const AttachmentRef kept = uploadDirect(QStringLiteral("deed.pdf"), QByteArray("deed").repeated(100));
+    const AttachmentRef dropped = uploadDirect(QStringLiteral("old.pdf"), QByteArray("old").repeated(100));
+    const VaultEntry entry =
+        create("edit-asset-entry", {{"assetName", "Old phone"}, {"assetCategory", "Other"}}, {kept, dropped});
+    EntryEditorModel* editor = open(editPath("edit-asset-entry", "id=" + entry.id));
+    ASSERT_TRUE(editor);
+    const QString editing = router().path();
+    EXPECT_FALSE(view().shows("entryEditorSaveFailed"));
+
+    // The new version's upload is refused: nothing is lost, the page says so.
+    editor->form()->setField("assetName", "New phone");
+    control->forceNext("POST", kAssets, 500, "{}");
+    press("entryEditorSave");
+    ASSERT_TRUE(until([&] { return view().shows("entryEditorSaveFailed"); }));
+    EXPECT_EQ(view().text("entryEditorSaveFailed"),
+              "Could not save. Your changes are still here: check your connection and try again.");
+    EXPECT_EQ(router().path(), editing);
+    EXPECT_EQ(editor->form()->valueOf("assetName"), "New phone");
+    EXPECT_TRUE(editor->isDirty());
+    EXPECT_EQ(stored(entry.id)->data.value("assetName"), "Old phone");
+
+    // Saved again with one file dropped, whose delete fails after the write.
+    press("attachment-remove-1");
+    ASSERT_TRUE(until([&] { return editor->form()->attachments().size() == 1; }));
+    control->forceNext("DELETE", kAssets + "/" + dropped.id, 500, "{}");
+    press("entryEditorSave");
+    ASSERT_TRUE(until([&] { return router().path() == "/en/vault/assets-digital-access"; }));
+    const std::optional<VaultEntry> saved = stored(entry.id);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->data.value("assetName"), "New phone");
+    EXPECT_EQ(saved->attachments, QList<AttachmentRef>{kept});
+    EXPECT_EQ(storedFiles(), (QSet<QString>{kept.id, dropped.id}));
+
+    // The next unlock deletes the file no entry references, and only that.
+    VaultSessionController& session = app().feature<AuthScope>().session();
+    const VaultSessionUnlocked open = *session.unlocked();
+    session.unlock(open.userId, open.token, open.keys, open.expiresAt);
+    EXPECT_EQ(await(vault().repository()->entryById(entry.id))->attachments, QList<AttachmentRef>{kept});
+    EXPECT_EQ(storedFiles(), QSet<QString>{kept.id});
 }
 
 TEST_F(EntryEditorTest, TwoHalfWidthFieldsShareARowFromAWindow720Wide)

@@ -5,13 +5,17 @@
 #include "features/vault/data/crypto_vault_repository.h"
 #include "features/vault/data/entry_schemas.h"
 #include "memory_assets_transport.h"
+#include "support/logged_messages.h"
 #include "support/manual_clock.h"
 #include "support/test_owner.h"
 #include "support/test_scope.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest/QTest>
 
 using namespace tav;
@@ -42,10 +46,13 @@ Owner& owner()
 
 class RepositoryTest : public ::testing::Test {
 protected:
+    // A repository of the owner over the service and the device's journal:
+    // a new one is what the next start of the application opens.
     std::shared_ptr<CryptoVaultRepository> repository(OwnerKeys keys = owner().keys)
     {
         return std::make_shared<CryptoVaultRepository>(keys, owner().userId, transport, VaultCryptoService(*owner().core),
-                                                       clock);
+                                                       clock, CryptoVaultRepository::RandomBytes(),
+                                                       std::make_shared<VaultWriteJournal>(device.path()));
     }
     NewVaultEntry entry(const QString& section, const QString& title, EntryData data = {})
     {
@@ -54,6 +61,7 @@ protected:
 
     std::shared_ptr<MemoryAssetsTransport> transport = std::make_shared<MemoryAssetsTransport>();
     ManualClock clock{1'700'000'000'000};
+    QTemporaryDir device;
 };
 
 const QString kHome = QStringLiteral("home-possessions");
@@ -190,7 +198,7 @@ TEST_F(RepositoryTest, AFailedSaveLeavesThePreviousVersionStored)
     auto repo = repository();
     const VaultEntry made = await(repo->create(entry(kHome, QStringLiteral("Clock"))));
     QSignalSpy events(&repo->changes(), &ChangeStream::event);
-    transport->failNext = QStringLiteral("uploadChunk");
+    transport->failNext(QStringLiteral("uploadChunk"));
     EXPECT_THROW(await(repo->update(made.id, {}, {}, QStringLiteral("Broken clock"))), AssetsTransportException);
     EXPECT_EQ(events.count(), 0);
     EXPECT_EQ(await(repo->entryById(made.id))->title, QStringLiteral("Clock"));
@@ -275,7 +283,7 @@ TEST_F(RepositoryTest, ASectionIsReadInListingOrderAndAFailedDownloadFailsTheWho
         ids.append(await(repo->create(entry(kHome, QStringLiteral("Item %1").arg(i)))).id);
 
     auto fresh = repository();
-    transport->failNext = QStringLiteral("download ") + ids[3];
+    transport->failNext(QStringLiteral("download ") + ids[3]);
     EXPECT_THROW(await(fresh->entriesForSection(kHome)), AssetsTransportException);
     EXPECT_EQ(transport->calls.filter(QStringLiteral("list ")).size(), 1);
 
@@ -308,10 +316,189 @@ TEST_F(RepositoryTest, ReadsOfASectionUnderWayShareItsDownloadsAndItsOutcome)
 
     // A failure reaches every read that waited for it; the next read tries again.
     auto failing = repository();
-    transport->failNext = QStringLiteral("download ") + ids[1];
+    transport->failNext(QStringLiteral("download ") + ids[1]);
     auto one = failing->entriesForSection(kHome);
     auto other = failing->entriesForSection(kHome);
     EXPECT_THROW(await(std::move(one)), AssetsTransportException);
     EXPECT_THROW(await(std::move(other)), AssetsTransportException);
     EXPECT_EQ(await(failing->entriesForSection(kHome)).entries.size(), 3);
+}
+
+namespace {
+
+struct Fault {
+    QString call; // the start of the failing call's record; "<id>" stands for the entry's id
+    int times = 1;
+    bool afterEffect = false;
+};
+
+struct ReplaceCase {
+    const char* name;
+    QList<Fault> faults;
+    bool saveSucceeds;
+    bool endsAsNew; // what a new session reads: the new version, else the previous one
+};
+
+} // namespace
+
+// However an update of an entry fails, and wherever the process stops, the
+// entry ends as its new version or its previous one, and nothing the stored
+// version references is deleted.
+TEST_F(RepositoryTest, AReplacementEndsAsTheNewVersionOrThePreviousOneWhateverFails)
+{
+    const QString kStart = QStringLiteral("startUpload");
+    const ReplaceCase cases[] = {
+        {"the upload fails", {{QStringLiteral("uploadChunk")}}, false, false},
+        {"the upload and the restore fail", {{kStart, 2}}, false, false},
+        {"the connection drops after the delete", {{kStart}, {QStringLiteral("list")}}, false, false},
+        {"the delete fails", {{QStringLiteral("delete <id>")}}, false, false},
+        {"the delete's answer is lost", {{QStringLiteral("delete <id>"), 1, true}}, false, false},
+        {"the upload's answer is lost", {{QStringLiteral("completeUpload"), 1, true}}, true, true},
+        {"every upload's answer is lost", {{QStringLiteral("completeUpload"), 3, true}}, true, true},
+    };
+    const AttachmentRef kept{QStringLiteral("11111111-1111-4111-8111-111111111111"), QStringLiteral("a.pdf"), 3, {}};
+    const AttachmentRef dropped{QStringLiteral("22222222-2222-4222-8222-222222222222"), QStringLiteral("b.pdf"), 4, {}};
+    for (const ReplaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        transport = std::make_shared<MemoryAssetsTransport>();
+        for (const AttachmentRef& ref : {kept, dropped})
+            transport->assets.insert(ref.id, {AssetDescriptor{ref.id}, QByteArray("x")});
+        auto repo = repository();
+        NewVaultEntry fresh = entry(kHome, QStringLiteral("Clock"));
+        fresh.attachments = {kept, dropped};
+        const VaultEntry made = await(repo->create(fresh));
+        for (const Fault& f : c.faults)
+            transport->failNext(QString(f.call).replace(QStringLiteral("<id>"), made.id), f.times, f.afterEffect);
+
+        bool saved = false;
+        try {
+            await(repo->update(made.id, {kept}, {}, QStringLiteral("Broken clock")));
+            saved = true;
+        } catch (const AssetsTransportException&) {
+        }
+        EXPECT_EQ(saved, c.saveSucceeds);
+        // This session shows what the save reported.
+        EXPECT_EQ(await(repo->entryById(made.id))->title,
+                  c.saveSucceeds ? QStringLiteral("Broken clock") : QStringLiteral("Clock"));
+
+        // The next session finishes what is left and reads one version.
+        const std::optional<VaultEntry> reread = await(repository()->entryById(made.id));
+        ASSERT_TRUE(reread);
+        EXPECT_EQ(reread->title, c.endsAsNew ? QStringLiteral("Broken clock") : QStringLiteral("Clock"));
+        for (const AttachmentRef& ref : reread->attachments)
+            EXPECT_TRUE(transport->assets.contains(ref.id)) << ref.id.toStdString();
+        EXPECT_TRUE(QDir(device.path()).entryList({QStringLiteral("*.replace.json")}, QDir::Files).isEmpty());
+    }
+}
+
+// The process stops between the delete and the upload: the next start of the
+// application stores the new version from the device's journal.
+TEST_F(RepositoryTest, AReplacementCutOffAfterTheDeleteIsFinishedByTheNextSession)
+{
+    auto repo = repository();
+    const VaultEntry made = await(repo->create(entry(kHome, QStringLiteral("Clock"))));
+    transport->holdNext(QStringLiteral("startUpload"));
+    QCoro::Task<VaultEntry> cutOff = repo->update(made.id, {}, {}, QStringLiteral("Broken clock"));
+    QTRY_VERIFY_WITH_TIMEOUT(transport->holding(), 10000);
+    EXPECT_FALSE(transport->assets.contains(made.id));
+    repo.reset();
+
+    const std::optional<VaultEntry> reread = await(repository()->entryById(made.id));
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->title, QStringLiteral("Broken clock"));
+
+    // What the stopped process would have done next changes nothing stored.
+    transport->release();
+    EXPECT_THROW(await(std::move(cutOff)), AssetsTransportException);
+}
+
+// After the entry is written or deleted the operation has succeeded: an
+// attachment whose delete fails is queued on the device and removed by the
+// next session, with one line that names no content.
+TEST_F(RepositoryTest, AnAttachmentThatCannotBeDeletedAfterTheWriteIsQueuedForTheNextSession)
+{
+    const AttachmentRef first{QStringLiteral("11111111-1111-4111-8111-111111111111"), QStringLiteral("a.pdf"), 3, {}};
+    const AttachmentRef second{QStringLiteral("22222222-2222-4222-8222-222222222222"), QStringLiteral("b.pdf"), 4, {}};
+    for (const AttachmentRef& ref : {first, second})
+        transport->assets.insert(ref.id, {AssetDescriptor{ref.id}, QByteArray("x")});
+    auto repo = repository();
+    NewVaultEntry withBoth = entry(kHome, QStringLiteral("Deed"));
+    withBoth.attachments = {first, second};
+    const VaultEntry made = await(repo->create(withBoth));
+
+    test::LoggedMessages log;
+    transport->failNext(QStringLiteral("delete ") + second.id);
+    const VaultEntry changed = await(repo->update(made.id, {first}, {}, QStringLiteral("Deed of sale")));
+    EXPECT_EQ(changed.attachments, QList<AttachmentRef>{first});
+    EXPECT_TRUE(transport->assets.contains(second.id));
+    transport->failNext(QStringLiteral("delete ") + first.id);
+    await(repo->remove(made.id));
+    EXPECT_FALSE(transport->assets.contains(made.id));
+    EXPECT_TRUE(transport->assets.contains(first.id));
+    const QStringList lines = log.startingWith(QStringLiteral("[vault]"));
+    EXPECT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
+    for (const QString& line : lines)
+        EXPECT_FALSE(line.contains(QStringLiteral("Deed")) || line.contains(QStringLiteral(".pdf"))) << line.toStdString();
+
+    // The next session removes both before it reads anything.
+    transport->calls.clear();
+    EXPECT_EQ(await(repository()->sectionCounts()).value(kHome), 0);
+    EXPECT_FALSE(transport->assets.contains(first.id));
+    EXPECT_FALSE(transport->assets.contains(second.id));
+    EXPECT_LT(transport->calls.indexOf(QStringLiteral("delete ") + second.id),
+              transport->calls.indexOf(QStringLiteral("list ") + sectionDirectoryId(kHome)));
+    EXPECT_TRUE(await(VaultWriteJournal(device.path()).queuedRemovals()).isEmpty());
+}
+
+// A deletion whose answer was lost went through: asked again, it succeeds.
+TEST_F(RepositoryTest, ADeletionWhoseAnswerWasLostSucceedsWhenAskedAgain)
+{
+    auto repo = repository();
+    const VaultEntry made = await(repo->create(entry(kHome, QStringLiteral("Clock"))));
+    transport->failNext(QStringLiteral("delete ") + made.id, 1, true);
+    EXPECT_THROW(await(repo->remove(made.id)), AssetsTransportException);
+    await(repo->remove(made.id));
+    EXPECT_EQ(await(repo->entryById(made.id)), std::nullopt);
+}
+
+// The journal's records: what reads comes back whole; a record of a later
+// format, or one that does not read, is passed over and left on the device;
+// the files are the owner's alone.
+TEST_F(RepositoryTest, TheJournalKeepsItsRecordsPrivateAndLeavesWhatItCannotReadAsItIs)
+{
+    const QString folder = VaultWriteJournal::ownerFolder(device.path(), owner().userId);
+    VaultWriteJournal journal(folder);
+    PendingReplacement record;
+    record.entryId = QStringLiteral("33333333-3333-4333-8333-333333333333");
+    record.next.descriptor.id = record.previous.descriptor.id = record.entryId;
+    record.next.descriptor.key = QByteArray("next key");
+    record.previous.descriptor.key = QByteArray("previous key");
+    record.next.ciphertext = QByteArray("\x00\x01sealed", 8);
+    record.previous.ciphertext = QByteArray("older");
+    record.keepPrevious = true;
+    await(journal.record(record));
+    EXPECT_EQ(await(journal.pending()), QList<PendingReplacement>{record});
+    EXPECT_EQ(decodePendingReplacement(encodePendingReplacement(record)), record);
+
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(QFile(QDir(folder).filePath(files[0])).permissions() & 0x0077, QFile::Permissions());
+    EXPECT_EQ(QFile(folder).permissions() & 0x0077, QFile::Permissions());
+
+    const QByteArray later = R"({"version":2,"entry":"x"})";
+    const QString laterPath = QDir(folder).filePath(QStringLiteral("later.replace.json"));
+    QFile file(laterPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(later);
+    file.close();
+    EXPECT_EQ(await(journal.pending()).size(), 1);
+    await(journal.settle(record.entryId));
+    EXPECT_TRUE(await(journal.pending()).isEmpty());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), later);
+
+    // A record whose versions name another entry is not taken.
+    PendingReplacement crossed = record;
+    crossed.next.descriptor.id = QStringLiteral("44444444-4444-4444-8444-444444444444");
+    EXPECT_EQ(decodePendingReplacement(encodePendingReplacement(crossed)), std::nullopt);
 }

@@ -22,6 +22,7 @@
 //
 // Exit codes: 0 done; 1 the services or the core failed (their error's text on
 // standard error); 2 bad arguments (one line naming what is wrong).
+#include "app/process_environment.h"
 #include "bindings/core_errors.h"
 #include "bindings/core_lib.h"
 #include "bindings/core_onboarding.h"
@@ -309,6 +310,7 @@ QCoro::Task<int> run(Invocation inv)
 
 int main(int argc, char** argv)
 {
+    setApplicationNames();
     QCoreApplication app(argc, argv);
     try {
         return syncWait(run(parse(app.arguments())));

@@ -1,5 +1,6 @@
 #include "vault/vault_tools.h"
 
+#include "app/process_environment.h"
 #include "features/auth/auth_scope.h"
 #include "features/vault/vault_scope.h"
 #include "platform/preference_store.h"
@@ -8,6 +9,7 @@
 #include "support/env_file.h"
 
 #include <QCoroTimer>
+#include <QFileInfo>
 #include <QJsonDocument>
 
 #include <chrono>
@@ -74,6 +76,9 @@ std::unique_ptr<AppScope> unlockedScope(std::shared_ptr<CoreLib> core, const Ser
     options.coreLib = std::move(core);
     options.services.assetsBaseUrl = env.assetsBaseUrl;
     options.http = std::make_shared<HttpClientFactory>(HttpTrustSettings{env.caFile, Pinset()});
+    // The application's own folder, so that what one of them leaves unfinished
+    // (the vault's write journal) the other finishes.
+    options.deviceStateFolder = QFileInfo(defaultPreferencePath()).absolutePath();
     auto scope = std::make_unique<AppScope>(nullptr, std::move(options));
     scope->feature<AuthScope>().session().unlock(owner.userId, token, owner.keys);
     return scope;

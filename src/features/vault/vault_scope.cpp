@@ -11,6 +11,7 @@
 #include "features/vault/data/export/vault_export_service.h"
 #include "features/vault/data/transport/http_assets_transport.h"
 #include "platform/file_dialogs.h"
+#include "platform/private_files.h"
 #include "platform/secure_http/http_client_factory.h"
 
 #include <QPointer>
@@ -35,9 +36,13 @@ VaultScope::VaultScope(ScopeRegistry& scope)
         [session]() -> QCoro::Task<std::optional<QString>> { return session ? session->token() : noToken(); },
         scope.get<HttpClientFactory>().create());
     Clock& clock = m_clock;
-    m_makeCrypto = [this, &clock](const VaultSessionUnlocked& open) -> std::shared_ptr<VaultRepository> {
+    // Each owner's writes are journalled on the device, so that a later
+    // session, or tav_vault, finishes what one cut short.
+    const QString stateFolder = scope.get<const DeviceStateFolder>().path;
+    m_makeCrypto = [this, &clock, stateFolder](const VaultSessionUnlocked& open) -> std::shared_ptr<VaultRepository> {
+        auto journal = std::make_shared<VaultWriteJournal>(VaultWriteJournal::ownerFolder(stateFolder, open.userId));
         return std::make_shared<CryptoVaultRepository>(open.keys, open.userId, m_transport, VaultCryptoService(m_core),
-                                                       clock);
+                                                       clock, CryptoVaultRepository::RandomBytes(), std::move(journal));
     };
     if (scope.has<VaultRepositorySeam>())
         m_makeCrypto = scope.get<VaultRepositorySeam>().make;

@@ -83,9 +83,11 @@ QString sectionDirectoryId(const QString& sectionId)
 }
 
 CryptoVaultRepository::CryptoVaultRepository(OwnerKeys keys, QString ownerId, std::shared_ptr<AssetsTransport> transport,
-                                             VaultCryptoService crypto, Clock& clock, RandomBytes random)
+                                             VaultCryptoService crypto, Clock& clock, RandomBytes random,
+                                             std::shared_ptr<VaultWriteJournal> journal)
     : m_keys(std::move(keys)), m_ownerId(std::move(ownerId)), m_transport(std::move(transport)), m_crypto(crypto),
-      m_clock(clock), m_random(random ? std::move(random) : RandomBytes(secureRandomBytes))
+      m_clock(clock), m_random(random ? std::move(random) : RandomBytes(secureRandomBytes)),
+      m_journal(journal ? std::move(journal) : std::make_shared<VaultWriteJournal>())
 {
 }
 
@@ -132,29 +134,129 @@ QCoro::Task<CryptoVaultRepository::StoredEntryRead> CryptoVaultRepository::readS
     co_return read;
 }
 
-QCoro::Task<void> CryptoVaultRepository::hydrateSection(QString sectionId)
+QCoro::Task<void> CryptoVaultRepository::shared(QString key, std::function<QCoro::Task<void>()> work)
 {
-    if (m_hydrated.contains(sectionId))
-        co_return;
-    // A section is read once at a time: a read that finds it under way (the
-    // live values all ask at once after an unlock) takes that read's outcome.
-    if (const std::shared_ptr<SectionRead> running = m_reading.value(sectionId)) {
+    if (const std::shared_ptr<SectionRead> running = m_reading.value(key)) {
         co_await qCoro(&running->done, &ChangeStream::ended);
         if (running->failure)
             std::rethrow_exception(running->failure);
         co_return;
     }
     const auto read = std::make_shared<SectionRead>();
-    m_reading.insert(sectionId, read);
+    m_reading.insert(key, read);
     try {
-        co_await readSection(sectionId);
+        co_await work();
     } catch (...) {
         read->failure = std::current_exception();
     }
-    m_reading.remove(sectionId);
+    m_reading.remove(key);
     read->done.end();
     if (read->failure)
         std::rethrow_exception(read->failure);
+}
+
+QCoro::Task<void> CryptoVaultRepository::hydrateSection(QString sectionId)
+{
+    // What an earlier run left unfinished is finished before anything is read,
+    // so no listing shows an entry missing that the journal still holds.
+    co_await settleJournal();
+    if (m_hydrated.contains(sectionId))
+        co_return;
+    // A section is read once at a time: a read that finds it under way (the
+    // live values all ask at once after an unlock) takes that read's outcome.
+    QCoro::Task<void> read = shared(QStringLiteral("section ") + sectionId, [this, sectionId] { return readSection(sectionId); });
+    co_await std::move(read);
+}
+
+QCoro::Task<void> CryptoVaultRepository::settleJournal()
+{
+    if (m_journalSettled)
+        co_return;
+    QCoro::Task<void> settling = shared(QStringLiteral("journal"), [this] { return finishJournal(); });
+    co_await std::move(settling);
+}
+
+QCoro::Task<void> CryptoVaultRepository::finishJournal()
+{
+    QList<PendingReplacement> pending;
+    QStringList queued;
+    try {
+        pending = co_await m_journal->pending();
+        queued = co_await m_journal->queuedRemovals();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << QStringLiteral("[vault] the write journal cannot be read: %1").arg(exceptionText(e));
+    }
+    for (PendingReplacement& replacement : pending) {
+        const QString id = replacement.entryId;
+        try {
+            co_await settleReplacement(std::move(replacement));
+            qInfo().noquote() << QStringLiteral("[vault] finished the interrupted save of entry %1").arg(id);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << QStringLiteral("[vault] the interrupted save of entry %1 stays for the next unlock: %2")
+                                        .arg(id, exceptionTypeName(e));
+        }
+    }
+    if (!queued.isEmpty()) {
+        const QStringList removed = co_await removeUnreferenced(queued);
+        try {
+            co_await m_journal->removalsDone(removed);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << QStringLiteral("[vault] the queue of removals stays as it was: %1").arg(exceptionText(e));
+        }
+    }
+    m_journalSettled = true;
+}
+
+QCoro::Task<bool> CryptoVaultRepository::settleReplacement(PendingReplacement replacement)
+{
+    const QList<AssetDescriptor> listed = co_await m_transport->list(replacement.next.descriptor.parent);
+    const auto stored = std::find_if(listed.begin(), listed.end(),
+                                     [&](const AssetDescriptor& d) { return d.id == replacement.entryId; });
+    bool heldNext = false;
+    if (stored != listed.end()) {
+        // Each sealing wraps a fresh key: the wrapped key tells the versions apart.
+        heldNext = stored->key == replacement.next.descriptor.key;
+    } else {
+        QCoro::Task<void> storing = store(replacement.wanted());
+        co_await std::move(storing);
+        heldNext = !replacement.keepPrevious;
+    }
+    try {
+        co_await m_journal->settle(replacement.entryId);
+    } catch (const std::exception& e) {
+        // The service holds a version: the record is settled again, harmlessly, later.
+        qWarning().noquote() << QStringLiteral("[vault] the journal record of entry %1 stays: %2")
+                                    .arg(replacement.entryId, exceptionText(e));
+    }
+    co_return heldNext;
+}
+
+QCoro::Task<QStringList> CryptoVaultRepository::removeUnreferenced(QStringList assetIds)
+{
+    QStringList removed;
+    QStringList left;
+    for (const QString& id : std::as_const(assetIds)) {
+        try {
+            co_await m_transport->remove(id);
+            removed.append(id);
+        } catch (const AssetsTransportException& e) {
+            (e.statusCode() == 404 ? removed : left).append(id);
+        } catch (const std::exception&) {
+            left.append(id);
+        }
+    }
+    if (left.isEmpty())
+        co_return removed;
+    QString queued = QStringLiteral("queued for removal later");
+    try {
+        co_await m_journal->queueRemovals(left);
+    } catch (const std::exception& e) {
+        queued = QStringLiteral("not queued (%1)").arg(exceptionText(e));
+    }
+    qWarning().noquote() << QStringLiteral("[vault] %1 attachment(s) no entry references could not be deleted: %2")
+                                .arg(left.size())
+                                .arg(queued);
+    co_return removed;
 }
 
 QCoro::Task<void> CryptoVaultRepository::readSection(QString sectionId)
@@ -263,19 +365,30 @@ QCoro::Task<std::optional<VaultEntry>> CryptoVaultRepository::entryById(QString 
     co_return co_await lookUp(std::move(id));
 }
 
-QCoro::Task<void> CryptoVaultRepository::upload(const VaultEntry& entry, SealedPayload sealed, qsizetype payloadSize)
+QCoro::Task<SealedEntryVersion> CryptoVaultRepository::seal(VaultEntry entry)
 {
-    AssetDescriptor descriptor;
+    QByteArray payload = encodeEntryPayload(entry);
+    const qsizetype size = payload.size();
+    SealedPayload sealed = co_await m_crypto.sealItem(assetAad(entry.id), *m_keys, payload);
+    wipeBytes(payload);
+    SealedEntryVersion version;
+    AssetDescriptor& descriptor = version.descriptor;
     descriptor.id = entry.id;
     descriptor.keyPub = hexWithPrefix(m_keys->x25519Pk);
     descriptor.owner = m_ownerId;
     descriptor.parent = sectionDirectoryId(entry.sectionId);
-    descriptor.size = payloadSize;
+    descriptor.size = size;
     descriptor.key = std::move(sealed.wrappedKey);
     descriptor.restrictedPostDeath = entry.restrictedPostDeath;
     descriptor.destroyOnDeath = entry.destroyOnDeath;
-    const std::int64_t uploadId = co_await m_transport->startUpload(std::move(descriptor));
-    const QByteArray& body = sealed.ciphertext;
+    version.ciphertext = std::move(sealed.ciphertext);
+    co_return version;
+}
+
+QCoro::Task<void> CryptoVaultRepository::store(SealedEntryVersion version)
+{
+    const std::int64_t uploadId = co_await m_transport->startUpload(version.descriptor);
+    const QByteArray& body = version.ciphertext;
     qsizetype offset = 0;
     do {
         const qsizetype length = std::min(kEntryUploadPartBytes, body.size() - offset);
@@ -283,15 +396,6 @@ QCoro::Task<void> CryptoVaultRepository::upload(const VaultEntry& entry, SealedP
         offset += length;
     } while (offset < body.size());
     co_await m_transport->completeUpload(uploadId);
-}
-
-QCoro::Task<void> CryptoVaultRepository::sealAndUpload(VaultEntry entry)
-{
-    QByteArray payload = encodeEntryPayload(entry);
-    const qsizetype size = payload.size();
-    SealedPayload sealed = co_await m_crypto.sealItem(assetAad(entry.id), *m_keys, payload);
-    wipeBytes(payload);
-    co_await upload(entry, std::move(sealed), size);
 }
 
 QCoro::Task<VaultEntry> CryptoVaultRepository::create(NewVaultEntry fresh)
@@ -309,7 +413,8 @@ QCoro::Task<VaultEntry> CryptoVaultRepository::create(NewVaultEntry fresh)
     entry.destroyOnDeath = deriveDestroyOnDeath(fresh.sectionId, fresh.data);
     entry.createdAt = time;
     entry.updatedAt = time;
-    co_await sealAndUpload(entry);
+    SealedEntryVersion sealed = co_await seal(entry);
+    co_await store(std::move(sealed));
     put(entry);
     m_changes.send();
     co_return entry;
@@ -330,40 +435,60 @@ QCoro::Task<VaultEntry> CryptoVaultRepository::update(QString id, QList<Attachme
     changes.updatedAt = now();
     const VaultEntry next = previous->copyWith(changes);
 
-    // The service has no replace: the stored version is deleted, then the new
-    // one uploaded under the same id. It is sealed before anything is deleted,
-    // and when its upload fails the previous version is stored again, so the
-    // entry outlives a failed save.
-    QByteArray payload = encodeEntryPayload(next);
-    const qsizetype size = payload.size();
-    SealedPayload sealed = co_await m_crypto.sealItem(assetAad(id), *m_keys, payload);
-    wipeBytes(payload);
-    co_await m_transport->remove(id);
+    // Both versions are sealed, and kept in the journal, before anything
+    // changes on the service.
+    SealedEntryVersion sealedNext = co_await seal(next);
+    SealedEntryVersion sealedPrevious = co_await seal(*previous);
+    PendingReplacement replacement{id, std::move(sealedNext), std::move(sealedPrevious)};
+    co_await m_journal->record(replacement);
     std::exception_ptr failure;
     try {
-        co_await upload(next, std::move(sealed), size);
+        co_await m_transport->remove(id);
+        co_await store(replacement.next);
     } catch (...) {
         failure = std::current_exception();
     }
+    bool written = !failure;
     if (failure) {
+        // What the service holds decides: an answer lost on the way may hide a
+        // write that went through; else the previous version is stored again.
+        // Whatever cannot be done now, the journal finishes at the next unlock.
+        replacement.keepPrevious = true;
         try {
-            co_await sealAndUpload(*previous);
+            co_await m_journal->record(replacement);
         } catch (const std::exception& e) {
-            qWarning().noquote() << QStringLiteral("[vault] entry %1 could not be stored again after a failed save: %2")
+            qWarning().noquote() << QStringLiteral("[vault] %1").arg(exceptionText(e));
+        }
+        try {
+            written = co_await settleReplacement(replacement);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << QStringLiteral("[vault] entry %1 is stored again from the journal at the next unlock: %2")
+                                        .arg(id, exceptionTypeName(e));
+        }
+        if (!written)
+            std::rethrow_exception(failure);
+    } else {
+        try {
+            co_await m_journal->settle(id);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << QStringLiteral("[vault] the journal record of entry %1 stays: %2")
                                         .arg(id, exceptionText(e));
         }
-        std::rethrow_exception(failure);
     }
-    // The entry is written: the cache follows the service before the dropped
-    // attachments go, whose failure still reaches the caller.
+    // The entry is written: from here on the save has succeeded. The cache
+    // follows the service; the attachments it no longer references go, or are
+    // queued when they cannot.
     put(next);
     m_changes.send();
     QSet<QString> kept;
     for (const AttachmentRef& ref : next.attachments)
         kept.insert(ref.id);
+    QStringList dropped;
     for (const AttachmentRef& ref : previous->attachments)
         if (!kept.contains(ref.id))
-            co_await m_transport->remove(ref.id);
+            dropped.append(ref.id);
+    if (!dropped.isEmpty())
+        co_await removeUnreferenced(dropped);
     co_return next;
 }
 
@@ -376,16 +501,25 @@ QCoro::Task<void> CryptoVaultRepository::remove(QString id)
     } catch (const VaultEntryUnreadableException&) {
         // An unreadable entry can still be deleted; its attachments are unknown.
     }
-    co_await m_transport->remove(id);
-    // The entry is gone from the service: the cache follows before its
-    // attachments go, whose failure still reaches the caller.
+    try {
+        co_await m_transport->remove(id);
+    } catch (const AssetsTransportException& e) {
+        // Gone already: a delete whose answer was lost on the way.
+        if (e.statusCode() != 404)
+            throw;
+    }
+    // The entry is gone from the service: the deletion has succeeded. The cache
+    // follows; its attachments go, or are queued when they cannot.
     drop(id);
     for (QSet<QString>& ids : m_skipped)
         ids.remove(id);
     m_changes.send();
-    if (found)
+    if (found && !found->attachments.isEmpty()) {
+        QStringList attachments;
         for (const AttachmentRef& ref : found->attachments)
-            co_await m_transport->remove(ref.id);
+            attachments.append(ref.id);
+        co_await removeUnreferenced(attachments);
+    }
 }
 
 QCoro::Task<QHash<QString, int>> CryptoVaultRepository::sectionCounts()

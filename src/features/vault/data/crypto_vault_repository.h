@@ -5,6 +5,7 @@
 #include "features/vault/data/crypto/vault_crypto_service.h"
 #include "features/vault/data/transport/assets_transport.h"
 #include "features/vault/data/vault_repository.h"
+#include "features/vault/data/vault_write_journal.h"
 
 #include <QHash>
 #include <QSet>
@@ -34,12 +35,22 @@ inline constexpr std::size_t kReadsAtOnce = 16;
 // owner's keys with its id as associated data, in its section's directory.
 // A section's directory is read once; entries are then kept in memory for the
 // life of the session.
+//
+// Writes are safe against failures and the end of the process. A replacement
+// (the service has no replace: delete, then upload under the same id) is kept
+// in the device's write journal, sealed, from before the delete until the
+// service holds a version again; a new repository over the same journal
+// finishes what an earlier one left before it reads any section, so an entry
+// ends as its new version or its previous one, never as nothing. Once an entry
+// is written or deleted the operation succeeds: an attachment it no longer
+// references whose delete fails is queued in the journal and removed later.
 class CryptoVaultRepository final : public VaultRepository {
 public:
     using RandomBytes = std::function<QByteArray(int count)>;
 
     CryptoVaultRepository(OwnerKeys keys, QString ownerId, std::shared_ptr<AssetsTransport> transport,
-                          VaultCryptoService crypto, Clock& clock, RandomBytes random = {});
+                          VaultCryptoService crypto, Clock& clock, RandomBytes random = {},
+                          std::shared_ptr<VaultWriteJournal> journal = {});
 
     QCoro::Task<SectionListing> entriesForSection(QString sectionId) override;
     QCoro::Task<std::optional<VaultEntry>> entryById(QString id) override;
@@ -60,7 +71,8 @@ private:
         const char* unreadable = nullptr;
     };
 
-    // A section being read; other reads of it wait for its outcome.
+    // A section being read (or the journal being settled); other callers wait
+    // for its outcome.
     struct SectionRead {
         ChangeStream done; // ends when the read has
         std::exception_ptr failure;
@@ -69,12 +81,28 @@ private:
     // The members below run with the repository kept alive by the public
     // operation that awaits them.
     QCoro::Task<void> hydrateSection(QString sectionId);
+    // Runs work once at a time under key: a call that finds it under way
+    // takes that run's outcome.
+    QCoro::Task<void> shared(QString key, std::function<QCoro::Task<void>()> work);
+    // Finishes, once per repository, what the journal holds: the replacements
+    // an earlier run left and the queued removals. Never fails; what cannot
+    // be finished now stays for the next time.
+    QCoro::Task<void> settleJournal();
+    QCoro::Task<void> finishJournal();
+    // Whether the service holds the new version of a recorded replacement,
+    // storing the wanted one when it holds none; the record is then forgotten.
+    // Throws when the service cannot be asked or the upload fails (the record
+    // stays).
+    QCoro::Task<bool> settleReplacement(PendingReplacement replacement);
+    // Deletes assets no stored entry references; those whose delete fails
+    // other than as already gone are queued for later. The ids that are gone.
+    QCoro::Task<QStringList> removeUnreferenced(QStringList assetIds);
+    QCoro::Task<SealedEntryVersion> seal(VaultEntry entry);
+    QCoro::Task<void> store(SealedEntryVersion version);
     QCoro::Task<void> readSection(QString sectionId);
     // Downloads and opens one stored entry; fails only when the download does.
     QCoro::Task<StoredEntryRead> readStored(AssetDescriptor descriptor, QString sectionId);
     QCoro::Task<void> hydrateCatalogue();
-    QCoro::Task<void> sealAndUpload(VaultEntry entry);
-    QCoro::Task<void> upload(const VaultEntry& entry, SealedPayload sealed, qsizetype payloadSize);
     QCoro::Task<std::optional<VaultEntry>> lookUp(QString id);
     void put(const VaultEntry& entry);
     void drop(const QString& id);
@@ -87,6 +115,8 @@ private:
     VaultCryptoService m_crypto;
     Clock& m_clock;
     RandomBytes m_random;
+    std::shared_ptr<VaultWriteJournal> m_journal;
+    bool m_journalSettled = false;
     QStringList m_order; // cache ids in insertion order
     QHash<QString, VaultEntry> m_cache;
     QSet<QString> m_hydrated;

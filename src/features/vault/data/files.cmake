@@ -7,6 +7,7 @@ list(APPEND APP_CPP
   features/vault/data/vault_search.h features/vault/data/vault_search.cpp
   features/vault/data/vault_repository.h features/vault/data/vault_repository.cpp
   features/vault/data/crypto_vault_repository.h features/vault/data/crypto_vault_repository.cpp
+  features/vault/data/vault_write_journal.h features/vault/data/vault_write_journal.cpp
 )
 list(APPEND APP_RESOURCES
   features/vault/data/entry_catalogue.json

@@ -237,6 +237,19 @@ Item {
                 color: TavTheme.palette.danger
             }
             Text {
+                objectName: "entryEditorSaveFailed"
+                Layout.fillWidth: true
+                Layout.bottomMargin: 12
+                visible: editor.saveFailed
+                text: L10n.tr.entryEditorSaveFailed
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+                font.pixelSize: 14
+                font.weight: Font.DemiBold
+                color: TavTheme.palette.danger
+            }
+            Text {
                 objectName: "entryEditorDeleteFailed"
                 Layout.fillWidth: true
                 Layout.bottomMargin: 12

@@ -301,6 +301,7 @@ void EntryEditorModel::save()
     }
     m_saving = true;
     m_fixMessage = false;
+    m_saveFailed = false;
     Q_EMIT flagsChanged();
     runInBackground(runSave(), this, {kArea, {}});
 }
@@ -339,6 +340,7 @@ QCoro::Task<void> EntryEditorModel::runSave()
     if (!self)
         co_return;
     m_saving = false;
+    m_saveFailed = !stored;
     Q_EMIT flagsChanged();
     if (stored)
         leaveSoon();

@@ -71,6 +71,8 @@ class EntryEditorModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool deleting READ deleting NOTIFY flagsChanged)
     Q_PROPERTY(bool confirmingDelete READ confirmingDelete NOTIFY flagsChanged)
     Q_PROPERTY(bool deleteFailed READ deleteFailed NOTIFY flagsChanged)
+    // The last save failed: the page says so and every value stays in the form.
+    Q_PROPERTY(bool saveFailed READ saveFailed NOTIFY flagsChanged)
 
 public:
     enum Status { Loading, NotFound, Ready };
@@ -125,6 +127,7 @@ public:
     bool deleting() const { return m_deleting; }
     bool confirmingDelete() const { return m_confirmingDelete; }
     bool deleteFailed() const { return m_deleteFailed; }
+    bool saveFailed() const { return m_saveFailed; }
 
     Q_INVOKABLE bool isDirty() const;
     Q_INVOKABLE void save();
@@ -179,6 +182,7 @@ private:
     bool m_deleting = false;
     bool m_confirmingDelete = false;
     bool m_deleteFailed = false;
+    bool m_saveFailed = false;
     bool m_askingToLeave = false;
 };
 
