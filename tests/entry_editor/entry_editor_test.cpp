@@ -5,6 +5,8 @@
 #include "editor_fixture.h"
 
 #include "features/vault/data/entry_schema.h"
+#include "features/vault/data/entry_schemas.h"
+#include "support/conditional_selects.h"
 #include "platform/preference_store.h"
 
 #include <QElapsedTimer>
@@ -190,6 +192,14 @@ TEST_F(EntryEditorTest, AFailedDeleteKeepsTheQuestionAndARetryLeavesWithoutAskin
     EXPECT_TRUE(until([&] { return router().path() == "/en/vault/assets-digital-access"; }));
     EXPECT_FALSE(view().shows("tavConfirmTitle"));
     EXPECT_FALSE(stored(entry.id).has_value());
+}
+
+TEST_F(EntryEditorTest, EveryCategoryOfAValuableChosenByMouseAndKeyboardKeepsTheSelectFocusedAndShowsItsFields)
+{
+    ASSERT_TRUE(open(editPath(QStringLiteral("edit-valuable"))));
+    const EntrySchemaPtr schema = schemaBySlug(QStringLiteral("edit-valuable"));
+    ASSERT_TRUE(schema);
+    test::chooseEveryConditionOption(view(), *schema);
 }
 
 TEST_F(EntryEditorTest, TwoHalfWidthFieldsShareARowFromAWindow720Wide)
