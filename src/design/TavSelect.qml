@@ -91,20 +91,13 @@ ColumnLayout {
                 size: 24
                 color: TavTheme.palette.textSecondary
             }
-            delegate: ItemDelegate {
+            delegate: TavSelectEntry {
                 required property var modelData
-                required property int index
-                width: ListView.view ? ListView.view.width : implicitWidth
-                highlighted: combo.highlightedIndex === index
-                contentItem: Text {
-                    text: String(modelData.label)
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    horizontalAlignment: Text.AlignLeft
-                    verticalAlignment: Text.AlignVCenter
-                    font.pixelSize: 14
-                    color: TavTheme.palette.text
-                }
+                control: combo
+                label: String(modelData.label)
+            }
+            popup: TavSelectList {
+                control: combo
             }
         }
         TavFocusRing {

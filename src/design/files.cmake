@@ -30,6 +30,8 @@ list(APPEND APP_QML
   design/TavInputHint.qml
   design/TavLabeledInput.qml
   design/TavSelect.qml
+  design/TavSelectList.qml
+  design/TavSelectEntry.qml
   design/StrengthMeter.qml
   design/DisplayNumber.qml
   design/GoldDivider.qml

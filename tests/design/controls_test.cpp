@@ -1,7 +1,9 @@
 #include "app/router/router.h"
 #include "design/confirm_dialog.h"
 #include "design/design_rules.h"
+#include "design/tav_palette.h"
 #include "prefs/preferences.h"
+#include "support/contrast.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
 
@@ -15,9 +17,13 @@
 
 #include <optional>
 
+#include <QDir>
+#include <cmath>
+
 using namespace tav;
 using tav::test::QuickProbe;
 using tav::test::TestScope;
+using tav::test::contrast;
 
 namespace {
 
@@ -75,6 +81,80 @@ TEST(TavSelect, ShowsTheFirstItemForAnUnknownValueWithoutReportingIt)
     EXPECT_EQ(picked[1].toString(), QString());
     // The shown entry still follows `value`, which the caller did not change.
     EXPECT_EQ(probe.property(QStringLiteral("select"), "displayedIndex").toInt(), 0);
+}
+
+namespace {
+
+// `top` laid over the opaque `under`.
+QColor over(const QColor& top, const QColor& under)
+{
+    const double a = top.alphaF();
+    return QColor::fromRgbF(top.redF() * a + under.redF() * (1 - a), top.greenF() * a + under.greenF() * (1 - a),
+                            top.blueF() * a + under.blueF() * (1 - a));
+}
+
+} // namespace
+
+TEST(TavSelect, TheOpenListReadsInEitherThemeAndDirectionAndShowsTheKeyboardsEntry)
+{
+    for (const char* theme : {"dark", "light"}) {
+        for (const bool rtl : {false, true}) {
+            const std::string what = std::string(theme) + (rtl ? " rtl" : " ltr");
+            TestScope t({{PrefKeys::themeMode, QString::fromLatin1(theme)}}, [](AppScopeOptions& o) { o.reduceMotion = true; });
+            QuickProbe probe(*t.scope, window(QByteArray("LayoutMirroring.enabled: ") + (rtl ? "true" : "false") + R"(
+                LayoutMirroring.childrenInherit: true
+                color: TavTheme.palette.background
+                TavSelect { objectName: "select"; x: 40; y: 20; width: 300; label: "Role"; value: "owner"
+                    items: [{value: "owner", label: "Owner"}, {value: "heir", label: "Heir"}, {value: "witness", label: "Witness"}] }
+            )"));
+            const TavPalette& palette = std::string(theme) == "dark" ? darkPalette() : lightPalette();
+            QQuickItem* combo = probe.require(QStringLiteral("tavSelectCombo"));
+            combo->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(probe.window(), Qt::Key_Space);
+            ASSERT_TRUE(probe.waitFor([&] { return probe.selectList(combo) != nullptr; })) << what;
+            QTest::keyClick(probe.window(), Qt::Key_Down);
+            probe.settle(100);
+            EXPECT_EQ(combo->property("highlightedIndex").toInt(), 1) << what;
+
+            const QColor fill = probe.property(QStringLiteral("tavSelectListBackground"), "color").value<QColor>();
+            EXPECT_EQ(fill, palette.surfaceRaised) << what;
+            QQuickItem* list = probe.selectList(combo);
+            QList<QQuickItem*> entries;
+            for (int i = 0; i < 3; ++i) {
+                QQuickItem* entry = nullptr;
+                QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, i));
+                ASSERT_TRUE(entry) << what;
+                entries.append(entry);
+            }
+            for (int i = 0; i < 3; ++i) {
+                auto* text = tav::test::visibleByName(entries[i], QStringLiteral("tavSelectEntryText"));
+                auto* back = tav::test::visibleByName(entries[i], QStringLiteral("tavSelectEntryBackground"));
+                ASSERT_TRUE(text && back) << what;
+                const QColor ink = text->property("color").value<QColor>();
+                const QColor under = over(back->property("color").value<QColor>(), fill);
+                EXPECT_GE(contrast(ink, under), 4.5) << what << " entry " << i;
+                // The entry starts at the list's start edge.
+                const QRectF box = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+                const qreal start = rtl ? list->mapToScene(QPointF(list->width(), 0)).x() - box.right()
+                                        : box.left() - list->mapToScene(QPointF(0, 0)).x();
+                EXPECT_LT(start, 24) << what << " entry " << i;
+                EXPECT_EQ(text->property("effectiveHorizontalAlignment").toInt(), rtl ? Qt::AlignRight : Qt::AlignLeft) << what;
+            }
+            // The keyboard's entry stands out from the others on screen.
+            const QImage shot = probe.grab();
+            const auto pixelIn = [&](QQuickItem* entry) {
+                const QPointF p = entry->mapToScene(QPointF(entry->width() * (rtl ? 0.1 : 0.9), entry->height() / 2));
+                return shot.pixelColor((p * shot.devicePixelRatio()).toPoint());
+            };
+            EXPECT_NE(pixelIn(entries[1]), pixelIn(entries[2])) << what;
+            EXPECT_EQ(pixelIn(entries[0]), pixelIn(entries[2])) << what;
+            EXPECT_GE(contrast(pixelIn(entries[1]), pixelIn(entries[2])), 1.15) << what;
+#ifdef TAV_SHOTS_DIR
+            QDir().mkpath(QStringLiteral(TAV_SHOTS_DIR));
+            shot.save(QStringLiteral(TAV_SHOTS_DIR "/select-list-%1-%2.png").arg(QString::fromLatin1(theme), rtl ? "rtl" : "ltr"));
+#endif
+        }
+    }
 }
 
 TEST(TavConfirmDialog, EveryDismissalButConfirmAnswersFalse)

@@ -3,6 +3,7 @@
 #include "design/painted_items.h"
 #include "design/tav_theme.h"
 #include "design/tav_palette.h"
+#include "support/contrast.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
 
@@ -110,21 +111,7 @@ TEST(TavTheme, ThemeDataOfEachBrightness)
     EXPECT_EQ(dark.text.bodyLarge.weight, 400);
 }
 
-namespace {
-
-qreal luminance(const QColor& c)
-{
-    const auto channel = [](qreal v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-qreal contrast(const QColor& a, const QColor& b)
-{
-    const qreal la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-} // namespace
+using tav::test::contrast;
 
 TEST(TavTheme, TheFocusRingStandsOutAndTheScrimIsDarkInBothThemes)
 {

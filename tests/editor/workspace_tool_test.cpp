@@ -72,12 +72,17 @@ TEST(WorkspaceTool, AFormStartsFromPrefillDraftOrEntry)
 
 TEST(WorkspaceTool, PrefillAndCompleteness)
 {
-    ToolRun run = workspace({QStringLiteral("prefill"), QStringLiteral("--schema"), QStringLiteral("edit-person-entry"),
-                         QStringLiteral("--profile"),
-                         QStringLiteral(R"({"primaryEmail":"o@x.y","mobile":"  ","legalFullName":""})")});
+    const QString profile = QStringLiteral(R"({"primaryEmail":"o@x.y","mobile":"  ","currentAddress":" 1 Rue "})");
+    ToolRun run = workspace({QStringLiteral("prefill"), QStringLiteral("--schema"), QStringLiteral("edit-property"),
+                             QStringLiteral("--profile"), profile});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.json().value(QStringLiteral("prefill")).toObject(),
-              QJsonObject({{QStringLiteral("email"), QStringLiteral("o@x.y")}, {QStringLiteral("phone"), QStringLiteral("  ")}}));
+              QJsonObject({{QStringLiteral("address"), QStringLiteral(" 1 Rue ")}}));
+    // A record about another person starts empty.
+    run = workspace({QStringLiteral("prefill"), QStringLiteral("--schema"), QStringLiteral("edit-person-entry"),
+                     QStringLiteral("--profile"), profile});
+    EXPECT_EQ(run.json().value(QStringLiteral("prefill")).toObject(), QJsonObject());
+    EXPECT_EQ(run.json().value(QStringLiteral("fromProfile")).toArray(), QJsonArray());
     run = workspace({QStringLiteral("prefill"), QStringLiteral("--schema"), QStringLiteral("my-identity"),
                      QStringLiteral("--profile"), QStringLiteral(R"({"primaryEmail":"o@x.y"})")});
     EXPECT_EQ(run.json().value(QStringLiteral("prefill")).toObject(), QJsonObject());

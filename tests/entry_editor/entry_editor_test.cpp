@@ -7,6 +7,8 @@
 #include "features/auth/auth_scope.h"
 
 #include "features/vault/data/entry_schema.h"
+#include "features/vault/data/entry_schemas.h"
+#include "support/conditional_selects.h"
 #include "platform/preference_store.h"
 
 #include <QElapsedTimer>
@@ -239,6 +241,14 @@ TEST_F(EntryEditorTest, AFailedSaveSaysSoAndAFileLeftAfterTheWriteGoesAtTheNextU
     session.unlock(open.userId, open.token, open.keys, open.expiresAt);
     EXPECT_EQ(await(vault().repository()->entryById(entry.id))->attachments, QList<AttachmentRef>{kept});
     EXPECT_EQ(storedFiles(), QSet<QString>{kept.id});
+}
+
+TEST_F(EntryEditorTest, EveryCategoryOfAValuableChosenByMouseAndKeyboardKeepsTheSelectFocusedAndShowsItsFields)
+{
+    ASSERT_TRUE(open(editPath(QStringLiteral("edit-valuable"))));
+    const EntrySchemaPtr schema = schemaBySlug(QStringLiteral("edit-valuable"));
+    ASSERT_TRUE(schema);
+    test::chooseEveryConditionOption(view(), *schema);
 }
 
 TEST_F(EntryEditorTest, TwoHalfWidthFieldsShareARowFromAWindow720Wide)

@@ -412,7 +412,10 @@ TEST(FieldRenderer, TextsFromTheEntryArePlainText)
 TEST(FieldRenderer, MarksOfTheLabel)
 {
     TestScope t;
-    FieldCard card(t, cardSchema());
+    // The same fields in a record about the owner, which takes the profile.
+    auto owners = std::make_shared<EntrySchema>(*cardSchema());
+    owners->slug = QStringLiteral("edit-property");
+    FieldCard card(t, owners);
     const struct {
         const char* key;
         bool required, locked, profile;

@@ -127,7 +127,7 @@ TEST(ProfileAutofill, BuildsThePrefillOfTheCoveredFields)
     const QStringList keys{QStringLiteral("notes"),       QStringLiteral("ownerEmail"), QStringLiteral("email"),
                            QStringLiteral("phone"),       QStringLiteral("fullName"),   QStringLiteral("address.street"),
                            QStringLiteral("address"),     QStringLiteral("habitualResidence")};
-    const EntryData prefill = buildProfilePrefill(QStringLiteral("edit-person-entry"), keys, profile);
+    const EntryData prefill = buildProfilePrefill(QStringLiteral("edit-property"), keys, profile);
     const EntryData expected{{QStringLiteral("ownerEmail"), QStringLiteral("owner@example.test")},
                              {QStringLiteral("email"), QStringLiteral("owner@example.test")},
                              {QStringLiteral("phone"), QStringLiteral("   ")},
@@ -135,7 +135,32 @@ TEST(ProfileAutofill, BuildsThePrefillOfTheCoveredFields)
     EXPECT_TRUE(prefill == expected) << prefill.keys().join(u',').toStdString();
 
     EXPECT_TRUE(buildProfilePrefill(QStringLiteral("my-identity"), keys, profile).isEmpty());
-    EXPECT_TRUE(buildProfilePrefill(QStringLiteral("edit-person-entry"), keys, {}).isEmpty());
+    EXPECT_TRUE(buildProfilePrefill(QStringLiteral("edit-property"), keys, {}).isEmpty());
+}
+
+TEST(ProfileAutofill, OnlyARecordAboutTheOwnerTakesTheIdentity)
+{
+    EntryData profile;
+    for (const auto& [target, source] : profileFieldMap())
+        profile.insert(source, source + QStringLiteral(" of the owner"));
+    // Per catalogue schema, the fields a new record takes from the identity.
+    const QHash<QString, QStringList> prefilled{
+        {QStringLiteral("edit-property"), {QStringLiteral("address")}},
+    };
+    // Records about another person, and the identity itself, start empty.
+    const QStringList empty{QStringLiteral("edit-person-entry"), QStringLiteral("edit-trusted-person"),
+                            QStringLiteral("my-identity")};
+    ASSERT_TRUE(schemaBySlug(QStringLiteral("edit-trusted-person")));
+    for (const EntrySchemaPtr& schema : entrySchemas()) {
+        QStringList keys;
+        for (const FieldDef& f : schema->fields)
+            keys.append(f.key);
+        const EntryData prefill = buildProfilePrefill(schema->slug, keys, profile);
+        QStringList taken = prefill.keys();
+        taken.sort();
+        EXPECT_EQ(taken, prefilled.value(schema->slug)) << schema->slug.toStdString();
+        EXPECT_EQ(prefillsFromProfile(schema->slug), !empty.contains(schema->slug)) << schema->slug.toStdString();
+    }
 }
 
 TEST(ProfileAutofill, MarksTheMappedKeysOfOtherSchemasOnly)
@@ -145,15 +170,17 @@ TEST(ProfileAutofill, MarksTheMappedKeysOfOtherSchemasOnly)
         const char* key;
         bool expected;
     } const cases[] = {
-        {"edit-person-entry", "email", true},
-        {"edit-person-entry", "ownerEmail", true},
-        {"edit-person-entry", "jurisdictionOfResidence", true},
-        {"edit-person-entry", "primaryEmail", true},
+        {"edit-property", "email", true},
+        {"edit-property", "ownerEmail", true},
+        {"edit-property", "jurisdictionOfResidence", true},
+        {"edit-property", "primaryEmail", true},
         {"my-identity", "primaryEmail", false},
         {"my-identity", "email", false},
-        {"edit-person-entry", "address.street", false},
-        {"edit-person-entry", "Email", false},
-        {"edit-person-entry", "notes", false},
+        {"edit-person-entry", "email", false},
+        {"edit-trusted-person", "fullName", false},
+        {"edit-property", "address.street", false},
+        {"edit-property", "Email", false},
+        {"edit-property", "notes", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(hasProfileSource(QString::fromUtf8(c.slug), QString::fromUtf8(c.key)), c.expected)

@@ -1,4 +1,4 @@
-// The identity page's figures and groups, and a save that the locked vault
+// The identity page's figures, and a save that the locked vault
 // refuses, over the page model alone with a vault in memory.
 #include "features/auth/auth_scope.h"
 #include "features/vault/data/crypto/owner_key_material.h"
@@ -29,49 +29,6 @@ TEST(MyIdentityPage, PercentagesRoundHalvesAwayFromZeroAndNotANumberIsZero)
                  {std::numeric_limits<double>::quiet_NaN(), 0}};
     for (const auto& c : cases)
         EXPECT_EQ(percentOfRatio(c.ratio), c.percent) << c.ratio;
-}
-
-TEST(MyIdentityPage, GroupsFollowTheSchemaAndWideFieldsAreThoseOfTheRule)
-{
-    EntrySchema schema;
-    const auto field = [](const char* key, FieldType type, std::optional<QString> group, int options = 0) {
-        FieldDef f;
-        f.key = QString::fromLatin1(key);
-        f.type = type;
-        f.group = std::move(group);
-        for (int i = 0; i < options; ++i)
-            f.options.append(QString::number(i));
-        return f;
-    };
-    schema.fields = {field("a", FieldType::text, std::nullopt), field("b", FieldType::textarea, std::nullopt)};
-    auto groups = schemaGroups(schema);
-    ASSERT_EQ(groups.size(), 1);
-    EXPECT_EQ(groups.first().first, QStringLiteral("Details"));
-    EXPECT_EQ(groups.first().second.size(), 2);
-
-    schema.groups = {QStringLiteral("One"), QStringLiteral("Two")};
-    schema.fields = {field("a", FieldType::text, QStringLiteral("Two")), field("b", FieldType::text, QStringLiteral("One")),
-                     field("c", FieldType::text, QStringLiteral("Elsewhere"))};
-    groups = schemaGroups(schema);
-    ASSERT_EQ(groups.size(), 2);
-    EXPECT_EQ(groups.at(0).second.first().key, QStringLiteral("b"));
-    EXPECT_EQ(groups.at(1).second.first().key, QStringLiteral("a"));
-
-    const struct {
-        FieldDef field;
-        bool wide;
-    } widths[] = {{field("t", FieldType::text, std::nullopt), false},
-                  {field("d", FieldType::date, std::nullopt), false},
-                  {field("s", FieldType::select, std::nullopt, 9), false},
-                  {field("ta", FieldType::textarea, std::nullopt), true},
-                  {field("m", FieldType::multiselect, std::nullopt), true},
-                  {field("n", FieldType::nestedObject, std::nullopt), true},
-                  {field("ar", FieldType::array, std::nullopt), true},
-                  {field("at", FieldType::attachment, std::nullopt), true},
-                  {field("r4", FieldType::radio, std::nullopt, 4), false},
-                  {field("r5", FieldType::radio, std::nullopt, 5), true}};
-    for (const auto& w : widths)
-        EXPECT_EQ(takesFullWidth(w.field), w.wide) << w.field.key.toStdString();
 }
 
 TEST(MyIdentityPage, ASaveThatTheLockedVaultRefusesKeepsTheFormAndLeavesOneLine)

@@ -8,6 +8,7 @@
 #include "features/vault/my_identity/my_identity.h"
 #include "features/vault/vault_scope.h"
 #include "prefs/preferences.h"
+#include "support/conditional_selects.h"
 #include "support/signed_in_page.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +160,12 @@ TEST_F(MyIdentityUiTest, ConditionalFieldsShowOnTheirConditionAndKeepTheirValueW
     EXPECT_EQ(saved.first().data.value(QStringLiteral("mailingAddress")), QStringLiteral("PO Box 7"));
     EXPECT_EQ(saved.first().data.value(QStringLiteral("matrimonialRegime")), QStringLiteral("Customary"));
     EXPECT_EQ(saved.first().data.value(QStringLiteral("maritalStatus")), QStringLiteral("Divorced"));
+}
+
+TEST_F(MyIdentityUiTest, EveryMaritalStatusChosenByMouseAndKeyboardKeepsTheSelectFocusedAndShowsTheRegimeOnlyWhenMarried)
+{
+    open();
+    test::chooseEveryConditionOption(*probe, myIdentitySchema());
 }
 
 TEST_F(MyIdentityUiTest, InArabicTheMarriedOptionShowsItsLabelAndStillOpensTheRegime)

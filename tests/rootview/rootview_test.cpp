@@ -15,6 +15,7 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 using namespace tav;
 using tav::test::await;
@@ -206,4 +207,62 @@ TEST(RootView, BackWithoutAPreviousPageLeadsToTheVault)
     view.probe.click(view.visible(QStringLiteral("shellBack")));
     EXPECT_EQ(view.t.scope->router().location(), QStringLiteral("/en/vault"));
     EXPECT_FALSE(view.t.scope->router().canGoBack());
+}
+
+TEST(RootView, NoComingSoonPageAndNoPageOutsideTheShellIsADeadEnd)
+{
+    enum How { BackButton, Esc, AltLeft, MouseBack };
+    const struct {
+        QStringList visits; // the first gone to, the others pushed; the last is on screen
+        How how;
+        const char* expected;
+    } cases[] = {
+        // The walkthrough outside the shell, opened directly: the vault.
+        {{"/en/legacy-preview"}, BackButton, "/en/vault"},
+        {{"/en/legacy-preview"}, Esc, "/en/vault"},
+        {{"/en/legacy-preview"}, AltLeft, "/en/vault"},
+        {{"/en/legacy-preview"}, MouseBack, "/en/vault"},
+        // Reached from a page: back to it.
+        {{"/en/insights", "/ar/death-sequence"}, BackButton, "/en/insights"},
+        {{"/en/insights", "/en/death-sequence"}, Esc, "/en/insights"},
+        {{"/en/insights", "/en/legacy-preview"}, MouseBack, "/en/insights"},
+        // A coming-soon card inside the shell.
+        {{"/en/vault", "/en/vault/access-roles"}, BackButton, "/en/vault"},
+        // A built page outside the shell goes back to the page before it...
+        {{"/en/vault", "/en/onboarding-carousel"}, AltLeft, "/en/vault"},
+        {{"/en/vault", "/en/onboarding-carousel"}, MouseBack, "/en/vault"},
+        // ...and stays where there is none.
+        {{"/en/onboarding-carousel"}, AltLeft, "/en/onboarding-carousel"},
+    };
+    for (const auto& c : cases) {
+        RootView view;
+        view.unlockSession();
+        view.go(c.visits.first());
+        for (const QString& visit : c.visits.sliced(1))
+            view.t.scope->router().push(visit);
+        view.probe.settle(100);
+        const std::string what = c.visits.join(" > ").toStdString() + " how " + std::to_string(c.how);
+        QQuickWindow* window = view.probe.window();
+        switch (c.how) {
+        case BackButton: {
+            QQuickItem* back = view.visible(QStringLiteral("placeholderBack"));
+            ASSERT_NE(back, nullptr) << what;
+            EXPECT_EQ(back->property("text").toString(), c.visits.last().startsWith(u"/ar") ? QStringLiteral("رجوع")
+                                                                                             : QStringLiteral("Back"));
+            view.probe.click(back);
+            break;
+        }
+        case Esc:
+            QTest::keyClick(window, Qt::Key_Escape);
+            break;
+        case AltLeft:
+            QTest::keyClick(window, Qt::Key_Left, Qt::AltModifier);
+            break;
+        case MouseBack:
+            QTest::mouseClick(window, Qt::BackButton, Qt::NoModifier, QPoint(window->width() / 2, window->height() / 2));
+            break;
+        }
+        view.probe.settle();
+        EXPECT_EQ(view.t.scope->router().location(), QString::fromLatin1(c.expected)) << what;
+    }
 }

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
+#include <QPointer>
 
 #include <algorithm>
 #include <QQmlApplicationEngine>
@@ -141,6 +142,49 @@ void QuickProbe::click(QQuickItem* item)
         return;
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    settle();
+}
+
+QQuickItem* QuickProbe::selectList(QQuickItem* select) const
+{
+    QObject* popup = select ? select->property("popup").value<QObject*>() : nullptr;
+    if (!popup || !popup->property("opened").toBool())
+        return nullptr;
+    return popup->property("contentItem").value<QQuickItem*>();
+}
+
+void QuickProbe::choose(QQuickItem* select, int index, By by)
+{
+    ASSERT_TRUE(select);
+    const QPointer<QQuickItem> kept = select;
+    reveal(select);
+    if (by == By::Mouse) {
+        click(select);
+        ASSERT_TRUE(waitFor([&] { return selectList(select) != nullptr; })) << "the list did not open";
+        QQuickItem* list = selectList(select);
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 2 /* Contain */));
+        settle();
+        QQuickItem* entry = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, index));
+        ASSERT_TRUE(entry) << "no entry " << index;
+        click(entry);
+    } else {
+        select->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window, Qt::Key_Space);
+        ASSERT_TRUE(waitFor([&] { return selectList(select) != nullptr; })) << "the list did not open";
+        int at = select->property("highlightedIndex").toInt();
+        for (; at < index; ++at)
+            QTest::keyClick(m_window, Qt::Key_Down);
+        for (; at > index; --at)
+            QTest::keyClick(m_window, Qt::Key_Up);
+        QTest::keyClick(m_window, Qt::Key_Return);
+    }
+    ASSERT_TRUE(kept) << "the select was destroyed by its own choice";
+    ASSERT_TRUE(waitFor([&] {
+        QObject* popup = kept ? kept->property("popup").value<QObject*>() : nullptr;
+        return !kept || !popup || !popup->property("visible").toBool();
+    })) << "the list did not close";
+    ASSERT_TRUE(kept) << "the select was destroyed by its own choice";
     settle();
 }
 

@@ -54,6 +54,16 @@ public:
     // passphrase), scrolled into view first; fails the test without one.
     void typeIntoField(QQuickItem* field, const QString& text);
 
+    // Chooses entry `index` of a select (a ComboBox), brought into view
+    // first: by mouse, a click on the select and one on the entry of its open
+    // list; by keyboard, the select focused from the keyboard, Space to open
+    // the list, the arrow keys to the entry and Return. Fails the test when
+    // the list does not open or close.
+    enum class By { Mouse, Keyboard };
+    void choose(QQuickItem* select, int index, By by);
+    // The open list of a select; nullptr while closed.
+    QQuickItem* selectList(QQuickItem* select) const;
+
     // Spins the event loop until pred holds or the timeout passes.
     bool waitFor(const std::function<bool()>& pred, int timeoutMs = 3000);
     // Lets pending bindings, layouts and frames run.

@@ -15,6 +15,9 @@ Item {
     readonly property string title: titleKey !== "" && L10n.tr[titleKey] !== undefined ? L10n.tr[titleKey] : ""
     default property alias details: detailColumn.data
 
+    // Esc from within the card (in the shell, whose drawer may want Esc too).
+    Keys.onEscapePressed: Shell.requestBack(Router.locale)
+
     PremiumCard {
         id: card
         anchors.centerIn: parent
@@ -68,6 +71,14 @@ Item {
                 id: detailColumn
                 Layout.fillWidth: true
                 spacing: 0
+            }
+            // Never a dead end: Back leads to the page before, or the vault.
+            GhostButton {
+                objectName: "placeholderBack"
+                Layout.topMargin: 20
+                iconName: L10n.rtl ? "arrow_forward" : "arrow_back"
+                label: L10n.tr.shellHeaderBack
+                pressAction: function () { Shell.requestBack(Router.locale); }
             }
         }
     }

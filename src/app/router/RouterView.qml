@@ -31,6 +31,29 @@ Item {
         when: shell.item !== null
     }
 
+    // Outside the shell, which has its own: Alt+Left, the mouse's back button
+    // and an Esc that nothing on the page took ask to go back, and so does
+    // any Esc on a coming-soon card (which holds no control that takes it).
+    Shortcut {
+        sequence: "Alt+Left"
+        enabled: !Router.framed
+        context: Qt.WindowShortcut
+        onActivated: Shell.requestBack(Router.locale)
+    }
+    Shortcut {
+        sequence: "Esc"
+        enabled: Router.comingSoon && !Router.framed
+        context: Qt.WindowShortcut
+        onActivated: Shell.requestBack(Router.locale)
+    }
+    MouseArea {
+        anchors.fill: parent
+        z: 100
+        acceptedButtons: Qt.BackButton
+        enabled: !Router.framed
+        onClicked: Shell.requestBack(Router.locale)
+    }
+
     PageHost {
         objectName: "outsidePageHost"
         anchors.fill: parent
@@ -41,6 +64,7 @@ Item {
         opacity: Router.framed ? 0 : 1
         visible: opacity > 0
         enabled: !Router.framed
+        Keys.onEscapePressed: Shell.requestBack(Router.locale)
         Behavior on opacity {
             enabled: !view.reducedMotion
             NumberAnimation { duration: 300 }

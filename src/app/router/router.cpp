@@ -212,6 +212,8 @@ QString Router::locale() const { return current() ? current()->locale : fallback
 QString Router::pageName() const { return current() ? current()->page.type : QString(); }
 bool Router::framed() const { return current() && current()->frame == RouteFrame::Shell; }
 QString Router::title() const { return current() ? current()->meta.title.value_or(QString()) : QString(); }
+bool Router::comingSoon() const { return current() && findPendingPage(pageName()) != nullptr; }
+
 bool Router::showBack() const { return current() && current()->meta.showBack; }
 
 } // namespace tav

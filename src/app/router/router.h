@@ -69,6 +69,8 @@ class Router : public QObject {
     Q_PROPERTY(QString title READ title NOTIFY navigated)
     Q_PROPERTY(bool showBack READ showBack NOTIFY navigated)
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY navigated)
+    // The page on screen is the coming-soon card of a page not built yet.
+    Q_PROPERTY(bool comingSoon READ comingSoon NOTIFY navigated)
     Q_PROPERTY(tav::PageStackModel* shellPages READ shellPages CONSTANT)
     Q_PROPERTY(tav::PageStackModel* outsidePages READ outsidePages CONSTANT)
     Q_PROPERTY(bool developerPages READ developerPages WRITE setDeveloperPages NOTIFY developerPagesChanged)
@@ -107,6 +109,7 @@ public:
     QString path() const;
     QString locale() const;
     QString pageName() const;
+    bool comingSoon() const;
     bool framed() const;
     QString title() const;
     bool showBack() const;

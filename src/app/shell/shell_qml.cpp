@@ -89,7 +89,10 @@ void ShellQml::requestBack(const QString& locale)
 {
     if (m_guards && m_guards->offer())
         return;
-    back(locale);
+    if (m_router.framed() || m_router.comingSoon())
+        back(locale);
+    else
+        m_router.back();
 }
 
 void ShellQml::back(const QString& locale)

@@ -62,9 +62,11 @@ public:
     Q_INVOKABLE void signOut(const QString& locale);
     // Back to the previous page, or to the dashboard when there is none.
     Q_INVOKABLE void back(const QString& locale);
-    // The one way the user asks to go back (the Back button, Alt+Left, the
-    // mouse's back button): the page on screen answers when it placed a
-    // TavBackGuard, else back().
+    // The one way the user asks to go back (a Back button, Alt+Left, the
+    // mouse's back button, Esc on a page outside the shell): the page on
+    // screen answers when it placed a TavBackGuard; else a framed page and a
+    // coming-soon card go back(), and any other page outside the shell goes
+    // back only when there is a page to go back to.
     Q_INVOKABLE void requestBack(const QString& locale);
 
 Q_SIGNALS:

@@ -240,7 +240,9 @@ PremiumCard {
                     objectName: "quickLinkLegacyPreview"
                     text: L10n.tr.dashboardLinkLegacyPreview
                     iconName: "bolt"
-                    path: "/legacy-preview"
+                    // The vault's legacy preview; the walkthrough outside the
+                    // shell ("/legacy-preview") is not built yet.
+                    path: "/vault/legacy-preview"
                 }
             }
         }

@@ -23,7 +23,7 @@ Item {
     // While the form's first cards are being made: the cards that cannot be
     // in view yet are made in turn after the first frame. A later rebuild
     // (a card shown or hidden) makes every card at once.
-    readonly property bool opening: !firstBuildDone && editor.groups.length > 0
+    readonly property bool opening: !firstBuildDone && editor.groups.count > 0
     property bool firstBuildDone: false
     property int cardsMade: 0
 
@@ -35,16 +35,8 @@ Item {
         // The eyebrow and the title; the card's padding, title and gap; a
         // row of the lowest control and the gap under it.
         let top = 24 + 60;
-        for (let i = 0; i < index && i < groups.length; ++i) {
-            let rows = 0;
-            let halves = 0;
-            for (const field of groups[i].fields) {
-                if (page.twoColumns && !field.fullWidth)
-                    ++halves;
-                else
-                    ++rows;
-            }
-            rows += Math.ceil(halves / 2);
+        for (let i = 0; i < index && i < groups.count; ++i) {
+            const rows = groups.fieldRows(i, page.twoColumns);
             top += 24 + 14 + 16 + 24 + 16 + rows * (DesignRules.fieldHeight + 16) - 16;
         }
         return top > page.height;
@@ -167,24 +159,25 @@ Item {
             Repeater {
                 id: cards
                 // Made once the page has its size, which tells what is in view.
-                model: page.height > 0 ? editor.groups : []
+                model: page.height > 0 ? editor.groups : null
                 // Each card in a slot: the cards that start below the first
                 // screen of a form that opens are made after its first frame.
                 Loader {
                     id: slot
-                    required property var modelData
+                    required property string title
+                    required property bool details
+                    required property var fields
                     required property int index
                     Layout.fillWidth: true
                     Layout.bottomMargin: 16
                     visible: status === Loader.Ready
                     asynchronous: page.opening && page.belowFirstScreen(index)
                     onLoaded: {
-                        if (++page.cardsMade >= editor.groups.length)
+                        if (++page.cardsMade >= editor.groups.count)
                             page.firstBuildDone = true;
                     }
                     sourceComponent: PremiumCard {
                         id: card
-                        readonly property var modelData: slot.modelData
                         readonly property int index: slot.index
                         objectName: "entryEditorGroup-" + index
 
@@ -193,7 +186,7 @@ Item {
                             Text {
                                 objectName: "entryEditorGroupTitle-" + card.index
                                 width: parent.width
-                                text: (card.modelData.details ? L10n.tr.entryEditorDetails : card.modelData.title).toUpperCase()
+                                text: (slot.details ? L10n.tr.entryEditorDetails : slot.title).toUpperCase()
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignLeft
                                 wrapMode: Text.Wrap
@@ -203,18 +196,19 @@ Item {
                                 color: TavTheme.palette.gold
                             }
                             Flow {
-                                id: fields
+                                id: fieldFlow
                                 width: parent.width
                                 spacing: 16
                                 Repeater {
-                                    model: card.modelData.fields
+                                    model: slot.fields
                                     FieldRenderer {
-                                        required property var modelData
+                                        required property string key
+                                        required property bool fullWidth
                                         form: editor.form
                                         records: editor.records
-                                        fieldKey: modelData.key
-                                        width: page.twoColumns && !modelData.fullWidth
-                                               ? (fields.width - 16) / 2 : fields.width
+                                        fieldKey: key
+                                        width: page.twoColumns && !fullWidth
+                                               ? (fieldFlow.width - 16) / 2 : fieldFlow.width
                                         height: implicitHeight
                                     }
                                 }

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.Material.impl
 import QtQuick.Templates as T
 import Testavia
 
@@ -87,66 +86,21 @@ ColumnLayout {
                 size: 22
                 color: TavTheme.palette.textSecondary
             }
-            delegate: ItemDelegate {
+            delegate: TavSelectEntry {
                 required property var modelData
-                required property int index
                 objectName: "field-" + root.binding.fieldKey + "-item-" + modelData.value
-                width: ListView.view ? ListView.view.width : implicitWidth
-                highlighted: combo.highlightedIndex === index
-                contentItem: Text {
-                    text: String(modelData.label)
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    horizontalAlignment: Text.AlignLeft
-                    verticalAlignment: Text.AlignVCenter
-                    font.pixelSize: 14
-                    color: TavTheme.palette.text
-                }
+                control: combo
+                label: String(modelData.label)
             }
         }
         TavFocusRing {
             control: combo
             controlRadius: 8
         }
-        // The style's own drop-down.
         Component {
             id: listPopup
-            T.Popup {
-                parent: combo
-                width: combo.width
-                height: Math.min(contentItem.implicitHeight, combo.Window.height - topMargin - bottomMargin)
-                transformOrigin: Item.Top
-                topMargin: 12
-                bottomMargin: 12
-
-                Material.theme: combo.Material.theme
-                Material.accent: combo.Material.accent
-                Material.primary: combo.Material.primary
-
-                enter: Transition {
-                    NumberAnimation { property: "scale"; from: 0.9; easing.type: Easing.OutQuint; duration: 220 }
-                    NumberAnimation { property: "opacity"; from: 0.0; easing.type: Easing.OutCubic; duration: 150 }
-                }
-                exit: Transition {
-                    NumberAnimation { property: "scale"; to: 0.9; easing.type: Easing.OutQuint; duration: 220 }
-                    NumberAnimation { property: "opacity"; to: 0.0; easing.type: Easing.OutCubic; duration: 150 }
-                }
-                contentItem: ListView {
-                    clip: true
-                    implicitHeight: contentHeight
-                    model: combo.delegateModel
-                    currentIndex: combo.highlightedIndex
-                    highlightMoveDuration: 0
-                    T.ScrollIndicator.vertical: ScrollIndicator {}
-                }
-                background: Rectangle {
-                    radius: 2
-                    color: parent.Material.dialogColor
-                    layer.enabled: combo.enabled
-                    layer.effect: ElevationEffect {
-                        elevation: 8
-                    }
-                }
+            TavSelectList {
+                control: combo
             }
         }
     }

@@ -29,45 +29,14 @@ namespace tav {
 namespace {
 
 const QString kArea = QStringLiteral("entry-editor");
-const QString kDetails = QStringLiteral("Details");
 const QString kDocumentType = QStringLiteral("documentType");
 
 } // namespace
 
-bool editorFieldIsFullWidth(const FieldDef& field)
+EntryEditorModel::EntryEditorModel(QObject* parent)
+    : QObject(parent), m_records(new EntryRecordList(this)), m_groups(new FieldGroupsModel(this))
 {
-    switch (field.type) {
-    case FieldType::textarea:
-    case FieldType::array:
-    case FieldType::nestedObject:
-    case FieldType::attachment:
-    case FieldType::multiselect:
-        return true;
-    case FieldType::radio:
-        return field.options.size() > 4;
-    default:
-        return false;
-    }
 }
-
-QList<EditorGroup> editorGroups(const EntrySchema& schema)
-{
-    const QStringList names = schema.groups.isEmpty() ? QStringList{kDetails} : schema.groups;
-    QList<EditorGroup> out;
-    for (const QString& name : names) {
-        EditorGroup group{name, name == kDetails, {}, {}};
-        for (const FieldDef& field : schema.fields) {
-            if (field.group.value_or(kDetails) != name)
-                continue;
-            group.keys.append(field.key);
-            group.fullWidth.append(editorFieldIsFullWidth(field));
-        }
-        out.append(group);
-    }
-    return out;
-}
-
-EntryEditorModel::EntryEditorModel(QObject* parent) : QObject(parent), m_records(new EntryRecordList(this)) {}
 
 EntryEditorModel::~EntryEditorModel() { close(); }
 
@@ -232,51 +201,19 @@ void EntryEditorModel::makeForm(std::optional<VaultEntry> entry, const EntryData
 
 void EntryEditorModel::refreshGroups()
 {
-    if (!m_form || !m_schema)
-        return;
-    QList<EditorGroup> shown;
-    for (const EditorGroup& group : editorGroups(*m_schema)) {
-        EditorGroup visible{group.title, group.details, {}, {}};
-        for (qsizetype i = 0; i < group.keys.size(); ++i) {
-            if (!m_form->isFieldVisible(group.keys[i]))
-                continue;
-            visible.keys.append(group.keys[i]);
-            visible.fullWidth.append(group.fullWidth[i]);
-        }
-        if (!visible.keys.isEmpty())
-            shown.append(visible);
-    }
-    // Only a change of what shows rebuilds the cards, so typing keeps focus.
-    if (shown == m_groups)
-        return;
-    m_groups = shown;
-    Q_EMIT groupsChanged();
+    if (m_form && m_schema)
+        m_groups->setGroups(visibleEditorGroups(*m_schema, *m_form));
 }
 
 QString EntryEditorModel::firstFailingField() const
 {
     if (!m_form)
         return {};
-    for (const EditorGroup& group : m_groups)
+    for (const EditorGroup& group : m_groups->groups())
         for (const QString& key : group.keys)
             if (!m_form->errorCodeOf(key).isEmpty())
                 return key;
     return {};
-}
-
-QVariantList EntryEditorModel::groupsList() const
-{
-    QVariantList out;
-    for (const EditorGroup& group : m_groups) {
-        QVariantList fields;
-        for (qsizetype i = 0; i < group.keys.size(); ++i)
-            fields.append(QVariantMap{{QStringLiteral("key"), group.keys[i]},
-                                      {QStringLiteral("fullWidth"), group.fullWidth[i]}});
-        out.append(QVariantMap{{QStringLiteral("title"), group.title},
-                               {QStringLiteral("details"), group.details},
-                               {QStringLiteral("fields"), fields}});
-    }
-    return out;
 }
 
 void EntryEditorModel::setStatus(Status status)

@@ -4,6 +4,7 @@
 #include "features/vault/data/models.h"
 #include "features/vault/editor/entry_form_controller.h"
 #include "features/vault/editor/entry_refs.h"
+#include "features/vault/editor/field_groups.h"
 
 #include <QObject>
 #include <QPointer>
@@ -26,25 +27,6 @@ class PreferenceStore;
 class ScopeRegistry;
 class VaultRepository;
 
-// A group card of the editor: its heading and the keys of its fields that the
-// form shows now, each with whether it takes the card's full width.
-struct EditorGroup {
-    QString title;
-    bool details = false; // the heading is the default "Details"
-    QStringList keys;
-    QList<bool> fullWidth;
-
-    friend bool operator==(const EditorGroup&, const EditorGroup&) = default;
-};
-
-// The group names of a schema: its groups, or the one name "Details"; per
-// name, the fields whose group it is (a field without a group counting as
-// "Details"), in schema order. Fields of a group not among the names are left
-// out.
-QList<EditorGroup> editorGroups(const EntrySchema& schema);
-// Whether a field takes a card's full inner width in the two-column layout.
-bool editorFieldIsFullWidth(const FieldDef& field);
-
 // The entry editor page's state and actions: the schema of its slug in the
 // stored language's words, the entry as the repository holds it when the
 // page opens (or a new entry's profile prefill), the one form made from them,
@@ -64,8 +46,9 @@ class EntryEditorModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString schemaTitle READ schemaTitle NOTIFY statusChanged)
     Q_PROPERTY(QString schemaSubtitle READ schemaSubtitle NOTIFY statusChanged)
     Q_PROPERTY(QString sectionId READ sectionId NOTIFY statusChanged)
-    // {title, details, fields: [{key, fullWidth}]} per card with a field shown.
-    Q_PROPERTY(QVariantList groups READ groupsList NOTIFY groupsChanged)
+    // The cards with a field shown: rows {title, details, fields}, where
+    // fields has rows {key, fullWidth}; changed row by row.
+    Q_PROPERTY(tav::FieldGroupsModel* groups READ groupsModel CONSTANT)
     Q_PROPERTY(bool saving READ saving NOTIFY flagsChanged)
     Q_PROPERTY(bool fixMessageShown READ fixMessageShown NOTIFY flagsChanged)
     Q_PROPERTY(bool deleting READ deleting NOTIFY flagsChanged)
@@ -117,10 +100,10 @@ public:
     QString schemaTitle() const { return m_schema ? m_schema->title : QString(); }
     QString schemaSubtitle() const { return m_schema ? m_schema->subtitle : QString(); }
     QString sectionId() const { return m_schema ? m_schema->sectionId : QString(); }
-    const QList<EditorGroup>& groups() const { return m_groups; }
+    const QList<EditorGroup>& groups() const { return m_groups->groups(); }
+    FieldGroupsModel* groupsModel() const { return m_groups; }
     // The first shown field, group by group, that carries an error; "" when none.
     QString firstFailingField() const;
-    QVariantList groupsList() const;
 
     bool saving() const { return m_saving; }
     bool fixMessageShown() const { return m_fixMessage; }
@@ -146,7 +129,6 @@ public:
 Q_SIGNALS:
     void inputsChanged();
     void statusChanged();
-    void groupsChanged();
     void flagsChanged();
     // Saved, deleted or discarded: the page returns to the section.
     void leave();
@@ -175,7 +157,7 @@ private:
     std::optional<VaultEntry> m_entry;
     QPointer<EntryFormController> m_form;
     EntryRecordList* m_records;
-    QList<EditorGroup> m_groups;
+    FieldGroupsModel* m_groups;
     QMetaObject::Connection m_profileWait;
     bool m_saving = false;
     bool m_fixMessage = false;

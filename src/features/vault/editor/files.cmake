@@ -6,6 +6,7 @@ list(APPEND APP_CPP
   features/vault/editor/field_qml.h features/vault/editor/field_qml.cpp
   features/vault/editor/form_uploads.h features/vault/editor/form_uploads.cpp
   features/vault/editor/attachment_field.h features/vault/editor/attachment_field.cpp
+  features/vault/editor/field_groups.h features/vault/editor/field_groups.cpp
   features/vault/editor/entry_editor.h features/vault/editor/entry_editor.cpp
 )
 list(APPEND APP_QML

@@ -34,10 +34,17 @@ std::optional<QString> profileSourceKey(const QString& fieldKey)
     return std::nullopt;
 }
 
+bool prefillsFromProfile(const QString& schemaSlug)
+{
+    // The schemas whose records are about someone other than the owner.
+    static const QStringList aboutOthers{QStringLiteral("edit-person-entry"), QStringLiteral("edit-trusted-person")};
+    return schemaSlug != kMyIdentitySlug && !aboutOthers.contains(schemaSlug);
+}
+
 EntryData buildProfilePrefill(const QString& schemaSlug, const QStringList& fieldKeys, const EntryData& profile)
 {
     EntryData out;
-    if (schemaSlug == kMyIdentitySlug)
+    if (!prefillsFromProfile(schemaSlug))
         return out;
     for (const QString& key : fieldKeys) {
         const std::optional<QString> source = profileSourceKey(key);
@@ -52,7 +59,7 @@ EntryData buildProfilePrefill(const QString& schemaSlug, const QStringList& fiel
 
 bool hasProfileSource(const QString& schemaSlug, const QString& fieldKey)
 {
-    return schemaSlug != kMyIdentitySlug && profileSourceKey(fieldKey).has_value();
+    return prefillsFromProfile(schemaSlug) && profileSourceKey(fieldKey).has_value();
 }
 
 } // namespace tav

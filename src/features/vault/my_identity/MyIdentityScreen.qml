@@ -284,7 +284,8 @@ Item {
 
     component GroupCard: PremiumCard {
         id: card
-        required property var group
+        required property string title
+        required property var fields
         objectName: "myIdentityGroup"
         readonly property bool twoColumns: screen.Window.width >= 720
 
@@ -293,7 +294,7 @@ Item {
             Text {
                 objectName: "myIdentityGroupTitle"
                 Layout.fillWidth: true
-                text: card.group.title.toUpperCase()
+                text: card.title.toUpperCase()
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 font.pixelSize: 12
@@ -306,12 +307,13 @@ Item {
                 Layout.fillWidth: true
                 spacing: 16
                 Repeater {
-                    model: card.group.fields
+                    model: card.fields
                     FieldRenderer {
-                        required property var modelData
+                        required property string key
+                        required property bool fullWidth
                         form: page.form
-                        fieldKey: modelData.key
-                        width: card.twoColumns && !modelData.wide ? (fieldFlow.width - 16) / 2 : fieldFlow.width
+                        fieldKey: key
+                        width: card.twoColumns && !fullWidth ? (fieldFlow.width - 16) / 2 : fieldFlow.width
                         height: implicitHeight
                     }
                 }
@@ -368,9 +370,7 @@ Item {
             Repeater {
                 model: page.groups
                 GroupCard {
-                    required property var modelData
                     Layout.fillWidth: true
-                    group: modelData
                 }
             }
             Text {

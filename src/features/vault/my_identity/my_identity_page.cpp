@@ -17,8 +17,6 @@ namespace tav {
 
 namespace {
 
-const QString kDetails = QStringLiteral("Details");
-
 EntrySchemaPtr identitySchema()
 {
     EntrySchemaPtr schema = schemaBySlug(kMyIdentitySlug);
@@ -27,37 +25,7 @@ EntrySchemaPtr identitySchema()
 
 } // namespace
 
-bool takesFullWidth(const FieldDef& field)
-{
-    switch (field.type) {
-    case FieldType::textarea:
-    case FieldType::multiselect:
-    case FieldType::nestedObject:
-    case FieldType::array:
-    case FieldType::attachment:
-        return true;
-    case FieldType::radio:
-        return field.options.size() > 4;
-    default:
-        return false;
-    }
-}
-
-QList<std::pair<QString, QList<FieldDef>>> schemaGroups(const EntrySchema& schema)
-{
-    const QStringList names = schema.groups.isEmpty() ? QStringList{kDetails} : schema.groups;
-    QList<std::pair<QString, QList<FieldDef>>> out;
-    for (const QString& name : names) {
-        QList<FieldDef> fields;
-        for (const FieldDef& field : schema.fields)
-            if (field.group.value_or(kDetails) == name)
-                fields.append(field);
-        out.append({name, fields});
-    }
-    return out;
-}
-
-MyIdentityPageModel::MyIdentityPageModel(QObject* parent) : QObject(parent)
+MyIdentityPageModel::MyIdentityPageModel(QObject* parent) : QObject(parent), m_groups(new FieldGroupsModel(this))
 {
     m_completeness = computeMyIdentityCompleteness(EntryData{});
 }
@@ -146,23 +114,6 @@ QVariantList ringsOf(const MyIdentityCompleteness& completeness, const EntrySche
     return out;
 }
 
-QVariantList groupsOf(const EntryFormController* form, const EntrySchemaPtr& schema)
-{
-    QVariantList out;
-    if (!form || !schema)
-        return out;
-    for (const auto& [title, fields] : schemaGroups(*schema)) {
-        QVariantList shown;
-        for (const FieldDef& field : fields)
-            if (form->isVisible(field))
-                shown.append(QVariantMap{{QStringLiteral("key"), field.key},
-                                         {QStringLiteral("wide"), takesFullWidth(field)}});
-        if (!shown.isEmpty())
-            out.append(QVariantMap{{QStringLiteral("title"), title}, {QStringLiteral("fields"), shown}});
-    }
-    return out;
-}
-
 } // namespace
 
 QString composeLegalFullName(const EntryData& values)
@@ -197,10 +148,8 @@ void MyIdentityPageModel::recompute()
         m_rings = std::move(rings);
         Q_EMIT ringsChanged();
     }
-    if (QVariantList groups = groupsOf(m_form, m_shown); groups != m_groups) {
-        m_groups = std::move(groups);
-        Q_EMIT groupsChanged();
-    }
+    if (m_form && m_shown)
+        m_groups->setGroups(visibleEditorGroups(*m_shown, *m_form));
 }
 
 void MyIdentityPageModel::save()

@@ -3,6 +3,7 @@
 #include "core/tav_exception.h"
 #include "features/vault/data/entry_schema.h"
 #include "features/vault/editor/entry_form_controller.h"
+#include "features/vault/editor/field_groups.h"
 #include "features/vault/my_identity/my_identity.h"
 
 #include <QCoroTask>
@@ -41,14 +42,6 @@ QString composeLegalFullName(const EntryData& values);
 // is not a number.
 inline int percentOfRatio(double ratio) { return std::isnan(ratio) ? 0 : int(std::lround(ratio * 100)); }
 
-// Whether a field takes the full width of a two-column group card.
-bool takesFullWidth(const FieldDef& field);
-
-// The groups of a schema as cards show them: its group names in order
-// ("Details" alone when it has none), each with its fields in schema order (a
-// field without a group counts as "Details").
-QList<std::pair<QString, QList<FieldDef>>> schemaGroups(const EntrySchema& schema);
-
 // The identity page: the form over the identity schema, made once from the
 // entry the providers hold when they first have one (or none), with no profile
 // prefill; a new identity's draft lives under "tav.draft.my-identity.new". The
@@ -67,9 +60,9 @@ class MyIdentityPageModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool complete READ complete NOTIFY formChanged)
     // {label, percent, filled, total, complete} per measured group.
     Q_PROPERTY(QVariantList rings READ rings NOTIFY ringsChanged)
-    // {title, fields: [{key, wide}]} per group with a visible field; replaced
-    // only when what is shown changes, so typing keeps the controls.
-    Q_PROPERTY(QVariantList groups READ groups NOTIFY groupsChanged)
+    // The groups with a visible field, changed row by row as fields show and
+    // hide: rows {title, details, fields}, fields with rows {key, fullWidth}.
+    Q_PROPERTY(tav::FieldGroupsModel* groups READ groups CONSTANT)
 public:
     enum class Status { Loading, Failed, Ready };
     Q_ENUM(Status)
@@ -91,7 +84,7 @@ public:
     int percent() const { return percentOfRatio(m_completeness.ratio); }
     bool complete() const { return m_completeness.isComplete; }
     const QVariantList& rings() const { return m_rings; }
-    const QVariantList& groups() const { return m_groups; }
+    FieldGroupsModel* groups() const { return m_groups; }
 
     // Validates the form; when it passes, creates or updates the identity and
     // emits saved(). A failed write leaves the form as it was and writes one
@@ -106,7 +99,6 @@ Q_SIGNALS:
     void savingChanged();
     void formChanged();
     void ringsChanged();
-    void groupsChanged();
     void saved();
 
 private:
@@ -126,7 +118,7 @@ private:
     EntrySchemaPtr m_shown;
     MyIdentityCompleteness m_completeness;
     QVariantList m_rings;
-    QVariantList m_groups;
+    FieldGroupsModel* m_groups;
     bool m_saving = false;
     bool m_showErrors = false;
     // The full name composed from the name parts at the last change.
