@@ -32,6 +32,11 @@ struct ServicesOptions {
     std::size_t maxBodyBytes = 4 * 1024 * 1024;
     // The SQLite file of the registered owners; in memory when empty.
     std::string authDatabase;
+    // The time a request may take to arrive, from its first byte, and the
+    // connections one client address may hold.
+    std::int64_t requestDeadlineSeconds = 10;
+    std::size_t maxConnectionsPerClient = 32;
+    UploadLimits uploadLimits;
 };
 
 // The paths under which each service answers, on one HTTPS port.
@@ -97,19 +102,21 @@ private:
     void startUpload(const httplib::Request& req, httplib::Response& res);
     void uploadPart(const httplib::Request& req, httplib::Response& res);
     void completeUpload(const httplib::Request& req, httplib::Response& res);
+    void abortUpload(const httplib::Request& req, httplib::Response& res);
+    void signOut(const httplib::Request& req, httplib::Response& res);
     void uploadSettings(const httplib::Request& req, httplib::Response& res);
     void authenticate(AuthAnswer (AuthService::*operation)(const std::string&, std::int64_t), const httplib::Request& req,
                       httplib::Response& res);
 
     // The control of the upload settings and of the owners' storage quotas.
     void registerStorageControlRoutes(httplib::Server& server);
-    // Puts the upload settings of the command line back and drops every
-    // quota; call with m_mutex held.
+    // Puts the upload settings and limits of the command line back and drops
+    // every quota; call with m_mutex held.
     void resetStorageControls();
-    // Answers 507 when a part of this many bytes would take the owner past
-    // their quota; call with m_quotaMutex held, so no other part of the
-    // owner's is let in between the check and the write.
-    bool refuseOverQuota(const std::string& owner, std::size_t partBytes, httplib::Response& res);
+    // The owner's quota: their own, or the default.
+    std::int64_t quotaOf(const std::string& owner) const;
+    // Drops the uploads open for longer than the limit allows.
+    void dropStaleUploads();
 
     ServicesOptions m_options;
     const ServicesOptions m_defaults;
@@ -123,8 +130,6 @@ private:
     std::vector<std::string> m_offeredAlpn;
     std::string m_selectedAlpn;
     std::map<std::string, std::int64_t> m_quotas; // owner -> bytes they may hold
-
-    std::mutex m_quotaMutex;
 };
 
 // The services' clock: the system's, moved forward by the control interface
