@@ -47,17 +47,6 @@ std::optional<std::string> unhex(const json& value)
     return bytes;
 }
 
-std::string hex(const std::string& bytes)
-{
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out.push_back(kDigits[c >> 4]);
-        out.push_back(kDigits[c & 15]);
-    }
-    return out;
-}
-
 std::optional<std::string> sizedBytes(const json& body, const char* key, size_t size)
 {
     if (!body.contains(key))
@@ -115,6 +104,17 @@ std::optional<std::int64_t> integer(const json& body, const char* key)
 }
 
 } // namespace
+
+std::string lowerHex(const std::string& bytes)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out.push_back(kDigits[c >> 4]);
+        out.push_back(kDigits[c & 15]);
+    }
+    return out;
+}
 
 AuthService::AuthService(const std::string& databasePath, IssueToken issueToken)
     : m_db(openDatabase(databasePath, "auth")), m_issueToken(std::move(issueToken))
@@ -181,7 +181,7 @@ AuthAnswer AuthService::signup(const std::string& text, std::int64_t now)
     const auto pii = hasPii ? unhex(body["data"]["pii"]) : std::nullopt;
     if (!plausibleEmail(email) || !userKey || !x25519 || !mlkem || !owner || !pii)
         return error(400, "malformed sign-up");
-    const std::string userId = hex(*userKey);
+    const std::string userId = lowerHex(*userKey);
 
     std::lock_guard lock(m_mutex);
     if (!withinLimit("signup:" + userId, m_settings.signupLimit, m_settings.rateWindowSeconds, now)
@@ -211,7 +211,7 @@ AuthAnswer AuthService::signup(const std::string& text, std::int64_t now)
     std::cout << "[outbox] code " << session.code << " for " << email << std::endl;
     const std::string challenge = session.challenge;
     m_signups.emplace(id, std::move(session));
-    return AuthAnswer{200, ordered_json{{"session_id", id}, {"challenge", "0x" + hex(challenge)}}};
+    return AuthAnswer{200, ordered_json{{"session_id", id}, {"challenge", "0x" + lowerHex(challenge)}}};
 }
 
 AuthAnswer AuthService::signupVerify(const std::string& text, std::int64_t now)
@@ -231,7 +231,7 @@ AuthAnswer AuthService::signupVerify(const std::string& text, std::int64_t now)
         return error(400, "no such sign-up session");
     SignupSession& session = it->second;
     if (session.email != body["email"].get<std::string>() || session.challenge != *challenge
-        || session.userId != hex(*userKey))
+        || session.userId != lowerHex(*userKey))
         return error(400, "the session does not match");
     // Wrong codes count against the address across its sessions: past the
     // limit, no code is even compared until the window has moved on.
@@ -263,7 +263,7 @@ AuthAnswer AuthService::signin(const std::string& text, std::int64_t now)
     const auto userKey = body.is_object() ? sizedBytes(body, "user_id", 32) : std::nullopt;
     if (!userKey)
         return error(400, "malformed sign-in");
-    const std::string userId = hex(*userKey);
+    const std::string userId = lowerHex(*userKey);
     std::lock_guard lock(m_mutex);
     Statement known(m_db, "SELECT 1 FROM owners WHERE user_id = ?1");
     known.text(1, userId);
@@ -276,7 +276,7 @@ AuthAnswer AuthService::signin(const std::string& text, std::int64_t now)
     const std::string challenge = session.challenge;
     m_signins.emplace(id, std::move(session));
     return AuthAnswer{200, ordered_json{{"session_id", id},
-                                        {"challenge", "0x" + hex(challenge)},
+                                        {"challenge", "0x" + lowerHex(challenge)},
                                         {"is_2fa", m_twoFactor.count(userId) != 0}}};
 }
 
@@ -299,7 +299,7 @@ AuthAnswer AuthService::signinVerify(const std::string& text, std::int64_t now)
     // Single use: the first answer, right or wrong, ends the session.
     const bool fresh = !session.used && now - session.startedAt < m_settings.signinSessionSeconds;
     session.used = true;
-    if (!fresh || session.challenge != *challenge || session.userId != hex(*userKey)
+    if (!fresh || session.challenge != *challenge || session.userId != lowerHex(*userKey)
         || !verifyEd25519(*userKey, session.challenge, *signature))
         return error(403, "sign-in refused");
     if (m_twoFactor.count(session.userId) != 0)

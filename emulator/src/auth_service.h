@@ -16,6 +16,10 @@ struct sqlite3;
 
 namespace tav::services {
 
+// Bytes as lower-case hexadecimal, two digits a byte, without prefix: the
+// form of a user id.
+std::string lowerHex(const std::string& bytes);
+
 // Windows, limits and lifetimes of the authentication service, all settable
 // through the control interface.
 struct AuthSettings {

@@ -35,6 +35,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Set while a request is handled, on its worker's thread.
+thread_local bool t_closeAfterAnswer = false;
+
 std::string addressOf(int sock, bool peer, int* port)
 {
     sockaddr_storage address{};
@@ -211,13 +214,16 @@ void serveRequests(int sock, SSL* ssl, const ConnectionLimits& limits, const Ser
         stream.startRequest();
         bool closed = false;
         const bool last = served + 1 == limits.maxRequestsPerConnection;
+        t_closeAfterAnswer = false;
         const bool ok = serveRequest(stream, last, closed, [ssl](httplib::Request& req) { req.ssl = ssl; });
-        if (!ok || closed)
+        if (!ok || closed || t_closeAfterAnswer)
             return;
     }
 }
 
 } // namespace
+
+void closeAfterThisAnswer() { t_closeAfterAnswer = true; }
 
 void serveConnection(int sock, SSL_CTX* sslContext, const ConnectionLimits& limits, ClientCounts& counts,
                      const ServeRequest& serveRequest)

@@ -38,6 +38,11 @@ private:
     std::map<std::string, std::size_t> m_held;
 };
 
+// Ends the connection once the answer of the request being handled is sent:
+// for an answer given without reading the request's body, which would
+// otherwise be read as the next request. Call on the worker that handles it.
+void closeAfterThisAnswer();
+
 // Serves one accepted connection under the limits: TLS when ssl is given (the
 // handshake shares the first request's deadline), plain HTTP otherwise. Each
 // request goes to serveRequest, the server's own parser and router. The

@@ -1,5 +1,6 @@
 #include "local_services.h"
 
+#include "connections.h"
 #include "upload_descriptor.h"
 
 #include <httplib.h>
@@ -30,13 +31,13 @@ void answerError(httplib::Response& res, int status, const std::string& message)
 
 std::string routeKey(const std::string& method, const std::string& path) { return method + " " + path; }
 
-bool isString(const json& object, const char* key) { return object.contains(key) && object[key].is_string(); }
 
 // Answers a request whose body is left unread: the client is told not to send
 // another request on the connection.
 void refuseUnread(httplib::Response& res, int status, const std::string& message)
 {
     res.set_header("Connection", "close");
+    closeAfterThisAnswer();
     answerError(res, status, message);
 }
 
@@ -77,8 +78,10 @@ BodyCheck checkBody(const httplib::Request& req, httplib::Response& res, std::si
         refuseUnread(res, 413, "request body is larger than " + std::to_string(bodyLimit) + " bytes");
         return BodyCheck::Refused;
     }
-    if (!bodyRead && declared > 0)
+    if (!bodyRead && declared > 0) {
         res.set_header("Connection", "close");
+        closeAfterThisAnswer();
+    }
     return declared > limit ? BodyCheck::TooLarge : BodyCheck::Fine;
 }
 
@@ -188,11 +191,6 @@ void LocalServices::recordAlpn(std::vector<std::string> offered, std::string sel
     m_selectedAlpn = std::move(selected);
 }
 
-bool ForcedRule::matches(const std::string& requestMethod, const std::string& requestPath) const
-{
-    return requestMethod == method && (prefix ? requestPath.compare(0, path.size(), path) == 0 : requestPath == path);
-}
-
 namespace {
 
 // Of two rules whose turn has come on one request, the one that answers: an
@@ -224,8 +222,10 @@ bool LocalServices::answerForced(const httplib::Request& req, httplib::Response&
     }
     const ForcedAnswer& answer = chosen->answer;
     // The request's body is left unread: the connection cannot serve another request.
-    if (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0")
+    if (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0") {
         res.set_header("Connection", "close");
+        closeAfterThisAnswer();
+    }
     res.status = answer.status;
     for (const auto& [name, value] : answer.headers)
         res.set_header(name, value);
@@ -483,57 +483,33 @@ void LocalServices::registerControlRoutes(httplib::Server& server, std::string s
         res.status = 204;
     });
     server.Post("/clock", [](const httplib::Request& req, httplib::Response& res) {
-        const json body = json::parse(req.body, nullptr, false);
-        if (!body.is_object() || !body.contains("advance_seconds") || !body["advance_seconds"].is_number_integer()
-            || body["advance_seconds"].get<std::int64_t>() < 0)
-            return answerError(res, 400, "expected {\"advance_seconds\": non-negative integer}");
-        advanceServicesClock(body["advance_seconds"].get<std::int64_t>());
+        const auto read = readClockAdvance(req.body);
+        if (const auto* problem = std::get_if<std::string>(&read))
+            return answerError(res, 400, *problem);
+        advanceServicesClock(std::get<std::int64_t>(read));
         res.status = 204;
     });
     server.Post("/two-factor", [this](const httplib::Request& req, httplib::Response& res) {
-        const json body = json::parse(req.body, nullptr, false);
-        if (!isString(body, "user_id"))
-            return answerError(res, 400, "expected {\"user_id\": text, \"on\": boolean}");
-        m_auth->setTwoFactor(body["user_id"].get<std::string>(),
-                             !body.contains("on") || !body["on"].is_boolean() || body["on"].get<bool>());
+        const auto read = readTwoFactorMark(req.body);
+        if (const auto* problem = std::get_if<std::string>(&read))
+            return answerError(res, 400, *problem);
+        m_auth->setTwoFactor(std::get<TwoFactorMark>(read).userId, std::get<TwoFactorMark>(read).on);
         res.status = 204;
     });
     server.Post("/min-version", [this](const httplib::Request& req, httplib::Response& res) {
-        const json body = json::parse(req.body, nullptr, false);
-        if (!isString(body, "min_version"))
-            return answerError(res, 400, "expected {\"min_version\": text, \"message\": text or null}");
+        auto read = readMinVersion(req.body);
+        if (const auto* problem = std::get_if<std::string>(&read))
+            return answerError(res, 400, *problem);
         std::lock_guard lock(m_mutex);
-        m_options.minVersion = body["min_version"].get<std::string>();
-        m_options.minVersionMessage = isString(body, "message") ? std::optional(body["message"].get<std::string>()) : std::nullopt;
+        m_options.minVersion = std::move(std::get<MinVersion>(read).version);
+        m_options.minVersionMessage = std::move(std::get<MinVersion>(read).message);
         res.status = 204;
     });
     server.Post("/force", [this](const httplib::Request& req, httplib::Response& res) {
-        const json body = json::parse(req.body, nullptr, false);
-        const bool exact = isString(body, "path");
-        const bool prefix = isString(body, "path_prefix");
-        const auto countValid = [&](const char* key) {
-            return !body.contains(key) || (body[key].is_number_integer() && body[key].get<std::int64_t>() >= 0);
-        };
-        if (!isString(body, "method") || exact == prefix || !body.contains("status")
-            || !body["status"].is_number_integer() || !countValid("after") || !countValid("times"))
-            return answerError(res, 400,
-                               "expected {\"method\", \"path\" or \"path_prefix\", \"status\", \"after\" (0 or more), "
-                               "\"times\" (0 or more), \"body\", \"content_type\", \"headers\"}");
-        ForcedRule rule;
-        rule.method = body["method"].get<std::string>();
-        rule.path = body[exact ? "path" : "path_prefix"].get<std::string>();
-        rule.prefix = prefix;
-        rule.after = body.contains("after") ? body["after"].get<std::int64_t>() : 0;
-        rule.times = body.contains("times") ? body["times"].get<std::int64_t>() : 1;
-        ForcedAnswer& answer = rule.answer;
-        answer.status = body["status"].get<int>();
-        answer.body = isString(body, "body") ? body["body"].get<std::string>() : std::string();
-        if (isString(body, "content_type"))
-            answer.contentType = body["content_type"].get<std::string>();
-        if (body.contains("headers") && body["headers"].is_object())
-            for (const auto& [name, value] : body["headers"].items())
-                if (value.is_string())
-                    answer.headers[name] = value.get<std::string>();
+        auto read = readForcedRule(req.body);
+        if (const auto* problem = std::get_if<std::string>(&read))
+            return answerError(res, 400, *problem);
+        ForcedRule& rule = std::get<ForcedRule>(read);
         std::lock_guard lock(m_mutex);
         const auto same = std::find_if(m_forced.begin(), m_forced.end(),
                                        [&](const ForcedRule& earlier) { return earlier.sameMatch(rule); });
@@ -544,12 +520,11 @@ void LocalServices::registerControlRoutes(httplib::Server& server, std::string s
         res.status = 204;
     });
     server.Post("/token", [this](const httplib::Request& req, httplib::Response& res) {
-        const json body = json::parse(req.body, nullptr, false);
-        if (!isString(body, "user_id"))
-            return answerError(res, 400, "expected {\"user_id\": text, \"ttl_seconds\": number}");
-        const std::int64_t ttl = body.contains("ttl_seconds") && body["ttl_seconds"].is_number_integer()
-            ? body["ttl_seconds"].get<std::int64_t>() : 3600;
-        answerJson(res, 200, ordered_json{{"token", m_tokens.issue(body["user_id"].get<std::string>(), nowSeconds(), ttl)}});
+        const auto read = readTokenRequest(req.body);
+        if (const auto* problem = std::get_if<std::string>(&read))
+            return answerError(res, 400, *problem);
+        const TokenRequest& request = std::get<TokenRequest>(read);
+        answerJson(res, 200, ordered_json{{"token", m_tokens.issue(request.userId, nowSeconds(), request.ttlSeconds)}});
     });
     server.Get("/tls", [this](const httplib::Request&, httplib::Response& res) {
         std::lock_guard lock(m_mutex);
@@ -573,47 +548,32 @@ void LocalServices::resetStorageControls()
 void LocalServices::registerStorageControlRoutes(httplib::Server& server)
 {
     server.Post("/upload-settings", [this](const httplib::Request& req, httplib::Response& res) {
-        const json body = json::parse(req.body, nullptr, false);
-        const auto integer = [&body](const char* key) { return body.is_object() && body.contains(key) && body[key].is_number_integer(); };
-        if (!integer("chunk_size") || !integer("part_size"))
-            return answerError(res, 400, "expected {\"chunk_size\": integer, \"part_size\": integer}");
+        const auto read = readUploadSettings(req.body);
+        if (const auto* problem = std::get_if<std::string>(&read))
+            return answerError(res, 400, *problem);
         std::lock_guard lock(m_mutex);
-        m_options.chunkSize = body["chunk_size"].get<std::int64_t>();
-        m_options.partSize = body["part_size"].get<std::int64_t>();
+        m_options.chunkSize = std::get<UploadSettings>(read).chunkSize;
+        m_options.partSize = std::get<UploadSettings>(read).partSize;
         res.status = 204;
     });
     server.Post("/upload-limits", [this](const httplib::Request& req, httplib::Response& res) {
-        const json body = json::parse(req.body, nullptr, false);
         std::lock_guard lock(m_mutex);
-        UploadLimits next = m_options.uploadLimits;
-        const std::pair<const char*, std::int64_t*> fields[] = {{"max_parts", &next.maxParts},
-                                                                {"max_bytes", &next.maxBytes},
-                                                                {"ttl_seconds", &next.ttlSeconds},
-                                                                {"default_quota_bytes", &next.defaultQuotaBytes}};
-        bool valid = body.is_object();
-        for (const auto& [key, field] : fields) {
-            if (!valid || !body.contains(key))
-                continue;
-            valid = body[key].is_number_integer() && body[key].get<std::int64_t>() >= 0;
-            if (valid)
-                *field = body[key].get<std::int64_t>();
-        }
-        if (!valid || next.maxBytes > m_defaults.uploadLimits.maxBytes)
-            return answerError(res, 400, "expected {\"max_parts\", \"max_bytes\" (at most the command line's), "
-                                         "\"ttl_seconds\", \"default_quota_bytes\"}, each an integer of at least 0");
-        m_options.uploadLimits = next;
+        const auto read = readUploadLimits(req.body, m_options.uploadLimits, m_defaults.uploadLimits.maxBytes);
+        if (const auto* problem = std::get_if<std::string>(&read))
+            return answerError(res, 400, *problem);
+        m_options.uploadLimits = std::get<UploadLimits>(read);
         res.status = 204;
     });
     server.Post("/quota", [this](const httplib::Request& req, httplib::Response& res) {
-        const json body = json::parse(req.body, nullptr, false);
-        if (!isString(body, "owner") || !body.contains("bytes")
-            || !(body["bytes"].is_null() || (body["bytes"].is_number_integer() && body["bytes"].get<std::int64_t>() >= 0)))
-            return answerError(res, 400, "expected {\"owner\": text, \"bytes\": integer of at least 0, or null}");
+        const auto read = readQuota(req.body);
+        if (const auto* problem = std::get_if<std::string>(&read))
+            return answerError(res, 400, *problem);
+        const QuotaRequest& quota = std::get<QuotaRequest>(read);
         std::lock_guard lock(m_mutex);
-        if (body["bytes"].is_null())
-            m_quotas.erase(body["owner"].get<std::string>());
+        if (quota.bytes)
+            m_quotas[quota.owner] = *quota.bytes;
         else
-            m_quotas[body["owner"].get<std::string>()] = body["bytes"].get<std::int64_t>();
+            m_quotas.erase(quota.owner);
         res.status = 204;
     });
 }

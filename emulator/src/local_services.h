@@ -2,6 +2,7 @@
 
 #include "asset_store.h"
 #include "auth_service.h"
+#include "control_requests.h"
 #include "tokens.h"
 
 #include <atomic>
@@ -46,34 +47,6 @@ inline constexpr const char* assets = "/assets/api/v1";
 inline constexpr const char* inheritor = "/inheritor/api/v1";
 inline constexpr const char* notifications = "/notifications/api/v1";
 } // namespace Prefix
-
-// An answer a test asked for in place of a real one.
-struct ForcedAnswer {
-    int status = 200;
-    std::string body;
-    std::string contentType = "application/json";
-    std::map<std::string, std::string> headers;
-};
-
-// Which requests a forced answer replaces: those of its method whose path is
-// its path (or, for a prefix, starts with it). It lets the first `after` of
-// them reach the service, answers the next `times` (0: every one until a
-// reset), and is then gone.
-struct ForcedRule {
-    std::string method;
-    std::string path;
-    bool prefix = false;
-    std::int64_t after = 0;
-    std::int64_t times = 1;
-    ForcedAnswer answer;
-
-    bool matches(const std::string& requestMethod, const std::string& requestPath) const;
-    // The same requests: a new rule of the same match replaces an earlier one.
-    bool sameMatch(const ForcedRule& other) const
-    {
-        return method == other.method && path == other.path && prefix == other.prefix;
-    }
-};
 
 // The four services on loopback and their test-only control interface. The
 // services port speaks HTTPS; the control port is a separate plain-HTTP

@@ -116,7 +116,7 @@ TEST_F(StorageControlsTest, AnUploadIsBoundedInPartsBytesAndTimeAndCanBeAborted)
     // Parts past the count, or bytes past the size, are refused and not kept.
     const qint64 counted = start(owner);
     EXPECT_EQ(putPart(owner, counted, 1), 200);
-    EXPECT_EQ(putPart(owner, counted, 11 - 1 - 1), 413) << "one byte past the upload's size";
+    EXPECT_EQ(putPart(owner, counted, 10), 413) << "one byte past the upload's size";
     EXPECT_EQ(putPart(owner, counted, 9), 200);
     EXPECT_EQ(putPart(owner, counted, 0), 413) << "a third part";
     const HttpResponse done = complete(counted);
