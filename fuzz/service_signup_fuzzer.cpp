@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto id = answer.body["session_id"];
     FUZZ_CHECK(id.is_number_integer() && id.get<std::int64_t>() > 0 && id.get<std::int64_t>() < (std::int64_t{1} << 53));
     FUZZ_CHECK(answer.body["challenge"].get<std::string>().size() == 2 + 64);
-    FUZZ_CHECK(outbox.size() == sentBefore + 1 && outbox.back()["email"] == body["email"]
-               && outbox.back()["session_id"] == id);
+    FUZZ_CHECK(outbox.size() == sentBefore + 1 && outbox.back()["email"].get<std::string>() == body["email"].get<std::string>()
+               && outbox.back()["session_id"].get<std::int64_t>() == id.get<std::int64_t>());
     auth.pruneNowAndThen();
     return 0;
 }
