@@ -47,17 +47,6 @@ std::optional<std::string> unhex(const json& value)
     return bytes;
 }
 
-std::string hex(const std::string& bytes)
-{
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out.push_back(kDigits[c >> 4]);
-        out.push_back(kDigits[c & 15]);
-    }
-    return out;
-}
-
 std::optional<std::string> sizedBytes(const json& body, const char* key, size_t size)
 {
     if (!body.contains(key))
@@ -116,37 +105,59 @@ std::optional<std::int64_t> integer(const json& body, const char* key)
 
 } // namespace
 
-AuthService::AuthService(const std::string& databasePath, IssueToken issueToken) : m_issueToken(std::move(issueToken))
+std::string lowerHex(const std::string& bytes)
 {
-    if (sqlite3_open(databasePath.c_str(), &m_db) != SQLITE_OK) {
-        const std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
-        sqlite3_close(m_db);
-        throw StoreError("auth: cannot open " + databasePath + ": " + message);
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out.push_back(kDigits[c >> 4]);
+        out.push_back(kDigits[c & 15]);
     }
-    sqlite3_busy_timeout(m_db, 5000);
-    char* failure = nullptr;
-    if (sqlite3_exec(m_db,
-                     "CREATE TABLE IF NOT EXISTS owners (user_id TEXT PRIMARY KEY, email TEXT NOT NULL UNIQUE,"
-                     " x25519_pub BLOB NOT NULL, mlkem_pub BLOB NOT NULL, pii BLOB NOT NULL, registered_at INTEGER NOT NULL)",
-                     nullptr, nullptr, &failure) != SQLITE_OK) {
-        const std::string message = failure ? failure : "unknown error";
-        sqlite3_free(failure);
+    return out;
+}
+
+AuthService::AuthService(const std::string& databasePath, IssueToken issueToken)
+    : m_db(openDatabase(databasePath, "auth")), m_issueToken(std::move(issueToken))
+{
+    try {
+        execute(m_db, "CREATE TABLE IF NOT EXISTS owners (user_id TEXT PRIMARY KEY, email TEXT NOT NULL UNIQUE,"
+                      " x25519_pub BLOB NOT NULL, mlkem_pub BLOB NOT NULL, pii BLOB NOT NULL, registered_at INTEGER NOT NULL)");
+    } catch (...) {
         sqlite3_close(m_db);
-        throw StoreError("auth: " + message);
+        throw;
     }
 }
 
 AuthService::~AuthService() { sqlite3_close(m_db); }
 
-bool AuthService::withinLimit(const std::string& key, int limit, std::int64_t now)
+bool AuthService::belowLimit(const std::string& key, int limit, std::int64_t window, std::int64_t now)
 {
     std::deque<std::int64_t>& times = m_requests[key];
-    while (!times.empty() && times.front() <= now - m_settings.rateWindowSeconds)
+    while (!times.empty() && times.front() <= now - window)
         times.pop_front();
-    if (static_cast<int>(times.size()) >= limit)
+    return static_cast<int>(times.size()) < limit;
+}
+
+bool AuthService::withinLimit(const std::string& key, int limit, std::int64_t window, std::int64_t now)
+{
+    if (!belowLimit(key, limit, window, now))
         return false;
-    times.push_back(now);
+    m_requests[key].push_back(now);
     return true;
+}
+
+std::int64_t AuthService::newSessionId() const
+{
+    for (;;) {
+        const std::string bytes = randomBytes(8);
+        std::uint64_t n = 0;
+        for (unsigned char c : bytes)
+            n = (n << 8) | c;
+        // Within the integers a JSON reader that keeps numbers as doubles holds exactly.
+        const auto id = static_cast<std::int64_t>(n & ((std::uint64_t{1} << 53) - 1));
+        if (id != 0 && m_signups.count(id) == 0 && m_signins.count(id) == 0)
+            return id;
+    }
 }
 
 bool AuthService::isRegistered(const std::string& userId, const std::string& email)
@@ -170,22 +181,22 @@ AuthAnswer AuthService::signup(const std::string& text, std::int64_t now)
     const auto pii = hasPii ? unhex(body["data"]["pii"]) : std::nullopt;
     if (!plausibleEmail(email) || !userKey || !x25519 || !mlkem || !owner || !pii)
         return error(400, "malformed sign-up");
-    const std::string userId = hex(*userKey);
+    const std::string userId = lowerHex(*userKey);
 
     std::lock_guard lock(m_mutex);
-    if (!withinLimit("signup:" + userId, m_settings.signupLimit, now)
-        || !withinLimit("signup:" + email, m_settings.signupLimit, now))
+    if (!withinLimit("signup:" + userId, m_settings.signupLimit, m_settings.rateWindowSeconds, now)
+        || !withinLimit("signup:" + email, m_settings.signupLimit, m_settings.rateWindowSeconds, now))
         return error(429, "too many sign-ups, try again later");
     if (isRegistered(userId, email))
         return error(409, "e-mail or key already registered");
-    for (auto it = m_signups.begin(); it != m_signups.end();) {
-        SignupSession& pending = it->second;
-        const bool same = pending.email == email || pending.userId == userId;
-        if (same && !pending.done && now - pending.startedAt < m_settings.signupWindowSeconds)
-            return error(409, "a sign-up for this e-mail or key is waiting for its code");
-        // A pending sign-up past its window is replaced by the new one.
-        it = same ? m_signups.erase(it) : std::next(it);
-    }
+    if (!withinLimit("codes:" + email, m_settings.codesPerAddress, m_settings.addressWindowSeconds, now))
+        return error(429, "too many codes sent to this address, try again later");
+    // A new sign-up supersedes any pending one of the same e-mail or key, so a
+    // sign-up started by someone else cannot hold an address from its owner;
+    // the code of a superseded sign-up completes nothing.
+    for (auto it = m_signups.begin(); it != m_signups.end();)
+        it = !it->second.done && (it->second.email == email || it->second.userId == userId) ? m_signups.erase(it)
+                                                                                             : std::next(it);
     SignupSession session;
     session.email = email;
     session.userId = userId;
@@ -195,12 +206,12 @@ AuthAnswer AuthService::signup(const std::string& text, std::int64_t now)
     session.challenge = randomBytes(32);
     session.code = sixDigitCode();
     session.startedAt = now;
-    const std::int64_t id = m_nextSession++;
+    const std::int64_t id = newSessionId();
     m_outbox.push_back(ordered_json{{"email", email}, {"code", session.code}, {"session_id", id}});
     std::cout << "[outbox] code " << session.code << " for " << email << std::endl;
     const std::string challenge = session.challenge;
     m_signups.emplace(id, std::move(session));
-    return AuthAnswer{200, ordered_json{{"session_id", id}, {"challenge", "0x" + hex(challenge)}}};
+    return AuthAnswer{200, ordered_json{{"session_id", id}, {"challenge", "0x" + lowerHex(challenge)}}};
 }
 
 AuthAnswer AuthService::signupVerify(const std::string& text, std::int64_t now)
@@ -220,9 +231,15 @@ AuthAnswer AuthService::signupVerify(const std::string& text, std::int64_t now)
         return error(400, "no such sign-up session");
     SignupSession& session = it->second;
     if (session.email != body["email"].get<std::string>() || session.challenge != *challenge
-        || session.userId != hex(*userKey))
+        || session.userId != lowerHex(*userKey))
         return error(400, "the session does not match");
+    // Wrong codes count against the address across its sessions: past the
+    // limit, no code is even compared until the window has moved on.
+    const std::string wrongKey = "wrong-codes:" + session.email;
+    if (!belowLimit(wrongKey, m_settings.wrongCodesPerAddress, m_settings.addressWindowSeconds, now))
+        return error(429, "too many wrong codes for this address, try again later");
     if (*code != std::stoll(session.code)) {
+        m_requests[wrongKey].push_back(now);
         if (++session.wrongCodes >= m_settings.maxWrongCodes)
             m_signups.erase(it);
         return error(400, "Invalid code");
@@ -246,20 +263,20 @@ AuthAnswer AuthService::signin(const std::string& text, std::int64_t now)
     const auto userKey = body.is_object() ? sizedBytes(body, "user_id", 32) : std::nullopt;
     if (!userKey)
         return error(400, "malformed sign-in");
-    const std::string userId = hex(*userKey);
+    const std::string userId = lowerHex(*userKey);
     std::lock_guard lock(m_mutex);
     Statement known(m_db, "SELECT 1 FROM owners WHERE user_id = ?1");
     known.text(1, userId);
     if (!known.step())
         return error(401, "unknown user");
-    if (!withinLimit("signin:" + userId, m_settings.signinLimit, now))
+    if (!withinLimit("signin:" + userId, m_settings.signinLimit, m_settings.rateWindowSeconds, now))
         return error(429, "too many sign-ins, try again later");
     SigninSession session{userId, randomBytes(32), now, false};
-    const std::int64_t id = m_nextSession++;
+    const std::int64_t id = newSessionId();
     const std::string challenge = session.challenge;
     m_signins.emplace(id, std::move(session));
     return AuthAnswer{200, ordered_json{{"session_id", id},
-                                        {"challenge", "0x" + hex(challenge)},
+                                        {"challenge", "0x" + lowerHex(challenge)},
                                         {"is_2fa", m_twoFactor.count(userId) != 0}}};
 }
 
@@ -270,7 +287,9 @@ AuthAnswer AuthService::signinVerify(const std::string& text, std::int64_t now)
     const auto challenge = body.is_object() && body.contains("challenge") ? unhex(body["challenge"]) : std::nullopt;
     const auto signature = body.is_object() ? sizedBytes(body, "signature", 64) : std::nullopt;
     const auto userKey = body.is_object() ? sizedBytes(body, "user_id", 32) : std::nullopt;
-    if (!id || !challenge || !signature || !userKey)
+    // "STANDARD" is the one mode there is: a signature over the challenge.
+    const bool standard = body.is_object() && (!body.contains("mode") || body["mode"] == "STANDARD");
+    if (!id || !challenge || !signature || !userKey || !standard)
         return error(403, "malformed sign-in verification");
     std::lock_guard lock(m_mutex);
     const auto it = m_signins.find(*id);
@@ -280,9 +299,11 @@ AuthAnswer AuthService::signinVerify(const std::string& text, std::int64_t now)
     // Single use: the first answer, right or wrong, ends the session.
     const bool fresh = !session.used && now - session.startedAt < m_settings.signinSessionSeconds;
     session.used = true;
-    if (!fresh || session.challenge != *challenge || session.userId != hex(*userKey)
+    if (!fresh || session.challenge != *challenge || session.userId != lowerHex(*userKey)
         || !verifyEd25519(*userKey, session.challenge, *signature))
         return error(403, "sign-in refused");
+    if (m_twoFactor.count(session.userId) != 0)
+        return error(403, "this account needs a second factor, which is no longer taken; the mark must be removed");
     return AuthAnswer{200, ordered_json{{"token", m_issueToken(session.userId, m_settings.tokenTtlSeconds)}}};
 }
 
@@ -304,10 +325,13 @@ bool AuthService::configure(const nlohmann::json& settings)
     const std::pair<const char*, std::int64_t*> seconds[] = {{"signup_window_seconds", &next.signupWindowSeconds},
                                                              {"signin_session_seconds", &next.signinSessionSeconds},
                                                              {"rate_window_seconds", &next.rateWindowSeconds},
-                                                             {"token_ttl_seconds", &next.tokenTtlSeconds}};
+                                                             {"token_ttl_seconds", &next.tokenTtlSeconds},
+                                                             {"address_window_seconds", &next.addressWindowSeconds}};
     const std::pair<const char*, int*> counts[] = {{"signup_limit", &next.signupLimit},
                                                    {"signin_limit", &next.signinLimit},
-                                                   {"max_wrong_codes", &next.maxWrongCodes}};
+                                                   {"max_wrong_codes", &next.maxWrongCodes},
+                                                   {"codes_per_address", &next.codesPerAddress},
+                                                   {"wrong_codes_per_address", &next.wrongCodesPerAddress}};
     for (const auto& [key, field] : seconds) {
         if (!settings.contains(key))
             continue;

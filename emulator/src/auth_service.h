@@ -16,6 +16,10 @@ struct sqlite3;
 
 namespace tav::services {
 
+// Bytes as lower-case hexadecimal, two digits a byte, without prefix: the
+// form of a user id.
+std::string lowerHex(const std::string& bytes);
+
 // Windows, limits and lifetimes of the authentication service, all settable
 // through the control interface.
 struct AuthSettings {
@@ -26,6 +30,11 @@ struct AuthSettings {
     int signinLimit = 10;                    // sign-ins per key per rate window
     int maxWrongCodes = 5;                   // wrong e-mail codes before a sign-up session ends
     std::int64_t tokenTtlSeconds = 3600;
+    // Per e-mail address, whatever the session: codes sent, and wrong codes
+    // tried, per address window; past either, 429 for that address.
+    std::int64_t addressWindowSeconds = 3600;
+    int codesPerAddress = 10;
+    int wrongCodesPerAddress = 10;
 };
 
 // One answer of the service: a status and a JSON body.
@@ -35,7 +44,9 @@ struct AuthAnswer {
 };
 
 // The authentication service: sign-up with an e-mail code and a signed
-// challenge, sign-in with a signed challenge and a bearer token. Registered
+// challenge, sign-in with a signed challenge and a bearer token. An owner
+// marked two-factor gets no token: the second factor's codes are no longer
+// taken, so such an account signs in again only once the mark is removed. Registered
 // owners live in the services' SQLite file (every statement binds its values);
 // sessions live in memory. Codes go to an outbox, and each is printed as one
 // "[outbox] …" line so a person running the services can read it.
@@ -82,14 +93,18 @@ private:
         bool used = false;
     };
 
-    bool withinLimit(const std::string& key, int limit, std::int64_t now);
+    // Counts one more request of the key unless it already made `limit` in the window.
+    bool withinLimit(const std::string& key, int limit, std::int64_t window, std::int64_t now);
+    // Whether the key made fewer than `limit` requests in the window; counts nothing.
+    bool belowLimit(const std::string& key, int limit, std::int64_t window, std::int64_t now);
+    // A fresh session id: random, so that one id tells nothing of another.
+    std::int64_t newSessionId() const;
     bool isRegistered(const std::string& userId, const std::string& email);
 
     mutable std::mutex m_mutex;
     sqlite3* m_db = nullptr;
     IssueToken m_issueToken;
     AuthSettings m_settings;
-    std::int64_t m_nextSession = 1;
     std::map<std::int64_t, SignupSession> m_signups;
     std::map<std::int64_t, SigninSession> m_signins;
     std::map<std::string, std::deque<std::int64_t>> m_requests; // rate-limit key -> request times

@@ -1,5 +1,6 @@
 #include "local_services.h"
 
+#include "connections.h"
 #include "upload_descriptor.h"
 
 #include <httplib.h>
@@ -30,37 +31,58 @@ void answerError(httplib::Response& res, int status, const std::string& message)
 
 std::string routeKey(const std::string& method, const std::string& path) { return method + " " + path; }
 
-bool isString(const json& object, const char* key) { return object.contains(key) && object[key].is_string(); }
 
 // Answers a request whose body is left unread: the client is told not to send
 // another request on the connection.
 void refuseUnread(httplib::Response& res, int status, const std::string& message)
 {
     res.set_header("Connection", "close");
+    closeAfterThisAnswer();
     answerError(res, status, message);
 }
 
-// Bodies are read only when their length is declared: cpp-httplib reads a
-// chunked body, or one without a length, to its end whatever its size. A
-// declared length over the limit is left to the server, which reads the body
-// off and answers 413 without keeping it.
+// Bodies are read only when their length is declared once: cpp-httplib reads
+// a chunked body, or one without a length, to its end whatever its size, and
+// of two lengths it would take one. A declared length over the limit is left
+// to the server, which reads the body off and answers 413 without keeping it.
+// cpp-httplib reads no body of a GET, HEAD or OPTIONS request: such a body
+// would be taken for the next request, so the connection ends after the answer
+// (at once, with 413, for a body over the limit). A form body has a limit of
+// its own, which its 413 names.
 enum class BodyCheck { Fine, TooLarge, Refused };
 
 BodyCheck checkBody(const httplib::Request& req, httplib::Response& res, std::size_t limit)
 {
     const bool carriesBody = req.method == "POST" || req.method == "PUT" || req.method == "PATCH";
+    const bool bodyRead = carriesBody || req.method == "DELETE";
     if (req.has_header("Transfer-Encoding") || (carriesBody && !req.has_header("Content-Length"))) {
         refuseUnread(res, 411, "a request body needs a Content-Length");
         return BodyCheck::Refused;
     }
     if (!req.has_header("Content-Length"))
         return BodyCheck::Fine;
+    if (req.get_header_value_count("Content-Length") != 1) {
+        refuseUnread(res, 400, "more than one Content-Length");
+        return BodyCheck::Refused;
+    }
     const std::string length = req.get_header_value("Content-Length");
     if (length.empty() || length.size() > 19 || length.find_first_not_of("0123456789") != std::string::npos) {
         refuseUnread(res, 400, "Content-Length is not a byte count");
         return BodyCheck::Refused;
     }
-    return std::stoull(length) > limit ? BodyCheck::TooLarge : BodyCheck::Fine;
+    const unsigned long long declared = std::stoull(length);
+    const bool form = req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0;
+    const std::size_t bodyLimit = bodyRead && form
+        ? std::min<std::size_t>(limit, CPPHTTPLIB_FORM_URL_ENCODED_PAYLOAD_MAX_LENGTH) : limit;
+    if (declared > bodyLimit && (!bodyRead || bodyLimit < limit)) {
+        refuseUnread(res, 413, "request body is larger than " + std::to_string(bodyLimit) + " bytes");
+        return BodyCheck::Refused;
+    }
+    if (!bodyRead && declared > 0) {
+        res.set_header("Connection", "close");
+        closeAfterThisAnswer();
+    }
+    return declared > limit ? BodyCheck::TooLarge : BodyCheck::Fine;
 }
 
 // cpp-httplib compresses a JSON answer in the best encoding the client accepts,
@@ -169,11 +191,6 @@ void LocalServices::recordAlpn(std::vector<std::string> offered, std::string sel
     m_selectedAlpn = std::move(selected);
 }
 
-bool ForcedRule::matches(const std::string& requestMethod, const std::string& requestPath) const
-{
-    return requestMethod == method && (prefix ? requestPath.compare(0, path.size(), path) == 0 : requestPath == path);
-}
-
 namespace {
 
 // Of two rules whose turn has come on one request, the one that answers: an
@@ -205,8 +222,10 @@ bool LocalServices::answerForced(const httplib::Request& req, httplib::Response&
     }
     const ForcedAnswer& answer = chosen->answer;
     // The request's body is left unread: the connection cannot serve another request.
-    if (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0")
+    if (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0") {
         res.set_header("Connection", "close");
+        closeAfterThisAnswer();
+    }
     res.status = answer.status;
     for (const auto& [name, value] : answer.headers)
         res.set_header(name, value);
@@ -260,12 +279,14 @@ void LocalServices::registerServiceRoutes(httplib::Server& server)
     server.Post(auth + "/signup/verify", authRoute(&AuthService::signupVerify));
     server.Post(auth + "/signin", authRoute(&AuthService::signin));
     server.Post(auth + "/signin/verify", authRoute(&AuthService::signinVerify));
+    server.Post(auth + "/signout", bind(&LocalServices::signOut));
     server.Get(assets + "/assets", bind(&LocalServices::listAssets));
     server.Post(assets + "/assets", bind(&LocalServices::startUpload));
     server.Get(assets + "/assets/" + uuid, bind(&LocalServices::downloadAsset));
     server.Delete(assets + "/assets/" + uuid, bind(&LocalServices::deleteAsset));
     server.Put(assets + R"(/assets/uploads/(\d+))", bind(&LocalServices::uploadPart));
     server.Post(assets + R"(/assets/uploads/(\d+))", bind(&LocalServices::completeUpload));
+    server.Delete(assets + R"(/assets/uploads/(\d+))", bind(&LocalServices::abortUpload));
     server.Get(assets + "/settings", bind(&LocalServices::uploadSettings));
     answerLibraryErrors(server, m_options.maxBodyBytes);
 }
@@ -319,6 +340,22 @@ void LocalServices::deleteAsset(const httplib::Request& req, httplib::Response& 
     res.status = 204;
 }
 
+void LocalServices::dropStaleUploads()
+{
+    std::int64_t ttl = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        ttl = m_options.uploadLimits.ttlSeconds;
+    }
+    m_store.dropUploadsStartedBy(nowSeconds() - ttl);
+}
+
+std::int64_t LocalServices::quotaOf(const std::string& owner) const
+{
+    const auto it = m_quotas.find(owner);
+    return it == m_quotas.end() ? m_options.uploadLimits.defaultQuotaBytes : it->second;
+}
+
 void LocalServices::startUpload(const httplib::Request& req, httplib::Response& res)
 {
     const auto user = bearerUser(req, res);
@@ -330,7 +367,8 @@ void LocalServices::startUpload(const httplib::Request& req, httplib::Response& 
     const auto& [id, parent] = std::get<UploadDescriptor>(descriptor);
     if (m_store.exists(*user, id))
         return answerError(res, 409, "asset already exists");
-    const std::int64_t uploadId = m_store.startUpload(*user, id, parent, req.body);
+    dropStaleUploads();
+    const std::int64_t uploadId = m_store.startUpload(*user, id, parent, req.body, nowSeconds());
     answerJson(res, 200, ordered_json{{"UpId", uploadId}});
 }
 
@@ -340,12 +378,32 @@ void LocalServices::uploadPart(const httplib::Request& req, httplib::Response& r
     if (!user)
         return;
     const auto uploadId = uploadIdOf(req.matches[1]);
-    std::lock_guard quotaLock(m_quotaMutex);
-    if (uploadId && m_store.hasUpload(*user, *uploadId) && refuseOverQuota(*user, req.body.size(), res))
-        return;
-    if (!uploadId || !m_store.appendPart(*user, *uploadId, req.body))
+    if (!uploadId)
         return answerError(res, 404, "upload not found");
-    res.status = 200;
+    dropStaleUploads();
+    UploadLimits limits;
+    std::int64_t quota = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        limits = m_options.uploadLimits;
+        quota = quotaOf(*user);
+    }
+    switch (m_store.appendPart(*user, *uploadId, req.body, limits, quota)) {
+    case AssetStore::Part::Stored:
+        res.status = 200;
+        return;
+    case AssetStore::Part::UnknownUpload:
+        return answerError(res, 404, "upload not found");
+    case AssetStore::Part::TooManyParts:
+        return answerError(res, 413, "an upload holds at most " + std::to_string(limits.maxParts) + " parts");
+    case AssetStore::Part::TooLarge:
+        return answerError(res, 413, "an upload holds at most " + std::to_string(limits.maxBytes) + " bytes");
+    case AssetStore::Part::OverQuota:
+        return answerError(res, 507,
+                           "InsufficientStorage: this part of " + std::to_string(req.body.size())
+                               + " bytes would take the owner past their quota of " + std::to_string(quota) + " bytes ("
+                               + std::to_string(m_store.usedBytes(*user)) + " held)");
+    }
 }
 
 void LocalServices::completeUpload(const httplib::Request& req, httplib::Response& res)
@@ -354,6 +412,7 @@ void LocalServices::completeUpload(const httplib::Request& req, httplib::Respons
     if (!user)
         return;
     const auto uploadId = uploadIdOf(req.matches[1]);
+    dropStaleUploads();
     std::string assetId;
     const auto outcome = uploadId ? m_store.completeUpload(*user, *uploadId, &assetId) : AssetStore::Completion::UnknownUpload;
     switch (outcome) {
@@ -364,6 +423,28 @@ void LocalServices::completeUpload(const httplib::Request& req, httplib::Respons
     case AssetStore::Completion::Done:
         return answerJson(res, 200, assetId);
     }
+}
+
+void LocalServices::abortUpload(const httplib::Request& req, httplib::Response& res)
+{
+    const auto user = bearerUser(req, res);
+    if (!user)
+        return;
+    const auto uploadId = uploadIdOf(req.matches[1]);
+    if (!uploadId || !m_store.abortUpload(*user, *uploadId))
+        return answerError(res, 404, "upload not found");
+    res.status = 204;
+}
+
+void LocalServices::signOut(const httplib::Request& req, httplib::Response& res)
+{
+    static constexpr std::string_view kBearer = "Bearer ";
+    const std::string header = req.get_header_value("Authorization");
+    if (header.rfind(kBearer, 0) != 0 || !m_tokens.revoke(header.substr(kBearer.size()), nowSeconds())) {
+        res.set_header("WWW-Authenticate", "Bearer");
+        return answerError(res, 401, "missing, invalid or expired bearer token");
+    }
+    res.status = 204;
 }
 
 void LocalServices::uploadSettings(const httplib::Request& req, httplib::Response& res)
@@ -402,57 +483,33 @@ void LocalServices::registerControlRoutes(httplib::Server& server, std::string s
         res.status = 204;
     });
     server.Post("/clock", [](const httplib::Request& req, httplib::Response& res) {
-        const json body = json::parse(req.body, nullptr, false);
-        if (!body.is_object() || !body.contains("advance_seconds") || !body["advance_seconds"].is_number_integer()
-            || body["advance_seconds"].get<std::int64_t>() < 0)
-            return answerError(res, 400, "expected {\"advance_seconds\": non-negative integer}");
-        advanceServicesClock(body["advance_seconds"].get<std::int64_t>());
+        const auto read = readClockAdvance(req.body);
+        if (const auto* problem = std::get_if<std::string>(&read))
+            return answerError(res, 400, *problem);
+        advanceServicesClock(std::get<std::int64_t>(read));
         res.status = 204;
     });
     server.Post("/two-factor", [this](const httplib::Request& req, httplib::Response& res) {
-        const json body = json::parse(req.body, nullptr, false);
-        if (!isString(body, "user_id"))
-            return answerError(res, 400, "expected {\"user_id\": text, \"on\": boolean}");
-        m_auth->setTwoFactor(body["user_id"].get<std::string>(),
-                             !body.contains("on") || !body["on"].is_boolean() || body["on"].get<bool>());
+        const auto read = readTwoFactorMark(req.body);
+        if (const auto* problem = std::get_if<std::string>(&read))
+            return answerError(res, 400, *problem);
+        m_auth->setTwoFactor(std::get<TwoFactorMark>(read).userId, std::get<TwoFactorMark>(read).on);
         res.status = 204;
     });
     server.Post("/min-version", [this](const httplib::Request& req, httplib::Response& res) {
-        const json body = json::parse(req.body, nullptr, false);
-        if (!isString(body, "min_version"))
-            return answerError(res, 400, "expected {\"min_version\": text, \"message\": text or null}");
+        auto read = readMinVersion(req.body);
+        if (const auto* problem = std::get_if<std::string>(&read))
+            return answerError(res, 400, *problem);
         std::lock_guard lock(m_mutex);
-        m_options.minVersion = body["min_version"].get<std::string>();
-        m_options.minVersionMessage = isString(body, "message") ? std::optional(body["message"].get<std::string>()) : std::nullopt;
+        m_options.minVersion = std::move(std::get<MinVersion>(read).version);
+        m_options.minVersionMessage = std::move(std::get<MinVersion>(read).message);
         res.status = 204;
     });
     server.Post("/force", [this](const httplib::Request& req, httplib::Response& res) {
-        const json body = json::parse(req.body, nullptr, false);
-        const bool exact = isString(body, "path");
-        const bool prefix = isString(body, "path_prefix");
-        const auto countValid = [&](const char* key) {
-            return !body.contains(key) || (body[key].is_number_integer() && body[key].get<std::int64_t>() >= 0);
-        };
-        if (!isString(body, "method") || exact == prefix || !body.contains("status")
-            || !body["status"].is_number_integer() || !countValid("after") || !countValid("times"))
-            return answerError(res, 400,
-                               "expected {\"method\", \"path\" or \"path_prefix\", \"status\", \"after\" (0 or more), "
-                               "\"times\" (0 or more), \"body\", \"content_type\", \"headers\"}");
-        ForcedRule rule;
-        rule.method = body["method"].get<std::string>();
-        rule.path = body[exact ? "path" : "path_prefix"].get<std::string>();
-        rule.prefix = prefix;
-        rule.after = body.contains("after") ? body["after"].get<std::int64_t>() : 0;
-        rule.times = body.contains("times") ? body["times"].get<std::int64_t>() : 1;
-        ForcedAnswer& answer = rule.answer;
-        answer.status = body["status"].get<int>();
-        answer.body = isString(body, "body") ? body["body"].get<std::string>() : std::string();
-        if (isString(body, "content_type"))
-            answer.contentType = body["content_type"].get<std::string>();
-        if (body.contains("headers") && body["headers"].is_object())
-            for (const auto& [name, value] : body["headers"].items())
-                if (value.is_string())
-                    answer.headers[name] = value.get<std::string>();
+        auto read = readForcedRule(req.body);
+        if (const auto* problem = std::get_if<std::string>(&read))
+            return answerError(res, 400, *problem);
+        ForcedRule& rule = std::get<ForcedRule>(read);
         std::lock_guard lock(m_mutex);
         const auto same = std::find_if(m_forced.begin(), m_forced.end(),
                                        [&](const ForcedRule& earlier) { return earlier.sameMatch(rule); });
@@ -463,12 +520,11 @@ void LocalServices::registerControlRoutes(httplib::Server& server, std::string s
         res.status = 204;
     });
     server.Post("/token", [this](const httplib::Request& req, httplib::Response& res) {
-        const json body = json::parse(req.body, nullptr, false);
-        if (!isString(body, "user_id"))
-            return answerError(res, 400, "expected {\"user_id\": text, \"ttl_seconds\": number}");
-        const std::int64_t ttl = body.contains("ttl_seconds") && body["ttl_seconds"].is_number_integer()
-            ? body["ttl_seconds"].get<std::int64_t>() : 3600;
-        answerJson(res, 200, ordered_json{{"token", m_tokens.issue(body["user_id"].get<std::string>(), nowSeconds(), ttl)}});
+        const auto read = readTokenRequest(req.body);
+        if (const auto* problem = std::get_if<std::string>(&read))
+            return answerError(res, 400, *problem);
+        const TokenRequest& request = std::get<TokenRequest>(read);
+        answerJson(res, 200, ordered_json{{"token", m_tokens.issue(request.userId, nowSeconds(), request.ttlSeconds)}});
     });
     server.Get("/tls", [this](const httplib::Request&, httplib::Response& res) {
         std::lock_guard lock(m_mutex);
@@ -485,50 +541,39 @@ void LocalServices::resetStorageControls()
 {
     m_options.chunkSize = m_defaults.chunkSize;
     m_options.partSize = m_defaults.partSize;
+    m_options.uploadLimits = m_defaults.uploadLimits;
     m_quotas.clear();
-}
-
-bool LocalServices::refuseOverQuota(const std::string& owner, std::size_t partBytes, httplib::Response& res)
-{
-    std::int64_t quota = 0;
-    {
-        std::lock_guard lock(m_mutex);
-        const auto it = m_quotas.find(owner);
-        if (it == m_quotas.end())
-            return false;
-        quota = it->second;
-    }
-    const std::int64_t used = m_store.usedBytes(owner);
-    if (used + static_cast<std::int64_t>(partBytes) <= quota)
-        return false;
-    answerError(res, 507,
-                "InsufficientStorage: this part of " + std::to_string(partBytes) + " bytes would take the owner past "
-                    + "their quota of " + std::to_string(quota) + " bytes (" + std::to_string(used) + " held)");
-    return true;
 }
 
 void LocalServices::registerStorageControlRoutes(httplib::Server& server)
 {
     server.Post("/upload-settings", [this](const httplib::Request& req, httplib::Response& res) {
-        const json body = json::parse(req.body, nullptr, false);
-        const auto integer = [&body](const char* key) { return body.is_object() && body.contains(key) && body[key].is_number_integer(); };
-        if (!integer("chunk_size") || !integer("part_size"))
-            return answerError(res, 400, "expected {\"chunk_size\": integer, \"part_size\": integer}");
+        const auto read = readUploadSettings(req.body);
+        if (const auto* problem = std::get_if<std::string>(&read))
+            return answerError(res, 400, *problem);
         std::lock_guard lock(m_mutex);
-        m_options.chunkSize = body["chunk_size"].get<std::int64_t>();
-        m_options.partSize = body["part_size"].get<std::int64_t>();
+        m_options.chunkSize = std::get<UploadSettings>(read).chunkSize;
+        m_options.partSize = std::get<UploadSettings>(read).partSize;
+        res.status = 204;
+    });
+    server.Post("/upload-limits", [this](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(m_mutex);
+        const auto read = readUploadLimits(req.body, m_options.uploadLimits, m_defaults.uploadLimits.maxBytes);
+        if (const auto* problem = std::get_if<std::string>(&read))
+            return answerError(res, 400, *problem);
+        m_options.uploadLimits = std::get<UploadLimits>(read);
         res.status = 204;
     });
     server.Post("/quota", [this](const httplib::Request& req, httplib::Response& res) {
-        const json body = json::parse(req.body, nullptr, false);
-        if (!isString(body, "owner") || !body.contains("bytes")
-            || !(body["bytes"].is_null() || (body["bytes"].is_number_integer() && body["bytes"].get<std::int64_t>() >= 0)))
-            return answerError(res, 400, "expected {\"owner\": text, \"bytes\": integer of at least 0, or null}");
+        const auto read = readQuota(req.body);
+        if (const auto* problem = std::get_if<std::string>(&read))
+            return answerError(res, 400, *problem);
+        const QuotaRequest& quota = std::get<QuotaRequest>(read);
         std::lock_guard lock(m_mutex);
-        if (body["bytes"].is_null())
-            m_quotas.erase(body["owner"].get<std::string>());
+        if (quota.bytes)
+            m_quotas[quota.owner] = *quota.bytes;
         else
-            m_quotas[body["owner"].get<std::string>()] = body["bytes"].get<std::int64_t>();
+            m_quotas.erase(quota.owner);
         res.status = 204;
     });
 }

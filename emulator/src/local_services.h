@@ -2,6 +2,7 @@
 
 #include "asset_store.h"
 #include "auth_service.h"
+#include "control_requests.h"
 #include "tokens.h"
 
 #include <atomic>
@@ -32,6 +33,11 @@ struct ServicesOptions {
     std::size_t maxBodyBytes = 4 * 1024 * 1024;
     // The SQLite file of the registered owners; in memory when empty.
     std::string authDatabase;
+    // The time a request may take to arrive, from its first byte, and the
+    // connections one client address may hold.
+    std::int64_t requestDeadlineSeconds = 10;
+    std::size_t maxConnectionsPerClient = 32;
+    UploadLimits uploadLimits;
 };
 
 // The paths under which each service answers, on one HTTPS port.
@@ -41,34 +47,6 @@ inline constexpr const char* assets = "/assets/api/v1";
 inline constexpr const char* inheritor = "/inheritor/api/v1";
 inline constexpr const char* notifications = "/notifications/api/v1";
 } // namespace Prefix
-
-// An answer a test asked for in place of a real one.
-struct ForcedAnswer {
-    int status = 200;
-    std::string body;
-    std::string contentType = "application/json";
-    std::map<std::string, std::string> headers;
-};
-
-// Which requests a forced answer replaces: those of its method whose path is
-// its path (or, for a prefix, starts with it). It lets the first `after` of
-// them reach the service, answers the next `times` (0: every one until a
-// reset), and is then gone.
-struct ForcedRule {
-    std::string method;
-    std::string path;
-    bool prefix = false;
-    std::int64_t after = 0;
-    std::int64_t times = 1;
-    ForcedAnswer answer;
-
-    bool matches(const std::string& requestMethod, const std::string& requestPath) const;
-    // The same requests: a new rule of the same match replaces an earlier one.
-    bool sameMatch(const ForcedRule& other) const
-    {
-        return method == other.method && path == other.path && prefix == other.prefix;
-    }
-};
 
 // The four services on loopback and their test-only control interface. The
 // services port speaks HTTPS; the control port is a separate plain-HTTP
@@ -97,19 +75,21 @@ private:
     void startUpload(const httplib::Request& req, httplib::Response& res);
     void uploadPart(const httplib::Request& req, httplib::Response& res);
     void completeUpload(const httplib::Request& req, httplib::Response& res);
+    void abortUpload(const httplib::Request& req, httplib::Response& res);
+    void signOut(const httplib::Request& req, httplib::Response& res);
     void uploadSettings(const httplib::Request& req, httplib::Response& res);
     void authenticate(AuthAnswer (AuthService::*operation)(const std::string&, std::int64_t), const httplib::Request& req,
                       httplib::Response& res);
 
     // The control of the upload settings and of the owners' storage quotas.
     void registerStorageControlRoutes(httplib::Server& server);
-    // Puts the upload settings of the command line back and drops every
-    // quota; call with m_mutex held.
+    // Puts the upload settings and limits of the command line back and drops
+    // every quota; call with m_mutex held.
     void resetStorageControls();
-    // Answers 507 when a part of this many bytes would take the owner past
-    // their quota; call with m_quotaMutex held, so no other part of the
-    // owner's is let in between the check and the write.
-    bool refuseOverQuota(const std::string& owner, std::size_t partBytes, httplib::Response& res);
+    // The owner's quota: their own, or the default.
+    std::int64_t quotaOf(const std::string& owner) const;
+    // Drops the uploads open for longer than the limit allows.
+    void dropStaleUploads();
 
     ServicesOptions m_options;
     const ServicesOptions m_defaults;
@@ -123,8 +103,6 @@ private:
     std::vector<std::string> m_offeredAlpn;
     std::string m_selectedAlpn;
     std::map<std::string, std::int64_t> m_quotas; // owner -> bytes they may hold
-
-    std::mutex m_quotaMutex;
 };
 
 // The services' clock: the system's, moved forward by the control interface

@@ -2,7 +2,9 @@
 // services on loopback HTTPS, for tests and local runs.
 //
 //   testavia_services --state DIR --env-file FILE [--port N] [--control-port N]
-//                     [--max-body-bytes N] [--min-version V] [--min-version-message TEXT] [--daemon]
+//                     [--max-body-bytes N] [--min-version V] [--min-version-message TEXT]
+//                     [--request-deadline-seconds N] [--max-connections-per-client N] [--max-upload-parts N]
+//                     [--max-upload-bytes N] [--upload-ttl-seconds N] [--default-quota-bytes N] [--daemon]
 //   testavia_services --stop --env-file FILE
 //
 // At start it makes a fresh CA and a server certificate for 127.0.0.1 and
@@ -13,6 +15,7 @@
 // --daemon returns once FILE is written and leaves the services running in the
 // background, logging to DIR/services.log.
 #include "asset_store.h"
+#include "connections.h"
 #include "local_services.h"
 #include "pki.h"
 
@@ -47,40 +50,34 @@ namespace {
 constexpr const char* kLoopback = "127.0.0.1";
 
 constexpr long long kMaxBodyLimit = 1LL << 30;
+// SQLite holds no value longer than 1,000,000,000 bytes.
+constexpr long long kMaxUploadBytes = 900LL * 1024 * 1024;
 
-// Enough workers that a crowd of idle connections cannot hold them all.
-constexpr std::size_t kWorkers = 64;
+// Enough workers that the share of a few client addresses
+// (--max-connections-per-client each) leaves most of them free.
+constexpr std::size_t kWorkers = 128;
 // How long a worker waits for a silent client (between reads, or for the next
 // request on a kept-alive connection) before it lets the connection go.
 constexpr std::chrono::seconds kReadTimeout{2};
-constexpr time_t kKeepAliveSeconds = 2;
 
-// A listener whose accept queue is longer than the 5 connections cpp-httplib
-// builds in: listen() on a socket that already listens sets its backlog anew.
-template <class Base>
-class Listener : public Base {
-public:
-    using Base::Base;
+// The limits of every connection of both listeners.
+ConnectionLimits connectionLimits(const ServicesOptions& options)
+{
+    ConnectionLimits limits;
+    limits.requestDeadline = std::chrono::seconds(options.requestDeadlineSeconds);
+    limits.readTimeout = kReadTimeout;
+    limits.maxPerClient = options.maxConnectionsPerClient;
+    return limits;
+}
 
-    // Call after binding.
-    void widenBacklog()
-    {
-        if (::listen(this->svr_sock_, SOMAXCONN) != 0)
-            std::perror("testavia_services: cannot widen the listen backlog");
-    }
-};
-
-// What both listeners share: many workers, short waits on silent clients,
-// answers sent without waiting to fill a packet (an answer written in two parts
-// would otherwise wait for the client's delayed acknowledgement, some 40 ms)
-// and the body limit (a larger declared body is read off and answered 413).
+// What both listeners share: many workers, answers sent without waiting to
+// fill a packet (an answer written in two parts would otherwise wait for the
+// client's delayed acknowledgement, some 40 ms) and the body limit (a larger
+// declared body is read off and answered 413).
 void configure(httplib::Server& server, std::size_t maxBodyBytes)
 {
     server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     server.set_tcp_nodelay(true);
-    server.set_read_timeout(kReadTimeout);
-    server.set_keep_alive_timeout(kKeepAliveSeconds);
-    server.set_keep_alive_max_count(1000);
     server.set_payload_max_length(maxBodyBytes);
 }
 
@@ -99,7 +96,9 @@ struct Args {
     std::cerr << "testavia_services: " << problem << "\n"
               << "usage: testavia_services --state DIR --env-file FILE [--port N] [--control-port N]\n"
                  "                         [--max-body-bytes N] [--min-version V] [--min-version-message TEXT]\n"
-                 "                         [--daemon]\n"
+                 "                         [--request-deadline-seconds N] [--max-connections-per-client N]\n"
+                 "                         [--max-upload-parts N] [--max-upload-bytes N] [--upload-ttl-seconds N]\n"
+                 "                         [--default-quota-bytes N] [--daemon]\n"
                  "       testavia_services --stop --env-file FILE\n";
     std::exit(2);
 }
@@ -127,11 +126,24 @@ Args parseArgs(int argc, char** argv)
                 usage(arg + " needs a byte count from 1 to " + std::to_string(kMaxBodyLimit));
             return static_cast<std::size_t>(std::stoll(text));
         };
+        const auto count = [&](long long most) {
+            const std::string text = value();
+            if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 18
+                || std::stoll(text) < 1 || std::stoll(text) > most)
+                usage(arg + " needs a whole number from 1 to " + std::to_string(most));
+            return static_cast<std::int64_t>(std::stoll(text));
+        };
         if (arg == "--state") a.state = value();
         else if (arg == "--env-file") a.envFile = value();
         else if (arg == "--port") a.port = number();
         else if (arg == "--control-port") a.controlPort = number();
         else if (arg == "--max-body-bytes") a.options.maxBodyBytes = byteCount();
+        else if (arg == "--request-deadline-seconds") a.options.requestDeadlineSeconds = count(3600);
+        else if (arg == "--max-connections-per-client") a.options.maxConnectionsPerClient = static_cast<std::size_t>(count(kWorkers));
+        else if (arg == "--max-upload-parts") a.options.uploadLimits.maxParts = count(1'000'000);
+        else if (arg == "--max-upload-bytes") a.options.uploadLimits.maxBytes = count(kMaxUploadBytes);
+        else if (arg == "--upload-ttl-seconds") a.options.uploadLimits.ttlSeconds = count(365LL * 86400);
+        else if (arg == "--default-quota-bytes") a.options.uploadLimits.defaultQuotaBytes = count(1LL << 50);
         else if (arg == "--min-version") a.options.minVersion = value();
         else if (arg == "--min-version-message") a.options.minVersionMessage = value();
         else if (arg == "--daemon") a.daemon = true;
@@ -259,6 +271,12 @@ void writeEnvFile(const Args& args, int port, int controlPort, const std::string
         << "TESTAVIA_SERVICES_CONTROL_URL=" << shellQuote(std::string("http://") + kLoopback + ":" + std::to_string(controlPort)) << "\n"
         << "TESTAVIA_SERVICES_CONTROL_SECRET=" << shellQuote(controlSecret) << "\n"
         << "TESTAVIA_SERVICES_MAX_BODY_BYTES=" << args.options.maxBodyBytes << "\n"
+        << "TESTAVIA_SERVICES_REQUEST_DEADLINE_SECONDS=" << args.options.requestDeadlineSeconds << "\n"
+        << "TESTAVIA_SERVICES_MAX_CONNECTIONS_PER_CLIENT=" << args.options.maxConnectionsPerClient << "\n"
+        << "TESTAVIA_SERVICES_MAX_UPLOAD_PARTS=" << args.options.uploadLimits.maxParts << "\n"
+        << "TESTAVIA_SERVICES_MAX_UPLOAD_BYTES=" << args.options.uploadLimits.maxBytes << "\n"
+        << "TESTAVIA_SERVICES_UPLOAD_TTL_SECONDS=" << args.options.uploadLimits.ttlSeconds << "\n"
+        << "TESTAVIA_SERVICES_DEFAULT_QUOTA_BYTES=" << args.options.uploadLimits.defaultQuotaBytes << "\n"
         << "TESTAVIA_SERVICES_PID=" << ::getpid() << "\n";
     writePrivateFile(args.envFile, env.str());
 }
@@ -317,7 +335,8 @@ int serve(const Args& args)
     options.authDatabase = args.state + "/services.sqlite3";
     LocalServices services(options, store);
 
-    Listener<httplib::SSLServer> server(pki.serverCert.get(), pki.serverKey.get());
+    const ConnectionLimits limits = connectionLimits(args.options);
+    Listener<httplib::SSLServer> server(limits, pki.serverCert.get(), pki.serverKey.get());
     if (!server.is_valid())
         throw std::runtime_error("the TLS server could not be set up");
     SSL_CTX_set_min_proto_version(server.ssl_context(), TLS1_2_VERSION);
@@ -325,7 +344,7 @@ int serve(const Args& args)
     configure(server, args.options.maxBodyBytes);
     services.registerServiceRoutes(server);
 
-    Listener<httplib::Server> control;
+    Listener<httplib::Server> control(limits);
     configure(control, args.options.maxBodyBytes);
     std::atomic<bool> stopRequested{false};
     const std::string controlSecret = makeControlSecret();

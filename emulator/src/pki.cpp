@@ -5,7 +5,9 @@
 #include <openssl/rand.h>
 #include <openssl/x509v3.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -113,13 +115,17 @@ std::vector<unsigned char> toDer(X509* certificate)
 
 void writePrivateFile(const std::string& path, const std::string& text)
 {
+    // A leftover FILE.tmp is removed, never reused: its mode, owner or a link
+    // planted in its place would otherwise carry over to what is written.
     const std::string tmp = path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    check(::unlink(tmp.c_str()) == 0 || errno == ENOENT, ("remove " + tmp).c_str());
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     check(fd >= 0, ("open " + tmp).c_str());
+    const bool privateMode = ::fchmod(fd, 0600) == 0;
     const ssize_t written = ::write(fd, text.data(), text.size());
     const bool synced = ::fsync(fd) == 0;
     ::close(fd);
-    check(written == static_cast<ssize_t>(text.size()) && synced, ("write " + tmp).c_str());
+    check(privateMode && written == static_cast<ssize_t>(text.size()) && synced, ("write " + tmp).c_str());
     check(std::rename(tmp.c_str(), path.c_str()) == 0, ("rename " + path).c_str());
 }
 

@@ -9,7 +9,33 @@
 
 namespace tav::services {
 
-// One prepared statement, finalised on every path.
+// Opens a SQLite file (or ":memory:"), with a wait for a lock held by another
+// connection in place of an immediate "database is locked".
+inline sqlite3* openDatabase(const std::string& path, const char* what)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
+        const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        throw StoreError(std::string(what) + ": cannot open " + path + ": " + message);
+    }
+    sqlite3_busy_timeout(db, 60'000);
+    return db;
+}
+
+// Runs SQL without values.
+inline void execute(sqlite3* db, const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw StoreError("store: " + message);
+    }
+}
+
+// One prepared statement, finalised on every path. A value that cannot be
+// bound (too long for SQLite, out of memory) throws, as a failed step does.
 class Statement {
 public:
     Statement(sqlite3* db, const char* sql) : m_db(db)
@@ -23,19 +49,13 @@ public:
 
     Statement& text(int index, const std::string& value)
     {
-        sqlite3_bind_text(m_stmt, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-        return *this;
+        return bound(sqlite3_bind_text64(m_stmt, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
     }
     Statement& blob(int index, const std::string& value)
     {
-        sqlite3_bind_blob(m_stmt, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-        return *this;
+        return bound(sqlite3_bind_blob64(m_stmt, index, value.data(), value.size(), SQLITE_TRANSIENT));
     }
-    Statement& integer(int index, std::int64_t value)
-    {
-        sqlite3_bind_int64(m_stmt, index, value);
-        return *this;
-    }
+    Statement& integer(int index, std::int64_t value) { return bound(sqlite3_bind_int64(m_stmt, index, value)); }
     // True while a row is available.
     bool step()
     {
@@ -51,11 +71,40 @@ public:
         const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
         return data ? std::string(data, static_cast<size_t>(sqlite3_column_bytes(m_stmt, index))) : std::string();
     }
+    const void* columnData(int index) const { return sqlite3_column_blob(m_stmt, index); }
+    std::int64_t columnBytes(int index) const { return sqlite3_column_bytes(m_stmt, index); }
     std::int64_t columnInt(int index) const { return sqlite3_column_int64(m_stmt, index); }
 
 private:
+    Statement& bound(int rc)
+    {
+        if (rc != SQLITE_OK)
+            throw StoreError(std::string("store: cannot bind a value: ") + sqlite3_errstr(rc));
+        return *this;
+    }
+
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
+};
+
+// A transaction that rolls back unless committed.
+class Transaction {
+public:
+    Transaction(sqlite3* db, const char* begin = "BEGIN IMMEDIATE") : m_db(db) { execute(db, begin); }
+    ~Transaction()
+    {
+        if (!m_done)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    void commit()
+    {
+        execute(m_db, "COMMIT");
+        m_done = true;
+    }
+
+private:
+    sqlite3* m_db;
+    bool m_done = false;
 };
 
 } // namespace tav::services

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 
 #include <limits>
 
@@ -93,12 +94,15 @@ std::string TokenIssuer::issue(const std::string& userId, std::int64_t nowSecond
     std::int64_t expiry = 0;
     if (__builtin_add_overflow(nowSeconds, ttlSeconds, &expiry))
         expiry = ttlSeconds > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-    const nlohmann::ordered_json claims = {{"sub", userId}, {"iat", nowSeconds}, {"exp", expiry}};
+    std::string id(16, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(id.data()), static_cast<int>(id.size())) != 1)
+        throw PkiError("tokens: no random bytes");
+    const nlohmann::ordered_json claims = {{"sub", userId}, {"iat", nowSeconds}, {"exp", expiry}, {"jti", base64Url(id)}};
     const std::string signingInput = header + "." + base64Url(claims.dump());
     return signingInput + "." + base64Url(sign(m_key.get(), signingInput));
 }
 
-std::optional<std::string> TokenIssuer::verify(const std::string& token, std::int64_t nowSeconds) const
+std::optional<TokenIssuer::Claims> TokenIssuer::claimsOf(const std::string& token, std::int64_t nowSeconds) const
 {
     const auto firstDot = token.find('.');
     const auto secondDot = firstDot == std::string::npos ? std::string::npos : token.find('.', firstDot + 1);
@@ -107,7 +111,38 @@ std::optional<std::string> TokenIssuer::verify(const std::string& token, std::in
     const auto signature = fromBase64Url(token.substr(secondDot + 1));
     if (!signature || !verifySignature(m_key.get(), token.substr(0, secondDot), *signature))
         return std::nullopt;
-    return signedTokenSubject(token.substr(0, firstDot), token.substr(firstDot + 1, secondDot - firstDot - 1), nowSeconds);
+    const std::string claimsSegment = token.substr(firstDot + 1, secondDot - firstDot - 1);
+    auto subject = signedTokenSubject(token.substr(0, firstDot), claimsSegment, nowSeconds);
+    if (!subject)
+        return std::nullopt;
+    // Signed here, so the claims are this issuer's own.
+    const auto claims = nlohmann::json::parse(*fromBase64Url(claimsSegment), nullptr, false);
+    if (!claims.contains("jti") || !claims["jti"].is_string())
+        return std::nullopt;
+    return Claims{std::move(*subject), claims["jti"].get<std::string>(), claims["exp"].get<std::int64_t>()};
+}
+
+std::optional<std::string> TokenIssuer::verify(const std::string& token, std::int64_t nowSeconds) const
+{
+    auto claims = claimsOf(token, nowSeconds);
+    if (!claims)
+        return std::nullopt;
+    std::lock_guard lock(m_mutex);
+    if (m_revoked.count(claims->id) != 0)
+        return std::nullopt;
+    return std::move(claims->subject);
+}
+
+bool TokenIssuer::revoke(const std::string& token, std::int64_t nowSeconds)
+{
+    const auto claims = claimsOf(token, nowSeconds);
+    if (!claims)
+        return false;
+    std::lock_guard lock(m_mutex);
+    // Tokens past their expiry are refused anyway: their ids need not be kept.
+    for (auto it = m_revoked.begin(); it != m_revoked.end();)
+        it = it->second <= nowSeconds ? m_revoked.erase(it) : std::next(it);
+    return m_revoked.emplace(claims->id, claims->expiry).second;
 }
 
 std::optional<std::string> signedTokenSubject(const std::string& headerSegment, const std::string& claimsSegment,

@@ -3,23 +3,38 @@
 #include "pki.h"
 
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 
 namespace tav::services {
 
 // Bearer tokens of the local services: JWTs signed with an Ed25519 key made at
-// start, so a restart invalidates every token handed out before.
+// start, so a restart invalidates every token handed out before. Each token
+// carries an id of its own ("jti"), by which it can be revoked: revoking one
+// token leaves the owner's other tokens valid until their expiry.
 class TokenIssuer {
 public:
     TokenIssuer();
 
     std::string issue(const std::string& userId, std::int64_t nowSeconds, std::int64_t ttlSeconds) const;
-    // The subject of a well-signed, unexpired token, or nothing.
+    // The subject of a well-signed, unexpired, unrevoked token, or nothing.
     std::optional<std::string> verify(const std::string& token, std::int64_t nowSeconds) const;
+    // Ends a token that verifies; false (and nothing changes) for any other.
+    bool revoke(const std::string& token, std::int64_t nowSeconds);
 
 private:
+    struct Claims {
+        std::string subject;
+        std::string id;
+        std::int64_t expiry = 0;
+    };
+    std::optional<Claims> claimsOf(const std::string& token, std::int64_t nowSeconds) const;
+
     Pkey m_key;
+    mutable std::mutex m_mutex;
+    std::map<std::string, std::int64_t> m_revoked; // token id -> its expiry, kept until then
 };
 
 std::string base64Url(const std::string& bytes);

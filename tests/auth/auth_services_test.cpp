@@ -143,8 +143,46 @@ TEST_F(AuthServicesTest, RegistrationAndSignInEndToEnd)
                                                  {{"Authorization", "Bearer " + token.toUtf8()}}));
     EXPECT_EQ(listed.status, 200);
 
+    // Two-factor: the services themselves give no token, however well signed.
     control->setTwoFactor(owner.userIdHex());
-    EXPECT_TRUE(await(signin.start(owner.keys.ed25519Pub)).is2fa);
+    const SigninBegin twoFactor = await(signin.start(owner.keys.ed25519Pub));
+    EXPECT_TRUE(twoFactor.is2fa);
+    EXPECT_EQ(textOf([&] { await(signin.verify(twoFactor.challenge, twoFactor.sessionId, sign(owner, twoFactor.challenge),
+                                               owner.keys.ed25519Pub)); }),
+              QStringLiteral("SigninApiException: /signin/verify failed: HTTP 403"));
+}
+
+TEST_F(AuthServicesTest, WrongCodesAndCodesSentAreCountedPerAddressAcrossSessions)
+{
+    HttpAuthSignup signup = signupClient();
+    const TestOwner carol = newOwner();
+    const QString address = email("carol");
+    control->setAuthSettings({{QStringLiteral("max_wrong_codes"), 2}, {QStringLiteral("wrong_codes_per_address"), 3},
+                              {QStringLiteral("codes_per_address"), 3}, {QStringLiteral("signup_window_seconds"), 7200}});
+    const auto verify = [&](const SignupSession& session, qint64 code) {
+        return textOf([&] { await(signup.verify(code, address, carol.keys, session, sign(carol, session.challenge))); });
+    };
+    const QString invalid = QStringLiteral("SignupException: Invalid verification code");
+    const QString limited = QStringLiteral("SignupException: Rate limited (HTTP 429)");
+
+    // Two wrong codes end the first session; one more in a new session reaches
+    // the address's limit, after which even the right code is not compared.
+    const SignupSession first = await(signup.signup(address, carol.keys, "x"));
+    const qint64 wrong = (control->codeSentTo(address) + 1) % 1'000'000;
+    EXPECT_EQ(verify(first, wrong), invalid);
+    EXPECT_EQ(verify(first, wrong), invalid);
+    const SignupSession second = await(signup.signup(address, carol.keys, "x"));
+    const qint64 code = control->codeSentTo(address);
+    EXPECT_EQ(verify(second, (code + 1) % 1'000'000), invalid);
+    EXPECT_EQ(verify(second, code), limited);
+
+    // A third code is the last one the address gets in the window.
+    const SignupSession third = await(signup.signup(address, carol.keys, "x"));
+    EXPECT_EQ(textOf([&] { await(signup.signup(address, carol.keys, "x")); }), limited);
+
+    // Once the window has moved on, the latest code completes the sign-up.
+    control->advanceClock(3601);
+    EXPECT_EQ(verify(third, control->codeSentTo(address)), QStringLiteral("<no exception>"));
 }
 
 TEST_F(AuthServicesTest, TheServicesOwnChecks)
@@ -161,13 +199,17 @@ TEST_F(AuthServicesTest, TheServicesOwnChecks)
     EXPECT_EQ(textOf([&] { await(signup.signup(email("other"), alice.keys, "x")); }),
               QStringLiteral("SignupException: Already registered"));
 
-    // A pending sign-up holds its e-mail; after the window a new one replaces it with a new code.
-    const SignupSession first = await(signup.signup(email("bob"), bob.keys, "x"));
-    EXPECT_EQ(textOf([&] { await(signup.signup(email("bob"), bob.keys, "x")); }),
-              QStringLiteral("SignupException: A signup session is pending"));
-    control->advanceClock(601);
+    // A new sign-up supersedes a pending one of the same e-mail, whoever started
+    // it, with a new session (ids say nothing of each other) and a new code;
+    // the first code completes nothing.
+    const TestOwner mallory = newOwner();
+    const SignupSession first = await(signup.signup(email("bob"), mallory.keys, "x"));
+    const qint64 firstCode = control->codeSentTo(email("bob"));
     const SignupSession second = await(signup.signup(email("bob"), bob.keys, "x"));
     EXPECT_NE(second.sessionId, first.sessionId);
+    EXPECT_NE(second.sessionId, first.sessionId + 1);
+    EXPECT_EQ(textOf([&] { await(signup.verify(firstCode, email("bob"), mallory.keys, first, sign(mallory, first.challenge))); }),
+              QStringLiteral("SignupException: verify failed: HTTP 400"));
 
     // Wrong codes: "Invalid code", and the session ends after the limit.
     control->setAuthSettings({{QStringLiteral("max_wrong_codes"), 2}});

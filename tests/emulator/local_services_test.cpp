@@ -14,6 +14,7 @@
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QUuid>
+#include <QtTest/QTest>
 
 using namespace tav;
 using tav::test::await;
@@ -295,6 +296,13 @@ protected:
     // Writes raw bytes over TLS and gives the status line of the answer.
     QByteArray exchange(const QByteArray& request)
     {
+        const QByteArray answer = exchangeWhole(request, false);
+        return answer.left(answer.indexOf("\r\n"));
+    }
+    // Writes raw bytes over TLS and gives what comes back: up to the end of
+    // the status line, or (untilClosed) all until the services close.
+    QByteArray exchangeWhole(const QByteArray& request, bool untilClosed)
+    {
         QSslSocket socket;
         socket.setSslConfiguration(env.securityContext());
         socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), static_cast<quint16>(env.port));
@@ -302,9 +310,9 @@ protected:
             return "no TLS session: " + socket.errorString().toUtf8();
         socket.write(request);
         QByteArray answer;
-        while (!answer.contains("\r\n") && socket.waitForReadyRead(10'000))
+        while ((untilClosed || !answer.contains("\r\n")) && socket.waitForReadyRead(10'000))
             answer += socket.readAll();
-        return answer.left(answer.indexOf("\r\n"));
+        return answer + socket.readAll();
     }
 };
 
@@ -325,9 +333,11 @@ TEST_F(ServicesConnectionTest, ABodyWithoutADeclaredLengthIsRefusedAtOnce)
 
 TEST_F(ServicesConnectionTest, ARequestIsAnsweredWhileFortyIdleConnectionsAreHeldOpen)
 {
+    // From two other loopback addresses, each within its share of connections.
     std::vector<std::unique_ptr<QTcpSocket>> idle;
     for (int i = 0; i < 40; ++i) {
         idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->bind(QHostAddress(i % 2 ? QStringLiteral("127.0.0.2") : QStringLiteral("127.0.0.3")));
         idle.back()->connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(env.port));
         ASSERT_TRUE(idle.back()->waitForConnected(5'000)) << i;
     }
@@ -395,4 +405,89 @@ TEST_F(ServicesConnectionTest, BothPortsListenOnLoopbackOnly)
         socket.connectToHost(outside, static_cast<quint16>(port));
         EXPECT_FALSE(socket.waitForConnected(2'000)) << outside.toString().toStdString() << ':' << port;
     }
+}
+
+TEST_F(ServicesConnectionTest, RequestsThatCouldBeReadTwoWaysAreRefused)
+{
+    const QByteArray limit = QByteArray::number(env.maxBodyBytes);
+    const QByteArray overLimit = QByteArray::number(env.maxBodyBytes + 1);
+    const struct {
+        const char* name;
+        QByteArray request;
+        const char* status;
+        const char* bodyNames; // what the answer's message must name
+    } cases[] = {
+        {"two lengths", "POST /assets/api/v1/assets HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 2\r\n"
+                        "Content-Length: 40\r\n\r\n{}", "HTTP/1.1 400 Bad Request", "more than one Content-Length"},
+        {"a GET with a body over the limit", "GET /auth/api/v1/version/min-supported HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                             "Content-Length: " + overLimit + "\r\n\r\n",
+         "HTTP/1.1 413 Payload Too Large", limit.constData()},
+        {"a form body over the form limit", "POST /assets/api/v1/assets HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 9000\r\n\r\n",
+         "HTTP/1.1 413 Payload Too Large", "8192 bytes"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray answer = exchangeWhole(c.request, true);
+        EXPECT_TRUE(answer.startsWith(c.status)) << c.name << ": " << answer.left(answer.indexOf('\r')).constData();
+        EXPECT_TRUE(answer.contains(c.bodyNames)) << c.name << ": " << answer.constData();
+    }
+    // A GET's small body is never read as a request of its own: the
+    // connection ends after the answer.
+    const QByteArray smuggled = "GET /auth/api/v1/version/min-supported HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 57\r\n\r\n"
+                                "GET /auth/api/v1/version/min-supported HTTP/1.1\r\nX: y\r\n\r\n";
+    EXPECT_EQ(exchangeWhole(smuggled, true).count("HTTP/1.1 200"), 1);
+}
+
+TEST_F(ServicesConnectionTest, ACrowdOfTricklingClientsLeavesOtherClientsServed)
+{
+    // A bounded probe on loopback: 100 clients from two addresses each send a
+    // request one byte at a time (a byte every 200 ms, never more than 4 s),
+    // to the control port, whose workers a stall would take.
+    const quint16 port = static_cast<quint16>(QUrl(env.controlUrl).port());
+    std::vector<std::unique_ptr<QTcpSocket>> crowd;
+    for (int i = 0; i < 100; ++i) {
+        crowd.push_back(std::make_unique<QTcpSocket>());
+        crowd.back()->bind(QHostAddress(i % 2 ? QStringLiteral("127.0.0.2") : QStringLiteral("127.0.0.3")));
+        crowd.back()->connectToHost(QStringLiteral("127.0.0.1"), port);
+    }
+    const QByteArray request = "GET /counts HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " + QByteArray(100, 'a');
+    const auto trickle = [&](int byte) {
+        for (auto& socket : crowd)
+            if (socket->state() == QAbstractSocket::ConnectedState)
+                socket->write(request.mid(byte, 1));
+        QTest::qWait(200);
+    };
+    int sent = 0;
+    for (; sent < 5; ++sent)
+        trickle(sent);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_EQ(control->send("GET", QStringLiteral("/counts")).status, 200);
+    const qint64 answeredIn = elapsed.elapsed();
+    const auto connected = std::count_if(crowd.begin(), crowd.end(), [](const auto& socket) {
+        return socket->state() == QAbstractSocket::ConnectedState;
+    });
+    // Each address holds at most its share; the rest were closed at once.
+    EXPECT_LE(connected, 2 * 32);
+    EXPECT_GE(connected, 2 * 16) << "the crowd was let go before it could hold the workers";
+    EXPECT_LT(answeredIn, 1'000) << "a request waited behind the trickling clients";
+    for (; sent < 20; ++sent)
+        trickle(sent);
+}
+
+TEST_F(AssetsServiceTest, ASignedOutTokenIsRefusedAtOnceAndOthersOfTheOwnerStayValid)
+{
+    const QString other = control->token(owner);
+    const auto signOut = [&](const QString& bearer) {
+        HttpRequest request{"POST", QUrl(env.authBaseUrl + QStringLiteral("/signout")), {}, {}};
+        request.headers.append({QByteArrayLiteral("Authorization"), ("Bearer " + bearer).toUtf8()});
+        return await(client->send(request)).status;
+    };
+    ASSERT_EQ(call("GET", QStringLiteral("/assets")).status, 200);
+    EXPECT_EQ(signOut(token), 204);
+    EXPECT_EQ(call("GET", QStringLiteral("/assets")).status, 401);
+    EXPECT_EQ(call("GET", QStringLiteral("/assets"), {}, other).status, 200);
+    EXPECT_EQ(signOut(token), 401) << "a revoked token revokes nothing";
+    EXPECT_EQ(signOut(QStringLiteral("not.a.token")), 401);
+    EXPECT_EQ(signOut({}), 401);
 }

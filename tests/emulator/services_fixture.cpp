@@ -163,4 +163,9 @@ void ServicesControl::setQuota(const QString& owner, std::optional<qint64> bytes
          {{QStringLiteral("owner"), owner}, {QStringLiteral("bytes"), bytes ? QJsonValue(*bytes) : QJsonValue()}});
 }
 
+void ServicesControl::setUploadLimits(const QJsonObject& limits) const
+{
+    call("POST", QStringLiteral("/upload-limits"), limits);
+}
+
 } // namespace tav::test

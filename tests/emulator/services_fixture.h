@@ -119,6 +119,9 @@ public:
     // The bytes an owner may hold (asset bodies and pending parts); nothing:
     // no limit. A part that would pass it is answered 507 "InsufficientStorage".
     void setQuota(const QString& owner, std::optional<qint64> bytes) const;
+    // The upload limits until the next reset ("max_parts", "max_bytes",
+    // "ttl_seconds", "default_quota_bytes"; any of them).
+    void setUploadLimits(const QJsonObject& limits) const;
 
     struct Answer {
         int status = 0;

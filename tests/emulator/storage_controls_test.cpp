@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QUuid>
 
@@ -104,4 +105,48 @@ TEST_F(StorageControlsTest, AForcedAnswerToARequestWithABodyLeavesTheNextRequest
     EXPECT_EQ(putPart(owner, upload, 1000), 507);
     EXPECT_EQ(call(owner, "GET", QStringLiteral("/settings")).status, 200);
     EXPECT_EQ(putPart(owner, upload, 1000), 200);
+}
+
+TEST_F(StorageControlsTest, AnUploadIsBoundedInPartsBytesAndTimeAndCanBeAborted)
+{
+    const QString owner = newOwner();
+    const auto complete = [&](qint64 upload) { return call(owner, "POST", QStringLiteral("/assets/uploads/%1").arg(upload)); };
+    control->setUploadLimits({{QStringLiteral("max_parts"), 2}, {QStringLiteral("max_bytes"), 10}, {QStringLiteral("ttl_seconds"), 60}});
+
+    // Parts past the count, or bytes past the size, are refused and not kept.
+    const qint64 counted = start(owner);
+    EXPECT_EQ(putPart(owner, counted, 1), 200);
+    EXPECT_EQ(putPart(owner, counted, 10), 413) << "one byte past the upload's size";
+    EXPECT_EQ(putPart(owner, counted, 9), 200);
+    EXPECT_EQ(putPart(owner, counted, 0), 413) << "a third part";
+    const HttpResponse done = complete(counted);
+    ASSERT_EQ(done.status, 200);
+    const QString asset = QJsonDocument::fromJson("[" + done.body + "]").array().at(0).toString();
+    EXPECT_EQ(call(owner, "GET", QStringLiteral("/assets/") + asset).body, QByteArray(10, 'x'));
+
+    // Aborted: its parts are gone, and only its owner may abort it.
+    const qint64 aborted = start(owner);
+    EXPECT_EQ(putPart(owner, aborted, 5), 200);
+    const QString abortPath = QStringLiteral("/assets/uploads/%1").arg(aborted);
+    EXPECT_EQ(call(newOwner(), "DELETE", abortPath).status, 404);
+    EXPECT_EQ(call(owner, "DELETE", abortPath).status, 204);
+    EXPECT_EQ(call(owner, "DELETE", abortPath).status, 404);
+    EXPECT_EQ(putPart(owner, aborted, 1), 404);
+    EXPECT_EQ(complete(aborted).status, 404);
+
+    // Left open past its time, an upload is dropped with its parts.
+    const qint64 stale = start(owner);
+    EXPECT_EQ(putPart(owner, stale, 5), 200);
+    control->advanceClock(61);
+    EXPECT_EQ(putPart(owner, stale, 1), 404);
+    EXPECT_EQ(complete(stale).status, 404);
+
+    // Whoever has no quota of their own has the default one.
+    control->setUploadLimits({{QStringLiteral("default_quota_bytes"), 4}});
+    const qint64 quoted = start(owner);
+    const HttpResponse over = call(owner, "PUT", QStringLiteral("/assets/uploads/%1").arg(quoted), "12345");
+    EXPECT_EQ(over.status, 507);
+    EXPECT_TRUE(over.body.contains("quota of 4 bytes")) << over.body.toStdString();
+    control->setQuota(owner, 100);
+    EXPECT_EQ(putPart(owner, quoted, 5), 200);
 }

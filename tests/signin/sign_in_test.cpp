@@ -8,7 +8,9 @@
 #include "features/onboarding/onboarding_scope.h"
 #include "features/onboarding/onboarding_store.h"
 #include "features/vault/vault_scope.h"
+#include "platform/secure_http/secure_http_client.h"
 #include "support/services_scope.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +178,30 @@ TEST_F(SignInTest, SuccessUnlocksTheSessionWithKeysThatOpenWhatWasSealedToTheOwn
     session().signOut();
     ASSERT_TRUE(await(signIn().signIn(owner.passphrase)));
     EXPECT_EQ(await(app().feature<VaultScope>().repository()->entryById(made.id)), std::optional<VaultEntry>(made));
+}
+
+TEST_F(SignInTest, SigningOutRevokesTheTokenAndLocksTheVault)
+{
+    const RegisteredOwner owner = signInNewOwner(QStringLiteral("Ines"), email("ines"));
+    const QString token = session().unlocked()->token;
+    SecureHttpClient client(env.securityContext(), Pinset());
+    const auto listing = [&] {
+        return await(client.get(QUrl(env.assetsBaseUrl + QStringLiteral("/assets")), {{"Authorization", "Bearer " + token.toUtf8()}}));
+    };
+    ASSERT_EQ(listing().status, 200);
+
+    app().feature<AuthScope>().signOut();
+    EXPECT_TRUE(session().isLocked());
+    EXPECT_FALSE(session().isExpiredLock());
+    ASSERT_TRUE(test::waitUntil([&] { return control->count(QStringLiteral("POST"), QStringLiteral("/auth/api/v1/signout")) == 1; }));
+    EXPECT_TRUE(test::waitUntil([&] { return listing().status == 401; })) << "the old token still opens the assets";
+
+    // A refused revocation is forgotten as well: the session stays closed.
+    ASSERT_TRUE(await(signIn().signIn(owner.passphrase)));
+    control->forceNext(QStringLiteral("POST"), QStringLiteral("/auth/api/v1/signout"), 500, {});
+    app().feature<AuthScope>().signOut();
+    EXPECT_TRUE(session().isLocked());
+    EXPECT_TRUE(test::waitUntil([&] { return control->count(QStringLiteral("POST"), QStringLiteral("/auth/api/v1/signout")) == 2; }));
 }
 
 TEST_F(SignInTest, AVaultMadeThroughTheOnboardingControllerSignsInAndItsPhraseRestoresIt)

@@ -11,8 +11,8 @@ namespace tav {
 ShellSources shellSources(ScopeRegistry& scope)
 {
     ShellSources sources = emptyStoreShellSources();
-    VaultSessionController& session = scope.get<AuthScope>().session();
-    sources.closeSession = [&session] { session.signOut(); };
+    AuthScope& auth = scope.get<AuthScope>();
+    sources.closeSession = [&auth] { auth.signOut(); };
     OnboardingScope& onboarding = scope.get<OnboardingScope>();
     sources.profileFirstName = [&onboarding] { return onboarding.profileFirstName(); };
     DemoSurfaceController& surface = scope.get<InboxScope>().demoSurface();

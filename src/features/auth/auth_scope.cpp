@@ -27,6 +27,16 @@ AuthSignin& AuthScope::authSignin()
     return *m_signin;
 }
 
+void AuthScope::signOut()
+{
+    const std::optional<QString> token = m_session.currentToken();
+    m_session.signOut();
+    if (token) {
+        // Runs on after this returns: the client lives as long as the scope.
+        QCoro::Task<void> revoking = authSignin().revoke(*token);
+    }
+}
+
 SignInController& AuthScope::signInController()
 {
     if (!m_signInController) {

@@ -23,6 +23,9 @@ public:
     AuthSignin& authSignin();
     // Made on first use (it reads the onboarding subsystem), kept for the run.
     SignInController& signInController();
+    // Closes the session (the vault locks) and asks the service to revoke its
+    // token in the background; the token is forgotten whatever the answer.
+    void signOut();
 
 private:
     ScopeRegistry& m_scope;

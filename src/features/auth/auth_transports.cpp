@@ -2,6 +2,8 @@
 
 #include "platform/secure_http/secure_http_client.h"
 
+#include <QDebug>
+
 #include <nlohmann/json.hpp>
 
 namespace tav {
@@ -101,6 +103,20 @@ QCoro::Task<QString> HttpAuthSignin::verify(QByteArray challenge, std::int64_t s
     const HttpResponse response =
         co_await post(QStringLiteral("/signin/verify"), signinVerifyBody(challenge, sessionId, signature, userId));
     co_return readSigninVerifyAnswer(response.body);
+}
+
+QCoro::Task<void> AuthSignin::revoke(QString) { co_return; }
+
+QCoro::Task<void> HttpAuthSignin::revoke(QString token)
+{
+    HttpRequest request = jsonPost(m_baseUrl + QStringLiteral("/signout"), {});
+    request.headers.append({QByteArrayLiteral("Authorization"), "Bearer " + token.toUtf8()});
+    try {
+        co_await m_client->send(std::move(request));
+    } catch (const std::exception& e) {
+        // The token is forgotten all the same; it ends at its expiry.
+        qWarning().noquote() << "[auth] the token could not be revoked:" << e.what();
+    }
 }
 
 } // namespace tav

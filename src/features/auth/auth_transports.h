@@ -97,6 +97,9 @@ public:
     // The session token (a JWT).
     virtual QCoro::Task<QString> verify(QByteArray challenge, std::int64_t sessionId, QByteArray signature,
                                         QByteArray userId) = 0;
+    // Asks the service to end a session's token; completes whatever the
+    // answer, and throws nothing (a client without the service does nothing).
+    virtual QCoro::Task<void> revoke(QString token);
 };
 
 // The request bodies, members in their order, compact JSON.
@@ -134,6 +137,7 @@ public:
     QCoro::Task<SigninBegin> start(QByteArray userId) override;
     QCoro::Task<QString> verify(QByteArray challenge, std::int64_t sessionId, QByteArray signature,
                                 QByteArray userId) override;
+    QCoro::Task<void> revoke(QString token) override;
 
 private:
     QCoro::Task<HttpResponse> post(QString path, QByteArray body);
