@@ -157,6 +157,7 @@ TEST_F(RepositoryTest, SendsTheCiphertextInPartsOfFiveMebibytes)
     const int overhead = int(await(VaultCryptoService(*owner().core).sealItem("x", *owner().keys, QByteArray())).ciphertext.size());
     VaultEntry probe;
     probe.schemaSlug = QStringLiteral("edit-home-item");
+    probe.sectionId = kHome;
     probe.title = QStringLiteral("Big");
     probe.createdAt = probe.updatedAt = LocalDateTime::fromEpochMicros(clock.nowMicros());
     probe.data.insert(QStringLiteral("notes"), QString());

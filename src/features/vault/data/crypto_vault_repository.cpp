@@ -120,8 +120,7 @@ QCoro::Task<CryptoVaultRepository::StoredEntryRead> CryptoVaultRepository::readS
     try {
         QByteArray payload = co_await m_crypto.openItem(assetAad(descriptor.id), body, *m_keys, descriptor.key);
         try {
-            read.entry = decodeEntryPayload(payload, descriptor.id, sectionId, descriptor.restrictedPostDeath,
-                                            descriptor.destroyOnDeath);
+            read.entry = decodeEntryPayload(payload, descriptor.id, sectionId);
         } catch (const EntryPayloadException&) {
             read.unreadable = "its payload does not read";
         }
