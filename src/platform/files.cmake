@@ -2,4 +2,5 @@ list(APPEND APP_CPP
   platform/host_channel.h
   platform/preference_store.h platform/preference_store.cpp
   platform/file_dialogs.h platform/file_dialogs.cpp
+  platform/private_files.h platform/private_files.cpp
 )

@@ -1,5 +1,7 @@
 #include "platform/preference_store.h"
 
+#include "platform/private_files.h"
+
 #include <QCoroFuture>
 #include <QDateTime>
 #include <QDebug>
@@ -10,14 +12,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QtConcurrent>
 
-#ifdef Q_OS_UNIX
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace tav {
 
@@ -60,6 +57,11 @@ ReadResult readFile(const QString& path)
     if (!f.exists())
         return r;
     r.exists = true;
+    // A file or folder an earlier build left readable by others is made
+    // private before anything is read from it.
+    for (const QString& privatePath : {path, QFileInfo(path).absolutePath()})
+        if (!keepPrivate(privatePath))
+            qWarning().noquote() << "[prefs] cannot make" << privatePath << "private to its owner:" << qt_error_string(errno);
     if (!f.open(QIODevice::ReadOnly)) {
         r.error = f.errorString();
         return r;
@@ -76,47 +78,14 @@ std::optional<double> declaredFormat(const QByteArray& bytes)
     return format.isDouble() ? std::optional(format.toDouble()) : std::nullopt;
 }
 
-// Makes a rename in the folder durable: until the folder itself is synced, a
-// crash may bring back the old file. Empty on success, else why not. POSIX
-// only; elsewhere a folder cannot be synced and this does nothing.
-QString syncFolder(const QString& folder)
-{
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return QStringLiteral("cannot open folder ") + folder + QStringLiteral(" to sync it: ") + qt_error_string(errno);
-    int rc = 0;
-    do {
-        rc = ::fsync(fd);
-    } while (rc != 0 && errno == EINTR);
-    const int error = errno;
-    ::close(fd);
-    // EINVAL: the file system does not sync folders; there is nothing more to do.
-    if (rc != 0 && error != EINVAL)
-        return QStringLiteral("cannot sync folder ") + folder + QStringLiteral(": ") + qt_error_string(error);
-#else
-    Q_UNUSED(folder);
-#endif
-    return {};
-}
-
 // Returns an empty text on success, else why the write failed.
 QString writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
-    const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
-        return QStringLiteral("cannot create folder ") + info.absolutePath();
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return f.errorString();
-    if (f.write(bytes) != bytes.size()) {
-        const QString why = f.errorString();
-        f.cancelWriting();
-        return why;
-    }
-    if (!f.commit())
-        return f.errorString();
-    return syncFolder(info.absolutePath());
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!makePrivateFolder(folder))
+        return QStringLiteral("cannot create folder ") + folder;
+    const std::optional<FileWriteFailure> failure = writePrivateFile(path, bytes);
+    return failure ? failure->text : QString();
 }
 
 QJsonValue toJson(const auto& entry)
