@@ -2,6 +2,7 @@
 
 #include "features/vault/data/attachments/attachment_pipeline.h"
 #include "features/vault/data/entry_schemas.h"
+#include "features/vault/data/export/encrypted_export_header.h"
 #include "features/vault/data/models.h"
 #include "features/vault/data/vault_repository.h"
 
@@ -22,8 +23,6 @@ using Json = nlohmann::ordered_json;
 
 constexpr int kSectionCount = 8;
 constexpr std::uint8_t kEnvelopeAlgorithm = 1;
-constexpr int kSaltBytes = 16;
-constexpr const char* kEncryptedFormat = "testavia-vault-export-encrypted";
 
 std::string utf8(const QString& text) { return text.toStdString(); }
 
@@ -325,30 +324,6 @@ void overwrite(QByteArray& bytes) noexcept
     bytes.clear();
 }
 
-QByteArray encryptedHeader(const QByteArray& salt)
-{
-    Json header = Json::object();
-    header["format"] = kEncryptedFormat;
-    header["version"] = 1;
-    header["kdf"] = "argon2id";
-    header["saltBase64"] = salt.toBase64().toStdString();
-    return QByteArray::fromStdString(header.dump());
-}
-
-// The salt an encrypted file's header names; nothing for any other header.
-std::optional<QByteArray> saltOfHeader(const QByteArray& header)
-{
-    const Json json = Json::parse(header.constBegin(), header.constEnd(), nullptr, false);
-    if (!json.is_object() || member(json, "format") != kEncryptedFormat || member(json, "version") != 1
-        || member(json, "kdf") != "argon2id" || !member(json, "saltBase64").is_string())
-        return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(
-        QByteArray::fromStdString(member(json, "saltBase64").get<std::string>()), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.size() != kSaltBytes)
-        return std::nullopt;
-    return decoded.decoded;
-}
-
 } // namespace
 
 VaultExportService::VaultExportService(std::shared_ptr<VaultRepository> repository,
@@ -437,8 +412,8 @@ QCoro::Task<QByteArray> VaultExportService::encryptExport(QByteArray plain, QStr
     if (const auto problem = devicePassphraseProblem(passphrase, passphrase))
         throw WeakExportPassphraseException(*problem);
     const std::shared_ptr<ExportPrimitives> primitives = m_primitives;
-    const QByteArray salt = primitives->randomBytes(kSaltBytes);
-    const QByteArray header = encryptedHeader(salt);
+    const QByteArray salt = primitives->randomBytes(kEncryptedExportSaltBytes);
+    const QByteArray header = encryptedExportHeader(salt);
     QByteArray secret = passphrase.toUtf8();
     QByteArray key;
     QByteArray envelope;
@@ -467,7 +442,7 @@ QCoro::Task<QByteArray> VaultExportService::openEncryptedExport(QByteArray encry
     bool opened = false;
     try {
         const EnvelopeParts parts = co_await primitives->envelopeParse(std::move(encrypted));
-        if (const std::optional<QByteArray> salt = saltOfHeader(parts.aad);
+        if (const std::optional<QByteArray> salt = encryptedExportSalt(parts.aad);
             salt && parts.algorithm == kEnvelopeAlgorithm) {
             key = co_await primitives->argon2Id(secret, *salt);
             overwrite(secret);
