@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoroSignal>
+#include <QDir>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -59,6 +61,12 @@ struct Page {
     }
     QQuickItem* item(const QString& name) const { return visibleByName(probe->window()->contentItem(), name); }
     QString text(const QString& name) const { return item(name) ? item(name)->property("text").toString() : QString(); }
+    // A picture of the window under build/shots/beneficiaries/.
+    void save(const QString& name)
+    {
+        QDir().mkpath(QStringLiteral(TAV_SHOTS_DIR));
+        EXPECT_TRUE(probe->grab().save(QStringLiteral(TAV_SHOTS_DIR "/") + name));
+    }
     // The one item of these names that shows.
     QString showing(const QStringList& names) const
     {
@@ -115,6 +123,7 @@ TEST(BeneficiariesPage, ListsTwoInheritorsWhoseRowsOpenTheirAssignPage)
     ASSERT_TRUE(p.probe->waitFor([&] { return p.item(QStringLiteral("beneficiariesHeading")) != nullptr; }));
     EXPECT_EQ(p.text(QStringLiteral("beneficiariesHeading")), QStringLiteral("Inheritors (2)"));
     EXPECT_EQ(p.showing(listStates), QStringLiteral("beneficiariesHeading"));
+    p.save(QStringLiteral("two-inheritors.png"));
     QQuickItem* first = p.item(QStringLiteral("beneficiaryRow_0"));
     QQuickItem* second = p.item(QStringLiteral("beneficiaryRow_1"));
     ASSERT_TRUE(first && second);
@@ -153,6 +162,7 @@ TEST(AssignInheritorPage, LoadingFailureNotFoundAndFound)
     p.open(QStringLiteral("/fr/beneficiaries/b1/assign"), QStringLiteral("assignInheritorScreen"));
     ASSERT_TRUE(p.probe->waitFor([&] { return p.showing(assignStates) == QStringLiteral("assignInheritorName"); }));
     EXPECT_EQ(p.text(QStringLiteral("assignInheritorName")), QStringLiteral("Léa Martin"));
+    p.save(QStringLiteral("assign-found-fr.png"));
     QStringList labels;
     for (int i = 0; i < 5; ++i)
         labels.append(visibleByName(p.item(QStringLiteral("assignInheritorSection_%1").arg(i)),
