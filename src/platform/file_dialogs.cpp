@@ -12,7 +12,9 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
 
 namespace tav {
 
@@ -100,7 +102,65 @@ QCoro::Task<QPointer<QObject>> runDialog(const char* qml, const char* what, QVar
     co_return dialog;
 }
 
+constexpr qsizetype kMaxFileNameLength = 200;
+constexpr qsizetype kMaxExtensionLength = 16;
+
+bool unfitInFileName(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Surrogate: // half of a pair, alone
+        return true;
+    default:
+        return c < 0x80 && std::string_view("<>:\"|?*").find(char(c)) != std::string_view::npos;
+    }
+}
+
+// Drops dots and white space at the start or the end.
+QString trimmedName(const QString& name, bool atStart)
+{
+    const auto drop = [](QChar c) { return c == u'.' || c.isSpace(); };
+    qsizetype start = 0;
+    qsizetype end = name.size();
+    while (atStart && start < end && drop(name[start]))
+        ++start;
+    while (!atStart && end > start && drop(name[end - 1]))
+        --end;
+    return name.mid(start, end - start);
+}
+
 } // namespace
+
+QString safeFileName(const QString& name, const QString& fallback)
+{
+    QString base = name.mid(std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
+    for (qsizetype i = 0; i < base.size(); ++i) {
+        if (base[i].isHighSurrogate() && i + 1 < base.size() && base[i + 1].isLowSurrogate()) {
+            if (unfitInFileName(QChar::surrogateToUcs4(base[i], base[i + 1]))) {
+                base[i] = u'_';
+                base.remove(i + 1, 1);
+            } else {
+                ++i;
+            }
+        } else if (unfitInFileName(base[i].unicode())) {
+            base[i] = u'_';
+        }
+    }
+    base = trimmedName(base, true);
+    if (base.size() > kMaxFileNameLength) {
+        const qsizetype dot = base.lastIndexOf(u'.');
+        const QString extension = dot > 0 && base.size() - dot <= kMaxExtensionLength ? base.mid(dot) : QString();
+        qsizetype keep = kMaxFileNameLength - extension.size();
+        if (base[keep - 1].isHighSurrogate())
+            --keep;
+        base = trimmedName(base.left(keep), false) + extension;
+    }
+    base = trimmedName(base, false);
+    return base.isEmpty() ? fallback : base;
+}
 
 QCoro::Task<std::optional<QList<PickedFile>>> FileDialogs::openFiles(bool)
 {
@@ -137,10 +197,13 @@ QCoro::Task<std::optional<QList<PickedFile>>> QuickFileDialogs::openFiles(bool m
 QCoro::Task<std::optional<QString>> QuickFileDialogs::saveFile(QString suggestedFileName)
 {
     const QString folder = startFolder();
+    // Already safe from careful callers; whatever else comes stays a name
+    // inside the folder.
+    const QString name = safeFileName(suggestedFileName, QStringLiteral("file"));
     QCoro::Task<QPointer<QObject>> asking =
         runDialog(kSaveDialog, "save",
                   {{QStringLiteral("currentFolder"), QUrl::fromLocalFile(folder)},
-                   {QStringLiteral("selectedFile"), QUrl::fromLocalFile(QDir(folder).filePath(suggestedFileName))}});
+                   {QStringLiteral("selectedFile"), QUrl::fromLocalFile(QDir(folder).filePath(name))}});
     QPointer<QObject> dialog = co_await std::move(asking);
     if (!dialog)
         co_return std::nullopt;

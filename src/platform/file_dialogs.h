@@ -31,6 +31,16 @@ struct PickedFile {
     QString path;
 };
 
+// A name from outside (an attachment's, say) made fit to offer as the name of
+// a file inside a folder the user chooses: only what follows its last "/" or
+// "\\"; control and format characters (line breaks, escapes, direction
+// marks) and the characters some systems refuse in a name (< > : " | ? *)
+// each become "_"; leading dots and spaces and trailing dots and spaces
+// dropped, so it is neither hidden nor "." nor ".."; at most 200 UTF-16 code
+// units, the extension kept. `fallback` when nothing is left. Giving it its
+// own answer returns that answer.
+QString safeFileName(const QString& name, const QString& fallback);
+
 // The operating system's file dialogs, behind one seam: the application shows
 // the platform's own, tests answer with files, streams, paths or a cancel.
 class FileDialogs {
@@ -41,7 +51,8 @@ public:
     // open files fail with FileDialogException.
     virtual QCoro::Task<std::optional<QList<PickedFile>>> openFiles(bool multiple);
     // Asks where to save a file of any type, with `suggestedFileName` filled
-    // in. The local path chosen, or nothing when the dialog was cancelled.
+    // in (callers pass a name from outside through safeFileName first). The
+    // local path chosen, or nothing when the dialog was cancelled.
     virtual QCoro::Task<std::optional<QString>> saveFile(QString suggestedFileName) = 0;
 };
 

@@ -3,4 +3,5 @@ list(APPEND APP_CPP
   platform/preference_store.h platform/preference_store.cpp
   platform/private_files.h platform/private_files.cpp
   platform/file_dialogs.h platform/file_dialogs.cpp
+  platform/private_files.h platform/private_files.cpp
 )

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QtConcurrent>
 
+#include <cerrno>
 
 namespace tav {
 
@@ -56,6 +57,11 @@ ReadResult readFile(const QString& path)
     if (!f.exists())
         return r;
     r.exists = true;
+    // A file or folder an earlier build left readable by others is made
+    // private before anything is read from it.
+    for (const QString& privatePath : {path, QFileInfo(path).absolutePath()})
+        if (!keepPrivate(privatePath))
+            qWarning().noquote() << "[prefs] cannot make" << privatePath << "private to its owner:" << qt_error_string(errno);
     if (!f.open(QIODevice::ReadOnly)) {
         r.error = f.errorString();
         return r;
@@ -276,7 +282,7 @@ QCoro::Task<void> PreferenceStore::persist()
                                        + QStringLiteral(": a newer version wrote it in a format this one does not know"));
     // The snapshot is taken now, on the caller's thread, so the queue writes the
     // states in the order they were made.
-    const QString error = co_await QtConcurrent::run(&m_writer, writePrivateFile, m_path, serialise());
+    const QString error = co_await QtConcurrent::run(&m_writer, writePrivateFileAndFolder, m_path, serialise());
     if (!error.isEmpty())
         throw PreferenceWriteException(QStringLiteral("cannot write ") + m_path + QStringLiteral(": ") + error);
 }

@@ -36,6 +36,8 @@ public:
 // string lists. Loaded once, read from memory; every write replaces the file
 // atomically through one serialised queue, so writes land in the order they were
 // made and a failed or interrupted write never leaves a truncated or mixed file.
+// The file is readable and writable by its owner only (0600) and the folders
+// the store creates for it are the owner's only (0700), whatever the umask.
 //
 // File form: {"format": 1, "values": {"<key>": {"<type>": <value>}}} where type
 // is "string", "bool", "int" (a decimal text, so all 64 bits survive) or
@@ -48,7 +50,9 @@ public:
     using Value = std::variant<QString, bool, std::int64_t, QStringList>;
 
     // Reads the file on a worker thread, first removing the temporary files
-    // ("<name>.XXXXXX") that writes killed before their rename left beside it.
+    // ("<name>.XXXXXX") that writes killed before their rename left beside it,
+    // and taking group's and others' access away from an existing file and
+    // from the folder holding it (a mode that cannot be changed is logged).
     // A missing file gives an empty store; a file that is not a valid
     // preference document is renamed aside ("<name>.corrupt-<UTC time>") and
     // the store starts empty; a file of a newer format is left byte for byte

@@ -5,8 +5,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#ifdef Q_OS_UNIX
 #include <cerrno>
+
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,11 +17,12 @@ namespace tav {
 
 namespace {
 
-constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+constexpr QFileDevice::Permissions kOwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOwnerFolder = kOwnerFile | QFileDevice::ExeOwner;
 
-// Makes a rename or removal in the folder durable: until the folder itself is
-// synced, a crash may bring back the old entry. POSIX only; elsewhere a folder
-// cannot be synced and this does nothing.
+// Makes a rename in the folder durable: until the folder itself is synced, a
+// crash may bring back the old file. Empty on success, else why not. POSIX
+// only; elsewhere a folder cannot be synced and this does nothing.
 QString syncFolder(const QString& folder)
 {
 #ifdef Q_OS_UNIX
@@ -42,49 +44,86 @@ QString syncFolder(const QString& folder)
     return {};
 }
 
+// While writing, Qt reports a call that found no space as a resource error
+// (when opening, the same error means too many open files); the system's own
+// code says so when the failing call left it.
+FileWriteFailure failureOf(const QSaveFile& file, int error, bool writing)
+{
+    const bool full = (writing && file.error() == QFileDevice::ResourceError) || error == ENOSPC
+#ifdef EDQUOT
+        || error == EDQUOT
+#endif
+        ;
+    QString text = file.errorString();
+    if (error != 0 && (text.isEmpty() || text == u"Unknown error"))
+        text = qt_error_string(error);
+    return {full ? FileWriteProblem::diskFull : FileWriteProblem::other, text};
+}
+
 } // namespace
 
-QString makePrivateFolder(const QString& folder)
+bool makePrivateFolder(const QString& path)
+{
+    const QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (QFileInfo(folder).isDir())
+        return true;
+    const QString parent = QFileInfo(folder).absolutePath();
+    if (parent == folder || !makePrivateFolder(parent))
+        return false;
+    // QDir::mkdir applies the permissions as given, without the umask.
+    return QDir().mkdir(folder, kOwnerFolder) || QFileInfo(folder).isDir();
+}
+
+bool keepPrivate(const QString& path)
 {
 #ifdef Q_OS_UNIX
-    // Each missing level is made 0700 from the start, so no other account can
-    // open it between its creation and a later chmod.
-    const QString absolute = QDir(folder).absolutePath();
-    QString made;
-    for (const QString& part : absolute.split(u'/', Qt::SkipEmptyParts)) {
-        made += u'/' + part;
-        if (::mkdir(QFile::encodeName(made).constData(), 0700) != 0 && errno != EEXIST)
-            return QStringLiteral("cannot create folder ") + made + QStringLiteral(": ") + qt_error_string(errno);
-    }
-    if (::chmod(QFile::encodeName(absolute).constData(), 0700) != 0)
-        return QStringLiteral("cannot make folder ") + absolute + QStringLiteral(" private: ") + qt_error_string(errno);
-    return {};
+    struct stat info {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::lstat(name.constData(), &info) != 0)
+        return errno == ENOENT;
+    if (S_ISLNK(info.st_mode) || (info.st_mode & 077) == 0)
+        return true;
+    return ::chmod(name.constData(), info.st_mode & 07700) == 0;
 #else
-    return QDir().mkpath(folder) ? QString() : QStringLiteral("cannot create folder ") + folder;
+    Q_UNUSED(path);
+    return true;
 #endif
 }
 
-QString writePrivateFile(const QString& path, const QByteArray& bytes)
+std::optional<FileWriteFailure> writePrivateFile(const QString& path, const QByteArray& bytes,
+                                                 const FileWriteStep& write)
 {
-    const QFileInfo info(path);
-    if (QString why = makePrivateFolder(info.absolutePath()); !why.isEmpty())
-        return why;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    // The temporary file is narrowed before a byte is written into it.
-    if (!file.setPermissions(kOwnerOnly)) {
+        return failureOf(file, errno, false);
+    // Before any byte goes in: a new file would otherwise follow the umask and
+    // a replaced one the mode of the file it replaces.
+    if (!file.setPermissions(kOwnerFile)) {
         file.cancelWriting();
-        return QStringLiteral("cannot make ") + path + QStringLiteral(" private");
+        return FileWriteFailure{FileWriteProblem::other, QStringLiteral("cannot make the file private to its owner")};
     }
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
+    errno = 0;
+    const qint64 written = write ? write(file, bytes) : file.write(bytes);
+    if (written != bytes.size()) {
+        const FileWriteFailure failure = failureOf(file, errno, true);
         file.cancelWriting();
-        return why;
+        return failure;
     }
+    errno = 0;
     if (!file.commit())
-        return file.errorString();
-    return syncFolder(info.absolutePath());
+        return failureOf(file, errno, true);
+    if (const QString error = syncFolder(QFileInfo(path).absolutePath()); !error.isEmpty())
+        return FileWriteFailure{FileWriteProblem::other, error};
+    return std::nullopt;
+}
+
+QString writePrivateFileAndFolder(const QString& path, const QByteArray& bytes)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!makePrivateFolder(folder))
+        return QStringLiteral("cannot create folder ") + folder;
+    const std::optional<FileWriteFailure> failure = writePrivateFile(path, bytes);
+    return failure ? failure->text : QString();
 }
 
 QString removePrivateFile(const QString& path)

@@ -28,15 +28,25 @@ VaultEntry sampleEntry()
 }
 
 const char* kGolden =
-    R"({"schemaSlug":"edit-valuable","title":"Montre « Tank » ☆","data":{"itemName":"Montre « Tank » ☆",)"
+    R"({"version":2,"schemaSlug":"edit-valuable","title":"Montre « Tank » ☆","data":{"itemName":"Montre « Tank » ☆",)"
     R"("category":"Watch","deliveryPreference":"Destroy","notes":""},"attachments":[{"id":"a1","fileName":"front.jpg",)"
     R"("sizeBytes":123456,"mimeType":"image/jpeg"},{"id":"a2","fileName":"notes.bin","sizeBytes":0,"mimeType":null}],)"
-    R"("createdAt":"2025-03-01T14:05:09.120457","updatedAt":"2025-03-01T14:05:09.120"})";
+    R"("createdAt":"2025-03-01T14:05:09.120457","updatedAt":"2025-03-01T14:05:09.120",)"
+    R"("sectionId":"home-possessions","restrictedPostDeath":false,"destroyOnDeath":true})";
 
+// A payload as builds before the section and flags were sealed wrote it.
 QByteArray payloadWith(const char* dataJson, const char* attachmentsJson = R"(,"attachments":[])")
 {
     return QByteArray(R"({"schemaSlug":"edit-memory-entry","title":"T","data":)") + dataJson + attachmentsJson
         + R"(,"createdAt":"2025-03-01T14:05:09.120","updatedAt":"2025-03-01T14:05:09.120"})";
+}
+
+// A payload of the current version: its head, then the given section and flags.
+QByteArray sealedWith(const char* versionJson, const char* deliveryJson)
+{
+    return QByteArray("{") + versionJson
+        + R"("schemaSlug":"s","title":"t","data":{},"createdAt":"2025-03-01T14:05:09","updatedAt":"2025-03-01T14:05:09")"
+        + deliveryJson + "}";
 }
 
 } // namespace
@@ -46,14 +56,38 @@ TEST(EntryPayload, WritesKeysInOrderWithMicroseconds)
     EXPECT_EQ(encodeEntryPayload(sampleEntry()), QByteArray(kGolden));
 }
 
-TEST(EntryPayload, ReadsBackWhatItWrote)
+TEST(EntryPayload, ReadsBackWhatItWroteWhereverItIsFound)
 {
     const VaultEntry original = sampleEntry();
-    const VaultEntry read = decodeEntryPayload(QByteArray(kGolden), original.id, original.sectionId, false, true);
+    const VaultEntry read = decodeEntryPayload(QByteArray(kGolden), original.id, QStringLiteral("to-be-destroyed"));
     EXPECT_EQ(read, original);
     EXPECT_EQ(read.data.keys(), (QStringList{"itemName", "category", "deliveryPreference", "notes"}));
     EXPECT_EQ(read.createdAt.microsecond(), 457);
     EXPECT_EQ(encodeEntryPayload(read), QByteArray(kGolden));
+}
+
+TEST(EntryPayload, AnOldPayloadTakesTheSectionItIsFoundInAndTheFlagsDerivedFromIt)
+{
+    struct Case {
+        const char* data;
+        const char* foundIn;
+        bool destroyOnDeath;
+    };
+    const Case cases[] = {
+        {R"({"deliveryPreference":"Transfer"})", "home-possessions", false},
+        {R"({"deliveryPreference":"Destroy"})", "home-possessions", true},
+        {R"({"deliveryPreference":"Transfer"})", "to-be-destroyed", true},
+        {R"({})", "my-identity", false},
+    };
+    for (const Case& c : cases) {
+        const VaultEntry entry = decodeEntryPayload(payloadWith(c.data), "id", QLatin1String(c.foundIn));
+        EXPECT_EQ(entry.sectionId, QLatin1String(c.foundIn)) << c.data << c.foundIn;
+        EXPECT_FALSE(entry.restrictedPostDeath) << c.data << c.foundIn;
+        EXPECT_EQ(entry.destroyOnDeath, c.destroyOnDeath) << c.data << c.foundIn;
+    }
+    // Written again, it carries them.
+    const VaultEntry old = decodeEntryPayload(payloadWith(R"({"deliveryPreference":"Destroy"})"), "id", "home-possessions");
+    EXPECT_EQ(decodeEntryPayload(encodeEntryPayload(old), "id", "to-be-destroyed"), old);
 }
 
 TEST(EntryPayload, ToleratesMissingOrNullAttachmentsAndFractionalSizes)
@@ -84,6 +118,13 @@ TEST(EntryPayload, RefusesWrongShapes)
         {"impossible date", R"({"schemaSlug":"s","title":"t","data":{},"createdAt":"2025-02-30T10:00:00","updatedAt":"2025-03-01T14:05:09"})"},
         {"not JSON", "{\"schemaSlug\":"},
         {"not an object", "[1,2]"},
+        {"newer version", sealedWith(R"("version":3,)", R"(,"sectionId":"s","restrictedPostDeath":false,"destroyOnDeath":false)")},
+        {"version 0", sealedWith(R"("version":0,)", R"(,"sectionId":"s","restrictedPostDeath":false,"destroyOnDeath":false)")},
+        {"version as text", sealedWith(R"("version":"2",)", R"(,"sectionId":"s","restrictedPostDeath":false,"destroyOnDeath":false)")},
+        {"version 2 without section", sealedWith(R"("version":2,)", R"(,"restrictedPostDeath":false,"destroyOnDeath":false)")},
+        {"version 2 without a flag", sealedWith(R"("version":2,)", R"(,"sectionId":"s","restrictedPostDeath":false)")},
+        {"flag as text", sealedWith(R"("version":2,)", R"(,"sectionId":"s","restrictedPostDeath":"false","destroyOnDeath":false)")},
+        {"section as null", sealedWith(R"("version":2,)", R"(,"sectionId":null,"restrictedPostDeath":false,"destroyOnDeath":false)")},
     };
     for (const auto& [what, payload] : cases)
         EXPECT_THROW(decodeEntryPayload(payload, "id", "s"), EntryPayloadException) << what;

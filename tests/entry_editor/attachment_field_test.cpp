@@ -1,7 +1,7 @@
 // The attachment field of the entry editor against the local services and the
 // real core: the size limit, broken streams, a full vault, sizes and media
-// types, single picks, the locked vault, downloads, and the files a closed
-// form leaves behind.
+// types, the names offered for saving, single picks, the locked vault,
+// downloads, and the files a closed form leaves behind.
 #include "editor_fixture.h"
 
 #include "features/auth/auth_scope.h"
@@ -27,6 +27,37 @@ TEST(AttachmentRules, SizesRoundHalvesAwayAndTypesFollowTheLastExtension)
     };
     for (const auto& [name, type] : types)
         EXPECT_EQ(attachmentMimeType(QString::fromLatin1(name)), type) << name;
+}
+
+TEST(AttachmentRules, TheNameOfferedForSavingIsAPlainNameInsideTheChosenFolder)
+{
+    const std::pair<QString, QString> names[] = {
+        {QStringLiteral("deed.pdf"), QStringLiteral("deed.pdf")},
+        {QStringLiteral("../../../../tmp/evil\r\n.txt"), QStringLiteral("evil__.txt")},
+        {QStringLiteral("a/b\\c"), QStringLiteral("c")},
+        {QStringLiteral("..\\..\\Windows\\win.ini"), QStringLiteral("win.ini")},
+        {QString(), QStringLiteral("attachment")},
+        {QStringLiteral(".."), QStringLiteral("attachment")},
+        {QStringLiteral("."), QStringLiteral("attachment")},
+        {QStringLiteral("folder/"), QStringLiteral("attachment")},
+        {QStringLiteral(" . "), QStringLiteral("attachment")},
+        {QStringLiteral(".bashrc"), QStringLiteral("bashrc")},
+        {QStringLiteral("notes.txt. . "), QStringLiteral("notes.txt")},
+        {QStringLiteral("\x1b[31mred\x7f.txt"), QStringLiteral("_[31mred_.txt")},
+        {QStringLiteral("invoice\u202Efdp.exe"), QStringLiteral("invoice_fdp.exe")},
+        {QStringLiteral("a\u2028b\tc.txt"), QStringLiteral("a_b_c.txt")},
+        {QStringLiteral("C:evil?<>|*\".txt"), QStringLiteral("C_evil______.txt")},
+        {QStringLiteral("r\u00e9sum\u00e9 \u0644\u064a\u0644\u0649 \U0001F600.pdf"),
+         QStringLiteral("r\u00e9sum\u00e9 \u0644\u064a\u0644\u0649 \U0001F600.pdf")},
+        {QStringLiteral("tag\U000E0041.txt"), QStringLiteral("tag_.txt")},
+        {QString(300, u'x') + QStringLiteral(".pdf"), QString(196, u'x') + QStringLiteral(".pdf")},
+    };
+    for (const auto& [name, offered] : names) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(attachmentSaveName(name), offered);
+        // Offering it again changes nothing.
+        EXPECT_EQ(attachmentSaveName(offered), offered);
+    }
 }
 
 class AttachmentFieldTest : public EditorTest {
@@ -134,7 +165,9 @@ TEST_F(AttachmentFieldTest, DownloadsSaveTheFileOrSayWhyNot)
             await(vault().assetsTransport().completeUpload(upload));
         }
     }
-    const VaultEntry entry = create("edit-asset-entry", {{"assetName", "House"}, {"assetCategory", "Other"}}, {good, spoiled});
+    const AttachmentRef hostile = uploadDirect("../../../../tmp/evil\r\n.txt", "climbing");
+    const VaultEntry entry =
+        create("edit-asset-entry", {{"assetName", "House"}, {"assetCategory", "Other"}}, {good, spoiled, hostile});
     EntryEditorModel* editor = open(editPath("edit-asset-entry", "id=" + entry.id));
     ASSERT_TRUE(editor);
     AttachmentFieldModel* evidence = field("evidence");
@@ -163,6 +196,14 @@ TEST_F(AttachmentFieldTest, DownloadsSaveTheFileOrSayWhyNot)
     ASSERT_TRUE(until([&] { return message("evidence") != ""; }));
     EXPECT_EQ(message("evidence"), "Download failed. The file could not be fetched or decrypted.");
     EXPECT_EQ(dialogs->suggested.size(), 2); // no save dialog for a file that did not open
+
+    // A stored name that would climb out of the folder is offered as a plain
+    // name; a write that fails says it was the saving, not the download.
+    dialogs->saves.push_back(dir.filePath("no such folder/evil.txt"));
+    press("attachment-download-2");
+    ASSERT_TRUE(until([&] { return message("evidence") != "Download failed. The file could not be fetched or decrypted."; }));
+    EXPECT_EQ(dialogs->suggested.last(), "evil__.txt");
+    EXPECT_EQ(message("evidence"), "The file could not be saved there. Nothing was saved.");
 }
 
 TEST_F(AttachmentFieldTest, WhileLockedBothActionsAskToUnlockAndNothingElseChanges)

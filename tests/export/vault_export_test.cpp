@@ -8,6 +8,7 @@
 #include "features/vault/data/crypto_vault_repository.h"
 #include "features/vault/data/export/export_file_saver.h"
 #include "features/vault/data/export/vault_export_service.h"
+#include "l10n/app_localizations.h"
 #include "platform/file_dialogs.h"
 #include "support/golden_file.h"
 #include "support/manual_clock.h"
@@ -25,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <cerrno>
 #include <ctime>
 #include <deque>
 
@@ -321,7 +323,7 @@ TEST(VaultExport, TheEncryptedFileOpensWithItsPassphraseOnly)
     fillSmallVault(v);
     auto exporter = v.exporter();
     const QByteArray plain = await(exporter->buildExportJson({}, businessPart(), {}, ExportOptions{true}));
-    const QByteArray encrypted = await(exporter->encryptExport(plain, QStringLiteral("correct horse — battery")));
+    const QByteArray encrypted = await(exporter->encryptExport(plain, QStringLiteral("correct horse — battery 7")));
 
     const EnvelopeParts parts = await(bindings::primitives::envelopeParse(*real().core, encrypted));
     EXPECT_EQ(parts.algorithm, 1);
@@ -338,13 +340,13 @@ TEST(VaultExport, TheEncryptedFileOpensWithItsPassphraseOnly)
     EXPECT_EQ(parts.aad, QByteArray::fromStdString(header.dump()));
     EXPECT_FALSE(encrypted.contains("Piano"));
 
-    EXPECT_EQ(await(exporter->openEncryptedExport(encrypted, QStringLiteral("correct horse — battery"))), plain);
+    EXPECT_EQ(await(exporter->openEncryptedExport(encrypted, QStringLiteral("correct horse — battery 7"))), plain);
     QByteArray altered = encrypted;
     altered[altered.size() - 5] = char(altered[altered.size() - 5] ^ 0x20);
     const QByteArray notAnEnvelope("{\"format\":\"testavia-vault-export\"}");
-    for (const auto& [bytes, passphrase] : {std::pair{encrypted, QStringLiteral("correct horse - battery")},
-                                            std::pair{altered, QStringLiteral("correct horse — battery")},
-                                            std::pair{notAnEnvelope, QStringLiteral("correct horse — battery")}})
+    for (const auto& [bytes, passphrase] : {std::pair{encrypted, QStringLiteral("correct horse - battery 7")},
+                                            std::pair{altered, QStringLiteral("correct horse — battery 7")},
+                                            std::pair{notAnEnvelope, QStringLiteral("correct horse — battery 7")}})
         EXPECT_THROW(await(exporter->openEncryptedExport(bytes, passphrase)), EncryptedExportException);
 }
 
@@ -400,14 +402,97 @@ TEST(VaultExport, TheDerivedKeyAndThePassphraseCopyAreZeroOnEveryPath)
         primitives->failSerialize = c.failSerialize;
         auto exporter = std::make_shared<VaultExportService>(std::make_shared<LockedVaultRepository>(), nullptr, clock,
                                                              primitives);
-        auto run = [&] { return await(exporter->encryptExport("{}", QStringLiteral("passphrase"))); };
+        auto run = [&] { return await(exporter->encryptExport("{}", QStringLiteral("passphrase 2024"))); };
         if (c.failSeal || c.failSerialize)
             EXPECT_THROW(run(), CryptoError);
         else
             EXPECT_TRUE(run().endsWith("sealed {}"));
         EXPECT_EQ(primitives->derivedKey, QByteArray(32, '\0'));
-        EXPECT_EQ(primitives->passphraseSeen, QByteArray(10, '\0'));
+        EXPECT_EQ(primitives->passphraseSeen, QByteArray(15, '\0'));
     }
+}
+
+TEST(VaultExport, AWeakPassphraseIsRefusedWithTheDevicePassphraseRulesMessage)
+{
+    struct Case {
+        const char* passphrase;
+        const char* messageKey;
+    };
+    const Case cases[] = {
+        {"", "onboardingPassphraseTooShortError"},
+        {"a", "onboardingPassphraseTooShortError"},
+        {"1234", "onboardingPassphraseTooShortError"},
+        {"abcdefghijk1", nullptr},
+        {"abcdefghijkl", "onboardingPassphraseNoNumbersError"},
+        {"123456789012", "onboardingPassphraseNoLettersError"},
+        {"            ", "onboardingPassphraseNoLettersError"},
+    };
+    ManualClock clock;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.passphrase);
+        auto primitives = std::make_shared<StandInPrimitives>();
+        auto exporter = std::make_shared<VaultExportService>(std::make_shared<LockedVaultRepository>(), nullptr, clock,
+                                                             primitives);
+        std::optional<QString> refused;
+        try {
+            await(exporter->encryptExport("{}", QString::fromUtf8(c.passphrase)));
+        } catch (const WeakExportPassphraseException& e) {
+            refused = e.messageKey();
+        }
+        EXPECT_EQ(refused, c.messageKey ? std::optional(QString::fromLatin1(c.messageKey)) : std::nullopt);
+        // A refused passphrase never reaches the key derivation.
+        EXPECT_EQ(primitives->passphraseSeen.isNull(), c.messageKey != nullptr);
+    }
+    EXPECT_EQ(lookupAppLocalizations(u"en").text(QStringLiteral("onboardingPassphraseTooShortError")),
+              QStringLiteral("Passphrase must be at least 12 characters."));
+}
+
+TEST(VaultExport, NoCellOrLineCarriesActiveContent)
+{
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* csvCell;     // as the CSV row ends with it
+        const char* summaryLine; // as the summary prints the field
+    };
+    const Case cases[] = {
+        {"f01", "=HYPERLINK(\"http://x.example\",\"y\")", "\"'=HYPERLINK(\"\"http://x.example\"\",\"\"y\"\")\"",
+         "  f01: =HYPERLINK(\"http://x.example\",\"y\")"},
+        {"f02", "+1", "'+1", "  f02: +1"},
+        {"f03", "-2+3", "'-2+3", "  f03: -2+3"},
+        {"f04", "@SUM(A1:A9)", "'@SUM(A1:A9)", "  f04: @SUM(A1:A9)"},
+        {"f05", "\t=1", "'\t=1", "  f05: \\t=1"},
+        {"f06", "\r=1", "\"'\r=1\"", "  f06: \\r=1"},
+        {"f07", "a=b", "a=b", "  f07: a=b"},
+        {"f08", "ok\r\n\u2014 Forged entry\n  Section: x", "\"ok\r\n\u2014 Forged entry\n  Section: x\"",
+         "  f08: ok\\r\\n\u2014 Forged entry\\n  Section: x"},
+        {"f09", "\x1b[2Jgone\x07", "\x1b[2Jgone\x07", "  f09: \\u001b[2Jgone\\u0007"},
+        {"f10", "C:\\new\\table", "C:\\new\\table", "  f10: C:\\\\new\\\\table"},
+        {"f11", "\u009b31mred\x7f", "\u009b31mred\x7f", "  f11: \\u009b31mred\\u007f"},
+        {"f12", "\u0644\u064a\u0644\u0649 \u00e9", "\u0644\u064a\u0644\u0649 \u00e9", "  f12: \u0644\u064a\u0644\u0649 \u00e9"},
+        {"f13\n\u2014 Forged", "v", "v", "  f13\\n\u2014 Forged: v"},
+    };
+    Vault v;
+    EntryData data;
+    for (const Case& c : cases)
+        data.insert(QString::fromUtf8(c.key), QString::fromUtf8(c.value));
+    v.add(QStringLiteral("home-possessions"), QStringLiteral("edit-home-item"), QStringLiteral("=cmd|' /C calc'!A0"), data);
+    auto exporter = v.exporter();
+    const QByteArray csv = await(exporter->buildCsv({}, std::nullopt, {}));
+    const QByteArray summary = await(exporter->buildSummary({}, std::nullopt, {}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const QByteArray key = QByteArray(c.key).contains('\n') ? '"' + QByteArray(c.key) + '"' : QByteArray(c.key);
+        EXPECT_TRUE(csv.contains("," + key + "," + QByteArray(c.csvCell) + "\n")) << csv.toStdString();
+        EXPECT_TRUE(summary.contains("\n" + QByteArray(c.summaryLine) + "\n")) << summary.toStdString();
+    }
+    EXPECT_TRUE(csv.contains(",'=cmd|' /C calc'!A0,")) << csv.toStdString();
+    EXPECT_TRUE(summary.contains("\n\u2014 =cmd|' /C calc'!A0\n")) << summary.toStdString();
+    // Three lines of heading, a blank, then the entry's title, section and
+    // time, one line per field and a blank: nothing a value held split a line.
+    EXPECT_EQ(summary.count('\n'), 4 + 3 + qsizetype(std::size(cases)) + 1) << summary.toStdString();
+    for (const char c : summary)
+        EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
 }
 
 TEST(VaultExport, FileNamesCarryTheLocalDate)
@@ -524,6 +609,58 @@ TEST(ExportFileSaver, AFolderWithoutWritePermissionFailsAndKeepsTheFileThere)
     EXPECT_EQ(readAll(path), QByteArray("previous"));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("export.json")});
     ::chmod(QFile::encodeName(folder).constData(), 0755);
+}
+
+TEST(ExportFileSaver, AFullDiskSaysSoInEveryLanguageAndLeavesTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("export.json"));
+    QFile existing(path);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("previous");
+    existing.close();
+    // The file system runs out of space halfway through the bytes.
+    const FileWriteStep full = [](QIODevice& file, const QByteArray& bytes) -> qint64 {
+        file.write(bytes.left(bytes.size() / 2));
+        errno = ENOSPC;
+        return -1;
+    };
+    // Any other failure of the write is not called a full disk.
+    const FileWriteStep broken = [](QIODevice&, const QByteArray&) -> qint64 {
+        errno = EIO;
+        return -1;
+    };
+    struct Case {
+        const char* name;
+        FileWriteStep step;
+        FileWriteProblem problem;
+        const char* messageKey;
+    };
+    for (const Case& c : {Case{"disk full", full, FileWriteProblem::diskFull, "fileSaveDiskFull"},
+                          Case{"input/output error", broken, FileWriteProblem::other, "fileSaveFailed"}}) {
+        SCOPED_TRACE(c.name);
+        ScriptedDialogs dialogs;
+        dialogs.answers = {path};
+        DialogExportSaver saver(dialogs, c.step);
+        std::optional<ExportSaveException> failure;
+        try {
+            await(saver.save(QByteArray("{\"entries\":[]}").repeated(1000), QStringLiteral("export.json")));
+        } catch (const ExportSaveException& e) {
+            failure = e;
+        }
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->problem(), c.problem);
+        EXPECT_EQ(failure->messageKey(), QString::fromLatin1(c.messageKey));
+        EXPECT_EQ(readAll(path), QByteArray("previous"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("export.json")});
+    }
+    const QString english = lookupAppLocalizations(u"en").text(QStringLiteral("fileSaveDiskFull"));
+    EXPECT_TRUE(english.startsWith(QStringLiteral("The disk is full"))) << english.toStdString();
+    for (const char16_t* language : {u"ar", u"es", u"fr"}) {
+        const QString text = lookupAppLocalizations(language).text(QStringLiteral("fileSaveDiskFull"));
+        EXPECT_NE(text, QStringLiteral("fileSaveDiskFull"));
+        EXPECT_NE(text, english);
+    }
 }
 
 TEST(ExportFileSaver, ThePlatformDialogAnswersWithThePathChosenOrNothing)

@@ -13,6 +13,8 @@
 #include <QMutex>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace tav;
 using tav::test::await;
 using tav::test::ReadOnlyFolder;
@@ -96,6 +98,67 @@ TEST_F(StoreFixture, CorruptFileIsKeptAsideAndStoreStartsEmpty)
     // The next write creates a fresh file and does not touch the kept one.
     await(store->setString(QStringLiteral("tav.locale"), QStringLiteral("fr")));
     EXPECT_EQ(open()->getString(QStringLiteral("tav.locale")), QStringLiteral("fr"));
+}
+
+namespace {
+
+mode_t modeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : mode_t(-1);
+}
+
+// Sets the process's umask while it lives.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
+    ~Umask() { ::umask(m_old); }
+
+private:
+    mode_t m_old;
+};
+
+} // namespace
+
+TEST_F(StoreFixture, TheFileAndTheFoldersItMakesAreTheOwnersOnlyWhateverTheUmask)
+{
+    const Umask loose(022);
+    const QString nested = dir.filePath(QStringLiteral("data/app/preferences.json"));
+    auto store = await(PreferenceStore::open(nested));
+    await(store->setString(QStringLiteral("tav.wrapped"), QStringLiteral("secret")));
+    EXPECT_EQ(modeOf(nested), mode_t(0600));
+    EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("data/app"))), mode_t(0700));
+    EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("data"))), mode_t(0700));
+    // A rewrite keeps it so; no temporary file is left beside it.
+    await(store->setString(QStringLiteral("tav.wrapped"), QStringLiteral("other")));
+    EXPECT_EQ(modeOf(nested), mode_t(0600));
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("data/app"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("preferences.json")});
+}
+
+TEST_F(StoreFixture, AFileAndFolderOthersCouldReadAreMadePrivateAtOpen)
+{
+    const Umask loose(022);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    for (const Case& c : {Case{"a readable file", R"({"format":1,"values":{"tav.locale":{"string":"ar"}}})"},
+                          Case{"a damaged file, kept aside", "{\"format\": 1, \"values\": "}}) {
+        SCOPED_TRACE(c.name);
+        QDir(QFileInfo(path()).absolutePath()).removeRecursively();
+        writeRaw(c.bytes);
+        ::chmod(QFile::encodeName(path()).constData(), 0644);
+        ::chmod(QFile::encodeName(QFileInfo(path()).absolutePath()).constData(), 0755);
+
+        auto store = open();
+        EXPECT_EQ(modeOf(QFileInfo(path()).absolutePath()), mode_t(0700));
+        for (const QString& name : QDir(QFileInfo(path()).absolutePath()).entryList(QDir::Files | QDir::Hidden))
+            EXPECT_EQ(modeOf(QFileInfo(path()).absoluteDir().filePath(name)), mode_t(0600)) << name.toStdString();
+        // Written anew over a file that was 0644: still the owner's only.
+        await(store->setString(QStringLiteral("tav.locale"), QStringLiteral("fr")));
+        EXPECT_EQ(modeOf(path()), mode_t(0600));
+    }
 }
 
 TEST_F(StoreFixture, TemporaryFilesLeftByKilledWritesAreRemovedAtOpen)

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
+#include <functional>
+
 using namespace tav;
 using tav::test::await;
 using tav::test::MemoryAssetsTransport;
@@ -165,6 +167,7 @@ TEST_F(RepositoryTest, SendsTheCiphertextInPartsOfFiveMebibytes)
     const int overhead = int(await(VaultCryptoService(*owner().core).sealItem("x", *owner().keys, QByteArray())).ciphertext.size());
     VaultEntry probe;
     probe.schemaSlug = QStringLiteral("edit-home-item");
+    probe.sectionId = kHome;
     probe.title = QStringLiteral("Big");
     probe.createdAt = probe.updatedAt = LocalDateTime::fromEpochMicros(clock.nowMicros());
     probe.data.insert(QStringLiteral("notes"), QString());
@@ -242,6 +245,99 @@ TEST_F(RepositoryTest, AnUnreadableEntryHidesOnlyItself)
     // It can still be deleted.
     await(fresh->remove(made[1].id));
     EXPECT_EQ(await(fresh->entriesForSection(kHome)).skipped, 0);
+}
+
+// Where an entry is delivered is sealed with it: a descriptor moved to another
+// section or with a flag changed on the service reads as tampered, skipped and
+// counted like a damaged entry, and shows nowhere.
+TEST_F(RepositoryTest, ADescriptorThatDisagreesWithTheSealReadsAsTampered)
+{
+    const QString kDestroyed = SectionIds::toBeDestroyed;
+    struct Case {
+        const char* what;
+        std::function<void(AssetDescriptor&)> change;
+        QString readIn; // the section whose folder it is then listed in
+    };
+    const Case cases[] = {
+        {"moved", [&](AssetDescriptor& d) { d.parent = sectionDirectoryId(kDestroyed); }, kDestroyed},
+        {"restricted set", [](AssetDescriptor& d) { d.restrictedPostDeath = true; }, kHome},
+        {"destroy set", [](AssetDescriptor& d) { d.destroyOnDeath = true; }, kHome},
+        {"moved and both set",
+         [&](AssetDescriptor& d) {
+             d.parent = sectionDirectoryId(kDestroyed);
+             d.restrictedPostDeath = d.destroyOnDeath = true;
+         },
+         kDestroyed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        transport = std::make_shared<MemoryAssetsTransport>();
+        const VaultEntry kept = await(repository()->create(entry(kHome, QStringLiteral("Kept"))));
+        const VaultEntry changed = await(repository()->create(entry(kHome, QStringLiteral("Changed"))));
+        c.change(transport->assets[changed.id].descriptor);
+
+        auto fresh = repository();
+        const SectionListing listing = await(fresh->entriesForSection(c.readIn));
+        EXPECT_EQ(listing.skipped, 1);
+        EXPECT_EQ(listing.entries, c.readIn == kHome ? QList<VaultEntry>{kept} : QList<VaultEntry>{});
+        EXPECT_EQ(await(fresh->entriesForSection(kHome)).entries, QList<VaultEntry>{kept});
+        EXPECT_EQ(await(fresh->sectionCounts()), (QHash<QString, int>{{kHome, 1}}));
+        EXPECT_THROW(await(fresh->entryById(changed.id)), VaultEntryUnreadableException);
+    }
+}
+
+// Entries stored before the section and flags were sealed still open: their
+// section is the folder they lie in, their flags the ones the app always gave
+// them, and a descriptor with other flags reads as tampered.
+TEST_F(RepositoryTest, AnOldPayloadOpensWithItsDerivedFlags)
+{
+    struct Case {
+        const char* what;
+        QString section;
+        const char* deliveryPreference;
+        bool restricted;
+        bool destroy;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"kept", kHome, "Transfer", false, false, true},
+        {"destroyed by choice", kHome, "Destroy", false, true, true},
+        {"in to-be-destroyed", SectionIds::toBeDestroyed, "Transfer", false, true, true},
+        {"restricted set", kHome, "Transfer", true, false, false},
+        {"destroy set", kHome, "Transfer", false, true, false},
+        {"destroy cleared", kHome, "Destroy", false, false, false},
+    };
+    const VaultCryptoService crypto(*owner().core);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        transport = std::make_shared<MemoryAssetsTransport>();
+        AssetDescriptor descriptor;
+        descriptor.id = QStringLiteral("55555555-5555-4555-8555-555555555555");
+        descriptor.parent = sectionDirectoryId(c.section);
+        descriptor.restrictedPostDeath = c.restricted;
+        descriptor.destroyOnDeath = c.destroy;
+        const QByteArray old = QByteArray(R"({"schemaSlug":"edit-home-item","title":"Old","data":{"deliveryPreference":")")
+            + c.deliveryPreference + R"("},"attachments":[],"createdAt":"2025-03-01T14:05:09.120","updatedAt":"2025-03-01T14:05:09.120"})";
+        SealedPayload sealed = await(crypto.sealItem(assetAad(descriptor.id), *owner().keys, old));
+        descriptor.key = sealed.wrappedKey;
+        transport->assets.insert(descriptor.id, {descriptor, sealed.ciphertext});
+        transport->order.append(descriptor.id);
+
+        auto repo = repository();
+        const SectionListing listing = await(repo->entriesForSection(c.section));
+        EXPECT_EQ(listing.skipped, c.opens ? 0 : 1);
+        ASSERT_EQ(listing.entries.size(), c.opens ? 1 : 0);
+        if (!c.opens)
+            continue;
+        const VaultEntry& read = listing.entries.first();
+        EXPECT_EQ(read.title, QStringLiteral("Old"));
+        EXPECT_EQ(read.sectionId, c.section);
+        EXPECT_FALSE(read.restrictedPostDeath);
+        EXPECT_EQ(read.destroyOnDeath, c.destroy);
+        // Saved again, it is stored in the current form and reads back the same.
+        const VaultEntry saved = await(repo->update(read.id, {}, read.data, QStringLiteral("Saved")));
+        EXPECT_EQ(await(repository()->entryById(read.id)), std::optional<VaultEntry>(saved));
+    }
 }
 
 TEST_F(RepositoryTest, KeysWithoutSecretsSealButCannotOpen)

@@ -56,8 +56,11 @@ public:
                 throw std::runtime_error(path.toStdString() + ": entry " + std::to_string(entries.size() + 1) +
                                          " lacks an \"id\" or a \"sectionId\"");
             try {
-                entries.append(decodeEntryPayload(QByteArray::fromStdString(item.dump()), text("id"), text("sectionId"),
-                                                  flag("restrictedPostDeath"), flag("destroyOnDeath")));
+                VaultEntry entry = decodeEntryPayload(QByteArray::fromStdString(item.dump()), text("id"), text("sectionId"));
+                entry.sectionId = text("sectionId");
+                entry.restrictedPostDeath = flag("restrictedPostDeath");
+                entry.destroyOnDeath = flag("destroyOnDeath");
+                entries.append(std::move(entry));
             } catch (const std::exception& e) {
                 throw std::runtime_error(path.toStdString() + ": entry " + std::to_string(entries.size() + 1) + ": " +
                                          e.what());

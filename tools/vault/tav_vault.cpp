@@ -4,6 +4,7 @@
 //
 //   tav_vault --env-file FILE --phrase-file FILE COMMAND [ARGUMENTS]
 //   tav_vault --phrase-file FILE new-phrase
+//   tav_vault --phrase-file FILE --prefs FILE delivery-settings get|set JSON
 //
 // Commands:
 //   create SECTION SCHEMA JSON   stores a new entry; prints its id
@@ -15,8 +16,12 @@
 //   new-phrase                   writes a fresh phrase into the phrase file (a
 //                                new file, readable by its owner only) and
 //                                prints the owner's user id
+//   delivery-settings get        the delivery settings in the preference file,
+//                                opened with the owner's keys, as wire JSON
+//   delivery-settings set JSON   decodes the wire JSON and stores it sealed to
+//                                the owner in the preference file
 //
-// JSON is an object of string values, the entry's data in that key order. The
+// An entry's JSON is an object of string values, its data in that key order. The
 // env file is the one the local services write; the owner's token comes from
 // their control interface. The title of an entry is its schema's title field.
 //
@@ -27,9 +32,13 @@
 #include "bindings/core_lib.h"
 #include "bindings/core_onboarding.h"
 #include "bindings/core_startup.h"
+#include "core/clock.h"
 #include "core/identifiers.h"
+#include "features/beneficiaries/delivery_settings_store.h"
+#include "features/beneficiaries/inheritance_detail.h"
 #include "features/vault/data/entry_schemas.h"
 #include "features/vault/vault_scope.h"
+#include "platform/preference_store.h"
 #include "support/sync_wait.h"
 #include "vault/vault_tools.h"
 
@@ -63,6 +72,7 @@ std::string quoted(const QString& text) { return '"' + text.toStdString() + '"';
 struct Invocation {
     QString envFile;
     QString phraseFile;
+    QString prefsFile;
     QString command;
     QStringList arguments;
     tools::ServicesEnv env;
@@ -129,14 +139,18 @@ Invocation parse(const QStringList& args)
     qsizetype i = 1;
     for (; i < args.size() && args[i].startsWith(QStringLiteral("--")); ++i) {
         const QString option = args[i];
-        if (option != QStringLiteral("--env-file") && option != QStringLiteral("--phrase-file"))
+        QString* target = option == QStringLiteral("--env-file")      ? &inv.envFile
+                          : option == QStringLiteral("--phrase-file") ? &inv.phraseFile
+                          : option == QStringLiteral("--prefs")       ? &inv.prefsFile
+                                                                      : nullptr;
+        if (!target)
             throw BadArguments("unknown option " + option.toStdString());
         if (i + 1 >= args.size())
             throw BadArguments(option.toStdString() + " needs a file");
-        (option == QStringLiteral("--env-file") ? inv.envFile : inv.phraseFile) = args[++i];
+        *target = args[++i];
     }
     if (i >= args.size())
-        throw BadArguments("no command (create, list, get, update, delete, counts or new-phrase)");
+        throw BadArguments("no command (create, list, get, update, delete, counts, new-phrase or delivery-settings)");
     inv.command = args[i];
     inv.arguments = args.mid(i + 1);
 
@@ -148,7 +162,15 @@ Invocation parse(const QStringList& args)
         {QStringLiteral("delete"), {QStringLiteral("ID")}},
         {QStringLiteral("counts"), {}},
         {QStringLiteral("new-phrase"), {}},
+        {QStringLiteral("delivery-settings get"), {}},
+        {QStringLiteral("delivery-settings set"), {QStringLiteral("JSON")}},
     };
+    // The settings' commands are two words.
+    if (inv.command == QStringLiteral("delivery-settings")) {
+        if (inv.arguments.isEmpty())
+            throw BadArguments("delivery-settings takes get or set JSON");
+        inv.command += u' ' + inv.arguments.takeFirst();
+    }
     const auto shape = shapes.constFind(inv.command);
     if (shape == shapes.constEnd())
         throw BadArguments("unknown command " + quoted(inv.command));
@@ -162,6 +184,12 @@ Invocation parse(const QStringList& args)
         if (QFile::exists(inv.phraseFile))
             throw BadArguments("the phrase file " + inv.phraseFile.toStdString()
                                + " exists; new-phrase writes a new file only");
+        return inv;
+    }
+    if (inv.command.startsWith(QStringLiteral("delivery-settings"))) {
+        if (inv.prefsFile.isEmpty())
+            throw BadArguments("--prefs is required");
+        inv.phrase = readPhrase(inv.phraseFile);
         return inv;
     }
     if (inv.command == QStringLiteral("create")) {
@@ -235,6 +263,25 @@ QCoro::Task<int> newPhrase(CoreLib& core, Invocation& inv)
     co_return 0;
 }
 
+// The settings in the preference file, as the owner's session reads and
+// writes them.
+QCoro::Task<void> runDeliverySettings(CoreLib& core, const tools::VaultOwner& owner, const Invocation& inv)
+{
+    const std::unique_ptr<PreferenceStore> prefs = co_await PreferenceStore::open(inv.prefsFile);
+    SystemClock clock;
+    const auto store = std::make_shared<DeliverySettingsStore>(
+        *prefs, clock, owner.keys, detail::userIdToEd25519Pub(owner.userId), bindings::vault::sealItemFn(core),
+        bindings::vault::openItemFn(core));
+    if (inv.command == QStringLiteral("delivery-settings get")) {
+        const std::optional<DeliverySettings> stored = co_await store->read();
+        std::cout << encodeDeliverySettings(stored.value_or(defaultDeliverySettings())).toStdString() << '\n';
+    } else {
+        DeliverySettings settings = decodeDeliverySettings(inv.arguments[0]);
+        co_await store->persist(std::move(settings));
+        co_await prefs->flush();
+    }
+}
+
 QCoro::Task<void> runCommand(VaultRepository& repository, const Invocation& inv)
 {
     const QString& command = inv.command;
@@ -291,6 +338,10 @@ QCoro::Task<int> run(Invocation inv)
                            + " does not hold a valid recovery phrase");
     const tools::VaultOwner owner = co_await tools::vaultOwner(*master);
     master.reset();
+    if (inv.command.startsWith(QStringLiteral("delivery-settings"))) {
+        co_await runDeliverySettings(*core, owner, inv);
+        co_return 0;
+    }
     const QString token = co_await tools::controlToken(inv.env, owner.userId);
     const std::unique_ptr<AppScope> scope = tools::unlockedScope(core, inv.env, owner, token);
     std::exception_ptr failure;

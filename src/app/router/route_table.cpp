@@ -400,8 +400,6 @@ const QList<PendingPage>& pendingPages()
         pending("SecurityChapterScreen", "routeTitleSecurityChapter", "menu_book"),
         // Beneficiaries and delivery.
         pending("RecipientsScreen", "shellNavBeneficiaries", "group"),
-        pending("BeneficiariesScreen", "routeTitleBeneficiaries", "people"),
-        pending("AssignInheritorScreen", "routeTitleAssignInheritor", "assignment_ind"),
         pending("LifecycleScreen", "routeTitleLifecycle", "timeline"),
         pending("ReportDeathScreen", "routeTitleReportDeath", "report"),
         pending("WitnessVoteScreen", "routeTitleConfirmPassing", "how_to_vote"),

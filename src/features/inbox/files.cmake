@@ -24,6 +24,7 @@ list(APPEND APP_QML
 # The invitation acceptance and the beneficiary's profile page.
 list(APPEND APP_CPP
   features/inbox/inbox_pages.h features/inbox/inbox_pages.cpp
+  features/inbox/notification_choices.h features/inbox/notification_choices.cpp
 )
 list(APPEND APP_QML
   features/inbox/InviteAcceptScreen.qml

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/inbox/data/demo_surface.h"
+#include "features/inbox/notification_choices.h"
 
 #include <QObject>
 #include <QStringList>
@@ -53,16 +54,6 @@ extern const QString notificationsPrefKey;
 
 // On only for exactly "1".
 bool twoFactorFromStored(const std::optional<QString>& stored);
-
-// newDelivery, ownerActivity, productUpdates.
-using NotificationChoices = std::array<bool, 3>;
-inline constexpr NotificationChoices defaultNotificationChoices{true, true, false};
-// Members read in order; absent or null keeps the default; reading stops at
-// the first member that is neither boolean nor null, or at once on text that
-// is not a JSON object. Never fails.
-NotificationChoices notificationsFromStored(const std::optional<QString>& stored);
-// The whole object, members in order.
-QString notificationsText(const NotificationChoices& choices);
 
 // Lengths in UTF-16 code units; nothing trimmed.
 bool passwordChangeOk(const QString& current, const QString& next, const QString& repeat);

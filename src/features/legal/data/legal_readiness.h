@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/live_query.h"
+#include "features/legal/data/legal_readiness_items.h"
 #include "features/vault/data/models.h"
 
 #include <QList>
@@ -23,28 +24,7 @@ class ScopeRegistry;
 class VaultRepository;
 class VaultScope;
 
-enum class ReadinessCategory { testamentary, legalAuthority, healthcare, financial, digital, business };
-enum class ReadinessImportance { critical, important, recommended };
-
-// One key document the vault should record.
-struct ReadinessItem {
-    QString id;
-    ReadinessCategory category;
-    ReadinessImportance importance;
-    QString editorSchema;
-    // The first is the type the editor opens with.
-    QStringList acceptedTypes;
-
-    // An entry of the legal and financial section, of this item's editor
-    // schema, whose "documentType" is one of the accepted types (exact text).
-    bool isSatisfiedBy(const VaultEntry& entry) const;
-};
-
-// The eight readiness items, in the order of every list and of the stored object.
-const QList<ReadinessItem>& readinessItems();
-
 inline constexpr const char* kLegalReadinessKey = "testavia.legal-readiness";
-inline constexpr const char* kLegalDocumentsSection = "legal-financial-documents";
 
 // The set of documented item ids and what follows from it.
 class LegalReadinessState {
@@ -68,13 +48,6 @@ private:
     QStringList m_documented;
 };
 
-// The ids of the items the entries document, in table order.
-QStringList documentedItems(const QList<VaultEntry>& entries);
-// The stored text: {"will":true,...} in table order, {} when empty.
-QString encodeLegalReadiness(const QStringList& documented);
-// The ids in table order whose value is the boolean true; anything that is not
-// a JSON object reads as nothing documented.
-QStringList decodeLegalReadiness(const QString& text);
 
 // The documented set of the current repository: queried at once, again after
 // every change of it, strictly in order, and from the start with every new

@@ -114,6 +114,23 @@ void CryptoVaultRepository::drop(const QString& id)
         m_order.removeOne(id);
 }
 
+namespace {
+
+// Why a stored entry is not where its seal puts it, or nullptr when it is. Its
+// section and flags are the sealed ones: a folder or a descriptor that says
+// otherwise was changed outside the app. (Sections outside the catalogue may
+// share a folder; an entry of another section in the same folder is in place.)
+const char* misplacement(const VaultEntry& sealed, const AssetDescriptor& descriptor, const QString& listedIn)
+{
+    if (sectionDirectoryId(sealed.sectionId) != sectionDirectoryId(listedIn))
+        return "it lies outside the section it was sealed in";
+    if (sealed.restrictedPostDeath != descriptor.restrictedPostDeath || sealed.destroyOnDeath != descriptor.destroyOnDeath)
+        return "its descriptor's delivery flags differ from the sealed ones";
+    return nullptr;
+}
+
+} // namespace
+
 QCoro::Task<CryptoVaultRepository::StoredEntryRead> CryptoVaultRepository::readStored(AssetDescriptor descriptor,
                                                                                       QString sectionId)
 {
@@ -122,8 +139,10 @@ QCoro::Task<CryptoVaultRepository::StoredEntryRead> CryptoVaultRepository::readS
     try {
         QByteArray payload = co_await m_crypto.openItem(assetAad(descriptor.id), body, *m_keys, descriptor.key);
         try {
-            read.entry = decodeEntryPayload(payload, descriptor.id, sectionId, descriptor.restrictedPostDeath,
-                                            descriptor.destroyOnDeath);
+            read.entry = decodeEntryPayload(payload, descriptor.id, sectionId);
+            read.unreadable = misplacement(*read.entry, descriptor, sectionId);
+            if (read.unreadable)
+                read.entry.reset();
         } catch (const EntryPayloadException&) {
             read.unreadable = "its payload does not read";
         }

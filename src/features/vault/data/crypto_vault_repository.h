@@ -33,6 +33,8 @@ inline constexpr std::size_t kReadsAtOnce = 16;
 
 // The vault of one unlocked session: each entry one asset, sealed to the
 // owner's keys with its id as associated data, in its section's directory.
+// The section and the delivery flags are sealed with the entry; a stored entry
+// whose folder or descriptor disagrees with them is not read.
 // A section's directory is read once; entries are then kept in memory for the
 // life of the session.
 //
@@ -61,7 +63,8 @@ public:
     QCoro::Task<QHash<QString, int>> sectionCounts() override;
     QCoro::Task<QList<VaultEntry>> recentActivity() override;
 
-    // Stored entries of a section that could not be opened or read.
+    // Stored entries of a section that could not be opened or read, or that
+    // lie in it or carry flags against their seal.
     int skippedCount(const QString& sectionId) const { return int(m_skipped.value(sectionId).size()); }
 
 private:

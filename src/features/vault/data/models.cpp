@@ -1,5 +1,7 @@
 #include "features/vault/data/models.h"
 
+#include "features/vault/data/entry_schemas.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 
@@ -171,6 +173,26 @@ QString stringMember(const OrderedJson& object, const char* key)
     return fromUtf8(value.get_ref<const std::string&>());
 }
 
+bool flagMember(const OrderedJson& object, const char* key)
+{
+    const OrderedJson& value = member(object, key);
+    if (!value.is_boolean())
+        throw EntryPayloadException(QStringLiteral("\"%1\" is not true or false").arg(QLatin1String(key)));
+    return value.get<bool>();
+}
+
+// The version of a stored payload: 1 when it has no "version".
+int payloadVersion(const OrderedJson& object)
+{
+    const auto it = object.find("version");
+    if (it == object.end())
+        return 1;
+    if (!it->is_number_integer() || it->get<std::int64_t>() < 1 || it->get<std::int64_t>() > kEntryPayloadVersion)
+        throw EntryPayloadException(QStringLiteral("version %1 is not one this build reads")
+                                        .arg(QString::fromStdString(it->dump())));
+    return int(it->get<std::int64_t>());
+}
+
 LocalDateTime timeMember(const OrderedJson& object, const char* key)
 {
     const QString text = stringMember(object, key);
@@ -223,17 +245,20 @@ QByteArray encodeEntryPayload(const VaultEntry& entry)
         attachments.push_back(std::move(item));
     }
     OrderedJson payload = OrderedJson::object();
+    payload["version"] = kEntryPayloadVersion;
     payload["schemaSlug"] = utf8(entry.schemaSlug);
     payload["title"] = utf8(entry.title);
     payload["data"] = std::move(data);
     payload["attachments"] = std::move(attachments);
     payload["createdAt"] = utf8(entry.createdAt.toIsoString());
     payload["updatedAt"] = utf8(entry.updatedAt.toIsoString());
+    payload["sectionId"] = utf8(entry.sectionId);
+    payload["restrictedPostDeath"] = entry.restrictedPostDeath;
+    payload["destroyOnDeath"] = entry.destroyOnDeath;
     return QByteArray::fromStdString(payload.dump());
 }
 
-VaultEntry decodeEntryPayload(const QByteArray& payload, const QString& id, const QString& sectionId,
-                              bool restrictedPostDeath, bool destroyOnDeath)
+VaultEntry decodeEntryPayload(const QByteArray& payload, const QString& id, const QString& foundIn)
 {
     const OrderedJson json = OrderedJson::parse(payload.constBegin(), payload.constEnd(), nullptr, false);
     if (json.is_discarded())
@@ -241,11 +266,9 @@ VaultEntry decodeEntryPayload(const QByteArray& payload, const QString& id, cons
     if (!json.is_object())
         throw EntryPayloadException(QStringLiteral("not a JSON object"));
 
+    const int version = payloadVersion(json);
     VaultEntry entry;
     entry.id = id;
-    entry.sectionId = sectionId;
-    entry.restrictedPostDeath = restrictedPostDeath;
-    entry.destroyOnDeath = destroyOnDeath;
     entry.schemaSlug = stringMember(json, "schemaSlug");
     entry.title = stringMember(json, "title");
 
@@ -267,6 +290,15 @@ VaultEntry decodeEntryPayload(const QByteArray& payload, const QString& id, cons
     }
     entry.createdAt = timeMember(json, "createdAt");
     entry.updatedAt = timeMember(json, "updatedAt");
+    if (version == 1) {
+        entry.sectionId = foundIn;
+        entry.restrictedPostDeath = false;
+        entry.destroyOnDeath = deriveDestroyOnDeath(foundIn, entry.data);
+    } else {
+        entry.sectionId = stringMember(json, "sectionId");
+        entry.restrictedPostDeath = flagMember(json, "restrictedPostDeath");
+        entry.destroyOnDeath = flagMember(json, "destroyOnDeath");
+    }
     return entry;
 }
 

@@ -133,15 +133,24 @@ struct VaultEntry {
     friend bool operator==(const VaultEntry&, const VaultEntry&) = default;
 };
 
-// The stored form of an entry: UTF-8 JSON with the keys "schemaSlug", "title",
-// "data", "attachments", "createdAt", "updatedAt" in that order. The id, the
-// section and the two flags travel outside it.
+// The version of the stored form of an entry that this build writes.
+inline constexpr int kEntryPayloadVersion = 2;
+
+// The stored form of an entry: UTF-8 JSON with the keys "version",
+// "schemaSlug", "title", "data", "attachments", "createdAt", "updatedAt",
+// "sectionId", "restrictedPostDeath", "destroyOnDeath" in that order. The
+// section and the two flags are sealed with the rest, so where the entry is
+// delivered cannot be changed without opening it; the id travels outside it.
 QByteArray encodeEntryPayload(const VaultEntry& entry);
 
-// Reads a stored payload into an entry with the given id, section and flags.
-// "attachments" may be missing or null; every "data" value must be a string and
-// both times ISO-8601. Throws EntryPayloadException otherwise.
-VaultEntry decodeEntryPayload(const QByteArray& payload, const QString& id, const QString& sectionId,
-                              bool restrictedPostDeath = false, bool destroyOnDeath = false);
+// Reads a stored payload into an entry with the given id. "attachments" may be
+// missing or null; every "data" value must be a string and both times
+// ISO-8601. A payload of version 1 (the one without "version") carries neither
+// the section nor the flags: it takes foundIn as its section, and the flags the
+// application always gave such an entry: restrictedPostDeath false,
+// destroyOnDeath derived from its section and data. Throws
+// EntryPayloadException for any other shape and for a version this build
+// does not read.
+VaultEntry decodeEntryPayload(const QByteArray& payload, const QString& id, const QString& foundIn);
 
 } // namespace tav

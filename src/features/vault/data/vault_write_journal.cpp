@@ -140,7 +140,7 @@ QCoro::Task<void> VaultWriteJournal::record(PendingReplacement replacement)
     // Named before the await: the compiler mishandles temporaries built inside
     // a co_await expression.
     QFuture<QString> writing =
-        QtConcurrent::run([path, bytes = encodePendingReplacement(replacement)] { return writePrivateFile(path, bytes); });
+        QtConcurrent::run([path, bytes = encodePendingReplacement(replacement)] { return writePrivateFileAndFolder(path, bytes); });
     check(co_await writing);
 }
 
@@ -194,7 +194,7 @@ QCoro::Task<void> VaultWriteJournal::changeRemovals(std::function<void(QStringLi
             return removePrivateFile(path);
         const QJsonObject object{{QStringLiteral("version"), kFormat},
                                  {QStringLiteral("assets"), QJsonArray::fromStringList(*queued)}};
-        return writePrivateFile(path, QJsonDocument(object).toJson(QJsonDocument::Compact));
+        return writePrivateFileAndFolder(path, QJsonDocument(object).toJson(QJsonDocument::Compact));
     });
     check(co_await changing);
 }

@@ -57,6 +57,8 @@ std::optional<QString> attachmentMimeType(const QString& fileName)
     return *it;
 }
 
+QString attachmentSaveName(const QString& fileName) { return safeFileName(fileName, QStringLiteral("attachment")); }
+
 std::int64_t attachmentSizeKb(std::int64_t sizeBytes) { return std::llround(static_cast<double>(sizeBytes) / 1024.0); }
 
 AttachmentFieldModel::AttachmentFieldModel(QObject* parent) : QObject(parent) {}
@@ -273,24 +275,30 @@ QCoro::Task<void> AttachmentFieldModel::runDownload(AttachmentRef ref, std::shar
     QPointer<AttachmentFieldModel> self(this);
     ExportFileSaver* saver = m_services->saver;
     std::function<void()> announce = m_services->announceSaved;
-    bool failed = false;
+    QString failure;
     try {
         QCoro::Task<QByteArray> fetch = pipeline->download(ref);
         QByteArray bytes = co_await std::move(fetch);
         if (self) {
-            QCoro::Task<std::optional<QString>> saving = saver->save(std::move(bytes), ref.fileName);
+            // The stored name comes from whoever made the attachment: it
+            // names a file inside the folder chosen, never a path.
+            QCoro::Task<std::optional<QString>> saving =
+                saver->save(std::move(bytes), attachmentSaveName(ref.fileName));
             const std::optional<QString> path = co_await std::move(saving);
             if (path && self && announce)
                 announce();
         }
+    } catch (const ExportSaveException& e) {
+        failure = e.messageKey();
+        qWarning().noquote() << QStringLiteral("[%1] saving a download failed: %2").arg(kArea, failure);
     } catch (const std::exception& e) {
-        failed = true;
+        failure = Messages::downloadFailed;
         qWarning().noquote() << QStringLiteral("[%1] download failed: %2").arg(kArea, exceptionTypeName(e));
     }
     if (!self)
         co_return;
-    if (failed)
-        setMessage(Messages::downloadFailed);
+    if (!failure.isEmpty())
+        setMessage(failure);
     m_downloading.remove(ref.id);
     Q_EMIT rowsChanged();
 }

@@ -29,6 +29,9 @@ struct PickedFile;
 // last "." in lower case; nothing for any other extension and for a name
 // without ".".
 std::optional<QString> attachmentMimeType(const QString& fileName);
+// The name a download offers the save dialog for an attachment's stored file
+// name: safeFileName, or "attachment" when nothing of it is left.
+QString attachmentSaveName(const QString& fileName);
 // sizeBytes / 1024, rounded to the nearest whole number, halves away from zero.
 std::int64_t attachmentSizeKb(std::int64_t sizeBytes);
 

@@ -3,43 +3,27 @@
 #include "platform/file_dialogs.h"
 
 #include <QCoroFuture>
-#include <QSaveFile>
 #include <QtConcurrent>
 
 namespace tav {
 
-namespace {
-
-// Writes the whole file or nothing; the error's text when it fails.
-QString writeOwnerOnly(const QString& path, const QByteArray& bytes)
+QString ExportSaveException::messageKey() const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        file.cancelWriting();
-        return QStringLiteral("cannot make the file private to its owner");
-    }
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return error;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return {};
+    return m_problem == FileWriteProblem::diskFull ? QStringLiteral("fileSaveDiskFull") : QStringLiteral("fileSaveFailed");
 }
-
-} // namespace
 
 QCoro::Task<std::optional<QString>> DialogExportSaver::save(QByteArray bytes, QString suggestedFileName)
 {
     const std::optional<QString> path = co_await m_dialogs.saveFile(std::move(suggestedFileName));
     if (!path || bytes.isEmpty())
         co_return path;
-    const QString error = co_await QtConcurrent::run(writeOwnerOnly, *path, bytes);
-    if (!error.isEmpty())
-        throw ExportSaveException(QStringLiteral("cannot write %1: %2").arg(*path, error));
+    // Started before the await: the compiler mishandles temporaries inside a
+    // co_await expression.
+    QFuture<std::optional<FileWriteFailure>> writing =
+        QtConcurrent::run([target = *path, bytes, step = m_write] { return writePrivateFile(target, bytes, step); });
+    const std::optional<FileWriteFailure> failure = co_await std::move(writing);
+    if (failure)
+        throw ExportSaveException(failure->problem, QStringLiteral("cannot write %1: %2").arg(*path, failure->text));
     co_return path;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/tav_exception.h"
+#include "platform/private_files.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -15,10 +16,17 @@ class FileDialogs;
 // An export that could not be written where the user chose.
 class ExportSaveException : public TavException {
 public:
-    explicit ExportSaveException(const QString& message)
-        : TavException(QStringLiteral("ExportSaveException"), message)
+    ExportSaveException(FileWriteProblem problem, const QString& message)
+        : TavException(QStringLiteral("ExportSaveException"), message), m_problem(problem)
     {
     }
+    FileWriteProblem problem() const { return m_problem; }
+    // What to tell the user: "fileSaveDiskFull" for a full disk, else
+    // "fileSaveFailed".
+    QString messageKey() const;
+
+private:
+    FileWriteProblem m_problem;
 };
 
 // Asks the user where to put an export and writes it there.
@@ -32,17 +40,22 @@ public:
 
 // Shows the system's save dialog for any file type with the suggested name
 // filled in, then writes the bytes into a temporary file beside the chosen
-// path, readable and writable by the owner only, and renames it into place:
-// a failed write leaves no partial file and keeps a file already there, and
-// reaches the caller as ExportSaveException. The dialog's own failures pass
-// through.
+// path, readable and writable by the owner only, and renames it into place
+// (writePrivateFile): a failed write leaves no partial file and keeps a file
+// already there, and reaches the caller as ExportSaveException, which tells a
+// full disk apart. The dialog's own failures pass through. `write` stands in
+// for the file's own write in tests.
 class DialogExportSaver final : public ExportFileSaver {
 public:
-    explicit DialogExportSaver(FileDialogs& dialogs) : m_dialogs(dialogs) {}
+    explicit DialogExportSaver(FileDialogs& dialogs, FileWriteStep write = {})
+        : m_dialogs(dialogs), m_write(std::move(write))
+    {
+    }
     QCoro::Task<std::optional<QString>> save(QByteArray bytes, QString suggestedFileName) override;
 
 private:
     FileDialogs& m_dialogs;
+    FileWriteStep m_write;
 };
 
 } // namespace tav

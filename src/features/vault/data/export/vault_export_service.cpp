@@ -2,6 +2,7 @@
 
 #include "features/vault/data/attachments/attachment_pipeline.h"
 #include "features/vault/data/entry_schemas.h"
+#include "features/vault/data/export/encrypted_export_header.h"
 #include "features/vault/data/models.h"
 #include "features/vault/data/vault_repository.h"
 
@@ -9,7 +10,9 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tav {
@@ -20,8 +23,6 @@ using Json = nlohmann::ordered_json;
 
 constexpr int kSectionCount = 8;
 constexpr std::uint8_t kEnvelopeAlgorithm = 1;
-constexpr int kSaltBytes = 16;
-constexpr const char* kEncryptedFormat = "testavia-vault-export-encrypted";
 
 std::string utf8(const QString& text) { return text.toStdString(); }
 
@@ -128,8 +129,17 @@ std::string valueText(const Json& value, const char* absent)
 
 std::string nestedText(const Json& value) { return valueText(value, "null"); }
 
-std::string csvCell(const std::string& text)
+// A spreadsheet reads a cell that begins so as a formula (or, after a tab or
+// a carriage return, as one once trimmed); the apostrophe makes it text.
+std::string inertCell(const std::string& text)
 {
+    return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos ? "'" + text
+                                                                                                      : text;
+}
+
+std::string csvCell(const std::string& value)
+{
+    const std::string text = inertCell(value);
     if (text.find_first_of("\",\n\r") == std::string::npos)
         return text;
     std::string quoted = "\"";
@@ -220,11 +230,44 @@ QByteArray csvOf(const Json& document)
     return csv.bytes();
 }
 
+// A text from the document as one line of the summary: line breaks, tabs and
+// the backslash as "\n", "\r", "\t", "\\", other control characters (C0,
+// DEL, C1) as "\u" and four hex digits. UTF-8 stays as it is.
+std::string summaryText(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    const auto hex = [&out](unsigned code) {
+        char digits[7];
+        std::snprintf(digits, sizeof digits, "\\u%04x", code);
+        out += digits;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        switch (c) {
+        case '\n': out += "\\n"; continue;
+        case '\r': out += "\\r"; continue;
+        case '\t': out += "\\t"; continue;
+        case '\\': out += "\\\\"; continue;
+        default: break;
+        }
+        if (c < 0x20 || c == 0x7f) {
+            hex(c);
+        } else if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80
+                   && static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+            hex(static_cast<unsigned char>(text[++i])); // U+0080 to U+009F
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
 QByteArray summaryOf(const Json& document)
 {
     std::string text;
     const auto line = [&text](const std::string& content) { text += content + '\n'; };
-    const auto print = [](const Json& value) { return valueText(value, "null"); };
+    const auto print = [](const Json& value) { return summaryText(valueText(value, "null")); };
     line("Testavia vault export (summary)");
     line("Exported at: " + print(member(document, "exportedAt")));
     line("Entries: " + print(member(document, "entryCount")));
@@ -236,9 +279,9 @@ QByteArray summaryOf(const Json& document)
         const Json& data = member(entry, "data");
         if (data.is_object())
             for (const auto& [key, value] : data.items())
-                line("  " + key + ": " + print(value));
+                line("  " + summaryText(key) + ": " + print(value));
         for (const Json& attachment : listMember(entry, "attachments"))
-            line("  Attachment: " + attachmentLabel(attachment));
+            line("  Attachment: " + summaryText(attachmentLabel(attachment)));
         line("");
     }
     const Json& business = member(document, "pelloryPro");
@@ -250,7 +293,7 @@ QByteArray summaryOf(const Json& document)
                 line(heading);
                 if (record.is_object())
                     for (const auto& [key, value] : record.items())
-                        line("  " + key + ": " + print(value));
+                        line("  " + summaryText(key) + ": " + print(value));
             }
         };
         records(listMember(business, "businessVaults"), "- Business vault");
@@ -259,9 +302,9 @@ QByteArray summaryOf(const Json& document)
         if (sections.is_object() && !sections.empty()) {
             line("- Business sections:");
             for (const auto& [slug, draft] : sections.items())
-                line("  " + slug + ": " + draft.dump());
+                line("  " + summaryText(slug) + ": " + summaryText(draft.dump()));
         }
-        line("- Delivery rules: " + member(business, "deliveryRules").dump());
+        line("- Delivery rules: " + summaryText(member(business, "deliveryRules").dump()));
         line("");
     }
     return QByteArray::fromStdString(text);
@@ -279,30 +322,6 @@ void overwrite(QByteArray& bytes) noexcept
             p[i] = 0;
     }
     bytes.clear();
-}
-
-QByteArray encryptedHeader(const QByteArray& salt)
-{
-    Json header = Json::object();
-    header["format"] = kEncryptedFormat;
-    header["version"] = 1;
-    header["kdf"] = "argon2id";
-    header["saltBase64"] = salt.toBase64().toStdString();
-    return QByteArray::fromStdString(header.dump());
-}
-
-// The salt an encrypted file's header names; nothing for any other header.
-std::optional<QByteArray> saltOfHeader(const QByteArray& header)
-{
-    const Json json = Json::parse(header.constBegin(), header.constEnd(), nullptr, false);
-    if (!json.is_object() || member(json, "format") != kEncryptedFormat || member(json, "version") != 1
-        || member(json, "kdf") != "argon2id" || !member(json, "saltBase64").is_string())
-        return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(
-        QByteArray::fromStdString(member(json, "saltBase64").get<std::string>()), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.size() != kSaltBytes)
-        return std::nullopt;
-    return decoded.decoded;
 }
 
 } // namespace
@@ -389,9 +408,12 @@ QCoro::Task<QByteArray> VaultExportService::buildSummary(VaultExportCancelToken 
 
 QCoro::Task<QByteArray> VaultExportService::encryptExport(QByteArray plain, QString passphrase) const
 {
+    // The passphrase is its own confirmation: only its strength is asked here.
+    if (const auto problem = devicePassphraseProblem(passphrase, passphrase))
+        throw WeakExportPassphraseException(*problem);
     const std::shared_ptr<ExportPrimitives> primitives = m_primitives;
-    const QByteArray salt = primitives->randomBytes(kSaltBytes);
-    const QByteArray header = encryptedHeader(salt);
+    const QByteArray salt = primitives->randomBytes(kEncryptedExportSaltBytes);
+    const QByteArray header = encryptedExportHeader(salt);
     QByteArray secret = passphrase.toUtf8();
     QByteArray key;
     QByteArray envelope;
@@ -420,7 +442,7 @@ QCoro::Task<QByteArray> VaultExportService::openEncryptedExport(QByteArray encry
     bool opened = false;
     try {
         const EnvelopeParts parts = co_await primitives->envelopeParse(std::move(encrypted));
-        if (const std::optional<QByteArray> salt = saltOfHeader(parts.aad);
+        if (const std::optional<QByteArray> salt = encryptedExportSalt(parts.aad);
             salt && parts.algorithm == kEnvelopeAlgorithm) {
             key = co_await primitives->argon2Id(secret, *salt);
             overwrite(secret);

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/tav_exception.h"
+#include "features/onboarding/device_passphrase.h"
 #include "features/vault/data/export/export_primitives.h"
 
 #include <QByteArray>
@@ -55,6 +56,24 @@ public:
     }
 };
 
+// A passphrase too weak to protect an encrypted export: it breaks the device
+// passphrase rule (devicePassphraseProblem). Nothing was encrypted.
+class WeakExportPassphraseException : public TavException {
+public:
+    explicit WeakExportPassphraseException(DevicePassphraseProblem problem)
+        : TavException(QStringLiteral("WeakExportPassphraseException"),
+                       QStringLiteral("the passphrase breaks the device passphrase rule")),
+          m_problem(problem)
+    {
+    }
+    DevicePassphraseProblem problem() const { return m_problem; }
+    // The rule's message key ("onboardingPassphraseTooShortError", …).
+    QString messageKey() const { return devicePassphraseMessageKey(m_problem); }
+
+private:
+    DevicePassphraseProblem m_problem;
+};
+
 struct ExportOptions {
     // Download, open and embed every attachment (only with a pipeline).
     bool includeAttachmentBytes = false;
@@ -83,7 +102,12 @@ public:
     QCoro::Task<QByteArray> buildExportJson(VaultExportCancelToken token, std::optional<BusinessPart> businessPart,
                                             ExportProgress progress, ExportOptions options = {});
     // The CSV table and the plain-text summary of the document without
-    // attachment bytes (same progress, cancellation and failures).
+    // attachment bytes (same progress, cancellation and failures). Neither
+    // carries active content: a CSV cell that begins with "=", "+", "-", "@",
+    // a tab or a carriage return starts with an apostrophe, so a spreadsheet
+    // takes it as text; in the summary, a value's control characters are
+    // escaped ("\n", "\r", "\t", "\\", else "\u001b" and the like), so
+    // a value stays on its own line and sends nothing to a terminal.
     QCoro::Task<QByteArray> buildCsv(VaultExportCancelToken token, std::optional<BusinessPart> businessPart,
                                      ExportProgress progress);
     QCoro::Task<QByteArray> buildSummary(VaultExportCancelToken token, std::optional<BusinessPart> businessPart,
@@ -93,7 +117,9 @@ public:
     // names the format and the Argon2id salt, and whose body is the export
     // sealed under the key derived from the passphrase, with the header as
     // associated data. The derived key and the passphrase's UTF-8 copy are
-    // overwritten on every path; the core's failures pass through.
+    // overwritten on every path; the core's failures pass through. A
+    // passphrase the device passphrase rule refuses is
+    // WeakExportPassphraseException, before anything is derived.
     QCoro::Task<QByteArray> encryptExport(QByteArray plain, QString passphrase) const;
     // The export an encrypted file holds. A wrong passphrase, or a file that
     // is not an intact encrypted export, is EncryptedExportException.
