@@ -1,5 +1,6 @@
 list(APPEND APP_CPP
   platform/host_channel.h
   platform/preference_store.h platform/preference_store.cpp
+  platform/stored_object.h platform/stored_object.cpp
   platform/file_dialogs.h platform/file_dialogs.cpp
 )

@@ -263,6 +263,31 @@ TEST_F(EntryFormTest, ANewFormStartsFromPrefillThenDraftAndIsNotDirty)
     }
 }
 
+TEST_F(EntryFormTest, ADraftItDoesNotReadIsNeitherWrittenOverNorRemoved)
+{
+    for (const char* stored : {"{\"values\":", R"([{"values":{"name":"x"}}])", R"({"values":[]})", R"({"ts":1})",
+                               R"({"values":{"name":"Later"},"version":2})", R"({"values":{},"version":"2"})"}) {
+        const QString text = QString::fromUtf8(stored);
+        putDraft(text);
+        auto form = newForm();
+        EXPECT_FALSE(form->values().contains(QStringLiteral("name"))) << stored;
+        form->setField(QStringLiteral("name"), QStringLiteral("Typed"));
+        clock().advanceMs(2000);
+        land();
+        EXPECT_EQ(draft(), text) << stored;
+        EXPECT_FALSE(form->draftSaved()) << stored;
+        form->markSaved();
+        land();
+        EXPECT_EQ(draft(), text) << stored;
+        form->dispose();
+    }
+    // A draft of this version's form is still taken and replaced.
+    putDraft(QStringLiteral(R"({"values":{"name":"Now"},"version":1})"));
+    auto form = newForm();
+    EXPECT_EQ(form->valueOf(QStringLiteral("name")), QStringLiteral("Now"));
+    form->dispose();
+}
+
 TEST_F(EntryFormTest, AnExistingEntryNeverReadsWritesOrRemovesADraft)
 {
     const QString stored = QStringLiteral(R"({"values":{"mail":"draft@x.y"},"ts":1})");

@@ -583,6 +583,88 @@ TEST(DemoSurfaceStore, AFailedWriteKeepsTheStateReportsOnceAndTheNextChangeWrite
     EXPECT_EQ(failed.count(), 1);
 }
 
+// ---- documents of other versions
+
+// A recipient with a member this version does not know, a list in the state
+// and a member of the document that it does not know either.
+QString withUnknowns(int version)
+{
+    return QStringLiteral(R"({"state":{"recipients":[{"id":"r","name":"Ana","pronouns":"she","scope":"business"}],)"
+                          R"("futureList":[{"id":"f","weights":[1.5,2]}]},"version":%1,"futureTop":{"k":1}})")
+        .arg(version);
+}
+
+TEST(DemoSurfaceDocument, ADocumentOfANewerVersionIsShownButNeverWritten)
+{
+    const struct {
+        const char* name;
+        QString document;
+        QStringList recipients;
+    } cases[] = {
+        {"records this version reads", withUnknowns(11), {QStringLiteral("r")}},
+        {"records this version cannot read",
+         QStringLiteral(R"({"state":{"recipients":[{"id":4,"name":"Zelda Quill"}]},"version":12})"), {}},
+        {"a version beyond 64 bits", QStringLiteral(R"({"state":{},"version":18446744073709551615})"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface s(c.document);
+        DemoSurfaceController& store = s.store();
+        EXPECT_TRUE(store.isReadOnly());
+        EXPECT_EQ(store.unreadableReason(), QString());
+        EXPECT_EQ(ids(store.state().recipients), c.recipients);
+        QSignalSpy failed(&store, &DemoSurfaceController::writeFailed);
+        QSignalSpy changed(&store, &DemoSurfaceController::changed);
+        LoggedMessages log;
+        store.addRecipient({.name = "Bea"});
+        store.updateRecipient(QStringLiteral("r"), QStringLiteral("Ana B"));
+        store.simulateRecipientRegistration(QStringLiteral("r"));
+        EXPECT_EQ(failed.count(), 3);
+        EXPECT_EQ(changed.count(), 0);
+        EXPECT_EQ(ids(store.state().recipients), c.recipients);
+        // Nothing was written: no document, nothing kept aside, no session side.
+        await(store.flush());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(s.t.scope->preferences().getString(customerSurfaceKey), c.document);
+        EXPECT_EQ(s.t.scope->preferences().keys(), QStringList{customerSurfaceKey});
+        EXPECT_FALSE(QFile::exists(s.t.prefsPath()));
+        EXPECT_EQ(log.startingWith(QStringLiteral("[customer-surface]")).size(), 3);
+    }
+}
+
+TEST(DemoSurfaceDocument, MembersThisVersionDoesNotKnowAreWrittenBack)
+{
+    for (const int version : {9, 10}) {
+        SCOPED_TRACE(version);
+        Surface s(withUnknowns(version));
+        ASSERT_FALSE(s.store().isReadOnly());
+        // The recipient itself changes; a business vault is replaced by a changed copy.
+        s.store().updateRecipient(QStringLiteral("r"), QStringLiteral("Ana B"), {.phone = QStringLiteral("+1 555")});
+        s.store().reorderBusinessVaults({defaultBusinessVaultId});
+        const OrderedJson written = s.storedJson();
+        const OrderedJson& recipient = written["state"]["recipients"][0];
+        EXPECT_EQ(recipient["name"], "Ana B");
+        EXPECT_EQ(recipient["phone"], "+1 555");
+        EXPECT_EQ(recipient["pronouns"], "she");
+        EXPECT_EQ(recipient.size(), 14u);
+        EXPECT_EQ(written["state"]["futureList"].dump(), R"([{"id":"f","weights":[1.5,2]}])");
+        EXPECT_EQ(written["futureTop"].dump(), R"({"k":1})");
+        EXPECT_EQ(written["version"], customerSurfaceVersion);
+        // Read back, the unknown members stay with the same records.
+        const DemoSurfaceState again = DemoSurfaceState::fromText(s.stored().value());
+        EXPECT_EQ(again, s.state());
+    }
+}
+
+TEST(DemoSurfaceDocument, AVersionThatIsNotAnIntegerMakesTheDocumentUnreadable)
+{
+    for (const char* version : {"\"11\"", "10.5", "true"}) {
+        Surface s(QStringLiteral(R"({"state":{},"version":%1})").arg(QLatin1String(version)));
+        EXPECT_FALSE(s.store().isReadOnly()) << version;
+        EXPECT_NE(s.store().unreadableReason(), QString()) << version;
+    }
+}
+
 TEST(DemoSurfaceQml, PagesReadTheListsAndMakeChanges)
 {
     Surface s(doc(R"({"recipients":[{"id":"r","name":"Ana"}]})"));

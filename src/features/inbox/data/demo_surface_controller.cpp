@@ -28,7 +28,7 @@ DemoList<R> replaceWhere(const DemoList<R>& list, Pred matches, Change change)
     DemoList<R> out;
     out.reserve(list.size());
     for (const DemoRecord<R>& record : list)
-        out.append(matches(*record) ? DemoRecord<R>(change(*record)) : record);
+        out.append(matches(*record) ? record.replaced(change(*record)) : record);
     return out;
 }
 
@@ -120,7 +120,7 @@ DemoSurfaceController::DemoSurfaceController(PreferenceStore& store, Clock& cloc
     DemoSurfaceState read;
     if (const std::optional<QString> text = m_store.getString(customerSurfaceKey)) {
         try {
-            read = DemoSurfaceState::fromText(*text);
+            read = DemoSurfaceState::fromText(*text, &m_readOnly);
         } catch (const DemoSurfaceFormatException& e) {
             m_unreadableText = *text;
             m_unreadableReason = e.message();
@@ -138,6 +138,13 @@ QString DemoSurfaceController::nowIso() const { return demoNowIso(m_clock); }
 
 void DemoSurfaceController::set(DemoSurfaceState::Changes changes)
 {
+    if (m_readOnly) {
+        const QString message = QStringLiteral("the customer-surface document was written by a newer version of the "
+                                               "app; it is left as it is and this change is not made");
+        qWarning().noquote() << QStringLiteral("[%1] %2").arg(area, message);
+        Q_EMIT writeFailed(message);
+        return;
+    }
     const bool recipients = changes.recipients.has_value();
     const bool entries = changes.vaultEntries.has_value();
     const bool vaults = changes.vaults.has_value();
@@ -393,6 +400,8 @@ void DemoSurfaceController::simulateRecipientRegistration(const QString& recipie
     set({.recipientInvitations = std::move(invitations),
          .ownerNotifications = withNotification(std::move(notification)),
          .activeBeneficiaryViewerId = recipientId});
+    if (m_readOnly)
+        return;
     runInBackground(m_sessionSide.set(SessionSide::Beneficiary), this, {QStringLiteral("session-side"), {}});
 }
 
@@ -468,13 +477,14 @@ void DemoSurfaceController::reorderBusinessVaults(const QStringList& orderedIds)
         if (found == stored.constEnd() || placed.contains(id))
             continue;
         placed.insert(id);
-        vaults.append(m_state.businessVaults[*found]->copyWith({.orderIndex = i}));
+        const DemoRecord<DemoBusinessVault>& vault = m_state.businessVaults[*found];
+        vaults.append(vault.replaced(vault->copyWith({.orderIndex = i})));
     }
     const QSet<QString> listed(orderedIds.begin(), orderedIds.end());
     std::int64_t next = orderedIds.size();
     for (const auto& vault : m_state.businessVaults)
         if (!listed.contains(vault->id))
-            vaults.append(vault->copyWith({.orderIndex = next++}));
+            vaults.append(vault.replaced(vault->copyWith({.orderIndex = next++})));
     set({.businessVaults = std::move(vaults)});
 }
 
@@ -544,7 +554,8 @@ DemoList<DemoAccessEvent> DemoSurfaceController::getAccessRoleEvents() const
 void DemoSurfaceController::setPelloryDelivery(const std::optional<FreeJson>& matrix,
                                                const std::optional<FreeJson>& settings)
 {
-    set({.pelloryDelivery = m_state.pelloryDelivery->copyWith({.matrix = matrix, .settings = settings})});
+    set({.pelloryDelivery =
+             m_state.pelloryDelivery.replaced(m_state.pelloryDelivery->copyWith({.matrix = matrix, .settings = settings}))});
 }
 
 // ---- review records

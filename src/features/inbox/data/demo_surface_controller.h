@@ -56,6 +56,11 @@ DemoSurfaceState mergeSeed(const DemoSurfaceState& state);
 //   names the reason, never the content.
 // - A failed write keeps the state in memory (the next change writes all of
 //   it again), writes one diagnostic line and emits writeFailed().
+// And one of an older reader: a document of a newer version is shown as far as
+// it reads, but never written: every change is refused (the state stays as
+// read), with one diagnostic line and writeFailed(), and the stored text stays
+// byte for byte. Members of the document and of its records that this version
+// does not know are written back with the rest.
 class DemoSurfaceController : public QObject {
     Q_OBJECT
 public:
@@ -66,6 +71,8 @@ public:
     // Why the stored document could not be read; empty when it could (or there
     // was none).
     const QString& unreadableReason() const { return m_unreadableReason; }
+    // Whether the stored document is of a newer version, so never written.
+    bool isReadOnly() const { return m_readOnly; }
 
     // Queries.
     std::optional<DemoRecord<DemoVault>> getVault(const QString& vaultType) const;
@@ -194,6 +201,7 @@ private:
     // The text of an unreadable document, until it is kept aside.
     std::optional<QString> m_unreadableText;
     QString m_unreadableReason;
+    bool m_readOnly = false;
 };
 
 } // namespace tav

@@ -21,6 +21,9 @@ using Json = nlohmann::ordered_json;
 
 constexpr std::chrono::milliseconds kAutosaveDelay{800};
 constexpr std::chrono::milliseconds kDraftSavedFor{1500};
+// Drafts carry no "version" yet; a draft whose "version" is larger comes from
+// a later version.
+constexpr double kDraftVersion = 1;
 
 const QRegularExpression& emailPattern()
 {
@@ -122,11 +125,15 @@ void EntryFormController::restoreDraft(const EntryData& prefill)
     if (!stored || stored->isEmpty())
         return;
     const Json draft = Json::parse(stored->toStdString(), nullptr, /*allow_exceptions=*/false);
-    if (!draft.is_object())
+    const auto values = draft.is_object() ? draft.find("values") : draft.end();
+    const auto version = draft.is_object() ? draft.find("version") : draft.end();
+    if (values == draft.end() || !values->is_object()
+        || (version != draft.end() && !(version->is_number() && version->get<double>() <= kDraftVersion))) {
+        // Not a draft this version reads (damaged, or a later version's):
+        // it stays as it is, neither written over nor removed.
+        m_draftKept = true;
         return;
-    const auto values = draft.find("values");
-    if (values == draft.end() || !values->is_object())
-        return;
+    }
     for (const auto& [rawKey, rawValue] : values->items()) {
         if (!rawValue.is_string())
             continue;
@@ -271,7 +278,7 @@ void EntryFormController::clearDraft()
     if (m_autosaveTimer)
         m_autosaveTimer->cancel();
     ++m_draftGeneration; // a write still on its way raises no flag
-    if (!m_editing && m_preferences)
+    if (!m_editing && m_preferences && !m_draftKept)
         runInBackground(m_preferences->remove(draftKey()), this, {QStringLiteral("draft"), {}});
 }
 
@@ -287,7 +294,7 @@ void EntryFormController::dispose()
 
 void EntryFormController::scheduleAutosave()
 {
-    if (m_editing || !m_preferences || m_disposed)
+    if (m_editing || !m_preferences || m_disposed || m_draftKept)
         return;
     if (m_autosaveTimer)
         m_autosaveTimer->cancel();
@@ -312,7 +319,7 @@ std::optional<QString> EntryFormController::draftText() const
 
 void EntryFormController::writeDraft()
 {
-    if (!m_preferences || m_disposed)
+    if (!m_preferences || m_disposed || m_draftKept)
         return;
     const std::optional<QString> text = draftText();
     if (!text)

@@ -48,7 +48,10 @@ std::optional<double> parseFieldNumber(const QString& text);
 // when the next new form of the schema opens; `draftSaved` is on for 1,500 ms
 // after each write has landed. Values of sensitive fields (a sub-field by its
 // dotted key) never go into a draft and are never taken from one, so secrets
-// typed into an unsaved form are not left on disk unsealed.
+// typed into an unsaved form are not left on disk unsealed. A stored draft
+// this version does not read (not an object with an object of "values", or a
+// "version" larger than 1) is left as it is: no draft is written over it and
+// a save does not remove it.
 class EntryFormController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -154,6 +157,8 @@ private:
     bool m_draftSaved = false;
     bool m_disposed = false;
     unsigned m_draftGeneration = 0; // counts clearDraft calls
+    // The stored draft is not one this version reads: never written over or removed.
+    bool m_draftKept = false;
     std::shared_ptr<ClockTimer> m_autosaveTimer;
     std::shared_ptr<ClockTimer> m_flashTimer;
     std::shared_ptr<FormUploads> m_uploads;
