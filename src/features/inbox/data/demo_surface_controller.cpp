@@ -2,12 +2,11 @@
 
 #include "core/background.h"
 #include "core/clock.h"
-#include "features/inbox/session_side.h"
 #include "core/tav_exception.h"
+#include "features/inbox/session_side.h"
 #include "platform/preference_store.h"
 
 #include <QCoroSignal>
-
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QSet>
