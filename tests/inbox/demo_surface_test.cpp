@@ -724,6 +724,21 @@ TEST(DemoSurfaceDocument, AClearDocumentOfAnEarlierBuildIsRewrittenSealedAtOnce)
 
 
 
+TEST(DemoSurfaceDocument, CopiesAnEarlierBuildKeptAsideInTheClearAreSealed)
+{
+    const QString aside = customerSurfaceKey + QStringLiteral(".unreadable.1600000000000");
+    const QString sealedAside = customerSurfaceKey + QStringLiteral(".unreadable.1600000000001");
+    const QString alreadySealed = sealedText(sealedAside, QStringLiteral("kept before"));
+    Surface s(QHash<QString, PreferenceStore::Value>{{aside, QStringLiteral("{\"state\":{\"recipients\":[{\"name\":\"Zelda Quill\"}]}")},
+                                                     {sealedAside, alreadySealed}});
+    s.store();
+    EXPECT_EQ(s.stored(aside), QStringLiteral("{\"state\":{\"recipients\":[{\"name\":\"Zelda Quill\"}]}"));
+    EXPECT_EQ(s.raw(sealedAside), alreadySealed);
+    QFile file(s.t.prefsPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("Zelda Quill"));
+}
+
 TEST(DemoSurfaceDocument, MembersThisVersionDoesNotKnowAreWrittenBack)
 {
     for (const int version : {9, 10}) {

@@ -121,6 +121,7 @@ DemoSurfaceController::DemoSurfaceController(PreferenceStore& store, std::shared
       m_sessionSide(sessionSide)
 {
     m_state = mergeSeed({});
+    sealClearAsides();
     const std::optional<QString> stored = m_store.getString(customerSurfaceKey);
     if (!stored)
         return;
@@ -133,6 +134,28 @@ DemoSurfaceController::DemoSurfaceController(PreferenceStore& store, std::shared
     take(*stored);
     if (m_refusal.isEmpty() && !m_unreadableText)
         persist();
+}
+
+void DemoSurfaceController::sealClearAsides()
+{
+    // Copies of unreadable documents that an earlier build kept aside in the
+    // clear: each stored again, sealed, under its own key.
+    const QString prefix = customerSurfaceKey + QStringLiteral(".unreadable.");
+    QList<std::pair<QString, QString>> clear;
+    for (const QString& key : m_store.keys())
+        if (key.startsWith(prefix))
+            if (const std::optional<QString> text = m_store.getString(key); text && !isSealedValue(*text))
+                clear.append({key, *text});
+    if (clear.isEmpty())
+        return;
+    auto seal = [](PreferenceStore& store, std::shared_ptr<ValueSealer> sealer,
+                   QList<std::pair<QString, QString>> texts) -> QCoro::Task<void> {
+        QList<std::pair<QString, PreferenceStore::Value>> values;
+        for (const auto& [key, text] : texts)
+            values.append({key, co_await sealValue(sealer, key, text)});
+        co_await store.setValues(std::move(values));
+    };
+    runInBackground(seal(m_store, m_sealer, std::move(clear)), this, {area, {}});
 }
 
 QCoro::Task<void> DemoSurfaceController::open(QString stored)

@@ -56,7 +56,8 @@ DemoSurfaceState mergeSeed(const DemoSurfaceState& state);
 // sealed document is opened when the store is made: at once with a sealer
 // that answers at once, else a moment later, with every change signal once it
 // is open; changes before that are refused as below. A document an earlier
-// build stored in the clear is read as it is and rewritten sealed at once.
+// build stored in the clear is read as it is and rewritten sealed at once, and
+// so are the copies it kept aside in the clear.
 //
 // Two faults of a quiet store are mended here:
 // - A document that cannot be read starts the store empty (plus the default
@@ -203,6 +204,7 @@ Q_SIGNALS:
 private:
     void set(DemoSurfaceState::Changes changes);
     void take(const QString& text);
+    void sealClearAsides();
     QCoro::Task<void> open(QString stored);
     void persist();
     QCoro::Task<void> writeLoop();
