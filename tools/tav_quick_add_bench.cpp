@@ -8,6 +8,7 @@
 //
 //   tav_quick_add_bench [Google Benchmark options]
 #include "app/app_scope.h"
+#include "bindings/core_startup.h"
 #include "app/router/router.h"
 #include "app/startup.h"
 #include "features/inbox/data/demo_surface_controller.h"
@@ -16,6 +17,7 @@
 #include "platform/preference_store.h"
 #include "prefs/preferences.h"
 #include "support/bench_application.h"
+#include "support/sync_wait.h"
 #include "support/manual_clock.h"
 
 #include <benchmark/benchmark.h>
@@ -65,6 +67,8 @@ struct World {
         tav::AppScopeOptions options;
         options.clock = std::make_shared<tav::ManualClock>(1'765'800'000'000);
         options.reduceMotion = true;
+        // The store seals its document through the native core, as the application does.
+        options.coreLib = tav::syncWait(tav::bindNativeCore());
         QHash<QString, tav::PreferenceStore::Value> values{{tav::PrefKeys::themeMode, QStringLiteral("dark")},
                                                            {tav::PrefKeys::locale, QStringLiteral("en")}};
         scope = std::make_unique<tav::AppScope>(

@@ -17,6 +17,8 @@
 // is opened as the application opens its own, so the page shows the state FILE
 // holds (a vault on the device, the stored theme); --theme and --lang, when
 // given, replace the stored ones in memory only. Nothing is written to FILE.
+// Values the application sealed with the device key open when its key file
+// lies beside FILE.
 //
 // --now fixes the clock at MS milliseconds since the epoch. --entries opens an
 // unlocked session over a vault in memory that holds the entries of FILE (a
@@ -26,6 +28,10 @@
 // place in window coordinates. --business starts in the business vault's
 // context in place of the personal one.
 #include "app/app_scope.h"
+#include "app/device_value_sealer.h"
+#include "bindings/core_startup.h"
+#include "platform/device_key.h"
+#include "support/memory_sealer.h"
 #include "features/auth/auth_scope.h"
 #include "features/vault/dashboard/dashboard_scope.h"
 #include "features/vault/vault_scope.h"
@@ -40,6 +46,7 @@
 
 #include <QCommandLineParser>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QGuiApplication>
@@ -207,6 +214,20 @@ int main(int argc, char* argv[])
     const QString shown = !routeLocale.isEmpty() || cli.isSet(lang)
                               ? locale
                               : tav::resolveLocale(store->getString(tav::PrefKeys::locale).value_or(locale));
+    // Values sealed with the device key open with the key beside FILE, through
+    // the native core; without one, sealing is done in memory (rendering
+    // writes only to the temporary file).
+    const QString keyFolder = cli.isSet(prefs) ? QFileInfo(cli.value(prefs)).absolutePath() : QString();
+    if (!keyFolder.isEmpty() && QFile::exists(tav::DeviceKeyFile(keyFolder).path())) {
+        try {
+            options.coreLib = tav::syncWait(tav::bindNativeCore());
+            options.deviceSealer = tav::makeDeviceValueSealer(*options.coreLib, keyFolder);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "tav_shot: sealed values stay closed: %s\n", e.what());
+        }
+    }
+    if (!options.deviceSealer)
+        options.deviceSealer = std::make_shared<tav::MemorySealer>();
     tav::AppScope scope(std::move(store), options);
     scope.l10n().setLocale(shown);
     if (cli.isSet(entries)) {

@@ -3,10 +3,11 @@
 //     {"op": NAME, "args": [positional arguments], <named arguments>...}
 // with records in their document form (an "id" may be left out where the store
 // makes one). After each line one line is printed: the compact document the
-// operation wrote, or for a query or setDemoMode its result as JSON (null for
-// none; an operation that wrote nothing also prints null). An unknown operation
-// or malformed arguments end the run with one line on standard error and exit
-// code 2, the operation not applied. The preference file is a temporary one.
+// operation wrote (opened from its seal), or for a query or setDemoMode its
+// result as JSON (null for none; an operation that wrote nothing also prints
+// null). An unknown operation or malformed arguments end the run with one line
+// on standard error and exit code 2, the operation not applied. The preference
+// file is a temporary one, sealed with a key in memory.
 //
 //   tav_surface [--doc FILE] [--now MS] [--seed N] [--inbox]
 //     --doc    the stored document text (none without it)
@@ -31,6 +32,7 @@
 #include "features/inbox/inbox_scope.h"
 #include "platform/preference_store.h"
 #include "support/manual_clock.h"
+#include "support/memory_sealer.h"
 #include "support/sync_wait.h"
 
 #include <QCommandLineParser>
@@ -394,6 +396,16 @@ OrderedJson inboxJson(const tav::InboxProviders& inbox)
     return out;
 }
 
+// The document as the store last wrote it, opened from its seal.
+QString openedDocument(tav::AppScope& scope, tav::MemorySealer& sealer)
+{
+    tav::syncWait(scope.feature<tav::InboxScope>().demoSurface().flush());
+    const std::shared_ptr<tav::ValueSealer> shared(std::shared_ptr<tav::ValueSealer>{}, &sealer);
+    return tav::syncWait(tav::openSealedValue(shared, tav::customerSurfaceKey,
+                                              scope.preferences().getString(tav::customerSurfaceKey)))
+        .text;
+}
+
 // --label and --invite-message: the text of one language's message set.
 int printText(const QCommandLineParser& cli, const QString& language, bool label)
 {
@@ -426,7 +438,9 @@ int printBusinessExport(const QString& path)
         tav::PreferenceStore::fromDocument(dir.filePath(QStringLiteral("preferences.json")), file.readAll());
     if (!prefs)
         return refuse(path.toStdString() + " is not a preference file");
-    tav::AppScope scope(std::move(prefs));
+    tav::AppScopeOptions options;
+    options.deviceSealer = std::make_shared<tav::MemorySealer>();
+    tav::AppScope scope(std::move(prefs), options);
     tav::DemoSurfaceController& store = scope.feature<tav::InboxScope>().demoSurface();
     if (!store.unreadableReason().isEmpty())
         return refuse("the customer-surface document cannot be read: " + store.unreadableReason().toStdString());
@@ -487,6 +501,8 @@ int main(int argc, char** argv)
         values.insert(tav::customerSurfaceKey, QString::fromUtf8(file.readAll()));
     }
     tav::AppScopeOptions options;
+    const auto sealer = std::make_shared<tav::MemorySealer>();
+    options.deviceSealer = sealer;
     if (cli.isSet(nowOption)) {
         bool ok = false;
         const qint64 now = cli.value(nowOption).toLongLong(&ok);
@@ -530,8 +546,7 @@ int main(int argc, char** argv)
         if (result)
             std::cout << result->dump() << '\n';
         else if (changes != before)
-            std::cout << scope.preferences().getString(tav::customerSurfaceKey).value_or(QString()).toStdString()
-                      << '\n';
+            std::cout << openedDocument(scope, *sealer).toStdString() << '\n';
         else
             std::cout << "null\n";
         std::cout.flush();

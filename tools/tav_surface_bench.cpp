@@ -1,13 +1,16 @@
 // The customer-surface store's speed on a large document: 1,000 or 10,000
 // quick-added entries, 1,000 recipients, 5,000 access events, 50 owner
-// notifications and 200 review access-log lines. Times the load (reading and
-// decoding the stored text) and the UI-thread part of one change (copying the
-// state, encoding the document and handing it to the preference store); the
-// file writes themselves run on the store's writer thread and are waited for
+// notifications and 200 review access-log lines, stored sealed with a device
+// key through the native core (beside this program). Times the load (reading,
+// opening and decoding the stored text) and the UI-thread part of one change
+// (copying the state, encoding the document and starting its sealed write);
+// the sealing and the file writes run off the UI thread and are waited for
 // outside the timed part. Targets: load under 300 ms; a change under 16 ms at
 // 1,000 entries and under 50 ms at 10,000.
 //
 //   tav_surface_bench [Google Benchmark options]
+#include "app/device_value_sealer.h"
+#include "bindings/core_startup.h"
 #include "core/clock.h"
 #include "features/inbox/data/demo_surface_controller.h"
 #include "features/inbox/session_side.h"
@@ -77,17 +80,33 @@ QString largeDocument(int entries)
     return made[entries] = QString::fromStdString(state.toDocument());
 }
 
-// A store over a preference file in a temporary folder holding the document.
+std::shared_ptr<CoreLib> core()
+{
+    static const std::shared_ptr<CoreLib> bound = syncWait(bindNativeCore());
+    return bound;
+}
+
+// A store over a preference file in a temporary folder holding the document,
+// sealed with a device key in that folder.
 struct World {
     explicit World(int entries)
-        : store(PreferenceStore::fromValues(dir.filePath(QStringLiteral("preferences.json")),
-                                            {{customerSurfaceKey, largeDocument(entries)}})),
+        : sealer(makeDeviceValueSealer(*core(), dir.path())),
+          store(PreferenceStore::fromValues(
+              dir.filePath(QStringLiteral("preferences.json")),
+              {{customerSurfaceKey, syncWait(sealValue(sealer, customerSurfaceKey, largeDocument(entries)))}})),
           side(*store)
     {
+    }
+    // Once the document is open.
+    static void opened(const DemoSurfaceController& controller)
+    {
+        while (controller.isReadOnly())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     QTemporaryDir dir;
     ManualClock clock{1'700'000'000'000};
     DemoIdSource ids{1};
+    std::shared_ptr<ValueSealer> sealer;
     std::unique_ptr<PreferenceStore> store;
     SessionSideController side;
 };
@@ -97,7 +116,8 @@ void load(benchmark::State& state)
     World world(int(state.range(0)));
     std::optional<DemoSurfaceController> controller;
     for (auto _ : state) {
-        controller.emplace(*world.store, world.clock, world.ids, world.side);
+        controller.emplace(*world.store, world.sealer, world.clock, world.ids, world.side);
+        World::opened(*controller);
         benchmark::DoNotOptimize(controller->state().vaultEntries.size());
         // Letting the state go is not part of the load.
         state.PauseTiming();
@@ -111,7 +131,8 @@ template <typename Change>
 void change(benchmark::State& state, Change run)
 {
     World world(int(state.range(0)));
-    DemoSurfaceController controller(*world.store, world.clock, world.ids, world.side);
+    DemoSurfaceController controller(*world.store, world.sealer, world.clock, world.ids, world.side);
+    World::opened(controller);
     for (auto _ : state) {
         run(controller);
         state.PauseTiming();

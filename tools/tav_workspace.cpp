@@ -52,6 +52,7 @@
 #include "l10n/locales.h"
 #include "platform/preference_store.h"
 #include "support/manual_clock.h"
+#include "support/memory_sealer.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -202,8 +203,9 @@ Json form(const QStringList& args)
     if (options.contains(QStringLiteral("--set")))
         changes = setOption(options.value(QStringLiteral("--set")));
 
-    // A store in memory holding the given draft; the clock never moves, so
-    // nothing is ever written.
+    // A store in memory holding the given draft (in the clear, as an earlier
+    // build stored it: it is taken, then rewritten sealed to a temporary file);
+    // the clock never moves, so no draft of the changes is written.
     QTemporaryDir dir;
     QHash<QString, PreferenceStore::Value> stored;
     const QString draftKey = QStringLiteral("tav.draft.") + schema->slug + QStringLiteral(".new");
@@ -212,7 +214,8 @@ Json form(const QStringList& args)
     const auto store = PreferenceStore::fromValues(dir.filePath(QStringLiteral("preferences.json")), stored);
     ManualClock clock(QDateTime::currentMSecsSinceEpoch());
 
-    EntryFormController controller(entry, store.get(), schema, clock, prefill);
+    EntryFormController controller(entry, store.get(), std::make_shared<MemorySealer>(QByteArray("workspace"), QStringLiteral("owner")),
+                                   schema, clock, prefill);
     for (const auto& [key, value] : changes)
         controller.setField(key, value);
 

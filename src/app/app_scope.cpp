@@ -1,5 +1,6 @@
 #include "app/app_scope.h"
 
+#include "app/device_value_sealer.h"
 #include "app/router/router_scope.h"
 #include "app/shell/shell_scope.h"
 #include "bindings/core_lib.h"
@@ -55,6 +56,7 @@ AppScope::AppScope(std::unique_ptr<PreferenceStore> preferences, AppScopeOptions
     m_registry.provide<PreferenceWrites>([this]() -> PreferenceWrites& { return preferenceWrites(); });
     m_registry.provide<L10n>([this]() -> L10n& { return l10n(); });
     m_registry.provide<CoreLib>([this]() -> CoreLib& { return coreLib(); });
+    m_registry.provide<DeviceSealer>([this]() -> DeviceSealer& { return deviceSealer(); });
     m_registry.provide<SchemaCatalog>([this]() -> SchemaCatalog& { return schemaCatalog(); });
     m_registry.provide<Clipboard>([this]() -> Clipboard& { return *m_options.clipboard; });
     m_registry.provide<AppLifecycle>([this]() -> AppLifecycle& { return *m_options.lifecycle; });
@@ -102,6 +104,17 @@ CoreLib& AppScope::coreLib()
     if (!m_options.coreLib)
         m_options.coreLib = std::make_shared<CoreLib>();
     return *m_options.coreLib;
+}
+
+DeviceSealer& AppScope::deviceSealer()
+{
+    if (!m_deviceSealer) {
+        std::shared_ptr<ValueSealer> sealer = m_options.deviceSealer;
+        if (!sealer)
+            sealer = makeDeviceValueSealer(coreLib(), QFileInfo(preferences().path()).absolutePath());
+        m_deviceSealer = std::make_unique<DeviceSealer>(DeviceSealer{std::move(sealer)});
+    }
+    return *m_deviceSealer;
 }
 
 SchemaCatalog& AppScope::schemaCatalog()

@@ -32,6 +32,8 @@ class ShellState;
 class SessionSideController;
 class Clipboard;
 class AppLifecycle;
+class ValueSealer;
+struct DeviceSealer;
 
 // What a scope is built with. Start-up fills it from the running process (see
 // process_environment.h); tests and tools override any of it.
@@ -54,6 +56,9 @@ struct AppScopeOptions {
     // write journal): the preference file's folder when empty; nothing is kept
     // on the device when the scope has no preference store either.
     QString deviceStateFolder;
+    // Seals the values read while no owner is signed in; when empty, the
+    // native core with the device key beside the preference file.
+    std::shared_ptr<ValueSealer> deviceSealer;
 };
 
 // Fills what the options leave empty with the defaults the scope would use.
@@ -98,6 +103,8 @@ public:
     // The native core bound at start-up. A scope built without one gives
     // bindings whose every call fails as not initialised.
     CoreLib& coreLib();
+    // The sealer of the values read while no owner is signed in.
+    DeviceSealer& deviceSealer();
     // The schema translation overlay of the stored language.
     SchemaCatalog& schemaCatalog();
     // The one router of the application.
@@ -135,6 +142,7 @@ private:
     std::unique_ptr<PreferenceWrites> m_preferenceWrites;
     std::unique_ptr<L10n> m_l10n;
     std::unique_ptr<SchemaCatalog> m_schemaCatalog;
+    std::unique_ptr<DeviceSealer> m_deviceSealer;
     // Last: the subsystems' scopes go first, while what they were built from
     // still stands.
     ScopeRegistry m_registry;

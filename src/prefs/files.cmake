@@ -1,3 +1,4 @@
 list(APPEND APP_CPP
   prefs/preferences.h prefs/preferences.cpp
+  prefs/sealed_value.h prefs/sealed_value.cpp
 )

@@ -60,6 +60,12 @@ AttachmentRef attachment(const QString& id) { return AttachmentRef{id, id + QStr
 
 const QString kDraftKey = QStringLiteral("tav.draft.test-form.new");
 
+QByteArray fileText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 class EntryFormTest : public ::testing::Test {
 protected:
     EntryFormTest() : world(QHash<QString, PreferenceStore::Value>{}) {}
@@ -69,14 +75,25 @@ protected:
 
     std::unique_ptr<EntryFormController> newForm(EntrySchemaPtr schema = testSchema(), const EntryData& prefill = {})
     {
-        return std::make_unique<EntryFormController>(std::nullopt, &prefs(), std::move(schema), clock(), prefill);
+        return std::make_unique<EntryFormController>(std::nullopt, &prefs(), owner, std::move(schema), clock(), prefill);
     }
     std::unique_ptr<EntryFormController> formOf(const VaultEntry& entry, const EntryData& prefill = {})
     {
-        return std::make_unique<EntryFormController>(entry, &prefs(), testSchema(), clock(), prefill);
+        return std::make_unique<EntryFormController>(entry, &prefs(), owner, testSchema(), clock(), prefill);
     }
-    void putDraft(const QString& text) { await(prefs().setString(kDraftKey, text)); }
-    std::optional<QString> draft() { return prefs().getString(kDraftKey); }
+    // A draft as this version stores it: sealed to the owner's keys.
+    void putDraft(const QString& text, const QString& key = kDraftKey)
+    {
+        await(prefs().setString(key, await(sealValue(owner, key, text))));
+    }
+    // The stored draft, opened from its seal (a clear one as it stands).
+    std::optional<QString> draft(const QString& key = kDraftKey)
+    {
+        const std::optional<QString> stored = prefs().getString(key);
+        if (!stored)
+            return stored;
+        return await(openSealedValue(owner, key, stored)).text;
+    }
     // Lets every write started so far land and its continuation run.
     void land()
     {
@@ -88,6 +105,8 @@ protected:
     }
 
     test::TestScope world;
+    // The owner's keys of an open vault.
+    std::shared_ptr<MemorySealer> owner = std::make_shared<MemorySealer>(QByteArray("owner keys"), QStringLiteral("owner"));
 };
 
 // ---- validation ----------------------------------------------------------
@@ -263,6 +282,77 @@ TEST_F(EntryFormTest, ANewFormStartsFromPrefillThenDraftAndIsNotDirty)
     }
 }
 
+TEST_F(EntryFormTest, ADraftItDoesNotReadIsNeitherWrittenOverNorRemoved)
+{
+    for (const char* stored : {"{\"values\":", R"([{"values":{"name":"x"}}])", R"({"values":[]})", R"({"ts":1})",
+                               R"({"values":{"name":"Later"},"version":2})", R"({"values":{},"version":"2"})"}) {
+        const QString text = QString::fromUtf8(stored);
+        putDraft(text);
+        auto form = newForm();
+        EXPECT_FALSE(form->values().contains(QStringLiteral("name"))) << stored;
+        form->setField(QStringLiteral("name"), QStringLiteral("Typed"));
+        clock().advanceMs(2000);
+        land();
+        EXPECT_EQ(draft(), text) << stored;
+        EXPECT_FALSE(form->draftSaved()) << stored;
+        form->markSaved();
+        land();
+        EXPECT_EQ(draft(), text) << stored;
+        form->dispose();
+    }
+    // A draft of this version's form is still taken and replaced.
+    putDraft(QStringLiteral(R"({"values":{"name":"Now"},"version":1})"));
+    auto form = newForm();
+    EXPECT_EQ(form->valueOf(QStringLiteral("name")), QStringLiteral("Now"));
+    form->dispose();
+}
+
+TEST_F(EntryFormTest, ADraftIsSealedAnEarlierClearOneIsRewrittenSealedAndALockedVaultReadsNone)
+{
+    // An earlier build's draft in the clear: taken, and stored again sealed at once.
+    const QString clear = QStringLiteral(R"({"values":{"name":"Zelda Quill","mail":"zelda@x.y"},"ts":1})");
+    await(prefs().setString(kDraftKey, clear));
+    auto form = newForm();
+    EXPECT_EQ(form->valueOf(QStringLiteral("name")), QStringLiteral("Zelda Quill"));
+    EXPECT_FALSE(form->isDirty());
+    land();
+    ASSERT_TRUE(isSealedValue(prefs().getString(kDraftKey).value_or(QString())));
+    EXPECT_EQ(draft(), clear);
+    // A typed value lands sealed: the file holds none of the values.
+    form->setField(QStringLiteral("detail"), QStringLiteral("bank pin 4711"));
+    clock().advanceMs(800);
+    land();
+    EXPECT_TRUE(draft()->contains(QStringLiteral("bank pin 4711")));
+    const QByteArray onDisk = fileText(world.prefsPath());
+    for (const char* typed : {"Zelda Quill", "zelda@x.y", "bank pin 4711"})
+        EXPECT_FALSE(onDisk.contains(typed)) << typed;
+    form->dispose();
+
+    // A locked vault (no sealer): no draft read, none written or removed.
+    const std::optional<QString> stored = prefs().getString(kDraftKey);
+    EntryFormController locked(std::nullopt, &prefs(), nullptr, testSchema(), clock());
+    EXPECT_TRUE(locked.values().isEmpty());
+    locked.setField(QStringLiteral("name"), QStringLiteral("Typed while locked"));
+    clock().advanceMs(2000);
+    locked.markSaved();
+    land();
+    EXPECT_EQ(prefs().getString(kDraftKey), stored);
+    locked.dispose();
+
+    // Another owner's draft (another key) does not open: it stays as it is.
+    await(prefs().setString(kDraftKey, await(sealValue(std::make_shared<MemorySealer>("other owner", "owner"),
+                                                       kDraftKey, clear))));
+    const std::optional<QString> foreign = prefs().getString(kDraftKey);
+    auto other = newForm();
+    EXPECT_FALSE(other->values().contains(QStringLiteral("name")));
+    other->setField(QStringLiteral("name"), QStringLiteral("Mine"));
+    clock().advanceMs(2000);
+    other->markSaved();
+    land();
+    EXPECT_EQ(prefs().getString(kDraftKey), foreign);
+    other->dispose();
+}
+
 TEST_F(EntryFormTest, AnExistingEntryNeverReadsWritesOrRemovesADraft)
 {
     const QString stored = QStringLiteral(R"({"values":{"mail":"draft@x.y"},"ts":1})");
@@ -295,7 +385,7 @@ TEST_F(EntryFormTest, AnExistingEntryNeverReadsWritesOrRemovesADraft)
 
 TEST_F(EntryFormTest, WithoutAStoreTheFormWorksAndKeepsNoDraft)
 {
-    EntryFormController form(std::nullopt, nullptr, testSchema(), clock());
+    EntryFormController form(std::nullopt, nullptr, owner, testSchema(), clock());
     form.setField(QStringLiteral("name"), QStringLiteral("x"));
     EXPECT_EQ(clock().activeTimers(), 0u);
     EXPECT_TRUE(form.isDirty());
@@ -398,7 +488,7 @@ TEST_F(EntryFormTest, AFailedWriteRaisesNoFlag)
 {
     // A store whose file can never be written: its folder is a device.
     auto store = PreferenceStore::fromValues(QStringLiteral("/dev/null/preferences.json"), {});
-    EntryFormController form(std::nullopt, store.get(), testSchema(), clock());
+    EntryFormController form(std::nullopt, store.get(), owner, testSchema(), clock());
     QSignalSpy notified(&form, &EntryFormController::changed);
     form.setField(QStringLiteral("name"), QStringLiteral("x"));
     clock().advanceMs(800);
@@ -498,12 +588,6 @@ TEST_F(EntryFormTest, TheTitleIsTheTrimmedTitleFieldOrTheSchemaTitle)
 
 // ---- sensitive values ----------------------------------------------------
 
-QByteArray fileText(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 TEST_F(EntryFormTest, SensitiveValuesNeverReachTheDraftFile)
 {
     auto form = newForm(schemaBySlug(QStringLiteral("edit-asset-entry")));
@@ -519,9 +603,9 @@ TEST_F(EntryFormTest, SensitiveValuesNeverReachTheDraftFile)
     clock().advanceMs(800);
     land();
     const QByteArray onDisk = fileText(world.prefsPath());
-    EXPECT_TRUE(onDisk.contains("Crypto"));
-    EXPECT_FALSE(onDisk.contains("alpha"));
-    EXPECT_FALSE(onDisk.contains("delta-echo"));
+    EXPECT_TRUE(draft(QStringLiteral("tav.draft.edit-asset-entry.new"))->contains(QStringLiteral("Crypto")));
+    for (const char* typed : {"Crypto", "alpha", "delta-echo"})
+        EXPECT_FALSE(onDisk.contains(typed)) << typed;
     EXPECT_TRUE(form->draftSaved());
     // The form itself keeps them.
     EXPECT_EQ(form->valueOf(QStringLiteral("seedPhrase")), QStringLiteral("alpha bravo charlie"));
@@ -530,9 +614,9 @@ TEST_F(EntryFormTest, SensitiveValuesNeverReachTheDraftFile)
 
 TEST_F(EntryFormTest, SensitiveMembersOfAStoredDraftAreNotRestored)
 {
-    await(prefs().setString(QStringLiteral("tav.draft.edit-asset-entry.new"),
-                            QStringLiteral(R"({"values":{"seedPhrase":"alpha","assetName":"Cold wallet",)"
-                                           R"("hardwareWalletPin":"1234"},"ts":1})")));
+    putDraft(QStringLiteral(R"({"values":{"seedPhrase":"alpha","assetName":"Cold wallet",)"
+                            R"("hardwareWalletPin":"1234"},"ts":1})"),
+             QStringLiteral("tav.draft.edit-asset-entry.new"));
     auto form = newForm(schemaBySlug(QStringLiteral("edit-asset-entry")));
     EXPECT_TRUE(form->values() == EntryData({{QStringLiteral("assetName"), QStringLiteral("Cold wallet")}}));
     form->dispose();

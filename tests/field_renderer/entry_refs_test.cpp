@@ -45,7 +45,7 @@ QStringList ids(const QList<EntryRefRecord>& records)
 
 class EntryRefsTest : public ::testing::Test {
 protected:
-    EntryRefsTest() : form(std::nullopt, nullptr, refsSchema(), clock)
+    EntryRefsTest() : form(std::nullopt, nullptr, nullptr, refsSchema(), clock)
     {
         records.setRecords({rec("a", "Anna"), rec("b", "Ben"), rec("x", "Elsewhere", QStringLiteral("other")),
                             rec("c", "Carla")});

@@ -91,7 +91,7 @@ struct FieldCard {
             e.data = stored;
             entry = e;
         }
-        form = std::make_unique<EntryFormController>(entry, nullptr, shown, *t.clock);
+        form = std::make_unique<EntryFormController>(entry, nullptr, nullptr, shown, *t.clock);
         probe = std::make_unique<QuickProbe>(*t.scope, kCardDocument, QSize(560, 1900));
         probe->window()->setProperty("records", QVariant::fromValue(&records));
         probe->window()->setProperty("form", QVariant::fromValue(form.get()));

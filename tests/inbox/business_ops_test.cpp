@@ -36,8 +36,11 @@ struct Store {
     {
         await(store().flush());
         QCoreApplication::processEvents();
-        const auto text = t.reopen()->getString(customerSurfaceKey);
-        return text ? OrderedJson::parse(text->toStdString())["state"] : OrderedJson(nullptr);
+        const auto sealed = t.reopen()->getString(customerSurfaceKey);
+        if (!sealed)
+            return nullptr;
+        const QString text = await(openSealedValue(t.sealer, customerSurfaceKey, sealed)).text;
+        return OrderedJson::parse(text.toStdString())["state"];
     }
     void tick() { t.clock->advanceMs(1000); }
 

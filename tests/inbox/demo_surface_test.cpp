@@ -1,3 +1,4 @@
+#include "design/snack_messenger.h"
 #include "features/inbox/data/demo_surface_controller.h"
 #include "features/inbox/inbox_scope.h"
 #include "features/inbox/session_side.h"
@@ -33,29 +34,54 @@ QString golden(const char* name)
     return QString::fromUtf8(file.readAll());
 }
 
-QHash<QString, PreferenceStore::Value> withDocument(const std::optional<QString>& document)
+// How a document is stored: sealed as this version stores it, or in the clear
+// as an earlier build did.
+enum class Stored { sealed, clear };
+
+QString sealedText(const QString& key, const QString& text)
+{
+    return await(sealValue(std::make_shared<MemorySealer>(), key, text));
+}
+
+QHash<QString, PreferenceStore::Value> withDocument(const std::optional<QString>& document, Stored form)
 {
     QHash<QString, PreferenceStore::Value> values;
     if (document)
-        values.insert(customerSurfaceKey, *document);
+        values.insert(customerSurfaceKey, form == Stored::clear ? *document : sealedText(customerSurfaceKey, *document));
     return values;
 }
 
 // A scope over a preference file that holds the given document (none when
 // absent), on the manual clock at startMs, with ids from a seeded generator.
+// TestScope's sealer is a MemorySealer with the same key.
 struct Surface {
-    explicit Surface(const std::optional<QString>& document = std::nullopt) : t(withDocument(document))
+    explicit Surface(QHash<QString, PreferenceStore::Value> values) : t(std::move(values))
+    {
+        t.scope->feature<InboxScope>().idSource().seed(7);
+    }
+    explicit Surface(const std::optional<QString>& document = std::nullopt, Stored form = Stored::sealed)
+        : t(withDocument(document, form))
     {
         t.scope->feature<InboxScope>().idSource().seed(7);
     }
     DemoSurfaceController& store() { return t.scope->feature<InboxScope>().demoSurface(); }
     const DemoSurfaceState& state() { return store().state(); }
-    // What the file holds under a key once every write started so far landed.
-    std::optional<QString> stored(const QString& key = customerSurfaceKey)
+    // What the file holds under a key once every write started so far landed,
+    // as stored (sealed).
+    std::optional<QString> raw(const QString& key = customerSurfaceKey)
     {
         await(store().flush());
         QCoreApplication::processEvents();
         return t.reopen()->getString(key);
+    }
+    // The same, a customer-surface key's value opened from its seal.
+    std::optional<QString> stored(const QString& key = customerSurfaceKey)
+    {
+        const std::optional<QString> sealed = raw(key);
+        if (!sealed || !key.startsWith(customerSurfaceKey))
+            return sealed;
+        EXPECT_TRUE(isSealedValue(*sealed)) << key.toStdString();
+        return await(openSealedValue(t.sealer, key, sealed)).text;
     }
     OrderedJson storedJson() { return OrderedJson::parse(stored().value_or(QString()).toStdString()); }
 
@@ -246,13 +272,13 @@ TEST(DemoSurfaceDocument, ASecondUnreadableStartKeepsTheFirstCopy)
     await(again->setString(customerSurfaceKey, QStringLiteral("second: not JSON")));
     AppScopeOptions options;
     options.clock = s.t.clock;
+    options.deviceSealer = s.t.sealer;
     AppScope second(std::move(again), options);
     DemoSurfaceController& store = second.feature<InboxScope>().demoSurface();
     store.markOwnerNotificationsRead();
     await(store.flush());
-    const auto reopened = s.t.reopen();
-    EXPECT_EQ(reopened->getString(asideKey), QStringLiteral("first: not JSON"));
-    EXPECT_EQ(reopened->getString(asideKey + QStringLiteral("-2")), QStringLiteral("second: not JSON"));
+    EXPECT_EQ(s.stored(asideKey), QStringLiteral("first: not JSON"));
+    EXPECT_EQ(s.stored(asideKey + QStringLiteral("-2")), QStringLiteral("second: not JSON"));
 }
 
 TEST(DemoSurfaceDocument, FreeObjectsAndCasePacketsComeBackAsReadAfterTenChanges)
@@ -581,6 +607,169 @@ TEST(DemoSurfaceStore, AFailedWriteKeepsTheStateReportsOnceAndTheNextChangeWrite
     EXPECT_EQ(written["state"]["recipients"][0]["id"], added.id.toStdString());
     EXPECT_EQ(written["state"]["vaultEntries"].size(), 1u);
     EXPECT_EQ(failed.count(), 1);
+}
+
+// ---- documents of other versions
+
+// A recipient with a member this version does not know, a list in the state
+// and a member of the document that it does not know either.
+QString withUnknowns(int version)
+{
+    return QStringLiteral(R"({"state":{"recipients":[{"id":"r","name":"Ana","pronouns":"she","scope":"business"}],)"
+                          R"("futureList":[{"id":"f","weights":[1.5,2]}]},"version":%1,"futureTop":{"k":1}})")
+        .arg(version);
+}
+
+// Every change refused, each with writeFailed and one line, and nothing written:
+// the stored text stays byte for byte, nothing is kept aside, no session side set.
+void expectEveryChangeRefused(Surface& s, const QStringList& recipients)
+{
+    DemoSurfaceController& store = s.store();
+    const std::optional<QString> before = s.t.scope->preferences().getString(customerSurfaceKey);
+    EXPECT_TRUE(store.isReadOnly());
+    EXPECT_EQ(ids(store.state().recipients), recipients);
+    QSignalSpy failed(&store, &DemoSurfaceController::writeFailed);
+    QSignalSpy changed(&store, &DemoSurfaceController::changed);
+    LoggedMessages log;
+    store.addRecipient({.name = "Bea"});
+    store.updateRecipient(QStringLiteral("r"), QStringLiteral("Ana B"));
+    store.simulateRecipientRegistration(QStringLiteral("r"));
+    EXPECT_EQ(failed.count(), 3);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(ids(store.state().recipients), recipients);
+    await(store.flush());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.t.scope->preferences().getString(customerSurfaceKey), before);
+    EXPECT_EQ(s.t.scope->preferences().keys(), QStringList{customerSurfaceKey});
+    EXPECT_FALSE(QFile::exists(s.t.prefsPath()));
+    EXPECT_EQ(log.startingWith(QStringLiteral("[customer-surface]")).size(), 3);
+    // The owner is told the change was not made.
+    EXPECT_EQ(s.t.scope->registry().get<SnackMessenger>().current().title,
+              QStringLiteral("This data was saved by a newer version of Testavia or cannot be opened on this device, "
+                             "so it is left as it is. Your change was not made."));
+}
+
+TEST(DemoSurfaceDocument, ADocumentOfANewerVersionIsShownButNeverWritten)
+{
+    const struct {
+        const char* name;
+        QString document;
+        QStringList recipients;
+    } cases[] = {
+        {"records this version reads", withUnknowns(11), {QStringLiteral("r")}},
+        {"records this version cannot read",
+         QStringLiteral(R"({"state":{"recipients":[{"id":4,"name":"Zelda Quill"}]},"version":12})"), {}},
+        {"a version beyond 64 bits", QStringLiteral(R"({"state":{},"version":18446744073709551615})"), {}},
+    };
+    // Inside the seal, and in the clear as an earlier build of the newer
+    // version may have left it.
+    for (const Stored form : {Stored::sealed, Stored::clear})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(form == Stored::sealed ? "sealed" : "clear");
+            Surface s(c.document, form);
+            EXPECT_EQ(s.store().unreadableReason(), QString());
+            expectEveryChangeRefused(s, c.recipients);
+        }
+}
+
+TEST(DemoSurfaceDocument, ASealThatDoesNotOpenHereIsLeftAsItIs)
+{
+    const QString document = doc(R"({"recipients":[{"id":"r","name":"Ana"}]})");
+    const QString otherDevice = await(sealValue(std::make_shared<MemorySealer>("another device"), customerSurfaceKey, document));
+    QString laterSeal = otherDevice;
+    laterSeal.replace(QStringLiteral("sealed/1/"), QStringLiteral("sealed/2/"));
+    // Sealed for another key of the file: it does not open under this one.
+    const QString movedKey = sealedText(customerSurfaceKey + QStringLiteral(".old"), document);
+    for (const QString& stored : {otherDevice, laterSeal, movedKey, QStringLiteral("sealed/1/device:not base64!")}) {
+        SCOPED_TRACE(stored.toStdString());
+        Surface s(QHash<QString, PreferenceStore::Value>{{customerSurfaceKey, stored}});
+        EXPECT_EQ(s.state(), mergeSeed(DemoSurfaceState{}));
+        expectEveryChangeRefused(s, {});
+    }
+}
+
+TEST(DemoSurfaceDocument, AClearDocumentOfAnEarlierBuildIsRewrittenSealedAtOnce)
+{
+    // Contacts, an invitation token and a quick-add title that must not lie in the clear.
+    const QString document = doc(
+        R"({"recipients":[{"id":"r","name":"Zelda Quill","email":"zelda@example.test","phone":"+44 7700 900123"}],)"
+        R"("vaultEntries":[{"id":"e","title":"bank pin 4711","data":{"addedVia":"quick-add"}}],)"
+        R"("recipientInvitations":[{"id":"i","recipient_id":"r","token":"tok-9f8e7d6c"}]})");
+    Surface s(document, Stored::clear);
+    ASSERT_FALSE(s.store().isReadOnly());
+    ASSERT_EQ(s.state().recipients.size(), 1);
+    // Written at once, without a change.
+    await(s.store().flush());
+    QFile file(s.t.prefsPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    for (const char* typed : {"Zelda Quill", "zelda@example.test", "+44 7700 900123", "bank pin 4711", "tok-9f8e7d6c"})
+        EXPECT_FALSE(bytes.contains(typed)) << typed;
+    // Inside the seal, the text a change of this version would have written.
+    const DemoSurfaceState read = DemoSurfaceState::fromText(s.stored().value());
+    EXPECT_EQ(read, mergeSeed(DemoSurfaceState::fromText(document)));
+    EXPECT_EQ(s.stored().value().toStdString(), read.toDocument());
+
+    // A later change writes sealed too, and a new run opens it.
+    s.store().addRecipient({.name = "Omar Said", .email = QStringLiteral("omar@example.test")});
+    await(s.store().flush());
+    ASSERT_TRUE(file.seek(0));
+    EXPECT_FALSE(file.readAll().contains("omar@example.test"));
+    AppScopeOptions options;
+    options.deviceSealer = s.t.sealer;
+    AppScope next(s.t.reopen(), options);
+    EXPECT_EQ(next.feature<InboxScope>().demoSurface().state(), s.state());
+}
+
+
+
+TEST(DemoSurfaceDocument, CopiesAnEarlierBuildKeptAsideInTheClearAreSealed)
+{
+    const QString aside = customerSurfaceKey + QStringLiteral(".unreadable.1600000000000");
+    const QString sealedAside = customerSurfaceKey + QStringLiteral(".unreadable.1600000000001");
+    const QString alreadySealed = sealedText(sealedAside, QStringLiteral("kept before"));
+    Surface s(QHash<QString, PreferenceStore::Value>{{aside, QStringLiteral("{\"state\":{\"recipients\":[{\"name\":\"Zelda Quill\"}]}")},
+                                                     {sealedAside, alreadySealed}});
+    s.store();
+    EXPECT_EQ(s.stored(aside), QStringLiteral("{\"state\":{\"recipients\":[{\"name\":\"Zelda Quill\"}]}"));
+    EXPECT_EQ(s.raw(sealedAside), alreadySealed);
+    QFile file(s.t.prefsPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("Zelda Quill"));
+}
+
+TEST(DemoSurfaceDocument, MembersThisVersionDoesNotKnowAreWrittenBack)
+{
+    for (const int version : {9, 10}) {
+        SCOPED_TRACE(version);
+        Surface s(withUnknowns(version));
+        ASSERT_FALSE(s.store().isReadOnly());
+        // The recipient itself changes; a business vault is replaced by a changed copy.
+        s.store().updateRecipient(QStringLiteral("r"), QStringLiteral("Ana B"), {.phone = QStringLiteral("+1 555")});
+        s.store().reorderBusinessVaults({defaultBusinessVaultId});
+        const OrderedJson written = s.storedJson();
+        const OrderedJson& recipient = written["state"]["recipients"][0];
+        EXPECT_EQ(recipient["name"], "Ana B");
+        EXPECT_EQ(recipient["phone"], "+1 555");
+        EXPECT_EQ(recipient["pronouns"], "she");
+        EXPECT_EQ(recipient.size(), 14u);
+        EXPECT_EQ(written["state"]["futureList"].dump(), R"([{"id":"f","weights":[1.5,2]}])");
+        EXPECT_EQ(written["futureTop"].dump(), R"({"k":1})");
+        EXPECT_EQ(written["version"], customerSurfaceVersion);
+        // Read back, the unknown members stay with the same records.
+        const DemoSurfaceState again = DemoSurfaceState::fromText(s.stored().value());
+        EXPECT_EQ(again, s.state());
+    }
+}
+
+TEST(DemoSurfaceDocument, AVersionThatIsNotAnIntegerMakesTheDocumentUnreadable)
+{
+    for (const char* version : {"\"11\"", "10.5", "true"}) {
+        Surface s(QStringLiteral(R"({"state":{},"version":%1})").arg(QLatin1String(version)));
+        EXPECT_FALSE(s.store().isReadOnly()) << version;
+        EXPECT_NE(s.store().unreadableReason(), QString()) << version;
+    }
 }
 
 TEST(DemoSurfaceQml, PagesReadTheListsAndMakeChanges)

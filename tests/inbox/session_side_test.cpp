@@ -5,6 +5,7 @@
 #include "support/test_scope.h"
 
 #include <QDir>
+#include <QFile>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -30,6 +31,9 @@ TEST_P(StoredSide, ReadsOnlyTheExactNames)
         initial.insert(sessionSideKey, *GetParam().stored);
     TestScope t(initial);
     EXPECT_EQ(t.scope->sessionSide().value(), GetParam().expected);
+    // A name it does not read is left as it is: nothing is written.
+    EXPECT_EQ(t.scope->preferences().getString(sessionSideKey), GetParam().stored);
+    EXPECT_FALSE(QFile::exists(t.prefsPath()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -37,6 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StoredCase{"owner", QStringLiteral("owner"), SessionSide::Owner},
                       StoredCase{"beneficiary", QStringLiteral("beneficiary"), SessionSide::Beneficiary},
                       StoredCase{"otherCase", QStringLiteral("Owner"), std::nullopt},
+                      StoredCase{"laterSide", QStringLiteral("auditor"), std::nullopt},
                       StoredCase{"empty", QString(), std::nullopt},
                       StoredCase{"absent", std::nullopt, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -91,6 +91,29 @@ TEST(InboxProfilePrefs, StoredTextsReadAsTheirChoices)
     }
 }
 
+TEST(InboxProfilePrefs, ATickKeepsMembersOfALaterVersionAndLeavesAnUnreadableTextAsItIs)
+{
+    const struct {
+        const char* stored;
+        const char* written; // none: left as stored
+    } cases[] = {
+        {R"({"newDelivery":true,"digest":"weekly","aa":[1]})",
+         R"({"newDelivery":true,"ownerActivity":true,"productUpdates":true,"aa":[1],"digest":"weekly"})"},
+        {"not json", nullptr},
+        {"[false,false,true]", nullptr},
+    };
+    for (const auto& c : cases) {
+        ProfilePage page({{notificationsPrefKey, QString::fromUtf8(c.stored)}});
+        page.click(QStringLiteral("inboxProfileNotifProduct"));
+        if (c.written)
+            EXPECT_EQ(page.stored(notificationsPrefKey), QString::fromUtf8(c.written)) << c.stored;
+        else // nothing written over it (the file may not even exist)
+            EXPECT_EQ(page.stored(notificationsPrefKey).value_or(QString::fromUtf8(c.stored)), QString::fromUtf8(c.stored));
+        EXPECT_EQ(page.t.scope->preferences().getString(notificationsPrefKey),
+                  QString::fromUtf8(c.written ? c.written : c.stored));
+    }
+}
+
 TEST(InboxProfilePrefs, ARowTapOrABoxTickWritesTheWholeObjectInOrder)
 {
     ProfilePage page;

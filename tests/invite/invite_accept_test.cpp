@@ -232,7 +232,12 @@ TEST(InviteAcceptPage, AnotherInvitationOfTheRecipientRegisteredShowsReady)
 
 TEST(InviteAcceptPage, AnInvitationExpiredByTimeWritesNothing)
 {
-    InboxPage page(docWith({invitationJson("tok", "r-1", "sent", kPast)}));
+    // Stored sealed, as this version stores it: an earlier build's clear one
+    // would be rewritten sealed once read.
+    QHash<QString, PreferenceStore::Value> prefs = docWith({invitationJson("tok", "r-1", "sent", kPast)});
+    prefs[customerSurfaceKey] = test::await(
+        sealValue(std::make_shared<MemorySealer>(), customerSurfaceKey, std::get<QString>(prefs[customerSurfaceKey])));
+    InboxPage page(prefs);
     const std::optional<QString> before = page.stored(customerSurfaceKey);
     page.go(QStringLiteral("/en/invite/tok"));
     EXPECT_EQ(shownView(page), "invalid");

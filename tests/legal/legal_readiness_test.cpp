@@ -146,6 +146,28 @@ TEST_F(LegalReadinessStoring, EachSetIsTakenBeforeItsWriteAndTheFileEndsWithTheL
     EXPECT_EQ(reread->getString(QString::fromLatin1(kLegalReadinessKey)), QStringLiteral(R"({"trust":true})"));
 }
 
+TEST_F(LegalReadinessStoring, AStoredTextItDoesNotReadStaysAndMembersItDoesNotKnowAreKept)
+{
+    const struct {
+        const char* stored;
+        const char* written;
+    } cases[] = {
+        {R"({"will":true,"guardianship":true})", R"({"will":true,"guardianship":true})"},
+        {R"({"guardianship":{"since":2030}})", R"({"will":true,"guardianship":{"since":2030}})"},
+        {"not json {", "not json {"},
+        {R"(["will"])", R"(["will"])"},
+    };
+    for (const auto& c : cases) {
+        const QString key = QString::fromLatin1(kLegalReadinessKey);
+        auto store = PreferenceStore::fromValues(path(), {{key, QString::fromUtf8(c.stored)}});
+        LegalReadiness readiness(*store);
+        readiness.follow(vault({entry(kLegal, kLegalSchema, QStringLiteral("Codicil"))}));
+        EXPECT_EQ(readiness.state().documented(), QStringList{QStringLiteral("will")});
+        await(store->flush());
+        EXPECT_EQ(store->getString(key), QString::fromUtf8(c.written)) << c.stored;
+    }
+}
+
 TEST_F(LegalReadinessStoring, AFailedWriteKeepsTheSetFollowingAndIsTold)
 {
     // A file of a newer format: the store reads it and refuses every write.

@@ -257,10 +257,11 @@ TEST_F(MyIdentityUiTest, ANewIdentitysDraftComesBackWithoutItsSensitiveValues)
     EXPECT_EQ(probe->property(QStringLiteral("field-primaryIdNumber-input"), "text").toString(), QString());
     QFile file(scope->prefsPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // The draft is sealed to the owner's keys: no typed value lies in the file.
     const QByteArray stored = file.readAll();
-    EXPECT_TRUE(stored.contains("Iris"));
-    EXPECT_FALSE(stored.contains("ZX9981234"));
-    EXPECT_FALSE(stored.contains("Quillfeather"));
+    EXPECT_TRUE(stored.contains("sealed/1/owner:"));
+    for (const char* typed : {"Iris", "ZX9981234", "Quillfeather"})
+        EXPECT_FALSE(stored.contains(typed)) << typed;
 }
 
 TEST_F(MyIdentityUiTest, BackLeavesAtOnceWithoutEditsAndAsksWithThem)

@@ -16,6 +16,7 @@ TestScope::TestScope(QHash<QString, PreferenceStore::Value> initial,
     options.clock = clock;
     options.clipboard = clipboard;
     options.lifecycle = lifecycle;
+    options.deviceSealer = sealer;
     adjust(options);
     scope = std::make_unique<AppScope>(PreferenceStore::fromValues(prefsPath(), std::move(initial)), options);
 }

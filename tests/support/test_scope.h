@@ -4,6 +4,7 @@
 #include "platform/preference_store.h"
 #include "platform/secret_display/app_lifecycle.h"
 #include "support/manual_clock.h"
+#include "support/memory_sealer.h"
 #include "support/memory_clipboard.h"
 #include "support/sync_wait.h"
 
@@ -23,7 +24,8 @@ T await(QCoro::Task<T>&& task)
 }
 
 // A fresh application scope over a preference file in a temporary folder, a
-// manual clock, a clipboard in memory and a lifecycle state the test sets.
+// manual clock, a clipboard in memory, a lifecycle state the test sets and a
+// device sealer in memory.
 struct TestScope {
     TestScope();
     explicit TestScope(QHash<QString, PreferenceStore::Value> initial);
@@ -38,6 +40,9 @@ struct TestScope {
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(1'700'000'000'000);
     std::shared_ptr<MemoryClipboard> clipboard = std::make_shared<MemoryClipboard>();
     std::shared_ptr<AppLifecycle> lifecycle = std::make_shared<AppLifecycle>();
+    // Seals what the scope keeps sealed with the device key, unless the
+    // options give another sealer.
+    std::shared_ptr<MemorySealer> sealer = std::make_shared<MemorySealer>();
     std::unique_ptr<AppScope> scope;
 };
 

@@ -3,6 +3,7 @@
 // sign-up profile.
 #include "features/account/account_scope.h"
 #include "features/onboarding/profile_info.h"
+#include "platform/preference_store.h"
 #include "support/test_scope.h"
 
 #include <gtest/gtest.h>
@@ -54,15 +55,42 @@ TEST(AccountProfile, TheStoredTextReadsAsTheProfileOrAsTheEmptyOne)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // Sealed as this version stores it.
+        std::optional<QString> sealed;
         QHash<QString, PreferenceStore::Value> initial;
-        if (c.stored)
-            initial.insert(accountProfileKey, *c.stored);
+        if (c.stored) {
+            sealed = await(sealValue(std::make_shared<MemorySealer>(), accountProfileKey, *c.stored));
+            initial.insert(accountProfileKey, *sealed);
+        }
         TestScope t(initial);
         AccountProfileController& account = t.scope->feature<AccountScope>().accountProfile();
         EXPECT_EQ(account.state(), c.expected);
         // Reading never rewrites what is stored.
-        EXPECT_EQ(t.scope->preferences().getString(accountProfileKey), c.stored);
+        EXPECT_EQ(t.scope->preferences().getString(accountProfileKey), sealed);
+        if (c.expected.isEmpty() && c.stored) // not read: a save does not write over it
+            EXPECT_THROW(await(account.save(filled())), PreferenceWriteException);
     }
+}
+
+TEST(AccountProfile, AClearProfileOfAnEarlierBuildIsRewrittenSealedAndNoValueLiesOnDisk)
+{
+    const QString clear = QStringLiteral(R"({"firstName":"Zelda","lastName":"Quill","phone":"+44 7700 900123"})");
+    TestScope t({{accountProfileKey, clear}});
+    AccountProfileController& account = t.scope->feature<AccountScope>().accountProfile();
+    EXPECT_EQ(account.state().phone, QStringLiteral("+44 7700 900123"));
+    await(t.scope->preferences().flush());
+    const std::optional<QString> stored = t.reopen()->getString(accountProfileKey);
+    ASSERT_TRUE(stored && isSealedValue(*stored));
+    EXPECT_EQ(await(openSealedValue(t.sealer, accountProfileKey, stored)).text, clear);
+
+    AccountProfile next = account.state();
+    next.lastName = QStringLiteral("Quill-Marsh");
+    await(account.save(next));
+    QFile file(t.prefsPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    for (const char* typed : {"Zelda", "Quill-Marsh", "+44 7700 900123"})
+        EXPECT_FALSE(bytes.contains(typed)) << typed;
 }
 
 TEST(AccountProfile, FullNameAndEmptiness)
@@ -85,13 +113,13 @@ TEST(AccountProfile, SaveSignalsFirstThenWritesTheSixMembersInOrder)
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(account.state(), filled());
     await(std::move(saving));
-    EXPECT_EQ(t.scope->preferences().getString(accountProfileKey),
+    EXPECT_EQ(await(openSealedValue(t.sealer, accountProfileKey, t.scope->preferences().getString(accountProfileKey))).text,
               QString::fromUtf8(R"({"firstName":"  Léa ","lastName":"Moreau","phone":"+33 6 12","locale":"fr",)"
                                 R"("timezone":"Europe/Paris","avatarUrl":"https://example.org/a.png"})"));
 
     // A fresh run reads back what was saved, field by field.
     std::unique_ptr<PreferenceStore> reopened = t.reopen();
-    AccountProfileController again(*reopened);
+    AccountProfileController again(*reopened, t.sealer);
     EXPECT_EQ(again.state(), filled());
 }
 

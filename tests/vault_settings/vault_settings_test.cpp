@@ -27,6 +27,15 @@ using tav::test::visibleByName;
 
 namespace {
 
+// A value as stored, opened from its seal.
+std::optional<QString> openedValue(test::TestScope& t, const QString& key)
+{
+    const std::optional<QString> stored = t.scope->preferences().getString(key);
+    if (!stored)
+        return stored;
+    return test::await(openSealedValue(t.sealer, key, stored)).text;
+}
+
 const QString settingsPath = QStringLiteral("/en/vault/vault-settings");
 
 // The customer-surface document with these vault records and this many
@@ -269,13 +278,13 @@ TEST(VaultSettingsScreen, OnlyAChangedLanguageWritesTheAccountProfile)
     QSignalSpy profileChanges(&p.account(), &AccountProfileController::changed);
     p.click(QStringLiteral("vaultSettingsSave"));
     EXPECT_EQ(profileChanges.count(), 0);
-    EXPECT_EQ(p.t.scope->preferences().getString(accountProfileKey), stored);
+    EXPECT_EQ(openedValue(p.t, accountProfileKey), stored);
 
     p.choose(QStringLiteral("vaultSettingsLanguage"), QStringLiteral("fr"));
     p.click(QStringLiteral("vaultSettingsSave"));
     EXPECT_EQ(profileChanges.count(), 1);
     ASSERT_TRUE(p.probe.waitFor([&] {
-        return p.t.scope->preferences().getString(accountProfileKey)
+        return openedValue(p.t, accountProfileKey)
                == QStringLiteral(R"({"firstName":"Léa","lastName":" Moreau","phone":"+33",)"
                                  R"("locale":"fr","timezone":"Europe/Paris","avatarUrl":""})");
     }));

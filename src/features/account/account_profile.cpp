@@ -1,6 +1,9 @@
 #include "features/account/account_profile.h"
 
+#include "core/background.h"
 #include "platform/preference_store.h"
+
+#include <QPointer>
 
 #include <nlohmann/json.hpp>
 
@@ -53,35 +56,74 @@ QString encodeAccountProfile(const AccountProfile& profile)
     return QString::fromStdString(object.dump());
 }
 
-AccountProfile decodeAccountProfile(const QString& stored)
+std::optional<AccountProfile> readAccountProfile(const QString& stored)
 {
     const nlohmann::json object = nlohmann::json::parse(stored.toStdString(), nullptr, false);
     if (object.is_discarded() || !object.is_object())
-        return {};
+        return std::nullopt;
     AccountProfile profile;
     for (const Member& member : members) {
         const auto found = object.find(member.name);
         if (found == object.end() || found->is_null())
             continue;
         if (!found->is_string())
-            return {};
+            return std::nullopt;
         profile.*member.field = QString::fromStdString(found->get<std::string>());
     }
     return profile;
 }
 
-AccountProfileController::AccountProfileController(PreferenceStore& store, QObject* parent)
-    : QObject(parent), m_store(store)
+AccountProfile decodeAccountProfile(const QString& stored) { return readAccountProfile(stored).value_or(AccountProfile{}); }
+
+AccountProfileController::AccountProfileController(PreferenceStore& store, std::shared_ptr<ValueSealer> sealer,
+                                                   QObject* parent)
+    : QObject(parent), m_store(store), m_sealer(std::move(sealer))
 {
-    if (const std::optional<QString> stored = m_store.getString(accountProfileKey))
-        m_state = decodeAccountProfile(*stored);
+    const std::optional<QString> stored = m_store.getString(accountProfileKey);
+    if (!stored || stored->isEmpty())
+        return;
+    // Until it is read, nothing is written over it.
+    m_kept = true;
+    runInBackground(open(*stored), this, {QStringLiteral("account"), {}});
+}
+
+QCoro::Task<void> AccountProfileController::open(QString stored)
+{
+    QPointer<AccountProfileController> self(this);
+    const SealedValueRead read = co_await openSealedValue(m_sealer, accountProfileKey, stored);
+    if (!self || !read.isReadable())
+        co_return;
+    const std::optional<AccountProfile> profile = readAccountProfile(read.text);
+    if (!profile)
+        co_return;
+    m_kept = false;
+    m_state = *profile;
+    Q_EMIT changed();
+    if (read.form == SealedValueRead::Form::clear)
+        // An earlier build's profile in the clear: stored again, sealed.
+        runInBackground(write(read.text), this, {QStringLiteral("account"), {}});
 }
 
 QCoro::Task<void> AccountProfileController::save(AccountProfile profile)
 {
+    if (m_kept)
+        throw PreferenceWriteException(
+            QStringLiteral("the stored account profile is not one this version reads; it is left as it is"));
     m_state = profile;
     Q_EMIT changed();
-    co_await m_store.setString(accountProfileKey, encodeAccountProfile(profile));
+    co_await write(encodeAccountProfile(profile));
+}
+
+QCoro::Task<void> AccountProfileController::write(QString text)
+{
+    QPointer<AccountProfileController> self(this);
+    PreferenceStore& store = m_store;
+    const unsigned generation = ++m_generation;
+    const QString sealed = co_await sealValue(m_sealer, accountProfileKey, std::move(text));
+    // A later save, sealed meanwhile, writes in place of this one.
+    if (self && generation != m_generation)
+        co_return;
+    co_await store.setString(accountProfileKey, sealed);
 }
 
 } // namespace tav

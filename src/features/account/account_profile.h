@@ -1,8 +1,13 @@
 #pragma once
 
+#include "prefs/sealed_value.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
+
+#include <memory>
+#include <optional>
 
 namespace tav {
 
@@ -37,26 +42,45 @@ QString encodeAccountProfile(const AccountProfile& profile);
 // six that is neither a text nor null, gives the empty profile.
 AccountProfile decodeAccountProfile(const QString& stored);
 
-// Holds the account profile: read from the store once, when made; from then
-// on it changes only through save().
+// The profile of a stored text, or none when this version does not read it.
+std::optional<AccountProfile> readAccountProfile(const QString& stored);
+
+// Holds the account profile. It holds personal data (names, phone) and the
+// onboarding screens read it before anyone signs in, so it is stored sealed
+// with the device's key (a sealed value, prefs/sealed_value.h). Read once,
+// when made: a sealed profile is opened at once with a sealer that answers at
+// once, else a moment later, with changed(); a profile an earlier build stored
+// in the clear is taken and rewritten sealed at once. A stored value this
+// version does not read (damaged, of another form, sealed with another key)
+// stays as it is: the state is the empty profile and save() refuses to write
+// over it. From then on it changes only through save().
 class AccountProfileController : public QObject {
     Q_OBJECT
 public:
-    explicit AccountProfileController(PreferenceStore& store, QObject* parent = nullptr);
+    AccountProfileController(PreferenceStore& store, std::shared_ptr<ValueSealer> sealer, QObject* parent = nullptr);
 
     const AccountProfile& state() const { return m_state; }
 
     // Makes profile the state at once (changed() fires before the write
-    // starts), then writes it; completes when the store has taken it. A
-    // failed write throws to the caller and leaves the new state in force.
+    // starts), then seals and writes it; completes when the store has taken
+    // it (or a later save, which then carries the later state). A failed
+    // write throws to the caller and leaves the new state in force; while the
+    // stored value is one this version does not read, it throws
+    // PreferenceWriteException at once and changes nothing.
     QCoro::Task<void> save(AccountProfile profile);
 
 Q_SIGNALS:
     void changed();
 
 private:
+    QCoro::Task<void> open(QString stored);
+    QCoro::Task<void> write(QString text);
+
     PreferenceStore& m_store;
+    std::shared_ptr<ValueSealer> m_sealer;
     AccountProfile m_state;
+    bool m_kept = false;
+    unsigned m_generation = 0;
 };
 
 } // namespace tav

@@ -5,6 +5,9 @@
 
 namespace tav {
 
-AccountScope::AccountScope(ScopeRegistry& scope) : m_profile(scope.get<PreferenceStore>()) {}
+AccountScope::AccountScope(ScopeRegistry& scope)
+    : m_profile(scope.get<PreferenceStore>(), scope.get<DeviceSealer>().sealer)
+{
+}
 
 } // namespace tav

@@ -9,9 +9,11 @@
 #include "features/inbox/inbox_texts.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locales.h"
+#include "platform/stored_object.h"
 #include "platform/preference_store.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -175,7 +177,16 @@ void InboxPagesQml::writeTwoFactor(bool on) { write(twoFactorPrefKey, on ? QStri
 
 void InboxPagesQml::writeNotifications(bool newDelivery, bool ownerActivity, bool productUpdates)
 {
-    write(notificationsPrefKey, notificationsText({newDelivery, ownerActivity, productUpdates}));
+    const StoredObject stored = StoredObject::read(m_prefs.getString(notificationsPrefKey));
+    if (!stored.understood) {
+        qWarning().noquote() << "[inbox] the stored notification choices are not readable here; left as they are";
+        return;
+    }
+    QStringList known;
+    for (const char* member : notificationMembers)
+        known.append(QLatin1String(member));
+    write(notificationsPrefKey,
+          stored.withUnknownMembers(notificationsText({newDelivery, ownerActivity, productUpdates}), known));
 }
 
 bool InboxPagesQml::passwordOk(const QString& current, const QString& next, const QString& repeat) const

@@ -99,6 +99,9 @@ public:
     // [newDelivery, ownerActivity, productUpdates].
     Q_INVOKABLE QVariantList storedNotifications() const;
     Q_INVOKABLE void writeTwoFactor(bool on);
+    // Keeps the members of the stored object that are not choices of this
+    // version; a stored text that is not a JSON object is left as it is (one
+    // "[inbox]" line, nothing written).
     Q_INVOKABLE void writeNotifications(bool newDelivery, bool ownerActivity, bool productUpdates);
     Q_INVOKABLE bool passwordOk(const QString& current, const QString& next, const QString& repeat) const;
     // Saves the viewer's contact details; returns the changed field names.

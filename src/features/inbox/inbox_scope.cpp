@@ -25,14 +25,16 @@ SessionSideController& InboxScope::sessionSide()
 DemoSurfaceController& InboxScope::demoSurface()
 {
     if (!m_demoSurface) {
-        m_demoSurface = std::make_unique<DemoSurfaceController>(m_scope.get<PreferenceStore>(), m_scope.get<Clock>(),
-                                                                *m_ids, sessionSide());
+        m_demoSurface = std::make_unique<DemoSurfaceController>(
+            m_scope.get<PreferenceStore>(), m_scope.get<DeviceSealer>().sealer, m_scope.get<Clock>(), *m_ids, sessionSide());
         // A change the store could not write stays in memory for this run;
-        // the owner hears of it once per failed write.
+        // the owner hears of it once per failed write. A change refused
+        // (a document it does not write) is not made, and says so.
         QObject::connect(m_demoSurface.get(), &DemoSurfaceController::writeFailed, m_demoSurface.get(),
-                         [&scope = m_scope] {
-                             scope.get<SnackMessenger>().show(
-                                 scope.get<L10n>().messages().text(QStringLiteral("customerSurfaceWriteFailed")));
+                         [&scope = m_scope, surface = m_demoSurface.get()] {
+                             scope.get<SnackMessenger>().show(scope.get<L10n>().messages().text(
+                                 surface->isReadOnly() ? QStringLiteral("customerSurfaceReadOnly")
+                                                       : QStringLiteral("customerSurfaceWriteFailed")));
                          });
     }
     return *m_demoSurface;

@@ -1,5 +1,6 @@
 list(APPEND APP_CPP
   features/onboarding/pii_envelope.h features/onboarding/pii_envelope.cpp
+  features/onboarding/owner_value_sealer.h features/onboarding/owner_value_sealer.cpp
   features/onboarding/onboarding_api.h features/onboarding/onboarding_api.cpp
   features/onboarding/onboarding_store.h features/onboarding/onboarding_store.cpp
   features/onboarding/stored_base64.h features/onboarding/stored_base64.cpp

@@ -1,6 +1,7 @@
 #include "features/inbox/data/demo_surface.h"
 
 #include <cmath>
+#include <set>
 #include <type_traits>
 #include <vector>
 #include <limits>
@@ -187,6 +188,33 @@ bool inWrittenForm(const Json& object)
     }
 }
 
+// The members of an object whose keys are not among known's.
+Json membersNotIn(const Json& object, const Json& known)
+{
+    Json out = Json::object();
+    for (const auto& [key, value] : object.items())
+        if (!known.contains(key))
+            out[key] = value;
+    return out;
+}
+
+// A record read from its object: members this version does not know stay
+// with it. Case packets keep their whole object already.
+template <typename R>
+DemoRecord<R> readRecord(const Json& element)
+{
+    R record = R::fromJson(element);
+    if constexpr (!std::is_same_v<R, DemoCasePacket>) {
+        static const Json written = R{}.toJson();
+        Json unknown = membersNotIn(element, written);
+        if (!unknown.empty())
+            return DemoRecord<R>(std::move(record), FreeJson(std::move(unknown)));
+    }
+    if (inWrittenForm<R>(element))
+        return DemoRecord<R>(std::move(record), element.dump());
+    return DemoRecord<R>(std::move(record));
+}
+
 template <typename R>
 DemoList<R> readList(const Json& state, const char* key)
 {
@@ -203,11 +231,7 @@ DemoList<R> readList(const Json& state, const char* key)
         if (!element.is_object())
             fail(where + "[" + std::to_string(index) + "]", "not an object");
         try {
-            R record = R::fromJson(element);
-            if (inWrittenForm<R>(element))
-                out.append(DemoRecord<R>(std::move(record), element.dump()));
-            else
-                out.append(DemoRecord<R>(std::move(record)));
+            out.append(readRecord<R>(element));
         } catch (const DemoSurfaceFormatException& e) {
             // Where in the document, then what (the record's key, never its value).
             throw DemoSurfaceFormatException(QString::fromStdString(where + "[" + std::to_string(index) + "] ")
@@ -241,6 +265,17 @@ void appendList(std::string& out, const char* key, const DemoList<R>& list)
         out += record.json();
     }
     out += ']';
+}
+
+// Each member as ',"key":value', compact.
+void appendMembers(std::string& out, const FreeJson& members)
+{
+    for (const auto& [key, value] : members.json().items()) {
+        out += ',';
+        out += Json(key).dump();
+        out += ':';
+        out += value.dump();
+    }
 }
 
 template <typename R>
@@ -313,11 +348,20 @@ private:
         m_pendingKey.clear();
         return ok;
     }
-    // document { "state": { list: [ { key: [ here ] } ] } }
+    // document { "state": { list: [ { key: [ here ] } ] } }, for the record
+    // lists and their lists of text that this version knows: members it does
+    // not know are kept as they were written.
     bool inRecordTextList() const
     {
+        static const std::set<std::string> lists{"recipients",         "vaultEntries",         "businessVaults",
+                                                 "vaults",             "accessRoles",          "accessRoleEvents",
+                                                 "recipientInvitations", "ownerNotifications", "reviewInvitations",
+                                                 "reviewComments",     "reviewAccessLog"};
+        static const std::set<std::string> textLists{"delivery_sections", "assigned_recipient_ids", "section_scope",
+                                                     "scope"};
         return m_path.size() == 5 && !m_path[0].array && m_path[1].key == "state" && !m_path[1].array
-               && m_path[2].array && m_path[2].key != "casePackets" && !m_path[3].array && m_path[4].array;
+               && m_path[2].array && lists.count(m_path[2].key) && !m_path[3].array && m_path[4].array
+               && textLists.count(m_path[4].key);
     }
 
     nlohmann::detail::json_sax_dom_parser<Json> m_dom;
@@ -937,10 +981,32 @@ DemoSurfaceState DemoSurfaceState::copyWith(Changes changes) const
     return out;
 }
 
-DemoSurfaceState DemoSurfaceState::fromJson(const OrderedJson& document)
+DemoSurfaceState DemoSurfaceState::fromJson(const OrderedJson& document, bool* isNewer)
 {
+    if (isNewer)
+        *isNewer = false;
     if (!document.is_object())
         fail("document", "not an object");
+    const auto version = document.find("version");
+    if (version != document.end() && !version->is_null()) {
+        if (!version->is_number_integer())
+            fail("version", "not an integer");
+        const bool newer = version->is_number_unsigned()
+                               ? version->get<std::uint64_t>() > std::uint64_t(customerSurfaceVersion)
+                               : version->get<std::int64_t>() > customerSurfaceVersion;
+        if (newer) {
+            if (isNewer)
+                *isNewer = true;
+            // Shown as far as this version reads it; never written back.
+            try {
+                Json current = document;
+                current.erase("version");
+                return fromJson(current);
+            } catch (const DemoSurfaceFormatException&) {
+                return {};
+            }
+        }
+    }
     static const Json emptyObject = Json::object();
     const Json* state = &emptyObject;
     const auto it = document.find("state");
@@ -971,17 +1037,21 @@ DemoSurfaceState DemoSurfaceState::fromJson(const OrderedJson& document)
             fail("state.activeBeneficiaryViewerId", "not text");
         out.activeBeneficiaryViewerId = text(*viewer);
     }
+    static const Json knownState = DemoSurfaceState{}.toJson();
+    static const Json knownDocument = Json{{"state", nullptr}, {"version", nullptr}};
+    out.unknownState = FreeJson(membersNotIn(*state, knownState));
+    out.unknownDocument = FreeJson(membersNotIn(document, knownDocument));
     return out;
 }
 
-DemoSurfaceState DemoSurfaceState::fromText(const QString& text)
+DemoSurfaceState DemoSurfaceState::fromText(const QString& text, bool* newer)
 {
     const std::string bytes = text.toStdString();
     Json document;
     DocumentParser parser(document);
     if (!Json::sax_parse(bytes, &parser) || parser.errored())
         fail("document", "not JSON");
-    return fromJson(document);
+    return fromJson(document, newer);
 }
 
 OrderedJson DemoSurfaceState::toJson() const
@@ -1001,6 +1071,8 @@ OrderedJson DemoSurfaceState::toJson() const
     out["reviewAccessLog"] = listJson(reviewAccessLog);
     out["pelloryDelivery"] = pelloryDelivery->toJson();
     out["activeBeneficiaryViewerId"] = optionalText(activeBeneficiaryViewerId);
+    for (const auto& [key, value] : unknownState.json().items())
+        out[key] = value;
     return out;
 }
 
@@ -1042,8 +1114,10 @@ std::string DemoSurfaceState::toDocument() const
     out += pelloryDelivery.json();
     out += ",\"activeBeneficiaryViewerId\":";
     out += viewer.dump();
+    appendMembers(out, unknownState);
     out += "},\"version\":";
     out += std::to_string(customerSurfaceVersion);
+    appendMembers(out, unknownDocument);
     out += '}';
     return out;
 }

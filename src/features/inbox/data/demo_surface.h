@@ -344,23 +344,49 @@ struct DemoPelloryDelivery {
 
 // A stored record: immutable, shared by every state that holds it, with its
 // compact JSON text made once.
+//
+// A record read with members this version does not know (a later version's
+// fields) keeps them: they follow its own members in its JSON, also after the
+// record is replaced by a changed copy of it (replaced()).
 template <typename R>
 class DemoRecord {
 public:
-    DemoRecord(R value) : m_node(std::make_shared<const Node>(Node{value, value.toJson().dump()})) {}
+    DemoRecord(R value) : m_node(std::make_shared<const Node>(Node{value, value.toJson().dump(), {}})) {}
     // With its JSON text already made; it must be what toJson() would give.
-    DemoRecord(R value, std::string json) : m_node(std::make_shared<const Node>(Node{std::move(value), std::move(json)})) {}
+    DemoRecord(R value, std::string json) : m_node(std::make_shared<const Node>(Node{std::move(value), std::move(json), {}})) {}
+    // With members unknown to this version (an object), written after its own.
+    DemoRecord(R value, FreeJson unknown)
+        : m_node(std::make_shared<const Node>(Node{value, withMembers(value.toJson(), unknown), unknown}))
+    {
+    }
     const R& operator*() const { return m_node->value; }
     const R* operator->() const { return &m_node->value; }
     const R& value() const { return m_node->value; }
     // The record's compact JSON, keys in the document's order.
     const std::string& json() const { return m_node->json; }
-    bool operator==(const DemoRecord& other) const { return m_node == other.m_node || value() == other.value(); }
+    // The members this version did not know when the record was read.
+    const FreeJson& unknown() const { return m_node->unknown; }
+    // A changed copy of the record's value, keeping its unknown members.
+    DemoRecord replaced(R value) const
+    {
+        return unknown().json().empty() ? DemoRecord(std::move(value)) : DemoRecord(std::move(value), unknown());
+    }
+    bool operator==(const DemoRecord& other) const
+    {
+        return m_node == other.m_node || (value() == other.value() && unknown() == other.unknown());
+    }
 
 private:
+    static std::string withMembers(OrderedJson json, const FreeJson& unknown)
+    {
+        for (const auto& [key, member] : unknown.json().items())
+            json[key] = member;
+        return json.dump();
+    }
     struct Node {
         R value;
         std::string json;
+        FreeJson unknown;
     };
     std::shared_ptr<const Node> m_node;
 };
@@ -400,6 +426,10 @@ struct DemoSurfaceState {
     DemoList<DemoReviewAccessLog> reviewAccessLog;
     DemoRecord<DemoPelloryDelivery> pelloryDelivery = DemoPelloryDelivery{};
     std::optional<QString> activeBeneficiaryViewerId;
+    // Members of the state object and of the document that this version does
+    // not know, written back after its own.
+    FreeJson unknownState;
+    FreeJson unknownDocument;
 
     // Everything but the case packets; clearViewer empties the viewer whatever
     // activeBeneficiaryViewerId says.
@@ -408,8 +438,13 @@ struct DemoSurfaceState {
 
     // Reads a document; throws DemoSurfaceFormatException, naming where, when
     // any part of it is not of its form. Nothing of a bad document survives.
-    static DemoSurfaceState fromJson(const OrderedJson& document);
-    static DemoSurfaceState fromText(const QString& text);
+    // A "version" that is not an integer is such a fault. A document of a
+    // later version (a larger "version") is read as far as this version can,
+    // and *newer is set: its reader must never write it back. When its records
+    // are not of the forms known here it reads as the empty state, not as a
+    // fault.
+    static DemoSurfaceState fromJson(const OrderedJson& document, bool* newer = nullptr);
+    static DemoSurfaceState fromText(const QString& text, bool* newer = nullptr);
     // The state object alone.
     OrderedJson toJson() const;
     // The whole document {"state":…,"version":10}, compact. Built from each

@@ -2,9 +2,11 @@
 
 #include "core/background.h"
 #include "core/clock.h"
+#include "core/tav_exception.h"
 #include "features/inbox/session_side.h"
 #include "platform/preference_store.h"
 
+#include <QCoroSignal>
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QSet>
@@ -28,7 +30,7 @@ DemoList<R> replaceWhere(const DemoList<R>& list, Pred matches, Change change)
     DemoList<R> out;
     out.reserve(list.size());
     for (const DemoRecord<R>& record : list)
-        out.append(matches(*record) ? DemoRecord<R>(change(*record)) : record);
+        out.append(matches(*record) ? record.replaced(change(*record)) : record);
     return out;
 }
 
@@ -113,23 +115,94 @@ DemoSurfaceState mergeSeed(const DemoSurfaceState& state)
     return out;
 }
 
-DemoSurfaceController::DemoSurfaceController(PreferenceStore& store, Clock& clock, DemoIdSource& ids,
-                                             SessionSideController& sessionSide, QObject* parent)
-    : QObject(parent), m_store(store), m_clock(clock), m_ids(ids), m_sessionSide(sessionSide)
+DemoSurfaceController::DemoSurfaceController(PreferenceStore& store, std::shared_ptr<ValueSealer> sealer, Clock& clock,
+                                             DemoIdSource& ids, SessionSideController& sessionSide, QObject* parent)
+    : QObject(parent), m_store(store), m_sealer(std::move(sealer)), m_clock(clock), m_ids(ids),
+      m_sessionSide(sessionSide)
+{
+    m_state = mergeSeed({});
+    sealClearAsides();
+    const std::optional<QString> stored = m_store.getString(customerSurfaceKey);
+    if (!stored)
+        return;
+    if (isSealedValue(*stored)) {
+        m_refusal = QStringLiteral("the customer-surface document is still being opened");
+        runInBackground(open(*stored), this, {area, {}});
+        return;
+    }
+    // An earlier build's document in the clear: read it, and seal it at once.
+    take(*stored);
+    if (m_refusal.isEmpty() && !m_unreadableText)
+        persist();
+}
+
+void DemoSurfaceController::sealClearAsides()
+{
+    // Copies of unreadable documents that an earlier build kept aside in the
+    // clear: each stored again, sealed, under its own key.
+    const QString prefix = customerSurfaceKey + QStringLiteral(".unreadable.");
+    QList<std::pair<QString, QString>> clear;
+    for (const QString& key : m_store.keys())
+        if (key.startsWith(prefix))
+            if (const std::optional<QString> text = m_store.getString(key); text && !isSealedValue(*text))
+                clear.append({key, *text});
+    if (clear.isEmpty())
+        return;
+    auto seal = [](PreferenceStore& store, std::shared_ptr<ValueSealer> sealer,
+                   QList<std::pair<QString, QString>> texts) -> QCoro::Task<void> {
+        QList<std::pair<QString, PreferenceStore::Value>> values;
+        for (const auto& [key, text] : texts)
+            values.append({key, co_await sealValue(sealer, key, text)});
+        co_await store.setValues(std::move(values));
+    };
+    runInBackground(seal(m_store, m_sealer, std::move(clear)), this, {area, {}});
+}
+
+QCoro::Task<void> DemoSurfaceController::open(QString stored)
+{
+    QPointer<DemoSurfaceController> self(this);
+    const SealedValueRead read = co_await openSealedValue(m_sealer, customerSurfaceKey, stored);
+    if (!self)
+        co_return;
+    if (!read.isReadable()) {
+        // Not ours to overwrite: it stays as it is, and so does every change.
+        m_refusal = QStringLiteral("the customer-surface document does not open here (%1); it is left as it is "
+                                   "and this change is not made")
+                        .arg(read.reason);
+        qWarning().noquote() << QStringLiteral("[%1] %2").arg(area, read.reason);
+        co_return;
+    }
+    m_refusal.clear();
+    take(read.text);
+    Q_EMIT changed();
+    for (void (DemoSurfaceController::*signal)() :
+         {&DemoSurfaceController::recipientsChanged, &DemoSurfaceController::vaultEntriesChanged,
+          &DemoSurfaceController::vaultsChanged, &DemoSurfaceController::businessVaultsChanged,
+          &DemoSurfaceController::accessRolesChanged, &DemoSurfaceController::accessRoleEventsChanged,
+          &DemoSurfaceController::recipientInvitationsChanged, &DemoSurfaceController::ownerNotificationsChanged,
+          &DemoSurfaceController::reviewInvitationsChanged, &DemoSurfaceController::reviewCommentsChanged,
+          &DemoSurfaceController::reviewAccessLogChanged, &DemoSurfaceController::pelloryDeliveryChanged,
+          &DemoSurfaceController::activeBeneficiaryViewerChanged})
+        Q_EMIT(this->*signal)();
+}
+
+void DemoSurfaceController::take(const QString& text)
 {
     DemoSurfaceState read;
-    if (const std::optional<QString> text = m_store.getString(customerSurfaceKey)) {
-        try {
-            read = DemoSurfaceState::fromText(*text);
-        } catch (const DemoSurfaceFormatException& e) {
-            m_unreadableText = *text;
-            m_unreadableReason = e.message();
-        } catch (const std::exception&) {
-            // Whatever else went wrong, its text may quote the document.
-            m_unreadableText = *text;
-            m_unreadableReason = QStringLiteral("document: cannot be decoded");
-        }
+    bool newer = false;
+    try {
+        read = DemoSurfaceState::fromText(text, &newer);
+    } catch (const DemoSurfaceFormatException& e) {
+        m_unreadableText = text;
+        m_unreadableReason = e.message();
+    } catch (const std::exception&) {
+        // Whatever else went wrong, its text may quote the document.
+        m_unreadableText = text;
+        m_unreadableReason = QStringLiteral("document: cannot be decoded");
     }
+    if (newer)
+        m_refusal = QStringLiteral("the customer-surface document was written by a newer version of the app; it is "
+                                   "left as it is and this change is not made");
     m_state = mergeSeed(read);
 }
 
@@ -138,6 +211,11 @@ QString DemoSurfaceController::nowIso() const { return demoNowIso(m_clock); }
 
 void DemoSurfaceController::set(DemoSurfaceState::Changes changes)
 {
+    if (!m_refusal.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("[%1] %2").arg(area, m_refusal);
+        Q_EMIT writeFailed(m_refusal);
+        return;
+    }
     const bool recipients = changes.recipients.has_value();
     const bool entries = changes.vaultEntries.has_value();
     const bool vaults = changes.vaults.has_value();
@@ -184,27 +262,65 @@ void DemoSurfaceController::set(DemoSurfaceState::Changes changes)
 
 void DemoSurfaceController::persist()
 {
-    QList<std::pair<QString, PreferenceStore::Value>> values;
-    if (m_unreadableText) {
-        // Never over an earlier copy, also within one millisecond.
-        const QString base = customerSurfaceKey + QStringLiteral(".unreadable.") + QString::number(m_clock.nowMs());
-        QString key = base;
-        for (int n = 2; m_store.contains(key); ++n)
-            key = base + QLatin1Char('-') + QString::number(n);
-        values.append({key, *m_unreadableText});
-        m_unreadableText.reset();
-        qWarning().noquote() << QStringLiteral("[%1] unreadable document kept aside: %2").arg(area, m_unreadableReason);
-    }
-    values.append({customerSurfaceKey, QString::fromStdString(m_state.toDocument())});
-    QPointer<DemoSurfaceController> self(this);
-    runInBackground(m_store.setValues(std::move(values)), this,
-                    {area, [self](const QString& error) {
-                         if (self)
-                             Q_EMIT self->writeFailed(error);
-                     }});
+    m_writePending = true;
+    if (!m_writing)
+        runInBackground(writeLoop(), this, {area, {}});
 }
 
-QCoro::Task<void> DemoSurfaceController::flush() { return m_store.flush(); }
+QCoro::Task<void> DemoSurfaceController::writeLoop()
+{
+    // Each round seals and writes the state as it is when the round starts;
+    // changes made meanwhile go in the next round, so the file ends with the
+    // last state and rounds never overtake each other.
+    QPointer<DemoSurfaceController> self(this);
+    PreferenceStore& store = m_store;
+    const std::shared_ptr<ValueSealer> sealer = m_sealer;
+    m_writing = true;
+    while (self && self->m_writePending) {
+        self->m_writePending = false;
+        QList<std::pair<QString, QString>> texts;
+        if (self->m_unreadableText) {
+            // Never over an earlier copy, also within one millisecond.
+            const QString base =
+                customerSurfaceKey + QStringLiteral(".unreadable.") + QString::number(self->m_clock.nowMs());
+            QString key = base;
+            for (int n = 2; store.contains(key); ++n)
+                key = base + QLatin1Char('-') + QString::number(n);
+            texts.append({key, *self->m_unreadableText});
+            self->m_unreadableText.reset();
+            qWarning().noquote()
+                << QStringLiteral("[%1] unreadable document kept aside: %2").arg(area, self->m_unreadableReason);
+        }
+        texts.append({customerSurfaceKey, QString::fromStdString(self->m_state.toDocument())});
+        QString error;
+        try {
+            QList<std::pair<QString, PreferenceStore::Value>> values;
+            for (const auto& [key, text] : texts)
+                values.append({key, co_await sealValue(sealer, key, text)});
+            co_await store.setValues(std::move(values));
+        } catch (const std::exception& e) {
+            error = exceptionText(e);
+        }
+        if (!error.isEmpty()) {
+            qWarning().noquote() << QStringLiteral("[%1] %2").arg(area, error);
+            if (self)
+                Q_EMIT self->writeFailed(error);
+        }
+    }
+    if (self) {
+        self->m_writing = false;
+        Q_EMIT self->writesLanded();
+    }
+}
+
+QCoro::Task<void> DemoSurfaceController::flush()
+{
+    QPointer<DemoSurfaceController> self(this);
+    PreferenceStore& store = m_store;
+    while (self && self->m_writing)
+        co_await qCoro(self.data(), &DemoSurfaceController::writesLanded);
+    co_await store.flush();
+}
 
 // ---- queries
 
@@ -393,6 +509,8 @@ void DemoSurfaceController::simulateRecipientRegistration(const QString& recipie
     set({.recipientInvitations = std::move(invitations),
          .ownerNotifications = withNotification(std::move(notification)),
          .activeBeneficiaryViewerId = recipientId});
+    if (isReadOnly())
+        return;
     runInBackground(m_sessionSide.set(SessionSide::Beneficiary), this, {QStringLiteral("session-side"), {}});
 }
 
@@ -468,13 +586,14 @@ void DemoSurfaceController::reorderBusinessVaults(const QStringList& orderedIds)
         if (found == stored.constEnd() || placed.contains(id))
             continue;
         placed.insert(id);
-        vaults.append(m_state.businessVaults[*found]->copyWith({.orderIndex = i}));
+        const DemoRecord<DemoBusinessVault>& vault = m_state.businessVaults[*found];
+        vaults.append(vault.replaced(vault->copyWith({.orderIndex = i})));
     }
     const QSet<QString> listed(orderedIds.begin(), orderedIds.end());
     std::int64_t next = orderedIds.size();
     for (const auto& vault : m_state.businessVaults)
         if (!listed.contains(vault->id))
-            vaults.append(vault->copyWith({.orderIndex = next++}));
+            vaults.append(vault.replaced(vault->copyWith({.orderIndex = next++})));
     set({.businessVaults = std::move(vaults)});
 }
 
@@ -544,7 +663,8 @@ DemoList<DemoAccessEvent> DemoSurfaceController::getAccessRoleEvents() const
 void DemoSurfaceController::setPelloryDelivery(const std::optional<FreeJson>& matrix,
                                                const std::optional<FreeJson>& settings)
 {
-    set({.pelloryDelivery = m_state.pelloryDelivery->copyWith({.matrix = matrix, .settings = settings})});
+    set({.pelloryDelivery =
+             m_state.pelloryDelivery.replaced(m_state.pelloryDelivery->copyWith({.matrix = matrix, .settings = settings}))});
 }
 
 // ---- review records

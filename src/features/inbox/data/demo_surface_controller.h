@@ -1,11 +1,13 @@
 #pragma once
 
 #include "features/inbox/data/demo_surface.h"
+#include "prefs/sealed_value.h"
 
 #include <QCoroTask>
 #include <QObject>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace tav {
@@ -43,10 +45,19 @@ DemoBusinessVault defaultBusinessVault();
 DemoSurfaceState mergeSeed(const DemoSurfaceState& state);
 
 // Owns the customer-surface state for the life of the scope. It reads the
-// document once when made (writing nothing), then every change replaces the
-// state whole, signals, and queues one write of the whole document through the
-// preference store, in call order; writes are not awaited. Queries change
-// nothing.
+// document once when made, then every change replaces the state whole,
+// signals, and queues one write of the whole document through the preference
+// store; writes are not awaited, and the file ends with the last state.
+// Queries change nothing.
+//
+// The document holds personal data (recipients' contacts, invitation tokens,
+// quick-add titles) and is read before any owner signs in, so it is stored
+// sealed with the device's key (a sealed value, prefs/sealed_value.h). A
+// sealed document is opened when the store is made: at once with a sealer
+// that answers at once, else a moment later, with every change signal once it
+// is open; changes before that are refused as below. A document an earlier
+// build stored in the clear is read as it is and rewritten sealed at once, and
+// so are the copies it kept aside in the clear.
 //
 // Two faults of a quiet store are mended here:
 // - A document that cannot be read starts the store empty (plus the default
@@ -56,16 +67,25 @@ DemoSurfaceState mergeSeed(const DemoSurfaceState& state);
 //   names the reason, never the content.
 // - A failed write keeps the state in memory (the next change writes all of
 //   it again), writes one diagnostic line and emits writeFailed().
+// And one of an older reader: a document of a newer version is shown as far as
+// it reads, but never written: every change is refused (the state stays as
+// read), with one diagnostic line and writeFailed(), and the stored text stays
+// byte for byte. So is a sealed document that does not open here (a later
+// form of seal, another device's key, damage): it reads as empty. Members of the document and of its records that this version
+// does not know are written back with the rest.
 class DemoSurfaceController : public QObject {
     Q_OBJECT
 public:
-    DemoSurfaceController(PreferenceStore& store, Clock& clock, DemoIdSource& ids, SessionSideController& sessionSide,
-                          QObject* parent = nullptr);
+    DemoSurfaceController(PreferenceStore& store, std::shared_ptr<ValueSealer> sealer, Clock& clock, DemoIdSource& ids,
+                          SessionSideController& sessionSide, QObject* parent = nullptr);
 
     const DemoSurfaceState& state() const { return m_state; }
     // Why the stored document could not be read; empty when it could (or there
     // was none).
     const QString& unreadableReason() const { return m_unreadableReason; }
+    // Whether every change is refused: the stored document is of a newer
+    // version, does not open here, or is still being opened.
+    bool isReadOnly() const { return !m_refusal.isEmpty(); }
 
     // Queries.
     std::optional<DemoRecord<DemoVault>> getVault(const QString& vaultType) const;
@@ -175,18 +195,26 @@ Q_SIGNALS:
     void reviewAccessLogChanged();
     void pelloryDeliveryChanged();
     void activeBeneficiaryViewerChanged();
-    // A write of the document failed; the state stays as changed.
+    // A write of the document failed, or a change was refused; the state
+    // stays as changed (or, refused, as it was).
     void writeFailed(const QString& message);
+    // Every write started so far has been handed to the preference store.
+    void writesLanded();
 
 private:
     void set(DemoSurfaceState::Changes changes);
+    void take(const QString& text);
+    void sealClearAsides();
+    QCoro::Task<void> open(QString stored);
     void persist();
+    QCoro::Task<void> writeLoop();
     QString uid();
     QString nowIso() const;
     QString nameOf(const QString& recipientId) const;
     DemoList<DemoOwnerNotification> withNotification(DemoOwnerNotification notification) const;
 
     PreferenceStore& m_store;
+    std::shared_ptr<ValueSealer> m_sealer;
     Clock& m_clock;
     DemoIdSource& m_ids;
     SessionSideController& m_sessionSide;
@@ -194,6 +222,10 @@ private:
     // The text of an unreadable document, until it is kept aside.
     std::optional<QString> m_unreadableText;
     QString m_unreadableReason;
+    // Why every change is refused; empty when changes are made.
+    QString m_refusal;
+    bool m_writing = false;
+    bool m_writePending = false;
 };
 
 } // namespace tav

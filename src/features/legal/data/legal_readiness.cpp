@@ -5,6 +5,7 @@
 #include "features/vault/data/vault_repository.h"
 #include "features/vault/vault_scope.h"
 #include "platform/preference_store.h"
+#include "platform/stored_object.h"
 
 #include <QQmlEngine>
 
@@ -85,7 +86,13 @@ LegalReadiness::LegalReadiness(PreferenceStore& store, QObject* parent)
 
 void LegalReadiness::persist(const QStringList& documented)
 {
-    const QString text = encodeLegalReadiness(documented);
+    const StoredObject stored = StoredObject::read(m_store.getString(key(kLegalReadinessKey)));
+    if (!stored.understood)
+        return; // not ours to overwrite: a later version's, or damaged
+    QStringList known;
+    for (const ReadinessItem& item : readinessItems())
+        known.append(item.id);
+    const QString text = stored.withUnknownMembers(encodeLegalReadiness(documented), known);
     if (m_written == text)
         return;
     m_written = text;

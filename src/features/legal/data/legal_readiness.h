@@ -59,7 +59,9 @@ private:
 // store (which keeps writes in call order) without being awaited, unless the
 // file already holds that text. A failed write keeps the set, writes one
 // "[legal-readiness]" line and emits writeFailed(); the next answer writes
-// again.
+// again. A stored text that is not a JSON object is never written over; the
+// members of a stored object that are not items of this version's table are
+// written back after the items.
 class LegalReadiness : public QObject {
     Q_OBJECT
 public:

@@ -6,6 +6,7 @@
 #include "design/confirm_dialog.h"
 #include "features/inbox/data/demo_surface_controller.h"
 #include "features/inbox/inbox_scope.h"
+#include "features/onboarding/owner_value_sealer.h"
 #include "features/vault/data/entry_schema_i18n.h"
 #include "features/vault/data/entry_schemas.h"
 #include "features/vault/data/vault_repository.h"
@@ -119,6 +120,7 @@ bool EntryEditorModel::ensureServices()
                                         tr.text(QStringLiteral("entryEditorDiscard")), true,
                                         tr.text(QStringLiteral("entryEditorKeepEditing")));
         },
+        [&scope] { return ownerValueSealer(scope); },
     };
     return true;
 }
@@ -190,8 +192,9 @@ QCoro::Task<void> EntryEditorModel::load()
 void EntryEditorModel::makeForm(std::optional<VaultEntry> entry, const EntryData& prefill)
 {
     m_entry = entry;
-    m_form = new EntryFormController(std::move(entry), m_services->preferences, m_schema, *m_services->clock, prefill,
-                                     this);
+    m_form = new EntryFormController(std::move(entry), m_services->preferences,
+                                     m_services->draftSealer ? m_services->draftSealer() : nullptr, m_schema,
+                                     *m_services->clock, prefill, this);
     if (m_services->prepareForm)
         m_services->prepareForm(*m_form);
     connect(m_form, &EntryFormController::changed, this, &EntryEditorModel::refreshGroups);

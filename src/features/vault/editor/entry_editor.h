@@ -77,6 +77,9 @@ public:
         std::function<void(EntryRecordList&)> followRecords;
         // Asks whether to drop unsaved edits; true to leave.
         std::function<QCoro::Task<bool>(QQuickItem* context)> confirmDiscard;
+        // Seals a new entry's draft: the owner's keys while the vault is
+        // open, none while it is locked (no draft is then read or written).
+        std::function<std::shared_ptr<ValueSealer>()> draftSealer;
     };
 
     explicit EntryEditorModel(QObject* parent = nullptr);

@@ -21,6 +21,9 @@ using Json = nlohmann::ordered_json;
 
 constexpr std::chrono::milliseconds kAutosaveDelay{800};
 constexpr std::chrono::milliseconds kDraftSavedFor{1500};
+// Drafts carry no "version" yet; a draft whose "version" is larger comes from
+// a later version.
+constexpr double kDraftVersion = 1;
 
 const QRegularExpression& emailPattern()
 {
@@ -64,14 +67,16 @@ bool sameValues(const EntryData& a, const EntryData& b)
     return true;
 }
 
-// Lands one draft write; the flag goes on only once the store holds it, and a
-// failed write is dropped without a word.
-QCoro::Task<void> landDraft(QPointer<PreferenceStore> store, QString key, QString text, std::function<void()> onLanded)
+// Seals and lands one draft write; the flag goes on only once the store holds
+// it, and a failed write is dropped without a word.
+QCoro::Task<void> landDraft(QPointer<PreferenceStore> store, std::shared_ptr<ValueSealer> sealer, QString key,
+                            QString text, std::function<void()> onLanded)
 {
-    if (!store)
-        co_return;
     try {
-        co_await store->setString(key, text);
+        const QString sealed = co_await sealValue(std::move(sealer), key, std::move(text));
+        if (!store)
+            co_return;
+        co_await store->setString(key, sealed);
     } catch (const std::exception&) {
         co_return;
     }
@@ -91,12 +96,15 @@ std::optional<double> parseFieldNumber(const QString& text)
 }
 
 EntryFormController::EntryFormController(std::optional<VaultEntry> entry, PreferenceStore* preferences,
-                                         EntrySchemaPtr schema, Clock& clock, const EntryData& profilePrefill,
-                                         QObject* parent)
+                                         std::shared_ptr<ValueSealer> draftSealer, EntrySchemaPtr schema, Clock& clock,
+                                         const EntryData& profilePrefill, QObject* parent)
     : QObject(parent), m_schema(std::move(schema)), m_preferences(preferences), m_clock(clock),
       m_editing(entry.has_value()), m_sensitiveKeys(sensitiveKeysOf(*m_schema)),
       m_uploads(std::make_shared<FormUploads>())
 {
+    m_draftSealer = std::move(draftSealer);
+    // No sealer (a locked vault): no draft is read, and a stored one stays.
+    m_draftKept = !m_draftSealer;
     if (entry) {
         for (const QString& key : entry->data.keys())
             if (!entry->data.value(key).isEmpty())
@@ -116,26 +124,53 @@ EntryFormController::~EntryFormController() { dispose(); }
 
 void EntryFormController::restoreDraft(const EntryData& prefill)
 {
-    if (!m_preferences)
+    if (!m_preferences || m_draftKept)
         return;
     const std::optional<QString> stored = m_preferences->getString(draftKey());
     if (!stored || stored->isEmpty())
         return;
-    const Json draft = Json::parse(stored->toStdString(), nullptr, /*allow_exceptions=*/false);
-    if (!draft.is_object())
-        return;
-    const auto values = draft.find("values");
-    if (values == draft.end() || !values->is_object())
-        return;
+    runInBackground(openDraft(*stored, prefill), this, {QStringLiteral("draft"), {}});
+}
+
+QCoro::Task<void> EntryFormController::openDraft(QString stored, EntryData prefill)
+{
+    QPointer<EntryFormController> self(this);
+    const SealedValueRead read = co_await openSealedValue(m_draftSealer, draftKey(), stored);
+    if (!self || m_disposed)
+        co_return;
+    if (!read.isReadable()) {
+        m_draftKept = true;
+        co_return;
+    }
+    const Json draft = Json::parse(read.text.toStdString(), nullptr, /*allow_exceptions=*/false);
+    const auto values = draft.is_object() ? draft.find("values") : draft.end();
+    const auto version = draft.is_object() ? draft.find("version") : draft.end();
+    if (values == draft.end() || !values->is_object()
+        || (version != draft.end() && !(version->is_number() && version->get<double>() <= kDraftVersion))) {
+        // Not a draft this version reads (damaged, or a later version's):
+        // it stays as it is, neither written over nor removed.
+        m_draftKept = true;
+        co_return;
+    }
+    bool taken = false;
     for (const auto& [rawKey, rawValue] : values->items()) {
         if (!rawValue.is_string())
             continue;
         const QString key = QString::fromStdString(rawKey);
         const QString value = QString::fromStdString(rawValue.get<std::string>());
-        if (value.isEmpty() || prefill.contains(key) || isSensitiveKey(key))
+        // A field typed into while the draft was opened keeps what was typed.
+        if (value.isEmpty() || prefill.contains(key) || isSensitiveKey(key) || m_values.contains(key))
             continue;
         m_values.insert(key, value);
+        m_baseline.insert(key, value);
+        taken = true;
     }
+    if (read.form == SealedValueRead::Form::clear)
+        // An earlier build's draft in the clear: stored again, sealed.
+        runInBackground(landDraft(m_preferences, m_draftSealer, draftKey(), read.text, [] {}), this,
+                        {QStringLiteral("draft"), {}});
+    if (taken)
+        Q_EMIT changed();
 }
 
 void EntryFormController::setShownSchema(EntrySchemaPtr schema)
@@ -271,7 +306,7 @@ void EntryFormController::clearDraft()
     if (m_autosaveTimer)
         m_autosaveTimer->cancel();
     ++m_draftGeneration; // a write still on its way raises no flag
-    if (!m_editing && m_preferences)
+    if (!m_editing && m_preferences && !m_draftKept)
         runInBackground(m_preferences->remove(draftKey()), this, {QStringLiteral("draft"), {}});
 }
 
@@ -287,7 +322,7 @@ void EntryFormController::dispose()
 
 void EntryFormController::scheduleAutosave()
 {
-    if (m_editing || !m_preferences || m_disposed)
+    if (m_editing || !m_preferences || m_disposed || m_draftKept)
         return;
     if (m_autosaveTimer)
         m_autosaveTimer->cancel();
@@ -312,14 +347,14 @@ std::optional<QString> EntryFormController::draftText() const
 
 void EntryFormController::writeDraft()
 {
-    if (!m_preferences || m_disposed)
+    if (!m_preferences || m_disposed || m_draftKept)
         return;
     const std::optional<QString> text = draftText();
     if (!text)
         return;
     QPointer<EntryFormController> self(this);
     const unsigned generation = m_draftGeneration;
-    runInBackground(landDraft(m_preferences, draftKey(), *text,
+    runInBackground(landDraft(m_preferences, m_draftSealer, draftKey(), *text,
                               [self, generation] {
                                   if (self && !self->m_disposed && self->m_draftGeneration == generation)
                                       self->flashDraftSaved();

@@ -2,6 +2,9 @@
 
 #include "features/vault/data/entry_schema.h"
 #include "features/vault/data/models.h"
+#include "prefs/sealed_value.h"
+
+#include <QCoroTask>
 
 #include <QHash>
 #include <QList>
@@ -48,7 +51,15 @@ std::optional<double> parseFieldNumber(const QString& text);
 // when the next new form of the schema opens; `draftSaved` is on for 1,500 ms
 // after each write has landed. Values of sensitive fields (a sub-field by its
 // dotted key) never go into a draft and are never taken from one, so secrets
-// typed into an unsaved form are not left on disk unsealed.
+// typed into an unsaved form are not left on disk unsealed; the draft itself
+// is stored sealed to the owner's keys (a sealed value, prefs/sealed_value.h).
+// A draft an earlier build stored in the clear is taken and rewritten sealed
+// at once. The stored draft is opened when the form is made: at once with a
+// sealer that answers at once, else a moment later, its values then taken for
+// the fields not yet typed into. A stored draft this version does not read
+// (sealed in a form or with a key it does not open, not an object with an
+// object of "values", or a "version" larger than 1) is left as it is: no
+// draft is written over it and a save does not remove it.
 class EntryFormController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -63,11 +74,14 @@ class EntryFormController : public QObject {
 
 public:
     // `entry`: the stored entry being edited, or none for a new one.
-    // `preferences`: where the draft lives; without it no draft is read or
-    // written. `profilePrefill` applies to a new entry only and wins over the
-    // draft on the same key. Timers run on `clock`.
-    EntryFormController(std::optional<VaultEntry> entry, PreferenceStore* preferences, EntrySchemaPtr schema,
-                        Clock& clock, const EntryData& profilePrefill = {}, QObject* parent = nullptr);
+    // `preferences`: where the draft lives, sealed with `draftSealer` (the
+    // owner's keys while the vault is open); without either no draft is read,
+    // written or removed (a locked vault's form leaves a stored draft for the
+    // next unlock). `profilePrefill` applies to a new entry only and wins over
+    // the draft on the same key. Timers run on `clock`.
+    EntryFormController(std::optional<VaultEntry> entry, PreferenceStore* preferences,
+                        std::shared_ptr<ValueSealer> draftSealer, EntrySchemaPtr schema, Clock& clock,
+                        const EntryData& profilePrefill = {}, QObject* parent = nullptr);
     ~EntryFormController() override;
 
     const EntrySchema& schema() const { return *m_schema; }
@@ -134,6 +148,7 @@ Q_SIGNALS:
 
 private:
     void restoreDraft(const EntryData& prefill);
+    QCoro::Task<void> openDraft(QString stored, EntryData prefill);
     std::optional<QString> validateField(const QString& key);
     void scheduleAutosave();
     void writeDraft();
@@ -154,6 +169,10 @@ private:
     bool m_draftSaved = false;
     bool m_disposed = false;
     unsigned m_draftGeneration = 0; // counts clearDraft calls
+    // The stored draft is not one this version reads, or there is no sealer:
+    // never written over or removed.
+    bool m_draftKept = false;
+    std::shared_ptr<ValueSealer> m_draftSealer;
     std::shared_ptr<ClockTimer> m_autosaveTimer;
     std::shared_ptr<ClockTimer> m_flashTimer;
     std::shared_ptr<FormUploads> m_uploads;

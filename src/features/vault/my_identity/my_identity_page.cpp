@@ -3,6 +3,7 @@
 #include "core/background.h"
 #include "core/clock.h"
 #include "core/scope_registry.h"
+#include "features/onboarding/owner_value_sealer.h"
 #include "features/vault/data/entry_schema_i18n.h"
 #include "features/vault/data/entry_schemas.h"
 #include "features/vault/my_identity/my_identity_providers.h"
@@ -60,6 +61,8 @@ void MyIdentityPageModel::componentComplete()
         return;
     try {
         ScopeRegistry& registry = ScopeRegistry::fromEngine(engine);
+        // Before attach(), which may make the form at once.
+        m_draftSealer = [&registry] { return ownerValueSealer(registry); };
         attach(registry.get<MyIdentityScope>().providers(), registry.get<VaultScope>(), &registry.get<PreferenceStore>(),
                registry.get<Clock>(), &registry.get<SchemaCatalog>());
     } catch (const UnimplementedError&) {
@@ -86,7 +89,8 @@ void MyIdentityPageModel::refresh()
     } else {
         m_status = Status::Ready;
         m_entry = entry.value();
-        m_form = new EntryFormController(m_entry, m_preferences, identitySchema(),
+        m_form = new EntryFormController(m_entry, m_preferences, m_draftSealer ? m_draftSealer() : nullptr,
+                                         identitySchema(),
                                          *m_clock, {}, this);
         m_form->setShownSchema(m_shown);
         m_composedName = composeLegalFullName(m_form->values());

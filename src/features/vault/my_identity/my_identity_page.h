@@ -110,6 +110,8 @@ private:
     QPointer<MyIdentityProviders> m_providers;
     QPointer<VaultScope> m_vault;
     QPointer<PreferenceStore> m_preferences;
+    // The sealer of a new identity entry's draft (none while the vault is locked).
+    std::function<std::shared_ptr<ValueSealer>()> m_draftSealer;
     QPointer<SchemaCatalog> m_translations;
     Clock* m_clock = nullptr;
     Status m_status = Status::Loading;
