@@ -182,11 +182,8 @@ void InboxPagesQml::writeNotifications(bool newDelivery, bool ownerActivity, boo
         qWarning().noquote() << "[inbox] the stored notification choices are not readable here; left as they are";
         return;
     }
-    QStringList known;
-    for (const char* member : notificationMembers)
-        known.append(QLatin1String(member));
-    write(notificationsPrefKey,
-          stored.withUnknownMembers(notificationsText({newDelivery, ownerActivity, productUpdates}), known));
+    write(notificationsPrefKey, stored.withUnknownMembers(notificationsText({newDelivery, ownerActivity, productUpdates}),
+                                                          notificationMemberNames()));
 }
 
 bool InboxPagesQml::passwordOk(const QString& current, const QString& next, const QString& repeat) const

@@ -11,6 +11,14 @@ const char* const notificationMembers[] = {"newDelivery", "ownerActivity", "prod
 
 } // namespace
 
+QStringList notificationMemberNames()
+{
+    QStringList names;
+    for (const char* member : notificationMembers)
+        names.append(QLatin1String(member));
+    return names;
+}
+
 NotificationChoices notificationsFromStored(const std::optional<QString>& stored)
 {
     NotificationChoices choices = defaultNotificationChoices;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -15,6 +16,8 @@ inline constexpr NotificationChoices defaultNotificationChoices{true, true, fals
 // the first member that is neither boolean nor null, or at once on text that
 // is not a JSON object. Never fails.
 NotificationChoices notificationsFromStored(const std::optional<QString>& stored);
+// The names of the members, in order.
+QStringList notificationMemberNames();
 // The whole object, members in order.
 QString notificationsText(const NotificationChoices& choices);
 
