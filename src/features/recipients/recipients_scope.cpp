@@ -1,0 +1,33 @@
+#include "features/recipients/recipients_scope.h"
+
+#include "config/service_config.h"
+#include "core/scope_registry.h"
+#include "features/auth/auth_scope.h"
+#include "features/auth/vault_session.h"
+#include "features/recipients/http_recipients_transport.h"
+#include "platform/secure_http/http_client_factory.h"
+
+#include <QPointer>
+
+namespace tav {
+
+namespace {
+
+QCoro::Task<std::optional<QString>> noToken() { co_return std::nullopt; }
+
+} // namespace
+
+RecipientsScope::RecipientsScope(ScopeRegistry& scope)
+{
+    // The transport outlives this scope while an operation still runs; once the
+    // session is gone, what is left of such an operation is refused as locked.
+    QPointer<VaultSessionController> session = &scope.get<AuthScope>().session();
+    m_transport = std::make_shared<HttpRecipientsTransport>(
+        scope.get<const ServiceConfig>().inheritorBaseUrl,
+        [session]() -> QCoro::Task<std::optional<QString>> { return session ? session->token() : noToken(); },
+        scope.get<HttpClientFactory>().create());
+}
+
+RecipientsScope::~RecipientsScope() = default;
+
+} // namespace tav
