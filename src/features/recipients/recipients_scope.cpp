@@ -7,25 +7,15 @@
 #include "features/recipients/http_recipients_transport.h"
 #include "platform/secure_http/http_client_factory.h"
 
-#include <QPointer>
-
 namespace tav {
-
-namespace {
-
-QCoro::Task<std::optional<QString>> noToken() { co_return std::nullopt; }
-
-} // namespace
 
 RecipientsScope::RecipientsScope(ScopeRegistry& scope)
 {
     // The transport outlives this scope while an operation still runs; once the
     // session is gone, what is left of such an operation is refused as locked.
-    QPointer<VaultSessionController> session = &scope.get<AuthScope>().session();
-    m_transport = std::make_shared<HttpRecipientsTransport>(
-        scope.get<const ServiceConfig>().inheritorBaseUrl,
-        [session]() -> QCoro::Task<std::optional<QString>> { return session ? session->token() : noToken(); },
-        scope.get<HttpClientFactory>().create());
+    m_transport = std::make_shared<HttpRecipientsTransport>(scope.get<const ServiceConfig>().inheritorBaseUrl,
+                                                            sessionTokenGetter(scope.get<AuthScope>().session()),
+                                                            scope.get<HttpClientFactory>().create());
 }
 
 RecipientsScope::~RecipientsScope() = default;
