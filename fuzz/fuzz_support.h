@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <variant>
 
 namespace tav::fuzz {
 
@@ -25,3 +27,22 @@ namespace tav::fuzz {
         if (!(condition))                                                 \
             ::tav::fuzz::checkFailed(#condition, __FILE__, __LINE__);     \
     } while (0)
+
+namespace tav::fuzz {
+
+// What a reader of a request body accepted; nothing when it refused, which it
+// must do with a reason.
+template <class T>
+const T* accepted(const std::variant<T, std::string>& read)
+{
+    if (const auto* problem = std::get_if<std::string>(&read)) {
+        FUZZ_CHECK(!problem->empty());
+        return nullptr;
+    }
+    return &std::get<T>(read);
+}
+// A read of a temporary would leave its pointer dangling.
+template <class T>
+const T* accepted(const std::variant<T, std::string>&& read) = delete;
+
+} // namespace tav::fuzz

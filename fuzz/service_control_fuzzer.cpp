@@ -16,19 +16,7 @@ namespace {
 
 using nlohmann::json;
 
-template <class T>
-const T* accepted(const ControlRead<T>& read)
-{
-    if (const auto* problem = std::get_if<std::string>(&read)) {
-        FUZZ_CHECK(!problem->empty());
-        return nullptr;
-    }
-    return &std::get<T>(read);
-}
-
-// A read of a temporary would leave its pointer dangling.
-template <class T>
-const T* accepted(const ControlRead<T>&& read) = delete;
+using tav::fuzz::accepted;
 
 } // namespace
 

@@ -173,7 +173,8 @@ LocalServices::LocalServices(ServicesOptions options, AssetStore& store)
       m_auth(std::make_unique<AuthService>(m_options.authDatabase.empty() ? ":memory:" : m_options.authDatabase,
                                            [this](const std::string& user, std::int64_t ttl) {
                                                return m_tokens.issue(user, nowSeconds(), ttl);
-                                           }))
+                                           })),
+      m_inheritor(std::make_unique<InheritorService>(m_options.authDatabase.empty() ? ":memory:" : m_options.authDatabase))
 {
 }
 
@@ -288,6 +289,7 @@ void LocalServices::registerServiceRoutes(httplib::Server& server)
     server.Post(assets + R"(/assets/uploads/(\d+))", bind(&LocalServices::completeUpload));
     server.Delete(assets + R"(/assets/uploads/(\d+))", bind(&LocalServices::abortUpload));
     server.Get(assets + "/settings", bind(&LocalServices::uploadSettings));
+    registerInheritorRoutes(server);
     answerLibraryErrors(server, m_options.maxBodyBytes);
 }
 
@@ -473,6 +475,7 @@ void LocalServices::registerControlRoutes(httplib::Server& server, std::string s
         m_forced.clear();
         resetStorageControls();
         m_auth->reset();
+        m_inheritor->reset();
         resetServicesClock();
         res.status = 204;
     });
@@ -531,6 +534,7 @@ void LocalServices::registerControlRoutes(httplib::Server& server, std::string s
         answerJson(res, 200, ordered_json{{"offered_alpn", m_offeredAlpn}, {"selected_alpn", m_selectedAlpn}});
     });
     registerStorageControlRoutes(server);
+    registerInheritorControlRoutes(server);
     server.Post("/shutdown", [requestStop = std::move(requestStop)](const httplib::Request&, httplib::Response& res) {
         res.status = 204;
         requestStop();
@@ -574,6 +578,74 @@ void LocalServices::registerStorageControlRoutes(httplib::Server& server)
             m_quotas[quota.owner] = *quota.bytes;
         else
             m_quotas.erase(quota.owner);
+        res.status = 204;
+    });
+}
+
+} // namespace tav::services
+
+namespace tav::services {
+
+namespace {
+
+void answerService(httplib::Response& res, const AuthAnswer& answer)
+{
+    if (answer.status == 204)
+        res.status = 204;
+    else
+        answerJson(res, answer.status, answer.body);
+}
+
+std::optional<std::string> queryParam(const httplib::Request& req, const char* key)
+{
+    return req.has_param(key) ? std::optional<std::string>(req.get_param_value(key)) : std::nullopt;
+}
+
+} // namespace
+
+void LocalServices::registerInheritorRoutes(httplib::Server& server)
+{
+    const std::string inheritor = Prefix::inheritor;
+    // Every route but the recipient's acceptance needs the bearer token.
+    const auto owned = [this](std::function<AuthAnswer(const std::string& user, const httplib::Request& req)> handle) {
+        return [this, handle = std::move(handle)](const httplib::Request& req, httplib::Response& res) {
+            if (const auto user = bearerUser(req, res))
+                answerService(res, handle(*user, req));
+        };
+    };
+    server.Post(inheritor + "/users/add-inheritor", owned([this](const std::string& user, const httplib::Request& req) {
+        return m_inheritor->addInheritor(user, req.body, nowSeconds());
+    }));
+    server.Get(inheritor + "/users/inheritors/([^/]+)", owned([this](const std::string& user, const httplib::Request& req) {
+        return m_inheritor->list(user, req.matches[1], queryParam(req, "page"), queryParam(req, "pageSize"), nowSeconds());
+    }));
+    server.Post(inheritor + "/users/invite", owned([this](const std::string& user, const httplib::Request& req) {
+        return m_inheritor->invite(user, req.body, nowSeconds());
+    }));
+    server.Delete(inheritor + "/users/inheritors/([^/]+)", owned([this](const std::string& user, const httplib::Request& req) {
+        return m_inheritor->remove(user, req.matches[1], nowSeconds());
+    }));
+    server.Post(inheritor + "/users/accept-invitation", [this](const httplib::Request& req, httplib::Response& res) {
+        answerService(res, m_inheritor->accept(req.body, nowSeconds()));
+    });
+}
+
+void LocalServices::registerInheritorControlRoutes(httplib::Server& server)
+{
+    server.Get("/inheritor-outbox",
+               [this](const httplib::Request&, httplib::Response& res) { answerJson(res, 200, m_inheritor->outbox()); });
+    server.Post("/inheritor-settings", [this](const httplib::Request& req, httplib::Response& res) {
+        if (!m_inheritor->configure(json::parse(req.body, nullptr, false)))
+            return answerError(res, 400, "expected an object of non-negative integers");
+        res.status = 204;
+    });
+    server.Post("/inheritor-pii", [this](const httplib::Request& req, httplib::Response& res) {
+        const json body = json::parse(req.body, nullptr, false);
+        if (!body.is_object() || !body.contains("id") || !body["id"].is_number_integer() || !body.contains("pii_data")
+            || !body["pii_data"].is_string())
+            return answerError(res, 400, "expected {\"id\": an integer, \"pii_data\": a string}");
+        if (!m_inheritor->replacePiiData(body["id"].get<std::int64_t>(), body["pii_data"].get<std::string>()))
+            return answerError(res, 404, "designation not found");
         res.status = 204;
     });
 }

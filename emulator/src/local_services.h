@@ -3,6 +3,7 @@
 #include "asset_store.h"
 #include "auth_service.h"
 #include "control_requests.h"
+#include "inheritor_service.h"
 #include "tokens.h"
 
 #include <atomic>
@@ -31,7 +32,8 @@ struct ServicesOptions {
     std::int64_t partSize = 1024 * 1024;
     // The largest request body either port reads.
     std::size_t maxBodyBytes = 4 * 1024 * 1024;
-    // The SQLite file of the registered owners; in memory when empty.
+    // The SQLite file of the registered owners and the inheritor service's
+    // designations; in memory when empty.
     std::string authDatabase;
     // The time a request may take to arrive, from its first byte, and the
     // connections one client address may hold.
@@ -80,6 +82,9 @@ private:
     void uploadSettings(const httplib::Request& req, httplib::Response& res);
     void authenticate(AuthAnswer (AuthService::*operation)(const std::string&, std::int64_t), const httplib::Request& req,
                       httplib::Response& res);
+    // The inheritor service's routes and its control requests.
+    void registerInheritorRoutes(httplib::Server& server);
+    void registerInheritorControlRoutes(httplib::Server& server);
 
     // The control of the upload settings and of the owners' storage quotas.
     void registerStorageControlRoutes(httplib::Server& server);
@@ -96,6 +101,7 @@ private:
     AssetStore& m_store;
     TokenIssuer m_tokens;
     std::unique_ptr<AuthService> m_auth;
+    std::unique_ptr<InheritorService> m_inheritor;
 
     mutable std::mutex m_mutex; // guards everything below
     std::map<std::string, std::int64_t> m_counts;

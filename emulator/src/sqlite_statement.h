@@ -74,6 +74,7 @@ public:
     const void* columnData(int index) const { return sqlite3_column_blob(m_stmt, index); }
     std::int64_t columnBytes(int index) const { return sqlite3_column_bytes(m_stmt, index); }
     std::int64_t columnInt(int index) const { return sqlite3_column_int64(m_stmt, index); }
+    bool columnIsNull(int index) const { return sqlite3_column_type(m_stmt, index) == SQLITE_NULL; }
 
 private:
     Statement& bound(int rc)

@@ -18,4 +18,16 @@ QString hexWithPrefix(const QByteArray& bytes);
 // pair's offset in the digits.
 std::optional<QByteArray> lenientHexBytes(QStringView text, qsizetype* badAt = nullptr);
 
+// The same, throwing E("not a hexadecimal byte at <offset>") for a pair that
+// is not hexadecimal: how each service's reader names its own failure.
+template <class E>
+QByteArray lenientHexBytesOrThrow(QStringView text)
+{
+    qsizetype badAt = 0;
+    std::optional<QByteArray> bytes = lenientHexBytes(text, &badAt);
+    if (!bytes)
+        throw E(QStringLiteral("not a hexadecimal byte at %1").arg(badAt));
+    return *std::move(bytes);
+}
+
 } // namespace tav

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonDocument>
+#include <QProcess>
 
 namespace tav::test {
 
@@ -29,6 +31,7 @@ std::optional<LocalServicesEnv> LocalServicesEnv::fromFile(const QString& path)
     LocalServicesEnv env;
     env.authBaseUrl = values.value(QStringLiteral("TESTAVIA_AUTH_BASE_URL"));
     env.assetsBaseUrl = values.value(QStringLiteral("TESTAVIA_ASSETS_BASE_URL"));
+    env.inheritorBaseUrl = values.value(QStringLiteral("TESTAVIA_INHERITOR_BASE_URL"));
     env.caFile = values.value(QStringLiteral("TESTAVIA_EXTRA_CA_FILE"));
     env.controlUrl = values.value(QStringLiteral("TESTAVIA_SERVICES_CONTROL_URL"));
     env.controlSecret = values.value(QStringLiteral("TESTAVIA_SERVICES_CONTROL_SECRET"));
@@ -166,6 +169,54 @@ void ServicesControl::setQuota(const QString& owner, std::optional<qint64> bytes
 void ServicesControl::setUploadLimits(const QJsonObject& limits) const
 {
     call("POST", QStringLiteral("/upload-limits"), limits);
+}
+
+QJsonArray ServicesControl::inheritorOutbox() const
+{
+    const Answer answer = send("GET", QStringLiteral("/inheritor-outbox"), {});
+    if (answer.status != 200)
+        throw std::runtime_error("control request failed: /inheritor-outbox " + std::to_string(answer.status));
+    return QJsonDocument::fromJson(answer.body).array();
+}
+
+QString ServicesControl::invitationOf(qint64 designationId) const
+{
+    QString token;
+    for (const QJsonValue& sent : inheritorOutbox())
+        if (sent.toObject().value(QStringLiteral("designation_id")).toInteger() == designationId)
+            token = sent.toObject().value(QStringLiteral("token")).toString();
+    return token;
+}
+
+void ServicesControl::setInheritorSettings(const QJsonObject& settings) const
+{
+    call("POST", QStringLiteral("/inheritor-settings"), settings);
+}
+
+void ServicesControl::replacePiiData(qint64 designationId, const QString& piiData) const
+{
+    call("POST", QStringLiteral("/inheritor-pii"), {{QStringLiteral("id"), designationId}, {QStringLiteral("pii_data"), piiData}});
+}
+
+ServicesProcess::ServicesProcess(QString binary, const QString& dir)
+    : m_binary(std::move(binary)), m_env(dir + QStringLiteral("/services.env")), m_dir(dir)
+{
+}
+
+ServicesProcess::~ServicesProcess() { stop(); }
+
+bool ServicesProcess::start(const QStringList& extra)
+{
+    return QProcess::execute(m_binary, QStringList{QStringLiteral("--daemon"), QStringLiteral("--state"), m_dir + QStringLiteral("/state"),
+                                                   QStringLiteral("--env-file"), m_env}
+                                           + extra)
+        == 0;
+}
+
+void ServicesProcess::stop()
+{
+    if (QFile::exists(m_env))
+        QProcess::execute(m_binary, {QStringLiteral("--stop"), QStringLiteral("--env-file"), m_env});
 }
 
 } // namespace tav::test

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QSslConfiguration>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@ namespace tav::test {
 struct LocalServicesEnv {
     QString authBaseUrl;
     QString assetsBaseUrl;
+    QString inheritorBaseUrl;
     QString caFile;
     QString controlUrl;
     QString controlSecret;
@@ -122,6 +124,15 @@ public:
     // The upload limits until the next reset ("max_parts", "max_bytes",
     // "ttl_seconds", "default_quota_bytes"; any of them).
     void setUploadLimits(const QJsonObject& limits) const;
+    // The invitations sent so far: {"designation_id", "token"} each.
+    QJsonArray inheritorOutbox() const;
+    // The last invitation token of a designation; empty when none was sent.
+    QString invitationOf(qint64 designationId) const;
+    // The inheritor service's "invitation_ttl_seconds", "rate_window_seconds"
+    // and "rate_limit" until the next reset (any of them).
+    void setInheritorSettings(const QJsonObject& settings) const;
+    // Replaces a designation's stored "pii_data" text as it is.
+    void replacePiiData(qint64 designationId, const QString& piiData) const;
 
     struct Answer {
         int status = 0;
@@ -134,6 +145,23 @@ private:
     QJsonObject call(const QByteArray& method, const QString& path, const QJsonObject& body = {}) const;
     QString m_url;
     QString m_secret;
+};
+
+// Services of a test's own, started with --daemon on a state folder below
+// `dir` and stopped when this goes.
+class ServicesProcess {
+public:
+    ServicesProcess(QString binary, const QString& dir);
+    ~ServicesProcess();
+    bool start(const QStringList& extra = {});
+    // Stops them, waiting until the process has ended.
+    void stop();
+    const QString& envFile() const { return m_env; }
+
+private:
+    QString m_binary;
+    QString m_env;
+    QString m_dir;
 };
 
 // A test against the local services: their addresses, their control

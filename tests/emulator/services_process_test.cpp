@@ -16,27 +16,6 @@
 
 namespace {
 
-class ServicesProcess {
-public:
-    explicit ServicesProcess(const QString& dir) : m_env(dir + QStringLiteral("/services.env")), m_dir(dir) {}
-    ~ServicesProcess()
-    {
-        if (QFile::exists(m_env))
-            QProcess::execute(QStringLiteral(TAV_SERVICES_BINARY), {QStringLiteral("--stop"), QStringLiteral("--env-file"), m_env});
-    }
-    bool start(const QStringList& extra)
-    {
-        return QProcess::execute(QStringLiteral(TAV_SERVICES_BINARY),
-                                 QStringList{QStringLiteral("--daemon"), QStringLiteral("--state"), m_dir + QStringLiteral("/state"),
-                                             QStringLiteral("--env-file"), m_env} + extra) == 0;
-    }
-    const QString& envFile() const { return m_env; }
-
-private:
-    QString m_env;
-    QString m_dir;
-};
-
 mode_t modeOf(const QString& path)
 {
     struct stat info{};
@@ -50,7 +29,7 @@ TEST(ServicesProcessTest, TheEnvFileIsPrivateWhateverALeftoverTmpFileHolds)
     for (const bool link : {false, true}) {
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
-        ServicesProcess services(dir.path());
+        tav::test::ServicesProcess services(QStringLiteral(TAV_SERVICES_BINARY), dir.path());
         const QString tmp = services.envFile() + QStringLiteral(".tmp");
         const QString victim = dir.filePath(QStringLiteral("victim"));
         QFile planted(link ? victim : tmp);
@@ -76,7 +55,7 @@ TEST(ServicesProcessTest, TheEnvFileIsPrivateWhateverALeftoverTmpFileHolds)
 TEST(ServicesProcessTest, ARequestThatTricklesPastItsDeadlineIsCutOff)
 {
     QTemporaryDir dir;
-    ServicesProcess services(dir.path());
+    tav::test::ServicesProcess services(QStringLiteral(TAV_SERVICES_BINARY), dir.path());
     ASSERT_TRUE(services.start({QStringLiteral("--request-deadline-seconds"), QStringLiteral("1")}));
     const auto env = tav::test::LocalServicesEnv::fromFile(services.envFile());
     ASSERT_TRUE(env);

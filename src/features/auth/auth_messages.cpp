@@ -49,14 +49,7 @@ std::optional<QString> textMember(const Json& object, const char* key)
 
 QString authHex(const QByteArray& bytes) { return hexWithPrefix(bytes); }
 
-QByteArray authUnhex(QStringView text)
-{
-    qsizetype badAt = 0;
-    std::optional<QByteArray> bytes = lenientHexBytes(text, &badAt);
-    if (!bytes)
-        throw AuthFormatException(QStringLiteral("not a hexadecimal byte at %1").arg(badAt));
-    return *std::move(bytes);
-}
+QByteArray authUnhex(QStringView text) { return lenientHexBytesOrThrow<AuthFormatException>(text); }
 
 QByteArray signupBody(const QString& email, const AuthIdentityKeys& identity, const QByteArray& piiEnvelope)
 {

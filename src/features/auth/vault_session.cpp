@@ -1,5 +1,6 @@
 #include "features/auth/vault_session.h"
 
+#include <QPointer>
 #include <QStringDecoder>
 
 #include <nlohmann/json.hpp>
@@ -154,5 +155,17 @@ std::optional<QString> VaultSessionController::currentToken()
 }
 
 QCoro::Task<std::optional<QString>> VaultSessionController::token() { co_return currentToken(); }
+
+namespace {
+
+QCoro::Task<std::optional<QString>> noToken() { co_return std::nullopt; }
+
+} // namespace
+
+std::function<QCoro::Task<std::optional<QString>>()> sessionTokenGetter(VaultSessionController& session)
+{
+    QPointer<VaultSessionController> guarded = &session;
+    return [guarded]() -> QCoro::Task<std::optional<QString>> { return guarded ? guarded->token() : noToken(); };
+}
 
 } // namespace tav

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -97,5 +98,11 @@ private:
     Clock& m_clock;
     VaultSessionState m_state = VaultSessionLocked{};
 };
+
+// The token getter of a transport: it asks the session at every call, so a
+// transport made before sign-in works after it, and it gives nothing once the
+// session is gone (a transport may outlive the scope that made it, while an
+// operation still runs).
+std::function<QCoro::Task<std::optional<QString>>()> sessionTokenGetter(VaultSessionController& session);
 
 } // namespace tav

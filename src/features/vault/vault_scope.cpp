@@ -5,6 +5,7 @@
 #include "core/scope_registry.h"
 #include "bindings/core_lib.h"
 #include "features/auth/auth_scope.h"
+#include "features/auth/vault_session.h"
 #include "features/vault/data/attachments/attachment_pipeline.h"
 #include "features/vault/data/crypto_vault_repository.h"
 #include "features/vault/data/export/export_file_saver.h"
@@ -14,15 +15,7 @@
 #include "platform/private_files.h"
 #include "platform/secure_http/http_client_factory.h"
 
-#include <QPointer>
-
 namespace tav {
-
-namespace {
-
-QCoro::Task<std::optional<QString>> noToken() { co_return std::nullopt; }
-
-} // namespace
 
 VaultScope::VaultScope(ScopeRegistry& scope)
     : m_session(scope.get<AuthScope>().session()), m_core(scope.get<CoreLib>()),
@@ -30,11 +23,9 @@ VaultScope::VaultScope(ScopeRegistry& scope)
 {
     // The transport outlives this scope while an operation still runs; once the
     // session is gone, what is left of such an operation is refused as locked.
-    QPointer<VaultSessionController> session = &m_session;
-    m_transport = std::make_shared<HttpAssetsTransport>(
-        scope.get<const ServiceConfig>().assetsBaseUrl,
-        [session]() -> QCoro::Task<std::optional<QString>> { return session ? session->token() : noToken(); },
-        scope.get<HttpClientFactory>().create());
+    m_transport = std::make_shared<HttpAssetsTransport>(scope.get<const ServiceConfig>().assetsBaseUrl,
+                                                        sessionTokenGetter(m_session),
+                                                        scope.get<HttpClientFactory>().create());
     Clock& clock = m_clock;
     // Each owner's writes are journalled on the device, so that a later
     // session, or tav_vault, finishes what one cut short.

@@ -96,14 +96,7 @@ AssetDescriptor descriptorOf(const Json& object)
 
 } // namespace
 
-QByteArray bytesFromLenientHex(QStringView text)
-{
-    qsizetype badAt = 0;
-    std::optional<QByteArray> bytes = lenientHexBytes(text, &badAt);
-    if (!bytes)
-        throw AssetsDecodeException(QStringLiteral("not a hexadecimal byte at %1").arg(badAt));
-    return *std::move(bytes);
-}
+QByteArray bytesFromLenientHex(QStringView text) { return lenientHexBytesOrThrow<AssetsDecodeException>(text); }
 
 QByteArray encodeAssetDescriptor(const AssetDescriptor& d)
 {

@@ -1,0 +1,5 @@
+list(APPEND APP_CPP
+  features/recipients/recipients_transport.h features/recipients/recipients_transport.cpp
+  features/recipients/http_recipients_transport.h features/recipients/http_recipients_transport.cpp
+  features/recipients/recipients_scope.h features/recipients/recipients_scope.cpp
+)
