@@ -201,7 +201,9 @@ TEST_F(AttachmentFieldTest, DownloadsSaveTheFileOrSayWhyNot)
     // name; a write that fails says it was the saving, not the download.
     dialogs->saves.push_back(dir.filePath("no such folder/evil.txt"));
     press("attachment-download-2");
-    ASSERT_TRUE(until([&] { return message("evidence") != "Download failed. The file could not be fetched or decrypted."; }));
+    // A new download clears the last message first: wait for the third
+    // dialog and a message again.
+    ASSERT_TRUE(until([&] { return dialogs->suggested.size() == 3 && message("evidence") != ""; }));
     EXPECT_EQ(dialogs->suggested.last(), "evil__.txt");
     EXPECT_EQ(message("evidence"), "The file could not be saved there. Nothing was saved.");
 }
