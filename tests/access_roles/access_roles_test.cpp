@@ -685,6 +685,14 @@ TEST(AccessRolesScreen, GrantsFromTheKeyboardAndShowsTheGrantAndItsLogLine)
     EXPECT_EQ(visibleByName(row, QStringLiteral("accessRolesEventDescription"))->property("text").toString(),
               QStringLiteral(" - was granted access"));
     EXPECT_NE(visibleByName(row, QStringLiteral("accessRolesEventTime")), nullptr);
+
+    // The form was emptied, what the fields show included.
+    v.press(QStringLiteral("accessRolesTab_form"));
+    QQuickItem* name = v.visible(QStringLiteral("accessRolesName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(visibleByName(name, QStringLiteral("tavInputLine"))->property("text").toString(), QString());
+    EXPECT_EQ(v.visible(QStringLiteral("accessRolesSelectedPill")), nullptr);
+    EXPECT_FALSE(v.visible(QStringLiteral("sectionChip_Legal"))->property("chosen").toBool());
 }
 
 TEST(AccessRolesScreen, StatusChangesWaitForTheDialogAndCancelChangesNothing)
@@ -748,6 +756,7 @@ TEST(AccessRolesScreen, Pictures)
                 v.probe.type(visibleByName(name, QStringLiteral("tavInputLine")), QStringLiteral("e"));
                 v.probe.reveal(name);
                 v.shot(base + QStringLiteral("-form-errors"));
+                v.press(QStringLiteral("accessRolesReset"));
                 v.grantFromKeyboard();
                 DemoSurfaceController::AccessRoleGrant g;
                 g.recipientId = QStringLiteral("rec-5");

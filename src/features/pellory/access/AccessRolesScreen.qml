@@ -26,6 +26,10 @@ Item {
         objectName: "accessRolesState"
         locale: screen.locale
     }
+    // An edit assigns the input's text, which would undo a plain binding;
+    // these follow the page's texts through every edit and reset.
+    Binding { target: nameInput; property: "text"; value: page.nameText }
+    Binding { target: notesInput; property: "text"; value: page.notes }
 
     Flickable {
         id: flick
@@ -105,7 +109,6 @@ Item {
                             Layout.fillWidth: true
                             label: L10n.tr.accessRolesFullName
                             hint: page.nameHint
-                            text: page.nameText
                             errorText: page.errors.recipientId || ""
                             onEdited: typed => page.typeName(typed)
                             onTapped: page.openSuggestions()
@@ -257,8 +260,8 @@ Item {
                         Layout.fillWidth: true
                         label: L10n.tr.accessRolesNotes
                         hint: L10n.tr.accessRolesNotesHint
+                        id: notesInput
                         maxLines: 3
-                        text: page.notes
                         onEdited: typed => page.notes = typed
                     }
                     Flow {
