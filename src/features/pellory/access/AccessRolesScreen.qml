@@ -205,6 +205,8 @@ Item {
                         TavSelect {
                             objectName: "accessRolesRoleType"
                             Layout.fillWidth: true
+                            // Both columns equal.
+                            Layout.preferredWidth: (parent.width - parent.columnSpacing * (parent.columns - 1)) / parent.columns
                             label: L10n.tr.accessRolesRoleType
                             value: page.roleType
                             items: page.roleOptions
@@ -214,6 +216,8 @@ Item {
                         TavSelect {
                             objectName: "accessRolesPermissionLevel"
                             Layout.fillWidth: true
+                            // Both columns equal.
+                            Layout.preferredWidth: (parent.width - parent.columnSpacing * (parent.columns - 1)) / parent.columns
                             label: L10n.tr.accessRolesPermissionLevel
                             value: page.permissionLevel
                             items: page.levelOptions
