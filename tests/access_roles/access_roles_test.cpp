@@ -480,6 +480,29 @@ TEST(AccessRolesState, OverviewLineInThreeLanguages)
     EXPECT_EQ(s.grant(0).value(QStringLiteral("roleLabel")).toString(), QStringLiteral("Chef"));
 }
 
+TEST(AccessRolesState, TheImportedChipFollowsEitherStoredMark)
+{
+    const struct {
+        const char* metadata;
+        bool imported;
+    } cases[] = {
+        {R"({"importedFromPersonal":true})", true},
+        {R"({"imported_from_personal":"rec-9"})", true},
+        {R"({"imported_from_personal":""})", false},
+        {R"({"importedFromPersonal":"true"})", false},
+        {"null", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.metadata);
+        const QString doc = QStringLiteral(R"({"version":10,"state":{"accessRoles":[{"id":"g1","owner_id":"o",)"
+                                           R"("recipient_id":"r","role_type":"Notary","section_scope":[],)"
+                                           R"("status":"active","metadata":%1,"created_at":"2025-01-01T00:00:00Z"}]}})")
+                                .arg(QString::fromLatin1(c.metadata));
+        State s({{customerSurfaceKey, doc}});
+        EXPECT_EQ(s.grant(0).value(QStringLiteral("imported")).toBool(), c.imported);
+    }
+}
+
 TEST(AccessRolesState, TheOverviewTabCountsGrants)
 {
     State s;
