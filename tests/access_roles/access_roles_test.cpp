@@ -640,6 +640,21 @@ struct View {
         QQuickItem* tab = visible(QStringLiteral("accessRolesTab_") + value);
         return tab ? tab->property("text").toString() : QString();
     }
+    // Presses an action of the grant card at that index and answers the dialog.
+    void changeStatus(int card, const QString& action, bool confirm)
+    {
+        QQuickItem* grant = visible(QStringLiteral("accessRolesGrant_%1").arg(card));
+        ASSERT_NE(grant, nullptr);
+        QQuickItem* button = visibleByName(grant, QStringLiteral("accessRolesAction_") + action);
+        ASSERT_NE(button, nullptr) << action.toStdString();
+        probe.reveal(button);
+        button->forceActiveFocus(Qt::TabFocusReason);
+        key(Qt::Key_Space);
+        ASSERT_TRUE(probe.waitFor([&] { return visible(QStringLiteral("tavConfirmAccept")) != nullptr; }));
+        probe.click(confirm ? QStringLiteral("tavConfirmAccept") : QStringLiteral("tavConfirmCancel"));
+        ASSERT_TRUE(probe.waitFor([&] { return visible(QStringLiteral("tavConfirmAccept")) == nullptr; }));
+        probe.settle();
+    }
     void shot(const QString& name)
     {
         const QString dir = QStringLiteral(TAV_SHOTS_DIR);
@@ -647,15 +662,16 @@ struct View {
         probe.settle(100);
         ASSERT_TRUE(probe.grab().save(dir + u'/' + name + QStringLiteral(".png")));
     }
-    // Grants Zoe Martin "Notary" with "Edit" over "Legal", from the keyboard.
-    void grantFromKeyboard()
+    // Grants the recipient offered first for the typed text "Notary" with
+    // "Edit" over "Legal", from the keyboard (Zoe Martin by default).
+    void grantFromKeyboard(const QString& typed = QStringLiteral("zo"), const QString& id = QStringLiteral("rec-3"))
     {
         QQuickItem* name = visible(QStringLiteral("accessRolesName"));
         ASSERT_NE(name, nullptr);
-        probe.type(visibleByName(name, QStringLiteral("tavInputLine")), QStringLiteral("zo"));
-        ASSERT_NE(visible(QStringLiteral("accessRolesSuggestion_rec-3")), nullptr);
+        probe.type(visibleByName(name, QStringLiteral("tavInputLine")), typed);
+        ASSERT_NE(visible(QStringLiteral("accessRolesSuggestion_") + id), nullptr);
         key(Qt::Key_Tab);
-        ASSERT_EQ(focused(), QStringLiteral("accessRolesSuggestion_rec-3"));
+        ASSERT_EQ(focused(), QStringLiteral("accessRolesSuggestion_") + id);
         key(Qt::Key_Return);
         ASSERT_NE(visible(QStringLiteral("accessRolesSelectedPill")), nullptr);
         choose(QStringLiteral("accessRolesRoleType"), 1 + int(accessRoleTypes().indexOf(QStringLiteral("Notary"))));
@@ -801,4 +817,40 @@ TEST(AccessRolesScreen, Pictures)
             }
         }
     }
+}
+
+TEST(AccessRolesScreen, FromVaultSettingsGrantTwoPauseOneRevokeTheOtherAndReadTheLog)
+{
+    View v;
+    v.t.scope->router().go(QStringLiteral("/en/vault/vault-settings"));
+    v.probe.settle(100);
+    v.press(QStringLiteral("vaultSettingsLinkAccessRoles"));
+    v.probe.settle(100);
+    ASSERT_EQ(v.t.scope->router().location(), QStringLiteral("/en/vault/access-roles"));
+
+    v.grantFromKeyboard(QStringLiteral("omar"), QStringLiteral("rec-1"));
+    v.press(QStringLiteral("accessRolesTab_form"));
+    v.grantFromKeyboard(QStringLiteral("zoe"), QStringLiteral("rec-3"));
+    EXPECT_EQ(v.tabLabel(QStringLiteral("overview")), QStringLiteral("Overview (2)"));
+    // Newest first: Zoe, then Omar; both wait for confirmation, which offers only "Revoke".
+    v.changeStatus(1, QStringLiteral("revoke"), true);
+    EXPECT_EQ(v.visible(QStringLiteral("accessRolesGrant_1"))->findChild<QQuickItem*>(QStringLiteral("accessRolesAction_revoke")),
+              nullptr);
+    // A grant made active elsewhere can be paused here.
+    v.surface().updateAccessRoleStatus(v.surface().getAccessRoles()[0]->id, QStringLiteral("active"));
+    v.probe.settle();
+    v.changeStatus(0, QStringLiteral("pause"), true);
+    EXPECT_EQ(v.surface().getAccessRoles()[0]->status, QStringLiteral("paused"));
+
+    v.press(QStringLiteral("accessRolesTab_log"));
+    QStringList lines;
+    for (int i = 0; v.visible(QStringLiteral("accessRolesEvent_%1").arg(i)); ++i) {
+        QQuickItem* row = v.visible(QStringLiteral("accessRolesEvent_%1").arg(i));
+        lines.append(visibleByName(row, QStringLiteral("accessRolesEventPerson"))->property("text").toString() +
+                     visibleByName(row, QStringLiteral("accessRolesEventDescription"))->property("text").toString());
+    }
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Zoe Martin - access was paused"),
+                                  QStringLiteral("Omar Haddad - access was revoked"),
+                                  QStringLiteral("Zoe Martin - was granted access"),
+                                  QStringLiteral("Omar Haddad - was granted access")}));
 }
