@@ -139,6 +139,18 @@ TEST(AccessVocabulary, LabelsFromTheBindingTables)
         EXPECT_EQ(c.label(lookupAppLocalizations(QString::fromLatin1(c.language)), QString::fromUtf8(c.value)),
                   QString::fromUtf8(c.shown))
             << c.language << " " << c.value;
+    // As QML calls them.
+    TestScope t;
+    QuickProbe probe(*t.scope, QByteArray(R"(
+        import QtQuick
+        import Testavia
+        Window {
+            property string role: AccessVocabulary.roleLabel("fr", "Notary")
+            property string level: AccessVocabulary.permissionLabel("ar", "Upload Only")
+        })"), {100, 100});
+    EXPECT_EQ(probe.window()->property("role").toString(), QStringLiteral("Notaire"));
+    EXPECT_EQ(probe.window()->property("level").toString(), QStringLiteral("رفع فقط"));
+
     const AppLocalizations& en = lookupAppLocalizations(u"en");
     // The shown description, not the record's default.
     EXPECT_EQ(accessTemplateDescription(en, QStringLiteral("Administrator"), QStringLiteral("x")),

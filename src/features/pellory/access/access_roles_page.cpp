@@ -6,7 +6,6 @@
 #include "features/onboarding/onboarding_scope.h"
 #include "features/pellory/access/access_vocabulary.h"
 #include "l10n/app_localizations.h"
-#include "l10n/locales.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -197,10 +196,7 @@ void AccessRolesPage::componentComplete()
     });
 }
 
-const AppLocalizations& AccessRolesPage::messages() const
-{
-    return lookupAppLocalizations(isSupportedLocale(m_locale) ? QStringView(m_locale) : QStringView(u"en"));
-}
+const AppLocalizations& AccessRolesPage::messages() const { return accessMessagesFor(m_locale); }
 
 QStringList AccessRolesPage::accessSectionKeysList() { return accessSectionKeys(); }
 

@@ -1,6 +1,7 @@
 #include "features/pellory/access/access_vocabulary.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/locales.h"
 
 namespace tav {
 
@@ -51,6 +52,11 @@ const QStringList& eventTypes()
 }
 
 } // namespace
+
+const AppLocalizations& accessMessagesFor(const QString& locale)
+{
+    return lookupAppLocalizations(isSupportedLocale(locale) ? QStringView(locale) : QStringView(u"en"));
+}
 
 const QStringList& accessRoleTypes()
 {
@@ -182,6 +188,16 @@ AccessEventLook accessEventLook(const QString& eventType)
     if (eventType == u"reactivated")
         return {QStringLiteral("play_arrow"), green};
     return {QStringLiteral("close"), QString()};
+}
+
+QString AccessVocabularyQml::roleLabel(const QString& locale, const QString& roleType) const
+{
+    return accessRoleLabel(accessMessagesFor(locale), roleType);
+}
+
+QString AccessVocabularyQml::permissionLabel(const QString& locale, const QString& level) const
+{
+    return accessPermissionLabel(accessMessagesFor(locale), level);
 }
 
 } // namespace tav

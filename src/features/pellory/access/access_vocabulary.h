@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 namespace tav {
 
@@ -12,6 +14,9 @@ class AppLocalizations;
 // levels, templates and section keys are stored as their English words;
 // statuses and event types as lower snake case. Every label function answers
 // the value itself for a value outside its table.
+
+// The message set of a page's language code; an unsupported code reads "en".
+const AppLocalizations& accessMessagesFor(const QString& locale);
 
 // The 22 role types, in menu order.
 const QStringList& accessRoleTypes();
@@ -54,5 +59,17 @@ struct AccessEventLook {
     QString color;
 };
 AccessEventLook accessEventLook(const QString& eventType);
+
+// The labels as QML calls them, in the language of a page's code (an
+// unsupported code reads "en"): AccessVocabulary.roleLabel(locale, value).
+class AccessVocabularyQml : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(AccessVocabulary)
+    QML_SINGLETON
+public:
+    explicit AccessVocabularyQml(QObject* parent = nullptr) : QObject(parent) {}
+    Q_INVOKABLE QString roleLabel(const QString& locale, const QString& roleType) const;
+    Q_INVOKABLE QString permissionLabel(const QString& locale, const QString& level) const;
+};
 
 } // namespace tav
