@@ -370,19 +370,14 @@ public:
     std::vector<Texture> textures;
 };
 
-// The old node of an item that redraws its children on every update, emptied,
-// or a new one.
+// A fresh node for an item that redraws its children on every update; the
+// old one goes. Refilling the old node instead leaves the software renderer
+// drawing the new children without the item's place in the window.
 template <typename Node>
 Node* emptied(QSGNode* oldNode)
 {
-    auto* node = static_cast<Node*>(oldNode);
-    if (!node)
-        return new Node;
-    while (QSGNode* child = node->firstChild()) {
-        node->removeChildNode(child);
-        delete child;
-    }
-    return node;
+    delete oldNode;
+    return new Node;
 }
 
 // Draws the `source` pixels of a texture the parent keeps into `target`.

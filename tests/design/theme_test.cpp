@@ -494,3 +494,33 @@ Window {
         EXPECT_LE(worst, 4) << c.what;
     }
 }
+
+// A card face that is redrawn at a new size stays where its item stands (the
+// software renderer once drew the new face at the window's corner).
+TEST(TavCardFace, ARedrawnFaceStaysInPlace)
+{
+    const QByteArray qml = R"(
+import QtQuick
+import Testavia
+Window {
+    width: 400; height: 300; visible: true; color: "white"
+    TavCardFace {
+        objectName: "face"
+        x: 150; y: 100
+        width: 200; height: 80
+        radius: 12
+        fill: "black"
+        borderColor: "black"
+        sheen: false
+    }
+}
+)";
+    TestScope t;
+    QuickProbe probe(*t.scope, qml, QSize(400, 300));
+    probe.settle();
+    probe.require(QStringLiteral("face"))->setHeight(160);
+    probe.settle();
+    const QImage got = probe.grab();
+    EXPECT_EQ(QColor(got.pixel(40, 40)), QColor(Qt::white));
+    EXPECT_EQ(QColor(got.pixel(250, 230)), QColor(Qt::black));
+}

@@ -9,6 +9,7 @@
 #include "l10n/app_localizations.h"
 #include "prefs/preferences.h"
 #include "support/quick_probe.h"
+#include "support/stored_preference.h"
 #include "support/test_scope.h"
 
 #include <gtest/gtest.h>
@@ -306,16 +307,7 @@ namespace {
 // entries from seconds to months before 2025-12-15T12:00:00Z.
 QString fixtureDocument()
 {
-    QFile file(QStringLiteral(TAV_SURFACE_FIXTURE));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return QJsonDocument::fromJson(file.readAll())
-        .object()
-        .value(QStringLiteral("values"))
-        .toObject()
-        .value(customerSurfaceKey)
-        .toObject()
-        .value(QStringLiteral("string"))
-        .toString();
+    return test::storedPreferenceText(QStringLiteral(TAV_SURFACE_FIXTURE), customerSurfaceKey);
 }
 
 } // namespace

@@ -389,7 +389,6 @@ const QList<PendingPage>& pendingPages()
         pending("DeathSequenceHost", "routeTitleLegacyPreview", "auto_stories"),
         // The vault.
         pending("SecurityDeliveryScreen", "routeTitleSecurityDelivery", "shield"),
-        pending("AccessRolesScreen", "routeTitleAccessRoles", "admin_panel_settings"),
         pending("BusinessRecipientsScreen", "routeTitleBusinessRecipients", "business"),
         pending("ProfessionalReviewHubScreen", "routeTitleVaultProfessionalReview", "verified"),
         pending("VaultConciergeSectionScreen", "routeTitleVaultConcierge", "support_agent"),

@@ -7,3 +7,11 @@ list(APPEND APP_CPP
   features/pellory/data/business_wizard_controller.h features/pellory/data/business_wizard_controller.cpp
   features/pellory/data/pellory_pro_settings.h features/pellory/data/pellory_pro_settings.cpp
 )
+list(APPEND APP_CPP
+  features/pellory/access/access_vocabulary.h features/pellory/access/access_vocabulary.cpp
+  features/pellory/access/access_roles_page.h features/pellory/access/access_roles_page.cpp
+)
+list(APPEND APP_QML
+  features/pellory/SectionToggleGrid.qml
+  features/pellory/access/AccessRolesScreen.qml
+)
