@@ -31,14 +31,15 @@ void completeScopeOptions(AppScopeOptions& options)
         options.clipboard = std::make_shared<SystemClipboard>();
     if (!options.lifecycle)
         options.lifecycle = AppLifecycle::followingApplication();
-    if (!options.fileDialogs)
-        options.fileDialogs = std::make_shared<QuickFileDialogs>();
 }
 
 AppScope::AppScope(std::unique_ptr<PreferenceStore> preferences, AppScopeOptions options, QObject* parent)
     : QObject(parent), m_options(std::move(options)), m_preferences(std::move(preferences))
 {
     completeScopeOptions(m_options);
+    if (!m_options.fileDialogs)
+        m_options.fileDialogs = std::make_shared<QuickFileDialogs>(
+            [this](const QString& key, const QHash<QString, QString>& args) { return l10n().messages().format(key, args); });
     if (m_options.deviceStateFolder.isEmpty() && m_preferences)
         m_options.deviceStateFolder = QFileInfo(m_preferences->path()).absolutePath();
     // What the subsystems' scopes and the lower layers' QML singletons may ask for.

@@ -39,7 +39,7 @@ QCoro::Task<std::optional<QString>> DialogExportSaver::save(QByteArray bytes, QS
         co_return path;
     const QString error = co_await QtConcurrent::run(writeOwnerOnly, *path, bytes);
     if (!error.isEmpty())
-        throw ExportSaveException(QStringLiteral("cannot write %1: %2").arg(*path, error));
+        throw ExportSaveException(*path, error);
     co_return path;
 }
 

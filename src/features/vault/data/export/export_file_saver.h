@@ -12,13 +12,21 @@ namespace tav {
 
 class FileDialogs;
 
-// An export that could not be written where the user chose.
+// A file that could not be written where the user chose: the path and the
+// system's reason.
 class ExportSaveException : public TavException {
 public:
-    explicit ExportSaveException(const QString& message)
-        : TavException(QStringLiteral("ExportSaveException"), message)
+    ExportSaveException(const QString& path, const QString& reason)
+        : TavException(QStringLiteral("ExportSaveException"), QStringLiteral("cannot write %1: %2").arg(path, reason)),
+          m_path(path), m_reason(reason)
     {
     }
+    const QString& path() const { return m_path; }
+    const QString& reason() const { return m_reason; }
+
+private:
+    QString m_path;
+    QString m_reason;
 };
 
 // Asks the user where to put an export and writes it there.
