@@ -108,11 +108,12 @@ CoreLib& AppScope::coreLib()
 SchemaCatalog& AppScope::schemaCatalog()
 {
     if (!m_schemaCatalog) {
-        // The overlay follows the stored language setting, not the page's.
-        LocaleController& locale = localeController();
-        m_schemaCatalog = std::make_unique<SchemaCatalog>(locale.value());
-        connect(&locale, &LocaleController::changed, m_schemaCatalog.get(),
-                [catalog = m_schemaCatalog.get(), &locale] { catalog->setLocale(locale.value()); });
+        // The overlay follows the language the pages are shown in (the
+        // route's, else the stored setting's), as the messages do.
+        L10n& shown = l10n();
+        m_schemaCatalog = std::make_unique<SchemaCatalog>(shown.locale());
+        connect(&shown, &L10n::localeChanged, m_schemaCatalog.get(),
+                [catalog = m_schemaCatalog.get(), &shown] { catalog->setLocale(shown.locale()); });
     }
     return *m_schemaCatalog;
 }
