@@ -357,7 +357,7 @@ Json entryAge(const QStringList& args)
     Json out = Json::object();
     out["now"] = nowMs;
     out["updatedAt"] = utf8(updated->toIsoString());
-    out["age"] = utf8(entryAgeText(nowMs, *updated));
+    out["age"] = utf8(entryAgeText(lookupAppLocalizations(QStringLiteral("en")), nowMs, *updated));
     return out;
 }
 

@@ -32,14 +32,15 @@ void completeScopeOptions(AppScopeOptions& options)
         options.clipboard = std::make_shared<SystemClipboard>();
     if (!options.lifecycle)
         options.lifecycle = AppLifecycle::followingApplication();
-    if (!options.fileDialogs)
-        options.fileDialogs = std::make_shared<QuickFileDialogs>();
 }
 
 AppScope::AppScope(std::unique_ptr<PreferenceStore> preferences, AppScopeOptions options, QObject* parent)
     : QObject(parent), m_options(std::move(options)), m_preferences(std::move(preferences))
 {
     completeScopeOptions(m_options);
+    if (!m_options.fileDialogs)
+        m_options.fileDialogs = std::make_shared<QuickFileDialogs>(
+            [this](const QString& key, const QHash<QString, QString>& args) { return l10n().messages().format(key, args); });
     if (m_options.deviceStateFolder.isEmpty() && m_preferences)
         m_options.deviceStateFolder = QFileInfo(m_preferences->path()).absolutePath();
     // What the subsystems' scopes and the lower layers' QML singletons may ask for.
@@ -120,11 +121,12 @@ DeviceSealer& AppScope::deviceSealer()
 SchemaCatalog& AppScope::schemaCatalog()
 {
     if (!m_schemaCatalog) {
-        // The overlay follows the stored language setting, not the page's.
-        LocaleController& locale = localeController();
-        m_schemaCatalog = std::make_unique<SchemaCatalog>(locale.value());
-        connect(&locale, &LocaleController::changed, m_schemaCatalog.get(),
-                [catalog = m_schemaCatalog.get(), &locale] { catalog->setLocale(locale.value()); });
+        // The overlay follows the language the pages are shown in (the
+        // route's, else the stored setting's), as the messages do.
+        L10n& shown = l10n();
+        m_schemaCatalog = std::make_unique<SchemaCatalog>(shown.locale());
+        connect(&shown, &L10n::localeChanged, m_schemaCatalog.get(),
+                [catalog = m_schemaCatalog.get(), &shown] { catalog->setLocale(shown.locale()); });
     }
     return *m_schemaCatalog;
 }

@@ -61,7 +61,8 @@ struct AppScopeOptions {
     std::shared_ptr<ValueSealer> deviceSealer;
 };
 
-// Fills what the options leave empty with the defaults the scope would use.
+// Fills what the options leave empty with the defaults the scope would use;
+// the file dialogs, which speak the scope's language, the scope makes itself.
 void completeScopeOptions(AppScopeOptions& options);
 
 // The composition root: owns the foundation objects of one running application

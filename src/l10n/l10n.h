@@ -55,6 +55,14 @@ class L10n : public QObject {
     // The application's name in the language: the window's title, read
     // without building the message set.
     Q_PROPERTY(QString appTitle READ appTitle NOTIFY localeChanged)
+    // What points forward and back in the reading direction: the arrow
+    // character (" →" after a link's text), the icon names of the arrows and
+    // chevrons. A right-to-left language has their mirror images.
+    Q_PROPERTY(QString forwardArrow READ forwardArrow NOTIFY localeChanged)
+    Q_PROPERTY(QString forwardIcon READ forwardIcon NOTIFY localeChanged)
+    Q_PROPERTY(QString backIcon READ backIcon NOTIFY localeChanged)
+    Q_PROPERTY(QString forwardChevron READ forwardChevron NOTIFY localeChanged)
+    Q_PROPERTY(QString backChevron READ backChevron NOTIFY localeChanged)
     // The languages of the language menu: {locale, nativeName} in menu order.
     Q_PROPERTY(QVariantList pickerLocales READ pickerLocales CONSTANT)
 public:
@@ -66,6 +74,11 @@ public:
     const QString& locale() const { return m_locale; }
     bool rtl() const;
     QVariantList pickerLocales() const;
+    QString forwardArrow() const { return rtl() ? QStringLiteral("←") : QStringLiteral("→"); }
+    QString forwardIcon() const { return rtl() ? QStringLiteral("arrow_back") : QStringLiteral("arrow_forward"); }
+    QString backIcon() const { return rtl() ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back"); }
+    QString forwardChevron() const { return rtl() ? QStringLiteral("chevron_left") : QStringLiteral("chevron_right"); }
+    QString backChevron() const { return rtl() ? QStringLiteral("chevron_right") : QStringLiteral("chevron_left"); }
     // Built on first use: start-up shows the window before any text.
     MessageSet* tr() const;
     const AppLocalizations& messages() const { return lookupAppLocalizations(m_locale); }

@@ -63,8 +63,8 @@ QString wizardFieldKey(const QString& slug, int step, const QString& categoryKey
 QString wizardOptionKey(const QString& option);
 
 // The overlay of one locale, read again whenever the locale changes. The
-// application keeps it on the stored locale setting (an unsupported code gives
-// English).
+// application keeps it on the language its pages are shown in (L10n's), so
+// schema texts and messages are always in one language.
 class SchemaCatalog : public QObject {
     Q_OBJECT
 public:

@@ -3,11 +3,13 @@
 #include "core/tav_exception.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QIODevice>
 #include <QList>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -56,14 +58,31 @@ public:
     virtual QCoro::Task<std::optional<QString>> saveFile(QString suggestedFileName) = 0;
 };
 
+// Where the dialogs start: the user's documents folder when it exists, else
+// the home folder.
+QString dialogStartFolder();
+
+// The texts of the dialogs, by key with {name} arguments: "saveDialogAccept",
+// "saveDialogReplaceTitle", "saveDialogReplaceBody" ({file}, {folder}),
+// "saveDialogReplace" and "confirmDialogCancel".
+using DialogTexts = std::function<QString(const QString& key, const QHash<QString, QString>& args)>;
+
 // The FileDialog of QtQuick.Dialogs (the platform's native dialog where there
 // is one), shown over the application's window: the focused Qt Quick window,
 // else the first visible one, whose engine makes the dialog. Without such a
 // window it fails with FileDialogException.
+//
+// Saving starts in dialogStartFolder() with the suggested name filled in and
+// accepts with "Save"; a path that already exists is given only once the user
+// confirmed replacing it, and declining goes back to the save dialog there.
 class QuickFileDialogs final : public FileDialogs {
 public:
+    explicit QuickFileDialogs(DialogTexts texts);
     QCoro::Task<std::optional<QList<PickedFile>>> openFiles(bool multiple) override;
     QCoro::Task<std::optional<QString>> saveFile(QString suggestedFileName) override;
+
+private:
+    DialogTexts m_texts;
 };
 
 } // namespace tav

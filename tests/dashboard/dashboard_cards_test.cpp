@@ -8,6 +8,8 @@
 #include "features/inbox/inbox_scope.h"
 #include "features/vault/dashboard/dashboard_cards.h"
 #include "features/vault/dashboard/dashboard_scope.h"
+#include "features/vault/detail/vault_detail_model.h"
+#include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "prefs/preferences.h"
 #include "support/quick_probe.h"
@@ -136,22 +138,42 @@ constexpr qint64 kHour = 60 * kMinute;
 
 } // namespace
 
-TEST(DashboardCards, EntryAgesAreWholeTruncatedUnits)
+TEST(DashboardCards, EntryAgesAreWholeTruncatedUnitsInTheLanguageShown)
 {
     const std::int64_t now = 1'700'000'000'000;
-    const std::pair<qint64, const char*> cases[] = {
-        {-5 * kMinute, "just now"},           {0, "just now"},
-        {59'999, "just now"},                 {kMinute, "1m ago"},
-        {59 * kMinute + 59'000, "59m ago"},   {60 * kMinute, "1h ago"},
-        {23 * kHour + 59 * kMinute, "23h ago"}, {24 * kHour, "1d ago"},
-        {47 * kHour, "1d ago"},               {48 * kHour, "2d ago"},
+    const struct {
+        qint64 ago;
+        const char* locale;
+        const char* text;
+    } cases[] = {
+        {-5 * kMinute, "en", "just now"},
+        {0, "en", "just now"},
+        {59'999, "en", "just now"},
+        {kMinute, "en", "1m ago"},
+        {59 * kMinute + 59'000, "en", "59m ago"},
+        {60 * kMinute, "en", "1h ago"},
+        {23 * kHour + 59 * kMinute, "en", "23h ago"},
+        {24 * kHour, "en", "1d ago"},
+        {47 * kHour, "en", "1d ago"},
+        {48 * kHour, "en", "2d ago"},
+        {0, "ar", "الآن"},
+        {8 * kMinute, "ar", "منذ 8 دقائق"},
+        {2 * kHour, "ar", "منذ ساعتين"},
+        {8 * kMinute, "fr", nullptr},
+        {8 * kMinute, "es", nullptr},
     };
-    for (const auto& [ago, text] : cases)
-        EXPECT_EQ(entryAgeText(now, LocalDateTime::fromEpochMicros((now - ago) * 1000)), QString::fromLatin1(text))
-            << ago;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.locale << " " << c.ago);
+        const AppLocalizations& messages = lookupAppLocalizations(QString::fromLatin1(c.locale));
+        const QString text = entryAgeText(messages, now, LocalDateTime::fromEpochMicros((now - c.ago) * 1000));
+        if (c.text)
+            EXPECT_EQ(text, QString::fromUtf8(c.text));
+        else // another language's words, with the number
+            EXPECT_TRUE(text.contains(u'8') && text != QStringLiteral("8m ago")) << text.toStdString();
+    }
 }
 
-TEST(DashboardCards, ActivityRowsUseTheSameAgeWordsInEveryLanguage)
+TEST(DashboardCards, ActivityRowsSayAgesInThePageLanguage)
 {
     for (const QString& locale : {QStringLiteral("en"), QStringLiteral("ar")}) {
         Cards c(locale);
@@ -161,12 +183,16 @@ TEST(DashboardCards, ActivityRowsUseTheSameAgeWordsInEveryLanguage)
                                       c.row(QStringLiteral("c"), QStringLiteral("legal-financial-documents"), -kHour)});
         EXPECT_FALSE(c.probe.shows(QStringLiteral("recentActivityEmpty")));
         const QString in = c.t.scope->l10n().messages().text(QStringLiteral("dashboardActivityIn"));
-        EXPECT_TRUE(c.subtitle(QStringLiteral("a")).endsWith(QStringLiteral(" · 59m ago"))) << c.subtitle(QStringLiteral("a")).toStdString();
+        const AppLocalizations& messages = c.t.scope->l10n().messages();
+        const auto age = [&](qint64 ago) { return elapsedTimeText(messages, ago); };
+        EXPECT_TRUE(c.subtitle(QStringLiteral("a")).endsWith(QStringLiteral(" · ") + age(59 * kMinute + 59'000)))
+            << c.subtitle(QStringLiteral("a")).toStdString();
+        EXPECT_EQ(age(59 * kMinute + 59'000) == QStringLiteral("59m ago"), locale == QStringLiteral("en"));
         // An id outside the catalogue: the document icon and the raw id.
-        EXPECT_EQ(c.subtitle(QStringLiteral("b")), in + QStringLiteral("not-a-section · 2d ago"));
+        EXPECT_EQ(c.subtitle(QStringLiteral("b")), in + QStringLiteral("not-a-section · ") + age(48 * kHour));
         QQuickItem* unknown = c.item(QStringLiteral("activityRow_b"));
         EXPECT_EQ(visibleByName(unknown, QStringLiteral("activityIcon"))->property("name").toString(), QStringLiteral("description"));
-        EXPECT_TRUE(c.subtitle(QStringLiteral("c")).endsWith(QStringLiteral(" · just now")));
+        EXPECT_TRUE(c.subtitle(QStringLiteral("c")).endsWith(QStringLiteral(" · ") + age(0)));
         if (locale == QStringLiteral("en"))
             c.shot(QStringLiteral("side-cards-activity-en"));
         else

@@ -51,6 +51,8 @@ const LabelCase kLabels[] = {
     {"digital-systems", "fr", "Systèmes et accès numériques", "Accès et contrôle de l'infrastructure"},
     {"pro-destroy", "en", "To Be Destroyed", "Private, non-transferable material"},
     {"pro-destroy", "ar", "ما سيُدمَّر", "مواد خاصة غير قابلة للنقل"},
+    {"my-identity", "ar", "هويتي", ""},
+    {"my-identity", "es", "Mi identidad", ""},
     {"no-such-section", "fr", "no-such-section", ""},
     {"", "en", "", ""},
 };

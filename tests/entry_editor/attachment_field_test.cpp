@@ -192,20 +192,29 @@ TEST_F(AttachmentFieldTest, DownloadsSaveTheFileOrSayWhyNot)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), bytes);
 
-    press("attachment-download-1");
+    // A folder that is not there: the write fails, and says where and why.
+    const QString nowhere = dir.filePath("gone/deed.txt");
+    dialogs->saves.push_back(nowhere);
+    press("attachment-download-0");
     ASSERT_TRUE(until([&] { return message("evidence") != ""; }));
-    EXPECT_EQ(message("evidence"), "Download failed. The file could not be fetched or decrypted.");
-    EXPECT_EQ(dialogs->suggested.size(), 2); // no save dialog for a file that did not open
+    const QString written = message("evidence");
+    EXPECT_TRUE(written.startsWith("The file could not be written to " + nowhere + ": ")) << written.toStdString();
+    EXPECT_GT(written.size(), QString("The file could not be written to " + nowhere + ": .").size()) << "no reason given";
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
+
+    press("attachment-download-1");
+    const QString damaged = "Download failed: the file was fetched but could not be decrypted. It may be damaged.";
+    EXPECT_TRUE(until([&] { return message("evidence") == damaged; })) << message("evidence").toStdString();
+    EXPECT_EQ(dialogs->suggested.size(), 3); // no save dialog for a file that did not open
 
     // A stored name that would climb out of the folder is offered as a plain
-    // name; a write that fails says it was the saving, not the download.
-    dialogs->saves.push_back(dir.filePath("no such folder/evil.txt"));
+    // name inside the chosen folder.
+    const QString plain = dir.filePath("evil.txt");
+    const qsizetype asked = dialogs->suggested.size();
+    dialogs->saves.push_back(plain);
     press("attachment-download-2");
-    // A new download clears the last message first: wait for the third
-    // dialog and a message again.
-    ASSERT_TRUE(until([&] { return dialogs->suggested.size() == 3 && message("evidence") != ""; }));
+    ASSERT_TRUE(until([&] { return dialogs->suggested.size() == asked + 1 && QFileInfo::exists(plain); }));
     EXPECT_EQ(dialogs->suggested.last(), "evil__.txt");
-    EXPECT_EQ(message("evidence"), "The file could not be saved there. Nothing was saved.");
 }
 
 TEST_F(AttachmentFieldTest, WhileLockedBothActionsAskToUnlockAndNothingElseChanges)

@@ -8,6 +8,8 @@
 
 #include "features/vault/data/entry_schema.h"
 #include "features/vault/data/entry_schemas.h"
+#include "l10n/l10n.h"
+#include "l10n/schema_i18n.h"
 #include "support/conditional_selects.h"
 #include "platform/preference_store.h"
 
@@ -88,6 +90,36 @@ TEST_F(EntryEditorTest, AnIdentityDocumentOpensWithItsTypePreselectedCleanAndLea
     ASSERT_TRUE(editor);
     EXPECT_FALSE(editor->form()->values().contains("documentType"));
     EXPECT_FALSE(editor->isDirty());
+}
+
+TEST_F(EntryEditorTest, TheSchemaTextsAreInTheLanguageOfTheRouteWhateverTheStoredSetting)
+{
+    // The stored setting stays English; only the route says which language.
+    const SchemaI18n arabic = loadSchemaI18n(QStringLiteral("ar"));
+    const QString slug = QStringLiteral("edit-identity-document");
+    const QString field = QStringLiteral("accessInstructions");
+    const FieldDef* def = schemaBySlug(slug)->field(field);
+    ASSERT_TRUE(def);
+    const struct {
+        const char* locale;
+        QString label;
+        QString help;
+    } cases[] = {
+        {"ar", arabic.tr(entryFieldKey(slug, field, "label"), {}), arabic.tr(entryFieldKey(slug, field, "helpText"), {})},
+        {"en", def->label, def->helpText.value_or(QString())},
+        {"ar", arabic.tr(entryFieldKey(slug, field, "label"), {}), arabic.tr(entryFieldKey(slug, field, "helpText"), {})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        ASSERT_FALSE(c.label.isEmpty());
+        ASSERT_TRUE(open(editPath(slug, "documentType=Passport", QString::fromLatin1(c.locale))));
+        EXPECT_EQ(app().localeController().value(), "en");
+        // The page stays when only the language changes; its texts change.
+        EXPECT_TRUE(until([&] { return view().text("field-" + field + "-label") == c.label.toUpper(); })) // in capitals
+            << view().text("field-" + field + "-label").toStdString();
+        EXPECT_EQ(view().text("field-" + field + "-help"), c.help);
+        EXPECT_EQ(view().text("entryEditorTitle") == "New Identity document", QLatin1String(c.locale) == "en");
+    }
 }
 
 TEST_F(EntryEditorTest, AnUnknownSlugOrIdShowsEntryNotFound)

@@ -22,7 +22,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -663,25 +665,175 @@ TEST(ExportFileSaver, AFullDiskSaysSoInEveryLanguageAndLeavesTheOldFile)
     }
 }
 
-TEST(ExportFileSaver, ThePlatformDialogAnswersWithThePathChosenOrNothing)
-{
+namespace {
+
+// The platform's save dialog over a window, driven as a user would: through
+// its name field, its folder and its buttons.
+class SaveDialogDriver {
+public:
+    SaveDialogDriver()
+    {
+        engine.loadData("import QtQuick\nWindow { visible: true; width: 900; height: 700 }");
+        window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+    }
+
+    // The visible control named `name` or the button reading `text`, once
+    // its popup is open.
+    QQuickItem* shown(const QString& name, const QString& text = {})
+    {
+        QQuickItem* found = nullptr;
+        QTest::qWaitFor(
+            [&] {
+                found = nullptr;
+                for (QQuickItem* item : window->findChildren<QQuickItem*>()) {
+                    if (!item->isVisible() || (!name.isEmpty() && item->objectName() != name) ||
+                        (!text.isEmpty() &&
+                         (item->property("text").toString() != text || !item->inherits("QQuickAbstractButton"))))
+                        continue;
+                    QObject* popup = popupOf(item);
+                    if (popup && popup->property("opened").toBool())
+                        found = item;
+                }
+                return found != nullptr;
+            },
+            5000);
+        return found;
+    }
+    static QObject* popupOf(QObject* item)
+    {
+        for (QObject* o = item; o; o = o->parent())
+            if (o->inherits("QQuickPopup"))
+                return o;
+        return nullptr;
+    }
+    // Clicks the control once it takes clicks; a control that stays disabled
+    // fails the test.
+    void click(QQuickItem* item)
+    {
+        ASSERT_TRUE(item);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item->isEnabled(); }, 5000)) << item->property("text").toString().toStdString();
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+    void type(const QString& name)
+    {
+        QQuickItem* field = shown(QStringLiteral("fileNameTextField"));
+        ASSERT_TRUE(field);
+        field->forceActiveFocus();
+        field->setProperty("text", QString());
+        for (const QChar ch : name)
+            QTest::keyClick(window, ch.toLatin1());
+    }
+    // The user opens another folder in the dialog.
+    void goTo(const QString& folder)
+    {
+        QObject* popup = popupOf(shown(QStringLiteral("fileNameTextField")));
+        ASSERT_TRUE(popup);
+        popup->setProperty("currentFolder", QUrl::fromLocalFile(folder));
+    }
+
     QQmlApplicationEngine engine;
-    engine.loadData("import QtQuick\nWindow { visible: true; width: 320; height: 240 }");
-    ASSERT_EQ(engine.rootObjects().size(), 1);
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-    ASSERT_TRUE(window);
-    QuickFileDialogs dialogs;
-    for (const bool accept : {true, false}) {
-        SCOPED_TRACE(accept ? "accepted" : "rejected");
-        QCoro::Task<std::optional<QString>> asked = dialogs.saveFile(QStringLiteral("testavia-export-2024-03-01.json"));
-        QObject* dialog = window->findChild<QObject*>(QStringLiteral("saveFileDialog"));
+    QQuickWindow* window = nullptr;
+    QuickFileDialogs dialogs{[](const QString& key, const QHash<QString, QString>& args) {
+        QString text = key;
+        for (const QString& name : {QStringLiteral("file"), QStringLiteral("folder")})
+            if (args.contains(name))
+                text += u' ' + name + u'=' + args.value(name);
+        return text;
+    }};
+};
+
+// HOME (and the user folder settings under it) in a temporary folder while it lives.
+class TemporaryHome {
+public:
+    TemporaryHome() : m_home(qgetenv("HOME")), m_config(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("HOME", dir.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (dir.path() + "/.config").toUtf8());
+    }
+    ~TemporaryHome()
+    {
+        qputenv("HOME", m_home);
+        if (m_config.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", m_config);
+    }
+    QTemporaryDir dir;
+
+private:
+    QByteArray m_home;
+    QByteArray m_config;
+};
+
+} // namespace
+
+TEST(PlatformSaveDialog, StartsInTheDocumentsFolderWhenThereIsOneElseHome)
+{
+    TemporaryHome home;
+    EXPECT_EQ(dialogStartFolder(), home.dir.path());
+    ASSERT_TRUE(QDir(home.dir.path()).mkdir("Documents"));
+    EXPECT_EQ(dialogStartFolder(), home.dir.filePath("Documents"));
+}
+
+TEST(PlatformSaveDialog, ProposesTheNameSavesWhatIsTypedWhereverAndAsksBeforeReplacing)
+{
+    TemporaryHome home;
+    ASSERT_TRUE(QDir(home.dir.path()).mkdir("Documents"));
+    const QString documents = home.dir.filePath("Documents");
+    QTemporaryDir other;
+    SaveDialogDriver d;
+    ASSERT_TRUE(d.window);
+
+    // Accepting the proposal as it stands: the name in the start folder.
+    {
+        QCoro::Task<std::optional<QString>> asked = d.dialogs.saveFile(QStringLiteral("deed.txt"));
+        QQuickItem* field = d.shown(QStringLiteral("fileNameTextField"));
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->property("text").toString(), "deed.txt");
+        QObject* dialog = d.window->findChild<QObject*>(QStringLiteral("saveFileDialog"));
         ASSERT_TRUE(dialog);
-        // The suggested name is filled in; accepting it as it stands chooses it.
-        const QString offered = dialog->property("selectedFile").toUrl().toLocalFile();
-        EXPECT_EQ(QFileInfo(offered).fileName(), QStringLiteral("testavia-export-2024-03-01.json"));
+        EXPECT_EQ(dialog->property("currentFolder").toUrl().toLocalFile(), documents);
         EXPECT_EQ(dialog->property("fileMode").toInt(), 2); // FileDialog.SaveFile
-        QMetaObject::invokeMethod(dialog, accept ? "accept" : "reject");
-        EXPECT_EQ(await(std::move(asked)), accept ? std::optional(offered) : std::nullopt);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        d.click(d.shown({}, QStringLiteral("saveDialogAccept")));
+        EXPECT_EQ(await(std::move(asked)), std::optional(documents + "/deed.txt"));
+    }
+    // Another folder and a typed name, the field not left before Save.
+    {
+        QCoro::Task<std::optional<QString>> asked = d.dialogs.saveFile(QStringLiteral("deed.txt"));
+        d.goTo(other.path());
+        d.type(QStringLiteral("typed.txt"));
+        d.click(d.shown({}, QStringLiteral("saveDialogAccept")));
+        if (HasFatalFailure())
+            d.click(d.shown({}, QStringLiteral("Cancel")));
+        EXPECT_EQ(await(std::move(asked)), std::optional(other.filePath("typed.txt")));
+    }
+    // A file that is there: the question names it and its folder; declining
+    // goes back to the save dialog, replacing gives the path.
+    QFile existing(documents + "/deed.txt");
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    {
+        QCoro::Task<std::optional<QString>> asked = d.dialogs.saveFile(QStringLiteral("deed.txt"));
+        d.click(d.shown({}, QStringLiteral("saveDialogAccept")));
+        QQuickItem* body = d.shown(QStringLiteral("replaceFileBody"));
+        ASSERT_TRUE(body);
+        EXPECT_EQ(body->property("text").toString(), "saveDialogReplaceBody file=deed.txt folder=" + documents);
+        d.click(d.shown(QStringLiteral("replaceFileCancel")));
+        QQuickItem* field = d.shown(QStringLiteral("fileNameTextField"));
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->property("text").toString(), "deed.txt");
+        d.click(d.shown({}, QStringLiteral("saveDialogAccept")));
+        QQuickItem* replace = d.shown(QStringLiteral("replaceFileConfirm"));
+        ASSERT_TRUE(replace);
+        EXPECT_EQ(replace->property("text").toString(), "saveDialogReplace");
+        d.click(replace);
+        EXPECT_EQ(await(std::move(asked)), std::optional(documents + "/deed.txt"));
+    }
+    // Cancel: nothing.
+    {
+        QCoro::Task<std::optional<QString>> asked = d.dialogs.saveFile(QStringLiteral("deed.txt"));
+        d.click(d.shown({}, QStringLiteral("Cancel")));
+        EXPECT_EQ(await(std::move(asked)), std::nullopt);
     }
 }

@@ -182,6 +182,32 @@ TEST(Localisation, TheFourSetsAgree)
     }
 }
 
+TEST(Localisation, ArrowsAndChevronsPointInTheReadingDirection)
+{
+    const struct {
+        const char* locale;
+        const char* forwardArrow;
+        const char* forwardIcon;
+        const char* backIcon;
+        const char* forwardChevron;
+        const char* backChevron;
+    } cases[] = {
+        {"en", "→", "arrow_forward", "arrow_back", "chevron_right", "chevron_left"},
+        {"fr", "→", "arrow_forward", "arrow_back", "chevron_right", "chevron_left"},
+        {"ar", "←", "arrow_back", "arrow_forward", "chevron_left", "chevron_right"},
+    };
+    L10n l10n(nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        l10n.setLocale(QString::fromLatin1(c.locale));
+        EXPECT_EQ(l10n.forwardArrow(), QString::fromUtf8(c.forwardArrow));
+        EXPECT_EQ(l10n.forwardIcon(), QString::fromLatin1(c.forwardIcon));
+        EXPECT_EQ(l10n.backIcon(), QString::fromLatin1(c.backIcon));
+        EXPECT_EQ(l10n.forwardChevron(), QString::fromLatin1(c.forwardChevron));
+        EXPECT_EQ(l10n.backChevron(), QString::fromLatin1(c.backChevron));
+    }
+}
+
 TEST(Localisation, QmlMessageSetFollowsTheLanguage)
 {
     L10n l10n(nullptr);

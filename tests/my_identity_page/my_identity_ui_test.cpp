@@ -170,8 +170,7 @@ TEST_F(MyIdentityUiTest, EveryMaritalStatusChosenByMouseAndKeyboardKeepsTheSelec
 
 TEST_F(MyIdentityUiTest, InArabicTheMarriedOptionShowsItsLabelAndStillOpensTheRegime)
 {
-    // Field texts follow the stored language setting.
-    await(app().localeController().set(QStringLiteral("ar")));
+    // Field texts follow the page's language; the stored setting stays English.
     open(QStringLiteral("/ar/my-identity"));
     EXPECT_FALSE(fieldShown(QStringLiteral("matrimonialRegime")));
     set(QStringLiteral("maritalStatus"), QStringLiteral("Married"));

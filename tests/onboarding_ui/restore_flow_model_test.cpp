@@ -301,6 +301,42 @@ TEST_F(RestoreFlowTest, BackKeepsEverythingAndLeavesFromTheFirstStep)
     EXPECT_TRUE(again->passphrase().isEmpty());
 }
 
+TEST_F(RestoreFlowTest, ThePassphraseMessageFollowsTheFieldsOnceShown)
+{
+    auto flow = makeFlow();
+    enter(*flow, phrase);
+    verify(*flow);
+    ASSERT_EQ(flow->step(), RestoreFlowModel::Passphrase);
+    // Typing before the first submit says nothing.
+    flow->setPassphrase(QStringLiteral("short"));
+    EXPECT_TRUE(flow->passphraseError().isEmpty());
+
+    flow->setPassphrase(QStringLiteral("new device 42"));
+    flow->setConfirmation(QStringLiteral("new device 4"));
+    flow->submitPassphrase();
+    const struct {
+        const char* passphrase;
+        const char* confirmation;
+        const char* error;
+    } edits[] = {
+        {"new device 42", "new device 4", "onboardingPassphraseMismatchError"},
+        {"new device 42", "new device 42", ""},
+        {"new device", "new device 42", ""}, // gone once fixed: only a submit says it again
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.confirmation);
+        flow->setPassphrase(QString::fromLatin1(e.passphrase));
+        flow->setConfirmation(QString::fromLatin1(e.confirmation));
+        EXPECT_EQ(flow->passphraseError(), QString::fromLatin1(e.error));
+    }
+    flow->setPassphrase(QStringLiteral("new devices here"));
+    flow->setConfirmation(QStringLiteral("new devices here"));
+    flow->submitPassphrase();
+    EXPECT_EQ(flow->passphraseError(), QStringLiteral("onboardingPassphraseNoNumbersError"));
+    flow->setPassphrase(QStringLiteral("new devices here 7"));
+    EXPECT_EQ(flow->passphraseError(), QStringLiteral("onboardingPassphraseMismatchError"));
+}
+
 TEST_F(RestoreFlowTest, TheNewPassphraseFollowsTheDeviceRuleThenRestores)
 {
     auto flow = makeFlow();

@@ -9,6 +9,7 @@
 #include "l10n/l10n.h"
 #include "prefs/preferences.h"
 #include "restore_support.h"
+#include "support/contrast.h"
 #include "support/quick_probe.h"
 
 #include <gtest/gtest.h>
@@ -273,6 +274,23 @@ TEST_P(RestoreFlowPage, BackOnTheFirstStepLeavesAndRestoreStartsEmptyAgain)
     for (int i = 0; i < kRestorePhraseWords; ++i)
         EXPECT_EQ(probe.text(QStringLiteral("restoreWord%1").arg(i + 1)), QString()) << i;
     EXPECT_FALSE(probe.property(QStringLiteral("restoreVerify"), "enabled").toBool());
+}
+
+TEST_P(RestoreFlowPage, WordNumbersAreLargeReadableAndTheirZeroIsPlain)
+{
+    RestorePage page(GetParam());
+    const QString mono = page.evaluate(QStringLiteral("TavTheme.monoFamily")).toString();
+    for (const int position : {0, 9, 19, 32}) {
+        SCOPED_TRACE(position);
+        QQuickItem* number = test::visibleByName(page.cell(position), QStringLiteral("phraseWordNumber"));
+        ASSERT_TRUE(number);
+        EXPECT_EQ(number->property("text").toString(), QString::number(position + 1) + u'.');
+        const QFont font = number->property("font").value<QFont>();
+        EXPECT_GE(font.pixelSize(), 12);
+        EXPECT_NE(font.family(), mono) << "the monospaced face's zero is dotted";
+        const QColor ink = number->property("color").value<QColor>();
+        EXPECT_GE(test::contrast(ink, page.cell(position)->property("color").value<QColor>()), 4.5);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RestoreFlowPage, ::testing::Values("en", "ar"));

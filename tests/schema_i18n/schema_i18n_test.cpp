@@ -1,8 +1,9 @@
 // The schema translation overlay: reading translation files, localising entry
-// schemas and wizards, and following the stored language.
+// schemas and wizards, and following the language shown.
 
 #include "prefs/preferences.h"
 #include "features/vault/data/entry_schemas.h"
+#include "l10n/l10n.h"
 #include "l10n/schema_i18n.h"
 #include "features/vault/data/entry_schema_i18n.h"
 #include "features/pellory/wizard_i18n.h"
@@ -233,25 +234,26 @@ TEST(LocalizeWizard, TranslatesEveryLevelAndKeepsValues)
     EXPECT_TRUE(note.optionLabels.isEmpty());
 }
 
-TEST(SchemaCatalog, FollowsTheStoredLanguage)
+TEST(SchemaCatalog, FollowsTheLanguageShownNotTheStoredSetting)
 {
-    test::TestScope t({{PrefKeys::locale, PreferenceStore::Value(QStringLiteral("de"))}});
+    // A page opened at "/ar/..." while the setting still says French.
+    test::TestScope t({{PrefKeys::locale, PreferenceStore::Value(QStringLiteral("fr"))}});
     SchemaCatalog& catalog = t.scope->schemaCatalog();
-    EXPECT_EQ(catalog.locale(), QStringLiteral("de"));
-    EXPECT_TRUE(catalog.value().isEmpty()) << "no file for an unsupported code";
+    EXPECT_EQ(catalog.locale(), t.scope->l10n().locale());
 
     QSignalSpy changed(&catalog, &SchemaCatalog::changed);
-    test::await(t.scope->localeController().set(QStringLiteral("fr")));
+    t.scope->l10n().setLocale(QStringLiteral("ar"));
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(catalog.value().tr(entryOptionKey(QStringLiteral("Destroy")), QString()), QStringLiteral("Détruire"));
-
-    test::await(t.scope->localeController().set(QStringLiteral("ar")));
     EXPECT_EQ(catalog.value().tr(entryConfigKey(QStringLiteral("edit-vehicle"), QStringLiteral("title")), QString()),
               QStringLiteral("مركبة"));
 
-    test::await(t.scope->localeController().set(QStringLiteral("en")));
+    t.scope->l10n().setLocale(QStringLiteral("fr"));
+    EXPECT_EQ(catalog.value().tr(entryOptionKey(QStringLiteral("Destroy")), QString()), QStringLiteral("Détruire"));
+
+    t.scope->l10n().setLocale(QStringLiteral("en"));
     EXPECT_EQ(changed.count(), 3);
     EXPECT_TRUE(catalog.value().isEmpty());
-    test::await(t.scope->localeController().set(QStringLiteral("en")));
-    EXPECT_EQ(changed.count(), 3) << "the same code reads nothing again";
+    t.scope->l10n().setLocale(QStringLiteral("en"));
+    t.scope->l10n().setLocale(QStringLiteral("de")); // not a language of the application: ignored
+    EXPECT_EQ(changed.count(), 3) << "the same language reads nothing again";
 }

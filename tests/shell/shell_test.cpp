@@ -32,6 +32,7 @@
 using namespace tav;
 using tav::test::QuickProbe;
 using tav::test::TestScope;
+using tav::test::visibleByName;
 
 namespace {
 
@@ -44,6 +45,8 @@ import QtQuick.Controls
 import Testavia
 ApplicationWindow {
     visible: true
+    LayoutMirroring.enabled: L10n.rtl
+    LayoutMirroring.childrenInherit: true
     VaultShell {
         objectName: "shell"
         anchors.fill: parent
@@ -305,6 +308,31 @@ TEST(VaultShell, NarrowBelow768WideFrom768)
             probe.click(QStringLiteral("shellMenuButton"));
             EXPECT_TRUE(probe.waitFor([&] { return visibleItem(probe, "shellDrawerNav"); })) << width;
         }
+    }
+}
+
+TEST(VaultShell, TheNarrowDrawerOpensFromTheStartEdgeWithItsContentInTheLanguagesDirection)
+{
+    for (const char* locale : {"en", "ar"}) {
+        SCOPED_TRACE(locale);
+        TestScope t;
+        t.scope->l10n().setLocale(QString::fromLatin1(locale));
+        const bool rtl = QLatin1String(locale) == "ar";
+        QuickProbe probe(*t.scope, shellDocument(locale), QSize(600, 800));
+        probe.click(QStringLiteral("shellMenuButton"));
+        ASSERT_TRUE(probe.waitFor([&] { return visibleItem(probe, "shellDrawerNav") && drawer(probe)->property("position").toReal() == 1; }));
+        EXPECT_EQ(drawer(probe)->property("edge").toInt(), rtl ? Qt::RightEdge : Qt::LeftEdge);
+        // Each tile's text reads from the start edge: the left in English,
+        // the right in Arabic; so does the logo above them.
+        QQuickItem* nav = probe.require(QStringLiteral("shellDrawerNav"));
+        QQuickItem* tile = visibleByName(nav, QStringLiteral("drawerTile_") + mainNavItems().first().key);
+        ASSERT_TRUE(tile);
+        QQuickItem* label = visibleByName(tile, QStringLiteral("tileLabel"));
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->property("effectiveHorizontalAlignment").toInt(), rtl ? Qt::AlignRight : Qt::AlignLeft);
+        QQuickItem* logo = visibleByName(nav, QStringLiteral("shellLogo"));
+        ASSERT_TRUE(logo);
+        EXPECT_EQ(logo->mapToItem(nav, QPointF(logo->width() / 2, 0)).x() > nav->width() / 2, rtl);
     }
 }
 

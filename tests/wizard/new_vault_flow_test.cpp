@@ -805,4 +805,27 @@ TEST(SecureDeviceStep, KeepsTheErrorUntilASubmissionPassesTheRuleAndMovesOnOnceS
     EXPECT_FALSE(step.hardwareAvailable()) << "no hardware security chip on this platform";
 }
 
+TEST(SecureDeviceStep, AShownMessageFollowsTheFieldsAndGoesOnceTheyAreRight)
+{
+    SecureDeviceStepModel step([](QString) -> QCoro::Task<bool> { co_return false; }, [] { return QString(); });
+    step.edited(QStringLiteral("short"), QString());
+    EXPECT_TRUE(step.errorKey().isEmpty()) << "nothing before a submit";
+    step.submit(QStringLiteral("Lantern orchard 7"), QStringLiteral("Lantern orchard"));
+    const struct {
+        const char* passphrase;
+        const char* confirmation;
+        const char* error;
+    } edits[] = {
+        {"Lantern orchard", "Lantern orchard", "onboardingPassphraseNoNumbersError"},
+        {"Lantern orchard 7", "Lantern orchard", "onboardingPassphraseMismatchError"},
+        {"Lantern orchard 7", "Lantern orchard 7", ""},
+        {"short", "Lantern orchard 7", ""}, // once gone, only a submit says it again
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.confirmation);
+        step.edited(QString::fromLatin1(e.passphrase), QString::fromLatin1(e.confirmation));
+        EXPECT_EQ(step.errorKey(), QString::fromLatin1(e.error));
+    }
+}
+
 #include "new_vault_flow_test.moc"

@@ -229,7 +229,7 @@ TEST_F(NewVaultUiTest, ANewcomerGoesFromTheEmptyDeviceToTheConfirmation)
     shoot(QStringLiteral("en"), QStringLiteral("10-secure-error"));
     item("secureDevicePassphrase")->setProperty("text", kPassphrase);
     item("secureDeviceConfirmation")->setProperty("text", kPassphrase);
-    EXPECT_TRUE(shown("secureDeviceError")) << "the error stays until a submission passes";
+    EXPECT_TRUE(probe->waitFor([&] { return !shown("secureDeviceError"); })) << "the error follows the fields: fixed, it goes";
     press("secureDeviceSubmit");
     ASSERT_TRUE(probe->waitFor([&] { return path() == QStringLiteral("/en/onboarding/done"); }, 20'000)) << path().toStdString();
     EXPECT_TRUE(controllerState().done);

@@ -76,7 +76,7 @@ Item {
             GhostButton {
                 objectName: "placeholderBack"
                 Layout.topMargin: 20
-                iconName: L10n.rtl ? "arrow_forward" : "arrow_back"
+                iconName: L10n.backIcon
                 label: L10n.tr.shellHeaderBack
                 pressAction: function () { Shell.requestBack(Router.locale); }
             }

@@ -129,6 +129,9 @@ Resolution Router::resolve(const QString& text) const
 void Router::commit(QList<PageEntry> history)
 {
     m_history = std::move(history);
+    // The language first: the pages about to be built read their texts, the
+    // schema overlay's among them, in the route's language.
+    syncUiLanguage();
     QList<PageEntry> shell;
     QList<PageEntry> outside;
     for (const PageEntry& entry : m_history)
@@ -191,7 +194,6 @@ bool Router::switchLocale(const QString& code)
 void Router::followWithUiLanguage(L10n& l10n)
 {
     m_l10n = &l10n;
-    connect(this, &Router::navigated, this, &Router::syncUiLanguage, Qt::UniqueConnection);
     syncUiLanguage();
 }
 

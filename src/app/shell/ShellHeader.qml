@@ -44,7 +44,7 @@ Rectangle {
             objectName: "shellBack"
             visible: header.showBack
             // The arrow points to the start edge.
-            iconName: L10n.rtl ? "arrow_forward" : "arrow_back"
+            iconName: L10n.backIcon
             tooltip: L10n.tr.shellHeaderBack
             onClicked: Shell.requestBack(header.locale)
         }

@@ -117,9 +117,13 @@ Item {
             NumberAnimation { property: "position"; to: 0; duration: TavTheme.duration(200); easing.type: Easing.OutCubic }
         }
 
+        // A popup's content lies in the window's overlay, outside the page's
+        // mirroring: it takes the shell's direction itself.
         ShellNavList {
             objectName: "shellDrawerNav"
             anchors.fill: parent
+            LayoutMirroring.enabled: shell.mirrored
+            LayoutMirroring.childrenInherit: true
             inDrawer: true
             onCloseDrawer: drawer.close()
         }

@@ -123,7 +123,7 @@ Item {
                 GoldCtaButton {
                     objectName: "galleryContinue"
                     label: L10n.tr.galleryContinue
-                    iconName: L10n.rtl ? "arrow_back" : "arrow_forward"
+                    iconName: L10n.forwardIcon
                     pressAction: screen.nothing
                 }
                 GhostButton {

@@ -92,7 +92,7 @@ Item {
                 }
             }
             TavIcon {
-                name: L10n.rtl ? "chevron_left" : "chevron_right"
+                name: L10n.forwardChevron
                 size: 20
                 color: TavTheme.palette.textMuted
             }

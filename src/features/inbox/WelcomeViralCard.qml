@@ -102,7 +102,7 @@ Item {
                 GoldPillButton {
                     objectName: "welcomeViralExplore"
                     label: L10n.tr.inboxWelcomeExplore
-                    iconName: "arrow_forward"
+                    iconName: L10n.forwardIcon
                     pressAction: () => Router.go("/" + card.locale + "/vault")
                 }
                 GhostPillButton {

@@ -487,19 +487,14 @@ Item {
                             x: 6
                             width: parent.width - 12
                             spacing: 6
-                            Text {
-                                width: 18
+                            PhraseWordNumber {
                                 anchors.baseline: word.baseline
-                                text: (index + 1) + "."
-                                horizontalAlignment: Text.AlignRight
-                                font.pixelSize: 10
-                                font.family: TavTheme.monoFamily
-                                color: TavTheme.palette.textMuted
+                                position: index + 1
                             }
                             Text {
                                 id: word
                                 objectName: "wizardWordText" + index
-                                width: parent.width - 24
+                                width: parent.width - 28
                                 text: modelData
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignLeft

@@ -290,7 +290,7 @@ Item {
                     Layout.alignment: Qt.AlignVCenter
                 }
                 TavIcon {
-                    name: L10n.rtl ? "chevron_left" : "chevron_right"
+                    name: L10n.forwardChevron
                     size: 20
                     color: mainButton.ink
                     Layout.preferredWidth: 20

@@ -183,7 +183,7 @@ Item {
             }
             TavIcon {
                 // The chevron points to the end edge.
-                name: L10n.rtl ? "chevron_left" : "chevron_right"
+                name: L10n.forwardChevron
                 size: 20
                 color: tile.highlighted ? TavTheme.palette.gold : TavTheme.palette.textMuted
             }

@@ -41,7 +41,7 @@ Item {
                 TavIcon {
                     anchors.centerIn: parent
                     // The arrow points to the start edge.
-                    name: L10n.rtl ? "arrow_forward" : "arrow_back"
+                    name: L10n.backIcon
                     size: 18
                     color: TavTheme.palette.textSecondary
                 }

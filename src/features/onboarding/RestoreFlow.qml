@@ -157,18 +157,13 @@ Item {
                     : word.activeFocus ? TavTheme.palette.borderActive
                     : TavTheme.palette.border
 
-        Text {
+        PhraseWordNumber {
             id: number
             anchors.left: parent.left
-            anchors.leftMargin: 6
+            anchors.leftMargin: 3
             anchors.verticalCenter: parent.verticalCenter
-            width: 19
-            text: (cell.index + 1) + "."
-            textFormat: Text.PlainText
-            font.family: TavTheme.monoFamily
-            font.pixelSize: 10
-            color: cell.flagged ? TavTheme.palette.danger : TavTheme.palette.textMuted
-            Accessible.ignored: true
+            position: cell.index + 1
+            flagged: cell.flagged
         }
         T.TextField {
             id: word
@@ -177,7 +172,7 @@ Item {
             anchors.right: parent.right
             anchors.top: parent.top
             anchors.bottom: parent.bottom
-            leftPadding: 1
+            leftPadding: 4
             rightPadding: 4
             // Away from the focus a long word shows from its start.
             autoScroll: activeFocus

@@ -31,6 +31,7 @@ ColumnLayout {
         Layout.fillWidth: true
         label: L10n.tr.onboardingPassphraseLabel
         guidance: L10n.tr.onboardingPassphraseGuidance
+        onTextChanged: secure.edited(passphrase.text, confirmation.text)
     }
     PassphraseField {
         id: confirmation
@@ -38,6 +39,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.topMargin: 16
         label: L10n.tr.onboardingConfirmPassphraseLabel
+        onTextChanged: secure.edited(passphrase.text, confirmation.text)
     }
     StrengthMeter {
         objectName: "secureDeviceStrength"

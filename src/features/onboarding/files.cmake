@@ -33,6 +33,7 @@ list(APPEND APP_QML
   features/onboarding/EduSection.qml
 )
 list(APPEND APP_QML
+  features/onboarding/PhraseWordNumber.qml
   features/onboarding/RestoreFlow.qml
 )
 list(APPEND APP_CPP

@@ -236,6 +236,7 @@ void RestoreFlowModel::setPassphrase(const QString& text)
         return;
     m_passphrase = text;
     Q_EMIT passphraseChanged();
+    followPassphraseError();
 }
 
 void RestoreFlowModel::setConfirmation(const QString& text)
@@ -244,6 +245,17 @@ void RestoreFlowModel::setConfirmation(const QString& text)
         return;
     m_confirmation = text;
     Q_EMIT passphraseChanged();
+    followPassphraseError();
+}
+
+void RestoreFlowModel::followPassphraseError()
+{
+    // Nothing is said before the first submit; once said, the message is
+    // about what the fields hold now, and goes when they are right.
+    if (m_passphraseError.isEmpty())
+        return;
+    const auto problem = devicePassphraseProblem(m_passphrase, m_confirmation);
+    setPassphraseError(problem ? devicePassphraseMessageKey(*problem) : QString(), m_restoreFailure);
 }
 
 void RestoreFlowModel::submitPassphrase()

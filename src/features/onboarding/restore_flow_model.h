@@ -125,6 +125,7 @@ private:
     void setStep(Step step);
     void setFlagged(QSet<int> flagged);
     void setPhraseError(const QString& key);
+    void followPassphraseError();
     void setPassphraseError(const QString& key, const QString& failure);
     void refreshCompletion();
 

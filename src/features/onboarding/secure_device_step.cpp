@@ -63,4 +63,16 @@ QCoro::Task<void> SecureDeviceStepModel::submitTask(QString passphrase, QString 
     Q_EMIT changed();
 }
 
+void SecureDeviceStepModel::edited(const QString& passphrase, const QString& confirmation)
+{
+    if (m_errorKey.isEmpty())
+        return;
+    const auto problem = devicePassphraseProblem(passphrase, confirmation);
+    const QString key = problem ? devicePassphraseMessageKey(*problem) : QString();
+    if (key == m_errorKey)
+        return;
+    m_errorKey = key;
+    Q_EMIT changed();
+}
+
 } // namespace tav

@@ -48,6 +48,9 @@ public:
         start(submitTask(passphrase, confirmation));
     }
     QCoro::Task<void> submitTask(QString passphrase, QString confirmation);
+    // The fields changed: a message shown about them follows what they hold
+    // now (and goes once they are right); none is shown before a submit.
+    Q_INVOKABLE void edited(const QString& passphrase, const QString& confirmation);
 
 Q_SIGNALS:
     void changed();

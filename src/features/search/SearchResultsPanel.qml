@@ -235,14 +235,14 @@ Rectangle {
                         Text {
                             id: action
                             anchors.centerIn: parent
-                            text: row.modelData.actionLabel + (L10n.rtl ? " ←" : " →")
+                            text: row.modelData.actionLabel + " " + L10n.forwardArrow
                             textFormat: Text.PlainText
                             font.pixelSize: 11
                             color: row.selected ? TavTheme.palette.gold : TavTheme.palette.textSecondary
                         }
                     }
                     TavIcon {
-                        name: L10n.rtl ? "chevron_left" : "chevron_right"
+                        name: L10n.forwardChevron
                         size: 18
                         color: row.selected ? TavTheme.palette.gold : TavTheme.palette.textSecondary
                         opacity: row.selected ? 1 : 0.5

@@ -131,7 +131,7 @@ Rectangle {
             GhostPillButton {
                 objectName: "legalViewAdvisory"
                 Layout.alignment: Qt.AlignTop
-                label: L10n.tr.dashboardViewAdvisory + " →"
+                label: L10n.tr.dashboardViewAdvisory + " " + L10n.forwardArrow
                 pressAction: () => Router.go("/" + card.locale + "/legal-services")
             }
         }

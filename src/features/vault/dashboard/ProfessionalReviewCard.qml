@@ -63,7 +63,7 @@ Item {
                     TavIcon { anchors.centerIn: parent; name: "verified_user"; size: 22; color: TavTheme.palette.gold }
                 }
                 Item { Layout.fillWidth: true }
-                TavIcon { name: L10n.rtl ? "chevron_left" : "chevron_right"; size: 20; color: TavTheme.palette.textSecondary }
+                TavIcon { name: L10n.forwardChevron; size: 20; color: TavTheme.palette.textSecondary }
             }
             Text {
                 Layout.fillWidth: true
@@ -106,7 +106,7 @@ Item {
             }
             Text {
                 Layout.fillWidth: true
-                text: L10n.tr.reviewCardManage + " →"
+                text: L10n.tr.reviewCardManage + " " + L10n.forwardArrow
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 color: TavTheme.palette.gold

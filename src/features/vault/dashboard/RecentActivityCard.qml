@@ -64,7 +64,7 @@ Item {
                     Text {
                         objectName: "activitySubtitle"
                         Layout.fillWidth: true
-                        text: L10n.tr.dashboardActivityIn + row.sectionLabel + " · " + DashboardCards.age(row.entry.updatedAt)
+                        text: L10n.tr.dashboardActivityIn + row.sectionLabel + " · " + DashboardCards.age(row.entry.updatedAt, card.locale)
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
                         color: TavTheme.palette.textSecondary

@@ -186,7 +186,7 @@ ColumnLayout {
                         color: TavTheme.palette.text
                     }
                     TavIcon {
-                        name: L10n.rtl ? "chevron_left" : "chevron_right"
+                        name: L10n.forwardChevron
                         size: 18
                         color: TavTheme.palette.textSecondary
                     }

@@ -94,7 +94,7 @@ Rectangle {
                             maximumLineCount: 1
                         }
                         TavIcon {
-                            name: L10n.rtl ? "chevron_left" : "chevron_right"
+                            name: L10n.forwardChevron
                             size: 16
                             color: TavTheme.palette.gold
                         }

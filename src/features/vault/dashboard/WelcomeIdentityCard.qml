@@ -302,7 +302,7 @@ PremiumCard {
                     }
                 }
                 TavIcon {
-                    name: L10n.rtl ? "arrow_back" : "arrow_forward"
+                    name: L10n.forwardIcon
                     size: 16
                     color: TavTheme.palette.gold
                 }

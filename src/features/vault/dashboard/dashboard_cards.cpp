@@ -5,7 +5,9 @@
 #include "features/inbox/data/demo_surface_controller.h"
 #include "features/inbox/inbox_scope.h"
 #include "features/vault/data/entry_schemas.h"
+#include "features/vault/detail/vault_detail_model.h"
 #include "features/vault/vault_scope.h"
+#include "l10n/app_localizations.h"
 
 #include <QDateTime>
 #include <QQmlEngine>
@@ -19,18 +21,9 @@ std::int64_t localTimeToEpochMs(const LocalDateTime& time)
     return local.toMSecsSinceEpoch();
 }
 
-QString entryAgeText(std::int64_t nowMs, const LocalDateTime& updatedAt)
+QString entryAgeText(const AppLocalizations& messages, std::int64_t nowMs, const LocalDateTime& updatedAt)
 {
-    const std::int64_t ms = nowMs - localTimeToEpochMs(updatedAt);
-    const std::int64_t minutes = ms / 60'000;
-    if (ms < 0 || minutes < 1)
-        return QStringLiteral("just now");
-    if (minutes < 60)
-        return QString::number(minutes) + QStringLiteral("m ago");
-    const std::int64_t hours = minutes / 60;
-    if (hours < 24)
-        return QString::number(hours) + QStringLiteral("h ago");
-    return QString::number(hours / 24) + QStringLiteral("d ago");
+    return elapsedTimeText(messages, nowMs - localTimeToEpochMs(updatedAt));
 }
 
 ReviewCounts countReviews(const DemoList<DemoReviewInvitation>& invitations,
@@ -95,12 +88,11 @@ QVariantMap DashboardCardsQml::personalHealth() const
             {QStringLiteral("missing"), missing}};
 }
 
-QString DashboardCardsQml::age(const QString& updatedAt) const
+QString DashboardCardsQml::age(const QString& updatedAt, const QString& locale) const
 {
+    const AppLocalizations& messages = lookupAppLocalizations(locale);
     const std::optional<LocalDateTime> time = LocalDateTime::parseIso(updatedAt);
-    if (!time)
-        return QStringLiteral("just now");
-    return entryAgeText(m_clock.nowMs(), *time);
+    return time ? entryAgeText(messages, m_clock.nowMs(), *time) : elapsedTimeText(messages, 0);
 }
 
 QString DashboardCardsQml::sectionIcon(const QString& sectionId) const

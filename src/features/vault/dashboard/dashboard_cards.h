@@ -17,16 +17,17 @@ class QQmlEngine;
 namespace tav {
 
 class Clock;
+class AppLocalizations;
 class DemoSurfaceController;
 class VaultScope;
 
 // The instant a local wall-clock time stands for, in ms since the epoch.
 std::int64_t localTimeToEpochMs(const LocalDateTime& time);
 
-// How long ago an entry changed, in whole truncated units: "just now" below a
-// minute and for any time in the future, then "Nm ago", "Nh ago", "Nd ago".
-// The same English words in every language.
-QString entryAgeText(std::int64_t nowMs, const LocalDateTime& updatedAt);
+// How long ago an entry changed, in the language of `messages`: "just now"
+// below a minute and for any time in the future, then whole truncated
+// minutes, hours, days and months, as the vault overview says them.
+QString entryAgeText(const AppLocalizations& messages, std::int64_t nowMs, const LocalDateTime& updatedAt);
 
 // The review card's figures: invitations neither revoked nor expired whose
 // expiry does not read as a time before now (an unreadable one counts), and
@@ -64,8 +65,9 @@ public:
     int reviewOpen() const { return m_review.open; }
     int reviewBuilds() const { return m_reviewBuilds; }
 
-    // The age of an ISO time on the scope's clock; "just now" for text that does not read as a time.
-    Q_INVOKABLE QString age(const QString& updatedAt) const;
+    // The age of an ISO time on the scope's clock in the language `locale`;
+    // "just now" for text that does not read as a time.
+    Q_INVOKABLE QString age(const QString& updatedAt, const QString& locale) const;
     // The section's icon, or a document icon outside the catalogue.
     Q_INVOKABLE QString sectionIcon(const QString& sectionId) const;
     // "/<locale>/vault/<section>/edit/<schema>?id=<id>".

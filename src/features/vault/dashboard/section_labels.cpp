@@ -1,6 +1,7 @@
 #include "features/vault/dashboard/section_labels.h"
 
 #include "features/vault/dashboard/vault_context.h"
+#include "features/vault/data/entry_schemas.h"
 #include "l10n/app_localizations.h"
 
 namespace tav {
@@ -84,6 +85,8 @@ QString sectionFullLabel(const AppLocalizations& messages, const QString& sectio
 {
     if (std::optional<QString> business = pellorySectionFullLabel(messages, sectionId))
         return *business;
+    if (sectionId == SectionIds::myIdentity)
+        return messages.text(QStringLiteral("myIdentityTitle"));
     return sectionLabelFromTable(kFullLabels, sectionLabelColumn(messages), sectionId).value_or(sectionId);
 }
 

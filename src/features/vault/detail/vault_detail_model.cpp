@@ -84,7 +84,11 @@ QString vaultDetailRelative(const AppLocalizations& messages, std::int64_t nowMs
     const std::optional<QDateTime> parsed = time ? parseStoredTime(*time) : std::nullopt;
     if (!parsed)
         return QStringLiteral("-");
-    const std::int64_t elapsed = nowMs - parsed->toMSecsSinceEpoch();
+    return elapsedTimeText(messages, nowMs - parsed->toMSecsSinceEpoch());
+}
+
+QString elapsedTimeText(const AppLocalizations& messages, std::int64_t elapsed)
+{
     if (elapsed < 60'000)
         return messages.text(QStringLiteral("vaultDetailPageJustNow"));
     const std::int64_t minutes = elapsed / 60'000;

@@ -23,9 +23,12 @@ class DemoSurfaceController;
 // ISO 8601 date-time.
 std::optional<QDateTime> parseStoredTime(const QString& text);
 
-// How long ago a stored time was, in the page's language: "-" for none or an
-// unreadable text, "just now" under one minute (and for a time ahead of now),
-// then whole minutes, hours, days and months of 30 days.
+// How long ago something was, `elapsedMs` before now, in the language of
+// `messages`: "just now" under one minute (and for a time ahead of now), then
+// whole truncated minutes, hours, days and months of 30 days.
+QString elapsedTimeText(const AppLocalizations& messages, std::int64_t elapsedMs);
+
+// The same for a stored time: "-" for none or an unreadable text.
 QString vaultDetailRelative(const AppLocalizations& messages, std::int64_t nowMs, const std::optional<QString>& time);
 
 // A date in the numeric year-month-day form of a language: 3/5/2025 in

@@ -177,7 +177,7 @@ ColumnLayout {
         visible: files.messageKey !== ""
         Layout.fillWidth: true
         Layout.topMargin: 6
-        text: files.messageKey === "" ? "" : L10n.tr.format(files.messageKey, {limit: files.maxSizeMb})
+        text: files.messageKey === "" ? "" : L10n.tr.format(files.messageKey, Object.assign({limit: files.maxSizeMb}, files.messageArgs))
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignLeft
         wrapMode: Text.Wrap

@@ -73,7 +73,7 @@ T.Popup {
             }
             TavIconButton {
                 objectName: popup.namePrefix + "-prevMonth"
-                iconName: L10n.rtl ? "chevron_right" : "chevron_left"
+                iconName: L10n.backChevron
                 tooltip: L10n.tr.fieldDatePrevMonth
                 enabled: months.canPrevMonth
                 onClicked: months.prevMonth()
@@ -121,7 +121,7 @@ T.Popup {
             }
             TavIconButton {
                 objectName: popup.namePrefix + "-nextMonth"
-                iconName: L10n.rtl ? "chevron_left" : "chevron_right"
+                iconName: L10n.forwardChevron
                 tooltip: L10n.tr.fieldDateNextMonth
                 enabled: months.canNextMonth
                 onClicked: months.nextMonth()

@@ -29,7 +29,10 @@ const QString unlock = QStringLiteral("attachmentUnlockToUpload");
 const QString tooLarge = QStringLiteral("attachmentTooLarge");
 const QString quota = QStringLiteral("attachmentQuotaFull");
 const QString uploadFailed = QStringLiteral("attachmentUploadFailed");
-const QString downloadFailed = QStringLiteral("attachmentDownloadFailed");
+const QString fetchFailed = QStringLiteral("attachmentFetchFailed");
+const QString openFailed = QStringLiteral("attachmentOpenFailed");
+const QString writeFailed = QStringLiteral("attachmentWriteFailed");
+const QString dialogFailed = QStringLiteral("attachmentSaveDialogFailed");
 } // namespace Messages
 
 } // namespace
@@ -144,11 +147,12 @@ QVariantList AttachmentFieldModel::jobs() const
     return out;
 }
 
-void AttachmentFieldModel::setMessage(const QString& key)
+void AttachmentFieldModel::setMessage(const QString& key, const QVariantMap& args)
 {
-    if (key == m_message)
+    if (key == m_message && args == m_messageArgs)
         return;
     m_message = key;
+    m_messageArgs = args;
     Q_EMIT messageChanged();
 }
 
@@ -275,7 +279,9 @@ QCoro::Task<void> AttachmentFieldModel::runDownload(AttachmentRef ref, std::shar
     QPointer<AttachmentFieldModel> self(this);
     ExportFileSaver* saver = m_services->saver;
     std::function<void()> announce = m_services->announceSaved;
+    // What failed, as a message and its arguments; no key when nothing did.
     QString failure;
+    QVariantMap details;
     try {
         QCoro::Task<QByteArray> fetch = pipeline->download(ref);
         QByteArray bytes = co_await std::move(fetch);
@@ -288,17 +294,30 @@ QCoro::Task<void> AttachmentFieldModel::runDownload(AttachmentRef ref, std::shar
             if (path && self && announce)
                 announce();
         }
+    } catch (const AttachmentIntegrityException& e) {
+        failure = Messages::openFailed;
+        qWarning().noquote() << QStringLiteral("[%1] download failed: %2").arg(kArea, exceptionTypeName(e));
     } catch (const ExportSaveException& e) {
-        failure = e.messageKey();
-        qWarning().noquote() << QStringLiteral("[%1] saving a download failed: %2").arg(kArea, failure);
+        // A full disk says so; any other write failure names the file and why.
+        if (e.problem() == FileWriteProblem::diskFull) {
+            failure = e.messageKey();
+        } else {
+            failure = Messages::writeFailed;
+            details = {{QStringLiteral("file"), e.path()}, {QStringLiteral("reason"), e.reason()}};
+        }
+    } catch (const FileDialogException& e) {
+        failure = Messages::dialogFailed;
+        details = {{QStringLiteral("reason"), e.message()}};
     } catch (const std::exception& e) {
-        failure = Messages::downloadFailed;
+        failure = Messages::fetchFailed;
+        const auto* described = dynamic_cast<const TavException*>(&e);
+        details = {{QStringLiteral("reason"), described ? described->message() : QString::fromUtf8(e.what())}};
         qWarning().noquote() << QStringLiteral("[%1] download failed: %2").arg(kArea, exceptionTypeName(e));
     }
     if (!self)
         co_return;
     if (!failure.isEmpty())
-        setMessage(failure);
+        setMessage(failure, details);
     m_downloading.remove(ref.id);
     Q_EMIT rowsChanged();
 }

@@ -9,6 +9,7 @@
 #include <QQmlParserStatus>
 #include <QSet>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQmlIntegration>
 
 #include <cstdint>
@@ -55,9 +56,10 @@ class AttachmentFieldModel : public QObject, public QQmlParserStatus {
     // {fileName, progress} per file being sealed and uploaded.
     Q_PROPERTY(QVariantList jobs READ jobs NOTIFY jobsChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY jobsChanged)
-    // The last problem as a message key ("" for none); the size limit is its
-    // "limit" argument.
+    // The last problem as a message key ("" for none) and its arguments; the
+    // size limit is its "limit" argument.
     Q_PROPERTY(QString messageKey READ messageKey NOTIFY messageChanged)
+    Q_PROPERTY(QVariantMap messageArgs READ messageArgs NOTIFY messageChanged)
 
 public:
     // What the field works with; from the QML engine's scope unless a test
@@ -85,6 +87,7 @@ public:
     QVariantList jobs() const;
     bool busy() const { return !m_jobs.isEmpty(); }
     const QString& messageKey() const { return m_message; }
+    const QVariantMap& messageArgs() const { return m_messageArgs; }
 
     // "Add file": the open dialog, then each picked file in turn.
     Q_INVOKABLE void pickAndUpload();
@@ -108,7 +111,7 @@ private:
     };
 
     bool ensureServices();
-    void setMessage(const QString& key);
+    void setMessage(const QString& key, const QVariantMap& args = {});
     QCoro::Task<void> runPick();
     QCoro::Task<void> runUpload(PickedFile file, std::shared_ptr<AttachmentPipeline> pipeline);
     QCoro::Task<void> runDownload(AttachmentRef ref, std::shared_ptr<AttachmentPipeline> pipeline);
@@ -121,6 +124,7 @@ private:
     int m_nextJob = 1;
     QSet<QString> m_downloading;
     QString m_message;
+    QVariantMap m_messageArgs;
 };
 
 } // namespace tav

@@ -90,6 +90,9 @@ bool EntryEditorModel::ensureServices()
     m_services = Services{
         [&vault] { return vault.repository(); },
         [&catalog](EntrySchemaPtr schema) { return localizeEntrySchema(schema, catalog.value()); },
+        [&catalog](QObject* context, std::function<void()> callback) {
+            return QObject::connect(&catalog, &SchemaCatalog::changed, context, std::move(callback));
+        },
         [&identity]() -> std::optional<EntryData> {
             if (identity.entry().isLoading())
                 return std::nullopt;
@@ -130,6 +133,8 @@ void EntryEditorModel::start()
     if (m_started || !m_complete || !ensureServices())
         return;
     m_started = true;
+    if (m_services->onTranslationsChanged)
+        m_services->onTranslationsChanged(this, [this] { retranslate(); });
     if (m_services->followRecords)
         m_services->followRecords(*m_records);
     runInBackground(load(), this, {kArea, {}});
@@ -200,6 +205,18 @@ void EntryEditorModel::makeForm(std::optional<VaultEntry> entry, const EntryData
     connect(m_form, &EntryFormController::changed, this, &EntryEditorModel::refreshGroups);
     refreshGroups();
     setStatus(Ready);
+}
+
+void EntryEditorModel::retranslate()
+{
+    const EntrySchemaPtr found = schemaBySlug(m_slug);
+    if (!m_schema || !found || !m_services->localize)
+        return;
+    m_schema = m_services->localize(found);
+    if (m_form)
+        m_form->setShownSchema(m_schema);
+    refreshGroups();
+    Q_EMIT statusChanged(); // the title and subtitle
 }
 
 void EntryEditorModel::refreshGroups()

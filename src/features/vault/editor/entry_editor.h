@@ -66,6 +66,9 @@ public:
     struct Services {
         std::function<std::shared_ptr<VaultRepository>()> repository;
         std::function<EntrySchemaPtr(EntrySchemaPtr)> localize;
+        // Calls back, while `context` lives, whenever `localize` answers anew
+        // (the language changed while the page stays).
+        std::function<QMetaObject::Connection(QObject* context, std::function<void()>)> onTranslationsChanged;
         // A new entry's prefill source: the identity's data once it has
         // loaded (nothing while it loads).
         std::function<std::optional<EntryData>()> profile;
@@ -143,6 +146,7 @@ private:
     QCoro::Task<void> load();
     void makeForm(std::optional<VaultEntry> entry, const EntryData& prefill);
     void refreshGroups();
+    void retranslate();
     void setStatus(Status status);
     QCoro::Task<void> runSave();
     QCoro::Task<void> runDelete();

@@ -23,7 +23,7 @@ QCoro::Task<std::optional<QString>> DialogExportSaver::save(QByteArray bytes, QS
         QtConcurrent::run([target = *path, bytes, step = m_write] { return writePrivateFile(target, bytes, step); });
     const std::optional<FileWriteFailure> failure = co_await std::move(writing);
     if (failure)
-        throw ExportSaveException(failure->problem, QStringLiteral("cannot write %1: %2").arg(*path, failure->text));
+        throw ExportSaveException(failure->problem, *path, failure->text);
     co_return path;
 }
 

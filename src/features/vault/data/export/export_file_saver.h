@@ -13,20 +13,26 @@ namespace tav {
 
 class FileDialogs;
 
-// An export that could not be written where the user chose.
+// A file that could not be written where the user chose: the path and the
+// system's reason.
 class ExportSaveException : public TavException {
 public:
-    ExportSaveException(FileWriteProblem problem, const QString& message)
-        : TavException(QStringLiteral("ExportSaveException"), message), m_problem(problem)
+    ExportSaveException(FileWriteProblem problem, const QString& path, const QString& reason)
+        : TavException(QStringLiteral("ExportSaveException"), QStringLiteral("cannot write %1: %2").arg(path, reason)),
+          m_problem(problem), m_path(path), m_reason(reason)
     {
     }
     FileWriteProblem problem() const { return m_problem; }
+    const QString& path() const { return m_path; }
+    const QString& reason() const { return m_reason; }
     // What to tell the user: "fileSaveDiskFull" for a full disk, else
     // "fileSaveFailed".
     QString messageKey() const;
 
 private:
     FileWriteProblem m_problem;
+    QString m_path;
+    QString m_reason;
 };
 
 // Asks the user where to put an export and writes it there.

@@ -1,0 +1,22 @@
+import QtQuick
+import Testavia
+
+// The position of a word of the recovery phrase ("10."), as the phrase grid and
+// the restore grid show it: large enough to read at a glance, in the
+// secondary text colour, and in the interface face, whose zero carries no dot
+// (the monospaced face's dotted zero reads as an eight at this size).
+Text {
+    required property int position
+    // Flagged words show their number in the danger colour.
+    property bool flagged: false
+
+    objectName: "phraseWordNumber"
+    width: 22
+    text: position + "."
+    textFormat: Text.PlainText
+    horizontalAlignment: Text.AlignRight
+    font.pixelSize: 13
+    font.weight: Font.Medium
+    color: flagged ? TavTheme.palette.danger : TavTheme.palette.textSecondary
+    Accessible.ignored: true
+}
