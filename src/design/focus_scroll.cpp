@@ -24,6 +24,18 @@ namespace {
 
 qreal real(const QObject* o, const char* name) { return o->property(name).toReal(); }
 
+// The first item under `item` in the visual tree, depth first, named `name`.
+QQuickItem* namedItem(QQuickItem* item, const QString& name)
+{
+    for (QQuickItem* child : item->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem* found = namedItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 // Scrolls one axis of a Flickable ("Y": contentY, height, originY, topMargin,
 // contentHeight, bottomMargin) so that [start, end] of its content shows.
 void revealAlong(QQuickItem* flickable, bool vertical, qreal start, qreal end, qreal margin)
@@ -100,7 +112,22 @@ void TavFocusScrollAttached::revealFocusItem()
     auto* content = view->property("contentItem").value<QQuickItem*>();
     if (!focused || !content || !content->isAncestorOf(focused))
         return;
-    const QRectF r = focused->mapRectToItem(content, QRectF(0, 0, focused->width(), focused->height()));
+    reveal(view, content, focused);
+}
+
+void TavFocusScrollAttached::revealNamed(const QString& objectName)
+{
+    QQuickItem* view = flickable();
+    auto* content = view ? view->property("contentItem").value<QQuickItem*>() : nullptr;
+    if (!content || objectName.isEmpty())
+        return;
+    if (QQuickItem* item = namedItem(content, objectName))
+        reveal(view, content, item);
+}
+
+void TavFocusScrollAttached::reveal(QQuickItem* view, QQuickItem* content, QQuickItem* item)
+{
+    const QRectF r = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
     QMetaObject::invokeMethod(view, "cancelFlick");
     revealAlong(view, true, r.top(), r.bottom(), m_margin);
     revealAlong(view, false, r.left(), r.right(), m_margin);

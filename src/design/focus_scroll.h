@@ -36,6 +36,9 @@ public:
 
     // Scrolls the focused item into view now, if it is inside the content.
     Q_INVOKABLE void revealFocusItem();
+    // Scrolls the first item of the content named `objectName` into view,
+    // whether or not it has the focus and whether or not following is enabled.
+    Q_INVOKABLE void revealNamed(const QString& objectName);
 
 Q_SIGNALS:
     void enabledChanged();
@@ -44,6 +47,7 @@ Q_SIGNALS:
 private:
     QQuickItem* flickable() const;
     void watch(QQuickWindow* window);
+    void reveal(QQuickItem* view, QQuickItem* content, QQuickItem* item);
 
     QPointer<QQuickItem> m_owner;
     QPointer<QQuickWindow> m_window;

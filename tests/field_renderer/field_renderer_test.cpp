@@ -195,9 +195,17 @@ TEST(FieldRenderer, TheTitleOpensTheYearsToReachABirthDateAtOnce)
     card.p().click(QStringLiteral("field-born-picker-chooseYear"));
     ASSERT_TRUE(shown(card, "field-born-picker-years"));
     EXPECT_FALSE(shown(card, "field-born-picker-day-2023-11-05"));
-    // The list opens around the shown year and scrolls to the others.
-    EXPECT_TRUE(shown(card, "field-born-picker-year-2023"));
+    // The list opens around the shown year with no row cut at either edge,
+    // and scrolls to the others.
     QQuickItem* years = card.p().byName(QStringLiteral("field-born-picker-years"));
+    const auto noRowCut = [&] {
+        const QRectF view = sceneRect(years);
+        for (QQuickItem* cell : years->property("contentItem").value<QQuickItem*>()->childItems())
+            if (cell->isVisible() && sceneRect(cell).intersects(view) && !view.contains(sceneRect(cell)))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(card.p().waitFor([&] { return shown(card, "field-born-picker-year-2023") && noRowCut(); }));
     QMetaObject::invokeMethod(years, "positionViewAtIndex", Q_ARG(int, 1980 - 1900), Q_ARG(int, 4 /* Center */));
     card.p().settle();
     QDir().mkpath(QStringLiteral(TAV_SHOT_DIR));

@@ -189,6 +189,14 @@ TEST_F(MyIdentityUiTest, ABlankMeasuredKeyBlocksTheSaveAndNothingIsUploaded)
     control->reset();
     press(QStringLiteral("myIdentitySave"));
     EXPECT_TRUE(probe->waitFor([&] { return probe->shows(QStringLiteral("myIdentityFixFields")); }));
+    // The save button sits far from the field at fault: the page scrolls to it.
+    QQuickItem* flick = probe->byName(QStringLiteral("myIdentityBody"));
+    QQuickItem* failing = field(QStringLiteral("taxResidence"));
+    ASSERT_TRUE(flick && failing);
+    EXPECT_TRUE(probe->waitFor([&] {
+        const qreal top = failing->mapToItem(flick, QPointF(0, 0)).y();
+        return top >= 0 && top + failing->height() <= flick->height();
+    }));
     QTest::qWait(200);
     EXPECT_EQ(control->count(QStringLiteral("POST"), kAssets), 0);
     EXPECT_EQ(app().router().location(), QStringLiteral("/en/my-identity"));

@@ -190,6 +190,13 @@ TEST_F(SectionFormTest, BlankTitleIsRefusedBeforeAnythingIsSent)
     EXPECT_EQ(form.errorText(), QStringLiteral("Give this entry a title to save it."));
     EXPECT_FALSE(form.saving());
     EXPECT_EQ(repository->creates, 0);
+
+    // The message follows the title: blanks keep it, a typed or picked title clears it.
+    form.setTitle(QStringLiteral("  "));
+    EXPECT_EQ(form.error(), SectionEntryFormController::Error::TitleRequired);
+    form.pick(QStringLiteral("Jewellery"));
+    EXPECT_EQ(form.error(), SectionEntryFormController::Error::None);
+    EXPECT_EQ(form.errorText(), QString());
 }
 
 TEST_F(SectionFormTest, AFailedSaveKeepsBothTextsAndAllowsAnotherTry)

@@ -324,7 +324,12 @@ TEST_F(SectionPageTest, QuickPicksOnThePageAndASectionWithoutThem)
 {
     open(QStringLiteral("/en/vault/to-be-destroyed"));
     ASSERT_TRUE(probe->waitFor([&] { return all(QStringLiteral("sectionQuickPick")).size() == 5; }));
+    // A refused blank title says so; a quick pick fills the title and the message goes.
+    save();
+    ASSERT_TRUE(probe->waitFor([&] { return visible(QStringLiteral("sectionFormError")) != nullptr; }));
+    EXPECT_EQ(probe->text(QStringLiteral("sectionFormError")), QStringLiteral("Give this entry a title to save it."));
     probe->click(probe->byText(QStringLiteral("Digital wipe")));
+    EXPECT_TRUE(probe->waitFor([&] { return visible(QStringLiteral("sectionFormError")) == nullptr; }));
     probe->click(probe->byText(QStringLiteral("Crypto key destruction")));
     EXPECT_EQ(formTitle(), QStringLiteral("Crypto key destruction"));
 

@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 #include <QQuickWindow>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <optional>
 
@@ -577,3 +578,30 @@ TEST(VaultShell, TheUserCardShowsTheFirstWordOfTheSignupNameWhileTheSessionIsUnl
     EXPECT_EQ(probe.text(QStringLiteral("userInitial")), QStringLiteral("?"));
 }
 #endif
+
+// At the default 1280 x 720 the side panel's last entry shows whole above the
+// user card as it opens; in a shorter window the wheel brings it there.
+TEST(VaultShell, TheLastSideEntryShowsAboveTheUserCard)
+{
+    for (const int height : {720, 560}) {
+        SCOPED_TRACE(height);
+        TestScope t;
+        QuickProbe probe(*t.scope, shellDocument(), QSize(1280, height));
+        QQuickItem* last = probe.require(QStringLiteral("navTile_shellNavSignOut"));
+        QQuickItem* card = probe.require(QStringLiteral("shellUserCard"));
+        ASSERT_TRUE(last && card);
+        const auto whole = [&] {
+            const QRectF tile = last->mapRectToScene(QRectF(0, 0, last->width(), last->height()));
+            return tile.top() >= 0 && tile.bottom() <= card->mapToScene(QPointF(0, 0)).y();
+        };
+        if (height < 720) {
+            EXPECT_FALSE(whole());
+            const QPointF over(last->mapToScene(QPointF(last->width() / 2, 0)).x(), height / 2);
+            QWheelEvent wheel(over, probe.window()->mapToGlobal(over), {}, {0, -1200}, Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(probe.window(), &wheel);
+        }
+        EXPECT_TRUE(probe.waitFor(whole)) << last->mapToScene(QPointF(0, last->height())).y() << " "
+                                          << card->mapToScene(QPointF(0, 0)).y();
+    }
+}

@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Testavia
 
 // The navigation of the side panel and the drawer: the logo, the main items,
-// the layout switch and the account items scroll above the user card.
+// the layout switch and the account items scroll above the user card. Their
+// spacing is kept tight enough that all of them show in a window 720 high.
 ColumnLayout {
     id: list
     property bool inDrawer: false
@@ -16,7 +17,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.leftMargin: 24
         Layout.rightMargin: 24
-        Layout.topMargin: 24
+        Layout.topMargin: 16
         Layout.bottomMargin: 8
         text: caption.toUpperCase()
         textFormat: Text.PlainText
@@ -46,6 +47,8 @@ ColumnLayout {
             Image {
                 objectName: "shellLogo"
                 Layout.margins: 24
+                Layout.topMargin: 16
+                Layout.bottomMargin: 16
                 Layout.alignment: Qt.AlignLeft
                 Layout.preferredHeight: 32
                 Layout.preferredWidth: 32 * sourceSize.width / Math.max(1, sourceSize.height)
@@ -69,7 +72,7 @@ ColumnLayout {
                     onCloseDrawer: list.closeDrawer()
                 }
             }
-            Item { implicitHeight: 12 }
+            Item { implicitHeight: 8 }
             ShellLayoutSwitcher {
                 Layout.fillWidth: true
                 Layout.leftMargin: 12
@@ -85,7 +88,7 @@ ColumnLayout {
                     onCloseDrawer: list.closeDrawer()
                 }
             }
-            Item { implicitHeight: 12 }
+            Item { implicitHeight: 8 }
         }
     }
     Rectangle {

@@ -22,7 +22,7 @@ TavButtonBase {
     Layout.rightMargin: 12
     Layout.topMargin: 2
     Layout.bottomMargin: 2
-    implicitHeight: 40
+    implicitHeight: 36
     leftPadding: 12
     rightPadding: 12
     focusRadius: 8

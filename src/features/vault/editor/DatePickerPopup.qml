@@ -140,13 +140,23 @@ T.Popup {
             visible: popup.choosingYear
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: days.implicitWidth
-            Layout.preferredHeight: days.implicitHeight
+            // Whole rows only, in the days' place: the rest stays below.
+            Layout.preferredHeight: Math.floor(days.implicitHeight / cellHeight) * cellHeight
+            Layout.bottomMargin: days.implicitHeight - Layout.preferredHeight
             cellWidth: Math.floor(width / 4)
             cellHeight: 38
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: months.years
-            onVisibleChanged: if (visible) positionViewAtIndex(Math.max(0, months.years.indexOf(months.year)), GridView.Center)
+            onVisibleChanged: if (visible) Qt.callLater(showChosenYear)
+
+            // Starts at a whole row, with the shown year's row in the middle
+            // of the view where it can be.
+            function showChosenYear() {
+                const row = Math.floor(Math.max(0, months.years.indexOf(months.year)) / 4);
+                const rowsShown = Math.max(1, Math.floor(height / cellHeight));
+                positionViewAtIndex(Math.max(0, row - Math.floor((rowsShown - 1) / 2)) * 4, GridView.Beginning);
+            }
             delegate: TavButtonBase {
                 id: yearCell
                 required property int modelData

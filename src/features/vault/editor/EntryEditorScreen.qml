@@ -55,26 +55,8 @@ Item {
         entryId: page.entryId
         documentType: page.documentType
         onLeave: page.backToSection()
-        onValidationFailed: fieldKey => page.revealField(fieldKey)
-    }
-
-    // Brings the field at fault into view, a little below the top edge.
-    function revealField(fieldKey) {
-        const field = fieldKey === "" ? null : findField(column, "field-" + fieldKey);
-        if (!field)
-            return;
-        const y = field.mapToItem(column, 0, 0).y + column.y - 24;
-        scroller.contentY = Math.max(0, Math.min(y, scroller.contentHeight - scroller.height));
-    }
-    function findField(item, name) {
-        if (item.objectName === name)
-            return item;
-        for (let i = 0; i < item.children.length; ++i) {
-            const found = findField(item.children[i], name);
-            if (found)
-                return found;
-        }
-        return null;
+        // Brings the field at fault into view.
+        onValidationFailed: fieldKey => scroller.TavFocusScroll.revealNamed("field-" + fieldKey)
     }
     Component.onDestruction: editor.close()
 

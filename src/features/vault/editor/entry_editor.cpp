@@ -227,13 +227,7 @@ void EntryEditorModel::refreshGroups()
 
 QString EntryEditorModel::firstFailingField() const
 {
-    if (!m_form)
-        return {};
-    for (const EditorGroup& group : m_groups->groups())
-        for (const QString& key : group.keys)
-            if (!m_form->errorCodeOf(key).isEmpty())
-                return key;
-    return {};
+    return m_form ? m_groups->firstFailingField(*m_form) : QString();
 }
 
 void EntryEditorModel::setStatus(Status status)

@@ -209,4 +209,13 @@ bool FieldGroupsModel::setGroups(const QList<EditorGroup>& groups)
     return true;
 }
 
+QString FieldGroupsModel::firstFailingField(const EntryFormController& form) const
+{
+    for (const EditorGroup& group : m_groups)
+        for (const QString& key : group.keys)
+            if (!form.errorCodeOf(key).isEmpty())
+                return key;
+    return {};
+}
+
 } // namespace tav

@@ -74,6 +74,8 @@ public:
 
     int count() const { return int(m_groups.size()); }
     const QList<EditorGroup>& groups() const { return m_groups; }
+    // The first shown field, group by group, on which `form` has an error; "" when none.
+    QString firstFailingField(const EntryFormController& form) const;
     // The rows of fields the card at `group` lays out: one per full-width
     // field and one per pair of the others in two columns, else one per field.
     Q_INVOKABLE int fieldRows(int group, bool twoColumns) const;

@@ -21,6 +21,8 @@ Item {
     MyIdentityPageModel {
         id: page
         onSaved: if (screen.shown) Router.go(screen.vaultPath)
+        // Brings the field at fault into view.
+        onValidationFailed: fieldKey => flick.TavFocusScroll.revealNamed("field-" + fieldKey)
     }
 
     // Leaves for the vault, after asking when the form holds unsaved edits.

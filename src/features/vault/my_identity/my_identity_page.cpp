@@ -163,6 +163,7 @@ void MyIdentityPageModel::save()
     if (!m_form->validateAll()) {
         m_showErrors = true;
         Q_EMIT savingChanged();
+        Q_EMIT validationFailed(m_groups->firstFailingField(*m_form));
         return;
     }
     m_saving = true;

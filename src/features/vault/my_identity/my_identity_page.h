@@ -86,7 +86,8 @@ public:
     const QVariantList& rings() const { return m_rings; }
     FieldGroupsModel* groups() const { return m_groups; }
 
-    // Validates the form; when it passes, creates or updates the identity and
+    // Validates the form: when it fails, emits validationFailed() with the
+    // first field at fault; when it passes, creates or updates the identity and
     // emits saved(). A failed write leaves the form as it was and writes one
     // "[my-identity]" line naming the failure's type.
     Q_INVOKABLE void save();
@@ -100,6 +101,8 @@ Q_SIGNALS:
     void formChanged();
     void ringsChanged();
     void saved();
+    // A save stopped by these errors; `fieldKey` is the first shown field at fault.
+    void validationFailed(const QString& fieldKey);
 
 private:
     void refresh();

@@ -51,6 +51,9 @@ void SectionEntryFormController::setTitle(const QString& title)
         return;
     m_title = title;
     Q_EMIT titleChanged();
+    // A shown "title needed" is about the title as it is now: typed or picked, it goes.
+    if (m_error == Error::TitleRequired && !m_title.trimmed().isEmpty())
+        setError(Error::None);
 }
 
 void SectionEntryFormController::setNotes(const QString& notes)

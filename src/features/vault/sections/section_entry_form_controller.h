@@ -15,7 +15,8 @@ class VaultScope;
 // The inline add form of a section page: a title, free notes, the section's
 // quick picks, and a save that creates an entry of the section's default
 // schema (schema "" for a section without one). A blank title is refused
-// before anything is sent; a failed save keeps both texts.
+// before anything is sent, and that message goes once the title is filled;
+// a failed save keeps both texts.
 class SectionEntryFormController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
