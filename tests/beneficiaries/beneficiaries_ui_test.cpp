@@ -4,6 +4,7 @@
 #include "app/router/router.h"
 #include "core/tav_exception.h"
 #include "design/tav_palette.h"
+#include "features/beneficiaries/beneficiaries_model.h"
 #include "features/beneficiaries/beneficiaries_scope.h"
 #include "features/beneficiaries/inheritance_service.h"
 #include "prefs/preferences.h"
@@ -136,6 +137,14 @@ TEST(BeneficiariesPage, ListsTwoInheritorsWhoseRowsOpenTheirAssignPage)
     QTest::keyClick(p.probe->window(), Qt::Key_Return);
     ASSERT_TRUE(p.probe->waitFor([&] { return p.item(QStringLiteral("assignInheritorScreen")) != nullptr; }));
     EXPECT_EQ(p.t.scope->router().location(), QStringLiteral("/en/beneficiaries/b2/assign"));
+}
+
+TEST(AssignInheritorPage, ItsPathKeepsTheIdOneSegment)
+{
+    EXPECT_EQ(BeneficiariesModel::assignPath(QStringLiteral("en"), QStringLiteral("b1")),
+              QStringLiteral("/en/beneficiaries/b1/assign"));
+    EXPECT_EQ(BeneficiariesModel::assignPath(QStringLiteral("ar"), QStringLiteral("a/b?c#d")),
+              QStringLiteral("/ar/beneficiaries/a%2Fb%3Fc%23d/assign"));
 }
 
 TEST(AssignInheritorPage, LoadingFailureNotFoundAndFound)
