@@ -170,11 +170,13 @@ const AppLocalizations& lookupAppLocalizations(QStringView languageCode)
         std::call_once(entry.once, [&] { entry.set.emplace(loadSet(locales[i].locale)); });
         return *entry.set;
     }
-    throw std::invalid_argument(
-        (QStringLiteral("AppLocalizations.delegate failed to load unsupported locale \"") + languageCode.toString()
-         + QStringLiteral("\". This is likely an issue with the localizations generation tool. "
-                          "Please report it as a bug, with the locale and the steps that led to it."))
-            .toStdString());
+    QStringList known;
+    for (const SupportedLocale& locale : locales)
+        known.append(locale.locale);
+    throw std::invalid_argument((QStringLiteral("No message set for the language \"") + languageCode.toString()
+                                 + QStringLiteral("\": the supported languages are ") + known.join(QStringLiteral(", "))
+                                 + QStringLiteral(". Callers resolve a language through supportedLocales() first."))
+                                    .toStdString());
 }
 
 } // namespace tav

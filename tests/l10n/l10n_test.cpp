@@ -101,11 +101,9 @@ TEST(Localisation, LookupByLanguageCodeAndItsFailure)
         FAIL();
     } catch (const std::invalid_argument& e) {
         const std::string text = e.what();
-        EXPECT_EQ(text.rfind("AppLocalizations.delegate failed to load unsupported locale \"de\". "
-                             "This is likely an issue with the localizations generation tool.",
-                             0),
-                  0u)
-            << text;
+        EXPECT_EQ(text.rfind("No message set for the language \"de\": the supported languages are ", 0), 0u) << text;
+        for (const char* code : {"ar", "en", "es", "fr"})
+            EXPECT_NE(text.find(code, text.find("languages are")), std::string::npos) << text;
     }
 }
 
