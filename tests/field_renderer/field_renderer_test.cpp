@@ -273,6 +273,8 @@ TEST(FieldRenderer, ATypedDateIsCheckedOnceLeftAndKeptInStepWithThePicker)
     QTest::keyClick(window, Qt::Key_Tab);
     EXPECT_EQ(window->activeFocusItem()->objectName(), "field-born-pick");
     EXPECT_TRUE(card.p().waitFor([&] { return error() == "There is no such day in the calendar"; })) << error().toStdString();
+    QDir().mkpath(QStringLiteral(TAV_SHOT_DIR));
+    card.p().grab().copy(0, 500, 560, 300).save(QStringLiteral(TAV_SHOT_DIR "/typed-date-error-en-dark.png"));
 
     // Back into the box: the message follows the text, and goes with a real day.
     QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
@@ -327,6 +329,8 @@ TEST(FieldRenderer, ATypedDateInArabicIsMirroredAndReadsArabicDigits)
     QTest::keyClick(window, Qt::Key_Tab);
     EXPECT_TRUE(card.p().waitFor([&] { return shown(card, "field-born-error"); }));
     EXPECT_EQ(card.p().text(QStringLiteral("field-born-error")), QStringLiteral("لا يوجد هذا اليوم في التقويم"));
+    QDir().mkpath(QStringLiteral(TAV_SHOT_DIR));
+    card.p().grab().copy(0, 500, 560, 300).save(QStringLiteral(TAV_SHOT_DIR "/typed-date-error-ar-dark.png"));
     QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
     ASSERT_EQ(window->activeFocusItem(), box);
     QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
