@@ -1,7 +1,7 @@
 // A newcomer's first visit, end to end in the application's window against the
 // local services with the real core: the new-vault wizard and sign-in, the
 // empty dashboard, a section opened from the wheel, one entry saved inline and
-// one through the editor with a file, the dashboard after both, the entry
+// one through the editor with a typed date and a file, the dashboard after both, the entry
 // opened again from recent activity, My Identity filled from "Start here", the
 // classical grid searched for "passport", and a business vault and back.
 // Pictures of each stop go to build/shots/newcomer/.
@@ -223,6 +223,25 @@ TEST_F(NewcomerPathTest, FromAnEmptyDeviceThroughTheFirstEntriesToACompleteIdent
     probe->type(item(QStringLiteral("field-nameOnDocument-input")), QStringLiteral("Nadia Karim"));
     probe->type(item(QStringLiteral("field-documentNumber-input")), QStringLiteral("ID-884201"));
     probe->type(item(QStringLiteral("field-countryOrIssuer-input")), QStringLiteral("Morocco"));
+    // A date typed from the keys: a day the calendar does not have is named
+    // once the box is left, and the message goes once it is put right.
+    {
+        QQuickItem* expiry = item(QStringLiteral("field-expiryDate-date"));
+        ASSERT_TRUE(expiry);
+        probe->reveal(expiry);
+        probe->type(expiry, QStringLiteral("2031-02-30"));
+        QTest::keyClick(probe->window(), Qt::Key_Tab);
+        ASSERT_TRUE(waitShown(QStringLiteral("field-expiryDate-error")));
+        EXPECT_EQ(text(QStringLiteral("field-expiryDate-error")), QStringLiteral("There is no such day in the calendar"));
+        shoot(QStringLiteral("05-editor-date-error"));
+        expiry->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(probe->window(), Qt::Key_A, Qt::ControlModifier);
+        probe->type(expiry, QStringLiteral("2031-2-28"));
+        QTest::keyClick(probe->window(), Qt::Key_Tab);
+        EXPECT_TRUE(probe->waitFor([&] { return !item(QStringLiteral("field-expiryDate-error")); }));
+        EXPECT_EQ(editor->form()->valueOf(QStringLiteral("expiryDate")), QStringLiteral("2031-02-28"));
+        EXPECT_EQ(expiry->property("text").toString(), QStringLiteral("2031-02-28"));
+    }
     dialogs->opens.push_back(QList<PickedFile>{memoryFile(QStringLiteral("id-card.pdf"), QByteArray(3000, 'i'))});
     press(QStringLiteral("field-documentScans-add"));
     ASSERT_TRUE(probe->waitFor([&] { return editor->form()->attachments().size() == 1; }, 30'000));
@@ -262,6 +281,7 @@ TEST_F(NewcomerPathTest, FromAnEmptyDeviceThroughTheFirstEntriesToACompleteIdent
     EXPECT_TRUE(location().startsWith(QStringLiteral("/en/vault/") + kIdentity + QStringLiteral("/edit/edit-identity-document?id=")))
         << location().toStdString();
     EXPECT_EQ(editor->form()->valueOf(QStringLiteral("documentNumber")), QStringLiteral("ID-884201"));
+    EXPECT_EQ(editor->form()->valueOf(QStringLiteral("expiryDate")), QStringLiteral("2031-02-28"));
     ASSERT_EQ(editor->form()->attachments().size(), 1);
     EXPECT_EQ(editor->form()->attachments().first().fileName, QStringLiteral("id-card.pdf"));
     shoot(QStringLiteral("08-entry-from-activity"));

@@ -232,6 +232,69 @@ TEST_F(EntryFormTest, ErrorsAreRecordedFromTheFirstValidateAllAndThenOnlyForTheC
     form->dispose();
 }
 
+// The test schema with a required date field, "born".
+EntrySchemaPtr schemaWithDate()
+{
+    auto schema = std::make_shared<EntrySchema>(*testSchema());
+    schema->fields.append(field(QStringLiteral("born"), FieldType::date, true));
+    return schema;
+}
+
+// A typed date is checked from the moment its field is left, and its error
+// follows the text from then on; a readable one is stored in the stored form.
+TEST_F(EntryFormTest, ALeftDateFieldIsCheckedAtEachChangeAndStoredInItsOwnForm)
+{
+    const QString born = QStringLiteral("born");
+    auto form = newForm(schemaWithDate());
+    form->setField(QStringLiteral("name"), QStringLiteral("Named"));
+    form->setField(born, QStringLiteral("1984-02-3"));
+    form->setField(born, QStringLiteral("1984-02-30"));
+    EXPECT_FALSE(form->errorOf(born)); // still in the field
+
+    QSignalSpy notified(form.get(), &EntryFormController::changed);
+    form->checkField(born);
+    EXPECT_EQ(notified.count(), 1);
+    EXPECT_EQ(form->errorOf(born), FieldErrors::dateNotReal);
+    EXPECT_EQ(form->valueOf(born), "1984-02-30");
+    const struct {
+        const char* typed;
+        const char* code;
+    } steps[] = {{"1984-02-2", ""}, {"1984-02-", "dateIncomplete"}, {"1984-02-29", ""},
+                 {"1884-02-29", "dateOutOfRange"}, {"", ""} /* emptiness waits for the save */};
+    for (const auto& step : steps) {
+        form->setField(born, QString::fromUtf8(step.typed));
+        EXPECT_EQ(form->errorCodeOf(born), QString::fromUtf8(step.code)) << step.typed;
+    }
+    EXPECT_FALSE(form->validateAll());
+    EXPECT_EQ(form->errorOf(born), FieldErrors::required);
+
+    // Leaving stores a readable date as "YYYY-MM-DD", and a save does too.
+    form->setField(born, QStringLiteral(" 1984-2-9"));
+    form->checkField(born);
+    EXPECT_EQ(form->valueOf(born), "1984-02-09");
+    form->setField(born, QStringLiteral("\u0662\u0660\u0662\u0660-\u0660\u0662-\u0662\u0669"));
+    EXPECT_TRUE(form->validateAll());
+    EXPECT_EQ(form->valueOf(born), "2020-02-29");
+    form->dispose();
+}
+
+// A date an edited entry already had is not checked, so an older stored form
+// does not stop a save; a changed one is.
+TEST_F(EntryFormTest, AStoredDateIsCheckedOnlyOnceChanged)
+{
+    VaultEntry entry;
+    entry.id = QStringLiteral("e1");
+    entry.data = {{"name", "Named"}, {"born", "1984-06-30T00:00:00Z"}};
+    auto form = std::make_unique<EntryFormController>(entry, &prefs(), owner, schemaWithDate(), clock());
+    EXPECT_TRUE(form->validateAll());
+    EXPECT_EQ(form->valueOf(QStringLiteral("born")), "1984-06-30T00:00:00Z");
+    form->setField(QStringLiteral("born"), QStringLiteral("1984-06-30T00:00:01Z"));
+    EXPECT_EQ(form->errorOf(QStringLiteral("born")), FieldErrors::dateFormat);
+    form->setField(QStringLiteral("born"), QStringLiteral("1984-06-30T00:00:00Z"));
+    EXPECT_FALSE(form->errorOf(QStringLiteral("born")));
+    form->dispose();
+}
+
 // ---- construction --------------------------------------------------------
 
 struct ConstructionCase {

@@ -81,7 +81,7 @@ QRectF sceneRect(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, it
 // Opens the date field's picker and returns it (the picker's content column).
 QQuickItem* openPicker(FieldCard& card, const char* key)
 {
-    card.p().click(QStringLiteral("field-%1-date").arg(name(key)));
+    card.p().click(QStringLiteral("field-%1-pick").arg(name(key)));
     return card.p().byName(QStringLiteral("field-%1-picker").arg(name(key)));
 }
 
@@ -165,7 +165,7 @@ TEST(FieldRenderer, ADateChosenInThePickerIsStoredZeroPadded)
 {
     TestScope t; // the manual clock stands in November 2023
     FieldCard card(t, cardSchema());
-    EXPECT_EQ(card.p().text(QStringLiteral("field-born-dateText")), "YYYY-MM-DD");
+    EXPECT_EQ(card.p().text(QStringLiteral("field-born-date")), "");
     ASSERT_NE(openPicker(card, "born"), nullptr);
     EXPECT_EQ(card.p().text(QStringLiteral("field-born-picker-title")), "November 2023");
     for (int i = 0; i < 7; ++i)
@@ -175,7 +175,7 @@ TEST(FieldRenderer, ADateChosenInThePickerIsStoredZeroPadded)
     EXPECT_EQ(card.p().text(QStringLiteral("field-born-picker-title")), "March 2031");
     card.p().click(QStringLiteral("field-born-picker-day-2031-03-05"));
     EXPECT_EQ(card.value("born"), "2031-03-05");
-    EXPECT_EQ(card.p().text(QStringLiteral("field-born-dateText")), "2031-03-05");
+    EXPECT_EQ(card.p().text(QStringLiteral("field-born-date")), "2031-03-05");
 
     // Dismissing changes nothing.
     ASSERT_NE(openPicker(card, "born"), nullptr);
@@ -241,7 +241,7 @@ TEST(FieldRenderer, ThePickerOpensOnTheStoredDateBroughtIntoRangeOrToday)
         SCOPED_TRACE(c.stored);
         TestScope t;
         FieldCard card(t, cardSchema(), EntryData{{"born", c.stored}});
-        EXPECT_EQ(card.p().text(QStringLiteral("field-born-dateText")), name(c.stored)); // shown as stored
+        EXPECT_EQ(card.p().text(QStringLiteral("field-born-date")), name(c.stored)); // shown as stored
         ASSERT_NE(openPicker(card, "born"), nullptr);
         EXPECT_EQ(card.p().text(QStringLiteral("field-born-picker-title")), name(c.title));
         QQuickItem* day = card.p().byName(QStringLiteral("field-born-picker-day-%1").arg(name(c.selectedDay)));
@@ -251,6 +251,94 @@ TEST(FieldRenderer, ThePickerOpensOnTheStoredDateBroughtIntoRangeOrToday)
         card.p().settle();
         EXPECT_EQ(card.value("born"), name(c.stored));
     }
+}
+
+// A date typed from the keyboard alone: kept as typed while in the box, its
+// message shown once the box is left and gone once the text is a date, Enter
+// storing it as "YYYY-MM-DD", and the picker opened from the box on it.
+TEST(FieldRenderer, ATypedDateIsCheckedOnceLeftAndKeptInStepWithThePicker)
+{
+    TestScope t; // the manual clock stands in November 2023
+    FieldCard card(t, cardSchema());
+    QQuickWindow* window = card.p().window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QQuickItem* box = card.p().require(QStringLiteral("field-born-date"));
+    const auto error = [&] { return shown(card, "field-born-error") ? card.p().text("field-born-error") : QString(); };
+    box->forceActiveFocus(Qt::TabFocusReason);
+
+    card.p().type(box, QStringLiteral("2023-02-29"));
+    EXPECT_EQ(card.value("born"), "2023-02-29");
+    EXPECT_EQ(error(), "");
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_EQ(window->activeFocusItem()->objectName(), "field-born-pick");
+    EXPECT_TRUE(card.p().waitFor([&] { return error() == "There is no such day in the calendar"; })) << error().toStdString();
+    QDir().mkpath(QStringLiteral(TAV_SHOT_DIR));
+    card.p().grab().copy(0, 500, 560, 300).save(QStringLiteral(TAV_SHOT_DIR "/typed-date-error-en-dark.png"));
+
+    // Back into the box: the message follows the text, and goes with a real day.
+    QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(window->activeFocusItem(), box);
+    QTest::keyClick(window, Qt::Key_Backspace);
+    QTest::keyClick(window, Qt::Key_Backspace);
+    EXPECT_TRUE(card.p().waitFor([&] { return error() == "Finish the date: YYYY-MM-DD"; })) << error().toStdString();
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    card.p().type(box, QStringLiteral("2024-2-29"));
+    EXPECT_TRUE(card.p().waitFor([&] { return error().isEmpty(); })) << error().toStdString();
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_TRUE(card.p().waitFor([&] { return card.p().text("field-born-date") == "2024-02-29"; }));
+    EXPECT_EQ(card.value("born"), "2024-02-29");
+    EXPECT_EQ(window->activeFocusItem(), box);
+
+    // Alt+Down opens the picker on the typed day; a day chosen there shows in
+    // the box, which has the keys again.
+    QTest::keyClick(window, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(card.p().waitFor([&] { return shown(card, "field-born-picker"); }));
+    EXPECT_EQ(card.p().text(QStringLiteral("field-born-picker-title")), "February 2024");
+    card.p().click(QStringLiteral("field-born-picker-day-2024-02-10"));
+    EXPECT_TRUE(card.p().waitFor([&] { return !shown(card, "field-born-picker"); }));
+    EXPECT_EQ(card.value("born"), "2024-02-10");
+    EXPECT_EQ(card.p().text(QStringLiteral("field-born-date")), "2024-02-10");
+    EXPECT_TRUE(card.p().waitFor([&] { return window->activeFocusItem() == box; }));
+
+    // A date outside the picker's range, then a save that finds it.
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    card.p().type(box, QStringLiteral("1899-12-31"));
+    EXPECT_FALSE(card.form->validateAll());
+    EXPECT_TRUE(card.p().waitFor([&] { return error() == "Enter a date from 1900 up to 50 years from now"; }));
+}
+
+// In Arabic: the box mirrored, its calendar button at the left, digits typed
+// in the Arabic script read as the date, and the messages in Arabic.
+TEST(FieldRenderer, ATypedDateInArabicIsMirroredAndReadsArabicDigits)
+{
+    TestScope t;
+    FieldCard card(t, cardSchema(), {}, QStringLiteral("ar"));
+    QQuickWindow* window = card.p().window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QQuickItem* box = card.p().require(QStringLiteral("field-born-date"));
+    const QRectF boxRect = sceneRect(box);
+    const QRectF pick = sceneRect(card.p().require(QStringLiteral("field-born-pick")));
+    EXPECT_LT(pick.center().x(), boxRect.center().x());
+    EXPECT_GT(box->property("rightPadding").toReal(), 0);
+    EXPECT_GT(box->property("leftPadding").toReal(), box->property("rightPadding").toReal());
+
+    box->forceActiveFocus(Qt::TabFocusReason);
+    card.p().type(box, QStringLiteral("\u0662\u0660\u0662\u0663-\u0660\u0662-\u0662\u0669"));
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_TRUE(card.p().waitFor([&] { return shown(card, "field-born-error"); }));
+    EXPECT_EQ(card.p().text(QStringLiteral("field-born-error")), QStringLiteral("لا يوجد هذا اليوم في التقويم"));
+    QDir().mkpath(QStringLiteral(TAV_SHOT_DIR));
+    card.p().grab().copy(0, 500, 560, 300).save(QStringLiteral(TAV_SHOT_DIR "/typed-date-error-ar-dark.png"));
+    QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(window->activeFocusItem(), box);
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    card.p().type(box, QStringLiteral("\u0662\u0660\u0662\u0664-\u0660\u0662-\u0662\u0669"));
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_TRUE(card.p().waitFor([&] { return card.value("born") == "2024-02-29"; })) << card.value("born").toStdString();
+    EXPECT_FALSE(shown(card, "field-born-error"));
+    EXPECT_EQ(card.p().text(QStringLiteral("field-born-date")), "2024-02-29");
 }
 
 TEST(FieldRenderer, SensitiveOneLineTextIsMaskedUntilRevealedAndNeverPredicted)
@@ -410,9 +498,8 @@ TEST(FieldRenderer, TextsFromTheEntryArePlainText)
 {
     TestScope t;
     FieldCard card(t, cardSchema(), EntryData{{"born", "<b>x</b>"}, {"relation", "<b>x</b>"}});
-    QQuickItem* date = card.p().require(QStringLiteral("field-born-dateText"));
+    QQuickItem* date = card.p().require(QStringLiteral("field-born-date"));
     EXPECT_EQ(date->property("text").toString(), "<b>x</b>");
-    EXPECT_EQ(date->property("textFormat").toInt(), Qt::PlainText);
     // Plain text lays out every character, the brackets included.
     EXPECT_GT(date->property("contentWidth").toReal(), 40);
 }
@@ -463,12 +550,13 @@ TEST(FieldRenderer, TabMovesThroughTheControlsInSchemaOrder)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     card.p().require(QStringLiteral("field-first-input"))->forceActiveFocus(Qt::TabFocusReason);
     QStringList order{window->activeFocusItem()->objectName()};
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         QTest::keyClick(window, Qt::Key_Tab);
         order.append(window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString());
     }
     EXPECT_EQ(order, (QStringList{"field-first-input", "field-level-select", "field-kind-option-Yes",
-                                  "field-kind-option-No", "field-ok-switch", "field-when-date", "field-last-area"}));
+                                  "field-kind-option-No", "field-ok-switch", "field-when-date", "field-when-pick",
+                                  "field-last-area"}));
 }
 
 TEST(FieldRenderer, EveryTabStopIsNamedAfterItsFieldAndAnnounced)
@@ -498,7 +586,8 @@ TEST(FieldRenderer, EveryTabStopIsNamedAfterItsFieldAndAnnounced)
     // Every field with a control of its own has a stop, in schema order.
     const QStringList expectedStarts = {"field-fullName-input", "field-notes-area", "field-pin-input",
                                         "field-pin-reveal", "field-weight-input", "field-email-input",
-                                        "field-mobile-input", "field-born-date", "field-relation-select",
+                                        "field-mobile-input", "field-born-date", "field-born-pick",
+                                        "field-relation-select",
                                         "field-tags-option-A", "field-agree-option-Yes", "field-consent-switch",
                                         "field-bank.branch-input", "field-aliases-row-0", "entry-ref-remove-gone",
                                         "entry-ref-add"};

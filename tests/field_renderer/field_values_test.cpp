@@ -179,6 +179,68 @@ TEST(FieldValues, ThePickerOpensInsideItsRange)
         EXPECT_EQ(datePickerInitialDate(c.stored, today), c.expected) << c.stored;
 }
 
+// A typed date against the range of a picker opened on 14 December 2026
+// (1900-01-01 to 2076-01-01).
+TEST(FieldValues, TypedDatesAreRealCalendarDaysInsideTheRange)
+{
+    const DateRange range = datePickerRange(QDate(2026, 12, 14));
+    struct Case {
+        const char* typed;
+        QDate date;        // invalid: none
+        const char* error; // "" for none
+    };
+    const Case cases[] = {
+        {"", QDate(), ""},
+        {"   ", QDate(), ""},
+        {"1984-06-30", QDate(1984, 6, 30), ""},
+        {" 1984-06-30 ", QDate(1984, 6, 30), ""},
+        {"1984-6-3", QDate(1984, 6, 3), ""}, // one digit for the month or the day
+        {"\u0661\u0669\u0668\u0664-\u0660\u0666-\u0663\u0660", QDate(1984, 6, 30), ""}, // Arabic-Indic digits
+        {"\u06f1\u06f9\u06f8\u06f4-\u06f0\u06f6-\u06f3\u06f0", QDate(1984, 6, 30), ""}, // Eastern ones
+        // Leap years: every fourth, not a century's unless the fourth.
+        {"2024-02-29", QDate(2024, 2, 29), ""},
+        {"2000-02-29", QDate(2000, 2, 29), ""},
+        {"2023-02-29", QDate(), "dateNotReal"},
+        {"1900-02-29", QDate(), "dateNotReal"},
+        {"2024-04-31", QDate(), "dateNotReal"},
+        {"2024-13-01", QDate(), "dateNotReal"},
+        {"2024-00-10", QDate(), "dateNotReal"},
+        {"2024-0-5", QDate(), "dateNotReal"},
+        {"2024-03-00", QDate(), "dateNotReal"},
+        // The range's ends are in it; the year is looked at first.
+        {"1900-01-01", QDate(1900, 1, 1), ""},
+        {"2076-01-01", QDate(2076, 1, 1), ""},
+        {"1899-12-31", QDate(), "dateOutOfRange"},
+        {"2076-01-02", QDate(), "dateOutOfRange"},
+        {"1850-02-30", QDate(), "dateOutOfRange"},
+        {"0000-01-01", QDate(), "dateOutOfRange"},
+        {"9999-12-31", QDate(), "dateOutOfRange"},
+        // Still being typed.
+        {"1", QDate(), "dateIncomplete"},
+        {"1984", QDate(), "dateIncomplete"},
+        {"1984-", QDate(), "dateIncomplete"},
+        {"1984-06", QDate(), "dateIncomplete"},
+        {"1984-06-", QDate(), "dateIncomplete"},
+        {"1984-06-0", QDate(), "dateIncomplete"},
+        // Any other text.
+        {"84-06-30", QDate(), "dateFormat"},
+        {"30/06/1984", QDate(), "dateFormat"},
+        {"1984/06/30", QDate(), "dateFormat"},
+        {"19840630", QDate(), "dateFormat"},
+        {"1984-06-30T10:00", QDate(), "dateFormat"},
+        {"1984-006-30", QDate(), "dateFormat"},
+        {"1984-06-301", QDate(), "dateFormat"},
+        {"June 30, 1984", QDate(), "dateFormat"},
+        {"1984-06-3x", QDate(), "dateFormat"},
+        {"\u00b9\u00b2\u00b3\u00b9-01-01", QDate(), "dateFormat"}, // superscripts are not digits
+    };
+    for (const Case& c : cases) {
+        const TypedDate typed = readTypedDate(QString::fromUtf8(c.typed), range);
+        EXPECT_EQ(typed.date.value_or(QDate()), c.date) << c.typed;
+        EXPECT_EQ(typed.error, QString::fromUtf8(c.error)) << c.typed;
+    }
+}
+
 TEST(FieldValues, ErrorMessagesUseTheDisplayedLabel)
 {
     const AppLocalizations& en = lookupAppLocalizations(u"en");
@@ -189,6 +251,18 @@ TEST(FieldValues, ErrorMessagesUseTheDisplayedLabel)
     EXPECT_EQ(fieldErrorMessage(en, "numberTooSmall", "N"), "Value is below the minimum");
     EXPECT_EQ(fieldErrorMessage(en, "numberTooLarge", "N"), "Value is above the maximum");
     EXPECT_EQ(fieldErrorMessage(en, "somethingElse", "N"), "somethingElse");
+    // Every date code has its own message in every language.
+    for (const char16_t* locale : {u"en", u"ar", u"fr", u"es"}) {
+        const AppLocalizations& messages = lookupAppLocalizations(locale);
+        QStringList seen;
+        for (const QString& code : {FieldErrors::dateIncomplete, FieldErrors::dateFormat, FieldErrors::dateNotReal,
+                                    FieldErrors::dateOutOfRange}) {
+            const QString message = fieldErrorMessage(messages, code, "D");
+            EXPECT_NE(message, code) << code.toStdString();
+            EXPECT_FALSE(seen.contains(message)) << message.toStdString();
+            seen.append(message);
+        }
+    }
     const QString frRequired = fieldErrorMessage(fr, "fieldRequired", "Nom complet");
     EXPECT_TRUE(frRequired.contains("Nom complet")) << frRequired.toStdString();
     EXPECT_NE(frRequired, "Nom complet is required");

@@ -2,38 +2,58 @@ import QtQuick
 import QtQuick.Layouts
 import Testavia
 
-// A date field: the stored text, or the placeholder ("YYYY-MM-DD" without
-// one) while empty, and a calendar icon; the whole box opens the picker. A
-// chosen day is stored as "YYYY-MM-DD"; dismissing the picker changes nothing.
+// A date field: a box the date is typed into as "YYYY-MM-DD" (the hint
+// while empty, the field's placeholder when it has one), and a calendar
+// button at its end that opens the picker (Alt+Down in the box does too).
+// The text is written to the form as typed; leaving the box (Tab, Enter, a
+// click elsewhere) has the form check it from then on and store a date it
+// reads as "YYYY-MM-DD". A day chosen in the picker is stored as
+// "YYYY-MM-DD" and shows in the box; dismissing the picker changes nothing.
 ColumnLayout {
     id: root
     property FieldBinding binding
 
     spacing: 0
 
+    function openPicker() {
+        picker.active = true;
+        picker.item.popup.openOn(root.binding.value);
+    }
+
     FieldCaption {
         binding: root.binding
         Layout.fillWidth: true
     }
-    TavButtonBase {
+    FieldLineInput {
         id: box
         objectName: "field-" + root.binding.fieldKey + "-date"
+        binding: root.binding
+        hint: root.binding.placeholder !== "" ? root.binding.placeholder : "YYYY-MM-DD"
+        endSpace: pick.width
         Layout.fillWidth: true
-        implicitHeight: DesignRules.fieldHeight
-        leftPadding: 12
-        rightPadding: 8
-        focusRadius: 8
-        text: root.binding.value
-        Accessible.name: root.binding.label
-        Accessible.description: root.binding.value
-        onClicked: {
-            picker.active = true;
-            picker.item.popup.openOn(root.binding.value);
+        inputMethodHints: Qt.ImhDate | Qt.ImhNoPredictiveText
+        Accessible.description: errorLine.visible ? errorLine.text : ""
+        onTextEdited: root.binding.setText(text)
+        onEditingFinished: root.binding.leave()
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_Down && (event.modifiers & Qt.AltModifier)) {
+                root.openPicker();
+                event.accepted = true;
+            }
         }
 
-        background: FieldInputBox {
-            hasError: root.binding.errorCode !== ""
-            focused: box.visualFocus
+        TavIconButton {
+            id: pick
+            objectName: "field-" + root.binding.fieldKey + "-pick"
+            anchors.right: parent.right
+            anchors.rightMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+            implicitWidth: 36
+            implicitHeight: 36
+            iconName: "calendar_today"
+            iconSize: 18
+            tooltip: L10n.tr.fieldDateOpenPicker
+            onClicked: root.openPicker()
         }
         // The picker's month grid is made the first time it opens.
         Loader {
@@ -45,36 +65,29 @@ ColumnLayout {
                     id: popup
                     namePrefix: "field-" + root.binding.fieldKey + "-picker"
                     onChosen: date => root.binding.chooseDate(date)
+                    // The keys come back to the box, chosen or dismissed.
+                    onClosed: box.forceActiveFocus()
                 }
-            }
-        }
-        contentItem: RowLayout {
-            spacing: 8
-            Text {
-                objectName: "field-" + root.binding.fieldKey + "-dateText"
-                readonly property bool empty: root.binding.value === ""
-                text: empty ? (root.binding.placeholder !== "" ? root.binding.placeholder : "YYYY-MM-DD")
-                            : root.binding.value
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignLeft
-                elide: Text.ElideRight
-                font.pixelSize: 14
-                color: empty ? TavTheme.palette.textMuted : TavTheme.palette.text
-                Layout.fillWidth: true
-            }
-            TavIcon {
-                name: "calendar_today"
-                size: 18
-                color: TavTheme.palette.textSecondary
             }
         }
     }
     FieldErrorLine {
+        id: errorLine
         binding: root.binding
         Layout.fillWidth: true
     }
     FieldHelp {
         binding: root.binding
         Layout.fillWidth: true
+    }
+    // A day chosen in the picker, a typed date stored in its own form, or a
+    // value the form sets by itself shows in the box. What is typed is stored
+    // as typed, so the box never changes under the keys.
+    Connections {
+        target: root.binding
+        function onValueChanged() {
+            if (box.text !== root.binding.value)
+                box.text = root.binding.value;
+        }
     }
 }

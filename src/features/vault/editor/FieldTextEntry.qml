@@ -30,39 +30,18 @@ ColumnLayout {
         active: !root.multiLine
         visible: active
         Layout.fillWidth: true
-        sourceComponent: T.TextField {
+        sourceComponent: FieldLineInput {
             id: line
             objectName: "field-" + root.binding.fieldKey + "-input"
-            implicitWidth: 200
-            implicitHeight: DesignRules.fieldHeight
-            // The reveal button and the suffix stand at the end of the box: the
-            // right in left-to-right layouts, the left when mirrored.
-            readonly property bool endOnLeft: LayoutMirroring.enabled
-            leftPadding: 12 + (endOnLeft ? trailing.width : 0)
-            rightPadding: 12 + (endOnLeft ? 0 : trailing.width)
-            topPadding: 10
-            bottomPadding: 10
-            font.pixelSize: 14
-            color: TavTheme.palette.text
-            selectionColor: TavTheme.alpha(TavTheme.palette.gold, 0.35)
-            selectedTextColor: TavTheme.palette.text
-            horizontalAlignment: TextInput.AlignLeft
-            verticalAlignment: TextInput.AlignVCenter
+            binding: root.binding
+            // The reveal button and the suffix stand at the end of the box.
+            endSpace: trailing.width
             echoMode: root.masked ? TextInput.Password : TextInput.Normal
             passwordCharacter: "•"
             inputMethodHints: root.hints
-            Accessible.name: root.binding.label
             Accessible.description: errorLine.visible ? errorLine.text : ""
-            Component.onCompleted: text = root.binding.value
             onTextEdited: root.binding.setText(text)
 
-            TavInputHint {
-                x: line.leftPadding
-                width: line.width - line.leftPadding - line.rightPadding
-                anchors.verticalCenter: parent.verticalCenter
-                visible: line.length === 0 && line.preeditText === ""
-                text: root.binding.placeholder
-            }
             Row {
                 id: trailing
                 anchors.right: parent.right
@@ -96,14 +75,6 @@ ColumnLayout {
                         onClicked: root.revealed = !root.revealed
                     }
                 }
-            }
-            background: FieldInputBox {
-                hasError: root.binding.errorCode !== ""
-                focused: line.activeFocus
-            }
-            TavFocusRing {
-                controlRadius: 8
-                shown: line.activeFocus
             }
         }
     }

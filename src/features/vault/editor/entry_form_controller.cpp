@@ -2,6 +2,7 @@
 
 #include "core/background.h"
 #include "core/clock.h"
+#include "features/vault/editor/field_values.h"
 #include "features/vault/editor/form_uploads.h"
 #include "platform/preference_store.h"
 
@@ -110,6 +111,7 @@ EntryFormController::EntryFormController(std::optional<VaultEntry> entry, Prefer
             if (!entry->data.value(key).isEmpty())
                 m_values.insert(key, entry->data.value(key));
         m_attachments = entry->attachments;
+        m_opened = m_values;
     } else {
         for (const QString& key : profilePrefill.keys())
             if (!profilePrefill.value(key).isEmpty())
@@ -220,7 +222,7 @@ void EntryFormController::setField(const QString& key, const QString& text)
         m_values.remove(key);
     else
         m_values.insert(key, text);
-    if (m_showErrors)
+    if (m_showErrors || m_checkedKeys.contains(key))
         validateField(key);
     scheduleAutosave();
     Q_EMIT changed();
@@ -250,7 +252,7 @@ std::optional<QString> EntryFormController::validateField(const QString& key)
     if (!isVisible(*field)) {
         error = std::nullopt;
     } else if (v.isEmpty()) {
-        if (field->required)
+        if (field->required && m_showErrors)
             error = FieldErrors::required;
     } else if (field->type == FieldType::number) {
         const std::optional<double> number = parseFieldNumber(v);
@@ -263,6 +265,12 @@ std::optional<QString> EntryFormController::validateField(const QString& key)
     } else if (field->type == FieldType::email) {
         if (!emailPattern().match(v).hasMatch())
             error = FieldErrors::invalidEmail;
+    } else if (field->type == FieldType::date) {
+        if (!m_opened.contains(key) || m_opened.value(key).trimmed() != v) {
+            const QString code = readTypedDate(v, datePickerRange(localDate(m_clock))).error;
+            if (!code.isEmpty())
+                error = code;
+        }
     }
     if (error)
         m_errors.insert(key, *error);
@@ -276,9 +284,34 @@ bool EntryFormController::validateAll()
     m_showErrors = true;
     m_errors.clear();
     for (const FieldDef& field : m_schema->fields)
+        storeTypedDate(field.key);
+    for (const FieldDef& field : m_schema->fields)
         validateField(field.key);
     Q_EMIT changed();
     return m_errors.isEmpty();
+}
+
+void EntryFormController::checkField(const QString& key)
+{
+    m_checkedKeys.insert(key);
+    const bool stored = storeTypedDate(key);
+    const QString before = m_errors.value(key);
+    validateField(key);
+    if (stored || m_errors.value(key) != before)
+        Q_EMIT changed();
+}
+
+bool EntryFormController::storeTypedDate(const QString& key)
+{
+    const FieldDef* field = m_schema->field(key);
+    if (!field || field->type != FieldType::date || !m_values.contains(key))
+        return false;
+    const std::optional<QDate> typed = readTypedDate(m_values.value(key), datePickerRange(localDate(m_clock))).date;
+    if (!typed || formatStoredDate(*typed) == m_values.value(key))
+        return false;
+    m_values.insert(key, formatStoredDate(*typed));
+    scheduleAutosave();
+    return true;
 }
 
 bool EntryFormController::isDirty() const

@@ -33,6 +33,10 @@ inline const QString invalidEmail = QStringLiteral("invalidEmail");
 inline const QString invalidNumber = QStringLiteral("invalidNumber");
 inline const QString numberTooSmall = QStringLiteral("numberTooSmall");
 inline const QString numberTooLarge = QStringLiteral("numberTooLarge");
+inline const QString dateIncomplete = QStringLiteral("dateIncomplete");
+inline const QString dateFormat = QStringLiteral("dateFormat");
+inline const QString dateNotReal = QStringLiteral("dateNotReal");
+inline const QString dateOutOfRange = QStringLiteral("dateOutOfRange");
 } // namespace FieldErrors
 
 // The number a field text holds: an optional sign, digits with an optional
@@ -118,8 +122,16 @@ public:
     Q_INVOKABLE void removeAttachment(const QString& id);
 
     // Validates every top-level field and, from now on, each changed field.
-    // True when none failed; hidden fields never fail.
+    // True when none failed; hidden fields never fail. A typed date that
+    // reads as one is first stored as "YYYY-MM-DD". A date field's value
+    // that an edited entry had when the form opened is not checked, so an
+    // older stored form does not stop a save.
     Q_INVOKABLE bool validateAll();
+    // A field the user has left: its value is checked now and at each later
+    // change, before a save checks every field (a typed date that reads as
+    // one is first stored as "YYYY-MM-DD"). Whether a required field is empty
+    // waits for the save.
+    Q_INVOKABLE void checkField(const QString& key);
     bool isDirty() const;
     bool showErrors() const { return m_showErrors; }
     bool draftSaved() const { return m_draftSaved; }
@@ -150,6 +162,9 @@ private:
     void restoreDraft(const EntryData& prefill);
     QCoro::Task<void> openDraft(QString stored, EntryData prefill);
     std::optional<QString> validateField(const QString& key);
+    // A date field's text that reads as a typed date, stored as "YYYY-MM-DD";
+    // true when that changed it.
+    bool storeTypedDate(const QString& key);
     void scheduleAutosave();
     void writeDraft();
     void flashDraftSaved();
@@ -163,6 +178,8 @@ private:
     EntryData m_values;
     QList<AttachmentRef> m_attachments;
     EntryData m_baseline;
+    EntryData m_opened; // an edited entry's values when the form opened
+    QSet<QString> m_checkedKeys;
     QList<AttachmentRef> m_baselineAttachments;
     QHash<QString, QString> m_errors;
     bool m_showErrors = false;

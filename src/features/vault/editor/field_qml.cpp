@@ -145,6 +145,12 @@ void FieldBinding::chooseDate(const QString& isoDate)
         write(formatStoredDate(*date));
 }
 
+void FieldBinding::leave()
+{
+    if (m_form && m_field)
+        m_form->checkField(m_key);
+}
+
 void FieldBinding::addRow()
 {
     m_rows.append(QString());
@@ -190,8 +196,7 @@ QDate DatePickerModel::today() const
         if (QQmlEngine* engine = qmlEngine(this))
             clock = &ScopeRegistry::fromEngine(engine).get<Clock>();
     }
-    const qint64 ms = clock ? clock->nowMs() : QDateTime::currentMSecsSinceEpoch();
-    return QDateTime::fromMSecsSinceEpoch(ms).date();
+    return clock ? localDate(*clock) : QDate::currentDate();
 }
 
 void DatePickerModel::open(const QString& stored)

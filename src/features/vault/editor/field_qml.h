@@ -108,6 +108,9 @@ public:
     Q_INVOKABLE void setChecked(bool on);
     // A date chosen in the picker, as "YYYY-MM-DD".
     Q_INVOKABLE void chooseDate(const QString& isoDate);
+    // The control was left (Tab away, Enter, the focus elsewhere): the form
+    // checks the field from now on.
+    Q_INVOKABLE void leave();
     Q_INVOKABLE void addRow();
     Q_INVOKABLE void editRow(int index, const QString& text);
     Q_INVOKABLE void removeRow(int index);

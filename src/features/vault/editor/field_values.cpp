@@ -1,6 +1,11 @@
 #include "features/vault/editor/field_values.h"
 
+#include "core/clock.h"
 #include "features/vault/editor/entry_form_controller.h"
+
+#include <QRegularExpression>
+
+#include <utility>
 
 namespace tav {
 
@@ -83,23 +88,59 @@ std::optional<QDate> readStoredDate(const QString& stored)
 
 DateRange datePickerRange(QDate today) { return {QDate(1900, 1, 1), QDate(today.year() + 50, 1, 1)}; }
 
+QDate localDate(const Clock& clock) { return QDateTime::fromMSecsSinceEpoch(clock.nowMs()).date(); }
+
 QDate datePickerInitialDate(const QString& stored, QDate today)
 {
     return datePickerRange(today).clamp(readStoredDate(stored).value_or(today));
+}
+
+TypedDate readTypedDate(const QString& text, const DateRange& range)
+{
+    // The text with every digit as an ASCII one and any other character kept.
+    QString ascii;
+    for (const QChar c : text.trimmed()) {
+        const int digit = c.digitValue();
+        ascii.append(c.isDigit() && digit >= 0 ? QChar(u'0' + digit) : c);
+    }
+    if (ascii.isEmpty())
+        return {};
+    static const QRegularExpression whole(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+    static const QRegularExpression start(QStringLiteral("^\\d{1,4}$|^\\d{4}-(\\d{1,2}(-\\d?)?)?$"));
+    const QRegularExpressionMatch m = whole.match(ascii);
+    // A day of a lone "0" may still get its second digit.
+    if (!m.hasMatch() || m.captured(3) == QStringLiteral("0"))
+        return {std::nullopt, m.hasMatch() || start.match(ascii).hasMatch() ? FieldErrors::dateIncomplete
+                                                                            : FieldErrors::dateFormat};
+    const int year = m.captured(1).toInt();
+    if (year < range.first.year() || year > range.last.year())
+        return {std::nullopt, FieldErrors::dateOutOfRange};
+    const QDate date(year, m.captured(2).toInt(), m.captured(3).toInt());
+    if (!date.isValid())
+        return {std::nullopt, FieldErrors::dateNotReal};
+    if (!range.contains(date))
+        return {std::nullopt, FieldErrors::dateOutOfRange};
+    return {date, QString()};
 }
 
 QString fieldErrorMessage(const AppLocalizations& messages, const QString& code, const QString& label)
 {
     if (code == FieldErrors::required)
         return messages.format(QStringLiteral("fieldRequiredMessage"), {{QStringLiteral("label"), label}});
-    if (code == FieldErrors::invalidEmail)
-        return messages.text(QStringLiteral("fieldInvalidEmail"));
-    if (code == FieldErrors::invalidNumber)
-        return messages.text(QStringLiteral("fieldInvalidNumber"));
-    if (code == FieldErrors::numberTooSmall)
-        return messages.text(QStringLiteral("fieldNumberTooSmall"));
-    if (code == FieldErrors::numberTooLarge)
-        return messages.text(QStringLiteral("fieldNumberTooLarge"));
+    // The codes with a fixed message, and its key.
+    static const std::pair<QString, QString> fixed[] = {
+        {FieldErrors::invalidEmail, QStringLiteral("fieldInvalidEmail")},
+        {FieldErrors::invalidNumber, QStringLiteral("fieldInvalidNumber")},
+        {FieldErrors::numberTooSmall, QStringLiteral("fieldNumberTooSmall")},
+        {FieldErrors::numberTooLarge, QStringLiteral("fieldNumberTooLarge")},
+        {FieldErrors::dateIncomplete, QStringLiteral("fieldDateIncomplete")},
+        {FieldErrors::dateFormat, QStringLiteral("fieldDateFormat")},
+        {FieldErrors::dateNotReal, QStringLiteral("fieldDateNotReal")},
+        {FieldErrors::dateOutOfRange, QStringLiteral("fieldDateOutOfRange")},
+    };
+    for (const auto& [known, key] : fixed)
+        if (code == known)
+            return messages.text(key);
     return code;
 }
 

@@ -11,6 +11,8 @@
 
 namespace tav {
 
+class Clock;
+
 // How each kind of field keeps its value as the one text the entry form
 // stores. The form holds no key for a field without a value, so every
 // function that produces a text gives "" for "no value".
@@ -64,10 +66,27 @@ struct DateRange {
     bool contains(QDate date) const { return date.isValid() && date >= first && date <= last; }
 };
 DateRange datePickerRange(QDate today);
+// Today in the local time zone, by the clock.
+QDate localDate(const Clock& clock);
 // Where the picker opens: the stored date, or today when the text is not a
 // date, brought into the range (a stored date before 1900 opens on its first
 // day, one after the range on its last).
 QDate datePickerInitialDate(const QString& stored, QDate today);
+
+// A date as typed into a date field, read in the form the field shows:
+// "YYYY-MM-DD", the year in four digits, the month and the day in one or two
+// (a day of a lone "0" is still being typed), digits of any script, spaces
+// around it ignored. An empty text is no date and no error. Otherwise either the date,
+// or the validation code of what is wrong, the first that applies:
+// dateIncomplete (the start of such a text: "2024", "2024-03-", "2024-03-0"),
+// dateFormat (any other text), dateOutOfRange (outside `range`, the year
+// first: "1850-02-30" is out of range), dateNotReal (no such day in the
+// calendar: "2023-02-29", "2024-04-31", "2024-13-01", "2024-0-5").
+struct TypedDate {
+    std::optional<QDate> date;
+    QString error;
+};
+TypedDate readTypedDate(const QString& text, const DateRange& range);
 
 // The message a field shows for a validation code of the entry form: for
 // "fieldRequired" the field's displayed label followed by " is required",

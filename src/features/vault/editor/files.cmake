@@ -15,6 +15,7 @@ list(APPEND APP_QML
   features/vault/editor/FieldHelp.qml
   features/vault/editor/FieldErrorLine.qml
   features/vault/editor/FieldInputBox.qml
+  features/vault/editor/FieldLineInput.qml
   features/vault/editor/FieldTextEntry.qml
   features/vault/editor/FieldDate.qml
   features/vault/editor/DatePickerPopup.qml
