@@ -305,11 +305,6 @@ testing::AssertionResult QuickProbe::waitFocus(const QString& objectName, int ti
                                        << (focused ? focused->objectName().toStdString() : "nothing") << " has it";
 }
 
-void QuickProbe::settle(int ms)
-{
-    QTest::qWait(ms);
-}
-
 QImage QuickProbe::grab()
 {
     return m_window ? m_window->grabWindow() : QImage();

@@ -85,8 +85,6 @@ public:
     testing::AssertionResult waitProperty(const QString& objectName, const char* name, const QVariant& value,
                                           int timeoutMs = kPatience);
     testing::AssertionResult waitFocus(const QString& objectName, int timeoutMs = kPatience);
-    // Lets pending bindings, layouts and frames run (a fixed wait, on its way out).
-    void settle(int ms = 50);
     // The window drawn after idle().
     QImage grab();
 
