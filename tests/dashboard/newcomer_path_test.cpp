@@ -277,8 +277,7 @@ TEST_F(NewcomerPathTest, FromAnEmptyDeviceThroughTheFirstEntriesToACompleteIdent
         probe->reveal(box);
         QTest::mouseClick(probe->window(), Qt::LeftButton, Qt::NoModifier,
                           box->mapToScene(QPointF(box->width() / 2, box->height() - 8)).toPoint());
-        EXPECT_TRUE(probe->idle());
-        ASSERT_TRUE(area->hasActiveFocus());
+        ASSERT_TRUE(probe->waitFocus(QStringLiteral("field-currentAddress-area")));
         for (const QChar c : QStringLiteral("4 Rue des Orangers"))
             QTest::keyClick(probe->window(), c.toLatin1());
     }

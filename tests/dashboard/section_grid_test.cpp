@@ -607,8 +607,7 @@ ApplicationWindow {
     EXPECT_EQ(probe.text(QStringLiteral("firstEmpty")), QStringLiteral("business-overview 8"));
     tav::test::await(t.scope->preferences().setString(QStringLiteral("testavia.wizard.business-overview"),
                                                       QStringLiteral(R"({"2": {"owners": [{"name": "O"}]}})")));
-    EXPECT_TRUE(probe.idle());
-    EXPECT_EQ(probe.byName(QStringLiteral("healthRingPainter"))->property("label").toString(), QStringLiteral("25%"));
+    EXPECT_TRUE(probe.waitProperty(QStringLiteral("healthRingPainter"), "label", QStringLiteral("25%")));
     EXPECT_EQ(probe.text(QStringLiteral("firstEmpty")), QStringLiteral("operations-blueprint 8"));
 }
 

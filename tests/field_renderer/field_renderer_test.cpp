@@ -298,8 +298,7 @@ TEST(FieldRenderer, AClickAnywhereInATextAreasBoxTakesTheKeys)
             ASSERT_FALSE(area->hasActiveFocus());
             const QPointF at = box->mapToScene(QPointF(box->width() / 2, y));
             QTest::mouseClick(card.p().window(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
-            EXPECT_TRUE(card.p().idle());
-            EXPECT_TRUE(area->hasActiveFocus()) << stored.toStdString() << " at " << y << " of " << box->height();
+            EXPECT_TRUE(card.p().waitFocus(QStringLiteral("field-notes-area"))) << stored.toStdString() << " at " << y << " of " << box->height();
         }
         QTest::keyClick(card.p().window(), Qt::Key_X);
         EXPECT_TRUE(card.value("notes").contains(u'x')) << card.value("notes").toStdString();

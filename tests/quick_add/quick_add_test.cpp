@@ -235,9 +235,8 @@ TEST(QuickAddPage, SwitchingTheSectionKeepsTheLastSuccessUntilTheNextCommit)
     EXPECT_EQ(page.shown(QStringLiteral("quickAddSuccess")), first);
 
     page.model()->chooseSection(QStringLiteral("memories-personal-notes"));
-    EXPECT_TRUE(page.probe.idle());
+    EXPECT_TRUE(page.probe.waitProperty(QStringLiteral("quickAddSection"), "displayedLabel", QStringLiteral("Memories & notes")));
     EXPECT_EQ(page.shown(QStringLiteral("quickAddSuccess")), first);
-    EXPECT_EQ(page.probe.property(QStringLiteral("quickAddSection"), "displayedLabel").toString(), QStringLiteral("Memories & notes"));
 
     page.paste(QStringLiteral("Letter"));
     page.commit();
