@@ -580,7 +580,7 @@ TEST(SectionToggleGrid, ATapReportsTheKeyAndArabicKeepsTheKeys)
                 onToggled: key => reporter.reported = reporter.reported.concat([key])
             }
         })"), {700, 300});
-    probe.settle();
+    EXPECT_TRUE(probe.idle());
     QStringList shown;
     for (const char* key : {"Business", "Legal", "HR"}) {
         QQuickItem* chip = probe.require(QStringLiteral("sectionChip_") + QString::fromLatin1(key));
@@ -595,7 +595,7 @@ TEST(SectionToggleGrid, ATapReportsTheKeyAndArabicKeepsTheKeys)
     probe.click(QStringLiteral("sectionChip_HR"));
     probe.require(QStringLiteral("sectionChip_Legal"))->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(probe.window(), Qt::Key_Space);
-    probe.settle();
+    EXPECT_TRUE(probe.idle());
     EXPECT_EQ(probe.window()->property("reported").toStringList(),
               (QStringList{QStringLiteral("HR"), QStringLiteral("Legal")}));
 }
@@ -609,9 +609,9 @@ struct View {
     {
         t.scope->router().setDeveloperPages(false);
         probe.window()->setProperty("reducedMotion", true);
-        probe.settle(100);
+        EXPECT_TRUE(probe.idle());
         t.scope->router().go(QStringLiteral("/%1/vault/access-roles").arg(locale));
-        probe.settle(100);
+        EXPECT_TRUE(probe.idle());
     }
     static QHash<QString, PreferenceStore::Value> withTheme(QHash<QString, PreferenceStore::Value> values, bool dark)
     {
@@ -628,7 +628,7 @@ struct View {
     void key(Qt::Key key)
     {
         QTest::keyClick(probe.window(), key);
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
     }
     // Focus from the keyboard, then Space: as a Tab stop and a press.
     void press(const QString& name)
@@ -637,7 +637,7 @@ struct View {
         ASSERT_NE(item, nullptr) << name.toStdString();
         probe.reveal(item);
         item->forceActiveFocus(Qt::TabFocusReason);
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
         key(Qt::Key_Space);
     }
     void choose(const QString& selectName, int index)
@@ -645,7 +645,7 @@ struct View {
         QQuickItem* select = visible(selectName);
         ASSERT_NE(select, nullptr) << selectName.toStdString();
         probe.choose(visibleByName(select, QStringLiteral("tavSelectCombo")), index, QuickProbe::By::Keyboard);
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
     }
     QString tabLabel(const QString& value) const
     {
@@ -665,13 +665,13 @@ struct View {
         ASSERT_TRUE(probe.waitFor([&] { return visible(QStringLiteral("tavConfirmAccept")) != nullptr; }));
         probe.click(confirm ? QStringLiteral("tavConfirmAccept") : QStringLiteral("tavConfirmCancel"));
         ASSERT_TRUE(probe.waitFor([&] { return visible(QStringLiteral("tavConfirmAccept")) == nullptr; }));
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
     }
     void shot(const QString& name)
     {
         const QString dir = QStringLiteral(TAV_SHOTS_DIR);
         QDir().mkpath(dir);
-        probe.settle(100);
+        EXPECT_TRUE(probe.idle());
         ASSERT_TRUE(probe.grab().save(dir + u'/' + name + QStringLiteral(".png")));
     }
     // Grants the recipient offered first for the typed text "Notary" with
@@ -779,7 +779,7 @@ TEST(AccessRolesScreen, StatusChangesWaitForTheDialogAndCancelChangesNothing)
             EXPECT_TRUE(v.visible(QStringLiteral("tavConfirmMessage"))->property("text").toString().contains(u"Omar Haddad"));
             v.probe.click(confirm ? QStringLiteral("tavConfirmAccept") : QStringLiteral("tavConfirmCancel"));
             ASSERT_TRUE(v.probe.waitFor([&] { return v.visible(QStringLiteral("tavConfirmAccept")) == nullptr; }));
-            v.probe.settle();
+            EXPECT_TRUE(v.probe.idle());
             EXPECT_EQ(v.surface().getAccessRoles()[0]->status, confirm ? QString::fromLatin1(step.status) : before);
             EXPECT_EQ(v.surface().getAccessRoleEvents().size(), confirm ? logged + 1 : logged);
         }
@@ -821,7 +821,7 @@ TEST(AccessRolesScreen, Pictures)
                 const DemoAccessRole role = v.surface().addAccessRole(g);
                 v.surface().logAccessEvent(role.id, QStringLiteral("paused"), FreeJson());
                 v.surface().logAccessEvent(QStringLiteral("gone"), QStringLiteral("export_requested"), FreeJson());
-                v.probe.settle();
+                EXPECT_TRUE(v.probe.idle());
                 v.shot(base + QStringLiteral("-overview"));
                 v.press(QStringLiteral("accessRolesTab_log"));
                 v.visible(QStringLiteral("accessRolesTab_log"))->setFocus(false);
@@ -835,9 +835,9 @@ TEST(AccessRolesScreen, FromVaultSettingsGrantTwoPauseOneRevokeTheOtherAndReadTh
 {
     View v;
     v.t.scope->router().go(QStringLiteral("/en/vault/vault-settings"));
-    v.probe.settle(100);
+    EXPECT_TRUE(v.probe.idle());
     v.press(QStringLiteral("vaultSettingsLinkAccessRoles"));
-    v.probe.settle(100);
+    EXPECT_TRUE(v.probe.idle());
     ASSERT_EQ(v.t.scope->router().location(), QStringLiteral("/en/vault/access-roles"));
 
     v.grantFromKeyboard(QStringLiteral("omar"), QStringLiteral("rec-1"));
@@ -850,7 +850,7 @@ TEST(AccessRolesScreen, FromVaultSettingsGrantTwoPauseOneRevokeTheOtherAndReadTh
               nullptr);
     // A grant made active elsewhere can be paused here.
     v.surface().updateAccessRoleStatus(v.surface().getAccessRoles()[0]->id, QStringLiteral("active"));
-    v.probe.settle();
+    EXPECT_TRUE(v.probe.idle());
     v.changeStatus(0, QStringLiteral("pause"), true);
     EXPECT_EQ(v.surface().getAccessRoles()[0]->status, QStringLiteral("paused"));
 

@@ -58,7 +58,7 @@ struct Page {
     {
         t.scope->router().go(location);
         ASSERT_TRUE(probe->waitFor([&] { return item(screen) != nullptr; })) << location.toStdString();
-        probe->settle();
+        EXPECT_TRUE(probe->idle());
     }
     QQuickItem* item(const QString& name) const { return visibleByName(probe->window()->contentItem(), name); }
     QString text(const QString& name) const { return item(name) ? item(name)->property("text").toString() : QString(); }
@@ -201,7 +201,7 @@ Window {
     }
 }
 )"), QSize(400, 300));
-    probe.settle();
+    EXPECT_TRUE(probe.idle());
     // The dark theme, the one a new scope starts in; its error role is danger.
     const TavPalette& palette = darkPalette();
     const QColor error = palette.danger;

@@ -106,7 +106,10 @@ TEST(SystemClockTimers, FireOnTheEventLoopUntilCancelled)
     EXPECT_TRUE(QTest::qWaitFor([&] { return once == 1 && ticks >= 3; }, 5000));
     periodic->cancel();
     const int ticksAtCancel = ticks;
-    QTest::qWait(30);
+    // A timer due after three more periods: by its firing, a tick still running would have come.
+    bool later = false;
+    const std::shared_ptr<ClockTimer> marker = clock.startSingleShot(15ms, [&] { later = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return later; }, 5000));
     EXPECT_EQ(ticks, ticksAtCancel);
     EXPECT_EQ(once, 1);
     EXPECT_EQ(never, 0);

@@ -1,5 +1,7 @@
 #include "core/background.h"
 #include "core/scope_registry.h"
+#include "support/logged_messages.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -115,28 +117,25 @@ QCoro::Task<void> failLater(const char* message)
     throw std::runtime_error(message);
 }
 
-// Waits until a background task has had time to finish.
-void settle()
-{
-    QEventLoop loop;
-    QTimer::singleShot(20, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 } // namespace
 
 TEST(RunInBackground, ReportsAFailureOnceAndOnlyToALivingOwner)
 {
+    // Every failure is logged, told or not: the log line marks the task's end.
+    const test::LoggedMessages logged;
+    const auto ended = [&](const char* error) {
+        return test::waitUntil([&] { return !logged.startingWith(QStringLiteral("[prefs] ") + error).isEmpty(); });
+    };
     QStringList told;
     auto owner = std::make_unique<QObject>();
     runInBackground(failLater("disk full"), owner.get(),
                     {QStringLiteral("prefs"), [&](const QString& e) { told.append(e); }});
-    settle();
+    ASSERT_TRUE(ended("disk full"));
     EXPECT_EQ(told, QStringList{QStringLiteral("disk full")});
 
     told.clear();
     runInBackground(failLater("gone"), owner.get(), {QStringLiteral("prefs"), [&](const QString& e) { told.append(e); }});
     owner.reset();
-    settle();
+    ASSERT_TRUE(ended("gone"));
     EXPECT_TRUE(told.isEmpty());
 }

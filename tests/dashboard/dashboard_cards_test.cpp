@@ -82,7 +82,7 @@ struct Cards {
           probe(*t.scope, kHost)
     {
         t.scope->l10n().setLocale(locale);
-        probe.settle(100);
+        EXPECT_TRUE(probe.idle());
     }
 
     QQuickItem* item(const QString& name) const { return visibleByName(probe.window()->contentItem(), name); }
@@ -94,7 +94,7 @@ struct Cards {
     void set(const char* name, const QVariant& value)
     {
         probe.window()->setProperty(name, value);
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
     }
     // A row of the activity card for an entry updated `agoMs` before now.
     QVariantMap row(const QString& id, const QString& section, qint64 agoMs) const
@@ -120,7 +120,7 @@ struct Cards {
     }
     void shot(const QString& name)
     {
-        probe.settle(100);
+        EXPECT_TRUE(probe.idle());
         ASSERT_TRUE(QDir().mkpath(QStringLiteral(TAV_SHOTS_DIR)));
         QQuickItem* column = probe.require(QStringLiteral("sideColumn"));
         const QImage all = probe.grab();
@@ -282,7 +282,7 @@ TEST(DashboardCards, ReviewCardCountsLiveInvitationsAndOpenComments)
     EXPECT_EQ(card->height(), 0);
 
     c.t.scope->feature<DashboardScope>().vaultContext().set(VaultContext::pelloryPro);
-    c.probe.settle();
+    EXPECT_TRUE(c.probe.idle());
     EXPECT_TRUE(card->isVisible());
     EXPECT_GT(card->height(), 0);
     EXPECT_TRUE(c.probe.shows(QStringLiteral("reviewCardInvite")));
@@ -299,7 +299,7 @@ TEST(DashboardCards, ReviewCardCountsLiveInvitationsAndOpenComments)
     invitation(QStringLiteral("revoked"), c.isoAgo(-kHour));
     invitation(QStringLiteral("expired"), c.isoAgo(-kHour));
     invitation(QStringLiteral("pending"), QString());            // unreadable expiry: counted
-    c.probe.settle();
+    EXPECT_TRUE(c.probe.idle());
     auto stat = [&](const QString& name) {
         return visibleByName(c.item(name), QStringLiteral("countStatNumber"))->property("text").toString();
     };
@@ -315,7 +315,7 @@ TEST(DashboardCards, ReviewCardCountsLiveInvitationsAndOpenComments)
     resolved.status = QStringLiteral("resolved");
     c.surface().addReviewComment(open);
     c.surface().addReviewComment(resolved);
-    c.probe.settle();
+    EXPECT_TRUE(c.probe.idle());
     EXPECT_EQ(stat(QStringLiteral("reviewOpenStat")), QStringLiteral("1"));
     c.shot(QStringLiteral("side-cards-review-counts"));
 
@@ -325,7 +325,7 @@ TEST(DashboardCards, ReviewCardCountsLiveInvitationsAndOpenComments)
     quick.id = QStringLiteral("q1");
     quick.title = QStringLiteral("Quick");
     c.surface().addVaultEntries({quick});
-    c.probe.settle();
+    EXPECT_TRUE(c.probe.idle());
     EXPECT_EQ(card->property("builds").toInt(), builds);
 
     c.probe.click(card);

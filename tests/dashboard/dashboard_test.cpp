@@ -39,6 +39,7 @@ class CountingRepository final : public VaultRepository {
 public:
     std::shared_ptr<MemoryVaultRepository> inner;
     bool failCounts = false;
+    int countsAsked = 0;
 
     QCoro::Task<SectionListing> entriesForSection(QString id) override { return inner->entriesForSection(id); }
     QCoro::Task<std::optional<VaultEntry>> entryById(QString id) override { return inner->entryById(id); }
@@ -57,6 +58,7 @@ public:
     QCoro::Task<void> remove(QString id) override { return inner->remove(id); }
     QCoro::Task<QHash<QString, int>> sectionCounts() override
     {
+        ++countsAsked;
         if (failCounts)
             throw StateError(QStringLiteral("counts refused"));
         co_return co_await inner->sectionCounts();
@@ -112,7 +114,7 @@ struct Dashboard {
         probe.window()->setProperty("reducedMotion", true);
         t.scope->router().go(QStringLiteral("/en/vault"));
         probe.waitFor([this] { return model() != nullptr; });
-        probe.settle(100);
+        EXPECT_TRUE(probe.idle());
     }
     static QHash<QString, PreferenceStore::Value> withDefaults(QHash<QString, PreferenceStore::Value> values)
     {
@@ -152,7 +154,7 @@ struct Dashboard {
     QVariantMap layout() const { return visible(QStringLiteral("dashboardScreen"))->property("layout").toMap(); }
     void shot(const QString& name)
     {
-        probe.settle(100);
+        EXPECT_TRUE(probe.idle());
         ASSERT_TRUE(QDir().mkpath(QStringLiteral(TAV_SHOTS_DIR)));
         EXPECT_TRUE(probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/") + name + QStringLiteral(".png")));
     }
@@ -240,7 +242,7 @@ TEST(DashboardScreen, WelcomeCardForEachNumberOfFilledSections)
         SCOPED_TRACE(filled);
         Dashboard d(filledSections(filled));
         ASSERT_TRUE(d.probe.waitFor([&] { return d.model()->filled() == filled && d.model()->hasHealth(); }));
-        d.probe.settle();
+        EXPECT_TRUE(d.probe.idle());
         EXPECT_EQ(d.ring(QStringLiteral("documentedRing")), percents[filled]);
         EXPECT_EQ(d.text(QStringLiteral("welcomeAttention")),
                   QStringLiteral("%1 of 8 sections still need your attention").arg(8 - filled));
@@ -271,7 +273,7 @@ TEST(DashboardScreen, GreetingAndIdentityZoneFollowTheIdentityEntry)
     complete.insert(QStringLiteral("preferredName"), QStringLiteral("  Ada "));
     Dashboard d({entry(QStringLiteral("me"), SectionIds::myIdentity, complete)});
     ASSERT_TRUE(d.probe.waitFor([&] { return d.model()->identityComplete(); }));
-    d.probe.settle();
+    EXPECT_TRUE(d.probe.idle());
     EXPECT_EQ(d.text(QStringLiteral("welcomeGreeting")), QStringLiteral("Hello, Ada"));
     EXPECT_EQ(d.ring(QStringLiteral("identityRing")), 100);
     EXPECT_NE(d.visible(QStringLiteral("identityCompletePill")), nullptr);
@@ -303,7 +305,7 @@ TEST(DashboardScreen, SwitcherMenuAndTheBusinessContext)
                                  businessVault(QStringLiteral("b0"), QStringLiteral("Old Ltd"), 0, true));
     Dashboard d(filledSections(3), {1280, 900}, {{customerSurfaceKey, doc}});
     ASSERT_TRUE(d.probe.waitFor([&] { return d.model()->filled() == 3; }));
-    d.probe.settle();
+    EXPECT_TRUE(d.probe.idle());
     EXPECT_EQ(d.visible(QStringLiteral("professionalReviewCard")), nullptr);
     EXPECT_NE(d.visible(QStringLiteral("activityRow_e-") + vaultSections().at(0).id), nullptr);
     QStringList offered;
@@ -312,7 +314,7 @@ TEST(DashboardScreen, SwitcherMenuAndTheBusinessContext)
     EXPECT_EQ(offered, (QStringList{QStringLiteral("b1"), QStringLiteral("b2")}));
 
     d.probe.click(QStringLiteral("vaultContextSwitcher"));
-    d.probe.settle(100);
+    EXPECT_TRUE(d.probe.idle());
     d.shot(QStringLiteral("dashboard_switcher_menu"));
     ASSERT_NE(d.probe.byName(QStringLiteral("vaultContextItem_b1")), nullptr);
     EXPECT_EQ(d.probe.byName(QStringLiteral("vaultContextItem_b0")), nullptr);
@@ -320,7 +322,7 @@ TEST(DashboardScreen, SwitcherMenuAndTheBusinessContext)
     EXPECT_LT(d.probe.byName(QStringLiteral("vaultContextItem_b1"))->mapToScene({0, 0}).y(),
               d.probe.byName(QStringLiteral("vaultContextItem_b2"))->mapToScene({0, 0}).y());
     d.probe.click(QStringLiteral("vaultContextItem_b2"));
-    d.probe.settle(100);
+    EXPECT_TRUE(d.probe.idle());
     EXPECT_EQ(d.context().value(), VaultContext::pelloryPro);
     EXPECT_EQ(d.text(QStringLiteral("vaultContextName")), QStringLiteral("Pellory Pro Vault"));
     // The business figures replace the personal ones; recent activity empties.
@@ -338,7 +340,7 @@ TEST(DashboardScreen, SwitcherMenuAndTheBusinessContext)
     EXPECT_EQ(changes, 0);
     d.model()->choose(QStringLiteral("personal"));
     EXPECT_EQ(d.context().value(), VaultContext::personal);
-    d.probe.settle();
+    EXPECT_TRUE(d.probe.idle());
     EXPECT_EQ(d.model()->filled(), 3);
     EXPECT_EQ(d.model()->recentEntries().size(), 3);
 }
@@ -346,7 +348,9 @@ TEST(DashboardScreen, SwitcherMenuAndTheBusinessContext)
 TEST(DashboardScreen, FailingCountsShowTheDefaultsAndNoError)
 {
     Dashboard d(filledSections(4), {1280, 900}, {}, true);
-    d.probe.settle(100);
+    // The refusal comes as the counts are asked for.
+    ASSERT_TRUE(d.probe.waitFor([&] { return d.repository->countsAsked > 0; }));
+    EXPECT_TRUE(d.probe.idle());
     EXPECT_FALSE(d.model()->hasHealth());
     EXPECT_TRUE(d.model()->counts().isEmpty());
     EXPECT_EQ(d.ring(QStringLiteral("documentedRing")), 0);
@@ -362,7 +366,7 @@ TEST(DashboardScreen, FollowsANewEntryWithoutARefresh)
     const VaultSection& third = vaultSections().at(2);
     QCoro::waitFor(d.repository->create(NewVaultEntry{QStringLiteral("edit-property"), third.id, QStringLiteral("New"), {}, {}}));
     ASSERT_TRUE(d.probe.waitFor([&] { return d.model()->filled() == 3; }));
-    d.probe.settle();
+    EXPECT_TRUE(d.probe.idle());
     EXPECT_EQ(d.ring(QStringLiteral("documentedRing")), 38);
     EXPECT_EQ(d.model()->recentEntries().size(), 3);
 }
@@ -386,7 +390,7 @@ TEST(DashboardScreen, AChangeSignalsWhatMovedAndKeepsTheCardsAndRows)
     // Seven entries: the six rows of recent activity are all taken.
     Dashboard d(filledSections(7));
     ASSERT_TRUE(d.probe.waitFor([&] { return d.model()->filled() == 7; }));
-    d.probe.settle();
+    EXPECT_TRUE(d.probe.idle());
     QQuickItem* root = d.probe.window()->contentItem();
     const auto cards = itemsNamed(root, QStringLiteral("sectionCard_"));
     const auto rows = itemsNamed(root, QStringLiteral("activityRow_"));
@@ -420,7 +424,7 @@ TEST(DashboardScreen, AChangeSignalsWhatMovedAndKeepsTheCardsAndRows)
         QQuickItem* count = card ? visibleByName(card, QStringLiteral("sectionCardCount")) : nullptr;
         return count && count->property("text").toString().startsWith(u"2/");
     }));
-    d.probe.settle();
+    EXPECT_TRUE(d.probe.idle());
     EXPECT_EQ(counts.size(), 1);
     EXPECT_EQ(health.size(), 0);
     EXPECT_EQ(recent.size(), 2);
@@ -474,13 +478,13 @@ TEST(DashboardScreen, ComingBackStartsAtTheTopWhereTheWelcomeCardIs)
 
         d.t.scope->router().go(QStringLiteral("/en/vault/personal-identification"));
         d.probe.waitFor([&] { return d.visible(QStringLiteral("dashboardScreen")) == nullptr; });
-        d.probe.settle(100);
+        EXPECT_TRUE(d.probe.idle());
         if (viaBack)
             d.t.scope->router().back();
         else
             d.t.scope->router().go(QStringLiteral("/en/vault"));
         d.probe.waitFor([&] { return d.visible(QStringLiteral("dashboardScroll")) != nullptr; });
-        d.probe.settle(100);
+        EXPECT_TRUE(d.probe.idle());
         QQuickItem* again = d.visible(QStringLiteral("dashboardScroll"));
         ASSERT_NE(again, nullptr);
         EXPECT_DOUBLE_EQ(again->property("contentY").toReal(), 0.0);

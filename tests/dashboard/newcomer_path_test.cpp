@@ -54,10 +54,7 @@ protected:
 
     QString location() { return app().router().location(); }
     QQuickItem* item(const QString& name) { return visibleByName(probe->window()->contentItem(), name); }
-    bool waitShown(const QString& name, int ms = 10'000)
-    {
-        return probe->waitFor([&] { return item(name) != nullptr; }, ms);
-    }
+    testing::AssertionResult waitShown(const QString& name, int ms = 10'000) { return probe->waitShown(name, ms); }
     bool waitAt(const QString& where, int ms = 10'000)
     {
         return probe->waitFor([&] { return location() == where; }, ms);
@@ -103,7 +100,7 @@ protected:
     {
         const QString dir = QStringLiteral(TAV_SHOTS_DIR);
         QDir().mkpath(dir);
-        probe->settle(150);
+        EXPECT_TRUE(probe->idle());
         EXPECT_TRUE(probe->grab().save(dir + u'/' + name + QStringLiteral(".png"))) << name.toStdString();
     }
 
@@ -153,7 +150,7 @@ protected:
         for (int slide = 0; slide < 8 && location() != QStringLiteral("/en/vault"); ++slide) {
             ASSERT_TRUE(waitShown(QStringLiteral("carouselNext")));
             press(QStringLiteral("carouselNext"));
-            probe->settle(400);
+            EXPECT_TRUE(probe->idle());
         }
         ASSERT_EQ(location(), QStringLiteral("/en/vault"));
     }
@@ -300,8 +297,7 @@ TEST_F(NewcomerPathTest, FromAnEmptyDeviceThroughTheFirstEntriesToACompleteIdent
         probe->reveal(box);
         QTest::mouseClick(probe->window(), Qt::LeftButton, Qt::NoModifier,
                           box->mapToScene(QPointF(box->width() / 2, box->height() - 8)).toPoint());
-        probe->settle();
-        ASSERT_TRUE(area->hasActiveFocus());
+        ASSERT_TRUE(probe->waitFocus(QStringLiteral("field-currentAddress-area")));
         for (const QChar c : QStringLiteral("4 Rue des Orangers"))
             QTest::keyClick(probe->window(), c.toLatin1());
     }
@@ -313,7 +309,7 @@ TEST_F(NewcomerPathTest, FromAnEmptyDeviceThroughTheFirstEntriesToACompleteIdent
         auto* binding = field->property("binding").value<QObject*>();
         ASSERT_TRUE(binding) << key.toStdString();
         QMetaObject::invokeMethod(binding, "setText", Q_ARG(QString, value));
-        probe->settle(10);
+        EXPECT_TRUE(probe->idle());
     }
     ASSERT_TRUE(probe->waitFor([&] { return text(QStringLiteral("myIdentityPercent")) == QStringLiteral("100%"); }));
     shoot(QStringLiteral("09-my-identity-filled"));
@@ -336,7 +332,7 @@ TEST_F(NewcomerPathTest, FromAnEmptyDeviceThroughTheFirstEntriesToACompleteIdent
     EXPECT_EQ(app().dashboardStyleController().value(), DashboardStyle::Classical);
     probe->type(item(QStringLiteral("sectionSearchField")), QStringLiteral("passport"));
     scope->clock->advanceMs(200);
-    probe->settle(100);
+    EXPECT_TRUE(probe->idle());
     auto* grid = item(QStringLiteral("sectionGrid"))->property("model").value<SectionGridModel*>();
     ASSERT_TRUE(grid);
     QStringList lit;

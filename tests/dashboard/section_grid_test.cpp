@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -60,7 +60,7 @@ struct Grid {
           probe(*t.scope, kHost)
     {
         t.scope->l10n().setLocale(locale);
-        probe.settle(100);
+        EXPECT_TRUE(probe.idle());
     }
 
     QQuickItem* item(const QString& name) const { return visibleByName(probe.window()->contentItem(), name); }
@@ -81,13 +81,13 @@ struct Grid {
     void key(Qt::Key key)
     {
         QTest::keyClick(probe.window(), key);
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
     }
     // Moves the manual clock, firing the search's settle timers on the way.
     void advance(int ms)
     {
         t.clock->advanceMs(ms);
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
     }
     bool panelShown() const { return probe.shows(QStringLiteral("searchResultsPanel")); }
     QStringList dimmed() const
@@ -101,7 +101,7 @@ struct Grid {
     QString location() { return t.scope->router().location(); }
     void shot(const QString& name)
     {
-        probe.settle(100);
+        EXPECT_TRUE(probe.idle());
         ASSERT_TRUE(QDir().mkpath(QStringLiteral(TAV_SHOTS_DIR)));
         EXPECT_TRUE(probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/") + name + QStringLiteral(".png")));
     }
@@ -126,7 +126,7 @@ TEST(SectionGrid, ColumnsFollowTheWindowWidth)
     }
     // Cards are 1.45 times as wide as they are high, 12 apart.
     grid->setProperty("windowWidth", 1280);
-    g.probe.settle();
+    EXPECT_TRUE(g.probe.idle());
     QQuickItem* first = g.item(QStringLiteral("sectionCard_personal-identification"));
     QQuickItem* second = g.item(QStringLiteral("sectionCard_family-beneficiaries"));
     ASSERT_TRUE(first && second);
@@ -347,7 +347,7 @@ TEST(SectionGrid, CardsShowCountOverCapAndOpenTheirSection)
     Grid g;
     g.probe.window()->setProperty(
         "counts", QVariantMap{{QStringLiteral("personal-identification"), 20}, {QStringLiteral("unknown-section"), 4}});
-    g.probe.settle();
+    EXPECT_TRUE(g.probe.idle());
     const auto figures = [&](const QString& id) {
         const QVariantMap card = g.card(id);
         return std::make_pair(card.value(QStringLiteral("countText")).toString(),
@@ -357,7 +357,7 @@ TEST(SectionGrid, CardsShowCountOverCapAndOpenTheirSection)
     EXPECT_EQ(figures(QStringLiteral("family-beneficiaries")), std::make_pair(QStringLiteral("0/18"), 0.0));
     EXPECT_EQ(figures(QStringLiteral("security-delivery")), std::make_pair(QStringLiteral("0/0"), 0.0));
     g.probe.window()->setProperty("counts", QVariantMap{{QStringLiteral("security-delivery"), 3}});
-    g.probe.settle();
+    EXPECT_TRUE(g.probe.idle());
     EXPECT_EQ(figures(QStringLiteral("security-delivery")), std::make_pair(QStringLiteral("3/3"), 1.0));
     EXPECT_EQ(figures(QStringLiteral("personal-identification")), std::make_pair(QStringLiteral("0/18"), 0.0));
     EXPECT_EQ(g.model()->cards().size(), 8) << "an unknown id adds no card";
@@ -388,7 +388,7 @@ TEST(SectionGrid, TheBusinessContextShowsEmptyCardsThatOpenTheWizards)
     g.typeText(QStringLiteral("wi"));
     ASSERT_FALSE(g.dimmed().isEmpty());
     g.probe.window()->setProperty("vaultContext", QStringLiteral("pelloryPro"));
-    g.probe.settle();
+    EXPECT_TRUE(g.probe.idle());
     EXPECT_EQ(g.field(), QString()) << "switching context clears the query";
     EXPECT_TRUE(g.dimmed().isEmpty());
 
@@ -405,7 +405,7 @@ TEST(SectionGrid, TheBusinessContextShowsEmptyCardsThatOpenTheWizards)
 
     // An empty query stays as it is across a switch.
     g.probe.window()->setProperty("vaultContext", QStringLiteral("personal"));
-    g.probe.settle();
+    EXPECT_TRUE(g.probe.idle());
     EXPECT_EQ(g.model()->scopeWord(), QStringLiteral("personal"));
 }
 
@@ -414,7 +414,7 @@ TEST(SectionGrid, FollowsTheScopesVaultContext)
     Grid g;
     EXPECT_EQ(g.model()->context(), QStringLiteral("personal")) << "a fresh scope shows the personal vault";
     g.t.scope->feature<DashboardScope>().vaultContext().set(VaultContext::pelloryPro);
-    g.probe.settle();
+    EXPECT_TRUE(g.probe.idle());
     EXPECT_EQ(g.model()->context(), QStringLiteral("pelloryPro"));
     EXPECT_EQ(g.model()->cards().first().toMap().value(QStringLiteral("id")).toString(),
               QStringLiteral("business-overview"));
@@ -437,9 +437,9 @@ TEST(SectionGrid, TheInfoDialogListsEighteenChipsThenHowManyMore)
     for (const Case& c : cases) {
         Grid g;
         g.probe.window()->setProperty("vaultContext", QString::fromLatin1(c.context));
-        g.probe.settle();
+        EXPECT_TRUE(g.probe.idle());
         g.probe.click(QStringLiteral("sectionInfoButton_") + QString::fromLatin1(c.id));
-        ASSERT_TRUE(g.probe.waitFor([&] { return g.probe.shows(QStringLiteral("sectionInfoDialog")); })) << c.id;
+        ASSERT_TRUE(g.probe.waitShown(QStringLiteral("sectionInfoDialog"))) << c.id;
         int chips = 0;
         for (QQuickItem* chip : g.probe.byName(QStringLiteral("sectionInfoChips"))->childItems())
             chips += chip->objectName() == u"sectionInfoChip" ? 1 : 0;
@@ -476,7 +476,7 @@ TEST(SectionGrid, InfoChipsOverflowAtEighteen)
         ASSERT_NE(popup, nullptr);
         popup->setProperty("chips", items.mid(0, 18));
         popup->setProperty("more", std::max(0, c.items - 18));
-        g.probe.settle();
+        EXPECT_TRUE(g.probe.idle());
         int chips = 0;
         for (QQuickItem* chip : g.probe.byName(QStringLiteral("sectionInfoChips"))->childItems())
             chips += chip->objectName() == u"sectionInfoChip" ? 1 : 0;
@@ -494,7 +494,7 @@ TEST(SectionGrid, OpenClosesTheDialogBeforeNavigatingAndOtherClosesRunNothing)
     {
         Grid g;
         g.probe.click(QStringLiteral("sectionInfoButton_home-possessions"));
-        ASSERT_TRUE(g.probe.waitFor([&] { return g.probe.shows(QStringLiteral("sectionInfoDialog")); }));
+        ASSERT_TRUE(g.probe.waitShown(QStringLiteral("sectionInfoDialog")));
         EXPECT_EQ(g.probe.text(QStringLiteral("sectionInfoOpen")), QStringLiteral("Open Home and Possessions"));
         // The dialog is gone by the time the location changes.
         bool dialogShownAtNavigation = true;
@@ -508,14 +508,14 @@ TEST(SectionGrid, OpenClosesTheDialogBeforeNavigatingAndOtherClosesRunNothing)
         Grid g;
         const QString before = g.location();
         g.probe.click(QStringLiteral("sectionInfoButton_home-possessions"));
-        ASSERT_TRUE(g.probe.waitFor([&] { return g.probe.shows(QStringLiteral("sectionInfoDialog")); }));
+        ASSERT_TRUE(g.probe.waitShown(QStringLiteral("sectionInfoDialog")));
         if (outside) {
             QTest::mouseClick(g.probe.window(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-            g.probe.settle();
+            EXPECT_TRUE(g.probe.idle());
         } else {
             g.probe.click(QStringLiteral("sectionInfoClose"));
         }
-        EXPECT_TRUE(g.probe.waitFor([&] { return !g.probe.shows(QStringLiteral("sectionInfoDialog")); })) << outside;
+        EXPECT_TRUE(g.probe.waitHidden(QStringLiteral("sectionInfoDialog"))) << outside;
         EXPECT_EQ(g.location(), before) << outside;
     }
 }
@@ -569,16 +569,17 @@ struct Ring {
     QString label() const { return probe.byName(QStringLiteral("healthRingPainter"))->property("label").toString(); }
     qreal value() const { return probe.byName(QStringLiteral("healthRingPainter"))->property("value").toReal(); }
     int shownPercent() const { return label().chopped(1).toInt(); }
-    // The figures shown on each frame over `ms` of real time.
-    QList<int> sample(int ms)
+    // The figures shown on each frame until the ring has come to `percent`,
+    // for at most five seconds; its last frame is drawn when this returns.
+    QList<int> sampleTo(int percent)
     {
         QList<int> seen;
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms) {
-            probe.settle(16);
+        const QDeadlineTimer deadline(5000);
+        while ((seen.isEmpty() || !qFuzzyCompare(value(), percent / 100.0)) && !deadline.hasExpired()) {
+            EXPECT_TRUE(probe.idle());
             seen.append(shownPercent());
         }
+        EXPECT_TRUE(probe.idle());
         return seen;
     }
 
@@ -606,8 +607,7 @@ ApplicationWindow {
     EXPECT_EQ(probe.text(QStringLiteral("firstEmpty")), QStringLiteral("business-overview 8"));
     tav::test::await(t.scope->preferences().setString(QStringLiteral("testavia.wizard.business-overview"),
                                                       QStringLiteral(R"({"2": {"owners": [{"name": "O"}]}})")));
-    probe.settle();
-    EXPECT_EQ(probe.byName(QStringLiteral("healthRingPainter"))->property("label").toString(), QStringLiteral("25%"));
+    EXPECT_TRUE(probe.waitProperty(QStringLiteral("healthRingPainter"), "label", QStringLiteral("25%")));
     EXPECT_EQ(probe.text(QStringLiteral("firstEmpty")), QStringLiteral("operations-blueprint 8"));
 }
 
@@ -621,14 +621,14 @@ TEST(HealthRing, ReducedMotionShowsTheFinalValueInTheFirstFrame)
 TEST(HealthRing, ARebuildMovesFromTheValueShownWithoutDroppingBelowIt)
 {
     Ring r(false);
-    const QList<int> first = r.sample(900);
+    const QList<int> first = r.sampleTo(63);
     ASSERT_FALSE(first.isEmpty());
     EXPECT_LT(first.first(), 63) << "the first showing counts up";
     EXPECT_EQ(first.last(), 63);
     EXPECT_TRUE(std::is_sorted(first.begin(), first.end()));
 
     r.probe.window()->setProperty("percent", 75);
-    const QList<int> second = r.sample(900);
+    const QList<int> second = r.sampleTo(75);
     EXPECT_GE(*std::min_element(second.begin(), second.end()), 63);
     EXPECT_TRUE(std::is_sorted(second.begin(), second.end()));
     EXPECT_EQ(second.last(), 75);
@@ -637,7 +637,7 @@ TEST(HealthRing, ARebuildMovesFromTheValueShownWithoutDroppingBelowIt)
     QObject* painter = r.probe.byName(QStringLiteral("healthRingPainter"));
     const int paints = painter->property("paintCount").toInt();
     r.probe.window()->setProperty("percent", 75);
-    r.probe.settle(100);
+    EXPECT_TRUE(r.probe.idle());
     EXPECT_EQ(r.shownPercent(), 75);
     EXPECT_EQ(painter->property("paintCount").toInt(), paints);
 }
@@ -646,12 +646,12 @@ TEST(HealthRing, AboveOneHundredDrawsOneFullCircleAndShowsThePercent)
 {
     Ring r(true);
     r.probe.window()->setProperty("percent", 120);
-    r.probe.settle(50);
+    EXPECT_TRUE(r.probe.idle());
     EXPECT_EQ(r.label(), QStringLiteral("120%"));
     // The arc covers the whole circle: the pixel at 6 o'clock on the ring is gold, as at 12.
     const QImage full = r.probe.grab();
     r.probe.window()->setProperty("percent", 40);
-    r.probe.settle(50);
+    EXPECT_TRUE(r.probe.idle());
     const QImage partial = r.probe.grab();
     // The middle of the stroke at 6 o'clock: the radius is (w - 6) / 2.
     auto* painter = qobject_cast<QQuickItem*>(r.probe.byName(QStringLiteral("healthRingPainter")));

@@ -65,7 +65,7 @@ struct Wheel {
           probe(*t.scope, kHost, {680, 900})
     {
         t.scope->l10n().setLocale(locale);
-        probe.settle(100);
+        EXPECT_TRUE(probe.idle());
     }
 
     QQuickItem* face() const { return probe.require(QStringLiteral("wheelFace")); }
@@ -76,12 +76,12 @@ struct Wheel {
     void setContext(const char* context)
     {
         probe.window()->setProperty("vaultContext", QString::fromLatin1(context));
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
     }
     void setWidth(qreal width)
     {
         probe.window()->setProperty("wheelWidth", width);
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
     }
     // An item's rectangle in the face's coordinates.
     QRectF inFace(const QString& name) const
@@ -105,7 +105,7 @@ struct Wheel {
     void advance(int ms)
     {
         t.clock->advanceMs(ms);
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
     }
     bool panelShown() const { return probe.shows(QStringLiteral("searchResultsPanel")); }
     void hover(const QString& id)
@@ -115,17 +115,17 @@ struct Wheel {
         // off first (a fresh window may sit under the last point).
         QTest::mouseMove(probe.window(), QPoint(2, 2));
         QTest::mouseMove(probe.window(), hit->mapToScene(QPointF(hit->width() / 2, hit->height() / 2)).toPoint());
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
     }
     void unhover()
     {
         QTest::mouseMove(probe.window(), QPoint(5, 5));
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
     }
     QString location() { return t.scope->router().location(); }
     void shot(const QString& name)
     {
-        probe.settle(100);
+        EXPECT_TRUE(probe.idle());
         ASSERT_TRUE(QDir().mkpath(QStringLiteral(TAV_SHOTS_DIR)));
         EXPECT_TRUE(probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/") + name + QStringLiteral(".png")));
     }
@@ -321,7 +321,7 @@ TEST(VaultWheel, OneCharacterDimsTwoOpenThePanelAndEscapeKeepsTheFilter)
               QStringLiteral("personal"));
 
     QTest::keyClick(w.probe.window(), Qt::Key_Escape);
-    w.probe.settle();
+    EXPECT_TRUE(w.probe.idle());
     EXPECT_FALSE(w.panelShown());
     EXPECT_EQ(w.field(), QStringLiteral("wi"));
     EXPECT_FALSE(w.where("dimmed").isEmpty()) << "the filter keeps dimming after Escape";
@@ -356,7 +356,7 @@ TEST(VaultWheel, AChosenResultClearsTheFilterAndThePanelNavigates)
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_EQ(asked.last().currentVault, QStringLiteral("business"));
     QTest::keyClick(w.probe.window(), Qt::Key_Return);
-    w.probe.settle();
+    EXPECT_TRUE(w.probe.idle());
     EXPECT_EQ(w.location(), QStringLiteral("/en/pellory/employees/step1"));
     EXPECT_EQ(w.field(), QString());
     EXPECT_FALSE(w.model()->dismissed());
@@ -380,7 +380,7 @@ TEST(VaultWheel, AnotherContextClearsANonEmptyFilterAndLeavesAnEmptyOne)
     w.typeText(QStringLiteral("wi"));
     w.advance(100);
     QTest::keyClick(w.probe.window(), Qt::Key_Escape);
-    w.probe.settle();
+    EXPECT_TRUE(w.probe.idle());
     ASSERT_TRUE(w.model()->dismissed());
     w.setContext("pelloryPro");
     EXPECT_EQ(w.field(), QString());
@@ -393,7 +393,7 @@ TEST(VaultWheel, AnotherContextClearsANonEmptyFilterAndLeavesAnEmptyOne)
     w.typeText(QStringLiteral("wi"));
     w.advance(100);
     QTest::keyClick(w.probe.window(), Qt::Key_Escape);
-    w.probe.settle();
+    EXPECT_TRUE(w.probe.idle());
     w.probe.click(QStringLiteral("wheelFilterClear"));
     ASSERT_TRUE(w.model()->dismissed());
     w.setContext("personal");
@@ -427,7 +427,7 @@ TEST(VaultWheel, AHoveredWedgeIsActiveAndAHoveredMismatchIsDimmedToo)
     const auto tint = [&] { return badge->property("background").value<QQuickItem*>()->property("color").value<QColor>(); };
     EXPECT_EQ(tint().alpha(), 0);
     QTest::mouseMove(w.probe.window(), badge->mapToScene(QPointF(badge->width() / 2, badge->height() / 2)).toPoint());
-    w.probe.settle();
+    EXPECT_TRUE(w.probe.idle());
     EXPECT_NEAR(tint().alphaF(), 0.22, 0.01);
     EXPECT_EQ(tint().rgb(), darkPalette().gold.rgb());
     w.unhover();
@@ -479,7 +479,7 @@ TEST(VaultWheel, AWedgeTapAndABadgeDialogsOpenEndOnTheSectionsRoute)
         w.setContext(c.context);
         const QString id = QString::fromLatin1(c.id);
         w.probe.click(QStringLiteral("wheelBadge_") + id);
-        ASSERT_TRUE(w.probe.waitFor([&] { return w.probe.shows(QStringLiteral("sectionInfoDialog")); })) << c.id;
+        ASSERT_TRUE(w.probe.waitShown(QStringLiteral("sectionInfoDialog"))) << c.id;
         const QVariantMap info = SectionTextsQml().info(QStringLiteral("en"), QString::fromLatin1(c.context), id);
         EXPECT_EQ(w.probe.text(QStringLiteral("sectionInfoTitle")), info.value(QStringLiteral("title")).toString());
         w.probe.click(QStringLiteral("sectionInfoOpen"));
@@ -508,7 +508,7 @@ TEST(VaultWheel, BusinessPreviewItemsAreTheSameInEveryLanguage)
     Wheel w(QStringLiteral("ar"));
     w.setContext("pelloryPro");
     w.probe.click(QStringLiteral("wheelBadge_pro-destroy"));
-    ASSERT_TRUE(w.probe.waitFor([&] { return w.probe.shows(QStringLiteral("sectionInfoDialog")); }));
+    ASSERT_TRUE(w.probe.waitShown(QStringLiteral("sectionInfoDialog")));
     EXPECT_NE(w.probe.byText(QStringLiteral("Trade secrets")), nullptr);
 }
 

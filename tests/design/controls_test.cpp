@@ -113,7 +113,7 @@ TEST(TavSelect, TheOpenListReadsInEitherThemeAndDirectionAndShowsTheKeyboardsEnt
             QTest::keyClick(probe.window(), Qt::Key_Space);
             ASSERT_TRUE(probe.waitFor([&] { return probe.selectList(combo) != nullptr; })) << what;
             QTest::keyClick(probe.window(), Qt::Key_Down);
-            probe.settle(100);
+            EXPECT_TRUE(probe.idle());
             EXPECT_EQ(combo->property("highlightedIndex").toInt(), 1) << what;
 
             const QColor fill = probe.property(QStringLiteral("tavSelectListBackground"), "color").value<QColor>();
@@ -180,7 +180,8 @@ TEST(TavConfirmDialog, EveryDismissalButConfirmAnswersFalse)
             QQuickItem* accept = probe.byName(QStringLiteral("tavConfirmAccept"));
             return accept && accept->isVisible() && accept->window();
         })) << c.how;
-        probe.settle(300); // let the opening transition finish
+        ASSERT_TRUE(probe.waitFor([&] { return probe.popupOpened(probe.byName(QStringLiteral("tavConfirmAccept"))); }))
+            << c.how << ": the opening transition did not finish";
         c.dismiss();
         ASSERT_TRUE(probe.waitFor([&] { return pending->answer.has_value(); })) << c.how;
         EXPECT_EQ(*pending->answer, c.expected) << c.how;
@@ -239,7 +240,7 @@ TEST(PremiumCard, LiftsOnlyWithAnActionAndNeverUnderReducedMotion)
         QQuickItem* card = probe.require(name);
         const QPoint centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
         QTest::mouseMove(win, centre);
-        probe.settle(350);
+        EXPECT_TRUE(probe.idle());
     };
     hover(QStringLiteral("still"));
     EXPECT_FALSE(probe.property(QStringLiteral("still"), "lifted").toBool());
@@ -251,7 +252,7 @@ TEST(PremiumCard, LiftsOnlyWithAnActionAndNeverUnderReducedMotion)
 
     QObject* theme = probe.engine().singletonInstance<QObject*>(qmlTypeId("Testavia", 1, 0, "TavTheme"));
     theme->setProperty("reduceMotion", true);
-    probe.settle();
+    EXPECT_TRUE(probe.idle());
     EXPECT_FALSE(probe.property(QStringLiteral("active"), "lifted").toBool());
     probe.click(QStringLiteral("active"));
     EXPECT_EQ(win->property("taps").toInt(), 1);
@@ -291,7 +292,7 @@ TEST(GoldCtaButton, ALongLabelShrinksBeforeItIsCut)
                             label: "An endless label that no button of this width could ever hold on one line" }
         }
     )"));
-    probe.settle();
+    EXPECT_TRUE(probe.idle());
     const struct {
         const char* button;
         bool smaller;
@@ -371,7 +372,7 @@ TEST(ControlHeights, ButtonsAndFieldsOfOneRowShareTheirHeightAndCentre)
     QuickProbe probe(*t.scope);
     probe.window()->setProperty("reducedMotion", true);
     t.scope->router().go(QStringLiteral("/en/gallery"));
-    probe.settle(300);
+    EXPECT_TRUE(probe.idle());
     const auto box = [&](const char* name, const char* part) {
         QQuickItem* root = probe.require(QString::fromLatin1(name));
         QQuickItem* item = root ? root->findChild<QQuickItem*>(QString::fromLatin1(part)) : nullptr;

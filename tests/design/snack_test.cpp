@@ -75,11 +75,11 @@ TEST(SnackMessenger, TheRootViewShowsNoticesFromQmlAndCppAboveThePage)
         TestScope t;
         QuickProbe probe(*t.scope);
         runInRoot(probe, QStringLiteral("Router.go('/%1/onboarding')").arg(arabic ? "ar" : "en"));
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
         EXPECT_FALSE(probe.shows(QStringLiteral("tavSnackBar")));
 
         runInRoot(probe, QStringLiteral("TavSnacks.show('File saved', '<b>report.pdf</b>')"));
-        ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("tavSnackBar")); }));
+        ASSERT_TRUE(probe.waitShown(QStringLiteral("tavSnackBar")));
         EXPECT_EQ(probe.text(QStringLiteral("tavSnackTitle")), "File saved");
         // Plain text: markup shows as written.
         EXPECT_EQ(probe.text(QStringLiteral("tavSnackBody")), "<b>report.pdf</b>");
@@ -109,11 +109,10 @@ TEST(SnackMessenger, TheRootViewShowsNoticesFromQmlAndCppAboveThePage)
         t.scope->registry().get<SnackMessenger>().show(QStringLiteral("From the store"));
         EXPECT_EQ(probe.text(QStringLiteral("tavSnackTitle")), "File saved");
         t.clock->advanceMs(4000);
-        probe.settle();
-        EXPECT_EQ(probe.text(QStringLiteral("tavSnackTitle")), "From the store");
+        EXPECT_TRUE(probe.waitText(QStringLiteral("tavSnackTitle"), "From the store"));
         EXPECT_FALSE(probe.shows(QStringLiteral("tavSnackBody")));
         t.clock->advanceMs(4000);
-        EXPECT_TRUE(probe.waitFor([&] { return !probe.shows(QStringLiteral("tavSnackBar")); }));
+        EXPECT_TRUE(probe.waitHidden(QStringLiteral("tavSnackBar")));
     }
 }
 

@@ -461,7 +461,7 @@ Window {
 }
 )",
                      {700, 520});
-    probe.settle();
+    EXPECT_TRUE(probe.idle());
     const QImage shot = probe.grab().convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(shot.size(), QSize(700, 520));
     const TavGradient gradient = probe.property(QStringLiteral("wash"), "gradient").value<TavGradient>();
@@ -517,9 +517,9 @@ Window {
 )";
     TestScope t;
     QuickProbe probe(*t.scope, qml, QSize(400, 300));
-    probe.settle();
+    EXPECT_TRUE(probe.idle());
     probe.require(QStringLiteral("face"))->setHeight(160);
-    probe.settle();
+    EXPECT_TRUE(probe.idle());
     const QImage got = probe.grab();
     EXPECT_EQ(QColor(got.pixel(40, 40)), QColor(Qt::white));
     EXPECT_EQ(QColor(got.pixel(250, 230)), QColor(Qt::black));

@@ -455,6 +455,7 @@ TEST_F(ServicesConnectionTest, ACrowdOfTricklingClientsLeavesOtherClientsServed)
         for (auto& socket : crowd)
             if (socket->state() == QAbstractSocket::ConnectedState)
                 socket->write(request.mid(byte, 1));
+        // About time: a slow client sends a byte now and then, never finishing.
         QTest::qWait(200);
     };
     int sent = 0;

@@ -69,6 +69,7 @@ TEST(ServicesProcessTest, ARequestThatTricklesPastItsDeadlineIsCutOff)
     int sent = 0;
     for (; sent < 50 && socket.state() == QAbstractSocket::ConnectedState; ++sent) {
         socket.write(request.mid(sent, 1));
+        // About time: the bytes must come slowly, each within the read time-out.
         QTest::qWait(100);
     }
     EXPECT_EQ(socket.state(), QAbstractSocket::UnconnectedState) << "still connected after " << sent << " bytes";

@@ -85,7 +85,7 @@ TEST_F(AttachmentFieldTest, TheLimitLetsExactly50MbThroughAndTheRestOfThePickGoe
     ASSERT_TRUE(until([&] { return deeds->busy(); }));
     EXPECT_FALSE(view().property("field-deedsAndDocuments-add", "actionable").toBool());
     ASSERT_TRUE(idle(deeds));
-    view().settle();
+    EXPECT_TRUE(view().idle());
     const QList<AttachmentRef> held = editor->form()->attachments();
     ASSERT_EQ(held.size(), 2);
     EXPECT_EQ(held[0].fileName, "deed.pdf");
@@ -111,7 +111,7 @@ TEST_F(AttachmentFieldTest, ABrokenStreamFailsOnlyItsFileAndAFullVaultSaysSo)
     // Small uploads can start and end within one turn of the event loop, so
     // the test waits for what they leave rather than for them to be running.
     ASSERT_TRUE(until([&] { return !evidence->busy() && editor->form()->attachments().size() == 2; }, 60000));
-    view().settle();
+    EXPECT_TRUE(view().idle());
     QStringList names;
     for (const AttachmentRef& ref : editor->form()->attachments())
         names.append(ref.fileName);
@@ -126,7 +126,7 @@ TEST_F(AttachmentFieldTest, ABrokenStreamFailsOnlyItsFileAndAFullVaultSaysSo)
     press("field-evidence-add");
     const QString full = QStringLiteral("Not enough vault storage for this file.");
     ASSERT_TRUE(until([&] { return !evidence->busy() && message("evidence") == full; }, 60000)) << message("evidence").toStdString();
-    view().settle();
+    EXPECT_TRUE(view().idle());
     EXPECT_EQ(message("evidence"), full);
     EXPECT_EQ(editor->form()->attachments().size(), 2);
     control->setQuota(owner.userId, std::nullopt);
@@ -179,7 +179,7 @@ TEST_F(AttachmentFieldTest, DownloadsSaveTheFileOrSayWhyNot)
     dialogs->saves.push_back(std::nullopt);
     press("attachment-download-0");
     ASSERT_TRUE(until([&] { return dialogs->suggested.size() == 1 && !evidence->rows()[0].toMap()["downloading"].toBool(); }));
-    view().settle();
+    EXPECT_TRUE(view().idle());
     EXPECT_EQ(dialogs->suggested, QStringList{"deed.txt"});
     EXPECT_FALSE(view().shows("tavSnackBar"));
     EXPECT_EQ(message("evidence"), "");

@@ -144,7 +144,7 @@ protected:
             },
             10000))
             << "the editor did not load " << path.toStdString();
-        p.settle(100);
+        EXPECT_TRUE(p.idle());
         return model;
     }
 
@@ -190,7 +190,7 @@ protected:
             const qreal top = item->mapToItem(content, QPointF(0, 0)).y();
             const qreal most = std::max<qreal>(0, scroll->property("contentHeight").toReal() - scroll->height());
             scroll->setProperty("contentY", std::clamp<qreal>(top - scroll->height() / 3, 0, most));
-            view().settle();
+            EXPECT_TRUE(view().idle());
             // Settling runs pending work, which may have rebuilt the rows.
             item = view().require(name);
         }
@@ -204,7 +204,7 @@ protected:
     {
         const QString dir = QStringLiteral(TAV_SHOTS_DIR);
         QDir().mkpath(dir);
-        view().settle(150);
+        EXPECT_TRUE(view().idle());
         const QImage image = view().grab();
         EXPECT_FALSE(image.isNull());
         image.save(dir + u'/' + name + QStringLiteral(".png"));

@@ -155,7 +155,8 @@ TEST_F(EntryEditorTest, AnEmptyRequiredFieldStopsTheSaveWithItsMessage)
     const qreal top = failing->mapToItem(scroll, QPointF(0, 0)).y();
     EXPECT_GE(top, 0);
     EXPECT_LE(top + failing->height(), scroll->height());
-    QTest::qWait(200);
+    // A save starts at the press: none is running, and none reached the services.
+    EXPECT_FALSE(editor->saving());
     EXPECT_EQ(control->count("POST", kAssets), before);
     EXPECT_EQ(router().path(), "/en/vault/assets-digital-access/edit/edit-asset-entry");
 }
@@ -477,7 +478,7 @@ TEST_F(EntryEditorTest, Pictures)
     QList<qint64> times;
     for (int run = 0; run < 5; ++run) {
         router().go(QStringLiteral("/en/vault"));
-        view().settle(100);
+        EXPECT_TRUE(view().idle());
         QElapsedTimer timer;
         bool framed = false;
         QMetaObject::Connection c = QObject::connect(view().window(), &QQuickWindow::frameSwapped, [&] { framed = true; });

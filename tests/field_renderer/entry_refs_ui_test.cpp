@@ -34,7 +34,7 @@ struct RefsCard : FieldCard {
         : FieldCard(t, refsSchema(withSection), *stored ? EntryData{{"people", stored}} : EntryData{})
     {
         records.setRecords(std::move(recs));
-        p().settle();
+        EXPECT_TRUE(p().idle());
     }
     bool visible(const QString& objectName) { return visibleByName(p().window()->contentItem(), objectName); }
     int count(const QString& prefix)
@@ -153,7 +153,7 @@ TEST(EntryRefsField, ARecordQuickAddedWhileOpenAppearsInThePicker)
     more.append(family({"new"}));
     more.append({QStringLiteral("elsewhere"), SectionIds::homePossessions, QStringLiteral("Not family")});
     card.records.setRecords(more);
-    card.p().settle();
+    EXPECT_TRUE(card.p().idle());
     EXPECT_TRUE(card.visible(QStringLiteral("entry-ref-pick-new")));
     EXPECT_FALSE(card.visible(QStringLiteral("entry-ref-pick-elsewhere")));
 }

@@ -207,7 +207,7 @@ TEST(FieldRenderer, TheTitleOpensTheYearsToReachABirthDateAtOnce)
     };
     EXPECT_TRUE(card.p().waitFor([&] { return shown(card, "field-born-picker-year-2023") && noRowCut(); }));
     QMetaObject::invokeMethod(years, "positionViewAtIndex", Q_ARG(int, 1980 - 1900), Q_ARG(int, 4 /* Center */));
-    card.p().settle();
+    EXPECT_TRUE(card.p().idle());
     QDir().mkpath(QStringLiteral(TAV_SHOT_DIR));
     card.p().grab().copy(0, 600, 560, 700).save(QStringLiteral(TAV_SHOT_DIR "/picker-years-en-dark.png"));
     card.p().click(QStringLiteral("field-born-picker-year-1980"));
@@ -248,7 +248,7 @@ TEST(FieldRenderer, ThePickerOpensOnTheStoredDateBroughtIntoRangeOrToday)
         ASSERT_NE(day, nullptr);
         EXPECT_TRUE(day->property("modelData").toMap().value("selected").toBool());
         QTest::keyClick(card.p().window(), Qt::Key_Escape);
-        card.p().settle();
+        EXPECT_TRUE(card.p().idle());
         EXPECT_EQ(card.value("born"), name(c.stored));
     }
 }
@@ -386,8 +386,7 @@ TEST(FieldRenderer, AClickAnywhereInATextAreasBoxTakesTheKeys)
             ASSERT_FALSE(area->hasActiveFocus());
             const QPointF at = box->mapToScene(QPointF(box->width() / 2, y));
             QTest::mouseClick(card.p().window(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
-            card.p().settle();
-            EXPECT_TRUE(area->hasActiveFocus()) << stored.toStdString() << " at " << y << " of " << box->height();
+            EXPECT_TRUE(card.p().waitFocus(QStringLiteral("field-notes-area"))) << stored.toStdString() << " at " << y << " of " << box->height();
         }
         QTest::keyClick(card.p().window(), Qt::Key_X);
         EXPECT_TRUE(card.value("notes").contains(u'x')) << card.value("notes").toStdString();
@@ -403,8 +402,7 @@ TEST(FieldRenderer, TextIsWrittenWholeAndTheTextModelIsMadeOnce)
     EXPECT_EQ(card.value("fullName"), " Ann ");
     // A change made elsewhere does not reach the shown text.
     card.form->setField(QStringLiteral("fullName"), QStringLiteral("Other"));
-    card.p().settle();
-    EXPECT_EQ(card.p().text(QStringLiteral("field-fullName-input")), " Ann ");
+    EXPECT_TRUE(card.p().waitText(QStringLiteral("field-fullName-input"), " Ann "));
     // The nested sub-field stores under its dotted key.
     card.p().type(QStringLiteral("field-bank.branch-input"), QStringLiteral("Main"));
     EXPECT_EQ(card.value("bank.branch"), "Main");
@@ -421,8 +419,7 @@ TEST(FieldRenderer, MessagesAndLabelsFollowTheLanguageAndStoredValuesDoNot)
         TestScope t;
         FieldCard card(t, cardSchema(), {}, QStringLiteral("fr"));
         card.form->validateAll();
-        card.p().settle();
-        EXPECT_EQ(card.p().text(QStringLiteral("field-fullName-error")), "Nom complet est obligatoire");
+        EXPECT_TRUE(card.p().waitText(QStringLiteral("field-fullName-error"), "Nom complet est obligatoire"));
         EXPECT_EQ(card.p().text(QStringLiteral("field-fullName-label")), "NOM COMPLET");
     }
     {
@@ -433,7 +430,7 @@ TEST(FieldRenderer, MessagesAndLabelsFollowTheLanguageAndStoredValuesDoNot)
         EXPECT_EQ(card.value("agree"), "Yes");
         QObject* combo = card.p().require(QStringLiteral("field-relation-select"));
         QMetaObject::invokeMethod(combo, "activated", Q_ARG(int, 1));
-        card.p().settle();
+        EXPECT_TRUE(card.p().idle());
         EXPECT_EQ(card.value("relation"), "Child");
         EXPECT_EQ(card.p().text(QStringLiteral("field-relation-selectText")), QStringLiteral("طفل"));
         // Mirrored: the labels start at the right edge, chips run right to left.
@@ -618,13 +615,13 @@ TEST(FieldRenderer, ScreenshotsOfEveryControlInBothLanguagesAndThemes)
                                      {"rec-cleo", SectionIds::familyBeneficiaries, "Cleo Example"}});
             card.form->validateAll();
             card.p().click(QStringLiteral("entry-ref-add"));
-            card.p().settle(300);
+            EXPECT_TRUE(card.p().idle());
             const QImage shot = card.p().grab();
             const QString file = QStringLiteral("%1/fields-%2-%3.png").arg(dir, name(locale), dark ? "dark" : "light");
             EXPECT_TRUE(shot.save(file)) << file.toStdString();
             // The date picker over the card, open on the stored date.
             ASSERT_NE(openPicker(card, "born"), nullptr);
-            card.p().settle(300);
+            EXPECT_TRUE(card.p().idle());
             const QString pickerFile = QStringLiteral("%1/picker-%2-%3.png").arg(dir, name(locale), dark ? "dark" : "light");
             EXPECT_TRUE(card.p().grab().copy(0, 600, 560, 700).save(pickerFile)) << pickerFile.toStdString();
         }

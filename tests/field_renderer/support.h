@@ -95,7 +95,7 @@ struct FieldCard {
         probe = std::make_unique<QuickProbe>(*t.scope, kCardDocument, QSize(560, 1900));
         probe->window()->setProperty("records", QVariant::fromValue(&records));
         probe->window()->setProperty("form", QVariant::fromValue(form.get()));
-        probe->settle();
+        EXPECT_TRUE(probe->idle());
     }
     ~FieldCard()
     {

@@ -63,14 +63,14 @@ struct Gallery {
         t.scope->router().go(QStringLiteral("/%1/gallery").arg(QLatin1String(locale)));
         probe.window()->requestActivate();
         EXPECT_TRUE(QTest::qWaitForWindowActive(probe.window()));
-        probe.settle(400);
+        EXPECT_TRUE(probe.idle());
     }
 
     QQuickItem* focused() const { return probe.window()->activeFocusItem(); }
     void press(Qt::Key key)
     {
         QTest::keyClick(probe.window(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
-        probe.settle(20);
+        EXPECT_TRUE(probe.idle());
     }
 
     TestScope t;
@@ -236,7 +236,7 @@ ApplicationWindow {
         control->forceActiveFocus(Qt::TabFocusReason);
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
             QTest::keyClick(window, key);
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
         EXPECT_EQ(window->property("counts").toMap().value(QString::fromLatin1(name)).toInt(), 3) << name;
     }
 }

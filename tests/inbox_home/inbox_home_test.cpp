@@ -351,7 +351,7 @@ TEST(InboxHome, ConfirmPassingRowShowsACountFromTwo)
     EXPECT_FALSE(app.shows(QStringLiteral("inboxConfirmPassingCount")));
     votes.add({QStringLiteral("w-2"), QStringLiteral("owner-0"), QStringLiteral("2025-04-02T00:00:00.000Z")});
     EXPECT_TRUE(app.probe.waitFor([&] { return app.shows(QStringLiteral("inboxConfirmPassingCount")); }));
-    app.probe.settle();
+    EXPECT_TRUE(app.probe.idle());
     EXPECT_EQ(app.text(QStringLiteral("inboxConfirmPassingCountText")), QStringLiteral("2"));
     // The owner card was not made again: it stays open.
     EXPECT_TRUE(app.shows(QStringLiteral("ownerCardNextSteps")));
@@ -392,7 +392,7 @@ TEST(InboxHome, TheOwnerNameComesFromTheOpenProfile)
     });
     QuickProbe probe(*t.scope, QSize(1280, 2600));
     t.scope->router().go(QStringLiteral("/en/inbox"));
-    probe.settle();
+    EXPECT_TRUE(probe.idle());
     const auto cardText = [&](const char* name) {
         QQuickItem* card = visibleByName(probe.window()->contentItem(), QStringLiteral("ownerCard_owner-0"));
         QQuickItem* item = card ? visibleByName(card, QString::fromLatin1(name)) : nullptr;
@@ -432,7 +432,7 @@ TEST(WelcomeCard, RemindMeLaterHidesItForExactlyThirtyDaysTheCloseButtonForAYear
         const std::int64_t chosen = app.t.clock->nowMs();
         app.click(QString::fromLatin1(c.button));
         EXPECT_FALSE(app.shows(QStringLiteral("welcomeViralCard"))) << c.button;
-        app.probe.settle(100);
+        EXPECT_TRUE(app.probe.idle());
         const QString stored = QString::number(chosen + c.days * kDay);
         EXPECT_EQ(app.t.reopen()->getString(welcomeDismissedKey), stored) << c.button;
 
@@ -481,7 +481,7 @@ TEST(InboxBanner, SignOutClearsTheViewerAndTheSideAndLocksTheVault)
 
     app.click(QStringLiteral("inboxMenuButton"));
     app.click(QStringLiteral("inboxMenu_signOut"));
-    app.probe.settle(200);
+    EXPECT_TRUE(app.probe.idle());
 
     InboxScope& inbox = app.t.scope->feature<InboxScope>();
     EXPECT_EQ(inbox.demoSurface().state().activeBeneficiaryViewerId, std::nullopt);
@@ -514,14 +514,14 @@ TEST(InboxHomePictures, CardExpandedWithAnEntryOpen)
             QQuickItem* open = app.visible(QStringLiteral("deliveredEntryToggle_ent-will"));
             ASSERT_TRUE(open);
             QMetaObject::invokeMethod(open, "clicked");
-            app.probe.settle(100);
+            EXPECT_TRUE(app.probe.idle());
             // Bring the open entry to the top of the page.
             QQuickItem* scroll = app.visible(QStringLiteral("inboxHomeScroll"));
             ASSERT_TRUE(scroll);
             QQuickItem* tile = app.visible(QStringLiteral("deliveredEntry_ent-will"));
             const qreal y = tile->mapToItem(scroll->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y();
             scroll->setProperty("contentY", std::max<qreal>(0, y - 40));
-            app.probe.settle(100);
+            EXPECT_TRUE(app.probe.idle());
             const QString path = QStringLiteral(TAV_SHOTS_DIR "/card_open_%1x%2_%3.png")
                                      .arg(size.width())
                                      .arg(size.height())

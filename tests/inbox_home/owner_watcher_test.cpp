@@ -47,7 +47,7 @@ struct Notices {
     }
     QStringList drain()
     {
-        app.probe.settle();
+        EXPECT_TRUE(app.probe.idle());
         for (int i = 0; i < 10 && messenger.showing(); ++i)
             app.t.clock->advanceMs(SnackMessenger::kSnackShowFor.count());
         return seen;

@@ -72,7 +72,7 @@ struct InboxApp {
     {
         t.scope->router().setDeveloperPages(false);
         probe.window()->setProperty("reducedMotion", true);
-        probe.settle(100);
+        EXPECT_TRUE(probe.idle());
     }
     static QHash<QString, PreferenceStore::Value> withLocale(QHash<QString, PreferenceStore::Value> prefs)
     {
@@ -84,7 +84,7 @@ struct InboxApp {
     void go(const QString& location)
     {
         t.scope->router().go(location);
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
     }
     QQuickItem* visible(const QString& objectName) const
     {
@@ -102,7 +102,7 @@ struct InboxApp {
         QQuickItem* item = visible(objectName);
         ASSERT_NE(item, nullptr) << "nothing visible named " << objectName.toStdString();
         probe.click(item);
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
     }
 
     TestScope t;

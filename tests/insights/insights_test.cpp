@@ -37,7 +37,7 @@ struct Page {
     {
         t.scope->router().go(location);
         ASSERT_TRUE(probe.waitFor([&] { return item(QStringLiteral("insightsScreen")) != nullptr; }));
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
     }
     QQuickItem* item(const QString& name) const { return visibleByName(probe.window()->contentItem(), name); }
     QList<QQuickItem*> cards() const
@@ -91,7 +91,7 @@ Window {
     InsightsScreen { anchors.fill: parent; locale: "en" }
 }
 )"), QSize(1000, 900));
-    probe.settle();
+    EXPECT_TRUE(probe.idle());
     QQuickItem* screen = probe.require(QStringLiteral("insightsScreen"));
     EXPECT_EQ(screen->property("sideMargin").toReal(), 52);
     EXPECT_EQ(probe.require(QStringLiteral("insightsBody"))->x(), 76);

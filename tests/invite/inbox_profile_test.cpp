@@ -197,11 +197,11 @@ TEST(InboxProfileContact, TheFormFollowsOnlyAnotherViewer)
     // The same viewer after a save: what was typed stays.
     page.setText(QStringLiteral("inboxProfileNameInput"), QStringLiteral("Typing"));
     page.store().updateRecipient(QStringLiteral("r-1"), QStringLiteral("Lina Haddad"));
-    page.probe.settle();
+    EXPECT_TRUE(page.probe.idle());
     EXPECT_EQ(page.contact(), "Typing|lina@example.org|+44 7");
     // Another viewer refills the form.
     page.store().simulateRecipientRegistration(QStringLiteral("r-2"));
-    page.probe.settle();
+    EXPECT_TRUE(page.probe.idle());
     EXPECT_EQ(page.contact(), "Omar Said||");
 }
 
@@ -298,7 +298,7 @@ TEST(InboxProfilePictures, ContactSavedConfirmation)
         page.go(QStringLiteral("/%1/inbox/profile").arg(QLatin1String(locale)));
         page.setText(QStringLiteral("inboxProfilePhoneInput"), QStringLiteral("+44 20 7946 0000"));
         page.click(QStringLiteral("inboxProfileSaveContact"));
-        page.probe.settle(100);
+        EXPECT_TRUE(page.probe.idle());
         const QString path = QStringLiteral(TAV_SHOTS_DIR "/profile_saved_%1.png").arg(QLatin1String(locale));
         EXPECT_TRUE(page.probe.grab().save(path)) << path.toStdString();
     }

@@ -225,7 +225,7 @@ TEST(InviteAcceptPage, AnotherInvitationOfTheRecipientRegisteredShowsReady)
     ASSERT_EQ(shownView(page), "form");
     // Registration through the other link marks every invitation of r-1; the open page follows the store.
     page.t.scope->feature<InboxScope>().demoSurface().simulateRecipientRegistration(QStringLiteral("r-1"));
-    page.probe.settle();
+    EXPECT_TRUE(page.probe.idle());
     EXPECT_EQ(shownView(page), "ready");
     EXPECT_EQ(page.text(QStringLiteral("inviteReadyOpen")), "Open my inbox");
 }
@@ -264,7 +264,7 @@ TEST(InviteAcceptPage, SigningUpRegistersTheRecipientAndOpensTheInbox)
     page.probe.type(page.visible(QStringLiteral("inviteConfirmInput")), QStringLiteral("correct horse"));
     page.click(QStringLiteral("inviteSubmit"));
     EXPECT_EQ(page.router().location(), "/en/inbox");
-    page.probe.settle(100);
+    EXPECT_TRUE(page.probe.idle());
     // The greeting takes the stored name's first word, not the typed one.
     EXPECT_EQ(page.text(QStringLiteral("inboxHomeGreeting")), "Welcome, Lina.");
     for (int i = 0; i < 5; ++i)
@@ -292,12 +292,12 @@ TEST(InviteAcceptPage, SigningUpRegistersTheRecipientAndOpensTheInbox)
     EXPECT_EQ(shownView(page), "ready");
     page.click(QStringLiteral("inviteReadyOpen"));
     EXPECT_EQ(page.router().location(), "/en/inbox");
-    page.probe.settle(100);
+    EXPECT_TRUE(page.probe.idle());
     EXPECT_EQ(notices.size(), 1);
 
     page.click(QStringLiteral("inboxMenuButton"));
     page.click(QStringLiteral("inboxMenu_signOut"));
-    page.probe.settle(200);
+    EXPECT_TRUE(page.probe.idle());
     EXPECT_EQ(page.router().location(), "/en/onboarding");
     page.go(QStringLiteral("/en/vault"));
     EXPECT_TRUE(page.shows(QStringLiteral("vaultLockedView")));

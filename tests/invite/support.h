@@ -30,7 +30,7 @@ struct InboxPage {
     {
         t.scope->router().setDeveloperPages(false);
         probe.window()->setProperty("reducedMotion", true);
-        probe.settle(100);
+        EXPECT_TRUE(probe.idle());
     }
     static QHash<QString, PreferenceStore::Value> withLocale(QHash<QString, PreferenceStore::Value> prefs)
     {
@@ -42,7 +42,7 @@ struct InboxPage {
     void go(const QString& location)
     {
         router().go(location);
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
     }
     QQuickItem* visible(const QString& objectName) const
     {
@@ -60,7 +60,7 @@ struct InboxPage {
         QQuickItem* item = visible(objectName);
         ASSERT_NE(item, nullptr) << "nothing visible named " << objectName.toStdString();
         item->setProperty("text", text);
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
     }
     // Scrolls the page until the item is in the window, then clicks it.
     void click(const QString& objectName)
@@ -74,11 +74,11 @@ struct InboxPage {
             const qreal top = item->mapToItem(content, QPointF(0, 0)).y();
             const qreal most = std::max<qreal>(0, up->property("contentHeight").toReal() - up->height());
             up->setProperty("contentY", std::clamp<qreal>(top - up->height() / 3, 0, most));
-            probe.settle();
+            EXPECT_TRUE(probe.idle());
             break;
         }
         probe.click(item);
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
     }
     bool enabled(const QString& objectName) const
     {
@@ -89,8 +89,8 @@ struct InboxPage {
     // A stored text as a new run would read it, once the writes started so far landed.
     std::optional<QString> stored(const QString& key)
     {
-        probe.settle(50);
-        return t.reopen()->getString(key);
+        EXPECT_TRUE(probe.idle());
+        return t.reopen()->getString(key); // after the writes queued so far
     }
 
     TestScope t;

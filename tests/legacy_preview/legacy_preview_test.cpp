@@ -75,7 +75,7 @@ protected:
     {
         window();
         app().router().go(location);
-        ASSERT_TRUE(probe->waitFor([&] { return probe->shows(QStringLiteral("legacyPreviewScreen")); }));
+        ASSERT_TRUE(probe->waitShown(QStringLiteral("legacyPreviewScreen")));
     }
     bool waitFor(const std::function<bool(const Shown&)>& pred)
     {
@@ -126,7 +126,7 @@ TEST_F(LegacyPreviewTest, RowsReadTheirSubtitleAndSectionsKeepCatalogueOrderAndT
 
     open(QStringLiteral("/ar/vault/legacy-preview"));
     ASSERT_TRUE(waitFor([](const Shown& s) { return s.titles.size() == 4; }));
-    probe->settle();
+    EXPECT_TRUE(probe->idle());
     const Shown s = read(*probe);
     // Catalogue titles, untranslated and upper-cased, in catalogue order;
     // within a section the newest first.
@@ -165,7 +165,7 @@ TEST_F(LegacyPreviewTest, AFailedLoadShowsTheErrorAndTheNextChangeLoadsAgain)
 {
     failListings(*control);
     open();
-    ASSERT_TRUE(probe->waitFor([&] { return probe->shows(QStringLiteral("legacyPreviewError")); }, 8000));
+    ASSERT_TRUE(probe->waitShown(QStringLiteral("legacyPreviewError"), 8000));
     EXPECT_EQ(probe->text(QStringLiteral("legacyPreviewError")),
               QStringLiteral("Could not load your legacy preview. Please try again."));
     control->reset();
@@ -177,11 +177,11 @@ TEST_F(LegacyPreviewTest, AFailedLoadIsLoadedAgainWhenThePageOpensAgain)
 {
     failListings(*control);
     open();
-    ASSERT_TRUE(probe->waitFor([&] { return probe->shows(QStringLiteral("legacyPreviewError")); }, 8000));
+    ASSERT_TRUE(probe->waitShown(QStringLiteral("legacyPreviewError"), 8000));
     control->reset();
     // No change of the vault in between: only opening the page again asks.
     app().router().go(QStringLiteral("/en/insights"));
-    ASSERT_TRUE(probe->waitFor([&] { return !probe->shows(QStringLiteral("legacyPreviewScreen")); }));
+    ASSERT_TRUE(probe->waitHidden(QStringLiteral("legacyPreviewScreen")));
     open();
     EXPECT_TRUE(waitFor([](const Shown& s) { return s.empty; }));
     EXPECT_FALSE(probe->shows(QStringLiteral("legacyPreviewError")));

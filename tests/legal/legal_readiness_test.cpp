@@ -236,7 +236,9 @@ TEST_F(LegalReadinessLive, ALockedStartReadsTheSetOfThePreviousRun)
     start({{QString::fromLatin1(kLegalReadinessKey), QStringLiteral(R"({"will":true,"poa":true})")}}, false);
     ASSERT_TRUE(app().feature<VaultScope>().locked());
     // The locked repository fails every read: nothing is written and the stored set stands.
-    QTest::qWait(200);
+    // Its reads fail at once; a write they caused would be queued before this flush ends.
+    test::drainEvents();
+    await(app().preferences().flush());
     EXPECT_EQ(readiness().state().documented(), (QStringList{QStringLiteral("will"), QStringLiteral("poa")}));
     EXPECT_EQ(readiness().state().criticalMissing(), 2);
     EXPECT_EQ(stored(), QStringLiteral(R"({"will":true,"poa":true})"));

@@ -38,13 +38,10 @@ protected:
                                                                 data.value(QStringLiteral("legalFullName")), data, {}}));
     }
 
-    // Waits for the providers to settle, then a little longer, so that a
-    // second recomputation would have shown.
-    void settle(const std::function<bool()>& condition)
-    {
-        ASSERT_TRUE(waitUntil(condition));
-        QTest::qWait(100);
-    }
+    // Waits for the providers to follow a change. A second recomputation for
+    // the same change shows in the count the next step checks, once that
+    // step's own recomputation came.
+    void followed(const std::function<bool()>& condition) { ASSERT_TRUE(waitUntil(condition)); }
 };
 
 EntryData identityData(int measuredFilled)
@@ -62,7 +59,7 @@ EntryData identityData(int measuredFilled)
 TEST_F(IdentityProvidersTest, CreatingAndUpdatingMovesCompletenessOncePerChange)
 {
     MyIdentityProviders& providers = identity();
-    settle([&] { return providers.entry().hasValue(); });
+    followed([&] { return providers.entry().hasValue(); });
     EXPECT_FALSE(providers.entry().value().has_value());
     EXPECT_EQ(providers.completeness().value().ratio, 0.0);
     EXPECT_EQ(providers.progress().value().ratio, 0.0);
@@ -70,7 +67,7 @@ TEST_F(IdentityProvidersTest, CreatingAndUpdatingMovesCompletenessOncePerChange)
 
     QSignalSpy recomputed(&providers, &MyIdentityProviders::changed);
     const VaultEntry made = createIdentity(identityData(4));
-    settle([&] { return providers.entry().hasValue() && providers.entry().value().has_value(); });
+    followed([&] { return providers.entry().hasValue() && providers.entry().value().has_value(); });
     EXPECT_EQ(recomputed.count(), 1);
     EXPECT_EQ(providers.entry().value()->id, made.id);
     EXPECT_EQ(providers.completeness().value().group(QStringLiteral("Identity")),
@@ -80,7 +77,7 @@ TEST_F(IdentityProvidersTest, CreatingAndUpdatingMovesCompletenessOncePerChange)
 
     EntryData more = identityData(8);
     await(vault().repository()->update(made.id, {}, more, QStringLiteral("Iris Vale")));
-    settle([&] { return providers.progress().hasValue() && providers.progress().value().ratio == 8.0 / 16; });
+    followed([&] { return providers.progress().hasValue() && providers.progress().value().ratio == 8.0 / 16; });
     EXPECT_EQ(recomputed.count(), 2);
     EXPECT_EQ(providers.completeness().value().group(QStringLiteral("Contact")).filled, 2);
     EXPECT_EQ(providers.profile().value(QStringLiteral("mobile")), QStringLiteral("v"));
@@ -88,14 +85,21 @@ TEST_F(IdentityProvidersTest, CreatingAndUpdatingMovesCompletenessOncePerChange)
     // A write elsewhere in the vault changes nothing here but is followed once.
     await(vault().repository()->create(NewVaultEntry{QStringLiteral("edit-home-item"), QStringLiteral("home-possessions"),
                                                      QStringLiteral("Sofa"), {}, {}}));
-    settle([&] { return recomputed.count() == 3; });
+    followed([&] { return recomputed.count() == 3; });
     EXPECT_EQ(providers.progress().value().ratio, 8.0 / 16);
 
     await(vault().repository()->remove(made.id));
-    settle([&] { return providers.entry().hasValue() && !providers.entry().value().has_value(); });
+    followed([&] { return providers.entry().hasValue() && !providers.entry().value().has_value(); });
     EXPECT_EQ(recomputed.count(), 4);
     EXPECT_EQ(providers.progress().value().ratio, 0.0);
     EXPECT_TRUE(providers.profile().isEmpty());
+
+    // One more write elsewhere: its recomputation comes after any second one
+    // for the removal.
+    await(vault().repository()->create(NewVaultEntry{QStringLiteral("edit-home-item"), QStringLiteral("home-possessions"),
+                                                     QStringLiteral("Lamp"), {}, {}}));
+    followed([&] { return recomputed.count() >= 5; });
+    EXPECT_EQ(recomputed.count(), 5);
 }
 
 TEST_F(IdentityProvidersTest, WithTwoIdentityEntriesTheFirstListedCounts)
@@ -104,7 +108,7 @@ TEST_F(IdentityProvidersTest, WithTwoIdentityEntriesTheFirstListedCounts)
     scope->clock->advanceMs(1000);
     const VaultEntry newer = createIdentity(identityData(6));
     MyIdentityProviders& providers = identity();
-    settle([&] { return providers.entry().hasValue(); });
+    followed([&] { return providers.entry().hasValue(); });
     const SectionListing listing = await(vault().repository()->entriesForSection(QStringLiteral("my-identity")));
     ASSERT_EQ(listing.entries.size(), 2);
     EXPECT_EQ(providers.entry().value()->id, listing.entries.first().id);

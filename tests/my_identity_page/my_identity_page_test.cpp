@@ -64,7 +64,8 @@ TEST(MyIdentityPage, ASaveThatTheLockedVaultRefusesKeepsTheFormAndLeavesOneLine)
     const EntryData before = form->values();
     page.save();
     ASSERT_TRUE(waitUntil([&] { return !page.saving(); }));
-    QTest::qWait(20);
+    // Saved would be emitted as the save ends; let what it queued run.
+    test::drainEvents();
     EXPECT_EQ(saved.count(), 0);
     EXPECT_EQ(page.form(), form);
     EXPECT_TRUE(form->values() == before);

@@ -55,8 +55,8 @@ protected:
     {
         window();
         app().router().go(location);
-        ASSERT_TRUE(probe->waitFor([&] { return probe->shows(QStringLiteral("myIdentityBody")); }, 8000));
-        probe->settle();
+        ASSERT_TRUE(probe->waitShown(QStringLiteral("myIdentityBody"), 8000));
+        EXPECT_TRUE(probe->idle());
     }
     QQuickItem* field(const QString& key) const { return probe->byName(QStringLiteral("field-") + key); }
     bool fieldShown(const QString& key) const
@@ -72,7 +72,7 @@ protected:
         auto* binding = item->property("binding").value<QObject*>();
         ASSERT_TRUE(binding);
         QMetaObject::invokeMethod(binding, "setText", Q_ARG(QString, text));
-        probe->settle(10);
+        EXPECT_TRUE(probe->idle());
     }
     void fillMeasured(int count)
     {
@@ -89,7 +89,7 @@ protected:
         const qreal y = item->mapToItem(content, QPointF(0, 0)).y();
         const qreal most = std::max<qreal>(0, flick->property("contentHeight").toReal() - flick->height());
         flick->setProperty("contentY", std::clamp<qreal>(y - 200, 0, most));
-        probe->settle();
+        EXPECT_TRUE(probe->idle());
         probe->click(item);
     }
     QString percent() const { return probe->text(QStringLiteral("myIdentityPercent")); }
@@ -188,7 +188,7 @@ TEST_F(MyIdentityUiTest, ABlankMeasuredKeyBlocksTheSaveAndNothingIsUploaded)
     set(QStringLiteral("taxResidence"), QString());
     control->reset();
     press(QStringLiteral("myIdentitySave"));
-    EXPECT_TRUE(probe->waitFor([&] { return probe->shows(QStringLiteral("myIdentityFixFields")); }));
+    EXPECT_TRUE(probe->waitShown(QStringLiteral("myIdentityFixFields")));
     // The save button sits far from the field at fault: the page scrolls to it.
     QQuickItem* flick = probe->byName(QStringLiteral("myIdentityBody"));
     QQuickItem* failing = field(QStringLiteral("taxResidence"));
@@ -197,7 +197,8 @@ TEST_F(MyIdentityUiTest, ABlankMeasuredKeyBlocksTheSaveAndNothingIsUploaded)
         const qreal top = failing->mapToItem(flick, QPointF(0, 0)).y();
         return top >= 0 && top + failing->height() <= flick->height();
     }));
-    QTest::qWait(200);
+    // The same press that refused the form would have sent the save.
+    EXPECT_TRUE(probe->idle());
     EXPECT_EQ(control->count(QStringLiteral("POST"), kAssets), 0);
     EXPECT_EQ(app().router().location(), QStringLiteral("/en/my-identity"));
     EXPECT_EQ(percent(), QStringLiteral("94%"));
@@ -253,12 +254,12 @@ TEST_F(MyIdentityUiTest, ANewIdentitysDraftComesBackWithoutItsSensitiveValues)
     set(QStringLiteral("primaryIdNumber"), QStringLiteral("ZX9981234"));
     set(QStringLiteral("mothersMaidenName"), QStringLiteral("Quillfeather"));
     scope->clock->advanceMs(900);
-    probe->settle(200);
+    EXPECT_TRUE(probe->idle());
     ASSERT_TRUE(probe->waitFor([&] { return scope->reopen()->getString(QStringLiteral("tav.draft.my-identity.new")).has_value(); }));
 
     // The next visit, without saving: the draft is back, the secrets are not.
     app().router().go(QStringLiteral("/en/insights"));
-    ASSERT_TRUE(probe->waitFor([&] { return !probe->shows(QStringLiteral("myIdentityScreen")); }));
+    ASSERT_TRUE(probe->waitHidden(QStringLiteral("myIdentityScreen")));
     open();
     EXPECT_EQ(probe->property(QStringLiteral("field-legalFirstName-input"), "text").toString(), QStringLiteral("Iris"));
     EXPECT_EQ(probe->property(QStringLiteral("field-primaryIdNumber-input"), "text").toString(), QString());
@@ -279,8 +280,8 @@ TEST_F(MyIdentityUiTest, BackLeavesAtOnceWithoutEditsAndAsksWithThem)
 
     open();
     set(QStringLiteral("legalFirstName"), QStringLiteral("Iris"));
-    const auto dialogUp = [&] { return probe->waitFor([&] { return probe->shows(QStringLiteral("tavConfirmTitle")); }); };
-    const auto dialogGone = [&] { return probe->waitFor([&] { return !probe->shows(QStringLiteral("tavConfirmTitle")); }); };
+    const auto dialogUp = [&] { return probe->waitShown(QStringLiteral("tavConfirmTitle")); };
+    const auto dialogGone = [&] { return probe->waitHidden(QStringLiteral("tavConfirmTitle")); };
 
     // A back request reaches the page, which asks; "Keep editing" stays.
     EXPECT_TRUE(app().registry().get<BackGuards>().offer());

@@ -89,7 +89,7 @@ TEST(OnboardingKit, StepProgressFadesAColourChange)
     QuickProbe probe(*t.scope, kKit, QSize(500, 700));
     const QColor gold = probe.window()->property("gold").value<QColor>();
     probe.require(QStringLiteral("progress"))->setProperty("currentStep", 1);
-    probe.settle(30);
+    // Read at once: a frame later, on a loaded machine, the fade may be over.
     const QColor midway = colorOf(probe, QStringLiteral("stepSegment_0"));
     EXPECT_NE(midway, gold) << "the first segment turned gold at once";
     EXPECT_TRUE(probe.waitFor([&] { return colorOf(probe, QStringLiteral("stepSegment_0")) == gold; }, 2000));
@@ -185,7 +185,7 @@ ApplicationWindow {
     QuickProbe probe(*t.scope, scaffold, QSize(767, 900));
     for (const auto& c : cases) {
         probe.window()->resize(c.width, 900);
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
         EXPECT_EQ(probe.require(QStringLiteral("onboardingLogo"))->width(), c.logo) << c.width;
         QQuickItem* child = probe.require(QStringLiteral("child"));
         EXPECT_EQ(child->width(), c.column) << c.width;

@@ -25,7 +25,7 @@ namespace {
 void shoot(QuickProbe& probe, const char* name)
 {
     QDir().mkpath(QStringLiteral(TAV_SHOTS_DIR));
-    probe.settle(500); // past the page's fade and the dialog's opening
+    EXPECT_TRUE(probe.idle()); // past the page's fade and the dialog's opening
     probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/%1.png").arg(QLatin1String(name)));
 }
 
@@ -64,7 +64,7 @@ TEST(OnboardingScreen, ShowsThreePathsAndEachLeadsWhereItSays)
     TestScope t;
     QuickProbe probe(*t.scope);
     t.scope->router().go(QStringLiteral("/fr/onboarding"));
-    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("pathSelection")); }));
+    ASSERT_TRUE(probe.waitShown(QStringLiteral("pathSelection")));
     for (const char* tile : {"pathSetUp", "pathSignIn", "pathRecover"})
         EXPECT_TRUE(probe.shows(QString::fromLatin1(tile))) << tile;
     EXPECT_EQ(mode(probe), QStringLiteral("select"));
@@ -83,7 +83,7 @@ TEST(OnboardingScreen, ShowsThreePathsAndEachLeadsWhereItSays)
         // Until the flow exists, a neutral card stands in and leads back.
         if (probe.shows(QStringLiteral("flowStandIn"))) {
             probe.click(QStringLiteral("onboardingBack"));
-            EXPECT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("pathSelection")); })) << f.tile;
+            EXPECT_TRUE(probe.waitShown(QStringLiteral("pathSelection"))) << f.tile;
         } else {
             probe.require(QStringLiteral("onboardingScreen"))->setProperty("mode", QStringLiteral("select"));
         }
@@ -102,7 +102,7 @@ TEST(OnboardingScreen, AsksBeforeReplacingTheVaultOnThisDeviceAndKeepsItOnEveryD
     tav::test::await(t.scope->preferences().setString(OnboardingKeys::atRestTier, QStringLiteral("passphrase")));
     QuickProbe probe(*t.scope);
     t.scope->router().go(QStringLiteral("/en/onboarding"));
-    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("pathSelection")); }));
+    ASSERT_TRUE(probe.waitShown(QStringLiteral("pathSelection")));
     const QHash<QString, QString> before = storedKeys(t.scope->preferences());
     const QByteArray fileBefore = fileBytes(t.prefsPath());
     QQuickWindow* win = probe.window();
@@ -118,13 +118,13 @@ TEST(OnboardingScreen, AsksBeforeReplacingTheVaultOnThisDeviceAndKeepsItOnEveryD
     for (const char* tile : {"pathSetUp", "pathRecover"}) {
         for (const auto& d : dismissals) {
             probe.click(QString::fromLatin1(tile));
-            ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("tavConfirmAccept")); })) << tile << " " << d.how;
+            ASSERT_TRUE(probe.waitShown(QStringLiteral("tavConfirmAccept"))) << tile << " " << d.how;
             EXPECT_EQ(mode(probe), QStringLiteral("select")) << "the flow opened before the answer";
-            probe.settle(300); // let the opening transition finish
+            EXPECT_TRUE(probe.idle()); // let the opening transition finish
             d.dismiss();
             ASSERT_TRUE(probe.waitFor([&] { return probe.byName(QStringLiteral("tavConfirmAccept")) == nullptr; }, 2000))
                 << tile << " " << d.how;
-            probe.settle();
+            EXPECT_TRUE(probe.idle());
             EXPECT_EQ(mode(probe), QStringLiteral("select")) << tile << " " << d.how;
             EXPECT_TRUE(probe.shows(QStringLiteral("pathSelection"))) << tile << " " << d.how;
             EXPECT_EQ(storedKeys(t.scope->preferences()), before) << tile << " " << d.how;
@@ -135,7 +135,7 @@ TEST(OnboardingScreen, AsksBeforeReplacingTheVaultOnThisDeviceAndKeepsItOnEveryD
 
     // Confirming opens the chosen flow; nothing is replaced until that flow ends.
     probe.click(QStringLiteral("pathRecover"));
-    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("tavConfirmAccept")); }));
+    ASSERT_TRUE(probe.waitShown(QStringLiteral("tavConfirmAccept")));
     shoot(probe, "onboarding-replace-vault");
     probe.click(QStringLiteral("tavConfirmAccept"));
     EXPECT_TRUE(probe.waitFor([&] { return mode(probe) == u"recovery"; }));
@@ -148,7 +148,7 @@ TEST(OnboardingScreen, OpensEachFlowWithoutAQuestionOnADeviceWithoutAVault)
     TestScope t;
     QuickProbe probe(*t.scope);
     t.scope->router().go(QStringLiteral("/en/onboarding"));
-    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("pathSelection")); }));
+    ASSERT_TRUE(probe.waitShown(QStringLiteral("pathSelection")));
     probe.click(QStringLiteral("pathSetUp"));
     EXPECT_EQ(mode(probe), QStringLiteral("newVault"));
     EXPECT_EQ(probe.byName(QStringLiteral("tavConfirmDialog")), nullptr);

@@ -66,28 +66,28 @@ TEST_F(RestoreEndToEnd, ARegisteredVaultIsRestoredOnAFreshDeviceAndOpensAfterSig
     probe.window()->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(probe.window()));
     app.router().go(QStringLiteral("/en/onboarding"));
-    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("pathRecover")); }));
+    ASSERT_TRUE(probe.waitShown(QStringLiteral("pathRecover")));
     probe.click(QStringLiteral("pathRecover"));
-    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("restoreFlow")); }));
+    ASSERT_TRUE(probe.waitShown(QStringLiteral("restoreFlow")));
     for (int i = 0; i < phrase.size(); ++i)
         typeInto(probe, probe.require(QStringLiteral("restoreWord%1").arg(i + 1)), phrase.at(i));
-    probe.settle();
+    EXPECT_TRUE(probe.idle());
     probe.click(QStringLiteral("restoreVerify"));
-    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("restorePassphraseStep")); }, 10000));
+    ASSERT_TRUE(probe.waitShown(QStringLiteral("restorePassphraseStep"), 10000));
     const QString passphrase = QStringLiteral("second device 77");
     typeInto(probe, input(probe, QStringLiteral("restorePassphrase")), passphrase);
     typeInto(probe, input(probe, QStringLiteral("restoreConfirmation")), passphrase);
     probe.click(QStringLiteral("restoreSetPassphrase"));
-    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("restoreDoneStep")); }, 15000));
+    ASSERT_TRUE(probe.waitShown(QStringLiteral("restoreDoneStep"), 15000));
     EXPECT_EQ(control->counts(), before) << "the restore asked something of the services";
     EXPECT_TRUE(app.feature<OnboardingScope>().isOnboarded());
 
     // "Enter vault": the locked view, whose button opens the sign-in page.
     probe.click(QStringLiteral("restoreEnterVault"));
-    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("vaultLockedView")); }));
+    ASSERT_TRUE(probe.waitShown(QStringLiteral("vaultLockedView")));
     EXPECT_EQ(app.router().location(), QStringLiteral("/en/vault"));
     probe.click(QStringLiteral("vaultLockedSignIn"));
-    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("signInUnlockPanel")); }));
+    ASSERT_TRUE(probe.waitShown(QStringLiteral("signInUnlockPanel")));
     EXPECT_EQ(app.router().location(), QStringLiteral("/en/login"));
 
     // The new passphrase unlocks; the vault page stands behind the gate.
@@ -97,7 +97,7 @@ TEST_F(RestoreEndToEnd, ARegisteredVaultIsRestoredOnAFreshDeviceAndOpensAfterSig
     ASSERT_TRUE(probe.waitFor([&] { return !session.isLocked(); }, 15000));
     EXPECT_NE(control->counts(), before) << "sign-in asks the authentication service";
     app.router().go(QStringLiteral("/en/vault"));
-    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("vaultGateContent")); }));
+    ASSERT_TRUE(probe.waitShown(QStringLiteral("vaultGateContent")));
     EXPECT_FALSE(probe.shows(QStringLiteral("vaultLockedView")));
 }
 

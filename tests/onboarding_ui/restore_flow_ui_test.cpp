@@ -69,7 +69,7 @@ public:
         probe.window()->setProperty("reducedMotion", true);
         probe.window()->requestActivate();
         EXPECT_TRUE(QTest::qWaitForWindowActive(probe.window()));
-        probe.settle(200);
+        EXPECT_TRUE(probe.idle());
     }
 
     QQuickItem* flow() const { return probe.require(QStringLiteral("restoreFlow")); }
@@ -93,7 +93,7 @@ public:
     {
         for (int i = 0; i < words.size(); ++i)
             typeWord(i, words.at(i));
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
     }
     bool verifyEnabled() const { return probe.property(QStringLiteral("restoreVerify"), "enabled").toBool(); }
     QVariant evaluate(const QString& expression) const
@@ -131,7 +131,7 @@ public:
     {
         const QString dir = QStringLiteral(TAV_SHOTS_DIR);
         QDir().mkpath(dir);
-        probe.settle(100);
+        EXPECT_TRUE(probe.idle());
         probe.grab().save(QStringLiteral("%1/restore-%2-%3.png").arg(dir, step, m_locale));
     }
 
@@ -164,11 +164,11 @@ TEST_P(RestoreFlowPage, CompletesWordsFlagsUnknownOnesAndRestores)
 
     // One letter offers nothing; two open the panel with the list's words.
     page.typeWord(0, phrase.at(0).left(1));
-    page.probe.settle();
+    EXPECT_TRUE(page.probe.idle());
     EXPECT_TRUE(page.suggestionsShown().isEmpty());
     EXPECT_FALSE(page.anySuggestionShown());
     page.keys(phrase.at(0).mid(1, 1));
-    page.probe.settle();
+    EXPECT_TRUE(page.probe.idle());
     const QStringList offered = model->options();
     ASSERT_FALSE(offered.isEmpty());
     EXPECT_LE(offered.size(), 6);
@@ -177,8 +177,7 @@ TEST_P(RestoreFlowPage, CompletesWordsFlagsUnknownOnesAndRestores)
     // Down then Enter chooses the second row when there is one; the focus stays.
     QTest::keyClick(page.probe.window(), Qt::Key_Down);
     QTest::keyClick(page.probe.window(), Qt::Key_Return);
-    page.probe.settle();
-    EXPECT_EQ(page.probe.text(QStringLiteral("restoreWord1")), offered.at(offered.size() > 1 ? 1 : 0));
+    EXPECT_TRUE(page.probe.waitText(QStringLiteral("restoreWord1"), offered.at(offered.size() > 1 ? 1 : 0)));
     EXPECT_TRUE(page.word(0)->hasActiveFocus());
     EXPECT_FALSE(page.anySuggestionShown());
     // A tap on a row chooses it too: four letters name one word of the list.
@@ -186,7 +185,7 @@ TEST_P(RestoreFlowPage, CompletesWordsFlagsUnknownOnesAndRestores)
     while (phrase.at(longWord).size() <= 4)
         ++longWord;
     page.typeWord(longWord, phrase.at(longWord).left(4));
-    page.probe.settle();
+    EXPECT_TRUE(page.probe.idle());
     EXPECT_EQ(model->options(), QStringList{phrase.at(longWord)});
     page.probe.click(QStringLiteral("restoreSuggestion_") + phrase.at(longWord));
     EXPECT_EQ(page.probe.text(QStringLiteral("restoreWord%1").arg(longWord + 1)), phrase.at(longWord));
@@ -201,7 +200,7 @@ TEST_P(RestoreFlowPage, CompletesWordsFlagsUnknownOnesAndRestores)
     EXPECT_FALSE(page.verifyEnabled());
     words[32] = phrase.at(32);
     page.typeWord(32, words[32]);
-    page.probe.settle();
+    EXPECT_TRUE(page.probe.idle());
     EXPECT_TRUE(page.verifyEnabled());
     page.probe.click(QStringLiteral("restoreVerify"));
     const QColor danger = page.theme("dangerBorder");
@@ -211,19 +210,19 @@ TEST_P(RestoreFlowPage, CompletesWordsFlagsUnknownOnesAndRestores)
     page.shot(QStringLiteral("3-flagged"));
     page.typeWord(3, phrase.at(3));
     page.typeWord(10, phrase.at(10));
-    page.probe.settle();
+    EXPECT_TRUE(page.probe.idle());
     EXPECT_EQ(page.outline(27), danger);
     EXPECT_NE(page.outline(3), danger);
     EXPECT_NE(page.outline(10), danger);
     EXPECT_TRUE(page.probe.shows(QStringLiteral("restorePhraseError")));
     page.typeWord(27, phrase.at(27));
-    page.probe.settle();
+    EXPECT_TRUE(page.probe.idle());
     EXPECT_NE(page.outline(27), danger);
     EXPECT_FALSE(page.probe.shows(QStringLiteral("restorePhraseError")));
 
     // The core accepts the phrase: the passphrase step.
     page.probe.click(QStringLiteral("restoreVerify"));
-    ASSERT_TRUE(page.probe.waitFor([&] { return page.probe.shows(QStringLiteral("restorePassphraseStep")); }, 10000));
+    ASSERT_TRUE(page.probe.waitShown(QStringLiteral("restorePassphraseStep"), 10000));
     QQuickItem* passphrase = page.probe.require(QStringLiteral("restorePassphrase"));
     QQuickItem* confirmation = page.probe.require(QStringLiteral("restoreConfirmation"));
     page.probe.type(passphrase->findChild<QQuickItem*>(QStringLiteral("onboardingFieldInput")), "new device 4");
@@ -239,10 +238,10 @@ TEST_P(RestoreFlowPage, CompletesWordsFlagsUnknownOnesAndRestores)
     for (int i = 0; i < kRestorePhraseWords; ++i)
         EXPECT_EQ(page.probe.text(QStringLiteral("restoreWord%1").arg(i + 1)), phrase.at(i)) << i;
     page.probe.click(QStringLiteral("restoreVerify"));
-    ASSERT_TRUE(page.probe.waitFor([&] { return page.probe.shows(QStringLiteral("restorePassphraseStep")); }, 10000));
+    ASSERT_TRUE(page.probe.waitShown(QStringLiteral("restorePassphraseStep"), 10000));
     page.probe.type(confirmation->findChild<QQuickItem*>(QStringLiteral("onboardingFieldInput")), "new device 4");
     page.probe.click(QStringLiteral("restoreSetPassphrase"));
-    ASSERT_TRUE(page.probe.waitFor([&] { return page.probe.shows(QStringLiteral("restoreDoneStep")); }, 15000));
+    ASSERT_TRUE(page.probe.waitShown(QStringLiteral("restoreDoneStep"), 15000));
     EXPECT_EQ(model->step(), RestoreFlowModel::Done) << model->restoreFailure().toStdString();
     EXPECT_FALSE(page.probe.shows(QStringLiteral("restoreTopBar")));
     EXPECT_TRUE(page.t.scope->feature<OnboardingScope>().isOnboarded());
@@ -257,20 +256,20 @@ TEST_P(RestoreFlowPage, BackOnTheFirstStepLeavesAndRestoreStartsEmptyAgain)
                 [](AppScopeOptions& o) { o.coreLib = test::realCore(); });
     QuickProbe probe(*t.scope, QSize(700, 900));
     t.scope->router().go(QStringLiteral("/%1/onboarding").arg(locale));
-    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("pathRecover")); }));
+    ASSERT_TRUE(probe.waitShown(QStringLiteral("pathRecover")));
     probe.click(QStringLiteral("pathRecover"));
-    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("restoreFlow")); }));
+    ASSERT_TRUE(probe.waitShown(QStringLiteral("restoreFlow")));
     probe.type(QStringLiteral("restoreWord1"), QStringLiteral("acid"));
     probe.type(QStringLiteral("restoreWord2"), QStringLiteral("ac"));
     EXPECT_EQ(probe.text(QStringLiteral("restoreWord1")), QStringLiteral("acid"));
-    probe.settle(300);
+    EXPECT_TRUE(probe.idle());
     probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/restore-light-narrow-%1.png").arg(locale));
 
     probe.click(QStringLiteral("onboardingBack"));
-    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("pathSelection")); }));
+    ASSERT_TRUE(probe.waitShown(QStringLiteral("pathSelection")));
     EXPECT_FALSE(probe.shows(QStringLiteral("restoreFlow")));
     probe.click(QStringLiteral("pathRecover"));
-    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("restoreFlow")); }));
+    ASSERT_TRUE(probe.waitShown(QStringLiteral("restoreFlow")));
     for (int i = 0; i < kRestorePhraseWords; ++i)
         EXPECT_EQ(probe.text(QStringLiteral("restoreWord%1").arg(i + 1)), QString()) << i;
     EXPECT_FALSE(probe.property(QStringLiteral("restoreVerify"), "enabled").toBool());

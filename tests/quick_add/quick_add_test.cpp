@@ -130,7 +130,7 @@ struct QuickAddPage {
     {
         t.scope->router().go(QStringLiteral("/") + locale + QStringLiteral("/vault/quick-add-items"));
         EXPECT_TRUE(probe.waitFor([&] { return probe.byName(QStringLiteral("quickAddScreen")) != nullptr; }));
-        probe.settle(100);
+        EXPECT_TRUE(probe.idle());
     }
 
     DemoSurfaceController& store() { return t.scope->feature<InboxScope>().demoSurface(); }
@@ -144,13 +144,13 @@ struct QuickAddPage {
     void paste(const QString& text)
     {
         model()->setText(text);
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
     }
     void commit() { probe.click(QStringLiteral("quickAddCommit")); }
     QString shown(const QString& name) const { return probe.shows(name) ? probe.text(name) : QString(); }
     void shot(const QString& name)
     {
-        probe.settle(100);
+        EXPECT_TRUE(probe.idle());
         ASSERT_TRUE(QDir().mkpath(QStringLiteral(TAV_SHOTS_DIR)));
         EXPECT_TRUE(probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/") + name + QStringLiteral(".png")));
     }
@@ -235,9 +235,8 @@ TEST(QuickAddPage, SwitchingTheSectionKeepsTheLastSuccessUntilTheNextCommit)
     EXPECT_EQ(page.shown(QStringLiteral("quickAddSuccess")), first);
 
     page.model()->chooseSection(QStringLiteral("memories-personal-notes"));
-    page.probe.settle();
+    EXPECT_TRUE(page.probe.waitProperty(QStringLiteral("quickAddSection"), "displayedLabel", QStringLiteral("Memories & notes")));
     EXPECT_EQ(page.shown(QStringLiteral("quickAddSuccess")), first);
-    EXPECT_EQ(page.probe.property(QStringLiteral("quickAddSection"), "displayedLabel").toString(), QStringLiteral("Memories & notes"));
 
     page.paste(QStringLiteral("Letter"));
     page.commit();
@@ -282,7 +281,7 @@ TEST(QuickAddPage, TheLabelCountsEachKeystroke)
             QTest::keyClick(page.probe.window(), char('a' + (key - Qt::Key_A)));
         else
             QTest::keyClick(page.probe.window(), Qt::Key(key));
-        page.probe.settle(10);
+        EXPECT_TRUE(page.probe.idle());
         EXPECT_EQ(page.itemsLabel(), QStringLiteral("Items (%1 ready)").arg(count)) << key;
         EXPECT_EQ(page.model()->count(), count);
     }
@@ -323,13 +322,12 @@ TEST(QuickAddRound, ThreeFamilyItemsReachTheOverviewAndTheLinkableRecords)
     page.probe.type(area, QStringLiteral("Di"));
     EXPECT_EQ(page.itemsLabel(), QStringLiteral("Items (1 ready)"));
     page.model()->setText(QString());
-    page.probe.settle();
+    EXPECT_TRUE(page.probe.idle());
     EXPECT_EQ(area->property("text").toString(), QString());
 
     page.t.scope->router().go(QStringLiteral("/en/vault/vault-detail"));
     ASSERT_TRUE(page.probe.waitFor([&] { return page.probe.byName(QStringLiteral("vaultDetailScreen")) != nullptr; }));
-    page.probe.settle(100);
-    EXPECT_EQ(page.probe.text(QStringLiteral("vaultDetailStatEntriesValue")), QStringLiteral("3"));
+    EXPECT_TRUE(page.probe.waitText(QStringLiteral("vaultDetailStatEntriesValue"), QStringLiteral("3")));
     QQuickItem* card = page.probe.require(QStringLiteral("vaultDetailCategory_family-beneficiaries"));
     EXPECT_EQ(test::visibleByName(card, QStringLiteral("vaultDetailCategoryCount"))->property("text").toString(),
               QStringLiteral("3 items"));

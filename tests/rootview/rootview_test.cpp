@@ -35,7 +35,7 @@ struct RootView {
         t.scope->router().setDeveloperPages(false);
         probe.window()->setProperty("reducedMotion", reducedMotion);
         // The first page fades in while the window opens.
-        probe.settle(400);
+        EXPECT_TRUE(probe.idle());
     }
 
     // The vault pages stand behind the vault gate until the session is unlocked.
@@ -47,7 +47,7 @@ struct RootView {
     void go(const QString& location)
     {
         t.scope->router().go(location);
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
     }
     QQuickItem* visible(const QString& objectName) const { return visibleByName(probe.window()->contentItem(), objectName); }
     QString text(const QString& objectName) const
@@ -106,7 +106,7 @@ TEST(RootView, TheRoutersDevelopmentSwitchShowsWhatAPageNotBuiltYetIsGiven)
     EXPECT_EQ(view.visible(QStringLiteral("pendingPageDetails")), nullptr);
 
     view.t.scope->router().setDeveloperPages(true);
-    view.probe.settle();
+    EXPECT_TRUE(view.probe.idle());
     EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("RecipientsScreen"));
     EXPECT_EQ(view.text(QStringLiteral("pendingPageGate")), QStringLiteral("VaultGate"));
     view.go(QStringLiteral("/ar/security/chapter-1"));
@@ -158,7 +158,7 @@ TEST(RootView, ThemeAndLanguageChangesKeepThePageAndWhatWasTyped)
     EXPECT_EQ(field->property("text").toString(), QStringLiteral("kept words"));
 
     EXPECT_TRUE(view.t.scope->router().switchLocale(QStringLiteral("es")));
-    view.probe.settle();
+    EXPECT_TRUE(view.probe.idle());
     EXPECT_EQ(view.text(QStringLiteral("shellTitle")), QStringLiteral("Ajustes"));
     ASSERT_FALSE(field.isNull());
     EXPECT_EQ(page, view.visible(QStringLiteral("pendingPage")));
@@ -240,7 +240,7 @@ TEST(RootView, NoComingSoonPageAndNoPageOutsideTheShellIsADeadEnd)
         view.go(c.visits.first());
         for (const QString& visit : c.visits.sliced(1))
             view.t.scope->router().push(visit);
-        view.probe.settle(100);
+        EXPECT_TRUE(view.probe.idle());
         const std::string what = c.visits.join(" > ").toStdString() + " how " + std::to_string(c.how);
         QQuickWindow* window = view.probe.window();
         switch (c.how) {
@@ -262,7 +262,7 @@ TEST(RootView, NoComingSoonPageAndNoPageOutsideTheShellIsADeadEnd)
             QTest::mouseClick(window, Qt::BackButton, Qt::NoModifier, QPoint(window->width() / 2, window->height() / 2));
             break;
         }
-        view.probe.settle();
+        EXPECT_TRUE(view.probe.idle());
         EXPECT_EQ(view.t.scope->router().location(), QString::fromLatin1(c.expected)) << what;
     }
 }

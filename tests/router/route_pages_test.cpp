@@ -162,7 +162,7 @@ TEST(RoutedPage, APageNotBuiltYetShowsTheComingSoonCardAndItsDetailsOnlyOnReques
     EXPECT_EQ(probe.byText(QStringLiteral("SecurityChapterScreen")), nullptr);
 
     probe.require(QStringLiteral("routed"))->setProperty("developerPages", true);
-    probe.settle();
+    EXPECT_TRUE(probe.idle());
     EXPECT_TRUE(shows(probe, "pendingPageDetails"));
     EXPECT_EQ(probe.text(QStringLiteral("pendingPageName")), QStringLiteral("SecurityChapterScreen"));
     EXPECT_EQ(probe.text(QStringLiteral("pendingPageGate")), QStringLiteral("VaultGate"));

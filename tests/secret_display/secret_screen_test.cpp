@@ -54,7 +54,7 @@ TEST(SecretScreen, CoversItsContentWhileTheApplicationIsNotActive)
     };
     for (const auto& c : cases) {
         t.lifecycle->setState(c.state);
-        probe.settle(0);
+        EXPECT_TRUE(probe.idle());
         EXPECT_EQ(covered(probe), c.covered) << c.state;
     }
 

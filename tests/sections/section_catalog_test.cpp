@@ -10,6 +10,7 @@
 #include "support/memory_vault_repository.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -166,12 +167,6 @@ protected:
                                                        std::make_shared<OwnerKeyMaterial>());
         form.attach(t.scope->feature<VaultScope>(), &t.scope->l10n());
     }
-    bool settle(const std::function<bool()>& done)
-    {
-        for (int i = 0; i < 200 && !done(); ++i)
-            QTest::qWait(5);
-        return done();
-    }
 
     test::TestScope t;
     std::shared_ptr<FailingRepository> repository = std::make_shared<FailingRepository>();
@@ -213,7 +208,7 @@ TEST_F(SectionFormTest, AFailedSaveKeepsBothTextsAndAllowsAnotherTry)
     form.save();
     EXPECT_TRUE(form.saving());
     form.save(); // ignored while one runs
-    ASSERT_TRUE(settle([&] { return !form.saving(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !form.saving(); }));
     qInstallMessageHandler(previous);
     EXPECT_EQ(repository->creates, 1);
     EXPECT_EQ(form.errorText(), QStringLiteral("Could not save entry. Please try again."));
@@ -227,7 +222,7 @@ TEST_F(SectionFormTest, AFailedSaveKeepsBothTextsAndAllowsAnotherTry)
 
     repository->fail = false;
     form.save();
-    ASSERT_TRUE(settle([&] { return !form.saving(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !form.saving(); }));
     EXPECT_EQ(form.error(), SectionEntryFormController::Error::None);
     EXPECT_EQ(form.title(), QString());
     EXPECT_EQ(form.notes(), QString());
@@ -255,7 +250,7 @@ TEST_F(SectionFormTest, ANarrowPageWhoseHeaderGrowsAboveItsCardsStillShowsFromIt
     test::QuickProbe probe(*t.scope, QSize(700, 900));
     t.scope->router().go(QStringLiteral("/en/vault/assets-digital-access"));
     ASSERT_TRUE(probe.waitFor([&] { return probe.byText(QStringLiteral("Domain")) != nullptr; }));
-    probe.settle(200);
+    EXPECT_TRUE(probe.idle());
     QQuickItem* list = test::visibleByName(probe.window()->contentItem(), QStringLiteral("sectionList"));
     ASSERT_NE(list, nullptr);
     EXPECT_DOUBLE_EQ(list->property("contentY").toDouble(), list->property("originY").toDouble());

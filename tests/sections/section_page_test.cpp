@@ -171,8 +171,7 @@ TEST_F(SectionPageTest, ABlankTitleSendsNothingAndAFailedUploadKeepsBothTexts)
 
     probe->type(QStringLiteral("sectionFormTitle"), QStringLiteral("   "));
     save();
-    probe->settle(200);
-    EXPECT_EQ(probe->text(QStringLiteral("sectionFormError")), QStringLiteral("Give this entry a title to save it."));
+    EXPECT_TRUE(probe->waitText(QStringLiteral("sectionFormError"), QStringLiteral("Give this entry a title to save it.")));
     // Nothing was written to the service (reads of other sections may run meanwhile).
     for (const QString& request : control->counts().keys())
         EXPECT_TRUE(request.startsWith(u"GET ") || before.contains(request)) << request.toStdString();
@@ -238,7 +237,8 @@ TEST_F(SectionPageTest, ADismissedDialogAndAFailedDeleteLeaveTheListAsItWas)
     ASSERT_NE(openDeleteDialog(QStringLiteral("Visa")), nullptr);
     QTest::mouseClick(probe->window(), Qt::LeftButton, Qt::NoModifier, QPoint(5, probe->window()->height() - 5));
     ASSERT_TRUE(probe->waitFor([&] { return visible(QStringLiteral("tavConfirmMessage")) == nullptr; }));
-    probe->settle(200);
+    // A delete would start with the dialog's answer, which has come.
+    EXPECT_TRUE(probe->idle());
     EXPECT_EQ(control->count(QStringLiteral("DELETE"), kAssets + u'/' + visa.id), 0);
     EXPECT_EQ(cardTitles(), (QStringList{QStringLiteral("Visa"), QStringLiteral("Passport")}));
 
@@ -248,7 +248,7 @@ TEST_F(SectionPageTest, ADismissedDialogAndAFailedDeleteLeaveTheListAsItWas)
     openDeleteDialog(QStringLiteral("Visa"));
     probe->click(QStringLiteral("tavConfirmAccept"));
     ASSERT_TRUE(probe->waitFor([&] { return !sink.lines.filter(QStringLiteral("[section]")).isEmpty(); }, 8000));
-    probe->settle(200);
+    EXPECT_TRUE(probe->idle());
     EXPECT_EQ(control->count(QStringLiteral("DELETE"), kAssets + u'/' + visa.id), 1);
     EXPECT_EQ(cardTitles(), (QStringList{QStringLiteral("Visa"), QStringLiteral("Passport")}));
     const QStringList lines = sink.lines.filter(QStringLiteral("[section]"));

@@ -378,8 +378,7 @@ TEST(VaultShell, ARegistrationThroughTheStoreRaisesTheBeneficiaryChip)
     EXPECT_EQ(probe.text(QStringLiteral("beneficiaryChipCount")), QStringLiteral("1"));
     // A change of another list leaves the chip as it is.
     t.scope->feature<InboxScope>().demoSurface().addVaultEntries({DemoVaultEntry{}});
-    probe.settle();
-    EXPECT_EQ(probe.text(QStringLiteral("beneficiaryChipCount")), QStringLiteral("1"));
+    EXPECT_TRUE(probe.waitText(QStringLiteral("beneficiaryChipCount"), QStringLiteral("1")));
 }
 
 TEST(VaultShell, UserCardAndUnreadBadge)
@@ -417,9 +416,10 @@ TEST(VaultShell, SignOutClosesTheSessionStoresNothingAndLeadsToOnboarding)
     t.scope->shell().setSources(sources);
     QuickProbe probe(*t.scope, shellDocument(), QSize(700, 800));
     t.scope->router().go(QStringLiteral("/en/vault"));
-    probe.settle();
+    EXPECT_TRUE(probe.idle());
 
     auto fileBytes = [&] {
+        test::await(t.scope->preferences().flush()); // a write queued so far is done
         QFile file(t.prefsPath());
         return file.open(QIODevice::ReadOnly) ? std::optional<QByteArray>(file.readAll()) : std::nullopt;
     };
@@ -433,7 +433,7 @@ TEST(VaultShell, SignOutClosesTheSessionStoresNothingAndLeadsToOnboarding)
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(t.scope->router().location(), QStringLiteral("/en/onboarding"));
     EXPECT_TRUE(probe.waitFor([&] { return !drawer(probe)->property("opened").toBool(); }));
-    probe.settle(200);
+    EXPECT_TRUE(probe.idle());
     EXPECT_EQ(fileBytes(), before);
 }
 
@@ -444,7 +444,8 @@ TEST(VaultShell, SignOutOfAnOpenSessionLocksItWithoutExpiry)
     session.unlock(QStringLiteral("ab12"), QStringLiteral("a.b.c"), std::make_shared<OwnerKeyMaterial>());
     QuickProbe probe(*t.scope, shellDocument(), QSize(1280, 800));
     t.scope->router().go(QStringLiteral("/en/vault"));
-    probe.settle();
+    EXPECT_TRUE(probe.idle());
+    test::await(t.scope->preferences().flush());
     QFile file(t.prefsPath());
     const QByteArray before = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
     file.close();
@@ -452,7 +453,8 @@ TEST(VaultShell, SignOutOfAnOpenSessionLocksItWithoutExpiry)
     probe.click(QStringLiteral("navTile_shellNavSignOut"));
     EXPECT_TRUE(session.isLocked());
     EXPECT_FALSE(session.isExpiredLock());
-    probe.settle(200);
+    EXPECT_TRUE(probe.idle());
+    test::await(t.scope->preferences().flush()); // a write the sign-out queued is done
     const QByteArray after = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
     EXPECT_EQ(after, before);
 }

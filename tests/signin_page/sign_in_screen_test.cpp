@@ -36,7 +36,7 @@ protected:
     void open(QuickProbe& probe, const QString& path)
     {
         router().go(path);
-        ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("signInScreen")); })) << path.toStdString();
+        ASSERT_TRUE(probe.waitShown(QStringLiteral("signInScreen"))) << path.toStdString();
     }
     static QString banner(QuickProbe& probe)
     {
@@ -56,7 +56,7 @@ protected:
     static void shoot(QuickProbe& probe, const char* name)
     {
         QDir().mkpath(QStringLiteral(TAV_SHOTS_DIR));
-        probe.settle(500); // past the page's fade
+        EXPECT_TRUE(probe.idle()); // past the page's fade
         probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/%1.png").arg(QLatin1String(name)));
     }
 
@@ -129,7 +129,7 @@ TEST_F(SignInScreenTest, EverySubmitEndsWithItsBannerAndTheRightPassphraseOpensT
 
     // The banner outlives the page until the next submit.
     router().go(QStringLiteral("/en/onboarding"));
-    ASSERT_TRUE(probe.waitFor([&] { return !probe.shows(QStringLiteral("signInScreen")); }));
+    ASSERT_TRUE(probe.waitHidden(QStringLiteral("signInScreen")));
     open(probe, QStringLiteral("/en/login"));
     EXPECT_EQ(banner(probe), en.text(QStringLiteral("signInErrorWrongPassphrase")));
 
@@ -178,27 +178,27 @@ TEST_F(SignInScreenTest, TwoFactorNoticeLeadsBackToTheFormWithTheFieldKept)
     QuickProbe probe(app());
     open(probe, QStringLiteral("/ar/login"));
     submit(probe, owner.passphrase);
-    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("signInTotpPanel")); }, 15000));
+    ASSERT_TRUE(probe.waitShown(QStringLiteral("signInTotpPanel"), 15000));
     EXPECT_FALSE(probe.shows(QStringLiteral("signInUnlockPanel")));
     shoot(probe, "signin-totp-ar");
 
     // Still there when the page is opened again.
     router().go(QStringLiteral("/ar/onboarding"));
-    ASSERT_TRUE(probe.waitFor([&] { return !probe.shows(QStringLiteral("signInScreen")); }));
+    ASSERT_TRUE(probe.waitHidden(QStringLiteral("signInScreen")));
     open(probe, QStringLiteral("/ar/login"));
     EXPECT_TRUE(probe.shows(QStringLiteral("signInTotpPanel")));
 
     probe.click(QStringLiteral("signInTotpBack"));
-    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("signInUnlockPanel")); }));
+    ASSERT_TRUE(probe.waitShown(QStringLiteral("signInUnlockPanel")));
     EXPECT_EQ(banner(probe), QString());
     EXPECT_TRUE(session().isLocked());
 
     // On the same page, what was typed is kept across the notice.
     control->setTwoFactor(owner.userId, true);
     submit(probe, owner.passphrase);
-    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("signInTotpPanel")); }, 15000));
+    ASSERT_TRUE(probe.waitShown(QStringLiteral("signInTotpPanel"), 15000));
     probe.click(QStringLiteral("signInTotpBack"));
-    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("signInUnlockPanel")); }));
+    ASSERT_TRUE(probe.waitShown(QStringLiteral("signInUnlockPanel")));
     EXPECT_EQ(input(probe)->property("text").toString(), owner.passphrase);
 }
 
@@ -217,6 +217,5 @@ TEST_F(SignInScreenTest, AfterAnExpiredTokenLockedTheSessionTheFormSaysSo)
     shoot(probe, "signin-expired");
 
     session().signOut();
-    probe.settle();
-    EXPECT_FALSE(probe.shows(QStringLiteral("signInExpiredNotice")));
+    EXPECT_TRUE(probe.waitHidden(QStringLiteral("signInExpiredNotice")));
 }

@@ -1,4 +1,5 @@
 #include "support/quick_probe.h"
+#include "support/wait_until.h"
 
 #include "app/app_scope.h"
 #include "app/startup.h"
@@ -73,7 +74,7 @@ void QuickProbe::load(const QByteArray& qml, QSize size)
     }
     m_window->resize(size);
     m_window->show();
-    settle();
+    EXPECT_TRUE(idle());
 }
 
 QQuickItem* QuickProbe::byName(const QString& objectName) const
@@ -131,9 +132,9 @@ void QuickProbe::reveal(QQuickItem* item)
         const qreal y = item->mapToItem(content, QPointF(0, 0)).y();
         const qreal most = origin + std::max<qreal>(0, up->property("contentHeight").toReal() - up->height());
         up->setProperty("contentY", std::clamp<qreal>(y - up->height() / 3, origin, most));
-        settle();
+        EXPECT_TRUE(idle());
     }
-    settle();
+    EXPECT_TRUE(idle());
 }
 
 void QuickProbe::click(QQuickItem* item)
@@ -142,7 +143,15 @@ void QuickProbe::click(QQuickItem* item)
         return;
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    settle();
+    EXPECT_TRUE(idle());
+}
+
+bool QuickProbe::popupOpened(QQuickItem* item)
+{
+    for (QQuickItem* up = item; up; up = up->parentItem())
+        if (QObject* popup = up->parent(); popup && popup->inherits("QQuickPopup"))
+            return popup->property("opened").toBool();
+    return false;
 }
 
 QQuickItem* QuickProbe::selectList(QQuickItem* select) const
@@ -163,7 +172,7 @@ void QuickProbe::choose(QQuickItem* select, int index, By by)
         ASSERT_TRUE(waitFor([&] { return selectList(select) != nullptr; })) << "the list did not open";
         QQuickItem* list = selectList(select);
         QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 2 /* Contain */));
-        settle();
+        EXPECT_TRUE(idle());
         QQuickItem* entry = nullptr;
         QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, index));
         ASSERT_TRUE(entry) << "no entry " << index;
@@ -185,7 +194,7 @@ void QuickProbe::choose(QQuickItem* select, int index, By by)
         return !kept || !popup || !popup->property("visible").toBool();
     })) << "the list did not close";
     ASSERT_TRUE(kept) << "the select was destroyed by its own choice";
-    settle();
+    EXPECT_TRUE(idle());
 }
 
 void QuickProbe::typeIntoField(QQuickItem* field, const QString& text)
@@ -214,25 +223,86 @@ void QuickProbe::type(QQuickItem* item, const QString& text)
         event.setCommitString(text);
         QCoreApplication::sendEvent(item, &event);
     }
-    settle();
+    EXPECT_TRUE(idle());
 }
 
 bool QuickProbe::waitFor(const std::function<bool()>& pred, int timeoutMs)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QTest::qWait(5);
-    }
-    return true;
+    return waitUntil(pred, timeoutMs);
 }
 
-void QuickProbe::settle(int ms)
+testing::AssertionResult QuickProbe::idle()
 {
-    QTest::qWait(ms);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    if (!m_window || !m_window->isVisible())
+        return testing::AssertionSuccess();
+    bool drawn = false;
+    const QMetaObject::Connection c = QObject::connect(m_window, &QQuickWindow::frameSwapped, [&] { drawn = true; });
+    m_window->update();
+    const bool ok = waitUntil([&] { return drawn; }, kPatience);
+    QObject::disconnect(c);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!ok)
+        return testing::AssertionFailure() << "the window drew no frame";
+    return testing::AssertionSuccess();
+}
+
+QQuickItem* QuickProbe::waitItem(const QString& objectName, int timeoutMs)
+{
+    QQuickItem* found = nullptr;
+    waitFor([&] {
+        found = m_window ? visibleByName(m_window->contentItem(), objectName) : nullptr;
+        return found != nullptr;
+    }, timeoutMs);
+    return found;
+}
+
+testing::AssertionResult QuickProbe::waitShown(const QString& objectName, int timeoutMs)
+{
+    if (waitItem(objectName, timeoutMs))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << objectName.toStdString() << (byName(objectName) ? " stays hidden" : " never came");
+}
+
+testing::AssertionResult QuickProbe::waitHidden(const QString& objectName, int timeoutMs)
+{
+    if (waitFor([&] { return !shows(objectName); }, timeoutMs))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << objectName.toStdString() << " stays shown";
+}
+
+testing::AssertionResult QuickProbe::waitProperty(const QString& objectName, const char* name, const QVariant& value,
+                                                  int timeoutMs)
+{
+    const auto now = [&] {
+        QQuickItem* item = byName(objectName);
+        return item ? item->property(name) : QVariant();
+    };
+    if (waitFor([&] { return now() == value; }, timeoutMs))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << objectName.toStdString() << "." << name << " is "
+                                       << (byName(objectName) ? now().toString().toStdString() : "absent") << ", not "
+                                       << value.toString().toStdString();
+}
+
+testing::AssertionResult QuickProbe::waitText(const QString& objectName, const QString& text, int timeoutMs)
+{
+    return waitProperty(objectName, "text", text, timeoutMs);
+}
+
+testing::AssertionResult QuickProbe::waitFocus(const QString& objectName, int timeoutMs)
+{
+    if (waitFor([&] {
+            QQuickItem* item = byName(objectName);
+            return item && item->hasActiveFocus();
+        }, timeoutMs))
+        return testing::AssertionSuccess();
+    QQuickItem* focused = m_window ? m_window->activeFocusItem() : nullptr;
+    return testing::AssertionFailure() << objectName.toStdString() << " has no focus; "
+                                       << (focused ? focused->objectName().toStdString() : "nothing") << " has it";
 }
 
 QImage QuickProbe::grab()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QObject>
 #include <QPointF>
 #include <QSize>
@@ -61,14 +63,32 @@ public:
     // the list does not open or close.
     enum class By { Mouse, Keyboard };
     void choose(QQuickItem* select, int index, By by);
+    // Whether the popup that holds item has finished opening.
+    static bool popupOpened(QQuickItem* item);
     // The open list of a select; nullptr while closed.
     QQuickItem* selectList(QQuickItem* select) const;
 
     // Spins the event loop until pred holds or the timeout passes.
-    bool waitFor(const std::function<bool()>& pred, int timeoutMs = 3000);
-    // Lets pending bindings, layouts and frames run.
-    void settle(int ms = 50);
+    bool waitFor(const std::function<bool()>& pred, int timeoutMs = kPatience);
+    // Waits until the window has caught up with what is already queued:
+    // posted events and deferred deletions run, then one frame is drawn after
+    // them, so pending bindings, polishes and layouts have run. It waits for
+    // nothing that is still to come (a reply, a timer): wait for that itself.
+    testing::AssertionResult idle();
+    // Wait until an item of that name exists and is visible (shown), is
+    // absent or hidden (hidden), shows text, has the property value, or has
+    // the active focus; each says what it saw when it gives up.
+    QQuickItem* waitItem(const QString& objectName, int timeoutMs = kPatience);
+    testing::AssertionResult waitShown(const QString& objectName, int timeoutMs = kPatience);
+    testing::AssertionResult waitHidden(const QString& objectName, int timeoutMs = kPatience);
+    testing::AssertionResult waitText(const QString& objectName, const QString& text, int timeoutMs = kPatience);
+    testing::AssertionResult waitProperty(const QString& objectName, const char* name, const QVariant& value,
+                                          int timeoutMs = kPatience);
+    testing::AssertionResult waitFocus(const QString& objectName, int timeoutMs = kPatience);
+    // The window drawn after idle().
     QImage grab();
+
+    static constexpr int kPatience = 5000;
 
 private:
     void load(const QByteArray& qml, QSize size);

@@ -23,6 +23,8 @@ TestScope::TestScope(QHash<QString, PreferenceStore::Value> initial,
 
 std::unique_ptr<PreferenceStore> TestScope::reopen() const
 {
+    if (scope)
+        await(scope->preferences().flush());
     return await(PreferenceStore::open(prefsPath()));
 }
 

@@ -33,7 +33,8 @@ struct TestScope {
     TestScope(QHash<QString, PreferenceStore::Value> initial, const std::function<void(AppScopeOptions&)>& adjust);
 
     QString prefsPath() const { return dir.filePath(QStringLiteral("preferences.json")); }
-    // Opens the preference file again as a new run would.
+    // Opens the preference file again as a new run would, once the writes
+    // queued on the scope's store are done.
     std::unique_ptr<PreferenceStore> reopen() const;
 
     QTemporaryDir dir;

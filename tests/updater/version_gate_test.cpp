@@ -5,7 +5,9 @@
 #include "services/updater/update_required_model.h"
 #include "services/updater/updater_service.h"
 #include "services/updater/version_gate.h"
+#include "support/logged_messages.h"
 #include "support/test_scope.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -82,8 +84,12 @@ TEST_F(VersionGateTest, AnOlderVersionGetsOnlyTheUpdateRequiredScreen)
 
     // "Update now" asks the core to install; a failure leaves the screen as it is.
     installer->applyError = "no release downloaded";
+    const test::LoggedMessages logged;
     QMetaObject::invokeMethod(item(engine, "updateRequiredButton"), "clicked");
-    QTest::qWait(20);
+    // The failure is logged once the attempt is over.
+    ASSERT_TRUE(test::waitUntil([&] {
+        return !logged.startingWith(QStringLiteral("[updater]")).filter(QStringLiteral("no release downloaded")).isEmpty();
+    }));
     EXPECT_EQ(installer->applies, 1);
     EXPECT_EQ(installer->lastFeed, QStringLiteral("https://downloads.example.test/updates/"));
     EXPECT_EQ(text(engine, "updateRequiredTitle"), QStringLiteral("Update required"));
@@ -150,7 +156,7 @@ TEST_F(VersionGateTest, StartupRunsTheLaunchAndPeriodicChecksOnlyWhenTheAppStart
         ASSERT_NE(startup.scope(), nullptr);
         ASSERT_NE(startup.updater(), nullptr);
         EXPECT_TRUE(startup.updater()->periodicChecksRunning());
-        QTest::qWait(20);
+        EXPECT_TRUE(test::waitUntil([&] { return installer->checks > 0; }));
         EXPECT_EQ(installer->checks, 1) << "the launch check ran";
     }
     {
@@ -165,7 +171,8 @@ TEST_F(VersionGateTest, StartupRunsTheLaunchAndPeriodicChecksOnlyWhenTheAppStart
         EXPECT_FALSE(startup.updater()->periodicChecksRunning());
         ASSERT_EQ(engine.rootObjects().size(), 1);
         EXPECT_EQ(engine.rootObjects().first()->objectName(), QStringLiteral("updateRequiredWindow"));
-        QTest::qWait(20);
+        // A launch check would start as the run ends; let what it queued run too.
+        test::drainEvents();
         EXPECT_EQ(installer->checks, 0);
     }
 }

@@ -49,7 +49,8 @@ TEST(LiveQuery, OneQueryPerEventInOrderAndOneAtATime)
     changes.send();
     changes.send();
     ASSERT_TRUE(waitUntil([&] { return live.value().hasValue() && live.value().value() == 4; }));
-    QTest::qWait(50);
+    // A fifth query would start as the fourth answers.
+    test::drainEvents();
     EXPECT_EQ(started, 4);
     EXPECT_EQ(mostAtOnce, 1);
 }
@@ -72,7 +73,8 @@ TEST(LiveQuery, AFailureEndsIt)
     EXPECT_EQ(live.value().errorText(), QStringLiteral("offline"));
     changes.send();
     live.requery();
-    QTest::qWait(30);
+    // A query would start at the event or the requery.
+    test::drainEvents();
     EXPECT_EQ(calls, 2);
     EXPECT_TRUE(live.ended());
 }
@@ -105,7 +107,7 @@ TEST(LiveQuery, OneThatKeepsFollowingShowsAFailureAndLoadsAgainOnTheNextEventOrR
     failing = false;
     live.requery();
     ASSERT_TRUE(waitUntil([&] { return live.value().hasValue() && live.value().value() == 4; }));
-    QTest::qWait(30);
+    test::drainEvents();
     EXPECT_EQ(calls, 4);
 }
 
@@ -168,7 +170,12 @@ TEST_F(VaultScopeTest, LockedUnlockedAndBackFollowingTheSession)
     LiveQuery<std::optional<VaultEntry>>& byId = v.entryById(made.id);
     ASSERT_TRUE(waitUntil([&] { return byId.value().hasValue(); }));
     await(v.repository()->update(made.id, {}, {}, QStringLiteral("Old sofa")));
-    QTest::qWait(50);
+    // The section's listing follows the same change: once it shows the new
+    // title, the entry-by-id value has had its chance to follow too.
+    ASSERT_TRUE(waitUntil([&] {
+        return home.value().hasValue() && home.value().value().entries.size() == 1 &&
+               home.value().value().entries.first().title == QStringLiteral("Old sofa");
+    }));
     EXPECT_EQ(byId.value().value()->title, QStringLiteral("Sofa"));
 
     // Another session: the old repository is disposed, its stream ends.

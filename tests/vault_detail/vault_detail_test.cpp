@@ -275,7 +275,7 @@ ApplicationWindow {
 TEST_F(DetailFixture, EachActionSetsItsNoteAndGoesToItsRoute)
 {
     QuickProbe probe(*t.scope, kHost);
-    probe.settle(100);
+    EXPECT_TRUE(probe.idle());
     const struct {
         const char* button;
         const char* note;
@@ -335,13 +335,13 @@ TEST(VaultDetailShots, FromTheStoreFixture)
                 QuickProbe probe(*t.scope, size);
                 t.scope->router().go(route);
                 ASSERT_TRUE(probe.waitFor([&] { return probe.byName(QStringLiteral("vaultDetailFlick")) != nullptr; }));
-                probe.settle(150);
+                EXPECT_TRUE(probe.idle());
                 const QString name = QStringLiteral("%1_%2_%3x%4").arg(QString::fromLatin1(p.name), theme).arg(size.width()).arg(size.height());
                 EXPECT_TRUE(probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/") + name + QStringLiteral(".png")));
                 // And scrolled to its end: the activity and the actions.
                 QQuickItem* flick = probe.require(QStringLiteral("vaultDetailFlick"));
                 flick->setProperty("contentY", std::max(0.0, flick->property("contentHeight").toDouble() - flick->height()));
-                probe.settle(100);
+                EXPECT_TRUE(probe.idle());
                 EXPECT_TRUE(probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/") + name + QStringLiteral("_end.png")));
             }
         }

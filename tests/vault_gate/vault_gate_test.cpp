@@ -41,13 +41,13 @@ TEST(VaultGate, EachVaultPageShowsTheLockedViewWhileLocked)
     };
     for (const char* path : gated) {
         t.scope->router().go(QString::fromLatin1(path));
-        EXPECT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("vaultLockedView")); })) << path;
+        EXPECT_TRUE(probe.waitShown(QStringLiteral("vaultLockedView"))) << path;
         EXPECT_FALSE(probe.shows(QStringLiteral("pendingPage"))) << path << " shows the page behind the gate";
     }
 
     // The insights page stands outside the gate.
     t.scope->router().go(QStringLiteral("/en/insights"));
-    EXPECT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("insightsScreen")); }));
+    EXPECT_TRUE(probe.waitShown(QStringLiteral("insightsScreen")));
     EXPECT_FALSE(probe.shows(QStringLiteral("vaultLockedView")));
 }
 
@@ -63,7 +63,7 @@ TEST(VaultGate, TheLockedViewLeadsToSignInInThePagesLanguageInPlaceOfThePage)
         Router& router = t.scope->router();
         router.go(QStringLiteral("/en/insights"));
         router.push(QString::fromLatin1(c.path));
-        ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("vaultLockedView")); })) << c.path;
+        ASSERT_TRUE(probe.waitShown(QStringLiteral("vaultLockedView"))) << c.path;
         probe.click(QStringLiteral("vaultLockedSignIn"));
         EXPECT_TRUE(probe.waitFor([&] { return router.location() == QLatin1String(c.signIn); })) << c.path;
         // Back skips the locked page it replaced.
@@ -95,22 +95,22 @@ TEST(VaultGate, UnlockingShowsThePageInPlaceAndLockingAgainDropsIt)
     QuickProbe probe(*t.scope);
     Router& router = t.scope->router();
     router.go(QStringLiteral("/en/vault"));
-    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("vaultLockedView")); }));
+    ASSERT_TRUE(probe.waitShown(QStringLiteral("vaultLockedView")));
     QSignalSpy navigations(&router, &Router::navigated);
 
     VaultSessionController& session = t.scope->feature<AuthScope>().session();
     unlock(session);
-    ASSERT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("dashboardScreen")); }));
+    ASSERT_TRUE(probe.waitShown(QStringLiteral("dashboardScreen")));
     EXPECT_FALSE(probe.shows(QStringLiteral("vaultLockedView")));
     QPointer<QQuickItem> page = probe.byName(QStringLiteral("dashboardScreen"));
 
     session.lock();
-    EXPECT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("vaultLockedView")); }));
+    EXPECT_TRUE(probe.waitShown(QStringLiteral("vaultLockedView")));
     EXPECT_TRUE(probe.waitFor([&] { return page.isNull(); })) << "the hidden page was kept alive";
 
     session.signOut();
     unlock(session);
-    EXPECT_TRUE(probe.waitFor([&] { return probe.shows(QStringLiteral("dashboardScreen")); }));
+    EXPECT_TRUE(probe.waitShown(QStringLiteral("dashboardScreen")));
     EXPECT_EQ(navigations.count(), 0);
     EXPECT_EQ(router.location(), QStringLiteral("/en/vault"));
 }

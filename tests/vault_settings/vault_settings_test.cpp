@@ -63,7 +63,7 @@ struct Page {
     {
         t.scope->router().setDeveloperPages(false);
         probe.window()->setProperty("reducedMotion", true);
-        probe.settle(100);
+        EXPECT_TRUE(probe.idle());
     }
     static QHash<QString, PreferenceStore::Value> withLocale(QHash<QString, PreferenceStore::Value> values)
     {
@@ -77,7 +77,7 @@ struct Page {
     void go(const QString& location)
     {
         router().go(location);
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
     }
     QQuickItem* visible(const QString& objectName) const
     {
@@ -98,9 +98,9 @@ struct Page {
         ASSERT_NE(item, nullptr) << "nothing visible named " << objectName.toStdString();
         // Bring it into view first: the page scrolls.
         item->forceActiveFocus(Qt::TabFocusReason);
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
         probe.click(item);
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
     }
     // The text typed into a labelled input, as the user would.
     void type(const QString& objectName, const QString& typed)
@@ -111,14 +111,14 @@ struct Page {
         ASSERT_NE(line, nullptr);
         line->setProperty("text", typed);
         QMetaObject::invokeMethod(line, "textEdited");
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
     }
     void choose(const QString& selectName, const QString& value)
     {
         QQuickItem* select = visible(selectName);
         ASSERT_NE(select, nullptr);
         QMetaObject::invokeMethod(select, "chosen", Q_ARG(QVariant, value));
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
     }
     QString shownInSelect(const QString& selectName) const
     {
@@ -142,13 +142,13 @@ struct Page {
     {
         QQuickItem* scroll = visible(QStringLiteral("vaultSettingsScroll"));
         scroll->setProperty("contentY", std::max(0.0, scroll->property("contentHeight").toReal() - scroll->height()));
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
     }
     void shot(const QString& name)
     {
         const QString dir = QStringLiteral(TAV_SHOTS_DIR);
         QDir().mkpath(dir);
-        probe.settle(100);
+        EXPECT_TRUE(probe.idle());
         ASSERT_TRUE(probe.grab().save(dir + u'/' + name + QStringLiteral(".png")));
     }
     std::optional<DemoRecord<DemoVault>> record(const QString& kind = QStringLiteral("personal"))
@@ -217,7 +217,7 @@ TEST(VaultSettingsScreen, SeedsTheInputsOnceFromTheRecordAndTheAccountProfile)
         AccountProfile profile;
         profile.locale = QStringLiteral("ar");
         test::await(p.account().save(profile));
-        p.probe.settle();
+        EXPECT_TRUE(p.probe.idle());
         EXPECT_EQ(p.text(QStringLiteral("vaultSettingsName")), c.vaultName);
         EXPECT_EQ(p.state()->language(), c.language);
     }
@@ -377,7 +377,7 @@ TEST(VaultSettingsScreen, ArchiveAsksFirstAndStampsTheRecord)
     ASSERT_TRUE(p.probe.waitFor([&] { return p.visible(QStringLiteral("tavConfirmAccept")) != nullptr; }));
     p.click(QStringLiteral("tavConfirmAccept"));
     ASSERT_TRUE(p.probe.waitFor([&] { return p.record()->value().archivedAt.has_value(); }));
-    p.probe.settle();
+    EXPECT_TRUE(p.probe.idle());
     EXPECT_EQ(p.label(QStringLiteral("vaultSettingsArchive")), QStringLiteral("Archived"));
     EXPECT_FALSE(p.visible(QStringLiteral("vaultSettingsArchive"))->isEnabled());
     EXPECT_DOUBLE_EQ(p.visible(QStringLiteral("vaultSettingsArchive"))->opacity(), 0.6);

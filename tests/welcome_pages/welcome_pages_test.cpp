@@ -35,14 +35,14 @@ struct Pages {
     {
         t.scope->router().setDeveloperPages(false);
         probe.window()->setProperty("reducedMotion", true);
-        probe.settle(100);
+        EXPECT_TRUE(probe.idle());
     }
 
     Router& router() { return t.scope->router(); }
     void go(const QString& location)
     {
         router().go(location);
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
     }
     QQuickItem* visible(const QString& objectName) const
     {
@@ -76,7 +76,7 @@ struct Pages {
     void resize(int width, int height = 900)
     {
         probe.window()->resize(width, height);
-        probe.settle();
+        EXPECT_TRUE(probe.idle());
     }
 
     TestScope t;
@@ -356,7 +356,7 @@ TEST(AccountPicker, APageLeftOrCoveredWhileTheSideIsWrittenStoresItAndStaysPut)
         QMetaObject::invokeMethod(p.visible(QStringLiteral("accountPickerInbox")), "clicked");
         (p.router().*c.leave)(QStringLiteral("/en/settings"));
         ASSERT_TRUE(p.probe.waitFor([&] { return storedSide(p.t) == QLatin1String("beneficiary"); }));
-        p.probe.settle(100);
+        EXPECT_TRUE(p.probe.idle());
         EXPECT_EQ(p.router().location(), QStringLiteral("/en/settings"));
     }
 }
@@ -374,7 +374,7 @@ TEST(AccountPicker, ASideThatCannotBeStoredLeadsNowhere)
     p.click(QStringLiteral("accountPickerOwner"));
     ASSERT_TRUE(p.probe.waitFor([&] { return failed.count() == 1; }));
     EXPECT_FALSE(picker->property("busy").toBool());
-    p.probe.settle(100);
+    EXPECT_TRUE(p.probe.idle());
     EXPECT_EQ(p.router().location(), QStringLiteral("/en/account-picker"));
     // The choice holds for this run all the same.
     EXPECT_EQ(p.t.scope->sessionSide().value(), SessionSide::Owner);

@@ -37,9 +37,9 @@ protected:
     // ---- driving ----
 
     bool shown(const char* name) { return visibleByName(probe->window()->contentItem(), QString::fromLatin1(name)); }
-    bool waitShown(const char* name, int ms = 10'000)
+    testing::AssertionResult waitShown(const char* name, int ms = 10'000)
     {
-        return probe->waitFor([&] { return shown(name); }, ms);
+        return probe->waitShown(QString::fromLatin1(name), ms);
     }
     QQuickItem* item(const QString& name) { return visibleByName(probe->window()->contentItem(), name); }
     QQuickItem* item(const char* name) { return item(QString::fromLatin1(name)); }
@@ -76,10 +76,10 @@ protected:
             test::await(app().themeModeController().set(mode));
             for (const QSize size : sizes) {
                 probe->window()->resize(size);
-                probe->settle(300);
+                EXPECT_TRUE(probe->idle());
                 if (auto* flick = item("onboardingScroll"))
                     flick->setProperty("contentY", 0);
-                probe->settle(50);
+                EXPECT_TRUE(probe->idle());
                 const QString name = QStringLiteral("%1/%2-%3-%4-%5")
                                          .arg(dir, lang, step, mode == ThemeMode::Dark ? "dark" : "light",
                                               QString::number(size.width()));
@@ -89,7 +89,7 @@ protected:
                 const qreal below = flick ? flick->property("contentHeight").toReal() - flick->height() : 0;
                 if (below > 40) {
                     flick->setProperty("contentY", below);
-                    probe->settle(50);
+                    EXPECT_TRUE(probe->idle());
                     EXPECT_TRUE(probe->grab().save(name + QStringLiteral("-end.png")));
                     flick->setProperty("contentY", 0);
                 }
@@ -97,7 +97,7 @@ protected:
         }
         test::await(app().themeModeController().set(ThemeMode::Dark));
         probe->window()->resize(1280, 900);
-        probe->settle(300);
+        EXPECT_TRUE(probe->idle());
     }
 };
 
@@ -159,10 +159,10 @@ TEST_F(NewVaultUiTest, ANewcomerGoesFromTheEmptyDeviceToTheConfirmation)
 
     // Covered while the application is in the background.
     scope->lifecycle->setState(Qt::ApplicationInactive);
-    probe->settle();
+    EXPECT_TRUE(probe->idle());
     EXPECT_TRUE(shown("secret-screen-obscure-cover"));
     scope->lifecycle->setState(Qt::ApplicationActive);
-    probe->settle();
+    EXPECT_TRUE(probe->idle());
     EXPECT_FALSE(shown("secret-screen-obscure-cover"));
 
     press("wizardCopyPhrase");
@@ -242,7 +242,7 @@ TEST_F(NewVaultUiTest, ANewcomerGoesFromTheEmptyDeviceToTheConfirmation)
     for (int slide = 0; slide < 8 && path() != QStringLiteral("/en/vault"); ++slide) {
         ASSERT_TRUE(waitShown("carouselNext"));
         probe->click(item("carouselNext"));
-        probe->settle(400);
+        EXPECT_TRUE(probe->idle());
     }
     ASSERT_EQ(path(), QStringLiteral("/en/vault"));
     ASSERT_TRUE(waitShown("vaultLockedView"));
@@ -337,7 +337,7 @@ TEST_F(NewVaultUiTest, EachPathAndStepOpensAtTheTopOfThePage)
     probe->window()->resize(700, 420);
     app().router().go(QStringLiteral("/en/onboarding"));
     ASSERT_TRUE(waitShown("pathSelection"));
-    probe->settle(300);
+    EXPECT_TRUE(probe->idle());
     auto scrolled = [&] { return item("onboardingScroll")->property("contentY").toReal(); };
     // Scrolls the control up to the top of the view, then presses it.
     auto pressBelow = [&](const char* name) {
@@ -347,7 +347,7 @@ TEST_F(NewVaultUiTest, EachPathAndStepOpensAtTheTopOfThePage)
         auto* content = flick->property("contentItem").value<QQuickItem*>();
         const qreal maxY = flick->property("contentHeight").toReal() - flick->height();
         flick->setProperty("contentY", std::clamp<qreal>(target->mapToItem(content, QPointF(0, 0)).y() - 8, 0, maxY));
-        probe->settle();
+        EXPECT_TRUE(probe->idle());
         ASSERT_GT(scrolled(), 0) << name;
         probe->click(target);
     };
@@ -355,7 +355,7 @@ TEST_F(NewVaultUiTest, EachPathAndStepOpensAtTheTopOfThePage)
     auto backBelow = [&] {
         auto* flick = item("onboardingScroll");
         flick->setProperty("contentY", flick->property("contentHeight").toReal() - flick->height());
-        probe->settle();
+        EXPECT_TRUE(probe->idle());
         ASSERT_GT(scrolled(), 0);
         QMetaObject::invokeMethod(item("onboardingBack"), "clicked");
     };
