@@ -54,6 +54,8 @@ public:
     QCoro::Task<QList<InheritableSection>> sections() override { co_return inheritableSections(); }
     QCoro::Task<DeliverySettings> deliverySettings() override
     {
+        if (failLoad)
+            throw StateError(QStringLiteral("the store is down"));
         DeliverySettings answer = current; // co_return would move from a member
         co_return answer;
     }
@@ -75,6 +77,7 @@ public:
     QList<std::shared_ptr<Save>> saves;
     bool hold = false;
     bool failNext = false;
+    bool failLoad = false;
 };
 
 struct Page {
@@ -344,6 +347,20 @@ TEST(SecurityDeliveryPage, OpensOnThePersonalTabWithTheDefaultsAndEverythingSave
                              "warning_amber", "info", "check_circle", "error_outline", "apartment", "person", "check",
                              "chevron_right", "chevron_left"})
         EXPECT_EQ(tav::test::iconGlyphs(QString::fromLatin1(icon)), 1) << icon;
+}
+
+TEST(SecurityDeliveryPage, SettingsThatDoNotLoadShowOnlyTheFailure)
+{
+    Page p;
+    p.service->failLoad = true;
+    p.unlock();
+    p.t.scope->router().go(QStringLiteral("/en/vault/security-delivery"));
+    ASSERT_TRUE(p.probe->waitFor([&] { return p.item("securityDeliveryError") != nullptr; }));
+    EXPECT_EQ(p.text("securityDeliveryError"), QStringLiteral("Something went wrong. Please try again."));
+    EXPECT_EQ(p.item("securityDeliveryError")->property("color").value<QColor>(), darkPalette().danger);
+    for (const char* hidden : {"securityDeliveryTabs", "securityDeliveryPersonal", "securityDeliveryStatusLine",
+                               "securityDeliveryLoading"})
+        EXPECT_FALSE(p.item(hidden)) << hidden;
 }
 
 TEST(SecurityDeliveryPage, ConditionalRowsShowWhileTheirConditionHolds)
@@ -665,6 +682,10 @@ TEST(SecurityDeliveryBusiness, TheTabIsGivenFiveValuesAndItsChangesAreWrittenToT
     EXPECT_EQ(p.tab()->property("locale").toString(), QStringLiteral("en"));
     EXPECT_EQ(p.tab()->property("settings").toMap(), variantOf(before.toJson()).toMap());
     EXPECT_EQ(p.tab()->property("matrix").toMap(), (QVariantMap{{"r1", QStringList{"Legal"}}}));
+    // Taken once: a later change of the store does not reach the working copies.
+    p.surface().setPelloryDelivery(FreeJson(OrderedJson{{"r9", {"Other"}}}), FreeJson(PelloryProSettings{}.toJson()));
+    EXPECT_EQ(p.tab()->property("settings").toMap(), variantOf(before.toJson()).toMap());
+    EXPECT_EQ(p.tab()->property("matrix").toMap(), (QVariantMap{{"r1", QStringList{"Legal"}}}));
 
     PelloryProSettings changed = before;
     changed.confirmationRule = QStringLiteral("all");
@@ -672,7 +693,8 @@ TEST(SecurityDeliveryBusiness, TheTabIsGivenFiveValuesAndItsChangesAreWrittenToT
     p.call("changeSettings", variantOf(changed.toJson()));
     EXPECT_EQ(p.status(), saving);
     EXPECT_EQ(p.stored("settings"), changed.toJson());
-    EXPECT_EQ(p.stored("matrix"), (OrderedJson{{"r1", {"Legal"}}}));
+    // Only the part changed is given: the store's matrix stays as it is.
+    EXPECT_EQ(p.stored("matrix"), (OrderedJson{{"r9", {"Other"}}}));
     EXPECT_EQ(p.tab()->property("settings").toMap(), variantOf(changed.toJson()).toMap());
 
     p.call("changeMatrix", QVariantMap{{"r1", QStringList{"Legal", "Finance"}}, {"r2", QStringList{}}});
