@@ -368,11 +368,12 @@ Item {
                 Layout.fillWidth: true
                 Layout.topMargin: 8
                 spacing: 8
-                readonly property color shade: page.status === "failed" ? screen.pal.danger
-                                              : page.status === "notSaved" ? screen.pal.textSecondary : "#34D399"
+                readonly property bool failed: page.status === "failed"
+                readonly property bool unwritten: page.status === "notSaved"
+                readonly property color shade: failed ? screen.pal.danger : unwritten ? screen.pal.textSecondary : "#34D399"
                 TavIcon {
                     objectName: "securityDeliveryStatusIcon"
-                    name: page.status === "failed" ? "error_outline" : page.status === "notSaved" ? "info" : "check_circle"
+                    name: parent.failed ? "error_outline" : parent.unwritten ? "info" : "check_circle"
                     size: 18
                     color: parent.shade
                 }
