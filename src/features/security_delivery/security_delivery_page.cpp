@@ -5,6 +5,7 @@
 #include "core/scope_registry.h"
 #include "features/beneficiaries/beneficiaries_scope.h"
 #include "features/beneficiaries/delivery_settings_store.h"
+#include "features/beneficiaries/inheritance_service.h"
 #include "features/inbox/data/demo_surface_controller.h"
 #include "features/inbox/inbox_scope.h"
 #include "features/pellory/access/access_vocabulary.h"
