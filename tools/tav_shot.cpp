@@ -42,6 +42,7 @@
 #include "platform/preference_store.h"
 #include "support/manual_clock.h"
 #include "support/memory_vault_repository.h"
+#include "support/preference_values.h"
 #include "support/sync_wait.h"
 
 #include <QCommandLineParser>
@@ -193,16 +194,7 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "tav_shot: %s\n", e.what());
             return 1;
         }
-        for (const QString& key : opened->keys()) {
-            if (const auto text = opened->getString(key))
-                values.insert(key, *text);
-            else if (const auto flag = opened->getBool(key))
-                values.insert(key, *flag);
-            else if (const auto number = opened->getInt(key))
-                values.insert(key, *number);
-            else if (const auto list = opened->getStringList(key))
-                values.insert(key, *list);
-        }
+        values = tav::preferenceValues(*opened);
     }
     if (!cli.isSet(prefs) || cli.isSet(theme))
         values.insert(tav::PrefKeys::themeMode,

@@ -93,6 +93,16 @@ TEST_F(ServiceTest, TheStoreIsReadOnceAndNotAfterASave)
     EXPECT_EQ(store->persisted, QList<DeliverySettings>{withDays(4)});
 }
 
+// Each read answers a copy: the service's own settings keep their texts.
+TEST_F(ServiceTest, EveryReadAnswersTheSettingsWithTheirTexts)
+{
+    const DeliverySettings saved = DeliverySettings().copyWith(
+        {.triggerDetails = QStringLiteral("letter from my doctor"), .preferredNotary = QStringLiteral("Étude Roux")});
+    await(service->saveDeliverySettings(saved));
+    EXPECT_EQ(await(service->deliverySettings()), saved);
+    EXPECT_EQ(await(service->deliverySettings()), saved);
+}
+
 TEST_F(ServiceTest, ASaveMadeDuringTheFirstReadStays)
 {
     store->answer = withDays(9);

@@ -23,7 +23,13 @@ const QList<InheritableSection>& inheritableSections()
 
 MockInheritanceService::MockInheritanceService(std::shared_ptr<DeliverySettingsStore> store) : m_store(std::move(store)) {}
 
-QCoro::Task<QList<Beneficiary>> MockInheritanceService::beneficiaries() { co_return m_beneficiaries; }
+// A member is answered through a local copy: GCC 12 moves from a member named
+// in co_return, which would empty the service's own value.
+QCoro::Task<QList<Beneficiary>> MockInheritanceService::beneficiaries()
+{
+    QList<Beneficiary> list = m_beneficiaries;
+    co_return list;
+}
 
 QCoro::Task<QList<InheritableSection>> MockInheritanceService::sections() { co_return inheritableSections(); }
 
@@ -38,7 +44,8 @@ QCoro::Task<DeliverySettings> MockInheritanceService::deliverySettings()
         if (stored && m_saves == savesBefore)
             m_current = *stored;
     }
-    co_return m_current;
+    DeliverySettings current = m_current;
+    co_return current;
 }
 
 QCoro::Task<void> MockInheritanceService::saveDeliverySettings(DeliverySettings settings)

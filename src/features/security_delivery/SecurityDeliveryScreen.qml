@@ -1,0 +1,776 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Testavia
+
+// How and when the vault is released: the owner's delivery settings on the
+// personal tab, the business delivery configuration on the business tab, and
+// a status line under both. Every change saves at once; the state, the rules
+// and the saves are the SecurityDeliveryPage's, this file lays them out.
+Item {
+    id: screen
+    objectName: "securityDeliveryScreen"
+    required property string locale
+    required property string tab
+    readonly property var pal: TavTheme.palette
+    // The business tab's view. It is given, in this order, the language code,
+    // the working business settings, a function taking changed settings, the
+    // working matrix and a function taking a changed matrix.
+    property Component businessTab: businessStandIn
+
+    // Every page this one leads to is opened from here.
+    function open(path) {
+        Router.go(path);
+    }
+
+    SecurityDeliveryPage {
+        id: page
+        objectName: "securityDeliveryState"
+        locale: screen.locale
+        Component.onCompleted: tab = screen.tab
+    }
+
+    Flickable {
+        id: flick
+        objectName: "securityDeliveryScroll"
+        anchors.fill: parent
+        clip: true
+        contentWidth: width
+        contentHeight: column.implicitHeight + 64
+        boundsBehavior: Flickable.StopAtBounds
+        TavFocusScroll.enabled: true
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: column
+            objectName: "securityDeliveryColumn"
+            width: Math.min(768, flick.width - 48)
+            x: (flick.width - width) / 2
+            y: 32
+            spacing: 16
+            // The mirrored layout does not reach through the Flickable's content item.
+            LayoutMirroring.enabled: L10n.rtl
+            LayoutMirroring.childrenInherit: true
+
+            TavLabel {
+                objectName: "securityDeliveryTitle"
+                Layout.fillWidth: true
+                textStyle: TavTheme.textTheme.headlineSmall
+                text: L10n.tr.securityDeliveryTitle
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            TavLabel {
+                objectName: "securityDeliveryIntro"
+                Layout.fillWidth: true
+                text: L10n.tr.securityDeliveryIntro
+                color: screen.pal.textSecondary
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+                lineHeightMode: Text.ProportionalHeight
+                lineHeight: 1.25
+            }
+
+            BusyIndicator {
+                objectName: "securityDeliveryLoading"
+                visible: page.loadState === "loading"
+                running: visible
+                Layout.alignment: Qt.AlignHCenter
+                Layout.margins: 48
+                Material.accent: screen.pal.gold
+            }
+            TavLabel {
+                objectName: "securityDeliveryError"
+                visible: page.loadState === "error"
+                Layout.fillWidth: true
+                Layout.topMargin: 48
+                text: L10n.tr.securityDeliveryError
+                color: TavTheme.roles.error
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+            }
+
+            RowLayout {
+                objectName: "securityDeliveryTabs"
+                visible: page.loadState === "ready"
+                spacing: 8
+                TabPill { objectName: "securityDeliveryTabPersonal"; value: "personal"; label: L10n.tr.securityDeliveryTabPersonal }
+                TabPill { objectName: "securityDeliveryTabPelloryPro"; value: "pelloryPro"; label: L10n.tr.securityDeliveryTabPelloryPro }
+            }
+
+            // The personal tab.
+            ColumnLayout {
+                objectName: "securityDeliveryPersonal"
+                visible: page.loadState === "ready" && page.tab === "personal"
+                Layout.fillWidth: true
+                spacing: 16
+
+                HelperBox {
+                    objectName: "securityDeliveryLockedNotice"
+                    visible: !page.persisting
+                    warning: true
+                    icon: "lock"
+                    text: L10n.tr.securityDeliveryLockedNotice
+                }
+                TavLabel {
+                    Layout.fillWidth: true
+                    text: L10n.tr.securityDeliveryPersonalIntro
+                    color: screen.pal.textSecondary
+                    horizontalAlignment: Text.AlignLeft
+                    wrapMode: Text.Wrap
+                }
+
+                SettingsCard {
+                    objectName: "securityDeliveryVerificationCard"
+                    icon: "shield"
+                    title: L10n.tr.securityDeliveryVerificationTitle
+                    subtitle: L10n.tr.securityDeliveryVerificationSubtitle
+                    TavSelect {
+                        objectName: "securityDeliveryTrigger"
+                        Layout.fillWidth: true
+                        label: L10n.tr.securityDeliveryTriggerType
+                        items: page.triggerOptions
+                        value: page.settings.trigger
+                        onChosen: value => page.change("trigger", value)
+                    }
+                    SettingInput {
+                        objectName: "securityDeliveryTriggerDetails"
+                        field: "triggerDetails"
+                        maxLines: 3
+                        label: L10n.tr.securityDeliveryTriggerDetails
+                        hint: L10n.tr.securityDeliveryTriggerDetailsHint
+                    }
+                    ToggleRow {
+                        objectName: "securityDeliveryAllowNotary"
+                        field: "allowNotaryContact"
+                        label: L10n.tr.securityDeliveryAllowNotary
+                    }
+                    SettingInput {
+                        objectName: "securityDeliveryPreferredNotary"
+                        visible: page.showsPreferredNotary
+                        field: "preferredNotary"
+                        label: L10n.tr.securityDeliveryPreferredNotary
+                        hint: L10n.tr.securityDeliveryPreferredNotaryHint
+                    }
+                    ToggleRow {
+                        objectName: "securityDeliveryAllowTrusted"
+                        field: "allowTrustedActivation"
+                        label: L10n.tr.securityDeliveryAllowTrusted
+                        subLabel: L10n.tr.securityDeliveryAllowTrustedSub
+                    }
+                    HelperBox {
+                        objectName: "securityDeliveryVerificationInfo"
+                        text: L10n.tr.securityDeliveryVerificationInfo
+                    }
+                }
+
+                SettingsCard {
+                    objectName: "securityDeliveryTrustedCard"
+                    icon: "group"
+                    title: L10n.tr.securityDeliveryTrustedTitle
+                    subtitle: L10n.tr.securityDeliveryTrustedSubtitle
+                    Flow {
+                        Layout.fillWidth: true
+                        spacing: 8
+                        GoldPillButton {
+                            objectName: "securityDeliveryAddTrusted"
+                            iconName: "add"
+                            label: L10n.tr.securityDeliveryAddTrusted
+                            pressAction: function () { screen.open(page.accessRolesPathIn(screen.locale)); }
+                        }
+                        GhostPillButton {
+                            objectName: "securityDeliveryFindVerifier"
+                            iconName: "shield"
+                            label: L10n.tr.securityDeliveryFindVerifier
+                            pressAction: function () { screen.open(page.findVerifierPathIn(screen.locale)); }
+                        }
+                    }
+                    Repeater {
+                        model: page.trustedPeople
+                        delegate: TrustedPersonRow {}
+                    }
+                    Rectangle {
+                        objectName: "securityDeliveryNoTrusted"
+                        visible: page.trustedPeople.length === 0
+                        Layout.fillWidth: true
+                        implicitHeight: noTrusted.implicitHeight + 32
+                        radius: 14
+                        color: "transparent"
+                        border.width: 1
+                        border.color: screen.pal.border
+                        TavLabel {
+                            id: noTrusted
+                            objectName: "securityDeliveryNoTrustedText"
+                            anchors.centerIn: parent
+                            width: parent.width - 32
+                            text: L10n.tr.securityDeliveryNoTrusted
+                            color: screen.pal.textSecondary
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                        }
+                    }
+                }
+
+                SettingsCard {
+                    objectName: "securityDeliveryWindowCard"
+                    icon: "timer"
+                    title: L10n.tr.securityDeliveryWindowTitle
+                    subtitle: L10n.tr.securityDeliveryWindowSubtitle
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 8
+                        TavLabel {
+                            objectName: "securityDeliveryDays"
+                            text: page.daysText
+                            font.weight: Font.Bold
+                            horizontalAlignment: Text.AlignLeft
+                        }
+                        Item { Layout.fillWidth: true }
+                        TavLabel {
+                            objectName: "securityDeliveryRecommended"
+                            visible: page.recommended
+                            text: L10n.tr.securityDeliveryRecommended
+                            color: screen.pal.gold
+                            font.pixelSize: 12
+                            font.weight: Font.DemiBold
+                        }
+                    }
+                    Slider {
+                        id: slider
+                        objectName: "securityDeliverySlider"
+                        Layout.fillWidth: true
+                        from: 1
+                        to: 30
+                        stepSize: 1
+                        snapMode: Slider.SnapAlways
+                        value: page.sliderValue
+                        Material.accent: screen.pal.gold
+                        Accessible.name: L10n.tr.securityDeliveryWindowTitle
+                        onMoved: if (Math.round(value) !== page.settings.releaseWindowDays) page.change("releaseWindowDays", Math.round(value))
+                        TavFocusRing { control: slider; controlRadius: 12 }
+                    }
+                    TavLabel {
+                        Layout.fillWidth: true
+                        text: L10n.tr.securityDeliveryWindowNote
+                        color: screen.pal.textSecondary
+                        font.pixelSize: 13
+                        horizontalAlignment: Text.AlignLeft
+                        wrapMode: Text.Wrap
+                    }
+                }
+
+                SettingsCard {
+                    objectName: "securityDeliveryTimingCard"
+                    icon: "schedule"
+                    title: L10n.tr.securityDeliveryTimingTitle
+                    TavSelect {
+                        objectName: "securityDeliveryTiming"
+                        Layout.fillWidth: true
+                        label: L10n.tr.securityDeliveryTimingLabel
+                        items: page.timingOptions
+                        value: page.settings.timing
+                        onChosen: value => page.change("timing", value)
+                    }
+                    SettingInput {
+                        objectName: "securityDeliveryPlan"
+                        visible: page.showsDeliveryPlan
+                        field: "deliveryTimingPlan"
+                        maxLines: 3
+                        label: L10n.tr.securityDeliveryPlan
+                        hint: L10n.tr.securityDeliveryPlanHint
+                    }
+                    SubHeading { text: L10n.tr.securityDeliveryCheckInsHeading.toUpperCase() }
+                    ToggleRow {
+                        objectName: "securityDeliveryCheckIns"
+                        field: "checkInsEnabled"
+                        label: L10n.tr.securityDeliveryCheckIns
+                        subLabel: L10n.tr.securityDeliveryCheckInsSub
+                    }
+                    TavSelect {
+                        objectName: "securityDeliveryFrequency"
+                        visible: page.showsCheckIns
+                        Layout.fillWidth: true
+                        label: L10n.tr.securityDeliveryCheckInFrequency
+                        items: page.checkInOptions
+                        value: page.settings.checkInFrequency
+                        onChosen: value => page.change("checkInFrequency", value)
+                    }
+                    HelperBox {
+                        objectName: "securityDeliveryCheckInsWarning"
+                        visible: page.showsCheckIns
+                        warning: true
+                        text: L10n.tr.securityDeliveryCheckInsWarning
+                    }
+                    SubHeading { text: L10n.tr.securityDeliveryChannelsHeading.toUpperCase() }
+                    CheckRow {
+                        objectName: "securityDeliveryNotifyEmail"
+                        field: "notifyEmail"
+                        label: L10n.tr.securityDeliveryNotifyEmail
+                    }
+                    CheckRow {
+                        objectName: "securityDeliveryNotifyPortal"
+                        field: "notifyPortal"
+                        label: L10n.tr.securityDeliveryNotifyPortal
+                    }
+                    CheckRow {
+                        objectName: "securityDeliverySummaryPdf"
+                        field: "summaryPdf"
+                        label: L10n.tr.securityDeliverySummaryPdf
+                    }
+                    SettingInput {
+                        objectName: "securityDeliveryProfessionalContact"
+                        visible: page.showsProfessionalContact
+                        field: "professionalContact"
+                        keyboardType: "email"
+                        label: L10n.tr.securityDeliveryProfessionalContact
+                        hint: L10n.tr.securityDeliveryProfessionalContactHint
+                    }
+                }
+
+                SettingsCard {
+                    objectName: "securityDeliverySummaryCard"
+                    icon: "description"
+                    title: L10n.tr.securityDeliverySummaryTitle
+                    SummaryBox { rows: page.summary }
+                    GhostPillButton {
+                        objectName: "securityDeliveryViewSimulation"
+                        iconName: "play_arrow"
+                        label: L10n.tr.securityDeliveryViewSimulation
+                        pressAction: function () { screen.open(page.deliverySimulationPathIn(screen.locale)); }
+                    }
+                }
+            }
+
+            // The business tab.
+            Loader {
+                id: businessHost
+                objectName: "securityDeliveryBusiness"
+                active: page.loadState === "ready" && page.tab === "pelloryPro"
+                visible: active
+                Layout.fillWidth: true
+                sourceComponent: screen.businessTab
+                onLoaded: {
+                    item.locale = Qt.binding(() => screen.locale);
+                    item.settings = Qt.binding(() => page.businessSettings);
+                    item.changeSettings = settings => page.changeBusinessSettings(settings);
+                    item.matrix = Qt.binding(() => page.businessMatrix);
+                    item.changeMatrix = matrix => page.changeBusinessMatrix(matrix);
+                }
+            }
+
+            RowLayout {
+                objectName: "securityDeliveryStatusLine"
+                visible: page.loadState === "ready"
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                spacing: 8
+                readonly property bool failed: page.status === "failed"
+                readonly property bool unwritten: page.status === "notSaved"
+                readonly property color shade: failed ? screen.pal.danger : unwritten ? screen.pal.textSecondary : "#34D399"
+                TavIcon {
+                    objectName: "securityDeliveryStatusIcon"
+                    name: parent.failed ? "error_outline" : parent.unwritten ? "info" : "check_circle"
+                    size: 18
+                    color: parent.shade
+                }
+                TavLabel {
+                    objectName: "securityDeliveryStatus"
+                    Layout.fillWidth: true
+                    text: page.status === "saving" ? L10n.tr.securityDeliverySaving
+                        : page.status === "failed" ? L10n.tr.securityDeliverySaveFailed
+                        : page.status === "notSaved" ? L10n.tr.securityDeliveryNotSaved
+                        : L10n.tr.securityDeliverySaved
+                    color: parent.shade
+                    font.pixelSize: 13
+                    horizontalAlignment: Text.AlignLeft
+                    wrapMode: Text.Wrap
+                    Accessible.role: Accessible.StatusBar
+                    Accessible.name: text
+                }
+            }
+        }
+    }
+
+    // Until the business tab's own view exists: its place, saying it comes later.
+    Component {
+        id: businessStandIn
+        Item {
+            objectName: "securityDeliveryBusinessStandIn"
+            property string locale
+            property var settings
+            property var changeSettings
+            property var matrix
+            property var changeMatrix
+            implicitHeight: standInCard.implicitHeight
+            PremiumCard {
+                id: standInCard
+                width: parent.width
+                goldTopEdge: true
+                padding: 24
+                ColumnLayout {
+                    spacing: 8
+                    TavIcon { name: "apartment"; size: 32; color: screen.pal.gold }
+                    TavLabel {
+                        Layout.fillWidth: true
+                        textStyle: TavTheme.textTheme.titleLarge
+                        text: L10n.tr.securityDeliveryTabPelloryPro
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                    TavLabel {
+                        Layout.fillWidth: true
+                        text: L10n.tr.placeholderComingSoon
+                        color: screen.pal.gold
+                        font.weight: Font.DemiBold
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                    TavLabel {
+                        objectName: "securityDeliveryBusinessLater"
+                        Layout.fillWidth: true
+                        text: L10n.tr.securityDeliveryBusinessLater
+                        color: screen.pal.textSecondary
+                        horizontalAlignment: Text.AlignLeft
+                        wrapMode: Text.Wrap
+                    }
+                }
+            }
+        }
+    }
+
+    component TabPill: TavButtonBase {
+        id: pill
+        property string value
+        property string label
+        readonly property bool selected: page.tab === value
+        text: label
+        Accessible.name: label
+        Accessible.checkable: true
+        Accessible.checked: selected
+        leftPadding: 20
+        rightPadding: 20
+        implicitWidth: implicitContentWidth + leftPadding + rightPadding
+        implicitHeight: DesignRules.compactButtonHeight
+        focusRadius: height / 2
+        onClicked: page.tab = value
+        background: Item {
+            TavGradientRect {
+                anchors.fill: parent
+                visible: pill.selected
+                radius: height / 2
+                gradient: TavTheme.goldPillGradient
+            }
+            Rectangle {
+                anchors.fill: parent
+                visible: !pill.selected
+                radius: height / 2
+                color: pill.hovered ? screen.pal.goldTint : "transparent"
+                border.width: 1
+                border.color: screen.pal.border
+            }
+        }
+        contentItem: TavLabel {
+            text: pill.label
+            textStyle: TavTheme.textTheme.labelLarge
+            color: pill.selected ? screen.pal.inkOnGold : screen.pal.textSecondary
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+    }
+
+    component SettingsCard: PremiumCard {
+        id: card
+        property string icon
+        property string title
+        property string subtitle
+        default property alias content: body.data
+        Layout.fillWidth: true
+        padding: 20
+        ColumnLayout {
+            id: body
+            spacing: 14
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 10
+                TavIcon { name: card.icon; size: 22; color: screen.pal.gold }
+                TavLabel {
+                    Layout.fillWidth: true
+                    textStyle: TavTheme.textTheme.titleMedium
+                    text: card.title
+                    horizontalAlignment: Text.AlignLeft
+                    wrapMode: Text.Wrap
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+            }
+            TavLabel {
+                visible: card.subtitle !== ""
+                Layout.fillWidth: true
+                text: card.subtitle
+                color: screen.pal.textSecondary
+                font.pixelSize: 13
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    component SubHeading: TavLabel {
+        Layout.fillWidth: true
+        Layout.topMargin: 6
+        color: screen.pal.textMuted
+        font.pixelSize: 12
+        font.weight: Font.Bold
+        font.letterSpacing: L10n.rtl ? 0 : 1.2
+        horizontalAlignment: Text.AlignLeft
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
+    }
+
+    // A text field of the settings: it keeps what is typed, and takes the
+    // field's value again only when that differs from it.
+    component SettingInput: TavLabeledInput {
+        id: input
+        property string field
+        Layout.fillWidth: true
+        onEdited: typed => page.change(field, typed)
+        Binding on text { value: page.settings[input.field] || "" }
+    }
+
+    component ToggleRow: RowLayout {
+        id: toggleRow
+        property string field
+        property string label
+        property string subLabel
+        Layout.fillWidth: true
+        spacing: 12
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            TavLabel {
+                Layout.fillWidth: true
+                text: toggleRow.label
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+            }
+            TavLabel {
+                visible: toggleRow.subLabel !== ""
+                Layout.fillWidth: true
+                text: toggleRow.subLabel
+                color: screen.pal.textSecondary
+                font.pixelSize: 12
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+            }
+        }
+        T.Switch {
+            id: toggle
+            objectName: toggleRow.objectName + "Switch"
+            checked: page.settings[toggleRow.field] === true
+            implicitWidth: 44 + leftPadding + rightPadding
+            implicitHeight: 24 + topPadding + bottomPadding
+            padding: 6
+            focusPolicy: Qt.StrongFocus
+            Accessible.name: toggleRow.label
+            onToggled: {
+                page.change(toggleRow.field, checked);
+                checked = Qt.binding(() => page.settings[toggleRow.field] === true);
+            }
+            indicator: Rectangle {
+                x: toggle.leftPadding
+                y: (toggle.height - height) / 2
+                width: 44
+                height: 24
+                radius: height / 2
+                color: toggle.checked ? screen.pal.gold : screen.pal.border
+                Rectangle {
+                    // The knob slides to the end when on (mirrored in Arabic).
+                    x: toggle.checked !== toggle.LayoutMirroring.enabled ? parent.width - width - 3 : 3
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 18
+                    height: 18
+                    radius: 9
+                    color: toggle.checked ? screen.pal.inkOnGold : screen.pal.textSecondary
+                }
+            }
+            TavFocusRing { control: toggle; controlRadius: 12; anchors.fill: toggle.indicator }
+        }
+    }
+
+    component CheckRow: TavButtonBase {
+        id: check
+        property string field
+        property string label
+        readonly property bool ticked: page.settings[field] === true
+        Layout.fillWidth: true
+        text: label
+        Accessible.role: Accessible.CheckBox
+        Accessible.checkable: true
+        Accessible.checked: ticked
+        focusRadius: 8
+        padding: 4
+        implicitHeight: Math.max(32, implicitContentHeight + topPadding + bottomPadding)
+        onClicked: page.change(field, !ticked)
+        background: Item {}
+        contentItem: RowLayout {
+            spacing: 10
+            Rectangle {
+                objectName: "checkBox"
+                implicitWidth: 20
+                implicitHeight: 20
+                radius: 5
+                color: check.ticked ? screen.pal.gold : "transparent"
+                border.width: check.ticked ? 0 : 1.5
+                border.color: screen.pal.border
+                TavIcon { anchors.centerIn: parent; visible: check.ticked; name: "check"; size: 16; color: screen.pal.inkOnGold }
+            }
+            TavLabel {
+                Layout.fillWidth: true
+                text: check.label
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    // An information box, or with `warning` an amber one.
+    component HelperBox: Rectangle {
+        id: box
+        property bool warning: false
+        property string icon: warning ? "warning_amber" : "info"
+        property string text
+        readonly property color tone: warning ? "#F59E0B" : screen.pal.gold
+        Layout.fillWidth: true
+        implicitHeight: boxRow.implicitHeight + 24
+        radius: 12
+        color: TavTheme.alpha(tone, warning ? 0.12 : 0.08)
+        border.width: 1
+        border.color: TavTheme.alpha(tone, 0.35)
+        RowLayout {
+            id: boxRow
+            x: 12
+            y: 12
+            width: parent.width - 24
+            spacing: 10
+            TavIcon { Layout.alignment: Qt.AlignTop; name: box.icon; size: 18; color: box.tone }
+            TavLabel {
+                objectName: box.objectName + "Text"
+                Layout.fillWidth: true
+                text: box.text
+                font.pixelSize: 13
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+                lineHeightMode: Text.ProportionalHeight
+                lineHeight: 1.2
+            }
+        }
+    }
+
+    component SummaryBox: Rectangle {
+        id: summary
+        property var rows: []
+        Layout.fillWidth: true
+        implicitHeight: summaryRows.implicitHeight + 28
+        radius: 14
+        color: screen.pal.surfaceRaised
+        border.width: 1
+        border.color: screen.pal.borderSubtle
+        ColumnLayout {
+            id: summaryRows
+            x: 14
+            y: 14
+            width: parent.width - 28
+            spacing: 8
+            Repeater {
+                model: summary.rows
+                delegate: RowLayout {
+                    required property var modelData
+                    required property int index
+                    objectName: "securityDeliverySummary_" + index
+                    Layout.fillWidth: true
+                    spacing: 12
+                    TavLabel {
+                        objectName: "summaryLabel"
+                        text: modelData.label
+                        color: screen.pal.textSecondary
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                    TavLabel {
+                        objectName: "summaryValue"
+                        Layout.fillWidth: true
+                        text: modelData.value
+                        font.weight: Font.Bold
+                        horizontalAlignment: Text.AlignRight
+                        wrapMode: Text.Wrap
+                    }
+                }
+            }
+        }
+    }
+
+    component TrustedPersonRow: TavButtonBase {
+        id: row
+        required property var modelData
+        required property int index
+        objectName: "securityDeliveryPerson_" + index
+        Layout.fillWidth: true
+        text: modelData.name
+        focusRadius: 14
+        padding: 12
+        implicitHeight: implicitContentHeight + topPadding + bottomPadding
+        onClicked: screen.open(page.accessRolesPathIn(screen.locale))
+        background: Rectangle {
+            radius: 14
+            color: row.hovered ? screen.pal.goldTint : "transparent"
+            border.width: 1
+            border.color: screen.pal.borderSubtle
+        }
+        contentItem: RowLayout {
+            spacing: 12
+            Rectangle {
+                implicitWidth: 40
+                implicitHeight: 40
+                radius: 20
+                color: screen.pal.goldTint
+                TavIcon { anchors.centerIn: parent; name: "person"; size: 20; color: screen.pal.gold }
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                TavLabel {
+                    objectName: "personName"
+                    Layout.fillWidth: true
+                    text: row.modelData.name
+                    textStyle: TavTheme.textTheme.titleSmall
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignLeft
+                }
+                TavLabel {
+                    objectName: "personDetail"
+                    Layout.fillWidth: true
+                    text: row.modelData.detail
+                    color: screen.pal.textSecondary
+                    font.pixelSize: 13
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignLeft
+                }
+                TavLabel {
+                    objectName: "personActivation"
+                    Layout.fillWidth: true
+                    text: row.modelData.mayRequestActivation ? L10n.tr.securityDeliveryMayRequest
+                                                             : L10n.tr.securityDeliveryCannotRequest
+                    color: row.modelData.mayRequestActivation ? "#34D399" : screen.pal.textSecondary
+                    font.pixelSize: 12
+                    horizontalAlignment: Text.AlignLeft
+                }
+            }
+            TavIcon {
+                name: L10n.rtl ? "chevron_left" : "chevron_right"
+                size: 20
+                color: screen.pal.textMuted
+            }
+        }
+    }
+}
