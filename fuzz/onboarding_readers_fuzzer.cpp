@@ -5,8 +5,8 @@
 // gives a value that writes back to what it read.
 #include "core/tav_exception.h"
 #include "features/auth/auth_transports.h"
-#include "features/onboarding/pii_envelope.h"
-#include "features/onboarding/stored_base64.h"
+#include "session/pii_envelope.h"
+#include "session/stored_base64.h"
 #include "qt_fuzz_support.h"
 
 namespace {

@@ -5,8 +5,8 @@
 //   tav_preview_bench [Google Benchmark options]
 #include "app/app_scope.h"
 #include "features/auth/auth_scope.h"
-#include "features/vault/data/crypto/owner_key_material.h"
-#include "features/vault/preview/legacy_preview.h"
+#include "session/owner_key_material.h"
+#include "features/legacy_preview/legacy_preview.h"
 #include "features/vault/vault_scope.h"
 #include "platform/preference_store.h"
 #include "support/manual_clock.h"

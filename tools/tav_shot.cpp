@@ -33,7 +33,7 @@
 #include "platform/device_key.h"
 #include "support/memory_sealer.h"
 #include "features/auth/auth_scope.h"
-#include "features/vault/dashboard/dashboard_scope.h"
+#include "features/dashboard/dashboard_scope.h"
 #include "features/vault/vault_scope.h"
 #include "l10n/locales.h"
 #include "prefs/preferences.h"

@@ -23,11 +23,11 @@
 //   tav_surface --humanize KEY                the caption of a delivered entry's data key (a JSON text)
 //   tav_surface --initials NAME               the initials of a person's name (a JSON text)
 #include "app/app_scope.h"
-#include "features/inbox/data/demo_surface_controller.h"
+#include "surface/demo_surface_controller.h"
 #include "features/inbox/data/inbox_providers.h"
 #include "features/inbox/inbox_home.h"
 #include "features/inbox/inbox_texts.h"
-#include "features/vault/data/export/pellory_export.h"
+#include "features/pellory/data/pellory_export.h"
 #include "l10n/app_localizations.h"
 #include "features/inbox/inbox_scope.h"
 #include "platform/preference_store.h"

@@ -3,7 +3,7 @@
 // in the root view, granted and changed from the keyboard; with pictures.
 #include "app/router/router.h"
 #include "design/tav_theme.h"
-#include "features/inbox/data/demo_surface_controller.h"
+#include "surface/demo_surface_controller.h"
 #include "features/inbox/inbox_scope.h"
 #include "features/pellory/access/access_roles_page.h"
 #include "features/pellory/access/access_vocabulary.h"

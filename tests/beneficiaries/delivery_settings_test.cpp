@@ -7,7 +7,7 @@
 #include "features/beneficiaries/delivery_settings.h"
 #include "features/beneficiaries/delivery_settings_store.h"
 #include "features/beneficiaries/inheritance_detail.h"
-#include "features/onboarding/pii_envelope.h"
+#include "session/pii_envelope.h"
 #include "platform/preference_store.h"
 #include "support/logged_messages.h"
 #include "support/manual_clock.h"

@@ -4,7 +4,7 @@
 // across sessions, and what a failed save writes to the log.
 #include "features/auth/auth_scope.h"
 #include "features/auth/sign_in_controller.h"
-#include "features/auth/vault_session.h"
+#include "session/vault_session.h"
 #include "features/beneficiaries/beneficiaries_scope.h"
 #include "features/beneficiaries/delivery_settings_store.h"
 #include "features/beneficiaries/inheritance_service.h"

@@ -4,11 +4,11 @@
 // its figures from the customer-surface store. Pictures go to
 // build/shots/dashboard/.
 #include "app/router/router.h"
-#include "features/inbox/data/demo_surface_controller.h"
+#include "surface/demo_surface_controller.h"
 #include "features/inbox/inbox_scope.h"
-#include "features/vault/dashboard/dashboard_cards.h"
-#include "features/vault/dashboard/dashboard_scope.h"
-#include "features/vault/detail/vault_detail_model.h"
+#include "features/dashboard/dashboard_cards.h"
+#include "features/dashboard/dashboard_scope.h"
+#include "features/vault_detail/vault_detail_model.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "prefs/preferences.h"

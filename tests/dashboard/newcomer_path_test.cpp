@@ -12,8 +12,8 @@
 #include "features/onboarding/new_vault_flow.h"
 #include "features/onboarding/onboarding_controller.h"
 #include "features/onboarding/onboarding_scope.h"
-#include "features/vault/dashboard/dashboard_model.h"
-#include "features/vault/dashboard/section_grid_model.h"
+#include "features/dashboard/dashboard_model.h"
+#include "features/dashboard/section_grid_model.h"
 #include "prefs/preferences.h"
 
 using namespace tav;

@@ -3,9 +3,9 @@
 // workspace tool's grid and label subcommands.
 #include "features/pellory/pellory_sections.h"
 #include "features/search/search_scope.h"
-#include "features/vault/dashboard/dashboard_scope.h"
-#include "features/vault/dashboard/section_labels.h"
-#include "features/vault/dashboard/vault_context.h"
+#include "features/dashboard/dashboard_scope.h"
+#include "features/dashboard/section_labels.h"
+#include "features/dashboard/vault_context.h"
 #include "l10n/app_localizations.h"
 #include "support/icon_glyphs.h"
 #include "support/test_scope.h"

@@ -2,7 +2,7 @@
 // root view from QML and from C++, mirrored in Arabic, and the customer-surface
 // store's failed write told through it.
 #include "design/snack_messenger.h"
-#include "features/inbox/data/demo_surface_controller.h"
+#include "surface/demo_surface_controller.h"
 #include "features/inbox/inbox_scope.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"

@@ -6,8 +6,8 @@
 
 #include "features/auth/auth_scope.h"
 
-#include "features/vault/data/entry_schema.h"
-#include "features/vault/data/entry_schemas.h"
+#include "vaultdata/entry_schema.h"
+#include "vaultdata/entry_schemas.h"
 #include "l10n/l10n.h"
 #include "l10n/schema_i18n.h"
 #include "support/conditional_selects.h"

@@ -1,6 +1,6 @@
 // The entry-references field on screen: its chips, orphans, add pill and
 // picker, by the object names the editor's tests and tools find them by.
-#include "features/vault/data/entry_schemas.h"
+#include "vaultdata/entry_schemas.h"
 #include "support.h"
 
 #include <gtest/gtest.h>

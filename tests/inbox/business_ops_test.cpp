@@ -1,6 +1,6 @@
 // The business and review operations of the customer-surface store, on the
 // manual clock.
-#include "features/inbox/data/demo_surface_controller.h"
+#include "surface/demo_surface_controller.h"
 #include "features/inbox/inbox_scope.h"
 #include "support/test_scope.h"
 

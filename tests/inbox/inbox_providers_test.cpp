@@ -1,6 +1,6 @@
 // The beneficiary inbox's derived values (the viewer, the owner cards, the
 // delivered entries) and its texts (relationship labels, invitation messages).
-#include "features/inbox/data/demo_surface_controller.h"
+#include "surface/demo_surface_controller.h"
 #include "features/inbox/data/inbox_providers.h"
 #include "features/inbox/inbox_scope.h"
 #include "features/inbox/inbox_texts.h"

@@ -1,5 +1,5 @@
 #include "features/inbox/inbox_scope.h"
-#include "features/inbox/session_side.h"
+#include "session/session_side.h"
 #include "features/inbox/session_side_qml.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"

@@ -5,16 +5,16 @@
 #include "core/async_value.h"
 #include "features/onboarding/onboarding_api.h"
 #include "features/onboarding/onboarding_store.h"
-#include "features/onboarding/pii_envelope.h"
+#include "session/pii_envelope.h"
 #include "features/auth/auth_scope.h"
-#include "features/auth/vault_session.h"
+#include "session/vault_session.h"
 #include "features/delivery/witness_votes.h"
-#include "features/inbox/data/demo_surface_controller.h"
+#include "surface/demo_surface_controller.h"
 #include "features/inbox/inbox_home.h"
 #include "features/inbox/inbox_scope.h"
-#include "features/inbox/session_side.h"
+#include "session/session_side.h"
 #include "features/onboarding/profile_info.h"
-#include "features/vault/data/crypto/owner_key_material.h"
+#include "session/owner_key_material.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "support.h"
 
 #include "design/snack_messenger.h"
-#include "features/inbox/data/demo_surface_controller.h"
+#include "surface/demo_surface_controller.h"
 #include "features/inbox/inbox_scope.h"
 #include "features/inbox/owner_activity_watcher.h"
 

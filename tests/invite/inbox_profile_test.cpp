@@ -1,7 +1,7 @@
 // The beneficiary's profile page: its two preferences read and written, the
 // contact save, the password form and the back link, offscreen in the root view.
 #include "design/snack_messenger.h"
-#include "features/inbox/data/demo_surface_controller.h"
+#include "surface/demo_surface_controller.h"
 #include "features/inbox/inbox_pages.h"
 #include "features/inbox/inbox_scope.h"
 #include "support.h"

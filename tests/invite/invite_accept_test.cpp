@@ -1,10 +1,10 @@
 // The invitation acceptance page: its lookup and choice of view in C++, and
 // on screen the form's errors, the quote block and the views by status.
 #include "design/snack_messenger.h"
-#include "features/inbox/data/demo_surface_controller.h"
+#include "surface/demo_surface_controller.h"
 #include "features/inbox/inbox_pages.h"
 #include "features/inbox/inbox_scope.h"
-#include "features/inbox/session_side.h"
+#include "session/session_side.h"
 #include "support.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // it comes back after a failed load.
 #include "app/router/router.h"
 #include "features/auth/auth_scope.h"
-#include "features/vault/preview/legacy_preview.h"
+#include "features/legacy_preview/legacy_preview.h"
 #include "features/vault/vault_scope.h"
 #include "support/memory_vault_repository.h"
 #include "support/signed_in_page.h"

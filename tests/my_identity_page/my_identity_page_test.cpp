@@ -1,9 +1,9 @@
 // The identity page's figures, and a save that the locked vault
 // refuses, over the page model alone with a vault in memory.
 #include "features/auth/auth_scope.h"
-#include "features/vault/data/crypto/owner_key_material.h"
-#include "features/vault/my_identity/my_identity_page.h"
-#include "features/vault/my_identity/my_identity_providers.h"
+#include "session/owner_key_material.h"
+#include "features/my_identity/my_identity_page.h"
+#include "features/my_identity/my_identity_providers.h"
 #include "features/vault/vault_scope.h"
 #include "support/logged_messages.h"
 #include "support/memory_vault_repository.h"

@@ -5,7 +5,7 @@
 #include "app/router/router.h"
 #include "design/back_guard.h"
 #include "features/auth/auth_scope.h"
-#include "features/vault/my_identity/my_identity.h"
+#include "features/my_identity/my_identity.h"
 #include "features/vault/vault_scope.h"
 #include "prefs/preferences.h"
 #include "support/conditional_selects.h"

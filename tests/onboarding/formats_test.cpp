@@ -4,7 +4,7 @@
 #include "core/tav_exception.h"
 #include "features/onboarding/onboarding_api.h"
 #include "features/onboarding/onboarding_store.h"
-#include "features/onboarding/pii_envelope.h"
+#include "session/pii_envelope.h"
 #include "features/onboarding/profile_info.h"
 #include "platform/preference_store.h"
 

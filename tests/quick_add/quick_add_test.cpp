@@ -1,10 +1,10 @@
 // The quick-add page: its line rule alone, its texts, and the page in an
 // offscreen window committing into the customer-surface store of its scope.
 #include "app/router/router.h"
-#include "features/inbox/data/demo_surface_controller.h"
+#include "surface/demo_surface_controller.h"
 #include "features/inbox/inbox_scope.h"
-#include "features/vault/editor/entry_refs.h"
-#include "features/vault/quick_add/quick_add_items.h"
+#include "features/entry_editor/entry_refs.h"
+#include "features/quick_add/quick_add_items.h"
 #include "l10n/app_localizations.h"
 #include "prefs/preferences.h"
 #include "support/quick_probe.h"

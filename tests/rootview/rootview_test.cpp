@@ -1,7 +1,7 @@
 #include "prefs/preferences.h"
 #include "app/router/router.h"
 #include "features/auth/auth_scope.h"
-#include "features/vault/data/crypto/owner_key_material.h"
+#include "session/owner_key_material.h"
 #include "l10n/l10n.h"
 #include "platform/preference_store.h"
 #include "support/quick_probe.h"

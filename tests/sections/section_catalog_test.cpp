@@ -3,8 +3,8 @@
 // memory: what a save sends, what it refuses, what it keeps on failure.
 #include "app/router/router.h"
 #include "features/auth/auth_scope.h"
-#include "features/vault/sections/section_catalog.h"
-#include "features/vault/sections/section_entry_form_controller.h"
+#include "features/sections/section_catalog.h"
+#include "features/sections/section_entry_form_controller.h"
 #include "features/vault/vault_scope.h"
 #include "l10n/l10n.h"
 #include "support/memory_vault_repository.h"

@@ -4,7 +4,7 @@
 // cannot be opened, and sections outside the catalogue.
 #include "app/router/router.h"
 #include "features/auth/auth_scope.h"
-#include "features/vault/data/transport/assets_transport.h"
+#include "vaultdata/transport/assets_transport.h"
 #include "features/vault/vault_scope.h"
 #include "support/services_scope.h"
 

@@ -1,5 +1,5 @@
 #include "features/auth/auth_scope.h"
-#include "features/auth/vault_session.h"
+#include "session/vault_session.h"
 #include "support/test_scope.h"
 
 #include <gtest/gtest.h>

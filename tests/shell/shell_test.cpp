@@ -8,7 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "support/quick_probe.h"
 #include "features/auth/auth_scope.h"
-#include "features/inbox/data/demo_surface_controller.h"
+#include "surface/demo_surface_controller.h"
 #include "features/inbox/inbox_scope.h"
 #include "l10n/l10n.h"
 #include "support/test_scope.h"

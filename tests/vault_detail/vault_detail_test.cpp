@@ -2,10 +2,10 @@
 // languages, the model over the customer-surface store of a scope on the
 // manual clock, and the page's actions in an offscreen window.
 #include "app/router/router.h"
-#include "features/inbox/data/demo_surface_controller.h"
+#include "surface/demo_surface_controller.h"
 #include "features/inbox/inbox_scope.h"
-#include "features/vault/detail/vault_detail_model.h"
-#include "features/vault/quick_add/quick_add_items.h"
+#include "features/vault_detail/vault_detail_model.h"
+#include "features/quick_add/quick_add_items.h"
 #include "l10n/app_localizations.h"
 #include "prefs/preferences.h"
 #include "support/quick_probe.h"

@@ -3,7 +3,7 @@
 // lock state changes without a navigation.
 #include "app/router/router.h"
 #include "features/auth/auth_scope.h"
-#include "features/vault/data/crypto/owner_key_material.h"
+#include "session/owner_key_material.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
 

@@ -1,6 +1,6 @@
 #include "app/router/router.h"
 #include "design/tav_theme.h"
-#include "features/inbox/session_side.h"
+#include "session/session_side.h"
 #include "features/onboarding/onboarding_carousel.h"
 #include "l10n/l10n.h"
 #include "prefs/preferences.h"

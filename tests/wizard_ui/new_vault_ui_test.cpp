@@ -5,7 +5,7 @@
 #include "app/app_scope.h"
 #include "app/router/router.h"
 #include "features/auth/auth_scope.h"
-#include "features/auth/vault_session.h"
+#include "session/vault_session.h"
 #include "features/onboarding/new_vault_flow.h"
 #include "features/onboarding/onboarding_controller.h"
 #include "features/onboarding/onboarding_scope.h"

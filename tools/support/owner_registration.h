@@ -12,7 +12,7 @@
 #include "features/onboarding/onboarding_api.h"
 #include "features/onboarding/onboarding_scope.h"
 #include "features/onboarding/onboarding_store.h"
-#include "features/onboarding/pii_envelope.h"
+#include "session/pii_envelope.h"
 
 #include <QCoroTask>
 #include <QJsonDocument>

@@ -2,7 +2,7 @@
 
 #include "core/scope_registry.h"
 #include "features/auth/auth_scope.h"
-#include "features/inbox/data/demo_surface_controller.h"
+#include "surface/demo_surface_controller.h"
 #include "features/inbox/inbox_scope.h"
 #include "features/onboarding/onboarding_scope.h"
 

@@ -2,7 +2,7 @@
 
 #include "features/auth/auth_transports.h"
 #include "features/auth/sign_in_controller.h"
-#include "features/auth/vault_session.h"
+#include "session/vault_session.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 #include "core/clock.h"
 #include "core/scope_registry.h"
 #include "features/auth/auth_scope.h"
-#include "features/auth/vault_session.h"
+#include "session/vault_session.h"
 #include "features/beneficiaries/delivery_settings_store.h"
 #include "features/beneficiaries/inheritance_detail.h"
 #include "platform/preference_store.h"

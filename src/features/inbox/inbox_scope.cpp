@@ -3,9 +3,9 @@
 #include "core/clock.h"
 #include "core/scope_registry.h"
 #include "design/snack_messenger.h"
-#include "features/inbox/data/demo_surface_controller.h"
+#include "surface/demo_surface_controller.h"
 #include "features/inbox/data/inbox_providers.h"
-#include "features/inbox/session_side.h"
+#include "session/session_side.h"
 #include "l10n/l10n.h"
 #include "platform/preference_store.h"
 

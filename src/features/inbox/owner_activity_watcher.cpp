@@ -2,7 +2,7 @@
 
 #include "core/scope_registry.h"
 #include "design/snack_messenger.h"
-#include "features/inbox/data/demo_surface_controller.h"
+#include "surface/demo_surface_controller.h"
 #include "features/inbox/inbox_scope.h"
 #include "l10n/l10n.h"
 

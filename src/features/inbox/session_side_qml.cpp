@@ -3,7 +3,7 @@
 #include "core/scope_registry.h"
 #include "core/tav_exception.h"
 #include "features/inbox/inbox_scope.h"
-#include "features/inbox/session_side.h"
+#include "session/session_side.h"
 
 #include <QDebug>
 #include <QPointer>

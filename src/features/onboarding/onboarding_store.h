@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/onboarding/stored_base64.h"
+#include "session/stored_base64.h"
 #include "platform/keystore/keystore.h"
 
 #include <QByteArray>

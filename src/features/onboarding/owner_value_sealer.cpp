@@ -3,7 +3,7 @@
 #include "bindings/core_lib.h"
 #include "core/scope_registry.h"
 #include "features/auth/auth_scope.h"
-#include "features/onboarding/pii_envelope.h"
+#include "session/pii_envelope.h"
 
 namespace tav {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bindings/core_vault.h"
-#include "features/vault/data/crypto/owner_key_material.h"
+#include "session/owner_key_material.h"
 #include "prefs/sealed_value.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 #include "config/service_config.h"
 #include "core/scope_registry.h"
 #include "features/auth/auth_scope.h"
-#include "features/auth/vault_session.h"
+#include "session/vault_session.h"
 #include "features/recipients/http_recipients_transport.h"
 #include "platform/secure_http/http_client_factory.h"
 

@@ -2,8 +2,8 @@
 
 #include "core/async_value.h"
 #include "core/live_query.h"
-#include "features/vault/data/health_score.h"
-#include "features/vault/data/vault_repository.h"
+#include "vaultdata/health_score.h"
+#include "vaultdata/vault_repository.h"
 
 #include <QHash>
 #include <QObject>

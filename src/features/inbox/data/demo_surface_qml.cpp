@@ -1,7 +1,7 @@
 #include "features/inbox/data/demo_surface_qml.h"
 
 #include "core/scope_registry.h"
-#include "features/inbox/data/demo_surface_controller.h"
+#include "surface/demo_surface_controller.h"
 #include "features/inbox/inbox_scope.h"
 
 #include <QJsonDocument>

@@ -2,7 +2,7 @@
 
 #include "core/background.h"
 #include "core/scope_registry.h"
-#include "features/vault/data/vault_repository.h"
+#include "vaultdata/vault_repository.h"
 #include "features/vault/vault_scope.h"
 #include "platform/preference_store.h"
 #include "platform/stored_object.h"

@@ -2,7 +2,7 @@
 
 #include "core/live_query.h"
 #include "features/legal/data/legal_readiness_items.h"
-#include "features/vault/data/models.h"
+#include "vaultdata/models.h"
 
 #include <QList>
 #include <QObject>

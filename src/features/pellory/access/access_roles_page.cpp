@@ -1,7 +1,7 @@
 #include "features/pellory/access/access_roles_page.h"
 
 #include "core/scope_registry.h"
-#include "features/inbox/data/demo_surface_controller.h"
+#include "surface/demo_surface_controller.h"
 #include "features/inbox/inbox_scope.h"
 #include "features/onboarding/onboarding_scope.h"
 #include "features/pellory/access/access_vocabulary.h"

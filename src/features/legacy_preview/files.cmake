@@ -1,0 +1,6 @@
+list(APPEND APP_CPP
+  features/legacy_preview/legacy_preview.h features/legacy_preview/legacy_preview.cpp
+)
+list(APPEND APP_QML
+  features/legacy_preview/LegacyPreviewScreen.qml
+)

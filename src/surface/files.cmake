@@ -1,0 +1,5 @@
+# The customer-surface document and its store, read by several features.
+list(APPEND APP_CPP
+  surface/demo_surface.h surface/demo_surface.cpp
+  surface/demo_surface_controller.h surface/demo_surface_controller.cpp
+)
