@@ -40,19 +40,19 @@
 
 #include "features/dashboard/dashboard_cards.h"
 #include "features/dashboard/section_grid_model.h"
-#include "features/dashboard/section_labels.h"
 #include "features/dashboard/vault_wheel.h"
-#include "vaultdata/entry_schemas.h"
-#include "features/vault_detail/vault_detail_model.h"
 #include "features/entry_editor/entry_form_controller.h"
 #include "features/entry_editor/profile_autofill.h"
-#include "features/my_identity/my_identity.h"
 #include "features/quick_add/quick_add_items.h"
+#include "features/vault_detail/vault_detail_model.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locales.h"
 #include "platform/preference_store.h"
 #include "support/manual_clock.h"
 #include "support/memory_sealer.h"
+#include "vaultdata/entry_schemas.h"
+#include "vaultdata/identity/my_identity.h"
+#include "vaultdata/section_labels.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

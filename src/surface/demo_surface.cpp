@@ -1,11 +1,11 @@
 #include "surface/demo_surface.h"
 
 #include <cmath>
+#include <limits>
 #include <set>
 #include <type_traits>
-#include <vector>
-#include <limits>
 #include <utility>
+#include <vector>
 
 namespace tav {
 

@@ -3,8 +3,8 @@
 #include "core/background.h"
 #include "core/clock.h"
 #include "core/tav_exception.h"
-#include "session/session_side.h"
 #include "platform/preference_store.h"
+#include "session/session_side.h"
 
 #include <QCoroSignal>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "surface/demo_surface.h"
 #include "prefs/sealed_value.h"
+#include "surface/demo_surface.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -2,4 +2,6 @@
 list(APPEND APP_CPP
   surface/demo_surface.h surface/demo_surface.cpp
   surface/demo_surface_controller.h surface/demo_surface_controller.cpp
+  surface/demo_surface_qml.h surface/demo_surface_qml.cpp
+  surface/surface_scope.h surface/surface_scope.cpp
 )

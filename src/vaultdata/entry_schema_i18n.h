@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vaultdata/entry_schema.h"
 #include "l10n/schema_i18n.h"
+#include "vaultdata/entry_schema.h"
 
 namespace tav {
 

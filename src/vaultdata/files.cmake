@@ -1,4 +1,7 @@
 list(APPEND APP_CPP
+  vaultdata/vault_scope.h vaultdata/vault_scope.cpp
+  vaultdata/section_labels.h vaultdata/section_labels.cpp
+  vaultdata/vault_context.h vaultdata/vault_context.cpp
   vaultdata/models.h vaultdata/models.cpp
   vaultdata/entry_schema.h vaultdata/entry_schema.cpp
   vaultdata/entry_schemas.h vaultdata/entry_schemas.cpp

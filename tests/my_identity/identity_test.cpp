@@ -1,8 +1,8 @@
 // The identity schema as the catalogue holds it, the completeness rule and
 // the prefill other forms take from the identity.
-#include "vaultdata/entry_schemas.h"
 #include "features/entry_editor/profile_autofill.h"
-#include "features/my_identity/my_identity.h"
+#include "vaultdata/entry_schemas.h"
+#include "vaultdata/identity/my_identity.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,6 @@
 // The quick-add page: its line rule alone, its texts, and the page in an
 // offscreen window committing into the customer-surface store of its scope.
 #include "app/router/router.h"
-#include "surface/demo_surface_controller.h"
-#include "features/inbox/inbox_scope.h"
 #include "features/entry_editor/entry_refs.h"
 #include "features/quick_add/quick_add_items.h"
 #include "l10n/app_localizations.h"
@@ -10,6 +8,8 @@
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
 #include "support/tool_run.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +133,7 @@ struct QuickAddPage {
         probe.settle(100);
     }
 
-    DemoSurfaceController& store() { return t.scope->feature<InboxScope>().demoSurface(); }
+    DemoSurfaceController& store() { return t.scope->feature<SurfaceScope>().demoSurface(); }
     QuickAddItemsModel* model() const
     {
         return probe.require(QStringLiteral("quickAddScreen"))->findChild<QuickAddItemsModel*>();

@@ -1,4 +1,4 @@
-#include "features/auth/auth_scope.h"
+#include "session/session_scope.h"
 #include "session/vault_session.h"
 #include "support/test_scope.h"
 
@@ -99,7 +99,7 @@ TEST(VaultSession, TokensGiveClaimsExpiryAndWhatTokenThenAnswers)
 TEST(VaultSession, StartsLockedAndSignOutLocksWithoutExpiry)
 {
     TestScope t;
-    VaultSessionController& session = t.scope->feature<AuthScope>().session();
+    VaultSessionController& session = t.scope->feature<SessionScope>().session();
     EXPECT_TRUE(session.isLocked());
     EXPECT_FALSE(session.isExpiredLock());
     EXPECT_FALSE(await(session.token()).has_value());

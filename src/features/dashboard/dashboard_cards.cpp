@@ -2,12 +2,12 @@
 
 #include "core/clock.h"
 #include "core/scope_registry.h"
-#include "surface/demo_surface_controller.h"
-#include "features/inbox/inbox_scope.h"
-#include "vaultdata/entry_schemas.h"
 #include "features/vault_detail/vault_detail_model.h"
-#include "features/vault/vault_scope.h"
 #include "l10n/app_localizations.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
+#include "vaultdata/entry_schemas.h"
+#include "vaultdata/vault_scope.h"
 
 #include <QDateTime>
 #include <QQmlEngine>
@@ -57,7 +57,7 @@ DashboardCardsQml::DashboardCardsQml(VaultScope& vault, DemoSurfaceController& s
 DashboardCardsQml* DashboardCardsQml::create(QQmlEngine* engine, QJSEngine*)
 {
     ScopeRegistry& scope = ScopeRegistry::fromEngine(engine);
-    return new DashboardCardsQml(scope.get<VaultScope>(), scope.get<InboxScope>().demoSurface(), scope.get<Clock>());
+    return new DashboardCardsQml(scope.get<VaultScope>(), scope.get<SurfaceScope>().demoSurface(), scope.get<Clock>());
 }
 
 QVariantList DashboardCardsQml::recentActivity() const

@@ -2,12 +2,12 @@
 
 #include "core/scope_registry.h"
 #include "core/tav_exception.h"
-#include "surface/demo_surface_controller.h"
-#include "features/inbox/inbox_scope.h"
-#include "features/onboarding/onboarding_scope.h"
 #include "features/dashboard/dashboard_scope.h"
-#include "features/my_identity/my_identity_providers.h"
-#include "features/vault/vault_scope.h"
+#include "features/onboarding/onboarding_scope.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
+#include "vaultdata/identity/my_identity_providers.h"
+#include "vaultdata/vault_scope.h"
 
 #include <QQmlEngine>
 
@@ -81,7 +81,7 @@ void DashboardModel::componentComplete()
     m_vault = &registry->get<VaultScope>();
     m_identity = &registry->get<MyIdentityScope>().providers();
     m_onboarding = &registry->get<OnboardingScope>();
-    m_surface = &registry->get<InboxScope>().demoSurface();
+    m_surface = &registry->get<SurfaceScope>().demoSurface();
 
     connect(m_context.data(), &VaultContextController::changed, this, &DashboardModel::refresh);
     connect(m_pelloryHealth.data(), &PelloryHealthScore::changed, this, &DashboardModel::refresh);

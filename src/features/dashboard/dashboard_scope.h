@@ -1,11 +1,11 @@
 #pragma once
 
-#include "features/dashboard/vault_context.h"
+#include "vaultdata/vault_context.h"
 
 #include <QObject>
 
-#include <memory>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 
 class QJSEngine;
 class QQmlEngine;

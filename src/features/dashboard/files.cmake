@@ -1,6 +1,4 @@
 list(APPEND APP_CPP
-  features/dashboard/vault_context.h features/dashboard/vault_context.cpp
-  features/dashboard/section_labels.h features/dashboard/section_labels.cpp
   features/dashboard/dashboard_scope.h features/dashboard/dashboard_scope.cpp
   features/dashboard/section_grid_model.h features/dashboard/section_grid_model.cpp
   features/dashboard/health_ring.h features/dashboard/health_ring.cpp

@@ -1,9 +1,9 @@
 #include "features/dashboard/section_grid_model.h"
 
-#include "features/dashboard/section_labels.h"
-#include "vaultdata/vault_search.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locales.h"
+#include "vaultdata/section_labels.h"
+#include "vaultdata/vault_search.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/dashboard/vault_context.h"
+#include "vaultdata/vault_context.h"
 
 #include <QObject>
 #include <QVariantList>

@@ -1,10 +1,10 @@
 #include "features/dashboard/vault_wheel.h"
 
 #include "features/dashboard/section_grid_model.h"
-#include "features/dashboard/section_labels.h"
-#include "vaultdata/vault_search.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locales.h"
+#include "vaultdata/section_labels.h"
+#include "vaultdata/vault_search.h"
 
 #include <QtMath>
 

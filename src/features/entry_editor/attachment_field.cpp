@@ -3,14 +3,14 @@
 #include "core/background.h"
 #include "core/scope_registry.h"
 #include "design/snack_messenger.h"
+#include "features/entry_editor/entry_form_controller.h"
+#include "features/entry_editor/form_uploads.h"
+#include "l10n/l10n.h"
+#include "platform/file_dialogs.h"
 #include "vaultdata/attachments/attachment_pipeline.h"
 #include "vaultdata/attachments/byte_source.h"
 #include "vaultdata/export/export_file_saver.h"
-#include "features/entry_editor/entry_form_controller.h"
-#include "features/entry_editor/form_uploads.h"
-#include "features/vault/vault_scope.h"
-#include "l10n/l10n.h"
-#include "platform/file_dialogs.h"
+#include "vaultdata/vault_scope.h"
 
 #include <QHash>
 #include <QQmlEngine>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vaultdata/models.h"
 #include "features/entry_editor/entry_form_controller.h"
+#include "vaultdata/models.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -4,21 +4,21 @@
 #include "core/clock.h"
 #include "core/scope_registry.h"
 #include "design/confirm_dialog.h"
-#include "surface/demo_surface_controller.h"
-#include "features/inbox/inbox_scope.h"
-#include "features/onboarding/owner_value_sealer.h"
-#include "vaultdata/entry_schema_i18n.h"
-#include "vaultdata/entry_schemas.h"
-#include "vaultdata/vault_repository.h"
 #include "features/entry_editor/entry_form_controller.h"
 #include "features/entry_editor/entry_refs.h"
 #include "features/entry_editor/form_uploads.h"
 #include "features/entry_editor/profile_autofill.h"
-#include "features/my_identity/my_identity_providers.h"
-#include "features/vault/vault_scope.h"
 #include "l10n/l10n.h"
 #include "l10n/schema_i18n.h"
 #include "platform/preference_store.h"
+#include "session/owner_value_sealer.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
+#include "vaultdata/entry_schema_i18n.h"
+#include "vaultdata/entry_schemas.h"
+#include "vaultdata/identity/my_identity_providers.h"
+#include "vaultdata/vault_repository.h"
+#include "vaultdata/vault_scope.h"
 
 #include <QPointer>
 #include <QQmlEngine>
@@ -84,7 +84,7 @@ bool EntryEditorModel::ensureServices()
     VaultScope& vault = scope.get<VaultScope>();
     SchemaCatalog& catalog = scope.get<SchemaCatalog>();
     MyIdentityProviders& identity = scope.get<MyIdentityScope>().providers();
-    DemoSurfaceController& surface = scope.get<InboxScope>().demoSurface();
+    DemoSurfaceController& surface = scope.get<SurfaceScope>().demoSurface();
     std::shared_ptr<AssetsTransport> transport = vault.sharedAssetsTransport();
     L10n& l10n = scope.get<L10n>();
     m_services = Services{

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "vaultdata/entry_schema.h"
-#include "vaultdata/models.h"
 #include "features/entry_editor/entry_form_controller.h"
 #include "features/entry_editor/entry_refs.h"
 #include "features/entry_editor/field_groups.h"
+#include "vaultdata/entry_schema.h"
+#include "vaultdata/models.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QQuickItem>
 #include <QVariantList>
-#include <QCoroTask>
 #include <QtQmlIntegration>
 
 #include <functional>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "prefs/sealed_value.h"
 #include "vaultdata/entry_schema.h"
 #include "vaultdata/models.h"
-#include "prefs/sealed_value.h"
 
 #include <QCoroTask>
 

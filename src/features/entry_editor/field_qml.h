@@ -1,9 +1,9 @@
 #pragma once
 
-#include "vaultdata/entry_schema.h"
 #include "features/entry_editor/entry_form_controller.h"
 #include "features/entry_editor/entry_refs.h"
 #include "features/entry_editor/field_values.h"
+#include "vaultdata/entry_schema.h"
 
 #include <QDate>
 #include <QObject>

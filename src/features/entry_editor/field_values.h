@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vaultdata/entry_schema.h"
 #include "l10n/app_localizations.h"
+#include "vaultdata/entry_schema.h"
 
 #include <QDate>
 #include <QString>

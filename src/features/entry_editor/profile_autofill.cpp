@@ -1,6 +1,6 @@
 #include "features/entry_editor/profile_autofill.h"
 
-#include "features/my_identity/my_identity.h"
+#include "vaultdata/identity/my_identity.h"
 
 namespace tav {
 

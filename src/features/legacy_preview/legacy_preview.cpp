@@ -1,7 +1,7 @@
 #include "features/legacy_preview/legacy_preview.h"
 
 #include "core/scope_registry.h"
-#include "features/vault/vault_scope.h"
+#include "features/legacy_preview/legacy_preview_scope.h"
 
 #include <QQmlEngine>
 
@@ -33,20 +33,6 @@ QString legacyPreviewSubtitle(const VaultEntry& entry)
     if (const EntrySchemaPtr schema = schemaBySlug(entry.schemaSlug))
         return schema->title;
     return entry.schemaSlug;
-}
-
-LegacyPreviewScope::LegacyPreviewScope(ScopeRegistry& scope)
-    : m_vault(scope.get<VaultScope>()), m_estate(new LiveQuery<LegacyPreviewEstate>(this))
-{
-    connect(&m_vault, &VaultScope::repositoryChanged, this, &LegacyPreviewScope::follow);
-    follow();
-}
-
-void LegacyPreviewScope::follow()
-{
-    const std::shared_ptr<VaultRepository> repository = m_vault.repository();
-    m_estate->follow([repository] { return loadLegacyPreviewEstate(repository); }, &repository->changes(),
-                     LiveQuery<LegacyPreviewEstate>::OnFailure::KeepFollowing);
 }
 
 LegacyPreviewModel::LegacyPreviewModel(QObject* parent) : QObject(parent) {}

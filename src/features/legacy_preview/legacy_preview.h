@@ -45,24 +45,6 @@ QCoro::Task<LegacyPreviewEstate> loadLegacyPreviewEstate(std::shared_ptr<VaultRe
 // else its schema's title, else its schema slug.
 QString legacyPreviewSubtitle(const VaultEntry& entry);
 
-// The estate, loaded once when first asked for and again after every change
-// of the repository, one load at a time; started over on a new repository and
-// kept for the run. A failed load shows its failure and the next change (or
-// requery()) loads again.
-class LegacyPreviewScope : public QObject {
-    Q_OBJECT
-public:
-    explicit LegacyPreviewScope(ScopeRegistry& scope);
-
-    LiveQuery<LegacyPreviewEstate>& estate() { return *m_estate; }
-
-private:
-    void follow();
-
-    VaultScope& m_vault;
-    LiveQuery<LegacyPreviewEstate>* m_estate;
-};
-
 // What the legacy preview page lays out: the state of the estate and, once
 // loaded, its sections as {title (the catalogue's, upper case), icon, count,
 // entries: [{title, subtitle, icon, attachments, restricted}]}.

@@ -1,8 +1,4 @@
 list(APPEND APP_CPP
-  features/my_identity/my_identity.h features/my_identity/my_identity.cpp
-  features/my_identity/my_identity_providers.h features/my_identity/my_identity_providers.cpp
-)
-list(APPEND APP_CPP
   features/my_identity/my_identity_page.h features/my_identity/my_identity_page.cpp
 )
 list(APPEND APP_QML

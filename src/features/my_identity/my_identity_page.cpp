@@ -3,14 +3,14 @@
 #include "core/background.h"
 #include "core/clock.h"
 #include "core/scope_registry.h"
-#include "features/onboarding/owner_value_sealer.h"
-#include "vaultdata/entry_schema_i18n.h"
-#include "vaultdata/entry_schemas.h"
-#include "features/my_identity/my_identity_providers.h"
 #include "features/sections/section_screen_model.h"
-#include "features/vault/vault_scope.h"
 #include "l10n/schema_i18n.h"
 #include "platform/preference_store.h"
+#include "session/owner_value_sealer.h"
+#include "vaultdata/entry_schema_i18n.h"
+#include "vaultdata/entry_schemas.h"
+#include "vaultdata/identity/my_identity_providers.h"
+#include "vaultdata/vault_scope.h"
 
 #include <QQmlEngine>
 

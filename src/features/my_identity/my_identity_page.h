@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/tav_exception.h"
-#include "vaultdata/entry_schema.h"
 #include "features/entry_editor/entry_form_controller.h"
 #include "features/entry_editor/field_groups.h"
-#include "features/my_identity/my_identity.h"
+#include "vaultdata/entry_schema.h"
+#include "vaultdata/identity/my_identity.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,5 +1,4 @@
 list(APPEND APP_CPP
-  features/onboarding/owner_value_sealer.h features/onboarding/owner_value_sealer.cpp
   features/onboarding/onboarding_api.h features/onboarding/onboarding_api.cpp
   features/onboarding/onboarding_store.h features/onboarding/onboarding_store.cpp
   features/onboarding/at_rest_store.h features/onboarding/at_rest_store.cpp

@@ -1,10 +1,10 @@
 #include "features/quick_add/quick_add_items.h"
 
 #include "core/scope_registry.h"
-#include "surface/demo_surface_controller.h"
-#include "features/inbox/inbox_scope.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locales.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
 
 #include <QQmlEngine>
 
@@ -109,7 +109,7 @@ void QuickAddItemsModel::componentComplete()
     if (m_store)
         return;
     if (QQmlEngine* engine = qmlEngine(this))
-        m_store = &ScopeRegistry::fromEngine(engine).get<InboxScope>().demoSurface();
+        m_store = &ScopeRegistry::fromEngine(engine).get<SurfaceScope>().demoSurface();
 }
 
 const AppLocalizations& QuickAddItemsModel::messages() const

@@ -4,8 +4,8 @@
 #include "core/scope_registry.h"
 #include "features/sections/section_catalog.h"
 #include "features/sections/section_screen_model.h"
-#include "features/vault/vault_scope.h"
 #include "l10n/l10n.h"
+#include "vaultdata/vault_scope.h"
 
 #include <QQmlEngine>
 

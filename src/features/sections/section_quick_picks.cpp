@@ -1,7 +1,7 @@
 #include "features/sections/section_catalog.h"
 
-#include "vaultdata/entry_schemas.h"
 #include "l10n/app_localizations.h"
+#include "vaultdata/entry_schemas.h"
 
 #include <array>
 #include <span>

@@ -3,17 +3,17 @@
 #include "core/background.h"
 #include "core/scope_registry.h"
 #include "design/confirm_dialog.h"
-#include "vaultdata/entry_schemas.h"
 #include "features/sections/section_catalog.h"
-#include "features/vault/vault_scope.h"
 #include "l10n/l10n.h"
+#include "vaultdata/entry_schemas.h"
+#include "vaultdata/vault_scope.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
 
 #if __has_include(<cxxabi.h>)
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #endif
 
 #include <typeinfo>

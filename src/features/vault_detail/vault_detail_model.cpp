@@ -2,14 +2,14 @@
 
 #include "core/clock.h"
 #include "core/scope_registry.h"
-#include "surface/demo_surface_controller.h"
-#include "features/inbox/inbox_scope.h"
 #include "features/pellory/pellory_sections.h"
-#include "features/dashboard/section_labels.h"
-#include "features/dashboard/vault_context.h"
-#include "vaultdata/entry_schemas.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locales.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
+#include "vaultdata/entry_schemas.h"
+#include "vaultdata/section_labels.h"
+#include "vaultdata/vault_context.h"
 
 #include <QHash>
 #include <QQmlEngine>
@@ -138,7 +138,7 @@ void VaultDetailModel::componentComplete()
         return;
     if (QQmlEngine* engine = qmlEngine(this)) {
         ScopeRegistry& scope = ScopeRegistry::fromEngine(engine);
-        attach(&scope.get<InboxScope>().demoSurface(), &scope.get<Clock>());
+        attach(&scope.get<SurfaceScope>().demoSurface(), &scope.get<Clock>());
     }
 }
 

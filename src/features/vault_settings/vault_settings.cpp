@@ -3,9 +3,9 @@
 #include "core/background.h"
 #include "core/scope_registry.h"
 #include "features/account/account_scope.h"
-#include "surface/demo_surface_controller.h"
-#include "features/inbox/inbox_scope.h"
 #include "l10n/locales.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
 
 #include <QDebug>
 #include <QQmlEngine>
@@ -61,7 +61,7 @@ void VaultSettings::componentComplete()
         return;
     }
     ScopeRegistry& scope = ScopeRegistry::fromEngine(engine);
-    attach(scope.get<InboxScope>().demoSurface(), scope.get<AccountScope>().accountProfile());
+    attach(scope.get<SurfaceScope>().demoSurface(), scope.get<AccountScope>().accountProfile());
 }
 
 std::optional<DemoRecord<DemoVault>> VaultSettings::record() const

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/tav_exception.h"
-#include "vaultdata/attachments/byte_source.h"
 #include "session/owner_key_material.h"
+#include "vaultdata/attachments/byte_source.h"
 #include "vaultdata/crypto/vault_crypto_service.h"
 #include "vaultdata/models.h"
 #include "vaultdata/transport/assets_transport.h"

@@ -1,11 +1,11 @@
 #include "features/pellory/data/pellory_export.h"
 
 #include "core/scope_registry.h"
-#include "surface/demo_surface_controller.h"
-#include "features/inbox/inbox_scope.h"
 #include "features/pellory/data/business_wizard_draft.h"
 #include "features/pellory/pellory_sections.h"
 #include "platform/preference_store.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
 
 namespace tav {
 
@@ -39,7 +39,7 @@ BusinessPart buildPelloryVaultExport(const PreferenceStore& preferences, const D
 
 BusinessPart buildPelloryVaultExport(ScopeRegistry& scope)
 {
-    return buildPelloryVaultExport(scope.get<PreferenceStore>(), scope.get<InboxScope>().demoSurface().state());
+    return buildPelloryVaultExport(scope.get<PreferenceStore>(), scope.get<SurfaceScope>().demoSurface().state());
 }
 
 } // namespace tav

@@ -1,8 +1,8 @@
-#include "features/inbox/data/demo_surface_qml.h"
+#include "surface/demo_surface_qml.h"
 
 #include "core/scope_registry.h"
 #include "surface/demo_surface_controller.h"
-#include "features/inbox/inbox_scope.h"
+#include "surface/surface_scope.h"
 
 #include <QJsonDocument>
 
@@ -35,7 +35,7 @@ DemoSurfaceQml::DemoSurfaceQml(DemoSurfaceController& store, QObject* parent) : 
 
 DemoSurfaceQml* DemoSurfaceQml::create(QQmlEngine* engine, QJSEngine*)
 {
-    return new DemoSurfaceQml(ScopeRegistry::fromEngine(engine).get<InboxScope>().demoSurface());
+    return new DemoSurfaceQml(ScopeRegistry::fromEngine(engine).get<SurfaceScope>().demoSurface());
 }
 
 QVariantList DemoSurfaceQml::recipients() const { return variants(m_store.state().recipients); }

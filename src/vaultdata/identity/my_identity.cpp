@@ -1,4 +1,4 @@
-#include "features/my_identity/my_identity.h"
+#include "vaultdata/identity/my_identity.h"
 
 #include "vaultdata/entry_schemas.h"
 

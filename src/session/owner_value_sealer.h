@@ -1,8 +1,8 @@
 #pragma once
 
 #include "bindings/core_vault.h"
-#include "session/owner_key_material.h"
 #include "prefs/sealed_value.h"
+#include "session/owner_key_material.h"
 
 #include <memory>
 

@@ -2,8 +2,8 @@
 
 #include "core/async_value.h"
 #include "core/live_query.h"
+#include "vaultdata/identity/my_identity.h"
 #include "vaultdata/vault_repository.h"
-#include "features/my_identity/my_identity.h"
 
 #include <QObject>
 

@@ -1,9 +1,9 @@
-#include "features/onboarding/owner_value_sealer.h"
+#include "session/owner_value_sealer.h"
 
 #include "bindings/core_lib.h"
 #include "core/scope_registry.h"
-#include "features/auth/auth_scope.h"
 #include "session/pii_envelope.h"
+#include "session/session_scope.h"
 
 namespace tav {
 
@@ -49,7 +49,7 @@ std::shared_ptr<ValueSealer> makeOwnerValueSealer(bindings::vault::SealItemFn se
 
 std::shared_ptr<ValueSealer> ownerValueSealer(ScopeRegistry& scope)
 {
-    const VaultSessionUnlocked* open = scope.get<AuthScope>().session().unlocked();
+    const VaultSessionUnlocked* open = scope.get<SessionScope>().session().unlocked();
     if (!open || !open->keys)
         return nullptr;
     CoreLib& core = scope.get<CoreLib>();

@@ -1,8 +1,8 @@
-#include "features/inbox/session_side_qml.h"
+#include "session/session_side_qml.h"
 
 #include "core/scope_registry.h"
 #include "core/tav_exception.h"
-#include "features/inbox/inbox_scope.h"
+#include "session/session_scope.h"
 #include "session/session_side.h"
 
 #include <QDebug>
@@ -62,7 +62,7 @@ SessionSideQml::SessionSideQml(SessionSideController& controller, QObject* paren
 
 SessionSideQml* SessionSideQml::create(QQmlEngine* engine, QJSEngine*)
 {
-    return new SessionSideQml(ScopeRegistry::fromEngine(engine).get<InboxScope>().sessionSide());
+    return new SessionSideQml(ScopeRegistry::fromEngine(engine).get<SessionScope>().sessionSide());
 }
 
 QString SessionSideQml::side() const

@@ -1,7 +1,7 @@
-#include "features/dashboard/vault_context.h"
+#include "vaultdata/vault_context.h"
 
-#include "features/dashboard/section_labels.h"
 #include "l10n/app_localizations.h"
+#include "vaultdata/section_labels.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "features/auth/auth_transports.h"
+#include "session/auth_transports.h"
 
 #include "platform/secure_http/secure_http_client.h"
 

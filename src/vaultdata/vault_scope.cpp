@@ -1,24 +1,24 @@
-#include "features/vault/vault_scope.h"
+#include "vaultdata/vault_scope.h"
 
+#include "bindings/core_lib.h"
 #include "config/service_config.h"
 #include "core/clock.h"
 #include "core/scope_registry.h"
-#include "bindings/core_lib.h"
-#include "features/auth/auth_scope.h"
+#include "platform/file_dialogs.h"
+#include "platform/private_files.h"
+#include "platform/secure_http/http_client_factory.h"
+#include "session/session_scope.h"
 #include "session/vault_session.h"
 #include "vaultdata/attachments/attachment_pipeline.h"
 #include "vaultdata/crypto_vault_repository.h"
 #include "vaultdata/export/export_file_saver.h"
 #include "vaultdata/export/vault_export_service.h"
 #include "vaultdata/transport/http_assets_transport.h"
-#include "platform/file_dialogs.h"
-#include "platform/private_files.h"
-#include "platform/secure_http/http_client_factory.h"
 
 namespace tav {
 
 VaultScope::VaultScope(ScopeRegistry& scope)
-    : m_session(scope.get<AuthScope>().session()), m_core(scope.get<CoreLib>()),
+    : m_session(scope.get<SessionScope>().session()), m_core(scope.get<CoreLib>()),
       m_saver(std::make_unique<DialogExportSaver>(scope.get<FileDialogs>())), m_clock(scope.get<Clock>())
 {
     // The transport outlives this scope while an operation still runs; once the

@@ -1,8 +1,8 @@
-#include "features/dashboard/section_labels.h"
+#include "vaultdata/section_labels.h"
 
-#include "features/dashboard/vault_context.h"
-#include "vaultdata/entry_schemas.h"
 #include "l10n/app_localizations.h"
+#include "vaultdata/entry_schemas.h"
+#include "vaultdata/vault_context.h"
 
 namespace tav {
 

@@ -1,4 +1,4 @@
-#include "features/auth/auth_transports.h"
+#include "session/auth_transports.h"
 
 #include "core/hex.h"
 

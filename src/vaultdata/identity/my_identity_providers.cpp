@@ -1,8 +1,8 @@
-#include "features/my_identity/my_identity_providers.h"
+#include "vaultdata/identity/my_identity_providers.h"
 
 #include "core/scope_registry.h"
 #include "vaultdata/entry_schemas.h"
-#include "features/vault/vault_scope.h"
+#include "vaultdata/vault_scope.h"
 
 namespace tav {
 
