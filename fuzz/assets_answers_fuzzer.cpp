@@ -4,8 +4,8 @@
 // only with AssetsDecodeException. A descriptor read from an answer writes out
 // (encodeAssetDescriptor, what an upload sends) to a text that reads back to
 // the same descriptor; a byte string reads back from its "0x" form.
-#include "features/vault/data/transport/assets_transport.h"
 #include "qt_fuzz_support.h"
+#include "vaultdata/transport/assets_transport.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // application relies on without checking again: unique section ids and slugs,
 // a title field, conditions on existing fields of the same schema, groups that
 // exist and options exactly on the choice fields.
-#include "features/vault/data/entry_schemas.h"
 #include "qt_fuzz_support.h"
+#include "vaultdata/entry_schemas.h"
 
 #include <QSet>
 

@@ -6,9 +6,9 @@
 // from one writes out to a payload that reads back to the same entry from any
 // folder and writes out the same again. The input is also read as an ISO-8601
 // time, which must print to a text that reads back to the same time.
-#include "features/vault/data/entry_schemas.h"
-#include "features/vault/data/models.h"
 #include "qt_fuzz_support.h"
+#include "vaultdata/entry_schemas.h"
+#include "vaultdata/models.h"
 
 namespace {
 

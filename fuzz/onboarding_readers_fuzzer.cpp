@@ -4,10 +4,10 @@
 // "/signin/verify". Each reader either refuses its input with its own error or
 // gives a value that writes back to what it read.
 #include "core/tav_exception.h"
-#include "features/auth/auth_transports.h"
-#include "features/onboarding/pii_envelope.h"
-#include "features/onboarding/stored_base64.h"
 #include "qt_fuzz_support.h"
+#include "session/auth_transports.h"
+#include "session/pii_envelope.h"
+#include "session/stored_base64.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // link). Each reader either refuses its input or gives a value that reads
 // back the same once written again.
 #include "app/router/route_location.h"
-#include "features/vault/data/export/encrypted_export_header.h"
 #include "platform/secure_http/trust_store.h"
 #include "qt_fuzz_support.h"
+#include "vaultdata/export/encrypted_export_header.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

@@ -2,8 +2,8 @@
 // the authentication service hands it out, read as UTF-8 and as Latin-1 text.
 // The expiry the claims give is the one decodeJwtExpiry gives, and any expiry
 // is a valid UTC time within the range a date holds.
-#include "features/auth/vault_session.h"
 #include "qt_fuzz_support.h"
+#include "session/vault_session.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include "bindings/core_library.h"
 #include "bindings/core_onboarding.h"
 #include "bindings/core_startup.h"
-#include "features/vault/data/attachments/attachment_pipeline.h"
-#include "features/vault/data/crypto_vault_repository.h"
-#include "features/vault/data/transport/http_assets_transport.h"
 #include "platform/secure_http/http_client_factory.h"
 #include "platform/secure_http/trust_store.h"
 #include "support/control_request.h"
 #include "support/local_services_process.h"
 #include "support/sync_wait.h"
+#include "vaultdata/attachments/attachment_pipeline.h"
+#include "vaultdata/crypto_vault_repository.h"
+#include "vaultdata/transport/http_assets_transport.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -5,9 +5,9 @@
 //
 // With --lang the schemas are shown through that language's translation file.
 
-#include "features/vault/data/entry_schemas.h"
 #include "l10n/schema_i18n.h"
-#include "features/vault/data/entry_schema_i18n.h"
+#include "vaultdata/entry_schema_i18n.h"
+#include "vaultdata/entry_schemas.h"
 
 #include <QCoreApplication>
 #include <QStringList>

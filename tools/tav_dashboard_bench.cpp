@@ -22,21 +22,24 @@
 #include "bindings/core_lib.h"
 #include "bindings/core_onboarding.h"
 #include "bindings/core_startup.h"
+#include "features/dashboard/dashboard_model.h"
+#include "features/legacy_preview/legacy_preview.h"
+#include "features/legacy_preview/legacy_preview_scope.h"
 #include "features/legal/data/legal_readiness.h"
-#include "features/vault/dashboard/dashboard_model.h"
-#include "features/vault/data/crypto_vault_repository.h"
-#include "features/vault/data/entry_schemas.h"
-#include "features/vault/data/transport/http_assets_transport.h"
-#include "features/vault/my_identity/my_identity_providers.h"
-#include "features/vault/preview/legacy_preview.h"
+#include "features/legal/legal_scope.h"
 #include "platform/secure_http/http_client_factory.h"
 #include "platform/secure_http/trust_store.h"
+#include "session/session_scope.h"
 #include "support/bench_application.h"
 #include "support/bench_world.h"
 #include "support/control_request.h"
 #include "support/local_services_process.h"
 #include "support/memory_vault_repository.h"
 #include "support/sync_wait.h"
+#include "vaultdata/crypto_vault_repository.h"
+#include "vaultdata/entry_schemas.h"
+#include "vaultdata/identity/my_identity_providers.h"
+#include "vaultdata/transport/http_assets_transport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -130,7 +133,7 @@ public:
     }
     void unlock(tav::AppScope& scope) const
     {
-        scope.feature<tav::AuthScope>().session().unlock(m_userId, m_token, m_keys);
+        scope.feature<tav::SessionScope>().session().unlock(m_userId, m_token, m_keys);
     }
     // A repository of this owner over a transport of its own, as a session's.
     std::shared_ptr<tav::VaultRepository> repository(tav::Clock& clock) const

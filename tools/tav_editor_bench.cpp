@@ -8,11 +8,11 @@
 // first frame; the cards below the first screen are made after it, and
 // "formMs" is the time from go() until the page has made them all.
 #include "app/router/router.h"
-#include "features/vault/data/entry_schemas.h"
 #include "support/bench_application.h"
 #include "support/bench_world.h"
 #include "support/manual_clock.h"
 #include "support/memory_vault_repository.h"
+#include "vaultdata/entry_schemas.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,13 +4,14 @@
 //
 //   tav_preview_bench [Google Benchmark options]
 #include "app/app_scope.h"
-#include "features/auth/auth_scope.h"
-#include "features/vault/data/crypto/owner_key_material.h"
-#include "features/vault/preview/legacy_preview.h"
-#include "features/vault/vault_scope.h"
+#include "features/legacy_preview/legacy_preview.h"
+#include "features/legacy_preview/legacy_preview_scope.h"
 #include "platform/preference_store.h"
+#include "session/owner_key_material.h"
+#include "session/session_scope.h"
 #include "support/manual_clock.h"
 #include "support/memory_vault_repository.h"
+#include "vaultdata/vault_scope.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,7 +59,7 @@ void OneChangeToNewEstate_1000Entries(benchmark::State& state)
         return std::make_shared<tav::MemoryVaultRepository>(entries, clock);
     };
     scope.registry().provide<tav::VaultRepositorySeam>([seam]() -> tav::VaultRepositorySeam& { return *seam; });
-    scope.feature<tav::AuthScope>().session().unlock(QStringLiteral("bench"), QStringLiteral("bench"),
+    scope.feature<tav::SessionScope>().session().unlock(QStringLiteral("bench"), QStringLiteral("bench"),
                                                      std::make_shared<tav::OwnerKeyMaterial>());
     tav::LiveQuery<tav::LegacyPreviewEstate>& estate = scope.feature<tav::LegacyPreviewScope>().estate();
     while (!estate.value().hasValue())

@@ -8,17 +8,17 @@
 //
 //   tav_quick_add_bench [Google Benchmark options]
 #include "app/app_scope.h"
-#include "bindings/core_startup.h"
 #include "app/router/router.h"
 #include "app/startup.h"
-#include "features/inbox/data/demo_surface_controller.h"
-#include "features/inbox/inbox_scope.h"
-#include "features/vault/quick_add/quick_add_items.h"
+#include "bindings/core_startup.h"
+#include "features/quick_add/quick_add_items.h"
 #include "platform/preference_store.h"
 #include "prefs/preferences.h"
 #include "support/bench_application.h"
-#include "support/sync_wait.h"
 #include "support/manual_clock.h"
+#include "support/sync_wait.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
 
 #include <benchmark/benchmark.h>
 
@@ -93,7 +93,7 @@ struct World {
         if (QQuickItem* screen = findNamed(window->contentItem(), QStringLiteral("quickAddScreen")))
             model = screen->findChild<tav::QuickAddItemsModel*>();
     }
-    tav::DemoSurfaceController& store() { return scope->feature<tav::InboxScope>().demoSurface(); }
+    tav::DemoSurfaceController& store() { return scope->feature<tav::SurfaceScope>().demoSurface(); }
     static void settle(int ms)
     {
         QElapsedTimer t;

@@ -5,6 +5,7 @@
 //
 //   tav_section_bench [Google Benchmark options]
 #include "app/router/router.h"
+#include "session/session_scope.h"
 #include "support/bench_application.h"
 #include "support/bench_world.h"
 #include "support/manual_clock.h"
@@ -77,7 +78,7 @@ void SectionOf1000_GoToFirstFrame(benchmark::State& state)
     for (auto _ : state) {
         // From another page and a new session: nothing of the section is kept.
         router.go(QStringLiteral("/en/vault/quick-add-items"));
-        world.scope->feature<tav::AuthScope>().session().signOut();
+        world.scope->feature<tav::SessionScope>().session().signOut();
         world.unlock();
         world.settle(50);
 

@@ -29,28 +29,28 @@
 // context in place of the personal one.
 #include "app/app_scope.h"
 #include "app/device_value_sealer.h"
-#include "bindings/core_startup.h"
-#include "platform/device_key.h"
-#include "support/memory_sealer.h"
-#include "features/auth/auth_scope.h"
-#include "features/vault/dashboard/dashboard_scope.h"
-#include "features/vault/vault_scope.h"
-#include "l10n/locales.h"
-#include "prefs/preferences.h"
 #include "app/startup.h"
+#include "bindings/core_startup.h"
+#include "features/dashboard/dashboard_scope.h"
 #include "l10n/l10n.h"
+#include "l10n/locales.h"
+#include "platform/device_key.h"
 #include "platform/preference_store.h"
+#include "prefs/preferences.h"
+#include "session/session_scope.h"
 #include "support/manual_clock.h"
+#include "support/memory_sealer.h"
 #include "support/memory_vault_repository.h"
 #include "support/preference_values.h"
 #include "support/sync_wait.h"
+#include "vaultdata/vault_scope.h"
 
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -229,7 +229,7 @@ int main(int argc, char* argv[])
             return std::make_shared<tav::MemoryVaultRepository>(vaultEntries, clock);
         };
         scope.registry().provide<tav::VaultRepositorySeam>([seam]() -> tav::VaultRepositorySeam& { return *seam; });
-        scope.feature<tav::AuthScope>().session().unlock(QStringLiteral("tav-shot"), QStringLiteral("tav-shot"),
+        scope.feature<tav::SessionScope>().session().unlock(QStringLiteral("tav-shot"), QStringLiteral("tav-shot"),
                                                          std::make_shared<tav::OwnerKeyMaterial>());
     }
 

@@ -23,17 +23,18 @@
 //   tav_surface --humanize KEY                the caption of a delivered entry's data key (a JSON text)
 //   tav_surface --initials NAME               the initials of a person's name (a JSON text)
 #include "app/app_scope.h"
-#include "features/inbox/data/demo_surface_controller.h"
 #include "features/inbox/data/inbox_providers.h"
 #include "features/inbox/inbox_home.h"
-#include "features/inbox/inbox_texts.h"
-#include "features/vault/data/export/pellory_export.h"
-#include "l10n/app_localizations.h"
 #include "features/inbox/inbox_scope.h"
+#include "features/inbox/inbox_texts.h"
+#include "features/pellory/data/pellory_export.h"
+#include "l10n/app_localizations.h"
 #include "platform/preference_store.h"
 #include "support/manual_clock.h"
 #include "support/memory_sealer.h"
 #include "support/sync_wait.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -399,7 +400,7 @@ OrderedJson inboxJson(const tav::InboxProviders& inbox)
 // The document as the store last wrote it, opened from its seal.
 QString openedDocument(tav::AppScope& scope, tav::MemorySealer& sealer)
 {
-    tav::syncWait(scope.feature<tav::InboxScope>().demoSurface().flush());
+    tav::syncWait(scope.feature<tav::SurfaceScope>().demoSurface().flush());
     const std::shared_ptr<tav::ValueSealer> shared(std::shared_ptr<tav::ValueSealer>{}, &sealer);
     return tav::syncWait(tav::openSealedValue(shared, tav::customerSurfaceKey,
                                               scope.preferences().getString(tav::customerSurfaceKey)))
@@ -441,7 +442,7 @@ int printBusinessExport(const QString& path)
     tav::AppScopeOptions options;
     options.deviceSealer = std::make_shared<tav::MemorySealer>();
     tav::AppScope scope(std::move(prefs), options);
-    tav::DemoSurfaceController& store = scope.feature<tav::InboxScope>().demoSurface();
+    tav::DemoSurfaceController& store = scope.feature<tav::SurfaceScope>().demoSurface();
     if (!store.unreadableReason().isEmpty())
         return refuse("the customer-surface document cannot be read: " + store.unreadableReason().toStdString());
     std::cout << tav::buildPelloryVaultExport(scope.preferences(), store.state()).dump() << '\n';
@@ -515,16 +516,16 @@ int main(int argc, char** argv)
         return refuse("cannot make a temporary folder");
     tav::AppScope scope(tav::PreferenceStore::fromValues(dir.filePath(QStringLiteral("preferences.json")), values),
                         options);
-    tav::InboxScope& inboxScope = scope.feature<tav::InboxScope>();
+    tav::SurfaceScope& surfaceScope = scope.feature<tav::SurfaceScope>();
     if (cli.isSet(seedOption)) {
         bool ok = false;
         const qulonglong seed = cli.value(seedOption).toULongLong(&ok);
         if (!ok)
             return refuse("--seed takes a non-negative integer");
-        inboxScope.idSource().seed(seed);
+        surfaceScope.idSource().seed(seed);
     }
-    tav::DemoSurfaceController& store = inboxScope.demoSurface();
-    tav::InboxProviders* inbox = cli.isSet(inboxOption) ? &inboxScope.inboxProviders() : nullptr;
+    tav::DemoSurfaceController& store = surfaceScope.demoSurface();
+    tav::InboxProviders* inbox = cli.isSet(inboxOption) ? &scope.feature<tav::InboxScope>().inboxProviders() : nullptr;
     int changes = 0;
     QObject::connect(&store, &tav::DemoSurfaceController::changed, [&changes] { ++changes; });
 

@@ -12,11 +12,11 @@
 #include "app/device_value_sealer.h"
 #include "bindings/core_startup.h"
 #include "core/clock.h"
-#include "features/inbox/data/demo_surface_controller.h"
-#include "features/inbox/session_side.h"
 #include "platform/preference_store.h"
+#include "session/session_side.h"
 #include "support/manual_clock.h"
 #include "support/sync_wait.h"
+#include "surface/demo_surface_controller.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -7,9 +7,9 @@
 // Writes personal-vault-wheel.{svg,png} and pellory-pro-wheel.{svg,png}.
 // The info marks are drawn in a colour used nowhere else on the artwork
 // (kMarkColour below), so a test can find them by colour.
-#include "features/vault/dashboard/vault_context.h"
-#include "features/vault/dashboard/vault_wheel.h"
-#include "features/vault/data/entry_schemas.h"
+#include "features/dashboard/vault_wheel.h"
+#include "vaultdata/entry_schemas.h"
+#include "vaultdata/vault_context.h"
 
 #include <QDir>
 #include <QFile>

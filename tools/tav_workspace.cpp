@@ -38,21 +38,21 @@
 // Bad input (an unknown schema or subcommand, malformed JSON, a value of the
 // wrong kind) gets one line naming it and exit code 2.
 
-#include "features/vault/dashboard/dashboard_cards.h"
-#include "features/vault/dashboard/section_grid_model.h"
-#include "features/vault/dashboard/section_labels.h"
-#include "features/vault/dashboard/vault_wheel.h"
-#include "features/vault/data/entry_schemas.h"
-#include "features/vault/detail/vault_detail_model.h"
-#include "features/vault/editor/entry_form_controller.h"
-#include "features/vault/editor/profile_autofill.h"
-#include "features/vault/my_identity/my_identity.h"
-#include "features/vault/quick_add/quick_add_items.h"
+#include "features/dashboard/dashboard_cards.h"
+#include "features/dashboard/section_grid_model.h"
+#include "features/dashboard/vault_wheel.h"
+#include "features/entry_editor/entry_form_controller.h"
+#include "features/entry_editor/profile_autofill.h"
+#include "features/quick_add/quick_add_items.h"
+#include "features/vault_detail/vault_detail_model.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locales.h"
 #include "platform/preference_store.h"
 #include "support/manual_clock.h"
 #include "support/memory_sealer.h"
+#include "vaultdata/entry_schemas.h"
+#include "vaultdata/identity/my_identity.h"
+#include "vaultdata/section_labels.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

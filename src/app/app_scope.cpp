@@ -5,7 +5,6 @@
 #include "app/shell/shell_scope.h"
 #include "bindings/core_lib.h"
 #include "design/tav_theme.h"
-#include "features/inbox/inbox_scope.h"
 #include "l10n/l10n.h"
 #include "l10n/schema_i18n.h"
 #include "platform/file_dialogs.h"
@@ -133,7 +132,6 @@ SchemaCatalog& AppScope::schemaCatalog()
 
 Router& AppScope::router() { return feature<RouterScope>().router(); }
 ShellState& AppScope::shell() { return feature<ShellScope>().state(); }
-SessionSideController& AppScope::sessionSide() { return feature<InboxScope>().sessionSide(); }
 
 void AppScope::attachTo(QQmlEngine& engine)
 {

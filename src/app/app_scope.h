@@ -29,7 +29,6 @@ class L10n;
 class Router;
 class SchemaCatalog;
 class ShellState;
-class SessionSideController;
 class Clipboard;
 class AppLifecycle;
 class ValueSealer;
@@ -112,8 +111,6 @@ public:
     Router& router();
     // The shell's inputs from other parts and its acknowledged notifications.
     ShellState& shell();
-    // Whether this run is the owner's or a beneficiary's (the inbox subsystem's).
-    SessionSideController& sessionSide();
 
     // The scope object of a subsystem, built on first use with its constructor
     // `S(ScopeRegistry&)` and destroyed with this scope.

@@ -3,8 +3,6 @@
 // in the root view, granted and changed from the keyboard; with pictures.
 #include "app/router/router.h"
 #include "design/tav_theme.h"
-#include "features/inbox/data/demo_surface_controller.h"
-#include "features/inbox/inbox_scope.h"
 #include "features/pellory/access/access_roles_page.h"
 #include "features/pellory/access/access_vocabulary.h"
 #include "l10n/app_localizations.h"
@@ -14,6 +12,8 @@
 #include "support/quick_probe.h"
 #include "support/stored_preference.h"
 #include "support/test_scope.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ struct State {
     {
         page.attach(surface(), [this] { return ownerEmail; });
     }
-    DemoSurfaceController& surface() { return t.scope->feature<InboxScope>().demoSurface(); }
+    DemoSurfaceController& surface() { return t.scope->feature<SurfaceScope>().demoSurface(); }
     // A whole form for a recipient, granted.
     bool grantTo(const QString& recipientId, const QStringList& sections = {QStringLiteral("Legal")})
     {
@@ -618,7 +618,7 @@ struct View {
         values.insert(PrefKeys::themeMode, dark ? QStringLiteral("dark") : QStringLiteral("light"));
         return values;
     }
-    DemoSurfaceController& surface() { return t.scope->feature<InboxScope>().demoSurface(); }
+    DemoSurfaceController& surface() { return t.scope->feature<SurfaceScope>().demoSurface(); }
     QQuickItem* visible(const QString& name) const { return visibleByName(probe.window()->contentItem(), name); }
     QString focused() const
     {

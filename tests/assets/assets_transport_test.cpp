@@ -2,9 +2,9 @@
 // the answers, and every way a request fails.
 #include "core/identifiers.h"
 #include "emulator/services_fixture.h"
-#include "features/vault/data/transport/http_assets_transport.h"
 #include "platform/secure_http/secure_http_client.h"
 #include "support/test_scope.h"
+#include "vaultdata/transport/http_assets_transport.h"
 
 #include <gtest/gtest.h>
 

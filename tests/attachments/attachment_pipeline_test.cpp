@@ -3,12 +3,12 @@
 // the caller.
 #include "bindings/core_lib.h"
 #include "emulator/services_fixture.h"
-#include "features/vault/data/attachments/attachment_pipeline.h"
-#include "features/vault/data/crypto_vault_repository.h"
-#include "features/vault/data/transport/http_assets_transport.h"
 #include "platform/secure_http/http_client_factory.h"
 #include "support/test_owner.h"
 #include "support/test_scope.h"
+#include "vaultdata/attachments/attachment_pipeline.h"
+#include "vaultdata/crypto_vault_repository.h"
+#include "vaultdata/transport/http_assets_transport.h"
 
 #include <gtest/gtest.h>
 

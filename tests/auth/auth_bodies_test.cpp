@@ -1,5 +1,5 @@
 // What the authentication clients send and how they read the answers.
-#include "features/auth/auth_transports.h"
+#include "session/auth_transports.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "bindings/core_library.h"
 #include "bindings/core_onboarding.h"
 #include "emulator/services_fixture.h"
-#include "features/auth/auth_transports.h"
 #include "platform/secure_http/secure_http_client.h"
+#include "session/auth_transports.h"
 #include "support/test_scope.h"
 
 #include <gtest/gtest.h>

@@ -4,11 +4,12 @@
 // across sessions, and what a failed save writes to the log.
 #include "features/auth/auth_scope.h"
 #include "features/auth/sign_in_controller.h"
-#include "features/auth/vault_session.h"
 #include "features/beneficiaries/beneficiaries_scope.h"
 #include "features/beneficiaries/delivery_settings_store.h"
 #include "features/beneficiaries/inheritance_service.h"
 #include "platform/preference_store.h"
+#include "session/session_scope.h"
+#include "session/vault_session.h"
 #include "support/logged_messages.h"
 #include "support/services_scope.h"
 #include "support/test_owner.h"
@@ -141,7 +142,7 @@ struct ScopeTest : ::testing::Test {
     ScopeTest() : owner(test::makeOwner(*test::realCore())) {}
 
     BeneficiariesScope& beneficiaries() { return t.scope->feature<BeneficiariesScope>(); }
-    VaultSessionController& session() { return t.scope->feature<AuthScope>().session(); }
+    VaultSessionController& session() { return t.scope->feature<SessionScope>().session(); }
     void unlock() { session().unlock(owner.userId, QStringLiteral("token"), owner.keys); }
     DeliverySettings current() { return await(beneficiaries().inheritanceService()->deliverySettings()); }
 
@@ -205,7 +206,7 @@ TEST_F(SignedInSettings, SettingsSavedInASignedInSessionReadBackAfterSigningInAg
     BeneficiariesScope& beneficiaries = app().feature<BeneficiariesScope>();
     await(beneficiaries.inheritanceService()->saveDeliverySettings(withDays(12)));
 
-    app().feature<AuthScope>().session().signOut();
+    app().feature<SessionScope>().session().signOut();
     EXPECT_EQ(await(beneficiaries.inheritanceService()->deliverySettings()), DeliverySettings());
     ASSERT_TRUE(await(app().feature<AuthScope>().signInController().signIn(owner.passphrase)));
     EXPECT_EQ(await(beneficiaries.inheritanceService()->deliverySettings()), withDays(12));

@@ -1,7 +1,7 @@
 // The catalogue reader refuses documents whose references or attributes do not
 // hold together, naming the fault.
 
-#include "features/vault/data/entry_schemas.h"
+#include "vaultdata/entry_schemas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The built-in catalogue, checked schema by schema against the tables it was
 // written from: counts, flags, conditions, option counts and file settings.
 
-#include "features/vault/data/entry_schemas.h"
+#include "vaultdata/entry_schemas.h"
 
 #include <gtest/gtest.h>
 

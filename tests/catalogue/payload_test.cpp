@@ -1,7 +1,7 @@
 // The stored form of an entry: key order, times to the microsecond, and the
 // shapes a reader refuses.
 
-#include "features/vault/data/models.h"
+#include "vaultdata/models.h"
 
 #include <gtest/gtest.h>
 

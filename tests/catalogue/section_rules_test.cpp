@@ -1,9 +1,9 @@
 // Sections, their example kinds and keywords, and the rules computed over them:
 // destroy-on-death, the health score and the section search match.
 
-#include "features/vault/data/entry_schemas.h"
-#include "features/vault/data/health_score.h"
-#include "features/vault/data/vault_search.h"
+#include "vaultdata/entry_schemas.h"
+#include "vaultdata/health_score.h"
+#include "vaultdata/vault_search.h"
 
 #include <gtest/gtest.h>
 

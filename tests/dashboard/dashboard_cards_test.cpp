@@ -4,16 +4,16 @@
 // its figures from the customer-surface store. Pictures go to
 // build/shots/dashboard/.
 #include "app/router/router.h"
-#include "features/inbox/data/demo_surface_controller.h"
-#include "features/inbox/inbox_scope.h"
-#include "features/vault/dashboard/dashboard_cards.h"
-#include "features/vault/dashboard/dashboard_scope.h"
-#include "features/vault/detail/vault_detail_model.h"
+#include "features/dashboard/dashboard_cards.h"
+#include "features/dashboard/dashboard_scope.h"
+#include "features/vault_detail/vault_detail_model.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "prefs/preferences.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +113,7 @@ struct Cards {
             return QStringLiteral("<no row>");
         return visibleByName(r, QStringLiteral("activitySubtitle"))->property("text").toString();
     }
-    DemoSurfaceController& surface() { return t.scope->feature<InboxScope>().demoSurface(); }
+    DemoSurfaceController& surface() { return t.scope->feature<SurfaceScope>().demoSurface(); }
     QString isoAgo(qint64 ms) const
     {
         return QDateTime::fromMSecsSinceEpoch(t.clock->nowMs() - ms, Qt::UTC).toString(Qt::ISODateWithMs);

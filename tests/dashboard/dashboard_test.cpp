@@ -3,28 +3,27 @@
 // the identity zone, the context switcher's menu and the business context,
 // and the defaults while the counts fail. Pictures go to build/shots/dashboard/.
 #include "app/router/router.h"
-#include "features/auth/auth_scope.h"
-#include "features/vault/data/crypto/owner_key_material.h"
-#include "features/inbox/inbox_scope.h"
-#include "features/inbox/data/demo_surface_controller.h"
-#include "features/vault/dashboard/dashboard_model.h"
-#include "features/vault/dashboard/dashboard_scope.h"
-#include "features/vault/data/vault_repository.h"
-#include "features/vault/my_identity/my_identity.h"
-#include "features/vault/vault_scope.h"
+#include "features/dashboard/dashboard_model.h"
+#include "features/dashboard/dashboard_scope.h"
 #include "prefs/preferences.h"
+#include "session/owner_key_material.h"
+#include "session/session_scope.h"
 #include "support/memory_vault_repository.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
+#include "surface/demo_surface_controller.h"
+#include "vaultdata/identity/my_identity.h"
+#include "vaultdata/vault_repository.h"
+#include "vaultdata/vault_scope.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QMap>
 #include <QPointer>
-#include <QSignalSpy>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace tav;
@@ -108,7 +107,7 @@ struct Dashboard {
         repository->inner = std::make_shared<MemoryVaultRepository>(entries, t.clock);
         repository->failCounts = failCounts;
         t.scope->registry().provide<VaultRepositorySeam>([this]() -> VaultRepositorySeam& { return seam; });
-        t.scope->feature<AuthScope>().session().unlock(QStringLiteral("owner"), QStringLiteral("token"),
+        t.scope->feature<SessionScope>().session().unlock(QStringLiteral("owner"), QStringLiteral("token"),
                                                        std::make_shared<OwnerKeyMaterial>());
         t.scope->router().setDeveloperPages(false);
         probe.window()->setProperty("reducedMotion", true);

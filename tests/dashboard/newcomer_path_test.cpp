@@ -6,14 +6,14 @@
 // classical grid searched for "passport", and a business vault and back.
 // Pictures of each stop go to build/shots/newcomer/.
 #include "entry_editor/editor_fixture.h"
+#include "session/session_scope.h"
 #include "support/signed_in_page.h"
 
-#include "features/auth/auth_scope.h"
+#include "features/dashboard/dashboard_model.h"
+#include "features/dashboard/section_grid_model.h"
 #include "features/onboarding/new_vault_flow.h"
 #include "features/onboarding/onboarding_controller.h"
 #include "features/onboarding/onboarding_scope.h"
-#include "features/vault/dashboard/dashboard_model.h"
-#include "features/vault/dashboard/section_grid_model.h"
 #include "prefs/preferences.h"
 
 using namespace tav;
@@ -168,7 +168,7 @@ protected:
         for (const QChar c : kPassphrase)
             QTest::keyClick(probe->window(), c.toLatin1());
         QTest::keyClick(probe->window(), Qt::Key_Return);
-        ASSERT_TRUE(probe->waitFor([&] { return !app().feature<AuthScope>().session().isLocked(); }, 20'000));
+        ASSERT_TRUE(probe->waitFor([&] { return !app().feature<SessionScope>().session().isLocked(); }, 20'000));
         ASSERT_TRUE(probe->waitFor([&] { return dashboard() != nullptr; }, 10'000)) << location().toStdString();
     }
 };

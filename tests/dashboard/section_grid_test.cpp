@@ -3,9 +3,9 @@
 // panel on the manual clock, the cards' figures and routes, the info dialog
 // and the health ring. Pictures go to build/shots/dashboard/.
 #include "app/router/router.h"
+#include "features/dashboard/dashboard_scope.h"
+#include "features/dashboard/section_grid_model.h"
 #include "features/search/search_scope.h"
-#include "features/vault/dashboard/dashboard_scope.h"
-#include "features/vault/dashboard/section_grid_model.h"
 #include "l10n/l10n.h"
 #include "prefs/preferences.h"
 #include "support/quick_probe.h"

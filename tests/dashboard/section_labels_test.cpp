@@ -1,15 +1,15 @@
 // Section labels and descriptors in the four languages, the business section
 // table, its health score and wizard routes, the vault context, and the
 // workspace tool's grid and label subcommands.
+#include "features/dashboard/dashboard_scope.h"
 #include "features/pellory/pellory_sections.h"
 #include "features/search/search_scope.h"
-#include "features/vault/dashboard/dashboard_scope.h"
-#include "features/vault/dashboard/section_labels.h"
-#include "features/vault/dashboard/vault_context.h"
 #include "l10n/app_localizations.h"
 #include "support/icon_glyphs.h"
 #include "support/test_scope.h"
 #include "support/tool_run.h"
+#include "vaultdata/section_labels.h"
+#include "vaultdata/vault_context.h"
 
 #include <gtest/gtest.h>
 

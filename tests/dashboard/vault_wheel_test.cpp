@@ -5,10 +5,10 @@
 // the badge tables. Pictures go to build/shots/dashboard/.
 #include "app/router/router.h"
 #include "design/tav_palette.h"
+#include "features/dashboard/dashboard_scope.h"
+#include "features/dashboard/section_grid_model.h"
+#include "features/dashboard/vault_wheel.h"
 #include "features/search/search_scope.h"
-#include "features/vault/dashboard/dashboard_scope.h"
-#include "features/vault/dashboard/section_grid_model.h"
-#include "features/vault/dashboard/vault_wheel.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "prefs/preferences.h"
@@ -20,11 +20,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QImage>
+#include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <nlohmann/json.hpp>

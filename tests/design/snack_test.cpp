@@ -2,10 +2,10 @@
 // root view from QML and from C++, mirrored in Arabic, and the customer-surface
 // store's failed write told through it.
 #include "design/snack_messenger.h"
-#include "features/inbox/data/demo_surface_controller.h"
-#include "features/inbox/inbox_scope.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +120,7 @@ TEST(SnackMessenger, AFailedWriteOfTheCustomerSurfaceStoreIsToldOnce)
 {
     TestScope t;
     SnackMessenger& m = t.scope->registry().get<SnackMessenger>();
-    DemoSurfaceController& store = t.scope->feature<InboxScope>().demoSurface();
+    DemoSurfaceController& store = t.scope->feature<SurfaceScope>().demoSurface();
     // The file cannot be replaced while its path is a folder.
     ASSERT_TRUE(QDir().mkdir(t.prefsPath()));
     DemoRecipient ana;

@@ -1,10 +1,10 @@
 // The entry form: validation, construction from prefill, draft and entry, the
 // draft's timeline on a manual clock, dirtiness, the title, and the rule that
 // keeps sensitive values out of drafts.
-#include "features/vault/data/entry_schemas.h"
-#include "features/vault/editor/entry_form_controller.h"
+#include "features/entry_editor/entry_form_controller.h"
 #include "platform/preference_store.h"
 #include "support/test_scope.h"
+#include "vaultdata/entry_schemas.h"
 
 #include <gtest/gtest.h>
 

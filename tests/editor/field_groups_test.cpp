@@ -1,7 +1,7 @@
 // The cards of a form as list models: the width rule, the rows a card lays
 // out, and a change of what shows applied as row removals and insertions that
 // leave the rows which stay (and so their controls) in place.
-#include "features/vault/editor/field_groups.h"
+#include "features/entry_editor/field_groups.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "editor_fixture.h"
 
 #include "features/auth/auth_scope.h"
-#include "features/vault/data/attachments/byte_source.h"
+#include "vaultdata/attachments/byte_source.h"
 
 #include <QTemporaryDir>
 

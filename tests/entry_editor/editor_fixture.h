@@ -3,15 +3,15 @@
 // The entry editor in the root view, as a signed-in owner against the local
 // services and the real core, with open and save dialogs the test answers.
 #include "app/router/router.h"
-#include "features/vault/data/attachments/attachment_pipeline.h"
-#include "features/vault/data/entry_schemas.h"
-#include "features/vault/data/transport/assets_transport.h"
-#include "features/vault/editor/attachment_field.h"
-#include "features/vault/editor/entry_editor.h"
-#include "features/vault/editor/entry_form_controller.h"
-#include "features/vault/vault_scope.h"
+#include "features/entry_editor/attachment_field.h"
+#include "features/entry_editor/entry_editor.h"
+#include "features/entry_editor/entry_form_controller.h"
 #include "platform/file_dialogs.h"
 #include "support/services_scope.h"
+#include "vaultdata/attachments/attachment_pipeline.h"
+#include "vaultdata/entry_schemas.h"
+#include "vaultdata/transport/assets_transport.h"
+#include "vaultdata/vault_scope.h"
 
 #include <gtest/gtest.h>
 

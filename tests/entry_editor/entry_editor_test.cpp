@@ -4,20 +4,20 @@
 // form's draft, and an owner's round of edits with files.
 #include "editor_fixture.h"
 
-#include "features/auth/auth_scope.h"
 
-#include "features/vault/data/entry_schema.h"
-#include "features/vault/data/entry_schemas.h"
 #include "l10n/l10n.h"
 #include "l10n/schema_i18n.h"
-#include "support/conditional_selects.h"
 #include "platform/preference_store.h"
+#include "session/session_scope.h"
+#include "support/conditional_selects.h"
+#include "vaultdata/entry_schema.h"
+#include "vaultdata/entry_schemas.h"
 
-#include <QElapsedTimer>
 #include "prefs/preferences.h"
-#include <cstdio>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdio>
 
 using namespace tav;
 using namespace tav::test;
@@ -269,7 +269,7 @@ TEST_F(EntryEditorTest, AFailedSaveSaysSoAndAFileLeftAfterTheWriteGoesAtTheNextU
     EXPECT_EQ(storedFiles(), (QSet<QString>{kept.id, dropped.id}));
 
     // The next unlock deletes the file no entry references, and only that.
-    VaultSessionController& session = app().feature<AuthScope>().session();
+    VaultSessionController& session = app().feature<SessionScope>().session();
     const VaultSessionUnlocked open = *session.unlocked();
     session.unlock(open.userId, open.token, open.keys, open.expiresAt);
     EXPECT_EQ(await(vault().repository()->entryById(entry.id))->attachments, QList<AttachmentRef>{kept});

@@ -4,10 +4,6 @@
 #include "bindings/core_errors.h"
 #include "bindings/core_lib.h"
 #include "bindings/core_primitives.h"
-#include "features/vault/data/attachments/attachment_pipeline.h"
-#include "features/vault/data/crypto_vault_repository.h"
-#include "features/vault/data/export/export_file_saver.h"
-#include "features/vault/data/export/vault_export_service.h"
 #include "l10n/app_localizations.h"
 #include "platform/file_dialogs.h"
 #include "support/golden_file.h"
@@ -15,6 +11,10 @@
 #include "support/test_owner.h"
 #include "support/test_scope.h"
 #include "vault/memory_assets_transport.h"
+#include "vaultdata/attachments/attachment_pipeline.h"
+#include "vaultdata/crypto_vault_repository.h"
+#include "vaultdata/export/export_file_saver.h"
+#include "vaultdata/export/vault_export_service.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,8 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include <cerrno>

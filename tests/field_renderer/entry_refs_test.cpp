@@ -1,8 +1,8 @@
 // The entry-references field's rules over a real form: reading, toggling,
 // orphans, the add button, the picker's closing and following the records.
-#include "features/vault/editor/entry_form_controller.h"
-#include "features/vault/editor/entry_refs.h"
-#include "features/vault/editor/field_qml.h"
+#include "features/entry_editor/entry_form_controller.h"
+#include "features/entry_editor/entry_refs.h"
+#include "features/entry_editor/field_qml.h"
 #include "support/manual_clock.h"
 
 #include <gtest/gtest.h>

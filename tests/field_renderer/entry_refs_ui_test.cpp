@@ -1,7 +1,7 @@
 // The entry-references field on screen: its chips, orphans, add pill and
 // picker, by the object names the editor's tests and tools find them by.
-#include "features/vault/data/entry_schemas.h"
 #include "support.h"
+#include "vaultdata/entry_schemas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The field controls offscreen over a real form: what each one stores, the
 // date picker, masking, messages in other languages, plain text, Tab order,
 // mirroring, and screenshots of one card holding every control type.
-#include "features/vault/data/entry_schemas.h"
 #include "prefs/preferences.h"
 #include "support.h"
+#include "vaultdata/entry_schemas.h"
 
 #include <gtest/gtest.h>
 

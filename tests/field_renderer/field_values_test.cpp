@@ -1,8 +1,8 @@
 // The stored text of every field type, worked out without QML: options and
 // their labels, multi-select, radio, checkbox, arrays, nested sub-fields,
 // dates and the picker's range and month grid, and the error messages.
-#include "features/vault/editor/field_qml.h"
-#include "features/vault/editor/field_values.h"
+#include "features/entry_editor/field_qml.h"
+#include "features/entry_editor/field_values.h"
 #include "l10n/app_localizations.h"
 #include "support/manual_clock.h"
 

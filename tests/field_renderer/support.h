@@ -1,14 +1,14 @@
 #pragma once
 
 // A card of field renderers over a real form, loaded offscreen through the probe.
-#include "features/vault/data/entry_schema_i18n.h"
-#include "features/vault/editor/entry_form_controller.h"
-#include "features/vault/editor/entry_refs.h"
+#include "features/entry_editor/entry_form_controller.h"
+#include "features/entry_editor/entry_refs.h"
 #include "l10n/l10n.h"
 #include "l10n/schema_i18n.h"
 #include "prefs/preferences.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
+#include "vaultdata/entry_schema_i18n.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -1,8 +1,8 @@
 // The business and review operations of the customer-surface store, on the
 // manual clock.
-#include "features/inbox/data/demo_surface_controller.h"
-#include "features/inbox/inbox_scope.h"
 #include "support/test_scope.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -26,10 +26,10 @@ QHash<QString, PreferenceStore::Value> withState(const OrderedJson& state)
 struct Store {
     explicit Store(const OrderedJson& state = nullptr) : t(withState(state))
     {
-        t.scope->feature<InboxScope>().idSource().seed(3);
+        t.scope->feature<SurfaceScope>().idSource().seed(3);
         QObject::connect(&store(), &DemoSurfaceController::changed, [this] { ++changes; });
     }
-    DemoSurfaceController& store() { return t.scope->feature<InboxScope>().demoSurface(); }
+    DemoSurfaceController& store() { return t.scope->feature<SurfaceScope>().demoSurface(); }
     const DemoSurfaceState& state() { return store().state(); }
     // The state as the file holds it once every write landed.
     OrderedJson stored()

@@ -1,10 +1,11 @@
 #include "design/snack_messenger.h"
-#include "features/inbox/data/demo_surface_controller.h"
-#include "features/inbox/inbox_scope.h"
-#include "features/inbox/session_side.h"
+#include "session/session_scope.h"
+#include "session/session_side.h"
 #include "support/logged_messages.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,14 +58,14 @@ QHash<QString, PreferenceStore::Value> withDocument(const std::optional<QString>
 struct Surface {
     explicit Surface(QHash<QString, PreferenceStore::Value> values) : t(std::move(values))
     {
-        t.scope->feature<InboxScope>().idSource().seed(7);
+        t.scope->feature<SurfaceScope>().idSource().seed(7);
     }
     explicit Surface(const std::optional<QString>& document = std::nullopt, Stored form = Stored::sealed)
         : t(withDocument(document, form))
     {
-        t.scope->feature<InboxScope>().idSource().seed(7);
+        t.scope->feature<SurfaceScope>().idSource().seed(7);
     }
-    DemoSurfaceController& store() { return t.scope->feature<InboxScope>().demoSurface(); }
+    DemoSurfaceController& store() { return t.scope->feature<SurfaceScope>().demoSurface(); }
     const DemoSurfaceState& state() { return store().state(); }
     // What the file holds under a key once every write started so far landed,
     // as stored (sealed).
@@ -274,7 +275,7 @@ TEST(DemoSurfaceDocument, ASecondUnreadableStartKeepsTheFirstCopy)
     options.clock = s.t.clock;
     options.deviceSealer = s.t.sealer;
     AppScope second(std::move(again), options);
-    DemoSurfaceController& store = second.feature<InboxScope>().demoSurface();
+    DemoSurfaceController& store = second.feature<SurfaceScope>().demoSurface();
     store.markOwnerNotificationsRead();
     await(store.flush());
     EXPECT_EQ(s.stored(asideKey), QStringLiteral("first: not JSON"));
@@ -495,7 +496,7 @@ TEST(DemoSurfaceStore, RegistrationOfAnUnknownRecipientNotifiesSetsTheViewerAndT
     const auto& invitation = s.state().recipientInvitations[0].value();
     EXPECT_EQ(invitation.status, QStringLiteral("registered"));
     EXPECT_EQ(invitation.registeredAt, note.createdAt);
-    EXPECT_EQ(s.t.scope->sessionSide().value(), SessionSide::Beneficiary);
+    EXPECT_EQ(s.t.scope->feature<SessionScope>().sessionSide().value(), SessionSide::Beneficiary);
     EXPECT_EQ(s.stored(sessionSideKey), QStringLiteral("beneficiary"));
     EXPECT_EQ(s.storedJson()["state"]["activeBeneficiaryViewerId"], "who");
 
@@ -719,7 +720,7 @@ TEST(DemoSurfaceDocument, AClearDocumentOfAnEarlierBuildIsRewrittenSealedAtOnce)
     AppScopeOptions options;
     options.deviceSealer = s.t.sealer;
     AppScope next(s.t.reopen(), options);
-    EXPECT_EQ(next.feature<InboxScope>().demoSurface().state(), s.state());
+    EXPECT_EQ(next.feature<SurfaceScope>().demoSurface().state(), s.state());
 }
 
 

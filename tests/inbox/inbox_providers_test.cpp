@@ -1,11 +1,12 @@
 // The beneficiary inbox's derived values (the viewer, the owner cards, the
 // delivered entries) and its texts (relationship labels, invitation messages).
-#include "features/inbox/data/demo_surface_controller.h"
 #include "features/inbox/data/inbox_providers.h"
 #include "features/inbox/inbox_scope.h"
 #include "features/inbox/inbox_texts.h"
 #include "l10n/app_localizations.h"
 #include "support/test_scope.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -118,7 +119,7 @@ struct Inbox {
         store().addRecipientInvitation(invitation("o1", viewer));
         store().simulateRecipientRegistration(viewer);
     }
-    DemoSurfaceController& store() { return t.scope->feature<InboxScope>().demoSurface(); }
+    DemoSurfaceController& store() { return t.scope->feature<SurfaceScope>().demoSurface(); }
     InboxProviders& inbox() { return t.scope->feature<InboxScope>().inboxProviders(); }
 
     static DemoRecipientInvitation invitation(const char* owner, const QString& recipientId, const char* email = "")

@@ -1,6 +1,6 @@
-#include "features/inbox/inbox_scope.h"
-#include "features/inbox/session_side.h"
-#include "features/inbox/session_side_qml.h"
+#include "session/session_scope.h"
+#include "session/session_side.h"
+#include "session/session_side_qml.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
 
@@ -30,7 +30,7 @@ TEST_P(StoredSide, ReadsOnlyTheExactNames)
     if (GetParam().stored)
         initial.insert(sessionSideKey, *GetParam().stored);
     TestScope t(initial);
-    EXPECT_EQ(t.scope->sessionSide().value(), GetParam().expected);
+    EXPECT_EQ(t.scope->feature<SessionScope>().sessionSide().value(), GetParam().expected);
     // A name it does not read is left as it is: nothing is written.
     EXPECT_EQ(t.scope->preferences().getString(sessionSideKey), GetParam().stored);
     EXPECT_FALSE(QFile::exists(t.prefsPath()));
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SessionSide, SetChangesAtOnceAndStoresTheName)
 {
     TestScope t;
-    SessionSideController& side = t.scope->sessionSide();
+    SessionSideController& side = t.scope->feature<SessionScope>().sessionSide();
     QSignalSpy changed(&side, &SessionSideController::changed);
     auto pending = side.set(SessionSide::Beneficiary);
     EXPECT_EQ(side.value(), SessionSide::Beneficiary);
@@ -61,8 +61,8 @@ TEST(SessionSide, SetChangesAtOnceAndStoresTheName)
 TEST(SessionSide, NoneRemovesTheKeyAndALaterStartReadsNone)
 {
     TestScope t({{sessionSideKey, QStringLiteral("owner")}});
-    await(t.scope->sessionSide().set(std::nullopt));
-    EXPECT_EQ(t.scope->sessionSide().value(), std::nullopt);
+    await(t.scope->feature<SessionScope>().sessionSide().set(std::nullopt));
+    EXPECT_EQ(t.scope->feature<SessionScope>().sessionSide().value(), std::nullopt);
     auto reopened = t.reopen();
     EXPECT_FALSE(reopened->contains(sessionSideKey));
     EXPECT_EQ(SessionSideController(*reopened).value(), std::nullopt);
@@ -73,7 +73,7 @@ TEST(SessionSide, FailedWriteFailsTheCallAndKeepsTheNewSide)
     TestScope t({{sessionSideKey, QStringLiteral("beneficiary")}});
     // The file cannot be replaced while its path is a folder.
     ASSERT_TRUE(QDir().mkdir(t.prefsPath()));
-    SessionSideController& side = t.scope->sessionSide();
+    SessionSideController& side = t.scope->feature<SessionScope>().sessionSide();
     EXPECT_THROW(await(side.set(SessionSide::Owner)), PreferenceWriteException);
     EXPECT_EQ(side.value(), SessionSide::Owner);
 }
@@ -103,7 +103,7 @@ TEST(SessionSideQml, CompletesOnceStoredAndReportsAFailedWrite)
         test::QuickProbe probe(*t.scope, pickerLike("'owner'"));
         ASSERT_TRUE(probe.waitFor([&] { return probe.property("picker", "stored").isValid(); }));
         EXPECT_EQ(probe.property("picker", "stored"), QVariant(false));
-        EXPECT_EQ(t.scope->sessionSide().value(), SessionSide::Owner);
+        EXPECT_EQ(t.scope->feature<SessionScope>().sessionSide().value(), SessionSide::Owner);
     }
 }
 

@@ -3,18 +3,20 @@
 #include "bindings/core_lib.h"
 #include "bindings/core_library.h"
 #include "core/async_value.h"
-#include "features/onboarding/onboarding_api.h"
-#include "features/onboarding/onboarding_store.h"
-#include "features/onboarding/pii_envelope.h"
-#include "features/auth/auth_scope.h"
-#include "features/auth/vault_session.h"
+#include "features/delivery/delivery_scope.h"
 #include "features/delivery/witness_votes.h"
-#include "features/inbox/data/demo_surface_controller.h"
 #include "features/inbox/inbox_home.h"
 #include "features/inbox/inbox_scope.h"
-#include "features/inbox/session_side.h"
+#include "features/onboarding/onboarding_api.h"
+#include "features/onboarding/onboarding_store.h"
 #include "features/onboarding/profile_info.h"
-#include "features/vault/data/crypto/owner_key_material.h"
+#include "session/owner_key_material.h"
+#include "session/pii_envelope.h"
+#include "session/session_scope.h"
+#include "session/session_side.h"
+#include "session/vault_session.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -400,7 +402,7 @@ TEST(InboxHome, TheOwnerNameComesFromTheOpenProfile)
     };
     EXPECT_EQ(cardText("ownerCardName"), QStringLiteral("Your benefactor"));
 
-    t.scope->feature<AuthScope>().session().unlock(identity.userId(), QStringLiteral("a.b.c"), keys);
+    t.scope->feature<SessionScope>().session().unlock(identity.userId(), QStringLiteral("a.b.c"), keys);
     EXPECT_TRUE(probe.waitFor([&] { return cardText("ownerCardName") == u"Élodie"; }))
         << cardText("ownerCardName").toStdString();
     EXPECT_EQ(cardText("ownerCardInitials"), QStringLiteral("É"));
@@ -475,7 +477,7 @@ TEST(InboxBanner, SignOutClearsTheViewerAndTheSideAndLocksTheVault)
     QHash<QString, PreferenceStore::Value> prefs = withSurface(invitedBy(QStringLiteral("Mary Ann Lee"), 1));
     prefs.insert(sessionSideKey, QStringLiteral("beneficiary"));
     InboxApp app(prefs);
-    VaultSessionController& session = app.t.scope->feature<AuthScope>().session();
+    VaultSessionController& session = app.t.scope->feature<SessionScope>().session();
     session.unlock(QStringLiteral("ab12"), QStringLiteral("a.b.c"), std::make_shared<OwnerKeyMaterial>());
     app.go(QStringLiteral("/en/inbox"));
 
@@ -483,9 +485,8 @@ TEST(InboxBanner, SignOutClearsTheViewerAndTheSideAndLocksTheVault)
     app.click(QStringLiteral("inboxMenu_signOut"));
     EXPECT_TRUE(app.probe.idle());
 
-    InboxScope& inbox = app.t.scope->feature<InboxScope>();
-    EXPECT_EQ(inbox.demoSurface().state().activeBeneficiaryViewerId, std::nullopt);
-    EXPECT_EQ(inbox.sessionSide().value(), std::nullopt);
+    EXPECT_EQ(app.t.scope->feature<SurfaceScope>().demoSurface().state().activeBeneficiaryViewerId, std::nullopt);
+    EXPECT_EQ(app.t.scope->feature<SessionScope>().sessionSide().value(), std::nullopt);
     EXPECT_EQ(app.t.reopen()->getString(sessionSideKey), std::nullopt);
     EXPECT_TRUE(session.isLocked());
     EXPECT_EQ(app.t.scope->router().location(), QStringLiteral("/en/onboarding"));

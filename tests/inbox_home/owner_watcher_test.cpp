@@ -1,9 +1,9 @@
 #include "support.h"
 
 #include "design/snack_messenger.h"
-#include "features/inbox/data/demo_surface_controller.h"
-#include "features/inbox/inbox_scope.h"
 #include "features/inbox/owner_activity_watcher.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ struct Notices {
 QStringList unreadIds(InboxApp& app)
 {
     QStringList ids;
-    for (const auto& n : app.t.scope->feature<InboxScope>().demoSurface().state().ownerNotifications)
+    for (const auto& n : app.t.scope->feature<SurfaceScope>().demoSurface().state().ownerNotifications)
         if (!n->read)
             ids.append(n->id);
     return ids;
@@ -84,7 +84,7 @@ TEST(OwnerActivityWatcher, AnnouncesEachUnreadOneNewestFirstAndMarksThemOnce)
         notification(QStringLiteral("n0"), QStringLiteral("beneficiary_registered"), QStringLiteral("Old"), true),
     }));
     Notices notices(app);
-    DemoSurfaceController& store = app.t.scope->feature<InboxScope>().demoSurface();
+    DemoSurfaceController& store = app.t.scope->feature<SurfaceScope>().demoSurface();
     QSignalSpy marks(&store, &DemoSurfaceController::ownerNotificationsChanged);
     app.go(QStringLiteral("/en/vault"));
     EXPECT_EQ(notices.drain(),
@@ -122,7 +122,7 @@ TEST(OwnerActivityWatcher, TwoBuildsBeforeThePassAnnounceEachOnce)
     Notices notices(app);
     auto* watcher = qobject_cast<OwnerActivityWatcher*>(app.visible(QStringLiteral("ownerActivityWatcher")));
     ASSERT_TRUE(watcher);
-    DemoSurfaceController& store = app.t.scope->feature<InboxScope>().demoSurface();
+    DemoSurfaceController& store = app.t.scope->feature<SurfaceScope>().demoSurface();
     const QString dee = store.addRecipient(deeRecipient()).id;
     QSignalSpy marks(&store, &DemoSurfaceController::ownerNotificationsChanged);
     // The change is one build; two more follow before the event loop runs.
@@ -139,7 +139,7 @@ TEST(OwnerActivityWatcher, OutsideTheShellNothingRunsUntilTheNextFramedPage)
     app.go(QStringLiteral("/en/onboarding"));
     ASSERT_FALSE(app.shows(QStringLiteral("vaultShell")));
     Notices notices(app);
-    DemoSurfaceController& store = app.t.scope->feature<InboxScope>().demoSurface();
+    DemoSurfaceController& store = app.t.scope->feature<SurfaceScope>().demoSurface();
     const QString dee = store.addRecipient(deeRecipient()).id;
     store.simulateBeneficiaryContactUpdate(dee, {QStringLiteral("phone")});
     EXPECT_TRUE(notices.drain().isEmpty());
@@ -155,7 +155,7 @@ TEST(OwnerActivityWatcher, AReadNotificationGivesNoNoticeAndNoMark)
     InboxApp app(withNotifications(
         {notification(QStringLiteral("n1"), QStringLiteral("beneficiary_registered"), QStringLiteral("Al"), true)}));
     Notices notices(app);
-    DemoSurfaceController& store = app.t.scope->feature<InboxScope>().demoSurface();
+    DemoSurfaceController& store = app.t.scope->feature<SurfaceScope>().demoSurface();
     QSignalSpy marks(&store, &DemoSurfaceController::ownerNotificationsChanged);
     app.go(QStringLiteral("/en/vault"));
     EXPECT_TRUE(notices.drain().isEmpty());

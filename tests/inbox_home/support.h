@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/router/router.h"
-#include "features/inbox/data/demo_surface.h"
 #include "prefs/preferences.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
+#include "surface/demo_surface.h"
 
 #include <gtest/gtest.h>
 

@@ -3,17 +3,17 @@
 // languages, which show 0% whatever the vault holds, and its place outside
 // the vault gate.
 #include "app/router/router.h"
-#include "features/auth/auth_scope.h"
-#include "features/auth/vault_session.h"
-#include "features/vault/data/crypto/owner_key_material.h"
-#include "features/vault/data/entry_schemas.h"
-#include "features/vault/insights/insights_layout.h"
-#include "features/vault/vault_scope.h"
+#include "features/insights/insights_layout.h"
 #include "l10n/l10n.h"
 #include "prefs/preferences.h"
+#include "session/owner_key_material.h"
+#include "session/session_scope.h"
+#include "session/vault_session.h"
 #include "support/memory_vault_repository.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
+#include "vaultdata/entry_schemas.h"
+#include "vaultdata/vault_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -180,7 +180,7 @@ TEST(Insights, CardsReadNoDataLockedOrFull)
     auto repository = std::make_shared<MemoryVaultRepository>(entries, p.t.clock);
     VaultRepositorySeam seam{[repository](const VaultSessionUnlocked&) { return repository; }};
     p.t.scope->registry().provide<VaultRepositorySeam>([&]() -> VaultRepositorySeam& { return seam; });
-    p.t.scope->feature<AuthScope>().session().unlock(QStringLiteral("owner"), QStringLiteral("token"),
+    p.t.scope->feature<SessionScope>().session().unlock(QStringLiteral("owner"), QStringLiteral("token"),
                                                      std::make_shared<OwnerKeyMaterial>());
     ASSERT_FALSE(p.t.scope->feature<VaultScope>().locked());
     p.open(QStringLiteral("/en/insights"));

@@ -1,10 +1,10 @@
 // The beneficiary's profile page: its two preferences read and written, the
 // contact save, the password form and the back link, offscreen in the root view.
 #include "design/snack_messenger.h"
-#include "features/inbox/data/demo_surface_controller.h"
 #include "features/inbox/inbox_pages.h"
-#include "features/inbox/inbox_scope.h"
 #include "support.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -41,7 +41,7 @@ struct ProfilePage : InboxPage {
         prefs.insert(customerSurfaceKey, documentViewing(viewer));
         return prefs;
     }
-    DemoSurfaceController& store() { return t.scope->feature<InboxScope>().demoSurface(); }
+    DemoSurfaceController& store() { return t.scope->feature<SurfaceScope>().demoSurface(); }
     QObject* screen() { return visible(QStringLiteral("inboxProfileScreen")); }
     QString choices()
     {

@@ -1,11 +1,11 @@
 // The invitation acceptance page: its lookup and choice of view in C++, and
 // on screen the form's errors, the quote block and the views by status.
 #include "design/snack_messenger.h"
-#include "features/inbox/data/demo_surface_controller.h"
 #include "features/inbox/inbox_pages.h"
-#include "features/inbox/inbox_scope.h"
-#include "features/inbox/session_side.h"
+#include "session/session_side.h"
 #include "support.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -73,7 +73,7 @@ TEST(InviteLookup, TheEmptyTokenMatchesNothingAndTheFirstExactMatchWins)
                                                R"("status":"sent","expires_at":"","created_at":"","last_action_at":""},)"
                                                R"({"id":"i-2","owner_id":"o","recipient_id":"r-2","recipient_email":"a@b.c","token":"Tok",)"
                                                R"("status":"sent","expires_at":"","created_at":"","last_action_at":""}])")}});
-    const DemoSurfaceState& state = t.scope->feature<InboxScope>().demoSurface().state();
+    const DemoSurfaceState& state = t.scope->feature<SurfaceScope>().demoSurface().state();
     ASSERT_EQ(state.recipientInvitations.size(), 3);
     ASSERT_EQ(state.recipientInvitations[0]->token, QString());
     EXPECT_EQ(invitationByToken(state, QString()), std::nullopt);
@@ -153,7 +153,7 @@ TEST(InviteAcceptPage, ErrorsShowAfterThePressAndStayUntilTheNext)
     page.setText(QStringLiteral("inviteConfirmInput"), QStringLiteral("  pass  "));
     EXPECT_EQ(shownErrors(page).confirmation, "The passwords do not match.");
     // Nothing was written while the form had errors.
-    const DemoSurfaceState& state = page.t.scope->feature<InboxScope>().demoSurface().state();
+    const DemoSurfaceState& state = page.t.scope->feature<SurfaceScope>().demoSurface().state();
     EXPECT_EQ(state.recipientInvitations[0]->status, QStringLiteral("sent"));
     EXPECT_TRUE(state.ownerNotifications.isEmpty());
     EXPECT_EQ(page.stored(sessionSideKey), std::nullopt);
@@ -224,7 +224,7 @@ TEST(InviteAcceptPage, AnotherInvitationOfTheRecipientRegisteredShowsReady)
     page.go(QStringLiteral("/en/invite/tok"));
     ASSERT_EQ(shownView(page), "form");
     // Registration through the other link marks every invitation of r-1; the open page follows the store.
-    page.t.scope->feature<InboxScope>().demoSurface().simulateRecipientRegistration(QStringLiteral("r-1"));
+    page.t.scope->feature<SurfaceScope>().demoSurface().simulateRecipientRegistration(QStringLiteral("r-1"));
     EXPECT_TRUE(page.probe.idle());
     EXPECT_EQ(shownView(page), "ready");
     EXPECT_EQ(page.text(QStringLiteral("inviteReadyOpen")), "Open my inbox");
@@ -271,7 +271,7 @@ TEST(InviteAcceptPage, SigningUpRegistersTheRecipientAndOpensTheInbox)
         page.t.clock->advanceMs(SnackMessenger::kSnackShowFor.count());
     EXPECT_EQ(notices, QStringList{"Lina Haddad has registered as your beneficiary"});
 
-    DemoSurfaceController& store = page.t.scope->feature<InboxScope>().demoSurface();
+    DemoSurfaceController& store = page.t.scope->feature<SurfaceScope>().demoSurface();
     EXPECT_EQ(store.state().recipientInvitations[0]->status, QStringLiteral("registered"));
     EXPECT_EQ(store.state().activeBeneficiaryViewerId, QStringLiteral("r-1"));
     ASSERT_EQ(store.state().ownerNotifications.size(), 1);

@@ -3,10 +3,10 @@
 // The root view over a scope whose preference file holds a customer-surface
 // document, for the beneficiary pages' tests.
 #include "app/router/router.h"
-#include "features/inbox/data/demo_surface.h"
 #include "prefs/preferences.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
+#include "surface/demo_surface.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -2,11 +2,11 @@
 // only counted, how rows read, how it follows the vault while open, and how
 // it comes back after a failed load.
 #include "app/router/router.h"
-#include "features/auth/auth_scope.h"
-#include "features/vault/preview/legacy_preview.h"
-#include "features/vault/vault_scope.h"
+#include "features/legacy_preview/legacy_preview.h"
+#include "session/session_scope.h"
 #include "support/memory_vault_repository.h"
 #include "support/signed_in_page.h"
+#include "vaultdata/vault_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -211,7 +211,7 @@ TEST(LegacyPreviewFlags, RestrictedEntriesCarryTheChipAndEntriesWithBothFlagsAre
         return std::make_shared<MemoryVaultRepository>(entries, clock);
     };
     t.scope->registry().provide<VaultRepositorySeam>([seam]() -> VaultRepositorySeam& { return *seam; });
-    t.scope->feature<AuthScope>().session().unlock(QStringLiteral("00ff"), QStringLiteral("a.b.c"),
+    t.scope->feature<SessionScope>().session().unlock(QStringLiteral("00ff"), QStringLiteral("a.b.c"),
                                                    std::make_shared<OwnerKeyMaterial>());
     test::QuickProbe probe(*t.scope);
     t.scope->router().go(kPreview);

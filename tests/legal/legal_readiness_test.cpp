@@ -4,7 +4,7 @@
 // services, through changes, deletion and a locked start; over a vault in
 // memory, each set taken before its write lands, and a failed write told.
 #include "features/legal/data/legal_readiness.h"
-#include "features/vault/vault_scope.h"
+#include "features/legal/legal_scope.h"
 #include "platform/preference_store.h"
 #include "support/logged_messages.h"
 #include "support/manual_clock.h"
@@ -12,6 +12,7 @@
 #include "support/services_scope.h"
 #include "support/test_scope.h"
 #include "support/wait_until.h"
+#include "vaultdata/vault_scope.h"
 
 #include <gtest/gtest.h>
 

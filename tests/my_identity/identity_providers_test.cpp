@@ -1,11 +1,11 @@
 // The identity's providers against the real core and the local services, as
 // a signed-in owner: they follow the repository once per change, take the
 // first entry listed, and pass a failed listing on.
-#include "features/vault/data/entry_schemas.h"
-#include "features/vault/my_identity/my_identity_providers.h"
-#include "features/vault/vault_scope.h"
 #include "support/services_scope.h"
 #include "support/wait_until.h"
+#include "vaultdata/entry_schemas.h"
+#include "vaultdata/identity/my_identity_providers.h"
+#include "vaultdata/vault_scope.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The identity schema as the catalogue holds it, the completeness rule and
 // the prefill other forms take from the identity.
-#include "features/vault/data/entry_schemas.h"
-#include "features/vault/editor/profile_autofill.h"
-#include "features/vault/my_identity/my_identity.h"
+#include "features/entry_editor/profile_autofill.h"
+#include "vaultdata/entry_schemas.h"
+#include "vaultdata/identity/my_identity.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The identity page's figures, and a save that the locked vault
 // refuses, over the page model alone with a vault in memory.
-#include "features/auth/auth_scope.h"
-#include "features/vault/data/crypto/owner_key_material.h"
-#include "features/vault/my_identity/my_identity_page.h"
-#include "features/vault/my_identity/my_identity_providers.h"
-#include "features/vault/vault_scope.h"
+#include "features/my_identity/my_identity_page.h"
+#include "session/owner_key_material.h"
+#include "session/session_scope.h"
 #include "support/logged_messages.h"
 #include "support/memory_vault_repository.h"
 #include "support/test_scope.h"
 #include "support/wait_until.h"
+#include "vaultdata/identity/my_identity_providers.h"
+#include "vaultdata/vault_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ TEST(MyIdentityPage, ASaveThatTheLockedVaultRefusesKeepsTheFormAndLeavesOneLine)
         return std::make_shared<MemoryVaultRepository>(QList<VaultEntry>{}, clock);
     };
     t.scope->registry().provide<VaultRepositorySeam>([seam]() -> VaultRepositorySeam& { return *seam; });
-    VaultSessionController& session = t.scope->feature<AuthScope>().session();
+    VaultSessionController& session = t.scope->feature<SessionScope>().session();
     session.unlock(QStringLiteral("00ff"), QStringLiteral("a.b.c"), std::make_shared<OwnerKeyMaterial>());
 
     MyIdentityPageModel page;

@@ -4,12 +4,11 @@
 // keeps out of the preference file, and leaving with and without edits.
 #include "app/router/router.h"
 #include "design/back_guard.h"
-#include "features/auth/auth_scope.h"
-#include "features/vault/my_identity/my_identity.h"
-#include "features/vault/vault_scope.h"
 #include "prefs/preferences.h"
 #include "support/conditional_selects.h"
 #include "support/signed_in_page.h"
+#include "vaultdata/identity/my_identity.h"
+#include "vaultdata/vault_scope.h"
 
 #include <gtest/gtest.h>
 

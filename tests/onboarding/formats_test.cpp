@@ -4,9 +4,9 @@
 #include "core/tav_exception.h"
 #include "features/onboarding/onboarding_api.h"
 #include "features/onboarding/onboarding_store.h"
-#include "features/onboarding/pii_envelope.h"
 #include "features/onboarding/profile_info.h"
 #include "platform/preference_store.h"
+#include "session/pii_envelope.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 #include "bindings/core_vault.h"
 #include "core/scope_registry.h"
 #include "features/account/account_scope.h"
-#include "features/auth/auth_scope.h"
 #include "features/onboarding/at_rest_store.h"
 #include "features/onboarding/onboarding_api.h"
 #include "features/onboarding/onboarding_scope.h"
 #include "features/onboarding/onboarding_store.h"
 #include "platform/keystore/keystore.h"
 #include "platform/preference_store.h"
+#include "session/session_scope.h"
 #include "support.h"
 #include "support/read_only_folder.h"
 
@@ -324,7 +324,7 @@ TEST(OnboardingScope, TheDisplayProfileFollowsTheSession)
                  {OnboardingKeys::sealedProfile,
                   sealedProfile(api, owner, R"({"name":"  Amira Haddad ","email":" amira@example.org "})")}},
                 withRealCore);
-    VaultSessionController& session = t.scope->feature<AuthScope>().session();
+    VaultSessionController& session = t.scope->feature<SessionScope>().session();
     OnboardingScope& onboarding = t.scope->feature<OnboardingScope>();
     const auto settle = [&] { return QTest::qWaitFor([&] { return !onboarding.profileInfo().isLoading(); }, 5000); };
 

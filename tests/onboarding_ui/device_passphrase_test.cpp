@@ -1,7 +1,7 @@
 // The device passphrase rule shared by the new-vault and restore pages.
 
-#include "features/onboarding/device_passphrase.h"
 #include "l10n/app_localizations.h"
+#include "session/device_passphrase.h"
 
 #include <gtest/gtest.h>
 

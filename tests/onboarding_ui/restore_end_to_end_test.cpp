@@ -4,10 +4,10 @@
 // through the locked view, the sign-in page and the gate.
 
 #include "app/router/router.h"
-#include "features/auth/auth_scope.h"
-#include "features/auth/vault_session.h"
 #include "features/onboarding/onboarding_controller.h"
 #include "features/onboarding/onboarding_scope.h"
+#include "session/session_scope.h"
+#include "session/vault_session.h"
 #include "support/services_scope.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +93,7 @@ TEST_F(RestoreEndToEnd, ARegisteredVaultIsRestoredOnAFreshDeviceAndOpensAfterSig
     // The new passphrase unlocks; the vault page stands behind the gate.
     typeInto(probe, input(probe, QStringLiteral("signInPassphrase")), passphrase);
     probe.click(QStringLiteral("signInUnlock"));
-    VaultSessionController& session = app.feature<AuthScope>().session();
+    VaultSessionController& session = app.feature<SessionScope>().session();
     ASSERT_TRUE(probe.waitFor([&] { return !session.isLocked(); }, 15000));
     EXPECT_NE(control->counts(), before) << "sign-in asks the authentication service";
     app.router().go(QStringLiteral("/en/vault"));

@@ -1,14 +1,14 @@
 // The business part of the vault export: what it reads from the
 // customer-surface store and the wizard drafts, and the export's JSON and CSV
 // forms holding it (golden files; TAV_UPDATE_GOLDEN=1 writes them anew).
-#include "features/inbox/data/demo_surface_controller.h"
 #include "features/inbox/inbox_scope.h"
+#include "features/pellory/data/pellory_export.h"
 #include "features/pellory/data/pellory_pro_settings.h"
-#include "features/vault/data/export/pellory_export.h"
-#include "features/vault/data/vault_repository.h"
 #include "support/golden_file.h"
 #include "support/manual_clock.h"
 #include "support/test_scope.h"
+#include "surface/demo_surface_controller.h"
+#include "vaultdata/vault_repository.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

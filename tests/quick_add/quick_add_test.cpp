@@ -1,15 +1,15 @@
 // The quick-add page: its line rule alone, its texts, and the page in an
 // offscreen window committing into the customer-surface store of its scope.
 #include "app/router/router.h"
-#include "features/inbox/data/demo_surface_controller.h"
-#include "features/inbox/inbox_scope.h"
-#include "features/vault/editor/entry_refs.h"
-#include "features/vault/quick_add/quick_add_items.h"
+#include "features/entry_editor/entry_refs.h"
+#include "features/quick_add/quick_add_items.h"
 #include "l10n/app_localizations.h"
 #include "prefs/preferences.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
 #include "support/tool_run.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +133,7 @@ struct QuickAddPage {
         EXPECT_TRUE(probe.idle());
     }
 
-    DemoSurfaceController& store() { return t.scope->feature<InboxScope>().demoSurface(); }
+    DemoSurfaceController& store() { return t.scope->feature<SurfaceScope>().demoSurface(); }
     QuickAddItemsModel* model() const
     {
         return probe.require(QStringLiteral("quickAddScreen"))->findChild<QuickAddItemsModel*>();

@@ -1,9 +1,9 @@
-#include "prefs/preferences.h"
 #include "app/router/router.h"
-#include "features/auth/auth_scope.h"
-#include "features/vault/data/crypto/owner_key_material.h"
 #include "l10n/l10n.h"
 #include "platform/preference_store.h"
+#include "prefs/preferences.h"
+#include "session/owner_key_material.h"
+#include "session/session_scope.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
 
@@ -41,7 +41,7 @@ struct RootView {
     // The vault pages stand behind the vault gate until the session is unlocked.
     void unlockSession()
     {
-        t.scope->feature<AuthScope>().session().unlock(QStringLiteral("00ff"), QStringLiteral("a.b.c"),
+        t.scope->feature<SessionScope>().session().unlock(QStringLiteral("00ff"), QStringLiteral("a.b.c"),
                                                        std::make_shared<OwnerKeyMaterial>());
     }
     void go(const QString& location)

@@ -2,9 +2,9 @@
 // schemas has a non-blank translation in French, Spanish and Arabic, and no
 // file keeps a key the catalogue no longer has.
 
-#include "features/vault/data/entry_schemas.h"
 #include "l10n/schema_i18n.h"
-#include "features/vault/data/entry_schema_i18n.h"
+#include "vaultdata/entry_schema_i18n.h"
+#include "vaultdata/entry_schemas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The schema translation overlay: reading translation files, localising entry
 // schemas and wizards, and following the language shown.
 
-#include "prefs/preferences.h"
-#include "features/vault/data/entry_schemas.h"
+#include "features/pellory/wizard_i18n.h"
 #include "l10n/l10n.h"
 #include "l10n/schema_i18n.h"
-#include "features/vault/data/entry_schema_i18n.h"
-#include "features/pellory/wizard_i18n.h"
+#include "prefs/preferences.h"
 #include "support/test_scope.h"
+#include "vaultdata/entry_schema_i18n.h"
+#include "vaultdata/entry_schemas.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 // the entry subtitle, the editor paths) and its inline form over a vault in
 // memory: what a save sends, what it refuses, what it keeps on failure.
 #include "app/router/router.h"
-#include "features/auth/auth_scope.h"
-#include "features/vault/sections/section_catalog.h"
-#include "features/vault/sections/section_entry_form_controller.h"
-#include "features/vault/vault_scope.h"
+#include "features/sections/section_catalog.h"
+#include "features/sections/section_entry_form_controller.h"
 #include "l10n/l10n.h"
+#include "session/session_scope.h"
 #include "support/memory_vault_repository.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
 #include "support/wait_until.h"
+#include "vaultdata/vault_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +163,7 @@ protected:
     {
         repository->inner = std::make_shared<MemoryVaultRepository>(QList<VaultEntry>{}, t.clock);
         t.scope->registry().provide<VaultRepositorySeam>([this]() -> VaultRepositorySeam& { return seam; });
-        t.scope->feature<AuthScope>().session().unlock(QStringLiteral("owner"), QStringLiteral("token"),
+        t.scope->feature<SessionScope>().session().unlock(QStringLiteral("owner"), QStringLiteral("token"),
                                                        std::make_shared<OwnerKeyMaterial>());
         form.attach(t.scope->feature<VaultScope>(), &t.scope->l10n());
     }
@@ -264,7 +264,7 @@ TEST_F(SectionFormTest, ThePageIsMadeOnlyWhileTheVaultIsUnlocked)
     t.scope->router().go(QStringLiteral("/en/vault/home-possessions"));
     ASSERT_TRUE(probe.waitFor([&] { return probe.byText(QStringLiteral("Cottage")) != nullptr; }));
 
-    VaultSessionController& session = t.scope->feature<AuthScope>().session();
+    VaultSessionController& session = t.scope->feature<SessionScope>().session();
     session.signOut();
     EXPECT_TRUE(probe.waitFor([&] { return probe.byName(QStringLiteral("sectionScreen")) == nullptr; }));
     EXPECT_NE(test::visibleByName(probe.window()->contentItem(), QStringLiteral("vaultLockedView")), nullptr);

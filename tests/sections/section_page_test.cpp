@@ -4,9 +4,10 @@
 // cannot be opened, and sections outside the catalogue.
 #include "app/router/router.h"
 #include "features/auth/auth_scope.h"
-#include "features/vault/data/transport/assets_transport.h"
-#include "features/vault/vault_scope.h"
+#include "session/session_scope.h"
 #include "support/services_scope.h"
+#include "vaultdata/transport/assets_transport.h"
+#include "vaultdata/vault_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -272,7 +273,7 @@ TEST_F(SectionPageTest, AnEntryThatCannotBeOpenedIsCountedAndAnEditMovesAnEntryU
     // (its reads start as soon as the session opens).
     control->force(Forced(QStringLiteral("GET"), kAssets + u'/' + car.id, 200, QStringLiteral("not a sealed item"))
                        .contentType(QStringLiteral("application/octet-stream")));
-    app().feature<AuthScope>().session().signOut();
+    app().feature<SessionScope>().session().signOut();
     ASSERT_TRUE(await(app().feature<AuthScope>().signInController().signIn(owner.passphrase)));
     open(QStringLiteral("/en/vault/home-possessions"));
     ASSERT_TRUE(waitForCards({QStringLiteral("Watch"), QStringLiteral("Flat")}));

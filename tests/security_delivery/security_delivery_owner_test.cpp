@@ -5,9 +5,10 @@
 #include "app/router/router.h"
 #include "features/auth/auth_scope.h"
 #include "features/auth/sign_in_controller.h"
-#include "features/auth/vault_session.h"
+#include "session/vault_session.h"
 #include "features/beneficiaries/delivery_settings_store.h"
 #include "features/security_delivery/security_delivery_page.h"
+#include "session/session_scope.h"
 #include "support/preference_values.h"
 #include "support/services_scope.h"
 
@@ -114,7 +115,7 @@ TEST_F(NewOwnerDelivery, ChangesStayAcrossAVisitARestartAndANewSignIn)
     expectTheChanges();
 
     // Signed out: the locked notice, and no claim that anything is saved.
-    app().feature<AuthScope>().session().signOut();
+    app().feature<SessionScope>().session().signOut();
     app().router().go(QStringLiteral("/en/vault/security-delivery"));
     ASSERT_TRUE(probe->waitFor([&] { return item("securityDeliveryLockedNotice") != nullptr; }));
     EXPECT_NE(status(), QStringLiteral("All changes saved"));

@@ -6,16 +6,16 @@
 #include "app/router/router.h"
 #include "core/tav_exception.h"
 #include "design/tav_palette.h"
-#include "features/auth/auth_scope.h"
-#include "features/auth/vault_session.h"
+#include "session/vault_session.h"
 #include "features/beneficiaries/beneficiaries_scope.h"
 #include "features/beneficiaries/delivery_settings_store.h"
 #include "features/beneficiaries/inheritance_service.h"
-#include "features/inbox/data/demo_surface_controller.h"
-#include "features/inbox/inbox_scope.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
 #include "features/security_delivery/security_delivery_page.h"
 #include "l10n/app_localizations.h"
 #include "prefs/preferences.h"
+#include "session/session_scope.h"
 #include "support/icon_glyphs.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
@@ -94,7 +94,7 @@ struct Page {
     // never asks it to).
     void unlock()
     {
-        t.scope->feature<AuthScope>().session().unlock(QStringLiteral("ab12"), QStringLiteral("a.b.c"),
+        t.scope->feature<SessionScope>().session().unlock(QStringLiteral("ab12"), QStringLiteral("a.b.c"),
                                                        std::make_shared<OwnerKeyMaterial>());
     }
     void open(const QString& locale = QStringLiteral("en"))
@@ -152,7 +152,7 @@ struct Page {
         return line ? visibleByName(line, QStringLiteral("summaryValue"))->property("text").toString() : QString();
     }
     void advance(int ms) { t.clock->advanceMs(ms); }
-    DemoSurfaceController& surface() { return t.scope->feature<InboxScope>().demoSurface(); }
+    DemoSurfaceController& surface() { return t.scope->feature<SurfaceScope>().demoSurface(); }
     void save(const QString& name)
     {
         QDir().mkpath(QStringLiteral(TAV_SHOTS_DIR));

@@ -1,5 +1,5 @@
-#include "features/auth/auth_scope.h"
-#include "features/auth/vault_session.h"
+#include "session/session_scope.h"
+#include "session/vault_session.h"
 #include "support/test_scope.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +99,7 @@ TEST(VaultSession, TokensGiveClaimsExpiryAndWhatTokenThenAnswers)
 TEST(VaultSession, StartsLockedAndSignOutLocksWithoutExpiry)
 {
     TestScope t;
-    VaultSessionController& session = t.scope->feature<AuthScope>().session();
+    VaultSessionController& session = t.scope->feature<SessionScope>().session();
     EXPECT_TRUE(session.isLocked());
     EXPECT_FALSE(session.isExpiredLock());
     EXPECT_FALSE(await(session.token()).has_value());

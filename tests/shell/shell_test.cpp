@@ -1,4 +1,3 @@
-#include "prefs/preferences.h"
 #include "app/router/router.h"
 #include "app/shell/shell_nav.h"
 #include "app/shell/shell_nav_model.h"
@@ -6,25 +5,26 @@
 #include "app/shell/shell_state.h"
 #include "design/confirm_dialog.h"
 #include "l10n/app_localizations.h"
-#include "support/quick_probe.h"
-#include "features/auth/auth_scope.h"
-#include "features/inbox/data/demo_surface_controller.h"
-#include "features/inbox/inbox_scope.h"
 #include "l10n/l10n.h"
+#include "prefs/preferences.h"
+#include "session/session_scope.h"
+#include "support/quick_probe.h"
 #include "support/test_scope.h"
+#include "surface/demo_surface_controller.h"
 #ifdef TAV_REAL_CORE
 #include "bindings/core_lib.h"
 #include "bindings/core_library.h"
 #include "features/onboarding/onboarding_api.h"
 #include "features/onboarding/onboarding_store.h"
+#include "surface/surface_scope.h"
 #endif
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QQuickItem>
-#include <QSignalSpy>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -373,11 +373,11 @@ TEST(VaultShell, ARegistrationThroughTheStoreRaisesTheBeneficiaryChip)
     TestScope t;
     QuickProbe probe(*t.scope, shellDocument(), QSize(1280, 800));
     EXPECT_FALSE(visibleItem(probe, "beneficiaryChip"));
-    t.scope->feature<InboxScope>().demoSurface().simulateRecipientRegistration(QStringLiteral("rec-1"));
+    t.scope->feature<SurfaceScope>().demoSurface().simulateRecipientRegistration(QStringLiteral("rec-1"));
     ASSERT_TRUE(probe.waitFor([&] { return visibleItem(probe, "beneficiaryChip"); }));
     EXPECT_EQ(probe.text(QStringLiteral("beneficiaryChipCount")), QStringLiteral("1"));
     // A change of another list leaves the chip as it is.
-    t.scope->feature<InboxScope>().demoSurface().addVaultEntries({DemoVaultEntry{}});
+    t.scope->feature<SurfaceScope>().demoSurface().addVaultEntries({DemoVaultEntry{}});
     EXPECT_TRUE(probe.waitText(QStringLiteral("beneficiaryChipCount"), QStringLiteral("1")));
 }
 
@@ -440,7 +440,7 @@ TEST(VaultShell, SignOutClosesTheSessionStoresNothingAndLeadsToOnboarding)
 TEST(VaultShell, SignOutOfAnOpenSessionLocksItWithoutExpiry)
 {
     TestScope t;
-    VaultSessionController& session = t.scope->feature<AuthScope>().session();
+    VaultSessionController& session = t.scope->feature<SessionScope>().session();
     session.unlock(QStringLiteral("ab12"), QStringLiteral("a.b.c"), std::make_shared<OwnerKeyMaterial>());
     QuickProbe probe(*t.scope, shellDocument(), QSize(1280, 800));
     t.scope->router().go(QStringLiteral("/en/vault"));
@@ -569,7 +569,7 @@ TEST(VaultShell, TheUserCardShowsTheFirstWordOfTheSignupNameWhileTheSessionIsUnl
     QuickProbe probe(*t.scope, shellDocument());
     EXPECT_EQ(probe.text(QStringLiteral("userName")), QStringLiteral("-"));
 
-    VaultSessionController& session = t.scope->feature<AuthScope>().session();
+    VaultSessionController& session = t.scope->feature<SessionScope>().session();
     session.unlock(identity.userId(), QStringLiteral("a.b.c"), keys);
     EXPECT_TRUE(probe.waitFor([&] { return probe.text(QStringLiteral("userName")) == u"Élodie"; }))
         << probe.text(QStringLiteral("userName")).toStdString();

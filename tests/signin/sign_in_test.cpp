@@ -7,10 +7,11 @@
 #include "features/onboarding/onboarding_controller.h"
 #include "features/onboarding/onboarding_scope.h"
 #include "features/onboarding/onboarding_store.h"
-#include "features/vault/vault_scope.h"
 #include "platform/secure_http/secure_http_client.h"
+#include "session/session_scope.h"
 #include "support/services_scope.h"
 #include "support/wait_until.h"
+#include "vaultdata/vault_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ protected:
         return made;
     }
     SignInController& signIn() { return app().feature<AuthScope>().signInController(); }
-    VaultSessionController& session() { return app().feature<AuthScope>().session(); }
+    VaultSessionController& session() { return app().feature<SessionScope>().session(); }
     qint64 signinRequests() const { return control->count(QStringLiteral("POST"), QStringLiteral("/auth/api/v1/signin")); }
     static QString email(const char* name) { return QString::fromLatin1(name) + QStringLiteral("@example.test"); }
 

@@ -5,6 +5,7 @@
 #include "features/auth/auth_scope.h"
 #include "features/auth/sign_in_qml.h"
 #include "l10n/app_localizations.h"
+#include "session/session_scope.h"
 #include "support/services_scope.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ protected:
     }
 
     Router& router() { return app().router(); }
-    VaultSessionController& session() { return app().feature<AuthScope>().session(); }
+    VaultSessionController& session() { return app().feature<SessionScope>().session(); }
     bool busy() { return app().feature<AuthScope>().signInController().state().busy; }
 
     void open(QuickProbe& probe, const QString& path)

@@ -2,8 +2,8 @@
 
 // Chooses every option of the selects whose value shows or hides other
 // fields, on a form shown in a QuickProbe.
-#include "features/vault/data/entry_schema.h"
 #include "support/quick_probe.h"
+#include "vaultdata/entry_schema.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "support/registered_owner.h"
 
 #include "emulator/services_fixture.h"
+#include "features/auth/auth_scope.h"
 #include "support/sync_wait.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // A page test in the application's window as a newly registered owner signed
 // in against the local services with the real core (TAV_REAL_CORE), with
 // motion reduced; the window is opened on first use.
-#include "features/vault/vault_scope.h"
 #include "support/services_scope.h"
+#include "vaultdata/vault_scope.h"
 
 #include <QQuickItem>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/vault/data/crypto/owner_key_material.h"
+#include "session/owner_key_material.h"
 
 #include <QString>
 

@@ -3,16 +3,16 @@
 #include "app/app_scope.h"
 #include "bindings/core_lib.h"
 #include "emulator/services_fixture.h"
-#include "features/auth/auth_scope.h"
-#include "features/vault/data/transport/assets_transport.h"
-#include "features/vault/data/attachments/attachment_pipeline.h"
-#include "features/vault/data/export/vault_export_service.h"
-#include "features/vault/vault_scope.h"
 #include "platform/preference_store.h"
 #include "platform/secure_http/http_client_factory.h"
+#include "session/session_scope.h"
 #include "support/test_owner.h"
 #include "support/test_scope.h"
 #include "support/wait_until.h"
+#include "vaultdata/attachments/attachment_pipeline.h"
+#include "vaultdata/export/vault_export_service.h"
+#include "vaultdata/transport/assets_transport.h"
+#include "vaultdata/vault_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +131,7 @@ protected:
                                            options);
     }
 
-    VaultSessionController& session() { return scope->feature<AuthScope>().session(); }
+    VaultSessionController& session() { return scope->feature<SessionScope>().session(); }
     VaultScope& vault() { return scope->feature<VaultScope>(); }
     void unlock() { session().unlock(userId, control->token(userId), keys); }
 

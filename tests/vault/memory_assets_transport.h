@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/live_query.h"
-#include "features/vault/data/transport/assets_transport.h"
+#include "vaultdata/transport/assets_transport.h"
 
 #include <QHash>
 #include <QList>

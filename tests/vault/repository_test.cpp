@@ -2,13 +2,13 @@
 // what it stores, what it reads back, its change stream and its failures.
 #include "bindings/core_errors.h"
 #include "bindings/core_lib.h"
-#include "features/vault/data/crypto_vault_repository.h"
-#include "features/vault/data/entry_schemas.h"
 #include "memory_assets_transport.h"
 #include "support/logged_messages.h"
 #include "support/manual_clock.h"
 #include "support/test_owner.h"
 #include "support/test_scope.h"
+#include "vaultdata/crypto_vault_repository.h"
+#include "vaultdata/entry_schemas.h"
 
 #include <gtest/gtest.h>
 

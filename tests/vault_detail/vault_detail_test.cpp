@@ -2,15 +2,15 @@
 // languages, the model over the customer-surface store of a scope on the
 // manual clock, and the page's actions in an offscreen window.
 #include "app/router/router.h"
-#include "features/inbox/data/demo_surface_controller.h"
-#include "features/inbox/inbox_scope.h"
-#include "features/vault/detail/vault_detail_model.h"
-#include "features/vault/quick_add/quick_add_items.h"
+#include "features/quick_add/quick_add_items.h"
+#include "features/vault_detail/vault_detail_model.h"
 #include "l10n/app_localizations.h"
 #include "prefs/preferences.h"
 #include "support/quick_probe.h"
 #include "support/stored_preference.h"
 #include "support/test_scope.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ TEST(VaultDetailDate, TheNumericFormOfEachLanguage)
 namespace {
 
 struct DetailFixture : ::testing::Test {
-    DemoSurfaceController& store() { return t.scope->feature<InboxScope>().demoSurface(); }
+    DemoSurfaceController& store() { return t.scope->feature<SurfaceScope>().demoSurface(); }
     // A model of one page over the scope's store and clock.
     std::unique_ptr<VaultDetailModel> page(const QString& kind, const QString& locale = QStringLiteral("en"))
     {

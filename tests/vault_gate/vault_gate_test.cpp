@@ -2,8 +2,8 @@
 // session is locked, its way to sign-in, and the page made and dropped as the
 // lock state changes without a navigation.
 #include "app/router/router.h"
-#include "features/auth/auth_scope.h"
-#include "features/vault/data/crypto/owner_key_material.h"
+#include "session/owner_key_material.h"
+#include "session/session_scope.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
 
@@ -98,7 +98,7 @@ TEST(VaultGate, UnlockingShowsThePageInPlaceAndLockingAgainDropsIt)
     ASSERT_TRUE(probe.waitShown(QStringLiteral("vaultLockedView")));
     QSignalSpy navigations(&router, &Router::navigated);
 
-    VaultSessionController& session = t.scope->feature<AuthScope>().session();
+    VaultSessionController& session = t.scope->feature<SessionScope>().session();
     unlock(session);
     ASSERT_TRUE(probe.waitShown(QStringLiteral("dashboardScreen")));
     EXPECT_FALSE(probe.shows(QStringLiteral("vaultLockedView")));

@@ -2,11 +2,11 @@
 // local services: its display name follows the account profile, the identity
 // entry and the personal-profile entry as they change, before the sign-up name.
 #include "features/account/account_scope.h"
-#include "features/auth/auth_scope.h"
 #include "features/onboarding/onboarding_scope.h"
-#include "features/vault/vault_scope.h"
+#include "session/session_scope.h"
 #include "support/services_scope.h"
 #include "support/wait_until.h"
+#include "vaultdata/vault_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +67,7 @@ TEST_F(ProfileInfoTest, TheDisplayNameTakesTheFirstSourceThatHasOne)
     EXPECT_EQ(displayNameBecomes(QStringLiteral("Léa")), QStringLiteral("Léa"));
 
     // Locked: no profile at all.
-    app().feature<AuthScope>().session().signOut();
+    app().feature<SessionScope>().session().signOut();
     EXPECT_EQ(displayNameBecomes(std::nullopt), std::nullopt);
     EXPECT_EQ(onboarding().profileInfo().value(), std::nullopt);
 }

@@ -4,13 +4,13 @@
 #include "app/router/router.h"
 #include "design/tav_theme.h"
 #include "features/account/account_scope.h"
-#include "features/auth/auth_scope.h"
-#include "features/inbox/data/demo_surface_controller.h"
-#include "features/inbox/inbox_scope.h"
-#include "features/vault/vault_settings/vault_settings.h"
+#include "features/vault_settings/vault_settings.h"
 #include "prefs/preferences.h"
+#include "session/session_scope.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,7 @@ struct Page {
     }
 
     Router& router() { return t.scope->router(); }
-    DemoSurfaceController& surface() { return t.scope->feature<InboxScope>().demoSurface(); }
+    DemoSurfaceController& surface() { return t.scope->feature<SurfaceScope>().demoSurface(); }
     AccountProfileController& account() { return t.scope->feature<AccountScope>().accountProfile(); }
     void go(const QString& location)
     {
@@ -454,7 +454,7 @@ TEST(VaultSettingsScreen, LogoutLocksTheSessionAndKeepsEverythingStored)
 {
     Page p({{customerSurfaceKey, surfaceDocument({vaultRecord(QStringLiteral("personal"), QStringLiteral("Mine"))})},
             {accountProfileKey, QStringLiteral(R"({"firstName":"Léa"})")}});
-    VaultSessionController& session = p.t.scope->feature<AuthScope>().session();
+    VaultSessionController& session = p.t.scope->feature<SessionScope>().session();
     session.unlock(QStringLiteral("ab12"), QStringLiteral("a.b.c"), std::make_shared<OwnerKeyMaterial>());
     p.go(settingsPath);
     test::await(p.t.scope->preferences().flush());

@@ -1,9 +1,10 @@
 #include "app/router/router.h"
 #include "design/tav_theme.h"
-#include "features/inbox/session_side.h"
 #include "features/onboarding/onboarding_carousel.h"
 #include "l10n/l10n.h"
 #include "prefs/preferences.h"
+#include "session/session_scope.h"
+#include "session/session_side.h"
 #include "support/icon_glyphs.h"
 #include "support/quick_probe.h"
 #include "support/read_only_folder.h"
@@ -338,7 +339,8 @@ TEST(AccountPicker, ASideIsStoredBeforeItsPageShows)
         p.click(QString::fromLatin1(c.tile));
         ASSERT_TRUE(p.probe.waitFor([&] { return p.router().location() == QLatin1String(c.destination); }));
         EXPECT_EQ(storedWhenShown, QLatin1String(c.side));
-        EXPECT_EQ(p.t.scope->sessionSide().value(), sessionSideFromStored(QString::fromLatin1(c.side)));
+        EXPECT_EQ(p.t.scope->feature<SessionScope>().sessionSide().value(),
+                  sessionSideFromStored(QString::fromLatin1(c.side)));
     }
 }
 
@@ -377,5 +379,5 @@ TEST(AccountPicker, ASideThatCannotBeStoredLeadsNowhere)
     EXPECT_TRUE(p.probe.idle());
     EXPECT_EQ(p.router().location(), QStringLiteral("/en/account-picker"));
     // The choice holds for this run all the same.
-    EXPECT_EQ(p.t.scope->sessionSide().value(), SessionSide::Owner);
+    EXPECT_EQ(p.t.scope->feature<SessionScope>().sessionSide().value(), SessionSide::Owner);
 }

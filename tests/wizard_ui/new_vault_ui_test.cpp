@@ -4,12 +4,12 @@
 // build/shots/wizard/ for a person to look at.
 #include "app/app_scope.h"
 #include "app/router/router.h"
-#include "features/auth/auth_scope.h"
-#include "features/auth/vault_session.h"
 #include "features/onboarding/new_vault_flow.h"
 #include "features/onboarding/onboarding_controller.h"
 #include "features/onboarding/onboarding_scope.h"
 #include "prefs/preferences.h"
+#include "session/session_scope.h"
+#include "session/vault_session.h"
 #include "support/services_scope.h"
 
 #include <gtest/gtest.h>
@@ -250,7 +250,7 @@ TEST_F(NewVaultUiTest, ANewcomerGoesFromTheEmptyDeviceToTheConfirmation)
     ASSERT_TRUE(waitShown("signInPassphrase"));
     probe->type(visibleByName(item("signInPassphrase"), QStringLiteral("onboardingFieldInput")), kPassphrase);
     probe->click(item("signInUnlock"));
-    ASSERT_TRUE(probe->waitFor([&] { return !app().feature<AuthScope>().session().isLocked(); }, 20'000));
+    ASSERT_TRUE(probe->waitFor([&] { return !app().feature<SessionScope>().session().isLocked(); }, 20'000));
     ASSERT_TRUE(probe->waitFor([&] { return path() == QStringLiteral("/en/vault") && !shown("vaultLockedView"); }))
         << path().toStdString();
     ASSERT_TRUE(probe->waitFor([&] { return item("userName") && item("userName")->property("text") == "Nadia"; }))

@@ -8,11 +8,11 @@
 
 #include "app/app_scope.h"
 #include "app/startup.h"
-#include "features/auth/auth_scope.h"
-#include "features/vault/vault_scope.h"
 #include "platform/preference_store.h"
 #include "prefs/preferences.h"
+#include "session/session_scope.h"
 #include "support/manual_clock.h"
+#include "vaultdata/vault_scope.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -79,7 +79,7 @@ struct BenchWorld {
         if (unlocker)
             unlocker(*scope);
         else
-            scope->feature<AuthScope>().session().unlock(QStringLiteral("bench"), QStringLiteral("bench"),
+            scope->feature<SessionScope>().session().unlock(QStringLiteral("bench"), QStringLiteral("bench"),
                                                          std::make_shared<OwnerKeyMaterial>());
     }
 

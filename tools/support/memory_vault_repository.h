@@ -6,8 +6,8 @@
 // The application never builds one.
 
 #include "core/clock.h"
-#include "features/vault/data/entry_schemas.h"
-#include "features/vault/data/vault_repository.h"
+#include "vaultdata/entry_schemas.h"
+#include "vaultdata/vault_repository.h"
 
 #include <QByteArray>
 #include <QFile>

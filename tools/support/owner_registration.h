@@ -7,12 +7,13 @@
 // scope's device and the sign-up profile stored.
 
 #include "app/app_scope.h"
-#include "features/auth/auth_scope.h"
 #include "features/onboarding/at_rest_store.h"
 #include "features/onboarding/onboarding_api.h"
 #include "features/onboarding/onboarding_scope.h"
 #include "features/onboarding/onboarding_store.h"
-#include "features/onboarding/pii_envelope.h"
+#include "session/auth_transports.h"
+#include "session/pii_envelope.h"
+#include "session/session_scope.h"
 
 #include <QCoroTask>
 #include <QJsonDocument>
@@ -44,7 +45,7 @@ inline QCoro::Task<RegisteredOwner> registerOwnerWithServices(AppScope& scope, C
         QJsonDocument(QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("email"), email}})
             .toJson(QJsonDocument::Compact);
 
-    AuthSignup& signup = scope.feature<AuthScope>().authSignup();
+    AuthSignup& signup = scope.feature<SessionScope>().authSignup();
     const SealedPii pii = co_await api.sealToIdentity(signupPiiAad(identity.ed25519Pub), identity, profile);
     const AuthIdentityKeys keys{identity.ed25519Pub, identity.x25519Pub, identity.mlkemPub};
     const SignupSession session = co_await signup.signup(email, keys, encodePiiEnvelope(pii));

@@ -36,11 +36,11 @@
 #include "core/identifiers.h"
 #include "features/beneficiaries/delivery_settings_store.h"
 #include "features/beneficiaries/inheritance_detail.h"
-#include "features/vault/data/entry_schemas.h"
-#include "features/vault/vault_scope.h"
 #include "platform/preference_store.h"
 #include "support/sync_wait.h"
 #include "vault/vault_tools.h"
+#include "vaultdata/entry_schemas.h"
+#include "vaultdata/vault_scope.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -21,32 +21,33 @@
 #include "bindings/core_onboarding.h"
 #include "bindings/core_startup.h"
 #include "core/clock.h"
-#include "features/auth/vault_session.h"
-#include "features/vault/data/crypto_vault_repository.h"
-#include "features/vault/data/entry_schemas.h"
-#include "features/vault/data/transport/http_assets_transport.h"
-#include "platform/secure_http/http_client_factory.h"
 #include "features/auth/auth_scope.h"
 #include "features/onboarding/onboarding_controller.h"
 #include "features/onboarding/onboarding_scope.h"
 #include "platform/preference_store.h"
+#include "platform/secure_http/http_client_factory.h"
+#include "session/session_scope.h"
+#include "session/vault_session.h"
 #include "support/control_request.h"
 #include "support/owner_registration.h"
 #include "support/sync_wait.h"
 #include "vault/vault_tools.h"
+#include "vaultdata/crypto_vault_repository.h"
+#include "vaultdata/entry_schemas.h"
+#include "vaultdata/transport/http_assets_transport.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <optional>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <vector>
 
 using namespace tav;
@@ -272,7 +273,7 @@ QCoro::Task<int> benchSignIn(const Options& options, const tools::ServicesEnv& e
                                 QByteArrayLiteral("POST"), limits);
 
     SignInController& signIn = scope.feature<AuthScope>().signInController();
-    VaultSessionController& session = scope.feature<AuthScope>().session();
+    VaultSessionController& session = scope.feature<SessionScope>().session();
     QElapsedTimer timer;
     std::vector<qint64> signIns;
     for (int run = 0; run < runs; ++run) {

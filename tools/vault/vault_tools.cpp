@@ -1,12 +1,12 @@
 #include "vault/vault_tools.h"
 
 #include "app/process_environment.h"
-#include "features/auth/auth_scope.h"
-#include "features/vault/vault_scope.h"
 #include "platform/preference_store.h"
 #include "platform/secure_http/http_client_factory.h"
+#include "session/session_scope.h"
 #include "support/control_request.h"
 #include "support/env_file.h"
+#include "vaultdata/vault_scope.h"
 
 #include <QCoroTimer>
 #include <QFileInfo>
@@ -80,14 +80,14 @@ std::unique_ptr<AppScope> unlockedScope(std::shared_ptr<CoreLib> core, const Ser
     // (the vault's write journal) the other finishes.
     options.deviceStateFolder = QFileInfo(defaultPreferencePath()).absolutePath();
     auto scope = std::make_unique<AppScope>(nullptr, std::move(options));
-    scope->feature<AuthScope>().session().unlock(owner.userId, token, owner.keys);
+    scope->feature<SessionScope>().session().unlock(owner.userId, token, owner.keys);
     return scope;
 }
 
 QCoro::Task<void> closeSession(AppScope& scope)
 {
     const std::weak_ptr<VaultRepository> repository = scope.feature<VaultScope>().repository();
-    scope.feature<AuthScope>().session().signOut();
+    scope.feature<SessionScope>().session().signOut();
     while (!repository.expired())
         co_await QCoro::sleepFor(std::chrono::milliseconds(5));
 }

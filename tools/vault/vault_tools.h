@@ -6,7 +6,7 @@
 
 #include "app/app_scope.h"
 #include "bindings/core_handles.h"
-#include "features/vault/data/crypto/owner_key_material.h"
+#include "session/owner_key_material.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "app/router/route_sources.h"
 
-#include "features/vault/data/entry_schemas.h"
+#include "vaultdata/entry_schemas.h"
 
 namespace tav {
 

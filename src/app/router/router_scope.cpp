@@ -3,9 +3,9 @@
 #include "app/app_scope.h"
 #include "app/router/router.h"
 #include "core/scope_registry.h"
-#include "features/auth/auth_scope.h"
 #include "features/onboarding/onboarding_scope.h"
 #include "prefs/preferences.h"
+#include "session/session_scope.h"
 
 namespace tav {
 
@@ -13,7 +13,7 @@ RouteSources routeSources(ScopeRegistry& scope)
 {
     RouteSources sources = emptyStoreRouteSources();
     // Asked at navigation time, never watched.
-    VaultSessionController& session = scope.get<AuthScope>().session();
+    VaultSessionController& session = scope.get<SessionScope>().session();
     sources.sessionUnlocked = [&session] { return !session.isLocked(); };
     OnboardingScope& onboarding = scope.get<OnboardingScope>();
     sources.vaultExists = [&onboarding] { return onboarding.isOnboarded(); };

@@ -2,9 +2,9 @@
 
 #include "core/scope_registry.h"
 #include "features/auth/auth_scope.h"
-#include "features/inbox/data/demo_surface_controller.h"
-#include "features/inbox/inbox_scope.h"
 #include "features/onboarding/onboarding_scope.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
 
 namespace tav {
 
@@ -15,7 +15,7 @@ ShellSources shellSources(ScopeRegistry& scope)
     sources.closeSession = [&auth] { auth.signOut(); };
     OnboardingScope& onboarding = scope.get<OnboardingScope>();
     sources.profileFirstName = [&onboarding] { return onboarding.profileFirstName(); };
-    DemoSurfaceController& surface = scope.get<InboxScope>().demoSurface();
+    DemoSurfaceController& surface = scope.get<SurfaceScope>().demoSurface();
     // Newest first, as the store keeps them.
     sources.ownerNotificationIds = [&surface] {
         QStringList ids;
@@ -31,7 +31,7 @@ ShellScope::ShellScope(ScopeRegistry& scope) : m_state(shellSources(scope))
 {
     QObject::connect(&scope.get<OnboardingScope>(), &OnboardingScope::profileInfoChanged, &m_state,
                      [state = &m_state] { state->notifyProfileChanged(); });
-    QObject::connect(&scope.get<InboxScope>().demoSurface(), &DemoSurfaceController::ownerNotificationsChanged,
+    QObject::connect(&scope.get<SurfaceScope>().demoSurface(), &DemoSurfaceController::ownerNotificationsChanged,
                      &m_state, [state = &m_state] { state->notifyOwnerNotificationsChanged(); });
 }
 

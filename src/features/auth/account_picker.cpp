@@ -2,7 +2,7 @@
 
 #include "core/background.h"
 #include "core/scope_registry.h"
-#include "features/inbox/inbox_scope.h"
+#include "session/session_scope.h"
 
 #include <QDebug>
 #include <QQmlEngine>
@@ -54,7 +54,7 @@ void AccountPicker::pick(const QString& side)
         qWarning().noquote() << "[account-picker] not made by a QML engine";
         return;
     }
-    SessionSideController& controller = ScopeRegistry::fromEngine(engine).get<InboxScope>().sessionSide();
+    SessionSideController& controller = ScopeRegistry::fromEngine(engine).get<SessionScope>().sessionSide();
     setBusy(true);
     runInBackground(choose(controller, *chosen), this,
                     {QStringLiteral("account-picker"), [this](const QString& error) {

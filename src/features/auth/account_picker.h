@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/inbox/session_side.h"
+#include "session/session_side.h"
 
 #include <QCoroTask>
 #include <QObject>

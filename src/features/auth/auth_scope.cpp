@@ -1,39 +1,24 @@
 #include "features/auth/auth_scope.h"
 
-#include "config/service_config.h"
 #include "core/scope_registry.h"
 #include "features/onboarding/onboarding_scope.h"
-#include "platform/secure_http/http_client_factory.h"
+#include "session/auth_transports.h"
+#include "session/session_scope.h"
 
 namespace tav {
 
-AuthScope::AuthScope(ScopeRegistry& scope) : m_scope(scope), m_session(scope.get<Clock>()) {}
+AuthScope::AuthScope(ScopeRegistry& scope) : m_scope(scope) {}
 
 AuthScope::~AuthScope() = default;
 
-AuthSignup& AuthScope::authSignup()
-{
-    if (!m_signup)
-        m_signup = std::make_unique<HttpAuthSignup>(m_scope.get<const ServiceConfig>().authBaseUrl,
-                                                    m_scope.get<HttpClientFactory>().create());
-    return *m_signup;
-}
-
-AuthSignin& AuthScope::authSignin()
-{
-    if (!m_signin)
-        m_signin = std::make_unique<HttpAuthSignin>(m_scope.get<const ServiceConfig>().authBaseUrl,
-                                                    m_scope.get<HttpClientFactory>().create());
-    return *m_signin;
-}
-
 void AuthScope::signOut()
 {
-    const std::optional<QString> token = m_session.currentToken();
-    m_session.signOut();
+    SessionScope& session = m_scope.get<SessionScope>();
+    const std::optional<QString> token = session.session().currentToken();
+    session.session().signOut();
     if (token) {
-        // Runs on after this returns: the client lives as long as the scope.
-        QCoro::Task<void> revoking = authSignin().revoke(*token);
+        // Runs on after this returns: the client lives as long as the session scope.
+        QCoro::Task<void> revoking = session.authSignin().revoke(*token);
     }
 }
 
@@ -41,8 +26,9 @@ SignInController& AuthScope::signInController()
 {
     if (!m_signInController) {
         OnboardingScope& onboarding = m_scope.get<OnboardingScope>();
-        m_signInController = std::make_unique<SignInController>(onboarding.onboardingApi(), authSignin(),
-                                                                onboarding.onboardingStore(), m_session);
+        SessionScope& session = m_scope.get<SessionScope>();
+        m_signInController = std::make_unique<SignInController>(onboarding.onboardingApi(), session.authSignin(),
+                                                                onboarding.onboardingStore(), session.session());
     }
     return *m_signInController;
 }

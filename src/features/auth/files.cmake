@@ -1,6 +1,4 @@
 list(APPEND APP_CPP
-  features/auth/vault_session.h features/auth/vault_session.cpp
-  features/auth/auth_transports.h features/auth/auth_messages.cpp features/auth/auth_transports.cpp
   features/auth/auth_scope.h features/auth/auth_scope.cpp
   features/auth/sign_in_controller.h features/auth/sign_in_controller.cpp
   features/auth/session_qml.h features/auth/session_qml.cpp

@@ -1,7 +1,7 @@
 #include "features/auth/session_qml.h"
 
 #include "core/scope_registry.h"
-#include "features/auth/auth_scope.h"
+#include "session/session_scope.h"
 
 namespace tav {
 
@@ -12,7 +12,7 @@ SessionQml::SessionQml(VaultSessionController& session, QObject* parent) : QObje
 
 SessionQml* SessionQml::create(QQmlEngine* engine, QJSEngine*)
 {
-    return new SessionQml(ScopeRegistry::fromEngine(engine).get<AuthScope>().session());
+    return new SessionQml(ScopeRegistry::fromEngine(engine).get<SessionScope>().session());
 }
 
 bool SessionQml::locked() const { return m_session.isLocked(); }

@@ -1,10 +1,10 @@
 #include "features/auth/sign_in_controller.h"
 
-#include "features/auth/auth_transports.h"
-#include "features/auth/vault_session.h"
 #include "features/onboarding/onboarding_api.h"
 #include "features/onboarding/onboarding_store.h"
-#include "features/vault/data/crypto/owner_key_material.h"
+#include "session/auth_transports.h"
+#include "session/owner_key_material.h"
+#include "session/vault_session.h"
 
 #include <QtDebug>
 

@@ -3,11 +3,11 @@
 #include "bindings/core_lib.h"
 #include "core/clock.h"
 #include "core/scope_registry.h"
-#include "features/auth/auth_scope.h"
-#include "features/auth/vault_session.h"
 #include "features/beneficiaries/delivery_settings_store.h"
 #include "features/beneficiaries/inheritance_detail.h"
 #include "platform/preference_store.h"
+#include "session/session_scope.h"
+#include "session/vault_session.h"
 
 namespace tav {
 
@@ -25,8 +25,8 @@ void followService(LiveQuery<T>* query, const std::shared_ptr<InheritanceService
 } // namespace
 
 BeneficiariesScope::BeneficiariesScope(ScopeRegistry& scope)
-    : m_session(scope.get<AuthScope>().session()), m_prefs(scope.get<PreferenceStore>()), m_clock(scope.get<Clock>()),
-      m_sealItem(bindings::vault::sealItemFn(scope.get<CoreLib>())),
+    : m_session(scope.get<SessionScope>().session()), m_prefs(scope.get<PreferenceStore>()),
+      m_clock(scope.get<Clock>()), m_sealItem(bindings::vault::sealItemFn(scope.get<CoreLib>())),
       m_openItem(bindings::vault::openItemFn(scope.get<CoreLib>()))
 {
     m_make = [](std::shared_ptr<DeliverySettingsStore> store) -> std::shared_ptr<InheritanceService> {

@@ -2,9 +2,9 @@
 
 #include "core/background.h"
 #include "core/clock.h"
-#include "features/onboarding/pii_envelope.h"
-#include "features/onboarding/stored_base64.h"
 #include "platform/preference_store.h"
+#include "session/pii_envelope.h"
+#include "session/stored_base64.h"
 
 #include <QCoroSignal>
 #include <QDebug>

@@ -3,7 +3,7 @@
 #include "bindings/core_vault.h"
 #include "core/live_query.h"
 #include "features/beneficiaries/delivery_settings.h"
-#include "features/vault/data/crypto/owner_key_material.h"
+#include "session/owner_key_material.h"
 
 #include <QByteArray>
 #include <QCoroTask>

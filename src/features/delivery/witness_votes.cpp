@@ -56,12 +56,4 @@ QCoro::Task<void> PendingWitnessRequests::load(unsigned generation)
     Q_EMIT changed();
 }
 
-DeliveryScope::DeliveryScope(ScopeRegistry&)
-    : m_service(std::make_unique<WitnessVoteService>()),
-      m_pending(std::make_unique<PendingWitnessRequests>(*m_service))
-{
-}
-
-DeliveryScope::~DeliveryScope() = default;
-
 } // namespace tav

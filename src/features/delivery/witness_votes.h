@@ -63,20 +63,4 @@ private:
     unsigned m_generation = 0;
 };
 
-// The inheritance-delivery subsystem's objects that this application holds.
-class DeliveryScope {
-public:
-    explicit DeliveryScope(ScopeRegistry& scope);
-    ~DeliveryScope();
-    DeliveryScope(const DeliveryScope&) = delete;
-    DeliveryScope& operator=(const DeliveryScope&) = delete;
-
-    WitnessVoteService& witnessVotes() { return *m_service; }
-    PendingWitnessRequests& pendingWitnessRequests() { return *m_pending; }
-
-private:
-    std::unique_ptr<WitnessVoteService> m_service;
-    std::unique_ptr<PendingWitnessRequests> m_pending;
-};
-
 } // namespace tav

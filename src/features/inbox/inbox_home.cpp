@@ -3,7 +3,7 @@
 #include "core/background.h"
 #include "core/clock.h"
 #include "core/scope_registry.h"
-#include "features/delivery/witness_votes.h"
+#include "features/delivery/delivery_scope.h"
 #include "features/inbox/data/inbox_providers.h"
 #include "features/inbox/inbox_scope.h"
 #include "features/inbox/inbox_texts.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/async_value.h"
-#include "features/inbox/data/demo_surface.h"
+#include "surface/demo_surface.h"
 
 #include <QObject>
 #include <QQmlParserStatus>

@@ -3,14 +3,15 @@
 #include "core/background.h"
 #include "core/clock.h"
 #include "core/scope_registry.h"
-#include "features/inbox/data/demo_surface_controller.h"
 #include "features/inbox/data/inbox_providers.h"
 #include "features/inbox/inbox_scope.h"
 #include "features/inbox/inbox_texts.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locales.h"
-#include "platform/stored_object.h"
 #include "platform/preference_store.h"
+#include "platform/stored_object.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -111,9 +112,8 @@ InboxPagesQml::InboxPagesQml(DemoSurfaceController& store, InboxProviders& provi
 InboxPagesQml* InboxPagesQml::create(QQmlEngine* engine, QJSEngine*)
 {
     ScopeRegistry& scope = ScopeRegistry::fromEngine(engine);
-    InboxScope& inbox = scope.get<InboxScope>();
-    return new InboxPagesQml(inbox.demoSurface(), inbox.inboxProviders(), scope.get<PreferenceStore>(),
-                             scope.get<Clock>());
+    return new InboxPagesQml(scope.get<SurfaceScope>().demoSurface(), scope.get<InboxScope>().inboxProviders(),
+                             scope.get<PreferenceStore>(), scope.get<Clock>());
 }
 
 QVariantMap InboxPagesQml::viewer() const

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/inbox/data/demo_surface.h"
 #include "features/inbox/notification_choices.h"
+#include "surface/demo_surface.h"
 
 #include <QObject>
 #include <QStringList>

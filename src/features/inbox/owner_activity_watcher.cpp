@@ -2,9 +2,9 @@
 
 #include "core/scope_registry.h"
 #include "design/snack_messenger.h"
-#include "features/inbox/data/demo_surface_controller.h"
-#include "features/inbox/inbox_scope.h"
 #include "l10n/l10n.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
 
 #include <QQmlEngine>
 #include <QTimer>
@@ -40,7 +40,7 @@ void OwnerActivityWatcher::componentComplete()
     if (!engine)
         return;
     ScopeRegistry& scope = ScopeRegistry::fromEngine(engine);
-    m_store = &scope.get<InboxScope>().demoSurface();
+    m_store = &scope.get<SurfaceScope>().demoSurface();
     m_messenger = &scope.get<SnackMessenger>();
     m_l10n = &scope.get<L10n>();
     connect(m_store, &DemoSurfaceController::ownerNotificationsChanged, this, &OwnerActivityWatcher::build);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/inbox/data/demo_surface.h"
+#include "surface/demo_surface.h"
 
 #include <QQuickItem>
 #include <QSet>

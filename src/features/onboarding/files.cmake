@@ -1,9 +1,6 @@
 list(APPEND APP_CPP
-  features/onboarding/pii_envelope.h features/onboarding/pii_envelope.cpp
-  features/onboarding/owner_value_sealer.h features/onboarding/owner_value_sealer.cpp
   features/onboarding/onboarding_api.h features/onboarding/onboarding_api.cpp
   features/onboarding/onboarding_store.h features/onboarding/onboarding_store.cpp
-  features/onboarding/stored_base64.h features/onboarding/stored_base64.cpp
   features/onboarding/at_rest_store.h features/onboarding/at_rest_store.cpp
   features/onboarding/signup_profile_store.h features/onboarding/signup_profile_store.cpp
   features/onboarding/profile_info.h features/onboarding/profile_info.cpp
@@ -13,7 +10,6 @@ list(APPEND APP_CPP
   features/onboarding/new_vault_rules.h features/onboarding/new_vault_rules.cpp
   features/onboarding/new_vault_flow.h features/onboarding/new_vault_flow.cpp
   features/onboarding/secure_device_step.h features/onboarding/secure_device_step.cpp
-  features/onboarding/device_passphrase.h features/onboarding/device_passphrase.cpp
   features/onboarding/restore_flow_model.h features/onboarding/restore_flow_model.cpp
 )
 list(APPEND APP_CPP

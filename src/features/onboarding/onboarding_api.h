@@ -7,7 +7,7 @@
 
 #include "bindings/core_types.h"
 #include "core/tav_exception.h"
-#include "features/onboarding/pii_envelope.h"
+#include "session/pii_envelope.h"
 
 #include <QByteArray>
 #include <QCoroTask>

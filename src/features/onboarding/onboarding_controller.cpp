@@ -2,7 +2,7 @@
 
 #include "features/onboarding/at_rest_store.h"
 #include "features/onboarding/onboarding_store.h"
-#include "features/onboarding/pii_envelope.h"
+#include "session/pii_envelope.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/auth/auth_transports.h"
 #include "features/onboarding/onboarding_api.h"
+#include "session/auth_transports.h"
 
 #include <QCoroTask>
 #include <QMap>

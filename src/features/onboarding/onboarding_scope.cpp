@@ -4,18 +4,18 @@
 #include "core/background.h"
 #include "core/scope_registry.h"
 #include "features/account/account_scope.h"
-#include "features/auth/auth_scope.h"
 #include "features/onboarding/at_rest_store.h"
 #include "features/onboarding/onboarding_api.h"
 #include "features/onboarding/onboarding_controller.h"
 #include "features/onboarding/onboarding_store.h"
-#include "features/vault/data/entry_schemas.h"
-#include "features/vault/my_identity/my_identity_providers.h"
-#include "features/vault/vault_scope.h"
 #include "l10n/locales.h"
 #include "platform/keystore/keystore.h"
 #include "platform/preference_store.h"
 #include "prefs/preferences.h"
+#include "session/session_scope.h"
+#include "vaultdata/entry_schemas.h"
+#include "vaultdata/identity/my_identity_providers.h"
+#include "vaultdata/vault_scope.h"
 
 #include <QPointer>
 
@@ -43,7 +43,7 @@ AsyncValue<std::optional<EntryData>> personalEntryOf(const AsyncValue<SectionLis
 } // namespace
 
 OnboardingScope::OnboardingScope(ScopeRegistry& scope)
-    : m_scope(scope), m_session(scope.get<AuthScope>().session()),
+    : m_scope(scope), m_session(scope.get<SessionScope>().session()),
       m_account(scope.get<AccountScope>().accountProfile()), m_locale(scope.get<LocaleController>()),
       m_openItem(bindings::vault::openItemFn(scope.get<CoreLib>()))
 {
@@ -80,8 +80,8 @@ bool OnboardingScope::isOnboarded()
 OnboardingController& OnboardingScope::onboardingController()
 {
     if (!m_controller)
-        m_controller = std::make_unique<OnboardingController>(*m_api, m_scope.get<AuthScope>().authSignup(), *m_store,
-                                                              *m_atRest, [this] { invalidateIsOnboarded(); });
+        m_controller = std::make_unique<OnboardingController>(*m_api, m_scope.get<SessionScope>().authSignup(),
+                                                              *m_store, *m_atRest, [this] { invalidateIsOnboarded(); });
     return *m_controller;
 }
 

@@ -4,7 +4,7 @@
 #include "core/live_query.h"
 #include "features/onboarding/profile_info.h"
 #include "features/onboarding/signup_profile_store.h"
-#include "features/vault/data/vault_repository.h"
+#include "vaultdata/vault_repository.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/onboarding/stored_base64.h"
 #include "platform/keystore/keystore.h"
+#include "session/stored_base64.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

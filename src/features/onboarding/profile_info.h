@@ -2,7 +2,7 @@
 
 #include "features/account/account_profile.h"
 #include "features/onboarding/signup_profile_store.h"
-#include "features/vault/data/models.h"
+#include "vaultdata/models.h"
 
 #include <QString>
 

@@ -2,10 +2,10 @@
 
 #include "core/background.h"
 #include "core/scope_registry.h"
-#include "features/onboarding/device_passphrase.h"
 #include "features/onboarding/onboarding_api.h"
 #include "features/onboarding/onboarding_controller.h"
 #include "features/onboarding/onboarding_scope.h"
+#include "session/device_passphrase.h"
 
 #include <QQmlEngine>
 

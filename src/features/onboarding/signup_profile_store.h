@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bindings/core_vault.h"
-#include "features/auth/vault_session.h"
+#include "session/vault_session.h"
 
 #include <QCoroTask>
 #include <QString>

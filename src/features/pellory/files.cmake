@@ -6,6 +6,7 @@ list(APPEND APP_CPP
   features/pellory/data/business_wizard_draft.h features/pellory/data/business_wizard_draft.cpp
   features/pellory/data/business_wizard_controller.h features/pellory/data/business_wizard_controller.cpp
   features/pellory/data/pellory_pro_settings.h features/pellory/data/pellory_pro_settings.cpp
+  features/pellory/data/pellory_export.h features/pellory/data/pellory_export.cpp
 )
 list(APPEND APP_CPP
   features/pellory/access/access_vocabulary.h features/pellory/access/access_vocabulary.cpp

@@ -1,10 +1,10 @@
 #include "features/search/search_index.h"
 
-#include "features/vault/dashboard/section_labels.h"
-#include "features/vault/data/entry_schema_i18n.h"
-#include "features/vault/data/entry_schemas.h"
 #include "l10n/app_localizations.h"
 #include "l10n/schema_i18n.h"
+#include "vaultdata/entry_schema_i18n.h"
+#include "vaultdata/entry_schemas.h"
+#include "vaultdata/section_labels.h"
 
 #include <QHash>
 

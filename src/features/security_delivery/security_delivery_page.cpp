@@ -6,8 +6,8 @@
 #include "features/beneficiaries/beneficiaries_scope.h"
 #include "features/beneficiaries/delivery_settings_store.h"
 #include "features/beneficiaries/inheritance_service.h"
-#include "features/inbox/data/demo_surface_controller.h"
-#include "features/inbox/inbox_scope.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
 #include "features/pellory/access/access_vocabulary.h"
 #include "l10n/app_localizations.h"
 
@@ -329,7 +329,7 @@ void SecurityDeliveryPage::componentComplete()
         return;
     }
     ScopeRegistry& scope = ScopeRegistry::fromEngine(engine);
-    attach(scope.get<BeneficiariesScope>(), scope.get<InboxScope>().demoSurface(), scope.get<Clock>());
+    attach(scope.get<BeneficiariesScope>(), scope.get<SurfaceScope>().demoSurface(), scope.get<Clock>());
 }
 
 void SecurityDeliveryPage::setLocale(const QString& locale)

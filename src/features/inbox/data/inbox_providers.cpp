@@ -1,6 +1,6 @@
 #include "features/inbox/data/inbox_providers.h"
 
-#include "features/inbox/data/demo_surface_controller.h"
+#include "surface/demo_surface_controller.h"
 
 #include <algorithm>
 

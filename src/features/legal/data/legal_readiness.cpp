@@ -2,10 +2,10 @@
 
 #include "core/background.h"
 #include "core/scope_registry.h"
-#include "features/vault/data/vault_repository.h"
-#include "features/vault/vault_scope.h"
+#include "features/legal/legal_scope.h"
 #include "platform/preference_store.h"
 #include "platform/stored_object.h"
+#include "vaultdata/vault_repository.h"
 
 #include <QQmlEngine>
 
@@ -116,14 +116,6 @@ void LegalReadiness::follow(std::shared_ptr<VaultRepository> repository)
             co_return documentedItems(listing.entries);
         },
         changes);
-}
-
-LegalScope::LegalScope(ScopeRegistry& scope) : m_readiness(scope.get<PreferenceStore>())
-{
-    VaultScope& vault = scope.get<VaultScope>();
-    QObject::connect(&vault, &VaultScope::repositoryChanged, &m_readiness,
-                     [this, &vault] { m_readiness.follow(vault.repository()); });
-    m_readiness.follow(vault.repository());
 }
 
 LegalReadinessQml::LegalReadinessQml(LegalReadiness& readiness, QObject* parent)

@@ -2,7 +2,7 @@
 
 #include "core/live_query.h"
 #include "features/legal/data/legal_readiness_items.h"
-#include "features/vault/data/models.h"
+#include "vaultdata/models.h"
 
 #include <QList>
 #include <QObject>
@@ -48,7 +48,6 @@ private:
     QStringList m_documented;
 };
 
-
 // The documented set of the current repository: queried at once, again after
 // every change of it, strictly in order, and from the start with every new
 // repository. While no query has answered, or after one failed (a locked
@@ -84,16 +83,6 @@ private:
     // The text the file holds or is about to, once written by this object or
     // read at the start; none after a failed write.
     std::optional<QString> m_written;
-};
-
-// The legal subsystem's objects: the readiness, following the vault scope's repository.
-class LegalScope {
-public:
-    explicit LegalScope(ScopeRegistry& scope);
-    LegalReadiness& readiness() { return m_readiness; }
-
-private:
-    LegalReadiness m_readiness;
 };
 
 // The readiness for QML.

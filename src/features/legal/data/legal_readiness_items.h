@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/vault/data/models.h"
+#include "vaultdata/models.h"
 
 #include <QList>
 #include <QString>

@@ -1,11 +1,11 @@
 #include "features/pellory/access/access_roles_page.h"
 
 #include "core/scope_registry.h"
-#include "features/inbox/data/demo_surface_controller.h"
-#include "features/inbox/inbox_scope.h"
 #include "features/onboarding/onboarding_scope.h"
 #include "features/pellory/access/access_vocabulary.h"
 #include "l10n/app_localizations.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -188,7 +188,7 @@ void AccessRolesPage::componentComplete()
     // Asking once starts following the display profile's sources.
     onboarding.profileInfo();
     QPointer<OnboardingScope> source(&onboarding);
-    attach(scope.get<InboxScope>().demoSurface(), [source]() {
+    attach(scope.get<SurfaceScope>().demoSurface(), [source]() {
         if (!source)
             return QString();
         const auto& info = source->profileInfo();

@@ -1,0 +1,119 @@
+#include "features/dashboard/dashboard_cards.h"
+
+#include "core/clock.h"
+#include "core/scope_registry.h"
+#include "features/vault_detail/vault_detail_model.h"
+#include "l10n/app_localizations.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
+#include "vaultdata/entry_schemas.h"
+#include "vaultdata/vault_scope.h"
+
+#include <QDateTime>
+#include <QQmlEngine>
+#include <QUrl>
+
+namespace tav {
+
+std::int64_t localTimeToEpochMs(const LocalDateTime& time)
+{
+    const QDateTime local(time.date(), QTime::fromMSecsSinceStartOfDay(int(time.microsOfDay() / 1000)), Qt::LocalTime);
+    return local.toMSecsSinceEpoch();
+}
+
+QString entryAgeText(const AppLocalizations& messages, std::int64_t nowMs, const LocalDateTime& updatedAt)
+{
+    return elapsedTimeText(messages, nowMs - localTimeToEpochMs(updatedAt));
+}
+
+ReviewCounts countReviews(const DemoList<DemoReviewInvitation>& invitations,
+                          const DemoList<DemoReviewComment>& comments, std::int64_t nowMs)
+{
+    ReviewCounts counts;
+    for (const auto& record : invitations) {
+        const DemoReviewInvitation& invitation = record.value();
+        if (invitation.status == QLatin1String("revoked") || invitation.status == QLatin1String("expired"))
+            continue;
+        const std::optional<LocalDateTime> expires = LocalDateTime::parseIso(invitation.expiresAt);
+        if (expires && localTimeToEpochMs(*expires) < nowMs)
+            continue;
+        ++counts.active;
+    }
+    for (const auto& record : comments)
+        counts.open += record->status == QLatin1String("open") ? 1 : 0;
+    return counts;
+}
+
+DashboardCardsQml::DashboardCardsQml(VaultScope& vault, DemoSurfaceController& surface, Clock& clock, QObject* parent)
+    : QObject(parent), m_vault(vault), m_surface(surface), m_clock(clock)
+{
+    connect(&m_vault.recentActivity(), &LiveQueryBase::changed, this, &DashboardCardsQml::activityChanged);
+    connect(&m_vault, &VaultScope::healthScoreChanged, this, &DashboardCardsQml::healthChanged);
+    connect(&m_surface, &DemoSurfaceController::reviewInvitationsChanged, this, &DashboardCardsQml::recountReviews);
+    connect(&m_surface, &DemoSurfaceController::reviewCommentsChanged, this, &DashboardCardsQml::recountReviews);
+    recountReviews();
+}
+
+DashboardCardsQml* DashboardCardsQml::create(QQmlEngine* engine, QJSEngine*)
+{
+    ScopeRegistry& scope = ScopeRegistry::fromEngine(engine);
+    return new DashboardCardsQml(scope.get<VaultScope>(), scope.get<SurfaceScope>().demoSurface(), scope.get<Clock>());
+}
+
+QVariantList DashboardCardsQml::recentActivity() const
+{
+    QVariantList rows;
+    const AsyncValue<QList<VaultEntry>>& value = m_vault.recentActivity().value();
+    if (!value.hasValue())
+        return rows;
+    for (const VaultEntry& entry : value.value())
+        rows.append(QVariantMap{{QStringLiteral("id"), entry.id},
+                                {QStringLiteral("sectionId"), entry.sectionId},
+                                {QStringLiteral("schemaSlug"), entry.schemaSlug},
+                                {QStringLiteral("title"), entry.title},
+                                {QStringLiteral("updatedAt"), entry.updatedAt.toIsoString()}});
+    return rows;
+}
+
+QVariantMap DashboardCardsQml::personalHealth() const
+{
+    const AsyncValue<HealthScore>& health = m_vault.healthScore();
+    if (!health.hasValue())
+        return {{QStringLiteral("known"), false}, {QStringLiteral("percent"), 0}, {QStringLiteral("missing"), QStringList()}};
+    QStringList missing;
+    for (const VaultSection& section : health.value().missing)
+        missing.append(section.id);
+    return {{QStringLiteral("known"), true},
+            {QStringLiteral("percent"), health.value().percent},
+            {QStringLiteral("missing"), missing}};
+}
+
+QString DashboardCardsQml::age(const QString& updatedAt, const QString& locale) const
+{
+    const AppLocalizations& messages = lookupAppLocalizations(locale);
+    const std::optional<LocalDateTime> time = LocalDateTime::parseIso(updatedAt);
+    return time ? entryAgeText(messages, m_clock.nowMs(), *time) : elapsedTimeText(messages, 0);
+}
+
+QString DashboardCardsQml::sectionIcon(const QString& sectionId) const
+{
+    const VaultSection* section = sectionById(sectionId);
+    return section ? section->icon : QStringLiteral("description");
+}
+
+QString DashboardCardsQml::entryRoute(const QString& locale, const QVariantMap& row) const
+{
+    return QLatin1Char('/') + locale + QStringLiteral("/vault/") + row.value(QStringLiteral("sectionId")).toString()
+        + QStringLiteral("/edit/") + row.value(QStringLiteral("schemaSlug")).toString() + QStringLiteral("?id=")
+        + QString::fromUtf8(QUrl::toPercentEncoding(row.value(QStringLiteral("id")).toString()));
+}
+
+void DashboardCardsQml::recountReviews()
+{
+    const DemoSurfaceState& state = m_surface.state();
+    m_review = countReviews(state.reviewInvitations, state.reviewComments, m_clock.nowMs());
+    ++m_reviewBuilds;
+    Q_EMIT reviewChanged();
+}
+
+} // namespace tav

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "surface/demo_surface.h"
+#include "vaultdata/models.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <cstdint>
+#include <optional>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace tav {
+
+class Clock;
+class AppLocalizations;
+class DemoSurfaceController;
+class VaultScope;
+
+// The instant a local wall-clock time stands for, in ms since the epoch.
+std::int64_t localTimeToEpochMs(const LocalDateTime& time);
+
+// How long ago an entry changed, in the language of `messages`: "just now"
+// below a minute and for any time in the future, then whole truncated
+// minutes, hours, days and months, as the vault overview says them.
+QString entryAgeText(const AppLocalizations& messages, std::int64_t nowMs, const LocalDateTime& updatedAt);
+
+// The review card's figures: invitations neither revoked nor expired whose
+// expiry does not read as a time before now (an unreadable one counts), and
+// comments still open.
+struct ReviewCounts {
+    int active = 0;
+    int open = 0;
+    friend bool operator==(const ReviewCounts&, const ReviewCounts&) = default;
+};
+ReviewCounts countReviews(const DemoList<DemoReviewInvitation>& invitations,
+                          const DemoList<DemoReviewComment>& comments, std::int64_t nowMs);
+
+// The side cards' data for QML: the recent entries as rows, entry ages on the
+// scope's clock, the personal health figures, and the review figures, which
+// follow only the store's review invitations and comments.
+class DashboardCardsQml : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(DashboardCards)
+    QML_SINGLETON
+    // Rows of the six entries updated last: id, sectionId, schemaSlug, title, updatedAt (ISO).
+    Q_PROPERTY(QVariantList recentActivity READ recentActivity NOTIFY activityChanged)
+    // The personal vault's health: known, percent, missing (section ids in order).
+    Q_PROPERTY(QVariantMap personalHealth READ personalHealth NOTIFY healthChanged)
+    Q_PROPERTY(int reviewActive READ reviewActive NOTIFY reviewChanged)
+    Q_PROPERTY(int reviewOpen READ reviewOpen NOTIFY reviewChanged)
+    // How many times the review figures were worked out (each with a new now).
+    Q_PROPERTY(int reviewBuilds READ reviewBuilds NOTIFY reviewChanged)
+public:
+    DashboardCardsQml(VaultScope& vault, DemoSurfaceController& surface, Clock& clock, QObject* parent = nullptr);
+    static DashboardCardsQml* create(QQmlEngine* engine, QJSEngine*);
+
+    QVariantList recentActivity() const;
+    QVariantMap personalHealth() const;
+    int reviewActive() const { return m_review.active; }
+    int reviewOpen() const { return m_review.open; }
+    int reviewBuilds() const { return m_reviewBuilds; }
+
+    // The age of an ISO time on the scope's clock in the language `locale`;
+    // "just now" for text that does not read as a time.
+    Q_INVOKABLE QString age(const QString& updatedAt, const QString& locale) const;
+    // The section's icon, or a document icon outside the catalogue.
+    Q_INVOKABLE QString sectionIcon(const QString& sectionId) const;
+    // "/<locale>/vault/<section>/edit/<schema>?id=<id>".
+    Q_INVOKABLE QString entryRoute(const QString& locale, const QVariantMap& row) const;
+
+Q_SIGNALS:
+    void activityChanged();
+    void healthChanged();
+    void reviewChanged();
+
+private:
+    void recountReviews();
+
+    VaultScope& m_vault;
+    DemoSurfaceController& m_surface;
+    Clock& m_clock;
+    ReviewCounts m_review;
+    int m_reviewBuilds = 0;
+};
+
+} // namespace tav

@@ -1,0 +1,98 @@
+#include "features/legacy_preview/legacy_preview.h"
+
+#include "core/scope_registry.h"
+#include "features/legacy_preview/legacy_preview_scope.h"
+
+#include <QQmlEngine>
+
+namespace tav {
+
+QCoro::Task<LegacyPreviewEstate> loadLegacyPreviewEstate(std::shared_ptr<VaultRepository> repository)
+{
+    LegacyPreviewEstate estate;
+    for (const VaultSection& section : vaultSections()) {
+        const SectionListing listing = co_await repository->entriesForSection(section.id);
+        QList<VaultEntry> deliverable;
+        for (const VaultEntry& entry : listing.entries) {
+            if (entry.destroyOnDeath)
+                ++estate.destroyedCount;
+            else
+                deliverable.append(entry);
+        }
+        if (!deliverable.isEmpty())
+            estate.sections.append({section, std::move(deliverable)});
+    }
+    co_return estate;
+}
+
+QString legacyPreviewSubtitle(const VaultEntry& entry)
+{
+    for (const char* key : {"assetCategory", "documentType", "maritalStatus"})
+        if (const std::optional<QString> value = entry.data.get(QLatin1String(key)))
+            return *value;
+    if (const EntrySchemaPtr schema = schemaBySlug(entry.schemaSlug))
+        return schema->title;
+    return entry.schemaSlug;
+}
+
+LegacyPreviewModel::LegacyPreviewModel(QObject* parent) : QObject(parent) {}
+
+void LegacyPreviewModel::attach(LiveQuery<LegacyPreviewEstate>& estate)
+{
+    if (m_estate)
+        disconnect(m_estate, nullptr, this, nullptr);
+    m_estate = &estate;
+    connect(&estate, &LiveQueryBase::changed, this, &LegacyPreviewModel::refresh);
+    // A page opened after a failed load asks once more.
+    if (estate.value().hasError())
+        estate.requery();
+    refresh();
+}
+
+void LegacyPreviewModel::componentComplete()
+{
+    if (m_estate)
+        return;
+    if (QQmlEngine* engine = qmlEngine(this)) {
+        try {
+            attach(ScopeRegistry::fromEngine(engine).get<LegacyPreviewScope>().estate());
+        } catch (const UnimplementedError&) {
+        }
+    }
+}
+
+void LegacyPreviewModel::refresh()
+{
+    if (!m_estate)
+        return;
+    const AsyncValue<LegacyPreviewEstate>& value = m_estate->value();
+    if (value.isLoading()) {
+        m_status = Status::Loading;
+    } else if (value.hasError()) {
+        m_status = Status::Failed;
+    } else {
+        m_status = Status::Ready;
+        const LegacyPreviewEstate& estate = value.value();
+        m_destroyed = estate.destroyedCount;
+        m_sections.clear();
+        for (const LegacyPreviewSection& section : estate.sections) {
+            QVariantList entries;
+            for (const VaultEntry& entry : section.entries) {
+                const VaultSection* own = sectionById(entry.sectionId);
+                entries.append(QVariantMap{{QStringLiteral("title"), entry.title},
+                                           {QStringLiteral("subtitle"), legacyPreviewSubtitle(entry)},
+                                           {QStringLiteral("icon"), own ? own->icon : QStringLiteral("description")},
+                                           {QStringLiteral("attachments"), int(entry.attachments.size())},
+                                           {QStringLiteral("restricted"), entry.restrictedPostDeath}});
+            }
+            m_sections.append(QVariantMap{{QStringLiteral("id"), section.section.id},
+                                          {QStringLiteral("title"), section.section.title.toUpper()},
+                                          {QStringLiteral("icon"), section.section.icon},
+                                          {QStringLiteral("count"), int(section.entries.size())},
+                                          {QStringLiteral("entries"), entries}});
+        }
+    }
+    Q_EMIT changed();
+}
+
+} // namespace tav

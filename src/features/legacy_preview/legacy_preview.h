@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/live_query.h"
+#include "vaultdata/entry_schemas.h"
+#include "vaultdata/vault_repository.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace tav {
+
+class ScopeRegistry;
+class VaultScope;
+
+// One section as a beneficiary would receive it: its deliverable entries, in
+// the repository's order, never none.
+struct LegacyPreviewSection {
+    VaultSection section;
+    QList<VaultEntry> entries;
+
+    friend bool operator==(const LegacyPreviewSection&, const LegacyPreviewSection&) = default;
+};
+
+// The personal vault as it would be delivered: the sections that keep at
+// least one entry, in catalogue order, and how many entries are marked to be
+// destroyed on death (counted, never shown). Restricted entries are delivered.
+struct LegacyPreviewEstate {
+    QList<LegacyPreviewSection> sections;
+    int destroyedCount = 0;
+
+    friend bool operator==(const LegacyPreviewEstate&, const LegacyPreviewEstate&) = default;
+};
+
+// Reads the eight personal sections one after the other; business sections
+// are never part of it.
+QCoro::Task<LegacyPreviewEstate> loadLegacyPreviewEstate(std::shared_ptr<VaultRepository> repository);
+
+// The second line of a delivered entry: the first of "assetCategory",
+// "documentType" and "maritalStatus" that it holds (an empty value counts),
+// else its schema's title, else its schema slug.
+QString legacyPreviewSubtitle(const VaultEntry& entry);
+
+// What the legacy preview page lays out: the state of the estate and, once
+// loaded, its sections as {title (the catalogue's, upper case), icon, count,
+// entries: [{title, subtitle, icon, attachments, restricted}]}.
+class LegacyPreviewModel : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(Status status READ status NOTIFY changed)
+    Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+    Q_PROPERTY(int destroyedCount READ destroyedCount NOTIFY changed)
+public:
+    enum class Status { Loading, Failed, Ready };
+    Q_ENUM(Status)
+
+    explicit LegacyPreviewModel(QObject* parent = nullptr);
+
+    // Follows this estate; made in QML it follows the engine's.
+    void attach(LiveQuery<LegacyPreviewEstate>& estate);
+
+    Status status() const { return m_status; }
+    const QVariantList& sections() const { return m_sections; }
+    int destroyedCount() const { return m_destroyed; }
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void refresh();
+
+    QPointer<LiveQuery<LegacyPreviewEstate>> m_estate;
+    Status m_status = Status::Loading;
+    QVariantList m_sections;
+    int m_destroyed = 0;
+};
+
+} // namespace tav

@@ -1,0 +1,45 @@
+#include "features/pellory/data/pellory_export.h"
+
+#include "core/scope_registry.h"
+#include "features/pellory/data/business_wizard_draft.h"
+#include "features/pellory/pellory_sections.h"
+#include "platform/preference_store.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
+
+namespace tav {
+
+BusinessPart buildPelloryVaultExport(const PreferenceStore& preferences, const DemoSurfaceState& state)
+{
+    BusinessPart vaults = BusinessPart::array();
+    for (const auto& vault : state.businessVaults)
+        vaults.push_back(vault->toJson());
+    BusinessPart recipients = BusinessPart::array();
+    for (const auto& recipient : state.recipients)
+        if (recipient->scope == QLatin1String("business"))
+            recipients.push_back(recipient->toJson());
+    BusinessPart sections = BusinessPart::object();
+    for (const PellorySection& section : pellorySections()) {
+        const std::optional<QString> text = preferences.getString(wizardDraftKey(section.wizardSlug));
+        if (!text || text->isEmpty())
+            continue;
+        BusinessPart draft = BusinessPart::parse(text->toStdString(), nullptr, false);
+        if (draft.is_discarded())
+            continue;
+        sections[section.wizardSlug.toStdString()] = std::move(draft);
+    }
+    BusinessPart part = BusinessPart::object();
+    part["format"] = "testavia-pellory-pro-export";
+    part["businessVaults"] = std::move(vaults);
+    part["businessRecipients"] = std::move(recipients);
+    part["deliveryRules"] = state.pelloryDelivery->toJson();
+    part["sections"] = std::move(sections);
+    return part;
+}
+
+BusinessPart buildPelloryVaultExport(ScopeRegistry& scope)
+{
+    return buildPelloryVaultExport(scope.get<PreferenceStore>(), scope.get<SurfaceScope>().demoSurface().state());
+}
+
+} // namespace tav

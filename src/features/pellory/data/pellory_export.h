@@ -1,0 +1,24 @@
+#pragma once
+
+#include "vaultdata/export/vault_export_service.h"
+
+namespace tav {
+
+class PreferenceStore;
+class ScopeRegistry;
+struct DemoSurfaceState;
+
+// The business part of an export, keys in this order: "format"
+// ("testavia-pellory-pro-export"), "businessVaults" (every business vault in
+// its store encoding, in store order, archived ones included),
+// "businessRecipients" (the recipients of scope "business" in their store
+// encoding), "deliveryRules" (the business delivery record) and "sections":
+// per business section, in table order, its wizard draft as stored, parsed
+// as plain JSON; a section whose draft is absent, empty or not JSON is left
+// out. Only reads.
+BusinessPart buildPelloryVaultExport(const PreferenceStore& preferences, const DemoSurfaceState& state);
+// The business part of the running application: its preference store and the
+// customer-surface store's current state; what an export is handed.
+BusinessPart buildPelloryVaultExport(ScopeRegistry& scope);
+
+} // namespace tav

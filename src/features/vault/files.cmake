@@ -1,3 +1,0 @@
-list(APPEND APP_CPP
-  features/vault/vault_scope.h features/vault/vault_scope.cpp
-)

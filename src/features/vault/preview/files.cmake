@@ -1,6 +1,0 @@
-list(APPEND APP_CPP
-  features/vault/preview/legacy_preview.h features/vault/preview/legacy_preview.cpp
-)
-list(APPEND APP_QML
-  features/vault/preview/LegacyPreviewScreen.qml
-)
