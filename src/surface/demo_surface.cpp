@@ -498,7 +498,8 @@ R readMembers(const Json& object, ReadNotes* notes = nullptr)
                 const Json* value = found[next++];
                 if (inOrder && !writtenAsRead<typename M::Type>(*value))
                     inOrder = false;
-                decode<M::kind>(value && !value->is_null() ? value : nullptr, out.*(m.field), At{Codec<R>::where, m.key});
+                decode<M::kind>(value && !value->is_null() ? value : nullptr, out.*(m.field),
+                                At{Codec<R>::where, m.key});
             };
             (readOne(members), ...);
         },
@@ -836,7 +837,6 @@ DemoRecipient DemoRecipient::copyWith(const QString& newName, const Changes& cha
     return out;
 }
 
-
 DemoVault DemoVault::copyWith(const Changes& changes) const
 {
     DemoVault out = *this;
@@ -852,7 +852,6 @@ DemoVault DemoVault::copyWith(const Changes& changes) const
         out.archivedAt = changes.archivedAt;
     return out;
 }
-
 
 DemoBusinessVault DemoBusinessVault::copyWith(const Changes& changes) const
 {
@@ -870,14 +869,12 @@ DemoBusinessVault DemoBusinessVault::copyWith(const Changes& changes) const
     return out;
 }
 
-
 DemoAccessRole DemoAccessRole::copyWith(const QString& newStatus) const
 {
     DemoAccessRole out = *this;
     out.status = newStatus;
     return out;
 }
-
 
 DemoRecipientInvitation DemoRecipientInvitation::copyWith(const QString& newStatus, const QString& newLastActionAt,
                                                           const std::optional<QString>& newRegisteredAt,
@@ -895,14 +892,12 @@ DemoRecipientInvitation DemoRecipientInvitation::copyWith(const QString& newStat
     return out;
 }
 
-
 DemoOwnerNotification DemoOwnerNotification::copyWith() const
 {
     DemoOwnerNotification out = *this;
     out.read = true;
     return out;
 }
-
 
 DemoReviewInvitation DemoReviewInvitation::copyWith(const std::optional<QString>& newStatus,
                                                     const Changes& changes) const
@@ -917,7 +912,6 @@ DemoReviewInvitation DemoReviewInvitation::copyWith(const std::optional<QString>
     return out;
 }
 
-
 DemoReviewComment DemoReviewComment::copyWith(const QString& newStatus, const QString& newUpdatedAt) const
 {
     DemoReviewComment out = *this;
@@ -925,7 +919,6 @@ DemoReviewComment DemoReviewComment::copyWith(const QString& newStatus, const QS
     out.updatedAt = newUpdatedAt;
     return out;
 }
-
 
 DemoPelloryDelivery DemoPelloryDelivery::copyWith(const Changes& changes) const
 {
@@ -936,8 +929,6 @@ DemoPelloryDelivery DemoPelloryDelivery::copyWith(const Changes& changes) const
         out.settings = *changes.settings;
     return out;
 }
-
-
 
 std::optional<QStringList> DemoPelloryDelivery::matrixFor(const QString& recipientId) const
 {
