@@ -4,7 +4,7 @@
 // what() is "<type>: <message>", except the two values the core itself raises
 // (CryptoError and the update operations' text), whose text is their own.
 
-#include "core/tav_exception.h"
+#include "core/named_exception.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,35 +13,20 @@ namespace tav {
 
 // The bindings are used in a state that does not allow it: not initialised,
 // initialised twice, or bound to a core of another interface.
-class CoreStateError : public TavException {
-public:
-    explicit CoreStateError(const QString& message) : TavException(QStringLiteral("CoreStateError"), message) {}
-};
+using CoreStateError = NamedException<"CoreStateError">;
 
 // An export the bindings cannot start without is missing: the library that was
 // opened is probably not the core.
-class CoreArgumentError : public TavException {
-public:
-    explicit CoreArgumentError(const QString& message) : TavException(QStringLiteral("CoreArgumentError"), message) {}
-};
+using CoreArgumentError = NamedException<"CoreArgumentError">;
 
 // The core library file could not be opened.
-class LibraryOpenError : public TavException {
-public:
-    explicit LibraryOpenError(const QString& message) : TavException(QStringLiteral("LibraryOpenError"), message) {}
-};
+using LibraryOpenError = NamedException<"LibraryOpenError">;
 
 // An export was not found in the opened library.
-class ExportLookupError : public TavException {
-public:
-    explicit ExportLookupError(const QString& message) : TavException(QStringLiteral("ExportLookupError"), message) {}
-};
+using ExportLookupError = NamedException<"ExportLookupError">;
 
 // The core panicked while running a call; the message is the core's.
-class CorePanicError : public TavException {
-public:
-    explicit CorePanicError(const QString& message) : TavException(QStringLiteral("CorePanicError"), message) {}
-};
+using CorePanicError = NamedException<"CorePanicError">;
 
 // The core answered an error to an operation that has no error type. The raw
 // answer is kept for diagnostics.
@@ -61,17 +46,11 @@ private:
 
 // The answer did not follow the call protocol: an end of stream, or an action
 // byte the bindings do not know.
-class CoreProtocolError : public TavException {
-public:
-    explicit CoreProtocolError(const QString& message) : TavException(QStringLiteral("CoreProtocolError"), message) {}
-};
+using CoreProtocolError = NamedException<"CoreProtocolError">;
 
 // The answer's payload could not be decoded: cut short, a negative length, an
 // enumeration index out of range or malformed UTF-8.
-class CoreDecodeError : public TavException {
-public:
-    explicit CoreDecodeError(const QString& message) : TavException(QStringLiteral("CoreDecodeError"), message) {}
-};
+using CoreDecodeError = NamedException<"CoreDecodeError">;
 
 // A disposed handle was lent to a call; nothing was sent to the core.
 class DisposedHandleError : public TavException {

@@ -1,5 +1,5 @@
 list(APPEND APP_CPP
-  core/tav_exception.h
+  core/tav_exception.h core/named_exception.h
   core/clock.h core/clock.cpp
   core/async_value.h
   core/background.h core/background.cpp

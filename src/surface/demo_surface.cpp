@@ -1,8 +1,11 @@
 #include "surface/demo_surface.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <set>
+#include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -21,198 +24,578 @@ using Json = OrderedJson;
 QString text(const Json& value) { return QString::fromStdString(value.get_ref<const std::string&>()); }
 std::string utf8(const QString& value) { return value.toStdString(); }
 
-// Reads the members of one record object; every read names the key in its
-// failure, never the value.
-class Reader {
-public:
-    Reader(const Json& object, std::string where) : m_object(object), m_where(std::move(where))
-    {
-        if (!m_object.is_object())
-            fail(m_where, "not an object");
-    }
+QStringList textList(const Json* value, const std::string& where)
+{
+    QStringList out;
+    if (!value)
+        return out;
+    if (!value->is_array())
+        fail(where, "not an array");
+    out.reserve(qsizetype(value->size()));
+    for (const Json& element : *value)
+        out.append(demoTextForm(element));
+    return out;
+}
 
-    // Absent or null: nullptr.
-    const Json* member(const char* key) const
-    {
-        const auto it = m_object.find(key);
-        if (it == m_object.end() || it->is_null())
-            return nullptr;
-        return &*it;
-    }
+// ---- The members of a record, each written once: its key, its C++ member
+// (whose type says how it is read and written, and whose default in the
+// struct is what an absent or null member reads as), in the order the record
+// is written. The table drives both directions.
 
-    QString id() const
-    {
-        const Json* value = member("id");
+enum class Kind {
+    plain,
+    id,      // text that must be present
+    numbers, // an object whose members are all numbers
+    arrays,  // an object whose members are arrays (or null)
+};
+
+template <typename R, typename T, Kind K>
+struct Member {
+    using Type = T;
+    static constexpr Kind kind = K;
+    const char* key;
+    T R::*field;
+};
+
+template <Kind K = Kind::plain, typename R, typename T>
+constexpr Member<R, T, K> member(const char* key, T R::*field)
+{
+    return {key, field};
+}
+
+// Codec<R>: `where` names the record in a failure; `members` is its table.
+template <typename R>
+struct Codec;
+
+// A record written back as it was read (case packets: nothing here makes or
+// changes one) keeps its source object and no unknown members of its own.
+template <typename R>
+constexpr bool keepsSource = false;
+template <>
+constexpr bool keepsSource<DemoCasePacket> = true;
+
+template <>
+struct Codec<DemoRecipient> {
+    using R = DemoRecipient;
+    static constexpr const char* where = "recipient";
+    static constexpr std::tuple members{
+        member<Kind::id>("id", &R::id),
+        member("scope", &R::scope),
+        member("name", &R::name),
+        member("email", &R::email),
+        member("relationship", &R::relationship),
+        member("phone", &R::phone),
+        member("preferred_language", &R::preferredLanguage),
+        member("notes", &R::notes),
+        member("company", &R::company),
+        member("role", &R::role),
+        member("delivery_sections", &R::deliverySections),
+        member("metadata", &R::metadata),
+        member("created_at", &R::createdAt),
+    };
+};
+
+template <>
+struct Codec<DemoVaultEntry> {
+    using R = DemoVaultEntry;
+    static constexpr const char* where = "vault entry";
+    static constexpr std::tuple members{
+        member<Kind::id>("id", &R::id),
+        member("owner_id", &R::ownerId),
+        member("vault_type", &R::vaultType),
+        member("business_vault_id", &R::businessVaultId),
+        member("section_id", &R::sectionId),
+        member("title", &R::title),
+        member("data", &R::data),
+        member("assigned_recipient_ids", &R::assignedRecipientIds),
+        member<Kind::numbers>("beneficiary_split", &R::beneficiarySplit),
+        member("created_at", &R::createdAt),
+        member("updated_at", &R::updatedAt),
+    };
+};
+
+template <>
+struct Codec<DemoVault> {
+    using R = DemoVault;
+    static constexpr const char* where = "vault";
+    static constexpr std::tuple members{
+        member<Kind::id>("id", &R::id),
+        member("owner_id", &R::ownerId),
+        member("vault_type", &R::vaultType),
+        member("name", &R::name),
+        member("display_name", &R::displayName),
+        member("timezone", &R::timezone),
+        member("created_at", &R::createdAt),
+        member("archived_at", &R::archivedAt),
+    };
+};
+
+template <>
+struct Codec<DemoBusinessVault> {
+    using R = DemoBusinessVault;
+    static constexpr const char* where = "business vault";
+    static constexpr std::tuple members{
+        member<Kind::id>("id", &R::id),
+        member("user_id", &R::userId),
+        member("business_name", &R::businessName),
+        member("business_type", &R::businessType),
+        member("description", &R::description),
+        member("created_at", &R::createdAt),
+        member("archived", &R::archived),
+        member("archive_reason", &R::archiveReason),
+        member("order_index", &R::orderIndex),
+        member("welcome_seen", &R::welcomeSeen),
+    };
+};
+
+template <>
+struct Codec<DemoAccessRole> {
+    using R = DemoAccessRole;
+    static constexpr const char* where = "access role";
+    static constexpr std::tuple members{
+        member<Kind::id>("id", &R::id),
+        member("owner_id", &R::ownerId),
+        member("recipient_id", &R::recipientId),
+        member("role_type", &R::roleType),
+        member("section_scope", &R::sectionScope),
+        member("permission_level", &R::permissionLevel),
+        member("permission_template", &R::permissionTemplate),
+        member("notes", &R::notes),
+        member("status", &R::status),
+        member("metadata", &R::metadata),
+        member("created_at", &R::createdAt),
+    };
+};
+
+template <>
+struct Codec<DemoAccessEvent> {
+    using R = DemoAccessEvent;
+    static constexpr const char* where = "access event";
+    static constexpr std::tuple members{
+        member<Kind::id>("id", &R::id),
+        member("owner_id", &R::ownerId),
+        member("access_role_id", &R::accessRoleId),
+        member("event_type", &R::eventType),
+        member("details", &R::details),
+        member("created_at", &R::createdAt),
+    };
+};
+
+template <>
+struct Codec<DemoCasePacket> {
+    using R = DemoCasePacket;
+    static constexpr const char* where = "case packet";
+    static constexpr std::tuple members{
+        member<Kind::id>("id", &R::id),
+        member("owner_id", &R::ownerId),
+        member("recipient_id", &R::recipientId),
+        member("recipient_email", &R::recipientEmail),
+        member("professional_id", &R::professionalId),
+        member("professional_name", &R::professionalName),
+        member("sections", &R::sections),
+        member("message", &R::message),
+        member("delivery_method", &R::deliveryMethod),
+        member("expires_at", &R::expiresAt),
+        member("password_protected", &R::passwordProtected),
+        member("status", &R::status),
+        member("created_at", &R::createdAt),
+    };
+};
+
+template <>
+struct Codec<DemoRecipientInvitation> {
+    using R = DemoRecipientInvitation;
+    static constexpr const char* where = "recipient invitation";
+    static constexpr std::tuple members{
+        member<Kind::id>("id", &R::id),
+        member("owner_id", &R::ownerId),
+        member("recipient_id", &R::recipientId),
+        member("recipient_email", &R::recipientEmail),
+        member("token", &R::token),
+        member("message", &R::message),
+        member("status", &R::status),
+        member("expires_at", &R::expiresAt),
+        member("created_at", &R::createdAt),
+        member("sent_at", &R::sentAt),
+        member("registered_at", &R::registeredAt),
+        member("last_action_at", &R::lastActionAt),
+    };
+};
+
+template <>
+struct Codec<DemoOwnerNotification> {
+    using R = DemoOwnerNotification;
+    static constexpr const char* where = "owner notification";
+    static constexpr std::tuple members{
+        member<Kind::id>("id", &R::id),
+        member("type", &R::type),
+        member("recipientId", &R::recipientId),
+        member("recipientName", &R::recipientName),
+        member("changedFields", &R::changedFields),
+        member("createdAt", &R::createdAt),
+        member("read", &R::read),
+    };
+};
+
+template <>
+struct Codec<DemoReviewInvitation> {
+    using R = DemoReviewInvitation;
+    static constexpr const char* where = "review invitation";
+    static constexpr std::tuple members{
+        member<Kind::id>("id", &R::id),
+        member("owner_id", &R::ownerId),
+        member("reviewer_email", &R::reviewerEmail),
+        member("reviewer_name", &R::reviewerName),
+        member("token", &R::token),
+        member("message", &R::message),
+        member("scope", &R::scope),
+        member("status", &R::status),
+        member("expires_at", &R::expiresAt),
+        member("created_at", &R::createdAt),
+        member("accepted_at", &R::acceptedAt),
+        member("last_active_at", &R::lastActiveAt),
+    };
+};
+
+template <>
+struct Codec<DemoReviewComment> {
+    using R = DemoReviewComment;
+    static constexpr const char* where = "review comment";
+    static constexpr std::tuple members{
+        member<Kind::id>("id", &R::id),
+        member("invitation_id", &R::invitationId),
+        member("entry_id", &R::entryId),
+        member("entry_type", &R::entryType),
+        member("body", &R::body),
+        member("status", &R::status),
+        member("reviewer_name", &R::reviewerName),
+        member("sender", &R::sender),
+        member("parent_id", &R::parentId),
+        member("created_at", &R::createdAt),
+        member("updated_at", &R::updatedAt),
+    };
+};
+
+template <>
+struct Codec<DemoReviewAccessLog> {
+    using R = DemoReviewAccessLog;
+    static constexpr const char* where = "review access log";
+    static constexpr std::tuple members{
+        member<Kind::id>("id", &R::id),
+        member("invitation_id", &R::invitationId),
+        member("reviewer_name", &R::reviewerName),
+        member("action", &R::action),
+        member("entry_id", &R::entryId),
+        member("created_at", &R::createdAt),
+    };
+};
+
+template <>
+struct Codec<DemoPelloryDelivery> {
+    using R = DemoPelloryDelivery;
+    static constexpr const char* where = "state.pelloryDelivery";
+    static constexpr std::tuple members{
+        member("settings", &R::settings),
+        member<Kind::arrays>("matrix", &R::matrix),
+    };
+};
+
+// ---- Reading and writing one member by its type.
+
+// Where a member stands, spelled out only for a failure.
+struct At {
+    const char* record;
+    const char* key;
+    std::string str() const { return std::string(record) + "." + key; }
+};
+
+template <Kind K>
+void decode(const Json* value, QString& out, At at)
+{
+    if constexpr (K == Kind::id)
         if (!value)
-            fail(at("id"), "missing");
-        if (!value->is_string())
-            fail(at("id"), "not text");
-        return text(*value);
-    }
-    QString string(const char* key, const QString& fallback = {}) const
-    {
-        const Json* value = member(key);
-        if (!value)
-            return fallback;
-        if (!value->is_string())
-            fail(at(key), "not text");
-        return text(*value);
-    }
-    std::optional<QString> optionalString(const char* key) const
-    {
-        if (!member(key))
-            return std::nullopt;
-        return string(key);
-    }
-    bool boolean(const char* key, bool fallback) const
-    {
-        const Json* value = member(key);
-        if (!value)
-            return fallback;
-        if (!value->is_boolean())
-            fail(at(key), "not a boolean");
-        return value->get<bool>();
-    }
-    // Any number's integer part, held within the 64-bit range.
-    std::int64_t integer(const char* key) const
-    {
-        const Json* value = member(key);
-        if (!value)
-            return 0;
-        if (value->is_number_integer() && !value->is_number_unsigned())
-            return value->get<std::int64_t>();
-        if (value->is_number_unsigned()) {
-            const auto u = value->get<std::uint64_t>();
-            return u > std::uint64_t(std::numeric_limits<std::int64_t>::max()) ? std::numeric_limits<std::int64_t>::max()
-                                                                               : std::int64_t(u);
-        }
+            fail(at.str(), "missing");
+    if (!value)
+        return;
+    if (!value->is_string())
+        fail(at.str(), "not text");
+    out = text(*value);
+}
+
+template <Kind K>
+void decode(const Json* value, std::optional<QString>& out, At at)
+{
+    if (!value)
+        return;
+    if (!value->is_string())
+        fail(at.str(), "not text");
+    out = text(*value);
+}
+
+template <Kind K>
+void decode(const Json* value, bool& out, At at)
+{
+    if (!value)
+        return;
+    if (!value->is_boolean())
+        fail(at.str(), "not a boolean");
+    out = value->get<bool>();
+}
+
+// Any number's integer part, held within the 64-bit range.
+template <Kind K>
+void decode(const Json* value, std::int64_t& out, At at)
+{
+    if (!value)
+        return;
+    if (value->is_number_integer() && !value->is_number_unsigned()) {
+        out = value->get<std::int64_t>();
+    } else if (value->is_number_unsigned()) {
+        const auto u = value->get<std::uint64_t>();
+        out = u > std::uint64_t(std::numeric_limits<std::int64_t>::max()) ? std::numeric_limits<std::int64_t>::max()
+                                                                          : std::int64_t(u);
+    } else {
         if (!value->is_number_float())
-            fail(at(key), "not a number");
+            fail(at.str(), "not a number");
         const double d = std::trunc(value->get<double>());
         // 2^63 is the first double beyond the range; everything below converts.
         if (d >= 9223372036854775808.0)
-            return std::numeric_limits<std::int64_t>::max();
-        if (d <= -9223372036854775808.0)
-            return std::numeric_limits<std::int64_t>::min();
-        return std::int64_t(d);
+            out = std::numeric_limits<std::int64_t>::max();
+        else if (d <= -9223372036854775808.0)
+            out = std::numeric_limits<std::int64_t>::min();
+        else
+            out = std::int64_t(d);
     }
-    QStringList strings(const char* key) const { return textList(member(key), at(key)); }
-    FreeJson object(const char* key) const
-    {
-        const std::optional<FreeJson> value = optionalObject(key);
-        return value ? *value : FreeJson();
-    }
-    std::optional<FreeJson> optionalObject(const char* key) const
-    {
-        const Json* value = member(key);
-        if (!value)
-            return std::nullopt;
-        if (!value->is_object())
-            fail(at(key), "not an object");
-        return FreeJson(*value);
-    }
-    std::optional<FreeJson> optionalNumberObject(const char* key) const
-    {
-        std::optional<FreeJson> value = optionalObject(key);
-        if (value)
-            for (const auto& [name, number] : value->json().items())
-                if (!number.is_number())
-                    fail(at(key) + "." + name, "not a number");
-        return value;
-    }
+}
 
-    static QStringList textList(const Json* value, const std::string& where)
-    {
-        QStringList out;
-        if (!value)
-            return out;
-        if (!value->is_array())
-            fail(where, "not an array");
-        out.reserve(qsizetype(value->size()));
-        for (const Json& element : *value)
-            out.append(demoTextForm(element));
-        return out;
-    }
+template <Kind K>
+void decode(const Json* value, QStringList& out, At at)
+{
+    if (value)
+        out = textList(value, at.str());
+}
 
-private:
-    std::string at(const char* key) const { return m_where + "." + key; }
+template <Kind K>
+void decode(const Json* value, std::optional<FreeJson>& out, At at)
+{
+    if (!value)
+        return;
+    if (!value->is_object())
+        fail(at.str(), "not an object");
+    if constexpr (K == Kind::numbers)
+        for (const auto& [name, number] : value->items())
+            if (!number.is_number())
+                fail(at.str() + "." + name, "not a number");
+    if constexpr (K == Kind::arrays)
+        for (const auto& [name, element] : value->items())
+            if (!element.is_null() && !element.is_array())
+                fail(at.str(), "holds a value that is not an array");
+    out = FreeJson(*value);
+}
 
-    const Json& m_object;
-    std::string m_where;
-};
+template <Kind K>
+void decode(const Json* value, FreeJson& out, At at)
+{
+    std::optional<FreeJson> read;
+    decode<K>(value, read, at);
+    if (read)
+        out = std::move(*read);
+}
 
-Json optionalText(const std::optional<QString>& value) { return value ? Json(utf8(*value)) : Json(nullptr); }
-Json optionalObject(const std::optional<FreeJson>& value) { return value ? value->json() : Json(nullptr); }
-Json textArray(const QStringList& values)
+Json encode(const QString& value) { return utf8(value); }
+Json encode(const std::optional<QString>& value) { return value ? Json(utf8(*value)) : Json(nullptr); }
+Json encode(bool value) { return value; }
+Json encode(std::int64_t value) { return value; }
+Json encode(const QStringList& values)
 {
     Json out = Json::array();
     for (const QString& value : values)
         out.push_back(utf8(value));
     return out;
 }
+Json encode(const FreeJson& value) { return value.json(); }
+Json encode(const std::optional<FreeJson>& value) { return value ? value->json() : Json(nullptr); }
 
-// Whether a record object that R::fromJson read is already in the form its
-// toJson() writes (every key in the table's order, no null where the table
-// gives a value, texts and integers as they are written), so that its own
-// compact text stands for the record. Case packets are written back as read.
-template <typename R>
-bool inWrittenForm(const Json& object)
+// Whether a member read as `value` is written back as the same JSON: a
+// nullable member always is; any other must not be null, a list of text
+// must hold only texts and an integer must be one that is written as read.
+template <typename T>
+bool writtenAsRead(const Json& value)
 {
-    if constexpr (std::is_same_v<R, DemoCasePacket>) {
+    if constexpr (std::is_same_v<T, std::optional<QString>> || std::is_same_v<T, std::optional<FreeJson>>) {
         return true;
     } else {
-        static const Json written = R{}.toJson();
-        if (object.size() != written.size())
+        if (value.is_null())
             return false;
-        auto it = object.begin();
-        for (auto expected = written.begin(); expected != written.end(); ++expected, ++it) {
-            if (it.key() != expected.key())
-                return false;
-            const Json& value = *it;
-            if (expected->is_null())
-                continue; // a nullable field: any value fromJson took is written back the same
-            if (value.is_null())
-                return false;
-            if (expected->is_array()) {
-                for (const Json& element : value)
-                    if (!element.is_string())
-                        return false;
-            } else if (expected->is_number_integer()) {
-                if (!value.is_number_integer()
-                    || (value.is_number_unsigned()
-                        && value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max())))
+        if constexpr (std::is_same_v<T, QStringList>) {
+            for (const Json& element : value)
+                if (!element.is_string())
                     return false;
-            }
+        } else if constexpr (std::is_same_v<T, std::int64_t>) {
+            return value.is_number_integer()
+                   && !(value.is_number_unsigned()
+                        && value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()));
         }
         return true;
     }
 }
 
-// The members of an object whose keys are not among known's.
-Json membersNotIn(const Json& object, const Json& known)
+template <typename R>
+constexpr std::size_t memberCount = std::tuple_size_v<std::remove_cv_t<decltype(Codec<R>::members)>>;
+
+template <typename R>
+constexpr auto memberKeys = std::apply(
+    [](const auto&... members) { return std::array<std::string_view, sizeof...(members)>{members.key...}; },
+    Codec<R>::members);
+
+template <typename R>
+std::size_t memberIndex(std::string_view key)
+{
+    const auto& keys = memberKeys<R>;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (keys[i] == key)
+            return i;
+    return keys.size();
+}
+
+// What reading a record found besides its value.
+struct ReadNotes {
+    Json unknown; // members not in the table, in their order; null when none
+    bool writtenForm = true; // the object is what writing the record gives
+};
+
+// Reads a record object through its table: one walk over the object finds
+// every member (in the written order without a search), then each member is
+// read in the table's order, so a failure names the first bad member of the
+// table.
+template <typename R>
+R readMembers(const Json& object, ReadNotes* notes = nullptr)
+{
+    if (!object.is_object())
+        fail(Codec<R>::where, "not an object");
+    constexpr std::size_t count = memberCount<R>;
+    std::array<const Json*, count> found{};
+    bool inOrder = object.size() == count;
+    std::size_t position = 0;
+    for (auto it = object.begin(); it != object.end(); ++it, ++position) {
+        const std::string& key = it.key();
+        std::size_t index = position;
+        if (position >= count || memberKeys<R>[position] != key) {
+            inOrder = false;
+            index = memberIndex<R>(key);
+        }
+        if (index < count)
+            found[index] = &*it;
+        else if (notes && !keepsSource<R>)
+            notes->unknown[key] = *it;
+    }
+    R out;
+    if constexpr (keepsSource<R>)
+        out.source = FreeJson(object);
+    std::size_t next = 0;
+    std::apply(
+        [&](const auto&... members) {
+            const auto readOne = [&](const auto& m) {
+                using M = std::remove_cvref_t<decltype(m)>;
+                const Json* value = found[next++];
+                if (inOrder && !writtenAsRead<typename M::Type>(*value))
+                    inOrder = false;
+                decode<M::kind>(value && !value->is_null() ? value : nullptr, out.*(m.field),
+                                At{Codec<R>::where, m.key});
+            };
+            (readOne(members), ...);
+        },
+        Codec<R>::members);
+    if (notes)
+        notes->writtenForm = keepsSource<R> || inOrder;
+    return out;
+}
+
+template <typename R>
+Json writeMembers(const R& record)
 {
     Json out = Json::object();
-    for (const auto& [key, value] : object.items())
-        if (!known.contains(key))
-            out[key] = value;
+    std::apply([&](const auto&... members) { ((out[members.key] = encode(record.*(members.field))), ...); },
+               Codec<R>::members);
     return out;
 }
 
 // A record read from its object: members this version does not know stay
-// with it. Case packets keep their whole object already.
+// with it; an object already in the written form stands for the record's
+// text. Case packets keep their whole object.
 template <typename R>
 DemoRecord<R> readRecord(const Json& element)
 {
-    R record = R::fromJson(element);
-    if constexpr (!std::is_same_v<R, DemoCasePacket>) {
-        static const Json written = R{}.toJson();
-        Json unknown = membersNotIn(element, written);
-        if (!unknown.empty())
-            return DemoRecord<R>(std::move(record), FreeJson(std::move(unknown)));
-    }
-    if (inWrittenForm<R>(element))
+    ReadNotes notes;
+    R record = readMembers<R>(element, &notes);
+    if (!notes.unknown.is_null())
+        return DemoRecord<R>(std::move(record), FreeJson(std::move(notes.unknown)));
+    if (notes.writtenForm)
         return DemoRecord<R>(std::move(record), element.dump());
     return DemoRecord<R>(std::move(record));
+}
+
+// ---- The state object's lists of records, in the order they are written.
+
+template <typename R>
+struct ListMember {
+    using Record = R;
+    const char* key;
+    DemoList<R> DemoSurfaceState::*list;
+    // None: the list is never changed (case packets are written back as read).
+    std::optional<DemoList<R>> DemoSurfaceStateChanges::*change;
+};
+
+template <typename R>
+constexpr ListMember<R> list(const char* key, DemoList<R> DemoSurfaceState::*field,
+                             std::optional<DemoList<R>> DemoSurfaceStateChanges::*change)
+{
+    return {key, field, change};
+}
+
+using S = DemoSurfaceState;
+using C = DemoSurfaceStateChanges;
+constexpr std::tuple stateLists{
+    list("recipients", &S::recipients, &C::recipients),
+    list("vaultEntries", &S::vaultEntries, &C::vaultEntries),
+    list("businessVaults", &S::businessVaults, &C::businessVaults),
+    list("vaults", &S::vaults, &C::vaults),
+    list("accessRoles", &S::accessRoles, &C::accessRoles),
+    list("accessRoleEvents", &S::accessRoleEvents, &C::accessRoleEvents),
+    list<DemoCasePacket>("casePackets", &S::casePackets, nullptr),
+    list("recipientInvitations", &S::recipientInvitations, &C::recipientInvitations),
+    list("ownerNotifications", &S::ownerNotifications, &C::ownerNotifications),
+    list("reviewInvitations", &S::reviewInvitations, &C::reviewInvitations),
+    list("reviewComments", &S::reviewComments, &C::reviewComments),
+    list("reviewAccessLog", &S::reviewAccessLog, &C::reviewAccessLog),
+};
+
+template <typename F>
+void forEachList(F&& f)
+{
+    std::apply([&](const auto&... lists) { (f(lists), ...); }, stateLists);
+}
+
+// Whether `member` of a record in the state's list `listKey` is one of the
+// record's lists of text. Case packets are written back as read.
+bool isRecordTextList(const std::string& listKey, const std::string& memberKey)
+{
+    bool found = false;
+    forEachList([&](const auto& list) {
+        using R = typename std::remove_cvref_t<decltype(list)>::Record;
+        if constexpr (!keepsSource<R>) {
+            if (found || listKey != list.key)
+                return;
+            std::apply(
+                [&](const auto&... members) {
+                    found = ((std::is_same_v<typename std::remove_cvref_t<decltype(members)>::Type, QStringList>
+                              && memberKey == members.key)
+                             || ...);
+                },
+                Codec<R>::members);
+        }
+    });
+    return found;
 }
 
 template <typename R>
@@ -287,6 +670,16 @@ std::size_t listSize(const DemoList<R>& list)
     return size;
 }
 
+// The members of an object whose keys are not among known's.
+Json membersNotIn(const Json& object, const Json& known)
+{
+    Json out = Json::object();
+    for (const auto& [key, value] : object.items())
+        if (!known.contains(key))
+            out[key] = value;
+    return out;
+}
+
 // Builds the document as nlohmann's own parser does, except that a fraction
 // that stands directly in a record's list of text is kept as the text it was
 // written as ("2.50" stays "2.50"), since such a list holds each element's
@@ -353,15 +746,9 @@ private:
     // not know are kept as they were written.
     bool inRecordTextList() const
     {
-        static const std::set<std::string> lists{"recipients",         "vaultEntries",         "businessVaults",
-                                                 "vaults",             "accessRoles",          "accessRoleEvents",
-                                                 "recipientInvitations", "ownerNotifications", "reviewInvitations",
-                                                 "reviewComments",     "reviewAccessLog"};
-        static const std::set<std::string> textLists{"delivery_sections", "assigned_recipient_ids", "section_scope",
-                                                     "scope"};
         return m_path.size() == 5 && !m_path[0].array && m_path[1].key == "state" && !m_path[1].array
-               && m_path[2].array && lists.count(m_path[2].key) && !m_path[3].array && m_path[4].array
-               && textLists.count(m_path[4].key);
+               && m_path[2].array && !m_path[3].array && m_path[4].array
+               && isRecordTextList(m_path[2].key, m_path[4].key);
     }
 
     nlohmann::detail::json_sax_dom_parser<Json> m_dom;
@@ -381,7 +768,51 @@ QString demoTextForm(const OrderedJson& value)
 FreeJson::FreeJson() : m_value(std::make_shared<const OrderedJson>(OrderedJson::object())) {}
 FreeJson::FreeJson(OrderedJson value) : m_value(std::make_shared<const OrderedJson>(std::move(value))) {}
 
-// ---- DemoRecipient
+// ---- The records' two directions, from their tables
+
+DemoRecipient DemoRecipient::fromJson(const OrderedJson& json) { return readMembers<DemoRecipient>(json); }
+OrderedJson DemoRecipient::toJson() const { return writeMembers(*this); }
+DemoVaultEntry DemoVaultEntry::fromJson(const OrderedJson& json) { return readMembers<DemoVaultEntry>(json); }
+OrderedJson DemoVaultEntry::toJson() const { return writeMembers(*this); }
+DemoVault DemoVault::fromJson(const OrderedJson& json) { return readMembers<DemoVault>(json); }
+OrderedJson DemoVault::toJson() const { return writeMembers(*this); }
+DemoBusinessVault DemoBusinessVault::fromJson(const OrderedJson& json) { return readMembers<DemoBusinessVault>(json); }
+OrderedJson DemoBusinessVault::toJson() const { return writeMembers(*this); }
+DemoAccessRole DemoAccessRole::fromJson(const OrderedJson& json) { return readMembers<DemoAccessRole>(json); }
+OrderedJson DemoAccessRole::toJson() const { return writeMembers(*this); }
+DemoAccessEvent DemoAccessEvent::fromJson(const OrderedJson& json) { return readMembers<DemoAccessEvent>(json); }
+OrderedJson DemoAccessEvent::toJson() const { return writeMembers(*this); }
+DemoCasePacket DemoCasePacket::fromJson(const OrderedJson& json) { return readMembers<DemoCasePacket>(json); }
+OrderedJson DemoCasePacket::toJson() const { return source ? source->json() : writeMembers(*this); }
+DemoRecipientInvitation DemoRecipientInvitation::fromJson(const OrderedJson& json)
+{
+    return readMembers<DemoRecipientInvitation>(json);
+}
+OrderedJson DemoRecipientInvitation::toJson() const { return writeMembers(*this); }
+DemoOwnerNotification DemoOwnerNotification::fromJson(const OrderedJson& json)
+{
+    return readMembers<DemoOwnerNotification>(json);
+}
+OrderedJson DemoOwnerNotification::toJson() const { return writeMembers(*this); }
+DemoReviewInvitation DemoReviewInvitation::fromJson(const OrderedJson& json)
+{
+    return readMembers<DemoReviewInvitation>(json);
+}
+OrderedJson DemoReviewInvitation::toJson() const { return writeMembers(*this); }
+DemoReviewComment DemoReviewComment::fromJson(const OrderedJson& json) { return readMembers<DemoReviewComment>(json); }
+OrderedJson DemoReviewComment::toJson() const { return writeMembers(*this); }
+DemoReviewAccessLog DemoReviewAccessLog::fromJson(const OrderedJson& json)
+{
+    return readMembers<DemoReviewAccessLog>(json);
+}
+OrderedJson DemoReviewAccessLog::toJson() const { return writeMembers(*this); }
+DemoPelloryDelivery DemoPelloryDelivery::fromJson(const OrderedJson& json)
+{
+    return readMembers<DemoPelloryDelivery>(json);
+}
+OrderedJson DemoPelloryDelivery::toJson() const { return writeMembers(*this); }
+
+// ---- Changed copies
 
 DemoRecipient DemoRecipient::copyWith(const QString& newName, const Changes& changes) const
 {
@@ -408,84 +839,6 @@ DemoRecipient DemoRecipient::copyWith(const QString& newName, const Changes& cha
     return out;
 }
 
-DemoRecipient DemoRecipient::fromJson(const OrderedJson& json)
-{
-    const Reader r(json, "recipient");
-    DemoRecipient out;
-    out.id = r.id();
-    out.scope = r.string("scope", QStringLiteral("personal"));
-    out.name = r.string("name");
-    out.email = r.optionalString("email");
-    out.relationship = r.optionalString("relationship");
-    out.phone = r.optionalString("phone");
-    out.preferredLanguage = r.optionalString("preferred_language");
-    out.notes = r.optionalString("notes");
-    out.company = r.optionalString("company");
-    out.role = r.optionalString("role");
-    out.deliverySections = r.strings("delivery_sections");
-    out.metadata = r.optionalObject("metadata");
-    out.createdAt = r.string("created_at");
-    return out;
-}
-
-OrderedJson DemoRecipient::toJson() const
-{
-    Json out = Json::object();
-    out["id"] = utf8(id);
-    out["scope"] = utf8(scope);
-    out["name"] = utf8(name);
-    out["email"] = optionalText(email);
-    out["relationship"] = optionalText(relationship);
-    out["phone"] = optionalText(phone);
-    out["preferred_language"] = optionalText(preferredLanguage);
-    out["notes"] = optionalText(notes);
-    out["company"] = optionalText(company);
-    out["role"] = optionalText(role);
-    out["delivery_sections"] = textArray(deliverySections);
-    out["metadata"] = optionalObject(metadata);
-    out["created_at"] = utf8(createdAt);
-    return out;
-}
-
-// ---- DemoVaultEntry
-
-DemoVaultEntry DemoVaultEntry::fromJson(const OrderedJson& json)
-{
-    const Reader r(json, "vault entry");
-    DemoVaultEntry out;
-    out.id = r.id();
-    out.ownerId = r.string("owner_id");
-    out.vaultType = r.string("vault_type", QStringLiteral("personal"));
-    out.businessVaultId = r.optionalString("business_vault_id");
-    out.sectionId = r.string("section_id");
-    out.title = r.string("title");
-    out.data = r.object("data");
-    out.assignedRecipientIds = r.strings("assigned_recipient_ids");
-    out.beneficiarySplit = r.optionalNumberObject("beneficiary_split");
-    out.createdAt = r.string("created_at");
-    out.updatedAt = r.string("updated_at");
-    return out;
-}
-
-OrderedJson DemoVaultEntry::toJson() const
-{
-    Json out = Json::object();
-    out["id"] = utf8(id);
-    out["owner_id"] = utf8(ownerId);
-    out["vault_type"] = utf8(vaultType);
-    out["business_vault_id"] = optionalText(businessVaultId);
-    out["section_id"] = utf8(sectionId);
-    out["title"] = utf8(title);
-    out["data"] = data.json();
-    out["assigned_recipient_ids"] = textArray(assignedRecipientIds);
-    out["beneficiary_split"] = optionalObject(beneficiarySplit);
-    out["created_at"] = utf8(createdAt);
-    out["updated_at"] = utf8(updatedAt);
-    return out;
-}
-
-// ---- DemoVault
-
 DemoVault DemoVault::copyWith(const Changes& changes) const
 {
     DemoVault out = *this;
@@ -501,37 +854,6 @@ DemoVault DemoVault::copyWith(const Changes& changes) const
         out.archivedAt = changes.archivedAt;
     return out;
 }
-
-DemoVault DemoVault::fromJson(const OrderedJson& json)
-{
-    const Reader r(json, "vault");
-    DemoVault out;
-    out.id = r.id();
-    out.ownerId = r.string("owner_id");
-    out.vaultType = r.string("vault_type", QStringLiteral("personal"));
-    out.name = r.string("name");
-    out.displayName = r.optionalString("display_name");
-    out.timezone = r.optionalString("timezone");
-    out.createdAt = r.string("created_at");
-    out.archivedAt = r.optionalString("archived_at");
-    return out;
-}
-
-OrderedJson DemoVault::toJson() const
-{
-    Json out = Json::object();
-    out["id"] = utf8(id);
-    out["owner_id"] = utf8(ownerId);
-    out["vault_type"] = utf8(vaultType);
-    out["name"] = utf8(name);
-    out["display_name"] = optionalText(displayName);
-    out["timezone"] = optionalText(timezone);
-    out["created_at"] = utf8(createdAt);
-    out["archived_at"] = optionalText(archivedAt);
-    return out;
-}
-
-// ---- DemoBusinessVault
 
 DemoBusinessVault DemoBusinessVault::copyWith(const Changes& changes) const
 {
@@ -549,155 +871,12 @@ DemoBusinessVault DemoBusinessVault::copyWith(const Changes& changes) const
     return out;
 }
 
-DemoBusinessVault DemoBusinessVault::fromJson(const OrderedJson& json)
-{
-    const Reader r(json, "business vault");
-    DemoBusinessVault out;
-    out.id = r.id();
-    out.userId = r.string("user_id");
-    out.businessName = r.string("business_name");
-    out.businessType = r.optionalString("business_type");
-    out.description = r.optionalString("description");
-    out.createdAt = r.string("created_at");
-    out.archived = r.boolean("archived", false);
-    out.archiveReason = r.optionalString("archive_reason");
-    out.orderIndex = r.integer("order_index");
-    out.welcomeSeen = r.boolean("welcome_seen", false);
-    return out;
-}
-
-OrderedJson DemoBusinessVault::toJson() const
-{
-    Json out = Json::object();
-    out["id"] = utf8(id);
-    out["user_id"] = utf8(userId);
-    out["business_name"] = utf8(businessName);
-    out["business_type"] = optionalText(businessType);
-    out["description"] = optionalText(description);
-    out["created_at"] = utf8(createdAt);
-    out["archived"] = archived;
-    out["archive_reason"] = optionalText(archiveReason);
-    out["order_index"] = orderIndex;
-    out["welcome_seen"] = welcomeSeen;
-    return out;
-}
-
-// ---- DemoAccessRole
-
 DemoAccessRole DemoAccessRole::copyWith(const QString& newStatus) const
 {
     DemoAccessRole out = *this;
     out.status = newStatus;
     return out;
 }
-
-DemoAccessRole DemoAccessRole::fromJson(const OrderedJson& json)
-{
-    const Reader r(json, "access role");
-    DemoAccessRole out;
-    out.id = r.id();
-    out.ownerId = r.string("owner_id");
-    out.recipientId = r.string("recipient_id");
-    out.roleType = r.string("role_type");
-    out.sectionScope = r.strings("section_scope");
-    out.permissionLevel = r.optionalString("permission_level");
-    out.permissionTemplate = r.optionalString("permission_template");
-    out.notes = r.optionalString("notes");
-    out.status = r.string("status", QStringLiteral("active"));
-    out.metadata = r.optionalObject("metadata");
-    out.createdAt = r.string("created_at");
-    return out;
-}
-
-OrderedJson DemoAccessRole::toJson() const
-{
-    Json out = Json::object();
-    out["id"] = utf8(id);
-    out["owner_id"] = utf8(ownerId);
-    out["recipient_id"] = utf8(recipientId);
-    out["role_type"] = utf8(roleType);
-    out["section_scope"] = textArray(sectionScope);
-    out["permission_level"] = optionalText(permissionLevel);
-    out["permission_template"] = optionalText(permissionTemplate);
-    out["notes"] = optionalText(notes);
-    out["status"] = utf8(status);
-    out["metadata"] = optionalObject(metadata);
-    out["created_at"] = utf8(createdAt);
-    return out;
-}
-
-// ---- DemoAccessEvent
-
-DemoAccessEvent DemoAccessEvent::fromJson(const OrderedJson& json)
-{
-    const Reader r(json, "access event");
-    DemoAccessEvent out;
-    out.id = r.id();
-    out.ownerId = r.string("owner_id");
-    out.accessRoleId = r.optionalString("access_role_id");
-    out.eventType = r.string("event_type");
-    out.details = r.optionalObject("details");
-    out.createdAt = r.string("created_at");
-    return out;
-}
-
-OrderedJson DemoAccessEvent::toJson() const
-{
-    Json out = Json::object();
-    out["id"] = utf8(id);
-    out["owner_id"] = utf8(ownerId);
-    out["access_role_id"] = optionalText(accessRoleId);
-    out["event_type"] = utf8(eventType);
-    out["details"] = optionalObject(details);
-    out["created_at"] = utf8(createdAt);
-    return out;
-}
-
-// ---- DemoCasePacket
-
-DemoCasePacket DemoCasePacket::fromJson(const OrderedJson& json)
-{
-    const Reader r(json, "case packet");
-    DemoCasePacket out;
-    out.id = r.id();
-    out.ownerId = r.string("owner_id");
-    out.recipientId = r.optionalString("recipient_id");
-    out.recipientEmail = r.optionalString("recipient_email");
-    out.professionalId = r.string("professional_id");
-    out.professionalName = r.string("professional_name");
-    out.sections = r.strings("sections");
-    out.message = r.optionalString("message");
-    out.deliveryMethod = r.string("delivery_method", QStringLiteral("portal"));
-    out.expiresAt = r.optionalString("expires_at");
-    out.passwordProtected = r.boolean("password_protected", false);
-    out.status = r.string("status", QStringLiteral("sent"));
-    out.createdAt = r.string("created_at");
-    out.source = FreeJson(json);
-    return out;
-}
-
-OrderedJson DemoCasePacket::toJson() const
-{
-    if (source)
-        return source->json();
-    Json out = Json::object();
-    out["id"] = utf8(id);
-    out["owner_id"] = utf8(ownerId);
-    out["recipient_id"] = optionalText(recipientId);
-    out["recipient_email"] = optionalText(recipientEmail);
-    out["professional_id"] = utf8(professionalId);
-    out["professional_name"] = utf8(professionalName);
-    out["sections"] = textArray(sections);
-    out["message"] = optionalText(message);
-    out["delivery_method"] = utf8(deliveryMethod);
-    out["expires_at"] = optionalText(expiresAt);
-    out["password_protected"] = passwordProtected;
-    out["status"] = utf8(status);
-    out["created_at"] = utf8(createdAt);
-    return out;
-}
-
-// ---- DemoRecipientInvitation
 
 DemoRecipientInvitation DemoRecipientInvitation::copyWith(const QString& newStatus, const QString& newLastActionAt,
                                                           const std::optional<QString>& newRegisteredAt,
@@ -715,80 +894,12 @@ DemoRecipientInvitation DemoRecipientInvitation::copyWith(const QString& newStat
     return out;
 }
 
-DemoRecipientInvitation DemoRecipientInvitation::fromJson(const OrderedJson& json)
-{
-    const Reader r(json, "recipient invitation");
-    DemoRecipientInvitation out;
-    out.id = r.id();
-    out.ownerId = r.string("owner_id");
-    out.recipientId = r.string("recipient_id");
-    out.recipientEmail = r.string("recipient_email");
-    out.token = r.string("token");
-    out.message = r.optionalString("message");
-    out.status = r.string("status", QStringLiteral("pending"));
-    out.expiresAt = r.string("expires_at");
-    out.createdAt = r.string("created_at");
-    out.sentAt = r.optionalString("sent_at");
-    out.registeredAt = r.optionalString("registered_at");
-    out.lastActionAt = r.string("last_action_at");
-    return out;
-}
-
-OrderedJson DemoRecipientInvitation::toJson() const
-{
-    Json out = Json::object();
-    out["id"] = utf8(id);
-    out["owner_id"] = utf8(ownerId);
-    out["recipient_id"] = utf8(recipientId);
-    out["recipient_email"] = utf8(recipientEmail);
-    out["token"] = utf8(token);
-    out["message"] = optionalText(message);
-    out["status"] = utf8(status);
-    out["expires_at"] = utf8(expiresAt);
-    out["created_at"] = utf8(createdAt);
-    out["sent_at"] = optionalText(sentAt);
-    out["registered_at"] = optionalText(registeredAt);
-    out["last_action_at"] = utf8(lastActionAt);
-    return out;
-}
-
-// ---- DemoOwnerNotification
-
 DemoOwnerNotification DemoOwnerNotification::copyWith() const
 {
     DemoOwnerNotification out = *this;
     out.read = true;
     return out;
 }
-
-DemoOwnerNotification DemoOwnerNotification::fromJson(const OrderedJson& json)
-{
-    const Reader r(json, "owner notification");
-    DemoOwnerNotification out;
-    out.id = r.id();
-    out.type = r.string("type", QStringLiteral("beneficiary_registered"));
-    out.recipientId = r.string("recipientId");
-    out.recipientName = r.string("recipientName");
-    out.changedFields = r.optionalString("changedFields");
-    out.createdAt = r.string("createdAt");
-    out.read = r.boolean("read", false);
-    return out;
-}
-
-OrderedJson DemoOwnerNotification::toJson() const
-{
-    Json out = Json::object();
-    out["id"] = utf8(id);
-    out["type"] = utf8(type);
-    out["recipientId"] = utf8(recipientId);
-    out["recipientName"] = utf8(recipientName);
-    out["changedFields"] = optionalText(changedFields);
-    out["createdAt"] = utf8(createdAt);
-    out["read"] = read;
-    return out;
-}
-
-// ---- DemoReviewInvitation
 
 DemoReviewInvitation DemoReviewInvitation::copyWith(const std::optional<QString>& newStatus,
                                                     const Changes& changes) const
@@ -803,45 +914,6 @@ DemoReviewInvitation DemoReviewInvitation::copyWith(const std::optional<QString>
     return out;
 }
 
-DemoReviewInvitation DemoReviewInvitation::fromJson(const OrderedJson& json)
-{
-    const Reader r(json, "review invitation");
-    DemoReviewInvitation out;
-    out.id = r.id();
-    out.ownerId = r.string("owner_id");
-    out.reviewerEmail = r.string("reviewer_email");
-    out.reviewerName = r.optionalString("reviewer_name");
-    out.token = r.string("token");
-    out.message = r.optionalString("message");
-    out.scope = r.strings("scope");
-    out.status = r.string("status", QStringLiteral("pending"));
-    out.expiresAt = r.string("expires_at");
-    out.createdAt = r.string("created_at");
-    out.acceptedAt = r.optionalString("accepted_at");
-    out.lastActiveAt = r.optionalString("last_active_at");
-    return out;
-}
-
-OrderedJson DemoReviewInvitation::toJson() const
-{
-    Json out = Json::object();
-    out["id"] = utf8(id);
-    out["owner_id"] = utf8(ownerId);
-    out["reviewer_email"] = utf8(reviewerEmail);
-    out["reviewer_name"] = optionalText(reviewerName);
-    out["token"] = utf8(token);
-    out["message"] = optionalText(message);
-    out["scope"] = textArray(scope);
-    out["status"] = utf8(status);
-    out["expires_at"] = utf8(expiresAt);
-    out["created_at"] = utf8(createdAt);
-    out["accepted_at"] = optionalText(acceptedAt);
-    out["last_active_at"] = optionalText(lastActiveAt);
-    return out;
-}
-
-// ---- DemoReviewComment
-
 DemoReviewComment DemoReviewComment::copyWith(const QString& newStatus, const QString& newUpdatedAt) const
 {
     DemoReviewComment out = *this;
@@ -849,70 +921,6 @@ DemoReviewComment DemoReviewComment::copyWith(const QString& newStatus, const QS
     out.updatedAt = newUpdatedAt;
     return out;
 }
-
-DemoReviewComment DemoReviewComment::fromJson(const OrderedJson& json)
-{
-    const Reader r(json, "review comment");
-    DemoReviewComment out;
-    out.id = r.id();
-    out.invitationId = r.string("invitation_id");
-    out.entryId = r.optionalString("entry_id");
-    out.entryType = r.optionalString("entry_type");
-    out.body = r.string("body");
-    out.status = r.string("status", QStringLiteral("open"));
-    out.reviewerName = r.optionalString("reviewer_name");
-    out.sender = r.optionalString("sender");
-    out.parentId = r.optionalString("parent_id");
-    out.createdAt = r.string("created_at");
-    out.updatedAt = r.string("updated_at");
-    return out;
-}
-
-OrderedJson DemoReviewComment::toJson() const
-{
-    Json out = Json::object();
-    out["id"] = utf8(id);
-    out["invitation_id"] = utf8(invitationId);
-    out["entry_id"] = optionalText(entryId);
-    out["entry_type"] = optionalText(entryType);
-    out["body"] = utf8(body);
-    out["status"] = utf8(status);
-    out["reviewer_name"] = optionalText(reviewerName);
-    out["sender"] = optionalText(sender);
-    out["parent_id"] = optionalText(parentId);
-    out["created_at"] = utf8(createdAt);
-    out["updated_at"] = utf8(updatedAt);
-    return out;
-}
-
-// ---- DemoReviewAccessLog
-
-DemoReviewAccessLog DemoReviewAccessLog::fromJson(const OrderedJson& json)
-{
-    const Reader r(json, "review access log");
-    DemoReviewAccessLog out;
-    out.id = r.id();
-    out.invitationId = r.string("invitation_id");
-    out.reviewerName = r.optionalString("reviewer_name");
-    out.action = r.string("action");
-    out.entryId = r.optionalString("entry_id");
-    out.createdAt = r.string("created_at");
-    return out;
-}
-
-OrderedJson DemoReviewAccessLog::toJson() const
-{
-    Json out = Json::object();
-    out["id"] = utf8(id);
-    out["invitation_id"] = utf8(invitationId);
-    out["reviewer_name"] = optionalText(reviewerName);
-    out["action"] = utf8(action);
-    out["entry_id"] = optionalText(entryId);
-    out["created_at"] = utf8(createdAt);
-    return out;
-}
-
-// ---- DemoPelloryDelivery
 
 DemoPelloryDelivery DemoPelloryDelivery::copyWith(const Changes& changes) const
 {
@@ -929,27 +937,7 @@ std::optional<QStringList> DemoPelloryDelivery::matrixFor(const QString& recipie
     const auto it = matrix.json().find(utf8(recipientId));
     if (it == matrix.json().end())
         return std::nullopt;
-    return Reader::textList(it->is_null() ? nullptr : &*it, "pelloryDelivery.matrix");
-}
-
-DemoPelloryDelivery DemoPelloryDelivery::fromJson(const OrderedJson& json)
-{
-    const Reader r(json, "state.pelloryDelivery");
-    DemoPelloryDelivery out;
-    out.settings = r.object("settings");
-    out.matrix = r.object("matrix");
-    for (const auto& [recipient, sections] : out.matrix.json().items())
-        if (!sections.is_null() && !sections.is_array())
-            fail("state.pelloryDelivery.matrix", "holds a value that is not an array");
-    return out;
-}
-
-OrderedJson DemoPelloryDelivery::toJson() const
-{
-    Json out = Json::object();
-    out["settings"] = settings.json();
-    out["matrix"] = matrix.json();
-    return out;
+    return textList(it->is_null() ? nullptr : &*it, "pelloryDelivery.matrix");
 }
 
 // ---- DemoSurfaceState
@@ -957,21 +945,10 @@ OrderedJson DemoPelloryDelivery::toJson() const
 DemoSurfaceState DemoSurfaceState::copyWith(Changes changes) const
 {
     DemoSurfaceState out = *this;
-    auto take = [](auto& field, auto& given) {
-        if (given)
-            field = std::move(*given);
-    };
-    take(out.recipients, changes.recipients);
-    take(out.vaultEntries, changes.vaultEntries);
-    take(out.vaults, changes.vaults);
-    take(out.businessVaults, changes.businessVaults);
-    take(out.accessRoles, changes.accessRoles);
-    take(out.accessRoleEvents, changes.accessRoleEvents);
-    take(out.recipientInvitations, changes.recipientInvitations);
-    take(out.ownerNotifications, changes.ownerNotifications);
-    take(out.reviewInvitations, changes.reviewInvitations);
-    take(out.reviewComments, changes.reviewComments);
-    take(out.reviewAccessLog, changes.reviewAccessLog);
+    forEachList([&](const auto& list) {
+        if (list.change && changes.*list.change)
+            out.*list.list = std::move(*(changes.*list.change));
+    });
     if (changes.pelloryDelivery)
         out.pelloryDelivery = std::move(*changes.pelloryDelivery);
     if (changes.clearViewer)
@@ -1016,18 +993,10 @@ DemoSurfaceState DemoSurfaceState::fromJson(const OrderedJson& document, bool* i
         state = &*it;
     }
     DemoSurfaceState out;
-    out.recipients = readList<DemoRecipient>(*state, "recipients");
-    out.vaultEntries = readList<DemoVaultEntry>(*state, "vaultEntries");
-    out.businessVaults = readList<DemoBusinessVault>(*state, "businessVaults");
-    out.vaults = readList<DemoVault>(*state, "vaults");
-    out.accessRoles = readList<DemoAccessRole>(*state, "accessRoles");
-    out.accessRoleEvents = readList<DemoAccessEvent>(*state, "accessRoleEvents");
-    out.casePackets = readList<DemoCasePacket>(*state, "casePackets");
-    out.recipientInvitations = readList<DemoRecipientInvitation>(*state, "recipientInvitations");
-    out.ownerNotifications = readList<DemoOwnerNotification>(*state, "ownerNotifications");
-    out.reviewInvitations = readList<DemoReviewInvitation>(*state, "reviewInvitations");
-    out.reviewComments = readList<DemoReviewComment>(*state, "reviewComments");
-    out.reviewAccessLog = readList<DemoReviewAccessLog>(*state, "reviewAccessLog");
+    forEachList([&](const auto& list) {
+        using R = typename std::remove_cvref_t<decltype(list)>::Record;
+        out.*list.list = readList<R>(*state, list.key);
+    });
     const auto delivery = state->find("pelloryDelivery");
     if (delivery != state->end() && !delivery->is_null())
         out.pelloryDelivery = DemoPelloryDelivery::fromJson(*delivery);
@@ -1057,20 +1026,9 @@ DemoSurfaceState DemoSurfaceState::fromText(const QString& text, bool* newer)
 OrderedJson DemoSurfaceState::toJson() const
 {
     Json out = Json::object();
-    out["recipients"] = listJson(recipients);
-    out["vaultEntries"] = listJson(vaultEntries);
-    out["businessVaults"] = listJson(businessVaults);
-    out["vaults"] = listJson(vaults);
-    out["accessRoles"] = listJson(accessRoles);
-    out["accessRoleEvents"] = listJson(accessRoleEvents);
-    out["casePackets"] = listJson(casePackets);
-    out["recipientInvitations"] = listJson(recipientInvitations);
-    out["ownerNotifications"] = listJson(ownerNotifications);
-    out["reviewInvitations"] = listJson(reviewInvitations);
-    out["reviewComments"] = listJson(reviewComments);
-    out["reviewAccessLog"] = listJson(reviewAccessLog);
+    forEachList([&](const auto& list) { out[list.key] = listJson(this->*list.list); });
     out["pelloryDelivery"] = pelloryDelivery->toJson();
-    out["activeBeneficiaryViewerId"] = optionalText(activeBeneficiaryViewerId);
+    out["activeBeneficiaryViewerId"] = encode(activeBeneficiaryViewerId);
     for (const auto& [key, value] : unknownState.json().items())
         out[key] = value;
     return out;
@@ -1078,42 +1036,21 @@ OrderedJson DemoSurfaceState::toJson() const
 
 std::string DemoSurfaceState::toDocument() const
 {
-    const Json viewer = optionalText(activeBeneficiaryViewerId);
+    std::size_t size = pelloryDelivery.json().size() + 512;
+    forEachList([&](const auto& list) { size += listSize(this->*list.list); });
     std::string out;
-    out.reserve(listSize(recipients) + listSize(vaultEntries) + listSize(businessVaults) + listSize(vaults)
-                + listSize(accessRoles) + listSize(accessRoleEvents) + listSize(casePackets)
-                + listSize(recipientInvitations) + listSize(ownerNotifications) + listSize(reviewInvitations)
-                + listSize(reviewComments) + listSize(reviewAccessLog) + pelloryDelivery.json().size() + 512);
+    out.reserve(size);
     // The envelope and the state object in their key order; each record's part
     // is its own compact JSON, made once when the record was.
     out += "{\"state\":{";
-    appendList(out, "recipients", recipients);
-    out += ',';
-    appendList(out, "vaultEntries", vaultEntries);
-    out += ',';
-    appendList(out, "businessVaults", businessVaults);
-    out += ',';
-    appendList(out, "vaults", vaults);
-    out += ',';
-    appendList(out, "accessRoles", accessRoles);
-    out += ',';
-    appendList(out, "accessRoleEvents", accessRoleEvents);
-    out += ',';
-    appendList(out, "casePackets", casePackets);
-    out += ',';
-    appendList(out, "recipientInvitations", recipientInvitations);
-    out += ',';
-    appendList(out, "ownerNotifications", ownerNotifications);
-    out += ',';
-    appendList(out, "reviewInvitations", reviewInvitations);
-    out += ',';
-    appendList(out, "reviewComments", reviewComments);
-    out += ',';
-    appendList(out, "reviewAccessLog", reviewAccessLog);
-    out += ",\"pelloryDelivery\":";
+    forEachList([&](const auto& list) {
+        appendList(out, list.key, this->*list.list);
+        out += ',';
+    });
+    out += "\"pelloryDelivery\":";
     out += pelloryDelivery.json();
     out += ",\"activeBeneficiaryViewerId\":";
-    out += viewer.dump();
+    out += encode(activeBeneficiaryViewerId).dump();
     appendMembers(out, unknownState);
     out += "},\"version\":";
     out += std::to_string(customerSurfaceVersion);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/tav_exception.h"
+#include "core/named_exception.h"
 
 #include <QList>
 #include <QString>
@@ -30,11 +30,7 @@ inline const QString demoUserId = QStringLiteral("demo-user");
 using OrderedJson = nlohmann::ordered_json;
 
 // The document, or a part of it, does not have the form it must have.
-class DemoSurfaceFormatException : public TavException {
-public:
-    explicit DemoSurfaceFormatException(const QString& message)
-        : TavException(QStringLiteral("DemoSurfaceFormatException"), message) {}
-};
+using DemoSurfaceFormatException = NamedException<"DemoSurfaceFormatException">;
 
 // A JSON object carried as it was read and written back the same: member order,
 // integers and fractions kept. Immutable and shared.

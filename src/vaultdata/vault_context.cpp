@@ -1,6 +1,7 @@
 #include "vaultdata/vault_context.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/id_texts.h"
 #include "vaultdata/section_labels.h"
 
 #include <cmath>
@@ -67,45 +68,17 @@ const VaultSection* pellorySectionById(const QString& id)
     return nullptr;
 }
 
-namespace {
-
-const SectionLabelRow kFullLabels[] = {
-    {u"business-overview", u"Business Overview", u"Vue d'ensemble de l'entreprise", u"Visión general del negocio",
-     u"نظرة عامة على الأعمال"},
-    {u"operations-blueprint", u"Operations & Procedures", u"Opérations et procédures", u"Operaciones y procedimientos",
-     u"العمليات والإجراءات"},
-    {u"financial-banking", u"Financial & Banking", u"Finance et banque", u"Finanzas y banca", u"المالية والبنوك"},
-    {u"contracts-legal", u"Contracts & Legal", u"Contrats et juridique", u"Contratos y legal",
-     u"العقود والشؤون القانونية"},
-    {u"employees-hr", u"Employees & HR", u"Employés et RH", u"Empleados y RRHH", u"الموظفون والموارد البشرية"},
-    {u"partners", u"Suppliers & Partners", u"Fournisseurs et partenaires", u"Proveedores y socios",
-     u"الموردون والشركاء"},
-    {u"digital-systems", u"Digital Systems & Access", u"Systèmes et accès numériques", u"Sistemas y acceso digital",
-     u"الأنظمة والوصول الرقمي"},
-    {u"pro-destroy", u"To Be Destroyed", u"À détruire", u"Para destruir", u"ما سيُدمَّر"},
-};
-
-// The message keys of the business descriptors, in section order.
-const char* const kDescriptorKeys[] = {
-    "pelloryDescriptorBusinessOverview", "pelloryDescriptorOperations", "pelloryDescriptorFinancial",
-    "pelloryDescriptorLegal",            "pelloryDescriptorHr",         "pelloryDescriptorPartners",
-    "pelloryDescriptorDigital",          "pelloryDescriptorDestroy",
-};
-
-} // namespace
-
+// The business sections' texts are under their slugs ("pelloryLabelHr").
 std::optional<QString> pellorySectionFullLabel(const AppLocalizations& messages, const QString& sectionId)
 {
-    return sectionLabelFromTable(kFullLabels, sectionLabelColumn(messages), sectionId);
+    const VaultSection* section = pellorySectionById(sectionId);
+    return section ? idText(messages, u"pelloryLabel", section->slug) : std::nullopt;
 }
 
 std::optional<QString> pellorySectionDescriptor(const AppLocalizations& messages, const QString& sectionId)
 {
-    const QList<VaultSection>& sections = pelloryVaultSections();
-    for (qsizetype i = 0; i < sections.size(); ++i)
-        if (sections[i].id == sectionId)
-            return messages.text(QString::fromLatin1(kDescriptorKeys[i]));
-    return std::nullopt;
+    const VaultSection* section = pellorySectionById(sectionId);
+    return section ? idText(messages, u"pelloryDescriptor", section->slug) : std::nullopt;
 }
 
 QString pelloryWizardRoute(const QString& locale, const VaultSection& section)

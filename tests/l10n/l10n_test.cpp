@@ -1,4 +1,5 @@
 #include "l10n/app_localizations.h"
+#include "l10n/id_texts.h"
 #include "l10n/l10n.h"
 #include "l10n/locales.h"
 
@@ -6,6 +7,8 @@
 
 #include <QJsonObject>
 #include <QSet>
+
+#include <optional>
 
 using namespace tav;
 
@@ -178,6 +181,38 @@ TEST(Localisation, TheFourSetsAgree)
             EXPECT_EQ(placeholdersOf(v), placeholdersOf(ref)) << code << " " << key.toStdString();
         }
     }
+}
+
+// A text named by an id is found only under the id's one camel-case key: an id
+// of another form never reaches a key, not even one that exists.
+TEST(Localisation, TextsNamedByAnId)
+{
+    const AppLocalizations& fr = lookupAppLocalizations(u"fr");
+    const struct {
+        const char16_t* prefix;
+        const char16_t* id;
+        std::optional<QString> text;
+    } cases[] = {
+        {u"recipientRelation", u"brother-in-law", QStringLiteral("Beau-frère")},
+        {u"sectionLabel", u"to-be-destroyed", QStringLiteral("À détruire")},
+        {u"recipientRelation", u"brother--in-law", std::nullopt},
+        {u"recipientRelation", u"-brother", std::nullopt},
+        {u"recipientRelation", u"brother-", std::nullopt},
+        {u"recipientRelation", u"Brother", std::nullopt},
+        {u"recipientRelation", u"brotherinlaw", std::nullopt},
+        {u"recipientRelation", u"", std::nullopt},
+        {u"sectionQuickPick", u"to-be-destroyed1", std::nullopt}, // not "sectionQuickPickToBeDestroyed1"
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(idText(fr, c.prefix, c.id), c.text) << QString::fromUtf16(c.id).toStdString();
+
+    const QStringList picks = idTexts(fr, u"sectionQuickPick", u"to-be-destroyed");
+    ASSERT_EQ(picks.size(), 5);
+    EXPECT_EQ(picks.front(), QStringLiteral("Effacement numérique"));
+    EXPECT_EQ(picks.back(), QStringLiteral("Autres méthodes de destruction"));
+    // A digit would let "…Identification1" + 1 read the eleventh pick on.
+    EXPECT_EQ(idTexts(fr, u"sectionQuickPick", u"personal-identification1"), QStringList{});
+    EXPECT_EQ(idTexts(fr, u"sectionQuickPick", u"security-delivery"), QStringList{});
 }
 
 TEST(Localisation, ArrowsAndChevronsPointInTheReadingDirection)

@@ -2,6 +2,7 @@
 
 #include "features/dashboard/section_grid_model.h"
 #include "l10n/app_localizations.h"
+#include "l10n/id_texts.h"
 #include "l10n/locales.h"
 #include "vaultdata/section_labels.h"
 #include "vaultdata/vault_search.h"
@@ -11,25 +12,6 @@
 namespace tav {
 
 namespace {
-
-const SectionLabelRow kShortLabels[] = {
-    {u"personal-identification", u"Personal", u"Personnel", u"Personal", u"شخصي"},
-    {u"family-beneficiaries", u"Family", u"Famille", u"Familia", u"عائلة"},
-    {u"assets-digital-access", u"Assets", u"Actifs", u"Activos", u"أصول"},
-    {u"home-possessions", u"Home", u"Maison", u"Hogar", u"منزل"},
-    {u"legal-financial-documents", u"Advisory", u"Conseil", u"Asesoría", u"استشارات"},
-    {u"memories-personal-notes", u"Memories", u"Souvenirs", u"Recuerdos", u"ذكريات"},
-    {u"security-delivery", u"Delivery", u"Livraison", u"Entrega", u"تسليم"},
-    {u"to-be-destroyed", u"Destroy", u"Détruire", u"Destruir", u"إتلاف"},
-    {u"business-overview", u"Business", u"Entreprise", u"Negocio", u"أعمال"},
-    {u"operations-blueprint", u"Operations", u"Opérations", u"Operaciones", u"عمليات"},
-    {u"financial-banking", u"Financial", u"Financier", u"Financiero", u"مالي"},
-    {u"contracts-legal", u"Advisory", u"Conseil", u"Asesoría", u"استشارات"},
-    {u"employees-hr", u"HR", u"RH", u"RRHH", u"موارد بشرية"},
-    {u"partners", u"Partners", u"Partenaires", u"Socios", u"شركاء"},
-    {u"digital-systems", u"Digital", u"Numérique", u"Digital", u"رقمي"},
-    {u"pro-destroy", u"Destroy", u"Détruire", u"Destruir", u"إتلاف"},
-};
 
 struct BadgeRow {
     const char16_t* id;
@@ -60,7 +42,7 @@ const QList<VaultSection>& wheelSections(VaultContext context)
 
 QString wheelShortLabel(const AppLocalizations& messages, const QString& sectionId)
 {
-    return sectionLabelFromTable(kShortLabels, sectionLabelColumn(messages), sectionId).value_or(sectionId);
+    return idText(messages, u"wheelLabel", sectionId).value_or(sectionId);
 }
 
 double wheelLabelLift(VaultContext context, const QString& sectionId)

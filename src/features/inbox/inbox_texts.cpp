@@ -1,8 +1,7 @@
 #include "features/inbox/inbox_texts.h"
 
 #include "l10n/app_localizations.h"
-
-#include <array>
+#include "l10n/id_texts.h"
 
 namespace tav {
 
@@ -10,58 +9,6 @@ const QString defaultInviteMessageEnglish = QStringLiteral(
     "I want you to know I have set you up as my executor on Testavia. Please accept when you can.");
 
 namespace {
-
-// The columns of the tables below.
-enum Column { English, French, Spanish, Arabic };
-
-Column columnOf(const AppLocalizations& messages)
-{
-    const QString& name = messages.localeName();
-    if (name == QLatin1String("fr"))
-        return French;
-    if (name == QLatin1String("es"))
-        return Spanish;
-    if (name == QLatin1String("en"))
-        return English;
-    return Arabic;
-}
-
-struct Label {
-    const char* slug;
-    std::array<const char*, 4> texts;
-};
-
-// clang-format off
-constexpr Label labels[] = {
-    {"wife", {"Wife", "Épouse", "Esposa", "الزوجة"}},
-    {"husband", {"Husband", "Époux", "Esposo", "الزوج"}},
-    {"partner", {"Partner", "Partenaire", "Pareja", "شريك"}},
-    {"spouse", {"Spouse", "Conjoint(e)", "Cónyuge", "الزوج/الزوجة"}},
-    {"brother-in-law", {"Brother-in-law", "Beau-frère", "Cuñado", "صهر"}},
-    {"sister-in-law", {"Sister-in-law", "Belle-sœur", "Cuñada", "أخت الزوج/ة"}},
-    {"brother", {"Brother", "Frère", "Hermano", "أخ"}},
-    {"sister", {"Sister", "Sœur", "Hermana", "أخت"}},
-    {"daughter", {"Daughter", "Fille", "Hija", "ابنة"}},
-    {"son", {"Son", "Fils", "Hijo", "ابن"}},
-    {"mother", {"Mother", "Mère", "Madre", "أم"}},
-    {"father", {"Father", "Père", "Padre", "أب"}},
-    {"best-friend", {"Best friend", "Meilleur(e) ami(e)", "Mejor amigo/a", "أعز صديق"}},
-    {"friend", {"Friend", "Ami(e)", "Amigo/a", "صديق"}},
-    {"beneficiary", {"Beneficiary", "Bénéficiaire", "Beneficiario", "مستفيد"}},
-    {"executor", {"Executor", "Exécuteur testamentaire", "Albacea", "منفذ الوصية"}},
-    {"family-member", {"Family member", "Membre de la famille", "Miembro de la familia", "أحد أفراد العائلة"}},
-    {"lawyer", {"Lawyer", "Avocat(e)", "Abogado/a", "محامٍ"}},
-    {"notary", {"Notary", "Notaire", "Notario/a", "كاتب عدل"}},
-    {"guardian", {"Guardian", "Tuteur", "Tutor/a", "وصي"}},
-};
-
-constexpr std::array<const char*, 4> defaultMessages = {
-    "I want you to know I have set you up as my executor on Testavia. Please accept when you can.",
-    "Je tiens à te dire que je t'ai désigné comme exécuteur testamentaire sur Testavia. Merci d'accepter dès que tu peux.",
-    "Quiero que sepas que te he designado como mi albacea en Testavia. Por favor, acéptalo cuando puedas.",
-    "أريدك أن تعلم أنني عيّنتك منفذًا لوصيتي على Testavia. أرجو أن تقبل عندما يمكنك.",
-};
-// clang-format on
 
 // Lower-cased; each run of characters outside a-z and 0-9 one "-"; no hyphen
 // at either end.
@@ -99,11 +46,7 @@ QString localizedRecipientLabel(const AppLocalizations& messages, const std::opt
     const QString trimmed = raw->trimmed();
     if (trimmed.isEmpty())
         return QString();
-    const QString slug = slugOf(trimmed);
-    for (const Label& label : labels)
-        if (slug == QLatin1String(label.slug))
-            return QString::fromUtf8(label.texts[columnOf(messages)]);
-    return trimmed;
+    return idText(messages, u"recipientRelation", slugOf(trimmed)).value_or(trimmed);
 }
 
 std::optional<QString> localizedInviteMessage(const AppLocalizations& messages, const std::optional<QString>& message)
@@ -114,7 +57,7 @@ std::optional<QString> localizedInviteMessage(const AppLocalizations& messages, 
     if (trimmed.isEmpty())
         return std::nullopt;
     if (trimmed == defaultInviteMessageEnglish)
-        return QString::fromUtf8(defaultMessages[columnOf(messages)]);
+        return messages.text(QStringLiteral("inviteDefaultMessage"));
     return *message;
 }
 

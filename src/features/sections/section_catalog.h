@@ -14,9 +14,9 @@ class AppLocalizations;
 // "Add new" exactly when it has one.
 QString defaultSchemaForSection(const QString& sectionId);
 
-// The suggested titles of a section in the language of `localizations`, in
-// table order; empty for a section without suggestions. Every language has
-// the same rows in the same order.
+// The suggested titles of a section in the language of `localizations`, the
+// messages sectionQuickPick<SectionId>1, 2, … in order; empty for a section
+// without suggestions. Every language has the same rows (ctest -L l10n).
 QStringList localizedSectionQuickPicks(const AppLocalizations& localizations, const QString& sectionId);
 
 // How many suggestions the inline form shows at most (the first ones).
