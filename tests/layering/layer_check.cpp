@@ -27,10 +27,7 @@ QString readText(const QString& path)
     return QString::fromUtf8(file.readAll());
 }
 
-QString at(const QString& path, int line)
-{
-    return path + u':' + QString::number(line);
-}
+QString at(const QString& path, int line) { return path + u':' + QString::number(line); }
 
 // The first of the roots, from the last, that holds the relative path.
 QString lastRootWith(const QStringList& roots, const QString& relative)
@@ -65,8 +62,7 @@ struct Tree {
         for (auto it = files.cbegin(); it != files.cend(); ++it) {
             if (it.key().startsWith(u"src/"))
                 srcByName[QFileInfo(it.key()).fileName()].append(it.key());
-            for (QString folder = QFileInfo(it.key()).path(); folder.contains(u'/');
-                 folder = QFileInfo(folder).path())
+            for (QString folder = QFileInfo(it.key()).path(); folder.contains(u'/'); folder = QFileInfo(folder).path())
                 folders.insert(folder);
         }
     }
@@ -434,8 +430,8 @@ void checkQml(QList<Violation>& out, const Rules& rules, const Tree& tree, const
         if (std::any_of(candidates.begin(), candidates.end(),
                         [&](const QString& c) { return QFileInfo(c).path() == folder; }))
             continue;
-        rules.judge(out, own, candidates, at(relative, lineOf(m.capturedStart())),
-                    QStringLiteral("uses %1").arg(name), false);
+        rules.judge(out, own, candidates, at(relative, lineOf(m.capturedStart())), QStringLiteral("uses %1").arg(name),
+                    false);
     }
 }
 
@@ -444,20 +440,13 @@ void checkQml(QList<Violation>& out, const Rules& rules, const Tree& tree, const
 QString kindName(Kind kind)
 {
     switch (kind) {
-    case Kind::Declarations:
-        return QStringLiteral("declarations");
-    case Kind::UpwardInclude:
-        return QStringLiteral("include of a higher layer");
-    case Kind::UndeclaredFeature:
-        return QStringLiteral("include of an undeclared feature");
-    case Kind::PrivateHeader:
-        return QStringLiteral("include of a feature's non-public header");
-    case Kind::Cycle:
-        return QStringLiteral("cycle among feature edges");
-    case Kind::QmlUpward:
-        return QStringLiteral("QML use of a higher layer");
-    case Kind::QmlUndeclared:
-        return QStringLiteral("QML use of an undeclared feature");
+    case Kind::Declarations: return QStringLiteral("declarations");
+    case Kind::UpwardInclude: return QStringLiteral("include of a higher layer");
+    case Kind::UndeclaredFeature: return QStringLiteral("include of an undeclared feature");
+    case Kind::PrivateHeader: return QStringLiteral("include of a feature's non-public header");
+    case Kind::Cycle: return QStringLiteral("cycle among feature edges");
+    case Kind::QmlUpward: return QStringLiteral("QML use of a higher layer");
+    case Kind::QmlUndeclared: return QStringLiteral("QML use of an undeclared feature");
     }
     return {};
 }

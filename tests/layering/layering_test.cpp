@@ -42,10 +42,7 @@ struct PlantedCase {
     const char* message; // a part of the expected message
 };
 
-std::ostream& operator<<(std::ostream& os, const PlantedCase& c)
-{
-    return os << c.name;
-}
+std::ostream& operator<<(std::ostream& os, const PlantedCase& c) { return os << c.name; }
 
 const PlantedCase kCases[] = {
     {"bare_include_of_higher_layer", Kind::UpwardInclude, "src/features/beta/data/beta_store.cpp:2",
@@ -99,7 +96,8 @@ TEST(Layering, TheArchitectureNotesShowTheDeclaredFeatureGraph)
     QFile notes(kRoot + QStringLiteral("/docs/ARCHITECTURE.md"));
     ASSERT_TRUE(notes.open(QIODevice::ReadOnly | QIODevice::Text));
     const QString graph = featureGraph(readDeclarations({kRoot}));
-    EXPECT_TRUE(QString::fromUtf8(notes.readAll()).contains(QStringLiteral("```mermaid\n") + graph + QStringLiteral("```")))
+    EXPECT_TRUE(
+        QString::fromUtf8(notes.readAll()).contains(QStringLiteral("```mermaid\n") + graph + QStringLiteral("```")))
         << "docs/ARCHITECTURE.md does not show the feature graph of src/features.txt; "
            "print it with `layering_test --graph`:\n"
         << graph.toStdString();
