@@ -128,9 +128,11 @@ struct Rules {
         return std::nullopt;
     }
 
-    // Judges the candidates a name resolves to: fine when one of them may be
-    // used (the compiler or the QML engine may pick that one), else a
-    // violation naming the first.
+    // Judges the candidates a name resolves to, a violation naming the first
+    // that may not be used. An include that could name several files fails on
+    // any of them (which one the compiler takes hangs on the order of the
+    // include folders); a QML name passes when one of them may be used (the
+    // imports pick it).
     void judge(QList<Violation>& out, const Place& own, const QStringList& candidates, const QString& where,
                const QString& what, bool header) const
     {
@@ -138,9 +140,9 @@ struct Rules {
         QString firstTarget;
         for (const QString& candidate : candidates) {
             const auto v = verdict(own, candidate, header);
-            if (!v)
+            if (!v && !header)
                 return;
-            if (!first) {
+            if (v && !first) {
                 first = v;
                 firstTarget = candidate;
             }

@@ -52,6 +52,8 @@ const PlantedCase kCases[] = {
     {"private_header_of_declared_feature", Kind::PrivateHeader, "src/features/alpha/alpha_page.cpp:2",
      "includes \"features/beta/data/beta_store.h\" (src/features/beta/data/beta_store.h), not a public header "
      "of feature beta"},
+    {"feature_without_entry", Kind::Declarations, "src/features/gamma",
+     "a feature without an entry in src/features.txt"},
     {"cycle", Kind::Cycle, "src/features.txt:3", "cycle among the declared feature edges: alpha -> beta -> alpha"},
     {"qml_import_of_higher_layer", Kind::QmlUpward, "src/design/Fancy.qml:2",
      "imports Testavia.Features.Alpha (src/features/alpha/qmldir), of layer features, above its own layer design"},
