@@ -38,6 +38,7 @@ Item {
         height: card.implicitHeight
         sourceComponent: SecretScreen {
             objectName: "newVaultSecretScreen"
+            coverColor: TavTheme.palette.surface
         }
     }
 
