@@ -65,6 +65,7 @@ AppScope::AppScope(std::unique_ptr<PreferenceStore> preferences, AppScopeOptions
     m_registry.provide<MotionSetting>([motion = std::make_shared<MotionSetting>(MotionSetting{m_options.reduceMotion})]()
                                           -> MotionSetting& { return *motion; });
     m_registry.provide<AppSettings>([this]() -> AppSettings& { return settings(); });
+    m_registry.provide<Navigator>([this]() -> Navigator& { return feature<RouterScope>().navigator(); });
     m_registry.provide<const DeviceStateFolder>(
         [state = std::make_shared<const DeviceStateFolder>(DeviceStateFolder{m_options.deviceStateFolder})]()
             -> const DeviceStateFolder& { return *state; });

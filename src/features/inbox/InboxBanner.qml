@@ -25,7 +25,7 @@ Item {
     function signOut() {
         DemoSurface.setActiveBeneficiaryViewer();
         SessionSideController.set(null);
-        Shell.signOut(banner.locale);
+        Navigator.signOut();
     }
 
     Text {
@@ -138,9 +138,9 @@ Item {
                     text: modelData.label
                     onTriggered: {
                         if (modelData.key === "inbox")
-                            Router.go("/" + banner.locale + "/inbox");
+                            Navigator.open(Routes.inbox());
                         else if (modelData.key === "profile")
-                            Router.go("/" + banner.locale + "/inbox/profile");
+                            Navigator.open(Routes.inboxProfile());
                         else
                             banner.signOut();
                     }

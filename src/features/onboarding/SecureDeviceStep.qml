@@ -16,7 +16,7 @@ ColumnLayout {
 
     SecureDeviceStepModel {
         id: secure
-        onSecured: Router.go("/" + step.locale + "/onboarding/done")
+        onSecured: Navigator.open(Routes.onboardingDone())
     }
 
     StepHeading {

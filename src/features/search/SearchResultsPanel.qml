@@ -37,7 +37,7 @@ Rectangle {
             return false;
         if (typeof beforeNavigate === "function")
             beforeNavigate();
-        Router.go("/" + locale + path);
+        Navigator.open(path);
         return true;
     }
 

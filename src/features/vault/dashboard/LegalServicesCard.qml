@@ -132,7 +132,7 @@ Rectangle {
                 objectName: "legalViewAdvisory"
                 Layout.alignment: Qt.AlignTop
                 label: L10n.tr.dashboardViewAdvisory + " " + L10n.forwardArrow
-                pressAction: () => Router.go("/" + card.locale + "/legal-services")
+                pressAction: () => Navigator.open(Routes.legalServices())
             }
         }
     }

@@ -48,7 +48,7 @@ Item {
         width: card.width
         visible: card.business
         padding: 20
-        tapAction: () => Router.replace("/" + card.locale + "/vault/professional-review")
+        tapAction: () => Navigator.replace(Routes.vaultProfessionalReview())
         Accessible.name: L10n.tr.reviewCardHeading
 
         ColumnLayout {

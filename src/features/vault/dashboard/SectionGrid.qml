@@ -41,7 +41,7 @@ ColumnLayout {
             iconName: info.icon,
             chips: info.chips,
             more: info.more,
-            openAction: () => Router.go(route)
+            openAction: () => Navigator.open(route)
         });
         dialog.open();
         return dialog;
@@ -152,7 +152,7 @@ ColumnLayout {
         PremiumCard {
             anchors.fill: parent
             padding: 16
-            tapAction: () => Router.go(card.modelData.route)
+            tapAction: () => Navigator.open(card.modelData.route)
             ColumnLayout {
                 spacing: 0
                 height: parent ? parent.height : 0

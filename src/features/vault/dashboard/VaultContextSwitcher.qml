@@ -138,7 +138,7 @@ TavButtonBase {
             objectName: "vaultContextManage"
             text: L10n.tr.dashboardManageBusinesses
             iconName: "settings"
-            chooseAction: () => Router.go("/" + switcher.pageLocale + "/businesses")
+            chooseAction: () => Navigator.open(Routes.businesses())
         }
     }
 }

@@ -8,10 +8,10 @@
 #include "features/vault/detail/vault_detail_model.h"
 #include "features/vault/vault_scope.h"
 #include "l10n/app_localizations.h"
+#include "navigation/routes.h"
 
 #include <QDateTime>
 #include <QQmlEngine>
-#include <QUrl>
 
 namespace tav {
 
@@ -101,11 +101,10 @@ QString DashboardCardsQml::sectionIcon(const QString& sectionId) const
     return section ? section->icon : QStringLiteral("description");
 }
 
-QString DashboardCardsQml::entryRoute(const QString& locale, const QVariantMap& row) const
+QString DashboardCardsQml::entryRoute(const QVariantMap& row) const
 {
-    return QLatin1Char('/') + locale + QStringLiteral("/vault/") + row.value(QStringLiteral("sectionId")).toString()
-        + QStringLiteral("/edit/") + row.value(QStringLiteral("schemaSlug")).toString() + QStringLiteral("?id=")
-        + QString::fromUtf8(QUrl::toPercentEncoding(row.value(QStringLiteral("id")).toString()));
+    return Routes::entryEditor(row.value(QStringLiteral("sectionId")).toString(),
+                               row.value(QStringLiteral("schemaSlug")).toString(), row.value(QStringLiteral("id")).toString());
 }
 
 void DashboardCardsQml::recountReviews()

@@ -2,6 +2,7 @@
 
 #include "features/vault/dashboard/section_labels.h"
 #include "l10n/app_localizations.h"
+#include "navigation/routes.h"
 
 #include <cmath>
 
@@ -108,10 +109,7 @@ std::optional<QString> pellorySectionDescriptor(const AppLocalizations& messages
     return std::nullopt;
 }
 
-QString pelloryWizardRoute(const QString& locale, const VaultSection& section)
-{
-    return QStringLiteral("/") + locale + QStringLiteral("/pellory/") + section.slug + QStringLiteral("/step1");
-}
+QString pelloryWizardRoute(const VaultSection& section) { return Routes::businessWizardStep(section.slug, 1); }
 
 HealthScore computePelloryHealthScore(const std::function<bool(const QString& wizardSlug)>& filledBySlug)
 {
