@@ -10,7 +10,6 @@ Item {
     id: banner
     objectName: "inboxBanner"
 
-    required property string locale
     // The viewer's name as stored; "" without a viewer.
     readonly property string viewerName: viewer.viewerName
 

@@ -119,7 +119,6 @@ Item {
 
             InboxBanner {
                 Layout.fillWidth: true
-                locale: screen.locale
             }
 
             Eyebrow {

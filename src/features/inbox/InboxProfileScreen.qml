@@ -98,7 +98,6 @@ Item {
 
             InboxBanner {
                 Layout.fillWidth: true
-                locale: screen.locale
             }
 
             ColumnLayout {

@@ -780,8 +780,6 @@ Item {
 
     Component {
         id: secureStep
-        SecureDeviceStep {
-            locale: flow.locale
-        }
+        SecureDeviceStep {}
     }
 }

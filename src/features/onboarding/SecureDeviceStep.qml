@@ -10,7 +10,6 @@ import Testavia
 ColumnLayout {
     id: step
     objectName: "secureDeviceStep"
-    required property string locale
 
     spacing: 0
 

@@ -6,7 +6,6 @@ import Testavia
 // still missing, and the way to the legal services page.
 Rectangle {
     id: card
-    required property string locale
     // How many of the readiness items are not documented (0 to 8).
     property int missing: LegalReadiness.missingCount
 

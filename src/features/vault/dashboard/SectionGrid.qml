@@ -114,7 +114,6 @@ ColumnLayout {
         id: panel
         Layout.fillWidth: true
         Layout.topMargin: visible ? 8 : 0
-        locale: grid.locale
         query: gridState.query
         open: gridState.panelOpen
         scopeWord: gridState.scopeWord

@@ -204,7 +204,6 @@ Item {
         width: face.width
         LayoutMirroring.enabled: L10n.rtl
         LayoutMirroring.childrenInherit: true
-        locale: wheel.locale
         query: wheelState.filter
         open: wheelState.panelOpen
         scopeWord: wheelState.scopeWord

@@ -7,7 +7,6 @@ import Testavia
 // links, and the identity zone that leads to My Identity.
 PremiumCard {
     id: welcome
-    required property string pageLocale
     required property DashboardModel model
     property bool wide: true
 
