@@ -14,6 +14,7 @@
 #include "platform/secret_display/clipboard.h"
 #include "platform/secure_http/http_client_factory.h"
 #include "prefs/preferences.h"
+#include "prefs/prefs_qml.h"
 
 #include <QFileInfo>
 #include <QQmlEngine>
@@ -62,6 +63,8 @@ AppScope::AppScope(std::unique_ptr<PreferenceStore> preferences, AppScopeOptions
     m_registry.provide<AppLifecycle>([this]() -> AppLifecycle& { return *m_options.lifecycle; });
     m_registry.provide<MotionSetting>([motion = std::make_shared<MotionSetting>(MotionSetting{m_options.reduceMotion})]()
                                           -> MotionSetting& { return *motion; });
+    m_registry.provide<AppSettings>([this]() -> AppSettings& { return settings(); });
+    m_registry.provide<Navigator>([this]() -> Navigator& { return feature<RouterScope>().navigator(); });
     m_registry.provide<const DeviceStateFolder>(
         [state = std::make_shared<const DeviceStateFolder>(DeviceStateFolder{m_options.deviceStateFolder})]()
             -> const DeviceStateFolder& { return *state; });
@@ -93,6 +96,14 @@ BoolPrefController& AppScope::biometricsEnabled()
 {
     return lazy(m_biometrics, preferences(), PrefKeys::biometricsEnabled, false);
 }
+AppSettings& AppScope::settings()
+{
+    if (!m_settings)
+        m_settings.reset(new AppSettings{localeController(), themeModeController(), dashboardStyleController(),
+                                         biometricsEnabled(), notificationsEnabled(), preferenceWrites()});
+    return *m_settings;
+}
+
 BoolPrefController& AppScope::notificationsEnabled()
 {
     return lazy(m_notifications, preferences(), PrefKeys::notificationsEnabled, true);

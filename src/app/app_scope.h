@@ -25,6 +25,7 @@ class LocaleController;
 class ThemeModeController;
 class DashboardStyleController;
 class BoolPrefController;
+struct AppSettings;
 class L10n;
 class Router;
 class SchemaCatalog;
@@ -99,6 +100,8 @@ public:
     BoolPrefController& notificationsEnabled();
     // Runs the settings' writes that nobody awaits and reports their failures.
     PreferenceWrites& preferenceWrites();
+    // The settings above, together, as the Prefs singleton reads them.
+    AppSettings& settings();
     L10n& l10n();
     // The native core bound at start-up. A scope built without one gives
     // bindings whose every call fails as not initialised.
@@ -138,6 +141,7 @@ private:
     std::unique_ptr<BoolPrefController> m_biometrics;
     std::unique_ptr<BoolPrefController> m_notifications;
     std::unique_ptr<PreferenceWrites> m_preferenceWrites;
+    std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<L10n> m_l10n;
     std::unique_ptr<SchemaCatalog> m_schemaCatalog;
     std::unique_ptr<DeviceSealer> m_deviceSealer;

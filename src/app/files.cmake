@@ -2,7 +2,6 @@ list(APPEND APP_CPP
   app/app_scope.h app/app_scope.cpp
   app/device_value_sealer.h app/device_value_sealer.cpp
   app/first_frame_probe.h app/first_frame_probe.cpp
-  app/prefs_qml.h app/prefs_qml.cpp
   app/process_environment.h app/process_environment.cpp
   app/startup.h app/startup.cpp
 )

@@ -10,7 +10,7 @@ TavIconButton {
     id: picker
     objectName: "languagePicker"
     // The language of the current path under the router; else the UI language.
-    property string currentLocale: Router.location !== "" ? Router.locale : L10n.locale
+    property string currentLocale: Navigator.location !== "" ? Navigator.locale : L10n.locale
     // Emitted with the chosen locale, after the router switched the page's language.
     signal localeChosen(string locale)
 
@@ -42,7 +42,7 @@ TavIconButton {
                 implicitHeight: 48
                 text: modelData.nativeName
                 onTriggered: {
-                    Router.switchLocale(modelData.locale);
+                    Navigator.switchLocale(modelData.locale);
                     picker.localeChosen(modelData.locale);
                 }
                 contentItem: RowLayout {

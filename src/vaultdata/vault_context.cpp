@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/id_texts.h"
+#include "navigation/routes.h"
 #include "vaultdata/section_labels.h"
 
 #include <cmath>
@@ -81,10 +82,7 @@ std::optional<QString> pellorySectionDescriptor(const AppLocalizations& messages
     return section ? idText(messages, u"pelloryDescriptor", section->slug) : std::nullopt;
 }
 
-QString pelloryWizardRoute(const QString& locale, const VaultSection& section)
-{
-    return QStringLiteral("/") + locale + QStringLiteral("/pellory/") + section.slug + QStringLiteral("/step1");
-}
+QString pelloryWizardRoute(const VaultSection& section) { return Routes::businessWizardStep(section.slug, 1); }
 
 HealthScore computePelloryHealthScore(const std::function<bool(const QString& wizardSlug)>& filledBySlug)
 {

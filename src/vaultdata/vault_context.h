@@ -57,8 +57,8 @@ const VaultSection* pellorySectionById(const QString& id);
 std::optional<QString> pellorySectionFullLabel(const AppLocalizations& messages, const QString& sectionId);
 std::optional<QString> pellorySectionDescriptor(const AppLocalizations& messages, const QString& sectionId);
 
-// The first step of the section's business wizard: "/<locale>/pellory/<slug>/step1".
-QString pelloryWizardRoute(const QString& locale, const VaultSection& section);
+// The first step of the section's business wizard: Routes::businessWizardStep(slug, 1).
+QString pelloryWizardRoute(const VaultSection& section);
 
 // The business vault's completeness: a section is filled when its wizard's
 // draft holds at least one item. `filledBySlug` answers for each wizard slug.

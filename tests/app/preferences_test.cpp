@@ -1,4 +1,4 @@
-#include "app/prefs_qml.h"
+#include "prefs/prefs_qml.h"
 #include "app/router/router.h"
 #include "l10n/locales.h"
 #include "prefs/preferences.h"
@@ -124,7 +124,7 @@ TEST(Preferences, EveryFailedBackgroundWriteReachesTheViewsTheSameWay)
     TestScope t;
     const auto owned = unwritableScope(t);
     AppScope& scope = *owned;
-    PrefsQml prefs(scope);
+    PrefsQml prefs(scope.settings());
     QSignalSpy failed(&prefs, &PrefsQml::writeFailed);
     // A setting of the settings facade and the router's language switch.
     prefs.setBiometricsEnabled(true);

@@ -139,14 +139,6 @@ TEST(BeneficiariesPage, ListsTwoInheritorsWhoseRowsOpenTheirAssignPage)
     EXPECT_EQ(p.t.scope->router().location(), QStringLiteral("/en/beneficiaries/b2/assign"));
 }
 
-TEST(AssignInheritorPage, ItsPathKeepsTheIdOneSegment)
-{
-    EXPECT_EQ(BeneficiariesModel::assignPath(QStringLiteral("en"), QStringLiteral("b1")),
-              QStringLiteral("/en/beneficiaries/b1/assign"));
-    EXPECT_EQ(BeneficiariesModel::assignPath(QStringLiteral("ar"), QStringLiteral("a/b?c#d")),
-              QStringLiteral("/ar/beneficiaries/a%2Fb%3Fc%23d/assign"));
-}
-
 TEST(AssignInheritorPage, LoadingFailureNotFoundAndFound)
 {
     {

@@ -59,12 +59,10 @@ ApplicationWindow {
         }
         LegalServicesCard {
             Layout.fillWidth: true
-            locale: L10n.locale
             missing: window.legalMissing
         }
         ProfessionalReviewCard {
             Layout.fillWidth: true
-            locale: L10n.locale
         }
         RecentActivityCard {
             Layout.fillWidth: true

@@ -399,7 +399,7 @@ TEST(SectionGrid, TheBusinessContextShowsEmptyCardsThatOpenTheWizards)
         EXPECT_EQ(card.value(QStringLiteral("countText")).toString(), QStringLiteral("0/0"));
         EXPECT_EQ(card.value(QStringLiteral("progress")).toDouble(), 0.0);
     }
-    EXPECT_EQ(cards.at(3).toMap().value(QStringLiteral("route")).toString(), QStringLiteral("/en/pellory/legal/step1"));
+    EXPECT_EQ(cards.at(3).toMap().value(QStringLiteral("route")).toString(), QStringLiteral("/pellory/legal/step1"));
     g.probe.click(QStringLiteral("sectionCard_operations-blueprint"));
     EXPECT_EQ(g.location(), QStringLiteral("/en/pellory/operations/step1"));
 

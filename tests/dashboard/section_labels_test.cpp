@@ -140,7 +140,7 @@ TEST(SectionLabels, WizardRoutesUseTheSlug)
 {
     const VaultSection* legal = pellorySectionById(QStringLiteral("contracts-legal"));
     ASSERT_NE(legal, nullptr);
-    EXPECT_EQ(pelloryWizardRoute(QStringLiteral("fr"), *legal), QStringLiteral("/fr/pellory/legal/step1"));
+    EXPECT_EQ(pelloryWizardRoute(*legal), QStringLiteral("/pellory/legal/step1"));
 }
 
 TEST(BusinessHealth, PercentOfFilledWizardsRoundedHalfAwayFromZero)

@@ -483,7 +483,7 @@ TEST(VaultWheel, AWedgeTapAndABadgeDialogsOpenEndOnTheSectionsRoute)
         const QVariantMap info = SectionTextsQml().info(QStringLiteral("en"), QString::fromLatin1(c.context), id);
         EXPECT_EQ(w.probe.text(QStringLiteral("sectionInfoTitle")), info.value(QStringLiteral("title")).toString());
         w.probe.click(QStringLiteral("sectionInfoOpen"));
-        EXPECT_TRUE(w.probe.waitFor([&] { return w.location() == info.value(QStringLiteral("route")).toString(); }))
+        EXPECT_TRUE(w.probe.waitFor([&] { return w.location() == QStringLiteral("/en") + info.value(QStringLiteral("route")).toString(); }))
             << w.location().toStdString();
     }
 }

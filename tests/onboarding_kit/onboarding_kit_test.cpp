@@ -197,13 +197,6 @@ ApplicationWindow {
 
 TEST(OnboardingKit, SecurityPillOpensTheSecurityPageInThePagesLanguage)
 {
-    const struct {
-        const char* routeLocale;
-        const char* path;
-    } cases[] = {{"fr", "/fr/security"}, {"ar", "/ar/security"}, {"xx", "/en/security"}, {"", "/en/security"}, {"EN", "/en/security"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(securityPagePath(QString::fromLatin1(c.routeLocale)), QLatin1String(c.path)) << c.routeLocale;
-
     TestScope t;
     QuickProbe probe(*t.scope, kKit, QSize(500, 700));
     t.scope->router().go(QStringLiteral("/fr/vault"));

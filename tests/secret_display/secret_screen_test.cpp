@@ -25,6 +25,7 @@ ApplicationWindow {
     SecretScreen {
         objectName: "secret"
         anchors.fill: parent
+        coverColor: TavTheme.palette.surface
         Text { objectName: "phrase"; text: "academic acid acrobat" }
     }
 }
@@ -58,7 +59,7 @@ TEST(SecretScreen, CoversItsContentWhileTheApplicationIsNotActive)
         EXPECT_EQ(covered(probe), c.covered) << c.state;
     }
 
-    // The cover fills the whole view in the theme's surface colour.
+    // The cover fills the whole view in the colour it is given, here the theme's surface.
     t.lifecycle->setState(Qt::ApplicationHidden);
     QQuickItem* cover = probe.require(QStringLiteral("secret-screen-obscure-cover"));
     QQuickItem* screen = probe.require(QStringLiteral("secret"));

@@ -83,13 +83,13 @@ TEST(SectionDefaults, SchemaPerSectionAndEditorPaths)
     EXPECT_EQ(defaultSchemaForSection(QStringLiteral("security-delivery")), QString());
     EXPECT_EQ(defaultSchemaForSection(QStringLiteral("unknown-x")), QString());
 
-    EXPECT_EQ(sectionNewEntryPath(QStringLiteral("fr"), QStringLiteral("home-possessions")),
-              QStringLiteral("/fr/vault/home-possessions/edit/edit-property"));
+    EXPECT_EQ(sectionNewEntryPath(QStringLiteral("home-possessions")),
+              QStringLiteral("/vault/home-possessions/edit/edit-property"));
     VaultEntry entry;
     entry.id = QStringLiteral("0b6f2c1e-8d1a-4a55-9a41-3f6c2b8e1a01");
     entry.schemaSlug = QStringLiteral("edit-asset-entry");
-    EXPECT_EQ(sectionEntryEditorPath(QStringLiteral("ar"), QStringLiteral("assets-digital-access"), entry),
-              QStringLiteral("/ar/vault/assets-digital-access/edit/edit-asset-entry?id=0b6f2c1e-8d1a-4a55-9a41-3f6c2b8e1a01"));
+    EXPECT_EQ(sectionEntryEditorPath(QStringLiteral("assets-digital-access"), entry),
+              QStringLiteral("/vault/assets-digital-access/edit/edit-asset-entry?id=0b6f2c1e-8d1a-4a55-9a41-3f6c2b8e1a01"));
 }
 
 TEST(SectionEntrySubtitle, FirstRuleThatApplies)

@@ -119,8 +119,8 @@ TEST_F(DetailFixture, AnEmptyStoreForBothKinds)
         const char* firstId;
         const char* firstRoute;
     } kinds[] = {
-        {"personal", "Personal Vault", "Personal", "personal-identification", "/en/vault/personal-identification"},
-        {"pellory_pro", "Pellory Pro Vault", "Pellory Pro", "business_overview", "/en/pellory/business-overview/step1"},
+        {"personal", "Personal Vault", "Personal", "personal-identification", "/vault/personal-identification"},
+        {"pellory_pro", "Pellory Pro Vault", "Pellory Pro", "business_overview", "/pellory/business-overview/step1"},
     };
     for (const auto& k : kinds) {
         auto m = page(QString::fromLatin1(k.kind));
@@ -151,14 +151,14 @@ TEST_F(DetailFixture, TheBusinessCategoriesTheirLabelsIconsAndRoutes)
                     map.value(QStringLiteral("route")).toString());
     }
     EXPECT_EQ(rows, (QStringList{
-                        QStringLiteral("business_overview|Business Overview|business_center|/en/pellory/business-overview/step1"),
-                        QStringLiteral("operations|Operations & Procedures|settings|/en/pellory/operations/step1"),
-                        QStringLiteral("financial|Financial & Banking|account_balance|/en/pellory/financial/step1"),
-                        QStringLiteral("contracts_legal|Contracts & Legal|balance|/en/pellory/legal/step1"),
-                        QStringLiteral("employees_hr|Employees & HR|group|/en/pellory/hr/step1"),
-                        QStringLiteral("suppliers_partners|Suppliers & Partners|handshake|/en/pellory/partners/step1"),
-                        QStringLiteral("digital_systems|Digital Systems & Access|dns|/en/pellory/digital/step1"),
-                        QStringLiteral("pro_destroy|To Be Destroyed|delete_outline|/en/pellory/destroy/step1"),
+                        QStringLiteral("business_overview|Business Overview|business_center|/pellory/business-overview/step1"),
+                        QStringLiteral("operations|Operations & Procedures|settings|/pellory/operations/step1"),
+                        QStringLiteral("financial|Financial & Banking|account_balance|/pellory/financial/step1"),
+                        QStringLiteral("contracts_legal|Contracts & Legal|balance|/pellory/legal/step1"),
+                        QStringLiteral("employees_hr|Employees & HR|group|/pellory/hr/step1"),
+                        QStringLiteral("suppliers_partners|Suppliers & Partners|handshake|/pellory/partners/step1"),
+                        QStringLiteral("digital_systems|Digital Systems & Access|dns|/pellory/digital/step1"),
+                        QStringLiteral("pro_destroy|To Be Destroyed|delete_outline|/pellory/destroy/step1"),
                     }));
 }
 
@@ -170,7 +170,7 @@ TEST_F(DetailFixture, OneQuickAddedEntryCountsInItsSection)
     const QVariantMap card = category(*m, QStringLiteral("home-possessions"));
     EXPECT_EQ(card.value(QStringLiteral("label")).toString(), QStringLiteral("Home and Possessions"));
     EXPECT_EQ(card.value(QStringLiteral("countText")).toString(), QStringLiteral("1 item"));
-    EXPECT_EQ(card.value(QStringLiteral("route")).toString(), QStringLiteral("/en/vault/home-possessions"));
+    EXPECT_EQ(card.value(QStringLiteral("route")).toString(), QStringLiteral("/vault/home-possessions"));
     ASSERT_EQ(m->recent().size(), 1);
     EXPECT_EQ(m->recent()[0].toMap().value(QStringLiteral("title")).toString(), QStringLiteral("Lamp"));
     EXPECT_EQ(m->recent()[0].toMap().value(QStringLiteral("subtitle")).toString(), QStringLiteral("Home and Possessions · just now"));

@@ -71,7 +71,7 @@ TEST(VaultGate, TheLockedViewLeadsToSignInInThePagesLanguageInPlaceOfThePage)
         EXPECT_EQ(router.location(), QStringLiteral("/en/insights")) << c.path;
     }
 
-    // Without a language the gate's link falls back to English.
+    // Before any page is shown the link opens sign-in in the stored language.
     TestScope t;
     QuickProbe probe(*t.scope, R"(
 import QtQuick
@@ -86,7 +86,9 @@ ApplicationWindow {
     }
 }
 )");
-    EXPECT_EQ(probe.property(QStringLiteral("vaultLockedView"), "signInPath").toString(), QStringLiteral("/en/login"));
+    probe.click(QStringLiteral("vaultLockedSignIn"));
+    EXPECT_TRUE(probe.waitFor([&] { return t.scope->router().location() == u"/en/login"; }))
+        << t.scope->router().location().toStdString();
 }
 
 TEST(VaultGate, UnlockingShowsThePageInPlaceAndLockingAgainDropsIt)

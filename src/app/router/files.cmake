@@ -5,6 +5,7 @@ list(APPEND APP_CPP
   app/router/route_meta.h app/router/route_meta.cpp
   app/router/router.h app/router/router.cpp
   app/router/router_scope.h app/router/router_scope.cpp
+  app/router/app_navigation.h app/router/app_navigation.cpp
   app/router/page_stack_model.h app/router/page_stack_model.cpp
   app/router/routed_page.h app/router/routed_page.cpp
 )

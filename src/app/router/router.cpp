@@ -211,6 +211,7 @@ void Router::syncUiLanguage()
 QString Router::location() const { return current() ? current()->location : QString(); }
 QString Router::path() const { return current() ? Location::parse(current()->location).path() : QString(); }
 QString Router::locale() const { return current() ? current()->locale : fallbackLocale(); }
+QString Router::pageLanguage() const { return current() ? current()->locale : resolveLocale(m_locale.value()); }
 QString Router::pageName() const { return current() ? current()->page.type : QString(); }
 bool Router::framed() const { return current() && current()->frame == RouteFrame::Shell; }
 QString Router::title() const { return current() ? current()->meta.title.value_or(QString()) : QString(); }

@@ -96,6 +96,11 @@ public:
     Q_INVOKABLE void replace(const QString& location);
     // Returns to the page below; false when there is none.
     Q_INVOKABLE bool back();
+    // The language of the page on screen, or the stored one before any page is.
+    QString pageLanguage() const;
+    // The location of a path without language ("/vault/x", from Routes) in the
+    // page's language.
+    QString locationOf(const QString& path) const { return u'/' + pageLanguage() + path; }
     // Shows the current page in another supported language and stores the
     // choice (without waiting for the store). The query is dropped. False, and
     // nothing changes, for a code that is not a supported language.

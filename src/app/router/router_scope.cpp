@@ -21,8 +21,10 @@ RouteSources routeSources(ScopeRegistry& scope)
 }
 
 RouterScope::RouterScope(ScopeRegistry& scope)
-    : m_router(std::make_unique<Router>(scope.get<LocaleController>(), routeSources(scope)))
+    : m_router(std::make_unique<Router>(scope.get<LocaleController>(), routeSources(scope))),
+      m_target(*m_router, scope), m_navigator(m_target)
 {
+    QObject::connect(m_router.get(), &Router::navigated, &m_navigator, &Navigator::navigated);
     m_router->setPreferenceWrites(&scope.get<PreferenceWrites>());
     m_router->setDeveloperPages(scope.get<AppScope>().options().developerPages);
 }

@@ -1,6 +1,7 @@
 #include "app/shell/shell_nav.h"
 
 #include "l10n/app_localizations.h"
+#include "navigation/routes.h"
 
 #include <algorithm>
 
@@ -8,10 +9,9 @@ namespace tav {
 
 namespace {
 
-NavItem item(const char* key, const char* icon, const char* path, NavBadge badge = NavBadge::None)
+NavItem item(const char* key, const char* icon, std::optional<QString> path, NavBadge badge = NavBadge::None)
 {
-    return {QString::fromLatin1(key), QString::fromLatin1(icon),
-            path ? std::optional<QString>(QString::fromLatin1(path)) : std::nullopt, badge};
+    return {QString::fromLatin1(key), QString::fromLatin1(icon), std::move(path), badge};
 }
 
 QString fullPath(const QString& locale, const QString& itemPath) { return u'/' + locale + itemPath; }
@@ -21,13 +21,13 @@ QString fullPath(const QString& locale, const QString& itemPath) { return u'/' +
 const QList<NavItem>& mainNavItems()
 {
     static const QList<NavItem> items = {
-        item("shellNavDashboard", "dashboard", "/vault"),
-        item("shellNavBeneficiaries", "group", "/recipients"),
-        item("shellNavDelivery", "shield", "/vault/security-delivery"),
-        item("shellNavHistory", "history", "/history"),
-        item("shellNavNotifications", "notifications_none", "/notifications", NavBadge::Unread),
-        item("shellNavProfessionalReview", "verified", "/vault/professional-review"),
-        item("shellNavHowSecurityWorks", "lock", "/security"),
+        item("shellNavDashboard", "dashboard", Routes::vault()),
+        item("shellNavBeneficiaries", "group", Routes::recipients()),
+        item("shellNavDelivery", "shield", Routes::securityDelivery()),
+        item("shellNavHistory", "history", Routes::history()),
+        item("shellNavNotifications", "notifications_none", Routes::notifications(), NavBadge::Unread),
+        item("shellNavProfessionalReview", "verified", Routes::vaultProfessionalReview()),
+        item("shellNavHowSecurityWorks", "lock", Routes::security()),
     };
     return items;
 }
@@ -35,10 +35,10 @@ const QList<NavItem>& mainNavItems()
 const QList<NavItem>& accountNavItems()
 {
     static const QList<NavItem> items = {
-        item("shellNavProfile", "person_outline", "/profile"),
-        item("shellNavSettings", "settings", "/settings"),
-        item("shellNavHelpSupport", "help_outline", "/help"),
-        item("shellNavSignOut", "logout", nullptr),
+        item("shellNavProfile", "person_outline", Routes::profile()),
+        item("shellNavSettings", "settings", Routes::settings()),
+        item("shellNavHelpSupport", "help_outline", Routes::help()),
+        item("shellNavSignOut", "logout", std::nullopt),
     };
     return items;
 }
@@ -74,9 +74,9 @@ bool isMainNavItemActive(const NavItem& item, const QString& path, const QString
     if (!item.path)
         return false;
     const QString target = fullPath(locale, *item.path);
-    if (*item.path == u"/vault/professional-review")
+    if (*item.path == Routes::vaultProfessionalReview())
         return path.startsWith(target);
-    if (*item.path == u"/security")
+    if (*item.path == Routes::security())
         return path == target || path.startsWith(target + u'/');
     return path == target;
 }
@@ -108,7 +108,7 @@ int unacknowledgedCount(const QStringList& notificationIds, const QSet<QString>&
 
 bool isRecipientsPath(const QString& path, const QString& locale)
 {
-    return path == fullPath(locale, QStringLiteral("/recipients"));
+    return path == fullPath(locale, Routes::recipients());
 }
 
 QString beneficiaryUpdatesLabel(const AppLocalizations& messages, int count)

@@ -8,6 +8,7 @@
 #include "app/shell/shell_state.h"
 #include "design/back_guard.h"
 #include "l10n/l10n.h"
+#include "navigation/routes.h"
 
 #include <QDebug>
 #include <QQmlEngine>
@@ -74,15 +75,15 @@ void ShellQml::open(const QString& entryKey)
         return;
     }
     if (item->isSignOut())
-        signOut(m_router.locale());
+        signOutAndLeave(m_state, m_router);
     else
         m_router.go(navItemLocation(*item, m_router.locale()));
 }
 
-void ShellQml::signOut(const QString& locale)
+void signOutAndLeave(ShellState& state, Router& router)
 {
-    m_state.closeSession();
-    m_router.go(u'/' + locale + QStringLiteral("/setup"));
+    state.closeSession();
+    router.go(router.locationOf(Routes::setup()));
 }
 
 void ShellQml::requestBack(const QString& locale)
@@ -98,7 +99,7 @@ void ShellQml::requestBack(const QString& locale)
 void ShellQml::back(const QString& locale)
 {
     if (!m_router.back())
-        m_router.go(u'/' + locale + QStringLiteral("/vault"));
+        m_router.go(u'/' + locale + Routes::vault());
 }
 
 } // namespace tav

@@ -16,6 +16,11 @@ class Router;
 class ShellNavModel;
 class ShellState;
 
+// Closes the vault session (locked, not expired) and leads to the setup path in
+// the language of the page on screen, which the router turns into onboarding.
+// Nothing is stored or cleared.
+void signOutAndLeave(ShellState& state, Router& router);
+
 // The shell's rules and inputs as its QML parts see them: the navigation
 // entries with their badges and which is current, the user card, the
 // beneficiary-update count, opening an entry and sign-out. Opening the
@@ -57,9 +62,6 @@ public:
     // Opens the navigation entry with this message key in the language of the
     // current page; Sign Out signs out. An unknown key is reported and ignored.
     Q_INVOKABLE void open(const QString& entryKey);
-    // Closes the vault session (locked, not expired) and leads to the setup
-    // path, which the router turns into onboarding. Nothing is stored or cleared.
-    Q_INVOKABLE void signOut(const QString& locale);
     // Back to the previous page, or to the dashboard when there is none.
     Q_INVOKABLE void back(const QString& locale);
     // The one way the user asks to go back (a Back button, Alt+Left, the

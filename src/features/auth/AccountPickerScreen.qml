@@ -17,9 +17,8 @@ Item {
     AccountPicker {
         id: picker
         objectName: "accountPicker"
-        locale: screen.locale
         page: screen
-        onNavigate: location => Router.go(location)
+        onNavigate: path => Navigator.open(path)
     }
 
     Rectangle {

@@ -28,13 +28,13 @@ Item {
             return;
         }
         screen.lastSubmitEmpty = false;
-        const target = "/" + screen.locale + "/vault";
+        const target = Routes.vault();
         SignIn.signIn(passphrase).then(function (unlocked) {
             if (!unlocked || !screen)
                 return;
             screen.typed = "";
             screen.cleared();
-            Router.go(target);
+            Navigator.open(target);
         });
     }
 
@@ -94,7 +94,7 @@ Item {
                 Layout.topMargin: 24
                 fullWidth: true
                 label: L10n.tr.signInNoVaultCta
-                pressAction: () => Router.go("/" + screen.locale + "/onboarding")
+                pressAction: () => Navigator.open(Routes.onboarding())
             }
         }
     }
@@ -178,7 +178,7 @@ Item {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.maximumWidth: parent.width
                 label: L10n.tr.signInRecoverLink
-                onClicked: Router.go("/" + screen.locale + "/onboarding")
+                onClicked: Navigator.open(Routes.onboarding())
             }
         }
     }
@@ -197,7 +197,7 @@ Item {
                 Layout.topMargin: 24
                 fullWidth: true
                 label: L10n.tr.signInTotpContactSupport
-                pressAction: () => Router.go("/" + screen.locale + "/contact-support")
+                pressAction: () => Navigator.open(Routes.contactSupport())
             }
             TavTextButton {
                 objectName: "signInTotpBack"

@@ -2,6 +2,7 @@
 
 #include "core/background.h"
 #include "core/scope_registry.h"
+#include "navigation/routes.h"
 #include "session/session_scope.h"
 
 #include <QDebug>
@@ -10,14 +11,6 @@
 namespace tav {
 
 AccountPicker::AccountPicker(QObject* parent) : QObject(parent) {}
-
-void AccountPicker::setLocale(const QString& locale)
-{
-    if (locale == m_locale)
-        return;
-    m_locale = locale;
-    Q_EMIT localeChanged();
-}
 
 void AccountPicker::setPage(QQuickItem* page)
 {
@@ -35,9 +28,9 @@ void AccountPicker::setBusy(bool busy)
     Q_EMIT busyChanged();
 }
 
-QString AccountPicker::destination(SessionSide side, const QString& locale)
+QString AccountPicker::destination(SessionSide side)
 {
-    return u'/' + locale + (side == SessionSide::Owner ? QStringLiteral("/vault") : QStringLiteral("/inbox"));
+    return side == SessionSide::Owner ? Routes::vault() : Routes::inbox();
 }
 
 void AccountPicker::pick(const QString& side)
@@ -66,7 +59,7 @@ void AccountPicker::pick(const QString& side)
 QCoro::Task<void> AccountPicker::choose(SessionSideController& controller, SessionSide side)
 {
     QPointer<AccountPicker> self(this);
-    const QString location = destination(side, m_locale);
+    const QString location = destination(side);
     co_await controller.set(side);
     if (!self)
         co_return;

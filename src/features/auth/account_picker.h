@@ -20,29 +20,24 @@ namespace tav {
 class AccountPicker : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // The language code of the page, which the destination keeps.
-    Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY localeChanged)
     // The page whose being shown the navigation waits on.
     Q_PROPERTY(QQuickItem* page READ page WRITE setPage NOTIFY pageChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:
     explicit AccountPicker(QObject* parent = nullptr);
 
-    const QString& locale() const { return m_locale; }
-    void setLocale(const QString& locale);
     QQuickItem* page() const { return m_page; }
     void setPage(QQuickItem* page);
     bool busy() const { return m_busy; }
 
-    // "/<locale>/vault" for the owner, "/<locale>/inbox" for the beneficiary.
-    static QString destination(SessionSide side, const QString& locale);
+    // The vault for the owner, the inbox for the beneficiary (paths of Routes).
+    static QString destination(SessionSide side);
 
     // Chooses "owner" or "beneficiary"; any other text is refused with a
     // diagnostic line.
     Q_INVOKABLE void pick(const QString& side);
 
 Q_SIGNALS:
-    void localeChanged();
     void pageChanged();
     void busyChanged();
     // The side is stored and the page still shows: go to location.
@@ -55,7 +50,6 @@ private:
     bool pageShown() const;
     void setBusy(bool busy);
 
-    QString m_locale;
     QPointer<QQuickItem> m_page;
     bool m_busy = false;
 };

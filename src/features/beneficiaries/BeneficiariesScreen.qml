@@ -146,7 +146,7 @@ Item {
                     implicitHeight: 56
                     focusRadius: 14
                     text: L10n.tr.format("beneficiariesOpenInheritor", {name: row.modelData.name})
-                    onClicked: Router.go(inheritors.assignPath(screen.locale, row.modelData.id))
+                    onClicked: Navigator.open(Routes.assignInheritor(row.modelData.id))
                     background: Rectangle {
                         radius: 14
                         color: row.hovered ? TavTheme.palette.goldTint : TavTheme.palette.card

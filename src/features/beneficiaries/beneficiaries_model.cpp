@@ -5,7 +5,6 @@
 
 #include <QDebug>
 #include <QQmlEngine>
-#include <QUrl>
 
 namespace tav {
 
@@ -104,12 +103,6 @@ QStringList BeneficiariesModel::sectionIds() const
     for (const InheritableSection& section : m_scope->sections().value().value())
         ids.append(section.sectionId);
     return ids;
-}
-
-QString BeneficiariesModel::assignPath(const QString& locale, const QString& beneficiaryId)
-{
-    return QStringLiteral("/%1/beneficiaries/%2/assign")
-        .arg(locale, QString::fromLatin1(QUrl::toPercentEncoding(beneficiaryId)));
 }
 
 } // namespace tav

@@ -42,9 +42,6 @@ public:
     QString assignState() const;
     QString beneficiaryName() const;
     QStringList sectionIds() const;
-    // The path of an inheritor's assign page in a language, its id one
-    // percent-encoded segment.
-    Q_INVOKABLE static QString assignPath(const QString& locale, const QString& beneficiaryId);
 
     void classBegin() override {}
     void componentComplete() override;

@@ -47,7 +47,6 @@ Item {
             spacing: 0
 
             VaultContextSwitcher {
-                pageLocale: screen.locale
                 model: dash
                 Layout.alignment: screen.wide ? Qt.AlignRight : Qt.AlignHCenter
             }
@@ -55,7 +54,6 @@ Item {
             WelcomeIdentityCard {
                 Layout.topMargin: screen.wide ? 16 : 12
                 Layout.fillWidth: true
-                pageLocale: screen.locale
                 model: dash
                 wide: screen.wide
             }
@@ -103,11 +101,9 @@ Item {
                     }
                     LegalServicesCard {
                         Layout.fillWidth: true
-                        locale: screen.locale
                     }
                     ProfessionalReviewCard {
                         Layout.fillWidth: true
-                        locale: screen.locale
                     }
                     RecentActivityCard {
                         Layout.fillWidth: true

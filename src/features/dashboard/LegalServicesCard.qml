@@ -6,7 +6,6 @@ import Testavia
 // still missing, and the way to the legal services page.
 Rectangle {
     id: card
-    required property string locale
     // How many of the readiness items are not documented (0 to 8).
     property int missing: LegalReadiness.missingCount
 
@@ -132,7 +131,7 @@ Rectangle {
                 objectName: "legalViewAdvisory"
                 Layout.alignment: Qt.AlignTop
                 label: L10n.tr.dashboardViewAdvisory + " " + L10n.forwardArrow
-                pressAction: () => Router.go("/" + card.locale + "/legal-services")
+                pressAction: () => Navigator.open(Routes.legalServices())
             }
         }
     }

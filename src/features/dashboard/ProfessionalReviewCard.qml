@@ -6,7 +6,6 @@ import Testavia
 // comments, or an invitation to start one. Nothing at all in the personal vault.
 Item {
     id: card
-    required property string locale
     readonly property bool business: VaultContextState.business
     readonly property int active: DashboardCards.reviewActive
     readonly property int open: DashboardCards.reviewOpen
@@ -48,7 +47,7 @@ Item {
         width: card.width
         visible: card.business
         padding: 20
-        tapAction: () => Router.replace("/" + card.locale + "/vault/professional-review")
+        tapAction: () => Navigator.replace(Routes.vaultProfessionalReview())
         Accessible.name: L10n.tr.reviewCardHeading
 
         ColumnLayout {

@@ -24,7 +24,7 @@ Item {
         implicitHeight: rowContent.implicitHeight + 24
         focusRadius: 12
         text: entry.title
-        onClicked: Router.go(DashboardCards.entryRoute(card.locale, entry))
+        onClicked: Navigator.open(DashboardCards.entryRoute(entry))
 
         contentItem: Item {
             RowLayout {
@@ -102,7 +102,7 @@ Item {
                 TavTextButton {
                     objectName: "recentActivityViewAll"
                     label: L10n.tr.dashboardViewAll
-                    onClicked: Router.go("/" + card.locale + "/history")
+                    onClicked: Navigator.open(Routes.history())
                 }
             }
             Item { implicitHeight: 8 }

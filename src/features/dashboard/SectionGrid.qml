@@ -41,7 +41,7 @@ ColumnLayout {
             iconName: info.icon,
             chips: info.chips,
             more: info.more,
-            openAction: () => Router.go(route)
+            openAction: () => Navigator.open(route)
         });
         dialog.open();
         return dialog;
@@ -114,7 +114,6 @@ ColumnLayout {
         id: panel
         Layout.fillWidth: true
         Layout.topMargin: visible ? 8 : 0
-        locale: grid.locale
         query: gridState.query
         open: gridState.panelOpen
         scopeWord: gridState.scopeWord
@@ -152,7 +151,7 @@ ColumnLayout {
         PremiumCard {
             anchors.fill: parent
             padding: 16
-            tapAction: () => Router.go(card.modelData.route)
+            tapAction: () => Navigator.open(card.modelData.route)
             ColumnLayout {
                 spacing: 0
                 height: parent ? parent.height : 0

@@ -9,7 +9,6 @@ import Testavia
 // the business vaults and the business list.
 TavButtonBase {
     id: switcher
-    required property string pageLocale
     required property DashboardModel model
 
     readonly property string currentName: model.business ? L10n.tr.dashboardContextBusiness
@@ -138,7 +137,7 @@ TavButtonBase {
             objectName: "vaultContextManage"
             text: L10n.tr.dashboardManageBusinesses
             iconName: "settings"
-            chooseAction: () => Router.go("/" + switcher.pageLocale + "/businesses")
+            chooseAction: () => Navigator.open(Routes.businesses())
         }
     }
 }

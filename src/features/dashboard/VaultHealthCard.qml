@@ -79,7 +79,7 @@ Rectangle {
                     implicitHeight: 24
                     focusRadius: 6
                     text: label
-                    onClicked: Router.go(SectionTexts.info(card.locale, card.vaultContext, modelData).route)
+                    onClicked: Navigator.open(SectionTexts.info(card.locale, card.vaultContext, modelData).route)
                     contentItem: RowLayout {
                         spacing: 4
                         Text {

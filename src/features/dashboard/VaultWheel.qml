@@ -39,7 +39,7 @@ Item {
             iconName: info.icon,
             chips: info.chips,
             more: info.more,
-            openAction: () => Router.go(route)
+            openAction: () => Navigator.open(route)
         });
         dialog.open();
         return dialog;
@@ -204,7 +204,6 @@ Item {
         width: face.width
         LayoutMirroring.enabled: L10n.rtl
         LayoutMirroring.childrenInherit: true
-        locale: wheel.locale
         query: wheelState.filter
         open: wheelState.panelOpen
         scopeWord: wheelState.scopeWord
@@ -288,10 +287,10 @@ Item {
             cursorShape: Qt.PointingHandCursor
             Accessible.role: Accessible.Button
             Accessible.name: wedge.modelData.fullLabel
-            Accessible.onPressAction: Router.go(wedge.modelData.route)
+            Accessible.onPressAction: Navigator.open(wedge.modelData.route)
             onEntered: wheelState.pointerEntered(wedge.sectionId)
             onExited: wheelState.pointerLeft(wedge.sectionId)
-            onClicked: Router.go(wedge.modelData.route)
+            onClicked: Navigator.open(wedge.modelData.route)
         }
         Text {
             objectName: "wheelWedgeLabel"

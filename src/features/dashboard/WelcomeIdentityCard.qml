@@ -7,7 +7,6 @@ import Testavia
 // links, and the identity zone that leads to My Identity.
 PremiumCard {
     id: welcome
-    required property string pageLocale
     required property DashboardModel model
     property bool wide: true
 
@@ -19,7 +18,7 @@ PremiumCard {
     // Gold text that reads on either background.
     readonly property color linkColor: TavTheme.dark ? TavTheme.palette.goldPale : TavTheme.palette.goldDeep
 
-    function go(path) { Router.go("/" + pageLocale + path); }
+    function go(path) { Navigator.open(path); }
 
     component InlineRing: RowLayout {
         id: inline
@@ -228,13 +227,13 @@ PremiumCard {
                     objectName: "quickLinkTutorial"
                     text: L10n.tr.dashboardLinkTutorial
                     iconName: "play_circle"
-                    path: "/tutorial"
+                    path: Routes.tutorial()
                 }
                 QuickLink {
                     objectName: "quickLinkConcierge"
                     text: L10n.tr.dashboardLinkConcierge
                     iconName: "chat_bubble_outline"
-                    path: "/concierge"
+                    path: Routes.concierge()
                 }
                 QuickLink {
                     objectName: "quickLinkLegacyPreview"
@@ -242,7 +241,7 @@ PremiumCard {
                     iconName: "bolt"
                     // The vault's legacy preview; the walkthrough outside the
                     // shell ("/legacy-preview") is not built yet.
-                    path: "/vault/legacy-preview"
+                    path: Routes.legacyPreview()
                 }
             }
         }
@@ -270,7 +269,7 @@ PremiumCard {
                     rightPadding: 12
                     implicitWidth: implicitContentWidth + leftPadding + rightPadding
                     implicitHeight: 30
-                    onClicked: welcome.go("/my-identity")
+                    onClicked: welcome.go(Routes.myIdentity())
                     background: Rectangle {
                         radius: height / 2
                         color: TavTheme.palette.goldTint
@@ -314,7 +313,7 @@ PremiumCard {
                     leftPadding: 14
                     rightPadding: 14
                     implicitHeight: 40
-                    pressAction: () => welcome.go("/my-identity")
+                    pressAction: () => welcome.go(Routes.myIdentity())
                     contentItem: TavButtonContent {
                         iconName: completeIdentity.iconName
                         iconSize: 16
@@ -385,7 +384,7 @@ PremiumCard {
                 rightPadding: 18
                 implicitWidth: implicitContentWidth + leftPadding + rightPadding
                 implicitHeight: 44
-                onClicked: welcome.go("/my-identity")
+                onClicked: welcome.go(Routes.myIdentity())
                 background: Rectangle {
                     radius: height / 2
                     color: TavTheme.alpha("#34D399", viewIdentity.hovered ? 0.18 : 0.10)

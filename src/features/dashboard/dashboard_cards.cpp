@@ -4,6 +4,7 @@
 #include "core/scope_registry.h"
 #include "features/vault_detail/vault_detail_model.h"
 #include "l10n/app_localizations.h"
+#include "navigation/routes.h"
 #include "surface/demo_surface_controller.h"
 #include "surface/surface_scope.h"
 #include "vaultdata/entry_schemas.h"
@@ -11,7 +12,6 @@
 
 #include <QDateTime>
 #include <QQmlEngine>
-#include <QUrl>
 
 namespace tav {
 
@@ -101,11 +101,10 @@ QString DashboardCardsQml::sectionIcon(const QString& sectionId) const
     return section ? section->icon : QStringLiteral("description");
 }
 
-QString DashboardCardsQml::entryRoute(const QString& locale, const QVariantMap& row) const
+QString DashboardCardsQml::entryRoute(const QVariantMap& row) const
 {
-    return QLatin1Char('/') + locale + QStringLiteral("/vault/") + row.value(QStringLiteral("sectionId")).toString()
-        + QStringLiteral("/edit/") + row.value(QStringLiteral("schemaSlug")).toString() + QStringLiteral("?id=")
-        + QString::fromUtf8(QUrl::toPercentEncoding(row.value(QStringLiteral("id")).toString()));
+    return Routes::entryEditor(row.value(QStringLiteral("sectionId")).toString(),
+                               row.value(QStringLiteral("schemaSlug")).toString(), row.value(QStringLiteral("id")).toString());
 }
 
 void DashboardCardsQml::recountReviews()

@@ -70,8 +70,8 @@ public:
     Q_INVOKABLE QString age(const QString& updatedAt, const QString& locale) const;
     // The section's icon, or a document icon outside the catalogue.
     Q_INVOKABLE QString sectionIcon(const QString& sectionId) const;
-    // "/<locale>/vault/<section>/edit/<schema>?id=<id>".
-    Q_INVOKABLE QString entryRoute(const QString& locale, const QVariantMap& row) const;
+    // The entry's editor (Routes::entryEditor) for a row of recent activity.
+    Q_INVOKABLE QString entryRoute(const QVariantMap& row) const;
 
 Q_SIGNALS:
     void activityChanged();

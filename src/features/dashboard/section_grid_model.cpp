@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/locales.h"
+#include "navigation/routes.h"
 #include "vaultdata/section_labels.h"
 #include "vaultdata/vault_search.h"
 
@@ -18,11 +19,11 @@ const QList<VaultSection>& sectionsOf(VaultContext context)
     return context == VaultContext::pelloryPro ? pelloryVaultSections() : vaultSections();
 }
 
-QString sectionRoute(const QString& locale, VaultContext context, const VaultSection& section)
+QString sectionRoute(VaultContext context, const VaultSection& section)
 {
     if (context == VaultContext::pelloryPro)
-        return pelloryWizardRoute(locale, section);
-    return QStringLiteral("/") + locale + QStringLiteral("/vault/") + section.slug;
+        return pelloryWizardRoute(section);
+    return Routes::vaultSection(section.slug);
 }
 
 const AppLocalizations& messagesFor(const QString& locale)
@@ -86,7 +87,7 @@ SectionInfo sectionInfo(const AppLocalizations& messages, const QString& locale,
     info.icon = section.icon;
     info.chips = items.mid(0, kChipLimit);
     info.more = std::max(0, int(items.size()) - kChipLimit);
-    info.route = sectionRoute(locale, context, section);
+    info.route = sectionRoute(context, section);
     return info;
 }
 
@@ -103,7 +104,7 @@ QList<SectionCardState> sectionCards(const AppLocalizations& messages, const QSt
         card.count = context == VaultContext::pelloryPro ? 0 : std::max(0, counts.value(section.id, 0));
         card.cap = std::max(section.itemCount, card.count);
         card.progress = card.cap >= 1 ? std::clamp(double(card.count) / card.cap, 0.0, 1.0) : 0.0;
-        card.route = sectionRoute(locale, context, section);
+        card.route = sectionRoute(context, section);
         const bool matches = searching && matchesSectionQuery(query, section, card.descriptor, card.label);
         card.dimmed = searching && !matches;
         card.highlighted = matches;

@@ -43,10 +43,10 @@ Item {
     }
 
     function backToSection() {
-        if (Router.canGoBack)
-            Router.back();
+        if (Navigator.canGoBack)
+            Navigator.back();
         else
-            Router.go("/" + page.locale + "/vault/" + editor.sectionId);
+            Navigator.open(Routes.vaultSection(editor.sectionId));
     }
 
     EntryEditorModel {

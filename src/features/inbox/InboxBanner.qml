@@ -10,7 +10,6 @@ Item {
     id: banner
     objectName: "inboxBanner"
 
-    required property string locale
     // The viewer's name as stored; "" without a viewer.
     readonly property string viewerName: viewer.viewerName
 
@@ -25,7 +24,7 @@ Item {
     function signOut() {
         DemoSurface.setActiveBeneficiaryViewer();
         SessionSideController.set(null);
-        Shell.signOut(banner.locale);
+        Navigator.signOut();
     }
 
     Text {
@@ -138,9 +137,9 @@ Item {
                     text: modelData.label
                     onTriggered: {
                         if (modelData.key === "inbox")
-                            Router.go("/" + banner.locale + "/inbox");
+                            Navigator.open(Routes.inbox());
                         else if (modelData.key === "profile")
-                            Router.go("/" + banner.locale + "/inbox/profile");
+                            Navigator.open(Routes.inboxProfile());
                         else
                             banner.signOut();
                     }

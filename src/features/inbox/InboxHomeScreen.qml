@@ -50,7 +50,7 @@ Item {
         implicitHeight: implicitContentHeight + topPadding + bottomPadding
         text: label
         Accessible.name: label
-        onClicked: Router.go("/" + screen.locale + target)
+        onClicked: Navigator.open(target)
         background: Rectangle {
             radius: 18
             color: row.hovered ? TavTheme.palette.surfaceRaised : TavTheme.palette.card
@@ -119,7 +119,6 @@ Item {
 
             InboxBanner {
                 Layout.fillWidth: true
-                locale: screen.locale
             }
 
             Eyebrow {
@@ -263,14 +262,14 @@ Item {
                 iconName: "how_to_vote"
                 label: L10n.tr.inboxConfirmPassing
                 count: homeModel.pendingWitnessCount
-                target: "/confirm-passing"
+                target: Routes.confirmPassing()
             }
             PassingRow {
                 objectName: "inboxReportPassing"
                 visible: screen.ownerCount >= 1
                 iconName: "assignment"
                 label: L10n.tr.inboxReportPassing
-                target: "/report-death"
+                target: Routes.reportDeath()
             }
 
             WelcomeViralCard {

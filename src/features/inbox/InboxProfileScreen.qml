@@ -98,7 +98,6 @@ Item {
 
             InboxBanner {
                 Layout.fillWidth: true
-                locale: screen.locale
             }
 
             ColumnLayout {
@@ -145,7 +144,7 @@ Item {
                 implicitWidth: implicitContentWidth + leftPadding + rightPadding
                 implicitHeight: implicitContentHeight + topPadding + bottomPadding
                 focusRadius: 8
-                onClicked: Router.go("/" + screen.locale + "/inbox")
+                onClicked: Navigator.open(Routes.inbox())
                 Accessible.name: L10n.tr.inboxProfileBack
                 contentItem: RowLayout {
                     spacing: 6

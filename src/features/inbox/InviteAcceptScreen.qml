@@ -172,7 +172,7 @@ Item {
             title: L10n.tr.inviteAcceptReadyTitle
             body: L10n.tr.inviteAcceptReadyBody
             buttonLabel: L10n.tr.inviteAcceptReadyCta
-            buttonAction: () => Router.go("/" + screen.locale + "/inbox")
+            buttonAction: () => Navigator.open(Routes.inbox())
         }
     }
 
@@ -193,9 +193,9 @@ Item {
                     return;
                 screen.submitting = true;
                 const recipientId = screen.invitation.recipientId;
-                const target = "/" + screen.locale + "/inbox";
+                const target = Routes.inbox();
                 InboxPages.registerRecipient(recipientId);
-                Router.go(target);
+                Navigator.open(target);
             }
 
             ColumnLayout {

@@ -103,7 +103,7 @@ Item {
                     objectName: "welcomeViralExplore"
                     label: L10n.tr.inboxWelcomeExplore
                     iconName: L10n.forwardIcon
-                    pressAction: () => Router.go("/" + card.locale + "/vault")
+                    pressAction: () => Navigator.open(Routes.vault())
                 }
                 GhostPillButton {
                     objectName: "welcomeViralRemind"

@@ -15,8 +15,8 @@ Item {
     readonly property real cardWidth: InsightsLayout.cardWidth(bodyWidth)
 
     function goBack() {
-        if (!Router.back())
-            Router.go("/" + screen.locale + "/vault");
+        if (!Navigator.back())
+            Navigator.open(Routes.vault());
     }
 
     LayoutMirroring.enabled: L10n.rtl

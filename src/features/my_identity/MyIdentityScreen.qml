@@ -14,13 +14,13 @@ Item {
     objectName: "myIdentityScreen"
     readonly property color completeGreen: "#34D399"
     readonly property color completeText: "#6EE7B7"
-    readonly property string vaultPath: "/" + screen.locale + "/vault"
+    readonly property string vaultPath: Routes.vault()
     property bool shown: true
     Component.onDestruction: shown = false
 
     MyIdentityPageModel {
         id: page
-        onSaved: if (screen.shown) Router.go(screen.vaultPath)
+        onSaved: if (screen.shown) Navigator.open(screen.vaultPath)
         // Brings the field at fault into view.
         onValidationFailed: fieldKey => flick.TavFocusScroll.revealNamed("field-" + fieldKey)
     }
@@ -28,13 +28,13 @@ Item {
     // Leaves for the vault, after asking when the form holds unsaved edits.
     function leave() {
         if (!page.form || !page.form.dirty) {
-            Router.go(screen.vaultPath);
+            Navigator.open(screen.vaultPath);
             return;
         }
         TavDialogs.confirm(screen, L10n.tr.myIdentityDiscardTitle, L10n.tr.myIdentityDiscardBody,
                            L10n.tr.myIdentityDiscard, true, L10n.tr.myIdentityKeepEditing).then(function (leaving) {
             if (leaving && screen.shown)
-                Router.go(screen.vaultPath);
+                Navigator.open(screen.vaultPath);
         });
     }
 

@@ -33,7 +33,7 @@ Item {
         id: control
         objectName: "learnSecurityPill"
         // The language of the current route; the UI language where no route is shown.
-        readonly property string target: OnboardingViews.securityPath(Router.location !== "" ? Router.locale : L10n.locale)
+        readonly property string target: Routes.security()
 
         leftPadding: 14
         rightPadding: 14
@@ -44,7 +44,7 @@ Item {
         focusRadius: height / 2
         text: L10n.tr.onboardingLearnSecurityLabel
         Accessible.name: text
-        onClicked: Router.push(target)
+        onClicked: Navigator.push(target)
 
         background: Rectangle {
             radius: height / 2

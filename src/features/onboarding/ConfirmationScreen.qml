@@ -91,7 +91,7 @@ Item {
                 objectName: "confirmationEnterButton"
                 anchors.horizontalCenter: parent.horizontalCenter
                 label: L10n.tr.onboardingEnterVaultButton
-                pressAction: () => Router.go("/" + screen.locale + "/onboarding-carousel")
+                pressAction: () => Navigator.open(Routes.onboardingCarousel())
             }
         }
     }

@@ -38,6 +38,7 @@ Item {
         height: card.implicitHeight
         sourceComponent: SecretScreen {
             objectName: "newVaultSecretScreen"
+            coverColor: TavTheme.palette.surface
         }
     }
 
@@ -779,8 +780,6 @@ Item {
 
     Component {
         id: secureStep
-        SecureDeviceStep {
-            locale: flow.locale
-        }
+        SecureDeviceStep {}
     }
 }

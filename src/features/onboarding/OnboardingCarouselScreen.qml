@@ -13,7 +13,7 @@ Item {
     required property string locale
 
     function finish() {
-        Router.go("/" + screen.locale + "/vault");
+        Navigator.open(Routes.vault());
     }
 
     OnboardingCarouselState {

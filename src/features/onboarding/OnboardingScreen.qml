@@ -105,7 +105,7 @@ Item {
                 iconName: "lock"
                 title: L10n.tr.onboardingPathSignInTitle
                 subtitle: L10n.tr.onboardingPathSignInSubtitle
-                onClicked: Router.go("/" + screen.locale + "/login")
+                onClicked: Navigator.open(Routes.login())
             }
             PathTile {
                 objectName: "pathRecover"

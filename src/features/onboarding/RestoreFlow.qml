@@ -366,7 +366,7 @@ Item {
             Layout.fillWidth: true
             Layout.topMargin: 24
             label: L10n.tr.onboardingEnterVaultButton
-            pressAction: () => Router.go("/" + flow.locale + "/vault")
+            pressAction: () => Navigator.open(Routes.vault())
         }
     }
 }

@@ -10,13 +10,12 @@ import Testavia
 ColumnLayout {
     id: step
     objectName: "secureDeviceStep"
-    required property string locale
 
     spacing: 0
 
     SecureDeviceStepModel {
         id: secure
-        onSecured: Router.go("/" + step.locale + "/onboarding/done")
+        onSecured: Navigator.open(Routes.onboardingDone())
     }
 
     StepHeading {

@@ -20,11 +20,6 @@ EduTone eduTone(bool positive, bool warning)
 
 int onboardingLogoWidth(qreal windowWidth) { return windowWidth >= 768 ? 280 : 220; }
 
-QString securityPagePath(const QString& routeLocale)
-{
-    return u'/' + resolveLocale(routeLocale) + QStringLiteral("/security");
-}
-
 QString OnboardingViews::segmentTone(int index, int currentStep) const
 {
     switch (stepSegmentTone(index, currentStep)) {

@@ -20,9 +20,6 @@ EduTone eduTone(bool positive, bool warning);
 // The logo's width in the onboarding page frame for a window this wide.
 int onboardingLogoWidth(qreal windowWidth);
 
-// The security education page under the language of the page the pill stands
-// on: an unsupported or empty code gives the English page.
-QString securityPagePath(const QString& routeLocale);
 
 // The rules the onboarding views lay out, for QML.
 class OnboardingViews : public QObject {
@@ -40,7 +37,6 @@ public:
     // "warning", "positive" or "neutral".
     Q_INVOKABLE QString eduTone(bool positive, bool warning) const;
     Q_INVOKABLE int logoWidth(qreal windowWidth) const { return onboardingLogoWidth(windowWidth); }
-    Q_INVOKABLE QString securityPath(const QString& routeLocale) const { return securityPagePath(routeLocale); }
     // Capitals for labels; scripts without case (Arabic) come back unchanged.
     Q_INVOKABLE QString upper(const QString& text) const { return text.toUpper(); }
 };

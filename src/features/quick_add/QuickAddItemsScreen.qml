@@ -12,7 +12,7 @@ Item {
     QuickAddItemsModel {
         id: quickAdd
         objectName: "quickAddModel"
-        locale: Router.locale
+        locale: Navigator.locale
     }
 
     Flickable {

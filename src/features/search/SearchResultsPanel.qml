@@ -2,13 +2,12 @@ import QtQuick
 import QtQuick.Layouts
 import Testavia
 
-// The search results under a dashboard's search field. The host gives the
-// locale, its query, whether the panel may open, the scope word ("personal"
+// The search results under a dashboard's search field. The host gives its
+// query, whether the panel may open, the scope word ("personal"
 // or "business") and two actions: one run just before a result is opened and
 // one run on Escape. The host's field forwards its keys to handleKey.
 Rectangle {
     id: panel
-    property string locale: "en"
     property string query
     property bool open: false
     property string scopeWord: "personal"
@@ -37,7 +36,7 @@ Rectangle {
             return false;
         if (typeof beforeNavigate === "function")
             beforeNavigate();
-        Router.go("/" + locale + path);
+        Navigator.open(path);
         return true;
     }
 

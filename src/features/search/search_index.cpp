@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/schema_i18n.h"
+#include "navigation/routes.h"
 #include "vaultdata/entry_schema_i18n.h"
 #include "vaultdata/entry_schemas.h"
 #include "vaultdata/section_labels.h"
@@ -131,13 +132,13 @@ QList<SearchableItem> buildSearchIndex(const SchemaI18n& i18n, const SearchIndex
             sectionPreviewItems(section.id) + aliases.value(QStringLiteral("dashboard-card:") + cardKey(section.id));
         items.append(makeSearchableItem(SearchItemType::dashboardCard, personal, sectionTitle(section, section.title),
                                         sectionDescription(section, section.subtitle), {labels.personalVault},
-                                        labels.openCard, QStringLiteral("/vault/") + section.id, words));
+                                        labels.openCard, Routes::vaultSection(section.id), words));
     }
 
     const QString details = i18n.tr(entryGroupKey(QStringLiteral("Details")), QStringLiteral("Details"));
     for (const EntrySchemaPtr& catalogued : entrySchemas()) {
         const EntrySchemaPtr schema = localizeEntrySchema(catalogued, i18n);
-        const QString route = QStringLiteral("/vault/") + schema->sectionId + QStringLiteral("/edit/") + schema->slug;
+        const QString route = Routes::entryEditor(schema->sectionId, schema->slug);
         QStringList breadcrumb{labels.personalVault};
         if (!schema->groups.isEmpty() && !schema->groups.first().isEmpty())
             breadcrumb.append(schema->groups.first());

@@ -54,7 +54,7 @@ Item {
         width: ListView.view ? ListView.view.contentColumnWidth : 0
         x: ListView.view ? ListView.view.sideMargin : 0
         text: title
-        onClicked: Router.go(sectionModel.editorPath(index))
+        onClicked: Navigator.open(sectionModel.editorPath(index))
 
         contentItem: RowLayout {
             spacing: 16
@@ -207,7 +207,7 @@ Item {
                 Layout.topMargin: 24
                 iconName: "add"
                 label: L10n.tr.sectionAddNew
-                pressAction: function () { Router.go(sectionModel.newEntryPath); }
+                pressAction: function () { Navigator.open(sectionModel.newEntryPath); }
             }
         }
     }
@@ -276,7 +276,7 @@ Item {
                         Layout.alignment: Qt.AlignTop
                         iconName: "add"
                         label: L10n.tr.sectionAddNew
-                        pressAction: function () { Router.go(sectionModel.newEntryPath); }
+                        pressAction: function () { Navigator.open(sectionModel.newEntryPath); }
                     }
                 }
                 GoldDivider {

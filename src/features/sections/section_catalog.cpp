@@ -1,9 +1,9 @@
 #include "features/sections/section_catalog.h"
 
+#include "navigation/routes.h"
 #include "vaultdata/entry_schemas.h"
 
 #include <QHash>
-#include <QUrl>
 
 namespace tav {
 
@@ -32,16 +32,14 @@ QString sectionEntrySubtitle(const VaultEntry& entry)
     return schema->title;
 }
 
-QString sectionNewEntryPath(const QString& locale, const QString& sectionId)
+QString sectionNewEntryPath(const QString& sectionId)
 {
-    return QStringLiteral("/%1/vault/%2/edit/%3").arg(locale, sectionId, defaultSchemaForSection(sectionId));
+    return Routes::entryEditor(sectionId, defaultSchemaForSection(sectionId));
 }
 
-QString sectionEntryEditorPath(const QString& locale, const QString& sectionId, const VaultEntry& entry)
+QString sectionEntryEditorPath(const QString& sectionId, const VaultEntry& entry)
 {
-    // Path segments are taken as they stand; the query value is decoded.
-    return QStringLiteral("/%1/vault/%2/edit/%3?id=%4")
-        .arg(locale, sectionId, entry.schemaSlug, QString::fromUtf8(QUrl::toPercentEncoding(entry.id)));
+    return Routes::entryEditor(sectionId, entry.schemaSlug, entry.id);
 }
 
 } // namespace tav

@@ -28,8 +28,8 @@ inline constexpr int kQuickPicksShown = 24;
 // schema's catalogue title.
 QString sectionEntrySubtitle(const VaultEntry& entry);
 
-// Where the section's pages lead, below "/" + locale.
-QString sectionNewEntryPath(const QString& locale, const QString& sectionId);
-QString sectionEntryEditorPath(const QString& locale, const QString& sectionId, const VaultEntry& entry);
+// Where the section's pages lead (paths of Routes, without the language).
+QString sectionNewEntryPath(const QString& sectionId);
+QString sectionEntryEditorPath(const QString& sectionId, const VaultEntry& entry);
 
 } // namespace tav

@@ -152,7 +152,7 @@ bool SectionScreenModel::canAddNew() const { return !defaultSchemaForSection(m_s
 
 QString SectionScreenModel::newEntryPath() const
 {
-    return canAddNew() ? sectionNewEntryPath(m_locale, m_sectionId) : QString();
+    return canAddNew() ? sectionNewEntryPath(m_sectionId) : QString();
 }
 
 QString SectionScreenModel::editorPath(int row) const
@@ -160,7 +160,7 @@ QString SectionScreenModel::editorPath(int row) const
     const QList<VaultEntry>& shown = m_entries->entries();
     if (row < 0 || row >= shown.size())
         return {};
-    return sectionEntryEditorPath(m_locale, m_sectionId, shown.at(row));
+    return sectionEntryEditorPath(m_sectionId, shown.at(row));
 }
 
 void SectionScreenModel::follow()

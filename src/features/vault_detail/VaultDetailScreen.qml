@@ -77,7 +77,7 @@ Item {
         text: category.label
         Accessible.name: category.label + ", " + category.countText
         implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
-        onClicked: Router.go(category.route)
+        onClicked: Navigator.open(category.route)
         background: Rectangle {
             radius: 16
             color: TavTheme.palette.card
@@ -215,9 +215,8 @@ Item {
 
     component VaultDetailActions: ColumnLayout {
         id: actions
-        required property string locale
         property string note: ""
-        readonly property string settingsRoute: "/" + locale + "/vault/vault-settings"
+        readonly property string settingsRoute: Routes.vaultSettings()
         spacing: 0
         Flow {
             Layout.fillWidth: true
@@ -226,27 +225,27 @@ Item {
                 objectName: "vaultDetailRename"
                 iconName: "edit"
                 label: L10n.tr.vaultDetailPageRename
-                onClicked: { actions.note = L10n.tr.vaultDetailPageRenameNote; Router.go(actions.settingsRoute); }
+                onClicked: { actions.note = L10n.tr.vaultDetailPageRenameNote; Navigator.open(actions.settingsRoute); }
             }
             ActionButton {
                 objectName: "vaultDetailArchive"
                 iconName: "archive"
                 label: L10n.tr.vaultDetailPageArchive
-                onClicked: { actions.note = L10n.tr.vaultDetailPageArchiveNote; Router.go(actions.settingsRoute); }
+                onClicked: { actions.note = L10n.tr.vaultDetailPageArchiveNote; Navigator.open(actions.settingsRoute); }
             }
             ActionButton {
                 objectName: "vaultDetailExport"
                 kind: "primary"
                 iconName: "download"
                 label: L10n.tr.vaultDetailPageExport
-                onClicked: Router.go("/" + actions.locale + "/export-vault")
+                onClicked: Navigator.open(Routes.exportVault())
             }
             ActionButton {
                 objectName: "vaultDetailDelete"
                 kind: "danger"
                 iconName: "delete"
                 label: L10n.tr.vaultDetailPageDelete
-                onClicked: { actions.note = L10n.tr.vaultDetailPageDeleteNote; Router.go(actions.settingsRoute); }
+                onClicked: { actions.note = L10n.tr.vaultDetailPageDeleteNote; Navigator.open(actions.settingsRoute); }
             }
         }
         TavLabel {
@@ -439,7 +438,6 @@ Item {
             VaultDetailActions {
                 objectName: "vaultDetailActions"
                 Layout.fillWidth: true
-                locale: screen.locale
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "features/pellory/pellory_sections.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locales.h"
+#include "navigation/routes.h"
 #include "surface/demo_surface_controller.h"
 #include "surface/surface_scope.h"
 #include "vaultdata/entry_schemas.h"
@@ -116,16 +117,15 @@ QString numericDate(const QString& locale, QDate date)
 QList<DetailCategory> detailCategories(const AppLocalizations& messages, const QString& locale, bool business)
 {
     QList<DetailCategory> out;
-    const QString base = QStringLiteral("/") + locale;
     if (business) {
         for (const PellorySection& section : pellorySections())
             out.append({businessCategoryId(section), resolveWizardIcon(section.iconName),
                         businessCategoryLabel(messages, section),
-                        base + QStringLiteral("/pellory/") + section.wizardSlug + QStringLiteral("/step1")});
+                        Routes::businessWizardStep(section.wizardSlug, 1)});
     } else {
         for (const VaultSection& section : vaultSections())
             out.append({section.id, section.icon, sectionFullLabel(messages, section.id),
-                        base + QStringLiteral("/vault/") + section.slug});
+                        Routes::vaultSection(section.slug)});
     }
     return out;
 }

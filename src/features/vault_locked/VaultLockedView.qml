@@ -8,7 +8,7 @@ Item {
     id: view
     objectName: "vaultLockedView"
     property string locale
-    readonly property string signInPath: "/" + (locale !== "" ? locale : "en") + "/login"
+    readonly property string signInPath: Routes.login()
 
     ColumnLayout {
         anchors.centerIn: parent
@@ -57,7 +57,7 @@ Item {
             Layout.topMargin: 24
             iconName: "lock_open"
             label: L10n.tr.vaultLockedButton
-            pressAction: () => Router.replace(view.signInPath)
+            pressAction: () => Navigator.replace(view.signInPath)
         }
     }
 }

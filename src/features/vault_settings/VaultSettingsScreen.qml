@@ -16,7 +16,7 @@ Item {
     readonly property var pal: TavTheme.palette
 
     function go(suffix) {
-        Router.go("/" + screen.locale + suffix);
+        Navigator.open(suffix);
     }
     function statusText(code) {
         switch (code) {
@@ -39,12 +39,12 @@ Item {
     }
     function deleteVault() {
         if (settings.pressDelete())
-            screen.go("/vault");
+            screen.go(Routes.vault());
     }
     function logout() {
         settings.beginSignOut();
         // Let "Signing out…" show before the session closes and the page goes.
-        Qt.callLater(function () { Shell.signOut(screen.locale); });
+        Qt.callLater(function () { Navigator.signOut(); });
     }
 
     VaultSettings {
@@ -197,25 +197,25 @@ Item {
                 objectName: "vaultSettingsLinkAccessRoles"
                 title: L10n.tr.vaultSettingsAccessRoles
                 subtitle: L10n.tr.plural("vaultSettingsRolesConfigured", settings.roleCount)
-                target: "/vault/access-roles"
+                target: Routes.accessRoles()
             }
             LinkRow {
                 objectName: "vaultSettingsLinkSecurity"
                 title: L10n.tr.vaultSettingsSecurityDelivery
                 subtitle: L10n.tr.vaultSettingsNotSet
-                target: "/vault/security-delivery"
+                target: Routes.securityDelivery()
             }
             LinkRow {
                 objectName: "vaultSettingsLinkExport"
                 title: L10n.tr.vaultSettingsExportVault
                 subtitle: L10n.tr.vaultSettingsExportSubtitle
-                target: "/export-vault"
+                target: Routes.exportVault()
             }
             LinkRow {
                 objectName: "vaultSettingsLinkProfile"
                 title: L10n.tr.vaultSettingsEditProfile
                 subtitle: L10n.tr.vaultSettingsEditProfileSubtitle
-                target: "/profile/edit"
+                target: Routes.profileEdit()
             }
 
             SettingsCard {

@@ -1,7 +1,7 @@
 import QtQuick
 import Testavia
 
-// Shows its content and covers it with the theme's surface colour while the
+// Shows its content and covers it with coverColor (the user's surface colour) while the
 // application is not in the foreground (inactive, hidden or suspended), so a
 // secret on it does not show in task switchers and window thumbnails. It
 // starts uncovered, whatever the state, and changes only on a lifecycle notice.
@@ -10,6 +10,7 @@ Item {
     id: root
 
     default property alias content: holder.data
+    required property color coverColor
     readonly property bool covered: d.covered
 
     QtObject {
@@ -27,7 +28,7 @@ Item {
         anchors.fill: parent
         z: 1
         visible: d.covered
-        color: TavTheme.palette.surface
+        color: root.coverColor
 
         // Nothing under the cover can be reached while it shows.
         MouseArea {

@@ -10,7 +10,7 @@ import Testavia
 Item {
     id: screen
     objectName: "accessRolesScreen"
-    readonly property string locale: Router.locale
+    readonly property string locale: Navigator.locale
     readonly property var pal: TavTheme.palette
 
     function askStatusChange(grantId, action) {

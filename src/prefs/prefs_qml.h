@@ -10,7 +10,16 @@ class QJSEngine;
 
 namespace tav {
 
-class AppScope;
+// The app-wide settings one running application keeps, as the composition
+// root provides them to the QML singleton.
+struct AppSettings {
+    LocaleController& locale;
+    ThemeModeController& themeMode;
+    DashboardStyleController& dashboardStyle;
+    BoolPrefController& biometrics;
+    BoolPrefController& notifications;
+    PreferenceWrites& writes;
+};
 
 // The app-wide settings as QML sees them. Writes that fail keep the new value
 // for this run and are reported through writeFailed and a diagnostic line, the
@@ -26,7 +35,7 @@ class PrefsQml : public QObject {
     Q_PROPERTY(bool biometricsEnabled READ biometricsEnabled NOTIFY biometricsEnabledChanged)
     Q_PROPERTY(bool notificationsEnabled READ notificationsEnabled NOTIFY notificationsEnabledChanged)
 public:
-    explicit PrefsQml(AppScope& scope, QObject* parent = nullptr);
+    explicit PrefsQml(AppSettings& settings, QObject* parent = nullptr);
     static PrefsQml* create(QQmlEngine* engine, QJSEngine*);
 
     QString locale() const;
@@ -53,7 +62,7 @@ Q_SIGNALS:
 private:
     void write(QCoro::Task<void> task);
 
-    AppScope& m_scope;
+    AppSettings& m_settings;
 };
 
 } // namespace tav

@@ -1,0 +1,4 @@
+list(APPEND APP_CPP
+  navigation/routes.h navigation/routes.cpp
+  navigation/navigator.h navigation/navigator.cpp
+)

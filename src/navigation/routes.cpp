@@ -1,0 +1,70 @@
+#include "navigation/routes.h"
+
+#include <QUrl>
+
+namespace tav::Routes {
+
+namespace {
+
+// One path segment or query value holding data.
+QString encoded(const QString& data) { return QString::fromLatin1(QUrl::toPercentEncoding(data)); }
+
+} // namespace
+
+QString vault() { return QStringLiteral("/vault"); }
+QString vaultSection(const QString& sectionId) { return vault() + u'/' + encoded(sectionId); }
+
+QString entryEditor(const QString& sectionId, const QString& schemaSlug, const QString& entryId)
+{
+    QString path = vaultSection(sectionId) + QStringLiteral("/edit/") + encoded(schemaSlug);
+    if (!entryId.isEmpty())
+        path += QStringLiteral("?id=") + encoded(entryId);
+    return path;
+}
+
+QString accessRoles() { return QStringLiteral("/vault/access-roles"); }
+QString securityDelivery() { return QStringLiteral("/vault/security-delivery"); }
+QString legacyPreview() { return QStringLiteral("/vault/legacy-preview"); }
+QString vaultProfessionalReview() { return QStringLiteral("/vault/professional-review"); }
+QString vaultSettings() { return QStringLiteral("/vault/vault-settings"); }
+
+QString businessWizardStep(const QString& wizardSlug, int step)
+{
+    return QStringLiteral("/pellory/") + encoded(wizardSlug) + QStringLiteral("/step") + QString::number(step);
+}
+
+QString businesses() { return QStringLiteral("/businesses"); }
+QString myIdentity() { return QStringLiteral("/my-identity"); }
+QString insights() { return QStringLiteral("/insights"); }
+
+QString onboarding() { return QStringLiteral("/onboarding"); }
+QString onboardingDone() { return QStringLiteral("/onboarding/done"); }
+QString onboardingCarousel() { return QStringLiteral("/onboarding-carousel"); }
+QString login() { return QStringLiteral("/login"); }
+QString setup() { return QStringLiteral("/setup"); }
+QString security() { return QStringLiteral("/security"); }
+
+QString inbox() { return QStringLiteral("/inbox"); }
+QString inboxProfile() { return QStringLiteral("/inbox/profile"); }
+QString confirmPassing() { return QStringLiteral("/confirm-passing"); }
+QString reportDeath() { return QStringLiteral("/report-death"); }
+
+QString assignInheritor(const QString& beneficiaryId)
+{
+    return QStringLiteral("/beneficiaries/") + encoded(beneficiaryId) + QStringLiteral("/assign");
+}
+
+QString recipients() { return QStringLiteral("/recipients"); }
+QString notifications() { return QStringLiteral("/notifications"); }
+QString history() { return QStringLiteral("/history"); }
+QString legalServices() { return QStringLiteral("/legal-services"); }
+QString exportVault() { return QStringLiteral("/export-vault"); }
+QString contactSupport() { return QStringLiteral("/contact-support"); }
+QString profile() { return QStringLiteral("/profile"); }
+QString profileEdit() { return profile() + QStringLiteral("/edit"); }
+QString settings() { return QStringLiteral("/settings"); }
+QString help() { return QStringLiteral("/help"); }
+QString tutorial() { return QStringLiteral("/tutorial"); }
+QString concierge() { return QStringLiteral("/concierge"); }
+
+} // namespace tav::Routes

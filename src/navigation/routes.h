@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace tav {
+
+// The paths of the pages the application navigates to, without the language:
+// "/vault/personal-identification". The router puts the language of the page
+// on screen in front when it is asked to open one (Navigator.open). A segment
+// or query value that carries data is percent-encoded, so an id holding '/',
+// '?' or '#' stays one segment. `ctest -L router` resolves every builder's
+// path in the route table, so a renamed route fails there.
+namespace Routes {
+
+QString vault();
+QString vaultSection(const QString& sectionId);
+// An entry's editor in its section; a new entry when entryId is empty.
+QString entryEditor(const QString& sectionId, const QString& schemaSlug, const QString& entryId = {});
+QString accessRoles();
+QString securityDelivery();
+QString legacyPreview();
+QString vaultProfessionalReview();
+QString vaultSettings();
+// Step `step` (from 1) of a business wizard.
+QString businessWizardStep(const QString& wizardSlug, int step);
+QString businesses();
+QString myIdentity();
+QString insights();
+
+QString onboarding();
+QString onboardingDone();
+QString onboardingCarousel();
+QString login();
+// Where signing out leads: the router turns it into onboarding.
+QString setup();
+QString security();
+
+QString inbox();
+QString inboxProfile();
+QString confirmPassing();
+QString reportDeath();
+QString assignInheritor(const QString& beneficiaryId);
+
+QString recipients();
+QString notifications();
+QString history();
+QString legalServices();
+QString exportVault();
+QString contactSupport();
+QString profile();
+QString profileEdit();
+QString settings();
+QString help();
+QString tutorial();
+QString concierge();
+
+} // namespace Routes
+
+// The route builders as QML sees them: Routes.vaultSection(slug).
+class RoutesQml : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Routes)
+    QML_SINGLETON
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE QString vault() const { return Routes::vault(); }
+    Q_INVOKABLE QString vaultSection(const QString& sectionId) const { return Routes::vaultSection(sectionId); }
+    Q_INVOKABLE QString entryEditor(const QString& sectionId, const QString& schemaSlug,
+                                    const QString& entryId = {}) const
+    {
+        return Routes::entryEditor(sectionId, schemaSlug, entryId);
+    }
+    Q_INVOKABLE QString accessRoles() const { return Routes::accessRoles(); }
+    Q_INVOKABLE QString securityDelivery() const { return Routes::securityDelivery(); }
+    Q_INVOKABLE QString legacyPreview() const { return Routes::legacyPreview(); }
+    Q_INVOKABLE QString vaultProfessionalReview() const { return Routes::vaultProfessionalReview(); }
+    Q_INVOKABLE QString vaultSettings() const { return Routes::vaultSettings(); }
+    Q_INVOKABLE QString businessWizardStep(const QString& wizardSlug, int step) const
+    {
+        return Routes::businessWizardStep(wizardSlug, step);
+    }
+    Q_INVOKABLE QString businesses() const { return Routes::businesses(); }
+    Q_INVOKABLE QString myIdentity() const { return Routes::myIdentity(); }
+    Q_INVOKABLE QString insights() const { return Routes::insights(); }
+    Q_INVOKABLE QString onboarding() const { return Routes::onboarding(); }
+    Q_INVOKABLE QString onboardingDone() const { return Routes::onboardingDone(); }
+    Q_INVOKABLE QString onboardingCarousel() const { return Routes::onboardingCarousel(); }
+    Q_INVOKABLE QString login() const { return Routes::login(); }
+    Q_INVOKABLE QString security() const { return Routes::security(); }
+    Q_INVOKABLE QString inbox() const { return Routes::inbox(); }
+    Q_INVOKABLE QString inboxProfile() const { return Routes::inboxProfile(); }
+    Q_INVOKABLE QString confirmPassing() const { return Routes::confirmPassing(); }
+    Q_INVOKABLE QString reportDeath() const { return Routes::reportDeath(); }
+    Q_INVOKABLE QString assignInheritor(const QString& beneficiaryId) const
+    {
+        return Routes::assignInheritor(beneficiaryId);
+    }
+    Q_INVOKABLE QString recipients() const { return Routes::recipients(); }
+    Q_INVOKABLE QString notifications() const { return Routes::notifications(); }
+    Q_INVOKABLE QString history() const { return Routes::history(); }
+    Q_INVOKABLE QString legalServices() const { return Routes::legalServices(); }
+    Q_INVOKABLE QString exportVault() const { return Routes::exportVault(); }
+    Q_INVOKABLE QString contactSupport() const { return Routes::contactSupport(); }
+    Q_INVOKABLE QString profile() const { return Routes::profile(); }
+    Q_INVOKABLE QString profileEdit() const { return Routes::profileEdit(); }
+    Q_INVOKABLE QString settings() const { return Routes::settings(); }
+    Q_INVOKABLE QString help() const { return Routes::help(); }
+    Q_INVOKABLE QString tutorial() const { return Routes::tutorial(); }
+    Q_INVOKABLE QString concierge() const { return Routes::concierge(); }
+};
+
+} // namespace tav

@@ -1,0 +1,130 @@
+// The route builders against the route table, and the navigator the pages
+// use over the application's router.
+#include "app/router/router.h"
+#include "navigation/navigator.h"
+#include "navigation/routes.h"
+#include "prefs/preferences.h"
+#include "support/test_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+using namespace tav;
+using tav::test::TestScope;
+
+namespace {
+
+// A device with a vault, signed in, where every business wizard has three steps.
+RouteSources openVault()
+{
+    RouteSources sources = emptyStoreRouteSources();
+    sources.vaultExists = [] { return true; };
+    sources.sessionUnlocked = [] { return true; };
+    sources.businessWizardSteps = [](const QString&) { return std::optional<int>(3); };
+    return sources;
+}
+
+} // namespace
+
+TEST(RouteBuilders, EveryBuilderLeadsToItsPageWithItsData)
+{
+    const struct {
+        QString path;
+        const char* page;
+        QVariantMap params; // expected among the page's values
+    } cases[] = {
+        {Routes::vault(), "DashboardScreen", {}},
+        {Routes::vaultSection(QStringLiteral("home-possessions")), "SectionScreen",
+         {{QStringLiteral("sectionId"), QStringLiteral("home-possessions")}}},
+        {Routes::entryEditor(QStringLiteral("home-possessions"), QStringLiteral("edit-property")), "EntryEditorScreen",
+         {{QStringLiteral("schemaSlug"), QStringLiteral("edit-property")}}},
+        {Routes::entryEditor(QStringLiteral("home-possessions"), QStringLiteral("edit-property"), QStringLiteral("a&b=c #d")),
+         "EntryEditorScreen", {{QStringLiteral("entryId"), QStringLiteral("a&b=c #d")}}},
+        {Routes::accessRoles(), "AccessRolesScreen", {}},
+        {Routes::securityDelivery(), "SecurityDeliveryScreen", {}},
+        {Routes::legacyPreview(), "LegacyPreviewScreen", {}},
+        {Routes::vaultProfessionalReview(), "ProfessionalReviewHubScreen", {}},
+        {Routes::vaultSettings(), "VaultSettingsScreen", {{QStringLiteral("vaultKind"), QStringLiteral("personal")}}},
+        {Routes::businessWizardStep(QStringLiteral("legal"), 2), "BusinessWizardStepScreen",
+         {{QStringLiteral("wizardSlug"), QStringLiteral("legal")}, {QStringLiteral("step"), 2}}},
+        {Routes::businesses(), "BusinessesScreen", {}},
+        {Routes::myIdentity(), "MyIdentityScreen", {}},
+        {Routes::insights(), "InsightsScreen", {}},
+        {Routes::onboarding(), "OnboardingScreen", {}},
+        {Routes::onboardingDone(), "ConfirmationScreen", {}},
+        {Routes::onboardingCarousel(), "OnboardingCarouselScreen", {}},
+        {Routes::login(), "SignInScreen", {}},
+        {Routes::setup(), "OnboardingScreen", {}},
+        {Routes::security(), "SecurityEducationScreen", {}},
+        {Routes::inbox(), "InboxHomeScreen", {}},
+        {Routes::inboxProfile(), "InboxProfileScreen", {}},
+        {Routes::confirmPassing(), "WitnessVoteScreen", {}},
+        {Routes::reportDeath(), "ReportDeathScreen", {}},
+        {Routes::assignInheritor(QStringLiteral("b1")), "AssignInheritorScreen",
+         {{QStringLiteral("beneficiaryId"), QStringLiteral("b1")}}},
+        // An id holding '/', '?' and '#' stays one segment and arrives whole.
+        {Routes::assignInheritor(QStringLiteral("a/b?c#d")), "AssignInheritorScreen",
+         {{QStringLiteral("beneficiaryId"), QStringLiteral("a/b?c#d")}}},
+        {Routes::recipients(), "RecipientsScreen", {}},
+        {Routes::notifications(), "NotificationsScreen", {}},
+        {Routes::history(), "ActivityHistoryScreen", {}},
+        {Routes::legalServices(), "LegalServicesScreen", {}},
+        {Routes::exportVault(), "ExportVaultScreen", {}},
+        {Routes::contactSupport(), "ContactSupportScreen", {}},
+        {Routes::profile(), "ProfileScreen", {}},
+        {Routes::profileEdit(), "ProfileEditScreen", {}},
+        {Routes::settings(), "SettingsScreen", {}},
+        {Routes::help(), "HelpScreen", {}},
+        {Routes::tutorial(), "TutorialScreen", {}},
+        {Routes::concierge(), "ConciergeScreen", {}},
+    };
+    TestScope t({{PrefKeys::locale, QStringLiteral("en")}});
+    Router router(t.scope->localeController(), openVault());
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.path.startsWith(u'/')) << c.path.toStdString();
+        const Resolution resolution = router.resolve(QStringLiteral("/fr") + c.path);
+        ASSERT_FALSE(resolution.notFound) << c.path.toStdString();
+        const RoutePage& shown = resolution.page().page;
+        EXPECT_EQ(shown.type, QLatin1String(c.page)) << c.path.toStdString();
+        EXPECT_EQ(resolution.page().locale, u"fr") << c.path.toStdString();
+        for (auto it = c.params.begin(); it != c.params.end(); ++it)
+            EXPECT_EQ(shown.params.value(it.key()), it.value()) << c.path.toStdString() << " " << it.key().toStdString();
+    }
+}
+
+TEST(Navigator, OpensPathsInTheLanguageOfThePageOnScreen)
+{
+    TestScope t({{PrefKeys::locale, QStringLiteral("es")}});
+    Navigator& navigator = t.scope->registry().get<Navigator>();
+    Router& router = t.scope->router();
+    QSignalSpy navigated(&navigator, &Navigator::navigated);
+
+    // Before any page: the stored language.
+    EXPECT_EQ(navigator.location(), QString());
+    EXPECT_EQ(navigator.locale(), QStringLiteral("es"));
+    navigator.open(Routes::login());
+    EXPECT_EQ(router.location(), QStringLiteral("/es/login"));
+
+    router.go(QStringLiteral("/ar/login"));
+    EXPECT_EQ(navigator.locale(), QStringLiteral("ar"));
+    navigator.open(Routes::onboarding());
+    EXPECT_EQ(router.location(), QStringLiteral("/ar/onboarding"));
+    navigator.push(Routes::security());
+    EXPECT_EQ(router.location(), QStringLiteral("/ar/security"));
+    EXPECT_TRUE(navigator.canGoBack());
+    navigator.replace(Routes::contactSupport());
+    EXPECT_EQ(router.location(), QStringLiteral("/ar/contact-support"));
+    EXPECT_TRUE(navigator.back());
+    EXPECT_EQ(router.location(), QStringLiteral("/ar/onboarding"));
+    EXPECT_FALSE(navigator.back());
+
+    EXPECT_TRUE(navigator.switchLocale(QStringLiteral("fr")));
+    EXPECT_EQ(router.location(), QStringLiteral("/fr/onboarding"));
+    EXPECT_FALSE(navigator.switchLocale(QStringLiteral("xx")));
+
+    // Signing out leads to where a signed-out user starts, in the page's language.
+    navigator.signOut();
+    EXPECT_EQ(router.location(), QStringLiteral("/fr/onboarding"));
+    EXPECT_EQ(navigated.count(), 8);
+}
