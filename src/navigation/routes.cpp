@@ -66,5 +66,7 @@ QString settings() { return QStringLiteral("/settings"); }
 QString help() { return QStringLiteral("/help"); }
 QString tutorial() { return QStringLiteral("/tutorial"); }
 QString concierge() { return QStringLiteral("/concierge"); }
+QString findProfessional(const QString& mode) { return QStringLiteral("/professional/find?mode=") + encoded(mode); }
+QString releaseWindowDelivery() { return QStringLiteral("/release-window/delivery"); }
 
 } // namespace tav::Routes

@@ -55,6 +55,9 @@ QString settings();
 QString help();
 QString tutorial();
 QString concierge();
+// The professional finder, opened for one kind of professional ("verifier").
+QString findProfessional(const QString& mode);
+QString releaseWindowDelivery();
 
 } // namespace Routes
 
@@ -110,6 +113,8 @@ public:
     Q_INVOKABLE QString help() const { return Routes::help(); }
     Q_INVOKABLE QString tutorial() const { return Routes::tutorial(); }
     Q_INVOKABLE QString concierge() const { return Routes::concierge(); }
+    Q_INVOKABLE QString findProfessional(const QString& mode) const { return Routes::findProfessional(mode); }
+    Q_INVOKABLE QString releaseWindowDelivery() const { return Routes::releaseWindowDelivery(); }
 };
 
 } // namespace tav

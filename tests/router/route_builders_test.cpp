@@ -78,6 +78,9 @@ TEST(RouteBuilders, EveryBuilderLeadsToItsPageWithItsData)
         {Routes::help(), "HelpScreen", {}},
         {Routes::tutorial(), "TutorialScreen", {}},
         {Routes::concierge(), "ConciergeScreen", {}},
+        {Routes::findProfessional(QStringLiteral("verifier")), "FindProfessionalScreen",
+         {{QStringLiteral("mode"), QStringLiteral("verifier")}}},
+        {Routes::releaseWindowDelivery(), "DeliverySimulationScreen", {}},
     };
     TestScope t({{PrefKeys::locale, QStringLiteral("en")}});
     Router router(t.scope->localeController(), openVault());

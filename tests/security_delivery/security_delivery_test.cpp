@@ -14,6 +14,7 @@
 #include "surface/surface_scope.h"
 #include "features/security_delivery/security_delivery_page.h"
 #include "l10n/app_localizations.h"
+#include "navigation/routes.h"
 #include "prefs/preferences.h"
 #include "session/session_scope.h"
 #include "support/icon_glyphs.h"
@@ -286,9 +287,9 @@ TEST(SecurityDeliveryRules, ThePathsLeadToTheirPagesInTheRouteTable)
         const char* mode;
     };
     const Case cases[] = {
-        {accessRolesPath(QStringLiteral("fr")), "AccessRolesScreen", nullptr},
-        {findVerifierPath(QStringLiteral("fr")), "FindProfessionalScreen", "verifier"},
-        {deliverySimulationPath(QStringLiteral("fr")), "DeliverySimulationScreen", nullptr},
+        {QStringLiteral("/fr") + Routes::accessRoles(), "AccessRolesScreen", nullptr},
+        {QStringLiteral("/fr") + Routes::findProfessional(QStringLiteral("verifier")), "FindProfessionalScreen", "verifier"},
+        {QStringLiteral("/fr") + Routes::releaseWindowDelivery(), "DeliverySimulationScreen", nullptr},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(c.path.startsWith(QStringLiteral("/fr/"))) << c.path.toStdString();

@@ -22,7 +22,7 @@ Item {
 
     // Every page this one leads to is opened from here.
     function open(path) {
-        Router.go(path);
+        Navigator.open(path);
     }
 
     SecurityDeliveryPage {
@@ -180,13 +180,13 @@ Item {
                             objectName: "securityDeliveryAddTrusted"
                             iconName: "add"
                             label: L10n.tr.securityDeliveryAddTrusted
-                            pressAction: function () { screen.open(page.accessRolesPathIn(screen.locale)); }
+                            pressAction: function () { screen.open(Routes.accessRoles()); }
                         }
                         GhostPillButton {
                             objectName: "securityDeliveryFindVerifier"
                             iconName: "shield"
                             label: L10n.tr.securityDeliveryFindVerifier
-                            pressAction: function () { screen.open(page.findVerifierPathIn(screen.locale)); }
+                            pressAction: function () { screen.open(Routes.findProfessional("verifier")); }
                         }
                     }
                     Repeater {
@@ -340,7 +340,7 @@ Item {
                         objectName: "securityDeliveryViewSimulation"
                         iconName: "play_arrow"
                         label: L10n.tr.securityDeliveryViewSimulation
-                        pressAction: function () { screen.open(page.deliverySimulationPathIn(screen.locale)); }
+                        pressAction: function () { screen.open(Routes.releaseWindowDelivery()); }
                     }
                 }
             }
@@ -720,7 +720,7 @@ Item {
         focusRadius: 14
         padding: 12
         implicitHeight: implicitContentHeight + topPadding + bottomPadding
-        onClicked: screen.open(page.accessRolesPathIn(screen.locale))
+        onClicked: screen.open(Routes.accessRoles())
         background: Rectangle {
             radius: 14
             color: row.hovered ? screen.pal.goldTint : "transparent"

@@ -256,18 +256,6 @@ QMap<QString, QStringList> businessMatrixOf(const DemoSurfaceState& state)
     return matrix;
 }
 
-QString accessRolesPath(const QString& locale) { return u'/' + locale + QStringLiteral("/vault/access-roles"); }
-
-QString findVerifierPath(const QString& locale)
-{
-    return u'/' + locale + QStringLiteral("/professional/find?mode=verifier");
-}
-
-QString deliverySimulationPath(const QString& locale)
-{
-    return u'/' + locale + QStringLiteral("/release-window/delivery");
-}
-
 std::uint64_t SaveStatus::started()
 {
     m_fresh = true;

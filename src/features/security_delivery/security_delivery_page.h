@@ -62,9 +62,6 @@ PelloryProSettings businessSettingsOf(const DemoSurfaceState& state);
 QMap<QString, QStringList> businessMatrixOf(const DemoSurfaceState& state);
 
 // The pages this page leads to, in a language.
-QString accessRolesPath(const QString& locale);
-QString findVerifierPath(const QString& locale);
-QString deliverySimulationPath(const QString& locale);
 
 // What the status line says, from the saves the page started: "Saving…"
 // from a change until the next clearing (each change schedules one, 900 ms
@@ -170,9 +167,6 @@ public:
     Q_INVOKABLE void changeBusinessSettings(const QVariant& settings);
     Q_INVOKABLE void changeBusinessMatrix(const QVariant& matrix);
 
-    Q_INVOKABLE static QString accessRolesPathIn(const QString& locale) { return accessRolesPath(locale); }
-    Q_INVOKABLE static QString findVerifierPathIn(const QString& locale) { return findVerifierPath(locale); }
-    Q_INVOKABLE static QString deliverySimulationPathIn(const QString& locale) { return deliverySimulationPath(locale); }
 
     void classBegin() override {}
     void componentComplete() override;
