@@ -29,7 +29,7 @@ namespace {
 
 QByteArray window(const QByteArray& body)
 {
-    return "import QtQuick\nimport QtQuick.Controls\nimport Testavia\n"
+    return "import QtQuick\nimport QtQuick.Controls\nimport Testavia.Design\nimport Testavia.Prefs\n"
            "ApplicationWindow { width: 640; height: 480; visible: true\n" +
            body + "\n}\n";
 }

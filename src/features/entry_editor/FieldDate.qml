@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
+import Testavia.Design
+import Testavia.Features.EntryEditor
 
 // A date field: the stored text, or the placeholder ("YYYY-MM-DD" without
 // one) while empty, and a calendar icon; the whole box opens the picker. A
