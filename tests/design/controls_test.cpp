@@ -249,7 +249,7 @@ TEST(PremiumCard, LiftsOnlyWithAnActionAndNeverUnderReducedMotion)
     EXPECT_TRUE(probe.property(QStringLiteral("active"), "lifted").toBool());
     EXPECT_TRUE(probe.waitFor([&] { return probe.property(QStringLiteral("active"), "liftProgress").toReal() == 1.0; }));
 
-    QObject* theme = probe.engine().singletonInstance<QObject*>(qmlTypeId("Testavia", 1, 0, "TavTheme"));
+    QObject* theme = probe.engine().singletonInstance<QObject*>(qmlTypeId("Testavia.Design", 1, 0, "TavTheme"));
     theme->setProperty("reduceMotion", true);
     probe.settle();
     EXPECT_FALSE(probe.property(QStringLiteral("active"), "lifted").toBool());

@@ -172,7 +172,7 @@ TEST(TavTheme, FollowsTheThemeModeAndSwapsAtOnceUnderReducedMotion)
     EXPECT_TRUE(probe.waitFor([&] { return !item->property("isDark").toBool(); }, 1000));
     EXPECT_EQ(paletteField(item, "current", "background").rgba(), 0xFFF0EDE6u);
 
-    QObject* theme = probe.engine().singletonInstance<QObject*>(qmlTypeId("Testavia", 1, 0, "TavTheme"));
+    QObject* theme = probe.engine().singletonInstance<QObject*>(qmlTypeId("Testavia.Design", 1, 0, "TavTheme"));
     ASSERT_NE(theme, nullptr);
     theme->setProperty("reduceMotion", true);
     tav::test::await(t.scope->themeModeController().set(ThemeMode::Dark));
