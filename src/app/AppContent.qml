@@ -2,6 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Testavia
+import Testavia.Design
+import Testavia.L10n
 
 // Everything the window shows: the routed pages and the notices above them,
 // with the language's locale and mirroring and the theme's palette for the

@@ -1,5 +1,7 @@
 import QtQuick
 import Testavia
+import Testavia.Design
+import Testavia.L10n
 
 // The root of the routed application: the UI language follows the language
 // code that leads the page's path (the router sets it; the stored language is

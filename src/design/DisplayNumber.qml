@@ -1,5 +1,5 @@
 import QtQuick
-import Testavia
+import Testavia.Design
 
 // A display numeral: bold, tabular digits, with two hard shadows, one dark
 // 1 px below and one pale gold half a pixel above.

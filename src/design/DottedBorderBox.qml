@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
-import Testavia
+import Testavia.Design
 
 // Its child with a dashed rounded outline drawn over it.
 T.Pane {

@@ -1,5 +1,5 @@
 import QtQuick
-import Testavia
+import Testavia.Design
 
 // The secondary action: a transparent pill with a hairline border that fills
 // with gold tint on hover. Enabled exactly when it has an action.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Controls.Material.impl
-import Testavia
+import Testavia.Design
 
 // The compact outlined button of forms and dialogs. Without an action it
 // looks the same but does nothing, and the Tab key passes it by.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
+import Testavia.Design
 
 // The primary call to action: a gold pill. Enabled exactly when it has an
 // action; disabled it is drawn at half opacity and ignores presses.

@@ -1,5 +1,5 @@
 import QtQuick
-import Testavia
+import Testavia.Design
 
 // A 1 px line across the available width that fades from transparent to
 // gold and back, inside the given margins.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material.impl
-import Testavia
+import Testavia.Design
 
 // The compact gold button of forms and dialogs. Without an action the whole
 // button is drawn at opacity 0.6 and does nothing.

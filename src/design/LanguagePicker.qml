@@ -3,6 +3,8 @@ import QtQuick.Layouts
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Testavia
+import Testavia.Design
+import Testavia.L10n
 
 // The language menu of the headers: the languages the locale table offers in
 // the menu (English, Français, Español), with a check before the current one.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
-import Testavia
+import Testavia.Design
 
 // The application's card: radius 28, layered shadow, an optional gold line on
 // the top edge and gold strip down the left edge. With a tapAction it lifts

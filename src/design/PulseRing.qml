@@ -1,5 +1,5 @@
 import QtQuick
-import Testavia
+import Testavia.Design
 
 // Its child in a rounded box whose gold ring grows to 10 px and fades out,
 // every 1800 ms, while it is shown and motion is not reduced.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
+import Testavia.Design
+import Testavia.L10n
 
 // Four segments and a label telling how strong a passphrase is. It only
 // informs; the screens that use it apply their own rules.

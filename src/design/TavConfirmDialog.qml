@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Testavia
+import Testavia.Design
+import Testavia.L10n
 
 // The one confirmation dialog, opened by showTavConfirmDialog (C++) or
 // TavDialogs.confirm (QML). Any way of closing it other than the confirm

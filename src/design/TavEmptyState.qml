@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
-import Testavia
+import Testavia.Design
 
 // The panel of an empty list: the caller's message centred in a faint gold
 // panel inside a dashed gold outline.

@@ -1,5 +1,5 @@
 import QtQuick
-import Testavia
+import Testavia.Design
 
 // The message under a form field while it has an error, at the layout's
 // start edge.

@@ -1,5 +1,6 @@
 import QtQuick
-import Testavia
+import Testavia.Design
+import Testavia.L10n
 
 // The caption above a form field, always in capitals, at the layout's start
 // edge (the right one in Arabic) whatever the script of the caption.

@@ -1,5 +1,5 @@
 import QtQuick
-import Testavia
+import Testavia.Design
 
 // The one keyboard-focus indicator: a 2 px ring in the theme's focus colour,
 // `offset` outside the edges of the item it is placed in, following a shape

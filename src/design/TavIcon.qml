@@ -1,5 +1,5 @@
 import QtQuick
-import Testavia
+import Testavia.Design
 
 // A glyph of the outlined icon set by its ligature name ("dashboard", "logout", ...).
 Text {

@@ -1,5 +1,5 @@
 import QtQuick
-import Testavia
+import Testavia.Design
 
 // A round icon button of the headers. It has no text of its own: its tooltip
 // is its accessible name, and shows on hover and on keyboard focus.

@@ -1,5 +1,5 @@
 import QtQuick
-import Testavia
+import Testavia.Design
 
 // The box of the text inputs and selects: input fill, radius 18 and a 1 px
 // border that turns active on focus and danger on error.

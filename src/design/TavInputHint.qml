@@ -1,5 +1,5 @@
 import QtQuick
-import Testavia
+import Testavia.Design
 
 // The hint of an empty text input, at the layout's start edge.
 Text {

@@ -1,5 +1,5 @@
 import QtQuick
-import Testavia
+import Testavia.Design
 
 // Text in one of the theme's text styles (TavTheme.textTheme.titleMedium, ...).
 Text {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Testavia
+import Testavia.Design
 
 // A captioned text input. `text` is the caller's to read and set; `edited`
 // reports every edit the user makes and `tapped` a tap on the field. With an

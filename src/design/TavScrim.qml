@@ -1,5 +1,5 @@
 import QtQuick
-import Testavia
+import Testavia.Design
 
 // The one scrim under modal panels (the drawer, dialogs): the theme's dark
 // veil, the same in both themes. Give it as the panel's Overlay.modal.

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Testavia
+import Testavia.Design
 
 // A captioned drop-down. `items` is a list of {value, label}. It shows the
 // item whose value is `value`, else the first item, else nothing; showing the

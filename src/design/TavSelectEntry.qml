@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
-import Testavia
+import Testavia.Design
 
 // One entry of a select's list: its label as plain text in the theme's text
 // colour; the entry under the pointer takes the gold tint, the one the arrow

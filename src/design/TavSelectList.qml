@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
-import Testavia
+import Testavia.Design
 
 // The open list of a select, under it, in the theme's colours: the raised
 // surface with a hairline border, each entry a TavSelectEntry.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
+import Testavia.Design
 
 // The notice on screen from the snack-bar messenger (TavSnacks), at the foot
 // of whatever the root view shows: a title in semibold over an optional

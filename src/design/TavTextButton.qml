@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material.impl
-import Testavia
+import Testavia.Design
 
 // A plain text button, as in dialog actions.
 TavButtonBase {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
-import Testavia
+import Testavia.Design
 
 // The theme's tooltip: raised fill, a hairline border, radius 8, text at 12.
 T.ToolTip {

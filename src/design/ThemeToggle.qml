@@ -1,5 +1,8 @@
 import QtQuick
 import Testavia
+import Testavia.Design
+import Testavia.L10n
+import Testavia.Prefs
 
 // Moves the theme mode dark -> light -> system -> dark; its icon shows the
 // current mode (a sun while dark, a moon while light, automatic for system).

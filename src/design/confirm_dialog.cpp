@@ -30,7 +30,7 @@ QObject* openDialog(QQuickItem* context, ConfirmRequest* request, const QString&
     if (!engine || !context->window())
         return nullptr;
     QQmlComponent component(engine);
-    component.setData("import Testavia\nTavConfirmDialog {}\n", QUrl(QStringLiteral("qrc:/testavia-confirm.qml")));
+    component.setData("import Testavia.Design\nTavConfirmDialog {}\n", QUrl(QStringLiteral("qrc:/testavia-confirm.qml")));
     if (!component.isReady()) {
         qWarning().noquote() << "[design] confirm dialog:" << component.errorString();
         return nullptr;

@@ -143,7 +143,7 @@ TEST(AccessVocabulary, LabelsFromTheBindingTables)
     TestScope t;
     QuickProbe probe(*t.scope, QByteArray(R"(
         import QtQuick
-        import Testavia
+        import Testavia.Features.Pellory
         Window {
             property string role: AccessVocabulary.roleLabel("fr", "Notary")
             property string level: AccessVocabulary.permissionLabel("ar", "Upload Only")
@@ -566,7 +566,7 @@ TEST(SectionToggleGrid, ATapReportsTheKeyAndArabicKeepsTheKeys)
     t.scope->l10n().setLocale(QStringLiteral("ar"));
     QuickProbe probe(*t.scope, QByteArray(R"(
         import QtQuick
-        import Testavia
+        import Testavia.Features.Pellory
         Window {
             id: reporter
             property var reported: []

@@ -181,7 +181,7 @@ TEST(BeneficiaryStatusDot, ColoursAndLabels)
     TestScope t({}, [](AppScopeOptions& o) { o.reduceMotion = true; });
     QuickProbe probe(*t.scope, QByteArray(R"(
 import QtQuick
-import Testavia
+import Testavia.Features.Beneficiaries
 Window {
     width: 400; height: 300; visible: true
     Column {

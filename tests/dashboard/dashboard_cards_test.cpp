@@ -32,7 +32,9 @@ const QByteArray kHost = R"(
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Testavia
+import Testavia.Design
+import Testavia.Features.Dashboard
+import Testavia.L10n
 ApplicationWindow {
     id: window
     width: 1280; height: 900; visible: true

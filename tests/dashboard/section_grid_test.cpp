@@ -30,6 +30,12 @@ const QByteArray kHost = R"(
 import QtQuick
 import QtQuick.Controls
 import Testavia
+import Testavia.Design
+import Testavia.Features.Dashboard
+import Testavia.L10n
+import Testavia.Design
+import Testavia.Features.Dashboard
+import Testavia.L10n
 ApplicationWindow {
     id: window
     width: 1280; height: 900; visible: true
@@ -552,6 +558,12 @@ const QByteArray kRingHost = R"(
 import QtQuick
 import QtQuick.Controls
 import Testavia
+import Testavia.Design
+import Testavia.Features.Dashboard
+import Testavia.L10n
+import Testavia.Design
+import Testavia.Features.Dashboard
+import Testavia.L10n
 ApplicationWindow {
     id: window
     width: 200; height: 200; visible: true
@@ -597,6 +609,12 @@ TEST(HealthRing, ShowsTheBusinessHealthOfTheWizardDrafts)
 import QtQuick
 import QtQuick.Controls
 import Testavia
+import Testavia.Design
+import Testavia.Features.Dashboard
+import Testavia.L10n
+import Testavia.Design
+import Testavia.Features.Dashboard
+import Testavia.L10n
 ApplicationWindow {
     width: 200; height: 200; visible: true
     HealthRing { anchors.centerIn: parent; percent: PelloryHealthState.percent; diameter: 64 }

@@ -39,7 +39,9 @@ namespace {
 const QByteArray kHost = R"(
 import QtQuick
 import QtQuick.Controls
-import Testavia
+import Testavia.Design
+import Testavia.Features.Dashboard
+import Testavia.L10n
 ApplicationWindow {
     id: window
     width: 680; height: 900; visible: true

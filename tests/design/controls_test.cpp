@@ -29,7 +29,7 @@ namespace {
 
 QByteArray window(const QByteArray& body)
 {
-    return "import QtQuick\nimport QtQuick.Controls\nimport Testavia\n"
+    return "import QtQuick\nimport QtQuick.Controls\nimport Testavia.Design\nimport Testavia.Prefs\n"
            "ApplicationWindow { width: 640; height: 480; visible: true\n" +
            body + "\n}\n";
 }
@@ -250,7 +250,7 @@ TEST(PremiumCard, LiftsOnlyWithAnActionAndNeverUnderReducedMotion)
     EXPECT_TRUE(probe.property(QStringLiteral("active"), "lifted").toBool());
     EXPECT_TRUE(probe.waitFor([&] { return probe.property(QStringLiteral("active"), "liftProgress").toReal() == 1.0; }));
 
-    QObject* theme = probe.engine().singletonInstance<QObject*>(qmlTypeId("Testavia", 1, 0, "TavTheme"));
+    QObject* theme = probe.engine().singletonInstance<QObject*>(qmlTypeId("Testavia.Design", 1, 0, "TavTheme"));
     theme->setProperty("reduceMotion", true);
     EXPECT_TRUE(probe.idle());
     EXPECT_FALSE(probe.property(QStringLiteral("active"), "lifted").toBool());

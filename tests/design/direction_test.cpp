@@ -25,7 +25,7 @@ QByteArray fieldsDocument(bool rtl)
     return QByteArray(R"(
 import QtQuick
 import QtQuick.Controls
-import Testavia
+import Testavia.Design
 ApplicationWindow {
     width: 640; height: 900; visible: true
     LayoutMirroring.enabled: )") + (rtl ? "true" : "false") + R"(

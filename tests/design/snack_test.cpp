@@ -10,11 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+
+#include <memory>
 
 using namespace tav;
 using tav::test::QuickProbe;
@@ -24,9 +28,16 @@ namespace {
 
 QString titleOf(const SnackMessenger& m) { return m.showing() ? m.current().title : QStringLiteral("<none>"); }
 
+// Evaluates `expression` in the root view's context, with the modules that
+// hold the router and the notices imported.
 void runInRoot(QuickProbe& probe, const QString& expression)
 {
-    QQmlExpression e(qmlContext(probe.window()), probe.window(), expression);
+    QQmlComponent component(&probe.engine());
+    component.setData("import QtQml\nimport Testavia\nimport Testavia.Design\nQtObject {}\n",
+                      QUrl(QStringLiteral("qrc:/testavia-snack-run.qml")));
+    std::unique_ptr<QObject> scope(component.create(qmlContext(probe.window())));
+    ASSERT_TRUE(scope) << component.errorString().toStdString();
+    QQmlExpression e(qmlContext(scope.get()), scope.get(), expression);
     e.evaluate();
     ASSERT_FALSE(e.hasError()) << e.error().toString().toStdString();
 }

@@ -46,7 +46,8 @@ constexpr PaletteRow kPalette[] = {
 
 const QByteArray kThemeProbe = R"(
 import QtQuick
-import Testavia
+import Testavia.Design
+import Testavia.Prefs
 Window {
     width: 200; height: 100; visible: true
     Item { objectName: "probe"
@@ -171,7 +172,7 @@ TEST(TavTheme, FollowsTheThemeModeAndSwapsAtOnceUnderReducedMotion)
     EXPECT_TRUE(probe.waitFor([&] { return !item->property("isDark").toBool(); }, 1000));
     EXPECT_EQ(paletteField(item, "current", "background").rgba(), 0xFFF0EDE6u);
 
-    QObject* theme = probe.engine().singletonInstance<QObject*>(qmlTypeId("Testavia", 1, 0, "TavTheme"));
+    QObject* theme = probe.engine().singletonInstance<QObject*>(qmlTypeId("Testavia.Design", 1, 0, "TavTheme"));
     ASSERT_NE(theme, nullptr);
     theme->setProperty("reduceMotion", true);
     tav::test::await(t.scope->themeModeController().set(ThemeMode::Dark));
@@ -291,7 +292,8 @@ TEST(TavShadow, OnScreenMatchesTheLayersBlurredWhole)
     const Layer layers[] = {{QColor(0, 0, 0, 90), {0, 8}, 24, -4}, {QColor(120, 60, 0, 60), {3, 1}, 2, 0}};
     const QByteArray qml = R"(
 import QtQuick
-import Testavia
+import Testavia.Design
+import Testavia.Prefs
 Window {
     width: 420; height: 320; visible: true; color: "white"
     TavShadow {
@@ -364,7 +366,8 @@ TEST(TavShadow, ShadowsOfOneShapeKeepTheirOwnColours)
 {
     const QByteArray qml = R"(
 import QtQuick
-import Testavia
+import Testavia.Design
+import Testavia.Prefs
 Window {
     width: 400; height: 200; visible: true; color: "white"
     component Box: TavShadow {
@@ -390,7 +393,8 @@ TEST(TavCardFace, OnScreenMatchesTheFacePaintedWhole)
 {
     const QByteArray qml = R"(
 import QtQuick
-import Testavia
+import Testavia.Design
+import Testavia.Prefs
 Window {
     width: 420; height: 260; visible: true; color: "white"
     TavCardFace {
@@ -451,7 +455,8 @@ TEST(TavGradientRect, EverySizeAndShapePaintsTheGradientOverTheWholeItem)
     TestScope t;
     QuickProbe probe(*t.scope, R"(
 import QtQuick
-import Testavia
+import Testavia.Design
+import Testavia.Prefs
 Window {
     width: 700; height: 520; visible: true; color: "black"
     TavGradientRect { objectName: "wash"; x: 0; y: 0; width: 700; height: 400; gradient: TavTheme.goldGradient }
@@ -501,7 +506,8 @@ TEST(TavCardFace, ARedrawnFaceStaysInPlace)
 {
     const QByteArray qml = R"(
 import QtQuick
-import Testavia
+import Testavia.Design
+import Testavia.Prefs
 Window {
     width: 400; height: 300; visible: true; color: "white"
     TavCardFace {

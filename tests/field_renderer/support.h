@@ -33,7 +33,9 @@ inline const QByteArray kCardDocument = R"(
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Testavia
+import Testavia.Design
+import Testavia.Features.EntryEditor
+import Testavia.L10n
 
 ApplicationWindow {
     id: window

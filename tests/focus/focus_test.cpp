@@ -211,7 +211,7 @@ TEST(KeyActivation, EnterReturnAndSpaceActivateWhatAClickActivates)
     QuickProbe probe(*t.scope, R"(
 import QtQuick
 import QtQuick.Controls
-import Testavia
+import Testavia.Design
 ApplicationWindow {
     width: 640; height: 480; visible: true
     property var counts: ({})

@@ -81,7 +81,7 @@ TEST(SessionSide, FailedWriteFailsTheCallAndKeepsTheNewSide)
 // What the account picker does: wait for set() before going on.
 QByteArray pickerLike(const QByteArray& side)
 {
-    return "import QtQuick\nimport Testavia\n"
+    return "import QtQuick\nimport Testavia.Features.Inbox\nimport Testavia.Session\n"
            "Window { width: 200; height: 100; visible: true\n"
            "  Item { objectName: 'picker'; property var stored: undefined\n"
            "    Component.onCompleted: SessionSideController.set(" +

@@ -85,7 +85,7 @@ TEST(Insights, SideMarginAndColumnsFollowTheWidth)
     TestScope t({}, [](AppScopeOptions& o) { o.reduceMotion = true; });
     QuickProbe probe(*t.scope, QByteArray(R"(
 import QtQuick
-import Testavia
+import Testavia.Features.Insights
 Window {
     width: 1000; height: 900; visible: true
     InsightsScreen { anchors.fill: parent; locale: "en" }

@@ -20,7 +20,8 @@ namespace {
 const QByteArray kKit = R"(
 import QtQuick
 import QtQuick.Controls
-import Testavia
+import Testavia.Design
+import Testavia.Features.Onboarding
 ApplicationWindow {
     visible: true
     property color gold: TavTheme.palette.gold
@@ -167,7 +168,8 @@ TEST(OnboardingKit, LogoIsNarrowerBelow768)
     const QByteArray scaffold = R"(
 import QtQuick
 import QtQuick.Controls
-import Testavia
+import Testavia.Design
+import Testavia.Features.Onboarding
 ApplicationWindow {
     visible: true
     OnboardingScaffold {

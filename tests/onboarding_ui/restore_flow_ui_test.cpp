@@ -34,7 +34,9 @@ using test::TestScope;
 const QByteArray kPage = R"(
 import QtQuick
 import QtQuick.Controls
-import Testavia
+import Testavia.Design
+import Testavia.Features.Onboarding
+import Testavia.L10n
 ApplicationWindow {
     property int exits: 0
     visible: true

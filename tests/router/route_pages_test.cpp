@@ -87,6 +87,10 @@ QByteArray routedPageDocument(const char* pageName, const char* extra = "")
 import QtQuick
 import QtQuick.Controls
 import Testavia
+import Testavia.Features.Gallery
+import Testavia.Features.VaultLocked
+import Testavia.Features.Gallery
+import Testavia.Features.VaultLocked
 ApplicationWindow {
     visible: true
     RoutedPage {

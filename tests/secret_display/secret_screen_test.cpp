@@ -19,7 +19,7 @@ namespace {
 const QByteArray kDocument = R"(
 import QtQuick
 import QtQuick.Controls
-import Testavia
+import Testavia.Platform
 ApplicationWindow {
     visible: true
     SecretScreen {

@@ -337,7 +337,8 @@ TEST_F(SectionPageTest, QuickPicksOnThePageAndASectionWithoutThem)
     // The security section is routed to its own page; shown inline it offers neither.
     test::QuickProbe inline_(app(), QByteArrayLiteral(R"(
 import QtQuick
-import Testavia
+import Testavia.Features.EntryEditor
+import Testavia.Features.Sections
 Window {
     width: 1000; height: 800
     SectionScreen { anchors.fill: parent; locale: "en"; sectionId: "security-delivery" }

@@ -44,6 +44,10 @@ QByteArray shellDocument(const char* locale = "en")
 import QtQuick
 import QtQuick.Controls
 import Testavia
+import Testavia.L10n
+import Testavia.Shell
+import Testavia.L10n
+import Testavia.Shell
 ApplicationWindow {
     visible: true
     LayoutMirroring.enabled: L10n.rtl

@@ -263,7 +263,7 @@ namespace {
 const QByteArray kHost = R"(
 import QtQuick
 import QtQuick.Controls
-import Testavia
+import Testavia.Features.VaultDetail
 ApplicationWindow {
     width: 1280; height: 900; visible: true
     VaultDetailScreen { anchors.fill: parent; locale: "en"; vaultKind: "personal" }

@@ -77,6 +77,8 @@ TEST(VaultGate, TheLockedViewLeadsToSignInInThePagesLanguageInPlaceOfThePage)
 import QtQuick
 import QtQuick.Controls
 import Testavia
+import Testavia.Features.VaultLocked
+import Testavia.Features.VaultLocked
 ApplicationWindow {
     visible: true
     VaultGate {

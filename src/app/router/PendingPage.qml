@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Testavia
+import Testavia.Design
 
 // Stands in for a page whose screen is not built yet: the coming-soon card
 // with the page's title and icon. With showDetails (a development switch) the

@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
 import Testavia
+import Testavia.Design
+import Testavia.L10n
+import Testavia.Shell
 
 // The coming-soon card of a page that does not exist yet: the page's icon and
 // title, "Coming soon" and a short note. Items declared inside it are laid out

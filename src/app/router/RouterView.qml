@@ -1,5 +1,6 @@
 import QtQuick
 import Testavia
+import Testavia.Shell
 
 // The routed application: pages outside the shell fill the view; framed pages
 // sit inside one frame that stays while its page changes.

@@ -1,5 +1,6 @@
 import QtQuick
 import Testavia
+import Testavia.Shell
 
 // The frame of the framed pages: the shell, given the language, title and back
 // flag of the current page, shows the framed pages' host as its body. Fades in

@@ -1,5 +1,6 @@
 #include "app/router/routed_page.h"
 
+#include "app/router/qml_module_imports.h"
 #include "app/router/route_meta.h"
 #include "app/router/route_table.h"
 
@@ -29,11 +30,11 @@ QUrl typeDocumentUrl(const QString& name)
     return QUrl(QStringLiteral("qrc:/testavia-route/") + name + QStringLiteral(".qml"));
 }
 
-// The component of the module's QML type `name`; an error when the module has
-// no such type or the type does not compile.
+// The component of the QML type `name`, from whichever module holds it; an
+// error when no module has such a type or the type does not compile.
 void loadType(QQmlComponent& component, const QString& name)
 {
-    component.setData("import Testavia\n" + name.toUtf8() + " {}\n", typeDocumentUrl(name));
+    component.setData(qmlModuleImports() + name.toUtf8() + " {}\n", typeDocumentUrl(name));
 }
 
 // Whether the component failed because the module has no type `name`, rather

@@ -33,10 +33,10 @@ private:
     QPointer<QQuickItem> m_content;
 };
 
-// Whether the engine's module "Testavia" has a QML type of this name.
+// Whether one of the application's QML modules has a QML type of this name.
 bool isModuleType(QQmlEngine& engine, const QString& name);
 
-// Shows the page of a route: an instance of the QML type of the module named
+// Shows the page of a route: an instance of the QML type of the modules named
 // pageName, given the route's params (each one the type has as a property).
 // A page on the list of pages not built yet shows PendingPage, the coming-soon
 // card with its title and icon, and with developerPages also its type, gate

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
+import Testavia.Design
+import Testavia.L10n
+import Testavia.Shell
 
 // The chip of the owner notifications not yet seen; a click opens the
 // recipients page, where the shell counts them all as seen and the chip hides

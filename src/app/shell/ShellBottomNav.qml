@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
+import Testavia.Design
+import Testavia.L10n
+import Testavia.Shell
 
 // The bottom bar of narrow windows: Dashboard, Beneficiaries, Delivery,
 // Profile and Sign Out, each as wide as the others; a label cut short shows

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
+import Testavia.Design
+import Testavia.L10n
+import Testavia.Shell
 
 // The bar above the page: the drawer button (narrow windows), the back
 // button, the title, the beneficiary-update chip, the language menu and the

@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
 import Testavia
+import Testavia.Design
+import Testavia.L10n
+import Testavia.Prefs
 
 // The pill that chooses the dashboard: the vault wheel or the classical view.
 Rectangle {

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
+import Testavia.Design
+import Testavia.L10n
+import Testavia.Shell
 
 // The navigation of the side panel and the drawer: the logo, the main items,
 // the layout switch and the account items scroll above the user card. Their

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
+import Testavia.Design
+import Testavia.L10n
+import Testavia.Shell
 
 // One row of the navigation list, given by a row of a Shell items model. Sign
 // Out is drawn in the danger colour; the active row is filled with gold tint;

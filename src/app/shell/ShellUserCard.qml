@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
+import Testavia.Design
+import Testavia.Shell
 
 // The owner's card under the navigation: a gold disc with the first letter of
 // the first name and the name itself ("?" and "-" without a profile).

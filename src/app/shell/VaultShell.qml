@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls
-import Testavia
+import Testavia.Design
+import Testavia.L10n
+import Testavia.Shell
 
 // The frame around every framed page: the header, the navigation (a side
 // panel on windows at least 768 wide; a drawer and a bottom bar on narrower

@@ -23,7 +23,7 @@ ShellSources shellSources(ScopeRegistry& scope)
             ids.append(notification->id);
         return ids;
     };
-    sources.activityWatcher = QUrl(QStringLiteral("qrc:/Testavia/features/inbox/ShellOwnerActivity.qml"));
+    sources.activityWatcher = QUrl(QStringLiteral("qrc:/Testavia/Features/Inbox/ShellOwnerActivity.qml"));
     return sources;
 }
 

@@ -2,7 +2,10 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Testavia
+import Testavia.Design
+import Testavia.Features.Beneficiaries
+import Testavia.Features.Dashboard
+import Testavia.L10n
 
 // One inheritor's sections: loading, a failure, the not-found text, or the
 // inheritor's name with the sections that can be inherited and a line saying

@@ -1,5 +1,7 @@
 import QtQuick
-import Testavia
+import Testavia.Design
+import Testavia.Features.Beneficiaries
+import Testavia.L10n
 
 // A beneficiary's invitation state: a dot in the state's colour, a 6 px gap
 // and the state's label in the same colour.

@@ -1,6 +1,10 @@
 import QtQuick
 import QtQuick.Layouts
 import Testavia
+import Testavia.Design
+import Testavia.Features.Dashboard
+import Testavia.L10n
+import Testavia.Prefs
 
 // The owner's landing page: the vault switch, the welcome card, then the
 // section overview (the wheel or the classic grid, as the owner chose) with

@@ -1,5 +1,6 @@
 import QtQuick
-import Testavia
+import Testavia.Design
+import Testavia.Features.Dashboard
 
 // A completion figure as a ring with its number in the centre. The number
 // counts with the ring: 700 ms ease-out cubic from the value shown to the new

@@ -1,6 +1,10 @@
 import QtQuick
 import QtQuick.Layouts
 import Testavia
+import Testavia.Design
+import Testavia.Features.Dashboard
+import Testavia.Features.Legal
+import Testavia.L10n
 
 // The legal readiness at a glance: a status chip, the count of documents
 // still missing, and the way to the legal services page.

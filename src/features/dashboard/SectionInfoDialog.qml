@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Testavia
+import Testavia.Design
+import Testavia.L10n
 
 // What a section holds and a way into it. Open closes the dialog first and
 // then runs openAction; closing it any other way runs nothing. Made by

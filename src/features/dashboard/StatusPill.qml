@@ -1,5 +1,5 @@
 import QtQuick
-import Testavia
+import Testavia.Design
 
 // A completed state: a small icon and an upper-cased word in green on a
 // fully rounded pill with a light green fill and border.

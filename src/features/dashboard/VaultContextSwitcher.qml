@@ -3,6 +3,9 @@ import QtQuick.Layouts
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Testavia
+import Testavia.Design
+import Testavia.Features.Dashboard
+import Testavia.L10n
 
 // The switch between the personal vault and the business vault: a pill with
 // the current vault's icon and name, opening a menu of the personal vault,

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Testavia
+import Testavia.Design
+import Testavia.Features.EntryEditor
+import Testavia.L10n
 
 // The attachment field of an entry form: the form's attachments with their
 // size, download and remove; the files being sealed and uploaded with their

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Testavia
+import Testavia.Design
+import Testavia.Features.EntryEditor
+import Testavia.L10n
 
 // The date picker of the date fields: a month grid with month and year
 // navigation between 1 January 1900 and 1 January fifty years on; the month's

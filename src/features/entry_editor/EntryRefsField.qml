@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
+import Testavia.Design
+import Testavia.Features.EntryEditor
+import Testavia.L10n
 
 // An entry-references field: links to the store's records of the field's
 // section, as removable chips; links whose record is gone as orphan chips;

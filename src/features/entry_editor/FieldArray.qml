@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Testavia
+import Testavia.Design
+import Testavia.Features.EntryEditor
+import Testavia.L10n
 
 // An array field: one one-line text per item with a remove button, and "Add"
 // for an empty row at the end. What is stored is the rows that hold text,

@@ -1,5 +1,7 @@
 import QtQuick
-import Testavia
+import Testavia.Design
+import Testavia.Features.EntryEditor
+import Testavia.L10n
 
 // The label row of a field control: the label in capitals, "*" in the error
 // colour when the field is required, a lock when it is sensitive, and the

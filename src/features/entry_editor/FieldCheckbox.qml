@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Testavia
+import Testavia.Design
+import Testavia.Features.EntryEditor
 
 // A checkbox field: a framed row with the label and a switch, on exactly when
 // the stored text is "true"; switching off removes the value. No label row

@@ -1,5 +1,5 @@
 import QtQuick
-import Testavia
+import Testavia.Design
 
 // A filter or choice chip of the multi-select and radio fields: the option's
 // display label at 12 px, no check mark; chosen chips in the accent tint with

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
+import Testavia.Features.EntryEditor
 
 // A multi-select field (filter chips, several chosen, stored in the order
 // they were chosen) or a radio field (choice chips, one chosen, tapping it

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
+import Testavia.Design
+import Testavia.Features.EntryEditor
 
 // A date field: a box the date is typed into as "YYYY-MM-DD" (the hint
 // while empty, the field's placeholder when it has one), and a calendar

@@ -1,5 +1,7 @@
 import QtQuick
-import Testavia
+import Testavia.Design
+import Testavia.Features.EntryEditor
+import Testavia.L10n
 
 // The error line under a field control while the form holds an error code for
 // it: the code's message, with the displayed label for a required field.

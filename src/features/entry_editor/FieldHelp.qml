@@ -1,5 +1,6 @@
 import QtQuick
-import Testavia
+import Testavia.Design
+import Testavia.Features.EntryEditor
 
 // The help line under a field control, when the field has help text.
 Text {

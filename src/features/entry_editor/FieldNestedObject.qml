@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
+import Testavia.Design
+import Testavia.Features.EntryEditor
 
 // A nested object: its label, then a frame holding one field per sub-field,
 // each stored in the form under the parent's key, "." and its own key. Every

@@ -1,5 +1,5 @@
 import QtQuick
-import Testavia
+import Testavia.Features.EntryEditor
 
 // One field of an entry form: the control its type calls for, bound to the
 // form. Every value is read from the form and written through its setField;

@@ -3,7 +3,9 @@ import QtQuick.Layouts
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Templates as T
-import Testavia
+import Testavia.Design
+import Testavia.Features.EntryEditor
+import Testavia.L10n
 
 // A select field: a drop-down of the options by their display labels, the
 // hint "Select…" while nothing is chosen. A stored value that is not an

@@ -2,7 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Testavia
+import Testavia.Design
+import Testavia.Features.EntryEditor
+import Testavia.L10n
 
 // A text, textarea, number, e-mail or phone field. Its text is taken from the
 // form once, when it is made, and from then on is the control's own; every

@@ -3,6 +3,7 @@
 #include "features/entry_editor/entry_form_controller.h"
 #include "features/entry_editor/entry_refs.h"
 #include "features/entry_editor/field_values.h"
+#include "l10n/l10n.h"
 #include "vaultdata/entry_schema.h"
 
 #include <QDate>
@@ -20,7 +21,6 @@ class QJSEngine;
 namespace tav {
 
 class Clock;
-class MessageSet;
 
 // The field of a form's schema under a key: a top-level field, or a sub-field
 // of a nested object under its dotted key (namespaced), or nothing.

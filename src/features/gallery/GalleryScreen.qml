@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Testavia
+import Testavia.Design
+import Testavia.L10n
 
 // The design-system gallery: every shared control once, for visual review.
 // Nothing on it navigates or changes anything.

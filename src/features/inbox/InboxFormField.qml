@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Testavia
+import Testavia.Design
 
 // A captioned one-line input of the beneficiary pages, with an optional icon
 // at its start. While obscure is set it shows "•" for each character and asks

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
+import Testavia.Design
+import Testavia.Features.Inbox
+import Testavia.L10n
 
 // One owner who named the viewer: who, since when, what they delivered, their
 // personal message and what happens next.

@@ -1,5 +1,5 @@
 import QtQuick
-import Testavia
+import Testavia.Features.Inbox
 
 // The shell's overlay that tells the owner of beneficiary activity; it takes
 // no space and draws nothing.

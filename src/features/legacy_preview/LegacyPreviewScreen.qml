@@ -2,7 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Testavia
+import Testavia.Design
+import Testavia.Features.LegacyPreview
+import Testavia.L10n
 
 // The personal vault as a beneficiary would receive it after a verified
 // release: the delivered entries by section, the restricted ones marked, the

@@ -3,6 +3,10 @@ import QtQuick.Layouts
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Testavia
+import Testavia.Design
+import Testavia.Features.EntryEditor
+import Testavia.Features.MyIdentity
+import Testavia.L10n
 
 // The owner's identity: the cornerstone hero with the live completeness and
 // one ring per measured group, then the identity form group by group. Leaving

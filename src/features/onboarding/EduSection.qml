@@ -1,5 +1,7 @@
 import QtQuick
-import Testavia
+import Testavia.Design
+import Testavia.Features.Onboarding
+import Testavia.L10n
 
 // A panel of teaching text: a title in capitals over the body. A warning is
 // drawn amber, else a positive note green, else neutral.

@@ -1,5 +1,7 @@
 import QtQuick
-import Testavia
+import Testavia.Design
+import Testavia.Features.Onboarding
+import Testavia.L10n
 
 // The name of a field, in capitals, 6 above the field it names.
 Text {

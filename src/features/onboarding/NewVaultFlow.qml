@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
+import Testavia.Design
+import Testavia.Features.Onboarding
+import Testavia.L10n
+import Testavia.Platform
 
 // The new-vault wizard: ten steps from the e-mail address to the device
 // passphrase in one card, under a top bar with Back and the progress. The

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
-import Testavia
+import Testavia.Design
 
 // The card of the onboarding pages: radius 28, card fill, border, a soft
 // layered shadow and 32 of inner spacing around its one child, which takes

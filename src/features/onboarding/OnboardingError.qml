@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
+import Testavia.Design
 
 // A danger banner with a warning icon and the message, which wraps. It stands
 // 16 below what precedes it.

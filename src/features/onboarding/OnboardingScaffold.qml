@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls
-import Testavia
+import Testavia.Design
+import Testavia.Features.Onboarding
+import Testavia.L10n
 
 // The frame of the pages met before the vault opens: the header chrome on
 // top, then a scrolling column at most 440 wide, centred, holding the logo

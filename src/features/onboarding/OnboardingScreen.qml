@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
 import Testavia
+import Testavia.Design
+import Testavia.Features.Onboarding
+import Testavia.L10n
 
 // The onboarding page: the choice between setting up a new vault, signing in
 // and recovering a vault, then the new-vault wizard or the restore flow in
@@ -213,7 +216,7 @@ Item {
         Component.onCompleted: {
             let made = null;
             try {
-                const component = Qt.createQmlObject("import Testavia\nimport QtQml\nComponent { " + typeName + " {} }",
+                const component = Qt.createQmlObject("import Testavia.Features.Onboarding\nimport QtQml\nComponent { " + typeName + " {} }",
                                                      host, "qrc:/testavia-onboarding/" + typeName + ".qml");
                 made = component.createObject(host, { locale: screen.locale });
             } catch (error) {

@@ -1,5 +1,7 @@
 import QtQuick
-import Testavia
+import Testavia.Design
+import Testavia.Features.Onboarding
+import Testavia.L10n
 
 // A passphrase input, hidden until the eye at its end is tapped; a second tap
 // hides it again. The flag is the field's own and lasts while the field stands

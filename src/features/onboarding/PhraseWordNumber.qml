@@ -1,5 +1,5 @@
 import QtQuick
-import Testavia
+import Testavia.Design
 
 // The position of a word of the recovery phrase ("10."), as the phrase grid and
 // the restore grid show it: large enough to read at a glance, in the

@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
 import Testavia
+import Testavia.Design
+import Testavia.Features.Onboarding
+import Testavia.L10n
 
 // The last step of a new vault: the device passphrase that seals the vault's
 // secret on this device, with its confirmation, the strength meter, and the

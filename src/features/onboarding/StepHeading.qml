@@ -1,5 +1,5 @@
 import QtQuick
-import Testavia
+import Testavia.Design
 
 // The title of a step and, when given, its subtitle 6 below, start-aligned.
 Column {

@@ -1,5 +1,6 @@
 import QtQuick
-import Testavia
+import Testavia.Design
+import Testavia.Features.Onboarding
 
 // One rounded segment per step, side by side: gold for the steps done, half
 // gold for the current one, the border colour for those still to come.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
+import Testavia.Design
+import Testavia.L10n
 
 // One chip per section key, in the given order, each showing the key as it is
 // (keys are never translated) with a tick box; a chosen key is ticked and

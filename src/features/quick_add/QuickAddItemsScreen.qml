@@ -2,6 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls
 import Testavia
+import Testavia.Design
+import Testavia.Features.QuickAdd
+import Testavia.L10n
 
 // Bulk capture: pick a section, paste one item per line, commit them all as
 // entries of the customer-surface store.

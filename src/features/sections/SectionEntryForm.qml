@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Testavia
+import Testavia.Design
+import Testavia.Features.Sections
+import Testavia.L10n
 
 // The inline panel that adds an entry to a section: a title, notes, the
 // section's quick picks (a tap puts one in the title) and "Save entry".

@@ -3,6 +3,9 @@ import QtQuick.Layouts
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Testavia
+import Testavia.Design
+import Testavia.Features.Sections
+import Testavia.L10n
 
 // The page of one vault section: its header, the inline add form and its
 // entries, newest change first. An entry opens in the editor; its menu

@@ -8,10 +8,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
+#include <QQuickItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
-
-class QQuickItem;
 
 namespace tav {
 

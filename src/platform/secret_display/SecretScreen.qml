@@ -1,5 +1,6 @@
 import QtQuick
-import Testavia
+import Testavia.Design
+import Testavia.Platform
 
 // Shows its content and covers it with coverColor (the user's surface colour) while the
 // application is not in the foreground (inactive, hidden or suspended), so a

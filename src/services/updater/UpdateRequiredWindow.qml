@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Testavia
+import Testavia.Services
 
 // The whole application when the running version is no longer supported:
 // English, dark, with one way out, the update.

@@ -48,7 +48,7 @@ QCoro::Task<VersionGateOutcome> runVersionGate(PreferenceStore& preferences, QQm
     auto* model = new UpdateRequiredModel(gate, updater, &engine);
     engine.setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model)}});
     installDesignFonts(); // its icons; no theme is built on this path
-    engine.loadData("import Testavia\nUpdateRequiredWindow {}\n", QUrl(QStringLiteral("qrc:/testavia-update-required.qml")));
+    engine.loadData("import Testavia.Services\nUpdateRequiredWindow {}\n", QUrl(QStringLiteral("qrc:/testavia-update-required.qml")));
     if (engine.rootObjects().isEmpty())
         throw std::runtime_error("the update-required screen failed to load");
     co_return VersionGateOutcome{false, updater};
