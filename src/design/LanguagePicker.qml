@@ -2,9 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Testavia
 import Testavia.Design
 import Testavia.L10n
+import Testavia.Navigation
 
 // The language menu of the headers: the languages the locale table offers in
 // the menu (English, Français, Español), with a check before the current one.

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import Testavia.Design
 
 // What every button of the application shares: the hand cursor while it acts,
 // a place in the Tab order, the focus ring, and activation by Enter and Return

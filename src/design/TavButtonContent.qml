@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia.Design
 
 // The inside of the shared buttons: an optional icon, a gap and a one-line
 // label. A label wider than the button first takes a smaller size, down to

@@ -1,6 +1,4 @@
 import QtQuick
-import Testavia
-import Testavia.Design
 import Testavia.L10n
 import Testavia.Prefs
 

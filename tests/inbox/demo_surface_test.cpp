@@ -776,7 +776,7 @@ TEST(DemoSurfaceDocument, AVersionThatIsNotAnIntegerMakesTheDocumentUnreadable)
 TEST(DemoSurfaceQml, PagesReadTheListsAndMakeChanges)
 {
     Surface s(doc(R"({"recipients":[{"id":"r","name":"Ana"}]})"));
-    const QByteArray qml = "import QtQuick\nimport Testavia.Features.Inbox\nimport Testavia.Session\n"
+    const QByteArray qml = "import QtQuick\nimport Testavia.Session\nimport Testavia.Surface\n"
                            "Window { width: 200; height: 100; visible: true\n"
                            "  Item { objectName: 'reader'\n"
                            "    property int notes: DemoSurface.ownerNotifications.length\n"

@@ -19,6 +19,7 @@ namespace {
 const QByteArray kDocument = R"(
 import QtQuick
 import QtQuick.Controls
+import Testavia.Design
 import Testavia.Platform
 ApplicationWindow {
     visible: true

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
 import Testavia.Design
 
 // Stands in for a page whose screen is not built yet: the coming-soon card

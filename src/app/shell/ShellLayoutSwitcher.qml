@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
 import Testavia.Design
 import Testavia.L10n
 import Testavia.Prefs

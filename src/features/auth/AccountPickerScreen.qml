@@ -1,10 +1,10 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Testavia
 import Testavia.Design
 import Testavia.Features.Auth
 import Testavia.L10n
+import Testavia.Navigation
 
 // Lets a person who is both an owner and a beneficiary choose which side of
 // the application to enter: the vault or the beneficiary inbox. The choice is

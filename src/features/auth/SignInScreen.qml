@@ -1,11 +1,11 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Testavia
 import Testavia.Design
 import Testavia.Features.Auth
 import Testavia.Features.Onboarding
 import Testavia.L10n
+import Testavia.Navigation
 
 // The sign-in page inside the shell: the logo, then a card with one panel:
 // no vault on this device, the unlock form, or the notice that two-factor

@@ -2,10 +2,10 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Testavia
 import Testavia.Design
 import Testavia.Features.Beneficiaries
 import Testavia.L10n
+import Testavia.Navigation
 
 // The owner's inheritors: loading, a failure, the empty view or one row per
 // inheritor, which opens the inheritor's assign page.

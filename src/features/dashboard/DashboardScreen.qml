@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
 import Testavia.Design
 import Testavia.Features.Dashboard
 import Testavia.L10n

@@ -1,10 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
 import Testavia.Design
-import Testavia.Features.Dashboard
 import Testavia.Features.Legal
 import Testavia.L10n
+import Testavia.Navigation
 
 // The legal readiness at a glance: a status chip, the count of documents
 // still missing, and the way to the legal services page.

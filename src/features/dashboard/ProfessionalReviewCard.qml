@@ -1,9 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
 import Testavia.Design
 import Testavia.Features.Dashboard
 import Testavia.L10n
+import Testavia.Navigation
 
 // The business vault's way to professional review: live invitations and open
 // comments, or an invitation to start one. Nothing at all in the personal vault.

@@ -1,9 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
 import Testavia.Design
 import Testavia.Features.Dashboard
 import Testavia.L10n
+import Testavia.Navigation
 
 // The entries changed last, newest first, each opening its editor.
 Item {

@@ -1,11 +1,11 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Testavia
 import Testavia.Design
 import Testavia.Features.Dashboard
 import Testavia.Features.Search
 import Testavia.L10n
+import Testavia.Navigation
 
 // The dashboard's classic section overview: a search field over the vault,
 // the search results under it, and one card per section of the vault context

@@ -2,10 +2,10 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Testavia
 import Testavia.Design
 import Testavia.Features.Dashboard
 import Testavia.L10n
+import Testavia.Navigation
 
 // The switch between the personal vault and the business vault: a pill with
 // the current vault's icon and name, opening a menu of the personal vault,

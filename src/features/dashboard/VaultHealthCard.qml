@@ -1,9 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
 import Testavia.Design
 import Testavia.Features.Dashboard
 import Testavia.L10n
+import Testavia.Navigation
 
 // The vault's health beside a ring: either the green all-complete line or the
 // first three empty sections, each opening its section (the wizard in the

@@ -1,10 +1,10 @@
 import QtQuick
 import QtQuick.Templates as T
-import Testavia
 import Testavia.Design
 import Testavia.Features.Dashboard
 import Testavia.Features.Search
 import Testavia.L10n
+import Testavia.Navigation
 
 // The dashboard's circular section overview: the eight sections of the vault
 // context as wedges around the context's artwork, an info badge per section,

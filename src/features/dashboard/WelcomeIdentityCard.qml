@@ -1,9 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
 import Testavia.Design
 import Testavia.Features.Dashboard
 import Testavia.L10n
+import Testavia.Navigation
 
 // The dashboard's welcome card: the greeting with the vault's and the
 // identity's rings, the sections still to fill with three figures, the quick

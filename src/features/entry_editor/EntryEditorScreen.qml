@@ -1,10 +1,10 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Testavia
 import Testavia.Design
 import Testavia.Features.EntryEditor
 import Testavia.L10n
+import Testavia.Navigation
 
 // The page on which the owner creates an entry of a schema, or edits or
 // deletes one: the schema's group cards of field controls over one form, and

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Testavia.Design
 import Testavia.Features.EntryEditor
+import Testavia.L10n
 
 // A date field: a box the date is typed into as "YYYY-MM-DD" (the hint
 // while empty, the field's placeholder when it has one), and a calendar

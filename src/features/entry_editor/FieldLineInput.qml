@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
-import Testavia
+import Testavia.Design
+import Testavia.Features.EntryEditor
 
 // The one-line input of the field controls: the field box (in the error
 // colour while the field has an error), the hint while empty and the focus

@@ -2,11 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Testavia
 import Testavia.Design
 import Testavia.Features.Inbox
 import Testavia.L10n
-import Testavia.Shell
+import Testavia.Navigation
+import Testavia.Session
+import Testavia.Surface
 
 // The head of the beneficiary's pages: the side's title and the account menu
 // of the viewer (the inbox, the profile, signing out).

@@ -1,10 +1,10 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Testavia
 import Testavia.Design
 import Testavia.Features.Inbox
 import Testavia.L10n
+import Testavia.Navigation
 
 // The beneficiary's landing page: the greeting, the owners who named the
 // viewer with what each delivered, the two ways into the passing process and

@@ -1,10 +1,10 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Testavia
 import Testavia.Design
 import Testavia.Features.Inbox
 import Testavia.L10n
+import Testavia.Navigation
 
 // The beneficiary's own page inside the shell: contact details of the
 // recipient whose inbox is open, a two-factor switch, a password form and

@@ -1,10 +1,10 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Testavia
 import Testavia.Design
 import Testavia.Features.Inbox
 import Testavia.L10n
+import Testavia.Navigation
 
 // The landing page of an invitation link, outside the shell: the brand mark
 // and one of three views for the invitation whose token is the route's: the

@@ -1,9 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
 import Testavia.Design
 import Testavia.Features.Inbox
 import Testavia.L10n
+import Testavia.Navigation
 
 // The closing suggestion of the inbox: set up a vault of one's own. Hidden
 // until the stored dismissal was read when the card first shows; "Remind me

@@ -1,10 +1,10 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Testavia
 import Testavia.Design
 import Testavia.Features.Insights
 import Testavia.L10n
+import Testavia.Navigation
 
 // Coverage per section of the personal vault. The cards read no data yet:
 // each shows 0% and an empty track.

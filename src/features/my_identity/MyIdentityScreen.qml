@@ -2,11 +2,11 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Testavia
 import Testavia.Design
 import Testavia.Features.EntryEditor
 import Testavia.Features.MyIdentity
 import Testavia.L10n
+import Testavia.Navigation
 
 // The owner's identity: the cornerstone hero with the live completeness and
 // one ring per measured group, then the identity form group by group. Leaving

@@ -1,8 +1,8 @@
 import QtQuick
-import Testavia
 import Testavia.Design
 import Testavia.Features.Onboarding
 import Testavia.L10n
+import Testavia.Navigation
 
 // The header of the onboarding pages: the security pill, the language menu
 // and the theme toggle in one centred row that wraps on narrow windows.

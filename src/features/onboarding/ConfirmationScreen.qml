@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Controls
-import Testavia
 import Testavia.Design
 import Testavia.L10n
+import Testavia.Navigation
 
 // Tells a new owner that the vault now exists and leads on to the welcome
 // tour, in the same language. It shows the same thing however it is reached.

@@ -1,10 +1,10 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Testavia
 import Testavia.Design
 import Testavia.Features.Onboarding
 import Testavia.L10n
+import Testavia.Navigation
 
 // The welcome tour a new owner sees once the vault exists: eight slides, one at
 // a time, then the vault. The main button and the dots change the slide; Skip

@@ -1,9 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
 import Testavia.Design
 import Testavia.Features.Onboarding
 import Testavia.L10n
+import Testavia.Navigation
 
 // The onboarding page: the choice between setting up a new vault, signing in
 // and recovering a vault, then the new-vault wizard or the restore flow in

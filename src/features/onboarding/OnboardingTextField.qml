@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
 import Testavia.Design
-import Testavia.Features.Onboarding
 
 // A labelled one-line input of the onboarding pages: the label in capitals,
 // then a rounded box with the input and, when given, a trailing control at

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Testavia.Design
-import Testavia.Features.Onboarding
 import Testavia.L10n
 
 // The back button and the step progress above an onboarding step, with 24

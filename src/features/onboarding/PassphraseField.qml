@@ -1,6 +1,5 @@
 import QtQuick
 import Testavia.Design
-import Testavia.Features.Onboarding
 import Testavia.L10n
 
 // A passphrase input, hidden until the eye at its end is tapped; a second tap

@@ -1,10 +1,10 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Testavia
 import Testavia.Design
 import Testavia.Features.Onboarding
 import Testavia.L10n
+import Testavia.Navigation
 
 // Rebuilds a vault on this device from its 33-word recovery phrase: the
 // words, then a new device passphrase, then the way into the vault. The

@@ -1,9 +1,10 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
 import Testavia.Design
 import Testavia.Features.Onboarding
 import Testavia.L10n
+import Testavia.Navigation
+import Testavia.Prefs
 
 // The last step of a new vault: the device passphrase that seals the vault's
 // secret on this device, with its confirmation, the strength meter, and the

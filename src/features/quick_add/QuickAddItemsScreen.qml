@@ -1,10 +1,10 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls
-import Testavia
 import Testavia.Design
 import Testavia.Features.QuickAdd
 import Testavia.L10n
+import Testavia.Navigation
 
 // Bulk capture: pick a section, paste one item per line, commit them all as
 // entries of the customer-surface store.

@@ -1,9 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
 import Testavia.Design
 import Testavia.Features.Search
 import Testavia.L10n
+import Testavia.Navigation
 
 // The search results under a dashboard's search field. The host gives its
 // query, whether the panel may open, the scope word ("personal"

@@ -2,10 +2,10 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Testavia
 import Testavia.Design
 import Testavia.Features.Sections
 import Testavia.L10n
+import Testavia.Navigation
 
 // The page of one vault section: its header, the inline add form and its
 // entries, newest change first. An entry opens in the editor; its menu

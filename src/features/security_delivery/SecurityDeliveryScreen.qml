@@ -3,7 +3,10 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Testavia
+import Testavia.Design
+import Testavia.Features.SecurityDelivery
+import Testavia.L10n
+import Testavia.Navigation
 
 // How and when the vault is released: the owner's delivery settings on the
 // personal tab, the business delivery configuration on the business tab, and

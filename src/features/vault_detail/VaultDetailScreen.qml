@@ -1,10 +1,10 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls
-import Testavia
 import Testavia.Design
 import Testavia.Features.VaultDetail
 import Testavia.L10n
+import Testavia.Navigation
 
 // The overview of one vault type from the customer-surface store: its header,
 // four figures, the eight categories, the latest changes and the actions that

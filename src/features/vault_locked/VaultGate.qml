@@ -1,6 +1,5 @@
 import QtQuick
 import Testavia.Features.Auth
-import Testavia.Features.VaultLocked
 
 // Stands before the pages that read vault entries: while the vault session is
 // locked it shows the locked view, once unlocked the page itself. The page is

@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Testavia
 import Testavia.Design
 import Testavia.L10n
+import Testavia.Navigation
 
 // What a vault page shows while the vault is locked: why, and the way to the
 // sign-in page, which takes the place of this page in the history.

@@ -1,11 +1,10 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Testavia
 import Testavia.Design
 import Testavia.Features.VaultSettings
 import Testavia.L10n
-import Testavia.Shell
+import Testavia.Navigation
 
 // The settings of one vault: its name, display name, time zone and the
 // owner's language; a privacy choice held by the page; links to the related

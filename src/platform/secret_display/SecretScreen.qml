@@ -1,5 +1,4 @@
 import QtQuick
-import Testavia.Design
 import Testavia.Platform
 
 // Shows its content and covers it with coverColor (the user's surface colour) while the

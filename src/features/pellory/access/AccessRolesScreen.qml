@@ -1,10 +1,10 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Testavia
 import Testavia.Design
 import Testavia.Features.Pellory
 import Testavia.L10n
+import Testavia.Navigation
 
 // Who may reach which business sections while the owner is alive: a form
 // that grants a personal recipient a role over chosen sections, the grants
