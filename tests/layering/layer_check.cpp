@@ -372,12 +372,14 @@ QString snakeCase(const QString& camel)
 }
 
 // The folder of a module URI: Testavia.<A>.<B> is src/<a>/<b> (CamelCase to
-// snake_case), or src/app/<a>/<b> (the shell). The bare Testavia says nothing.
+// snake_case), or src/app/<a>/<b> (the shell); the bare Testavia is src/app.
 std::optional<QString> moduleFolder(const Tree& tree, const QString& uri)
 {
     QStringList parts = uri.split(u'.');
-    if (parts.first() != u"Testavia" || parts.size() == 1)
+    if (parts.first() != u"Testavia")
         return std::nullopt;
+    if (parts.size() == 1)
+        return QStringLiteral("src/app");
     parts.removeFirst();
     std::transform(parts.begin(), parts.end(), parts.begin(), snakeCase);
     const QString path = parts.join(u'/');
