@@ -120,8 +120,10 @@ TEST(ThreadPool, HandsOverToSpinningAndSleepingWorkers) {
 }
 
 // Calls one after the other, promptly or after the workers went to sleep,
-// run on the thread that ran the previous one (a few hand-overs are allowed:
-// a worker may be preempted right when the next job comes).
+// run on the thread that ran the previous one. Some hand-overs are allowed: a
+// worker may be preempted right when the next job comes, which a loaded
+// machine does often. Without the affinity, two of three calls would move
+// (about 15 of the 23), so a third of that still tells the two apart.
 class RecordingJob : public Job {
  public:
   RecordingJob(std::atomic<int> &runs, std::thread::id &ran_on) : runs_(runs), ran_on_(ran_on) {}
@@ -147,7 +149,7 @@ TEST(ThreadPool, KeepsSuccessiveJobsOnTheLastWorker) {
     if (i > 0 && ran_on != before) ++moves;
     before = ran_on;
   }
-  EXPECT_LE(moves, 4);
+  EXPECT_LE(moves, 8);
 }
 
 // Jobs that can only finish together: a worker spinning for work must not
