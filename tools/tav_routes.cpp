@@ -3,7 +3,8 @@
 // page, its parameters (name=value, sorted, blank-separated), "shell" or
 // "outside", the gate that wraps the page, and for framed pages the title and
 // "back" or "noback", in the language of the final location. "-" stands for
-// nothing.
+// nothing. The business wizards are those of the wizard catalogue unless
+// --wizards names others.
 //
 //   tav_routes [--onboarded=0|1] [--unlocked=0|1] [--locale=CODE]
 //              [--wizards=SLUG:STEPS,...] [--concierges=SLUG,...]
@@ -68,7 +69,7 @@ int main(int argc, char* argv[])
     const QCommandLineOption onboarded(QStringLiteral("onboarded"), QStringLiteral("A vault exists on this device (0 or 1)."), QStringLiteral("0|1"));
     const QCommandLineOption unlocked(QStringLiteral("unlocked"), QStringLiteral("The vault session is unlocked (0 or 1)."), QStringLiteral("0|1"));
     const QCommandLineOption locale(QStringLiteral("locale"), QStringLiteral("The stored language code."), QStringLiteral("code"));
-    const QCommandLineOption wizards(QStringLiteral("wizards"), QStringLiteral("Business wizards as slug:steps, comma-separated."), QStringLiteral("list"));
+    const QCommandLineOption wizards(QStringLiteral("wizards"), QStringLiteral("Business wizards as slug:steps, comma-separated, in place of the catalogue's."), QStringLiteral("list"));
     const QCommandLineOption concierges(QStringLiteral("concierges"), QStringLiteral("Concierge profile slugs, comma-separated."), QStringLiteral("list"));
     cli.addOptions({onboarded, unlocked, locale, wizards, concierges});
     cli.process(app);
@@ -102,9 +103,10 @@ int main(int argc, char* argv[])
     tav::RouteSources sources = tav::emptyStoreRouteSources();
     sources.vaultExists = [&] { return vaultExists; };
     sources.sessionUnlocked = [&] { return sessionUnlocked; };
-    sources.businessWizardSteps = [&](const QString& slug) {
-        return wizardSteps.contains(slug) ? std::optional<int>(wizardSteps.value(slug)) : std::nullopt;
-    };
+    if (cli.isSet(wizards)) // else the wizard catalogue's steps
+        sources.businessWizardSteps = [&](const QString& slug) {
+            return wizardSteps.contains(slug) ? std::optional<int>(wizardSteps.value(slug)) : std::nullopt;
+        };
     sources.conciergeExists = [&](const QString& slug) { return conciergeSlugs.contains(slug); };
     const tav::Router router(localeController, sources);
 

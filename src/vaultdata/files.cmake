@@ -5,6 +5,7 @@ list(APPEND APP_CPP
   vaultdata/models.h vaultdata/models.cpp
   vaultdata/entry_schema.h vaultdata/entry_schema.cpp
   vaultdata/entry_schemas.h vaultdata/entry_schemas.cpp
+  vaultdata/catalogue_json.h vaultdata/catalogue_json.cpp
   vaultdata/entry_schema_i18n.h vaultdata/entry_schema_i18n.cpp
   vaultdata/health_score.h vaultdata/health_score.cpp
   vaultdata/vault_search.h vaultdata/vault_search.cpp

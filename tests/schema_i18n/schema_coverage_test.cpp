@@ -1,7 +1,9 @@
 // The shipped translation files: every translatable text of the sixteen entry
-// schemas has a non-blank translation in French, Spanish and Arabic, and no
-// file keeps a key the catalogue no longer has.
+// schemas and of the business wizards has a non-blank translation in French,
+// Spanish and Arabic, and no file keeps a key the catalogues no longer have.
 
+#include "features/pellory/wizard_catalogue.h"
+#include "features/pellory/wizard_i18n.h"
 #include "l10n/schema_i18n.h"
 #include "vaultdata/entry_schema_i18n.h"
 #include "vaultdata/entry_schemas.h"
@@ -36,10 +38,47 @@ QSet<QString> catalogueKeys()
     return keys;
 }
 
-bool isEntryKey(const QString& key)
+// Every overlay key of the business wizards: each title and, of the wizards
+// whose steps are written, every text of their steps, categories and fields.
+QSet<QString> wizardKeys()
 {
-    return key.startsWith(QLatin1String("entrySchemas.")) || key.startsWith(QLatin1String("entryGroups."))
-        || key.startsWith(QLatin1String("entryOptions."));
+    QSet<QString> keys;
+    for (const WizardConfigPtr& wizard : pelloryWizards()) {
+        const QString& slug = wizard->slug;
+        keys.insert(wizardConfigKey(slug, QStringLiteral("label")));
+        for (const WizardStepDef& step : wizard->steps) {
+            for (const char* name : {"title", "sectionTitle", "sectionDescription"})
+                keys.insert(wizardStepKey(slug, step.number, QLatin1String(name)));
+            for (const WizardCategory& category : step.categories) {
+                auto categoryKey = [&](const char* name) {
+                    keys.insert(wizardCategoryKey(slug, step.number, category.key, QLatin1String(name)));
+                };
+                categoryKey("title");
+                if (category.description)
+                    categoryKey("description");
+                if (category.addButtonLabel)
+                    categoryKey("addButtonLabel");
+                if (category.itemLabel)
+                    categoryKey("itemLabel");
+                for (const WizardField& field : category.fields) {
+                    keys.insert(wizardFieldKey(slug, step.number, category.key, field.key, QStringLiteral("label")));
+                    if (field.placeholder)
+                        keys.insert(wizardFieldKey(slug, step.number, category.key, field.key, QStringLiteral("placeholder")));
+                    for (const QString& option : field.options)
+                        keys.insert(wizardOptionKey(option));
+                }
+            }
+        }
+    }
+    return keys;
+}
+
+bool isCatalogueKey(const QString& key)
+{
+    for (const char* prefix : {"entrySchemas.", "entryGroups.", "entryOptions.", "wizardSchema.", "wizardOptions."})
+        if (key.startsWith(QLatin1String(prefix)))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -50,7 +89,7 @@ TEST_P(ShippedTranslations, CoverEveryCatalogueText)
 {
     const SchemaI18n i18n = loadSchemaI18n(QLatin1String(GetParam()));
     ASSERT_FALSE(i18n.isEmpty()) << "the file is missing or unusable";
-    const QSet<QString> keys = catalogueKeys();
+    const QSet<QString> keys = catalogueKeys() + wizardKeys();
 
     QStringList missing;
     for (const QString& key : keys)
@@ -62,7 +101,7 @@ TEST_P(ShippedTranslations, CoverEveryCatalogueText)
 
     QStringList stale;
     for (auto it = i18n.strings().begin(); it != i18n.strings().end(); ++it)
-        if (isEntryKey(it.key()) && !keys.contains(it.key()))
+        if (isCatalogueKey(it.key()) && !keys.contains(it.key()))
             stale.append(it.key());
     stale.sort();
     EXPECT_TRUE(stale.isEmpty()) << "keys the catalogue does not have:\n" << stale.join(u'\n').toStdString();
@@ -78,6 +117,24 @@ TEST_P(ShippedTranslations, TranslateLabelsWhileOptionValuesStay)
             EXPECT_EQ(localized->fields[i].options, schema->fields[i].options);
             EXPECT_EQ(localized->fields[i].optionLabels.size(), schema->fields[i].options.size());
         }
+    }
+}
+
+TEST_P(ShippedTranslations, TranslateWizardsWhileOptionValuesStay)
+{
+    const SchemaI18n i18n = loadSchemaI18n(QLatin1String(GetParam()));
+    for (const WizardConfigPtr& wizard : pelloryWizards()) {
+        const WizardConfigPtr localized = localizeWizard(wizard, i18n);
+        EXPECT_NE(localized->title, wizard->title) << wizard->slug.toStdString();
+        for (qsizetype s = 0; s < wizard->steps.size(); ++s)
+            for (qsizetype c = 0; c < wizard->steps[s].categories.size(); ++c)
+                for (qsizetype f = 0; f < wizard->steps[s].categories[c].fields.size(); ++f) {
+                    const WizardField& original = wizard->steps[s].categories[c].fields[f];
+                    const WizardField& translated = localized->steps[s].categories[c].fields[f];
+                    EXPECT_EQ(translated.options, original.options);
+                    EXPECT_EQ(translated.optionLabels.size(), original.options.size());
+                    EXPECT_EQ(translated.showIf, original.showIf);
+                }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/router/route_sources.h"
 
+#include "features/pellory/wizard_catalogue.h"
 #include "vaultdata/entry_schemas.h"
 
 namespace tav {
@@ -11,12 +12,19 @@ std::optional<QString> catalogueSectionTitle(const QString& sectionId)
     return std::nullopt;
 }
 
+std::optional<int> catalogueWizardSteps(const QString& slug)
+{
+    if (const WizardConfigPtr wizard = pelloryWizard(slug))
+        return int(wizard->steps.size());
+    return std::nullopt;
+}
+
 RouteSources emptyStoreRouteSources()
 {
     RouteSources sources;
     sources.vaultExists = [] { return false; };
     sources.sessionUnlocked = [] { return false; };
-    sources.businessWizardSteps = [](const QString&) { return std::optional<int>(); };
+    sources.businessWizardSteps = catalogueWizardSteps;
     sources.conciergeExists = [](const QString&) { return false; };
     sources.sectionTitle = catalogueSectionTitle;
     return sources;

@@ -26,9 +26,12 @@ struct RouteSources {
 };
 
 // The answers of a device on which nothing was created yet: no vault, a locked
-// session, no business wizards, no concierge profiles; section titles from the
-// section catalogue.
+// session, no concierge profiles; the business wizards' steps from the wizard
+// catalogue and section titles from the section catalogue.
 RouteSources emptyStoreRouteSources();
+
+// The number of steps of a wizard of the wizard catalogue, by its slug.
+std::optional<int> catalogueWizardSteps(const QString& slug);
 
 // The title of a section of the section catalogue, by its id.
 std::optional<QString> catalogueSectionTitle(const QString& sectionId);

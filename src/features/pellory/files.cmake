@@ -1,6 +1,8 @@
 list(APPEND APP_CPP
   features/pellory/wizard_config.h
   features/pellory/wizard_i18n.h features/pellory/wizard_i18n.cpp
+  features/pellory/wizard_catalogue.h features/pellory/wizard_catalogue.cpp
+  features/pellory/wizard_rules.h features/pellory/wizard_rules.cpp
   features/pellory/pellory_sections.h features/pellory/pellory_sections.cpp
   features/pellory/pellory_scope.h features/pellory/pellory_scope.cpp
   features/pellory/data/business_wizard_draft.h features/pellory/data/business_wizard_draft.cpp
@@ -15,4 +17,7 @@ list(APPEND APP_CPP
 list(APPEND APP_QML
   features/pellory/SectionToggleGrid.qml
   features/pellory/access/AccessRolesScreen.qml
+)
+list(APPEND APP_RESOURCES
+  features/pellory/wizard_catalogue.json
 )

@@ -1,0 +1,462 @@
+// The business wizard catalogue: its nine headers, the shape every transcribed
+// wizard keeps, the reader's refusals, the answer rules, the French overlay and
+// the routes the wizards' steps open.
+
+#include "features/pellory/wizard_catalogue.h"
+#include "features/pellory/wizard_i18n.h"
+#include "features/pellory/wizard_rules.h"
+#include "l10n/schema_i18n.h"
+#include "vaultdata/entry_schemas.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <functional>
+
+using namespace tav;
+
+namespace {
+
+const WizardCategory& category(const WizardConfigPtr& wizard, int step, const QString& key)
+{
+    for (const WizardCategory& c : wizard->steps.at(step - 1).categories)
+        if (c.key == key)
+            return c;
+    throw std::runtime_error("no category " + key.toStdString());
+}
+
+const WizardField& field(const WizardCategory& c, const QString& key)
+{
+    for (const WizardField& f : c.fields)
+        if (f.key == key)
+            return f;
+    throw std::runtime_error("no field " + key.toStdString());
+}
+
+WizardItem item(std::initializer_list<std::pair<const char*, const char*>> answers)
+{
+    WizardItem out;
+    for (const auto& [key, value] : answers)
+        out.set(QString::fromUtf8(key), QString::fromUtf8(value));
+    return out;
+}
+
+// What is wrong with one wizard's shape, one line a fault.
+QStringList shapeFaults(const WizardConfig& wizard)
+{
+    QStringList faults;
+    for (qsizetype s = 0; s < wizard.steps.size(); ++s) {
+        const WizardStepDef& step = wizard.steps.at(s);
+        const QString at = wizard.slug + QStringLiteral(" step ") + QString::number(step.number);
+        if (step.number != s + 1)
+            faults << at + QStringLiteral(": numbered out of order");
+        QSet<QString> categoryKeys;
+        for (const WizardCategory& c : step.categories) {
+            const QString where = at + u' ' + c.key;
+            if (categoryKeys.contains(c.key))
+                faults << where + QStringLiteral(": category key twice");
+            categoryKeys.insert(c.key);
+            const bool list = c.addButtonLabel.has_value();
+            if (list != c.itemLabel.has_value())
+                faults << where + QStringLiteral(": add-button and item label not both present or absent");
+            const bool endsWithRecipient = !c.fields.isEmpty() && c.fields.last().key == kRecipientFieldKey
+                && c.fields.last().type == WizardFieldType::beneficiaryPicker
+                && c.fields.last().label == kRecipientFieldLabel && !c.fields.last().required;
+            if (list != endsWithRecipient)
+                faults << where + QStringLiteral(": recipient field where it does not belong, or missing");
+            QHash<QString, const WizardField*> earlier;
+            for (const WizardField& f : c.fields) {
+                const QString fieldAt = where + u'.' + f.key;
+                if (earlier.contains(f.key))
+                    faults << fieldAt + QStringLiteral(": field key twice");
+                if (f.type == WizardFieldType::beneficiaryPicker && &f != &c.fields.last())
+                    faults << fieldAt + QStringLiteral(": recipient field not last");
+                if (wizardFieldHasOptions(f.type) == f.options.isEmpty())
+                    faults << fieldAt + QStringLiteral(": options do not fit the type");
+                if (!f.optionLabels.isEmpty())
+                    faults << fieldAt + QStringLiteral(": option labels in the English schema");
+                if (f.showIf) {
+                    const WizardField* controller = earlier.value(f.showIf->field);
+                    const QString& value = f.showIf->equals;
+                    const bool reachable = controller
+                        && ((controller->type == WizardFieldType::toggle && (value == kToggleOn || value.isEmpty()))
+                            || (controller->type != WizardFieldType::toggle && controller->options.contains(value)));
+                    if (!reachable)
+                        faults << fieldAt + QStringLiteral(": condition on no earlier field or an impossible value");
+                }
+                earlier.insert(f.key, &f);
+            }
+        }
+    }
+    return faults;
+}
+
+} // namespace
+
+TEST(WizardCatalogue, NineHeadersInCatalogueOrder)
+{
+    QStringList rows;
+    for (const WizardConfigPtr& w : pelloryWizards())
+        rows << QStringList{w->slug, w->title, w->icon, w->sectionKey, QString::number(w->steps.size())}.join(u'|');
+    EXPECT_EQ(rows, (QStringList{"business-overview|Business Overview|briefcase|business-overview|5",
+                                 "legal|Contracts & Legal|balance|legal-financial-documents|0",
+                                 "financial|Financial & Banking|Landmark|financial|7",
+                                 "operations|Operations & Procedures|Cog|operations|8",
+                                 "hr|Employees & HR|Users|hr|0",
+                                 "partners|Suppliers & Partners|Handshake|partners|0",
+                                 "digital|Digital Systems & Access|Server|digital|0",
+                                 "continuity|Continuity Plan|Lock|continuity|0",
+                                 "destroy|To Be Destroyed|Trash2|destroy|0"}));
+
+    const QList<WizardConfigPtr> constants = {businessOverviewWizard(), legalWizard(),    financialWizard(),
+                                              operationsWizard(),       hrWizard(),       partnersWizard(),
+                                              digitalWizard(),          continuityWizard(), destroyWizard()};
+    EXPECT_EQ(constants, pelloryWizards());
+    EXPECT_EQ(pelloryWizard(QStringLiteral("financial")), financialWizard());
+    for (const char* other : {"", "Financial", "legal-financial-documents", "business_overview", "unknown"})
+        EXPECT_EQ(pelloryWizard(QString::fromUtf8(other)), nullptr) << other;
+}
+
+// Steps, categories (of them lists), fields without the recipient field and
+// required categories of each transcribed wizard: a dropped or doubled line
+// shows here.
+TEST(WizardCatalogue, TranscribedWizardsHaveTheirSize)
+{
+    struct Size {
+        const char* slug;
+        int steps, categories, lists, fields, requiredCategories;
+    };
+    for (const Size& want : {Size{"business-overview", 5, 25, 7, 68, 4}, Size{"financial", 7, 34, 10, 123, 4},
+                             Size{"operations", 8, 29, 10, 72, 1}}) {
+        const WizardConfigPtr wizard = pelloryWizard(QString::fromUtf8(want.slug));
+        ASSERT_TRUE(wizard) << want.slug;
+        int categories = 0, lists = 0, fields = 0, required = 0;
+        for (const WizardStepDef& step : wizard->steps)
+            for (const WizardCategory& c : step.categories) {
+                ++categories;
+                lists += isListCategory(c);
+                required += c.optionality == WizardOptionality::required_;
+                fields += int(c.fields.size()) - (isListCategory(c) ? 1 : 0);
+            }
+        EXPECT_EQ(wizard->steps.size(), want.steps) << want.slug;
+        EXPECT_EQ(categories, want.categories) << want.slug;
+        EXPECT_EQ(lists, want.lists) << want.slug;
+        EXPECT_EQ(fields, want.fields) << want.slug;
+        EXPECT_EQ(required, want.requiredCategories) << want.slug;
+    }
+}
+
+TEST(WizardCatalogue, EveryWizardKeepsItsShape)
+{
+    for (const WizardConfigPtr& wizard : pelloryWizards()) {
+        const QStringList faults = shapeFaults(*wizard);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    }
+}
+
+TEST(WizardCatalogue, KeepsTheSchemasOddSpellingsAndHeadings)
+{
+    const WizardConfigPtr financial = financialWizard();
+    EXPECT_EQ(financial->steps.at(0).title, QStringLiteral("Bank Accounts & Payments"));
+    EXPECT_EQ(financial->steps.at(0).sectionTitle, QStringLiteral("Bank accounts & payments"));
+    EXPECT_EQ(financial->steps.at(1).sectionTitle, financial->steps.at(1).title);
+    EXPECT_EQ(field(category(financial, 4, "businessLoans"), "monthlyPayment").label, QStringLiteral("Repayment terms"));
+    EXPECT_EQ(field(category(financial, 7, "saleReadyFinancials"), "statementLevel").options.at(1),
+              QStringLiteral("Review engagement / mission d'examen"));
+    const WizardCategory& triggers = category(businessOverviewWizard(), 5, "triggerEventSwitchboard");
+    EXPECT_EQ(field(triggers, "primaryActor").placeholder,
+              QStringLiteral("Spouse, executor, board chair, interim CEO, lawyer…"));
+    EXPECT_EQ(field(category(operationsWizard(), 2, "sopMaturityByDepartment"), "documentationStorage").placeholder,
+              QStringLiteral("Notion, Confluence, Google Drive, paper binder..."));
+    EXPECT_EQ(category(operationsWizard(), 7, "keyStaffContingency").icon, QStringLiteral("UserX"));
+}
+
+namespace {
+
+QJsonObject validDocument()
+{
+    const QJsonObject kind{{"key", "kind"}, {"label", "Kind"}, {"type", "select"}, {"required", true},
+                           {"options", QJsonArray{"A", "Other"}}};
+    const QJsonObject other{{"key", "other"}, {"label", "Other kind"}, {"type", "text"},
+                            {"showIf", QJsonObject{{"field", "kind"}, {"equals", "Other"}}}};
+    const QJsonObject flag{{"key", "flag"}, {"label", "Flag"}, {"type", "toggle"}};
+    const QJsonObject note{{"key", "note"}, {"label", "Note"}, {"type", "text"},
+                           {"showIf", QJsonObject{{"field", "flag"}, {"equals", ""}}}};
+    const QJsonObject inlineCategory{{"key", "basics"}, {"title", "Basics"}, {"icon", "business"},
+                                     {"optionality", "required_"}, {"fields", QJsonArray{kind, other, flag, note}}};
+    const QJsonObject listCategory{{"key", "owners"}, {"title", "Owners"}, {"icon", "group"},
+                                   {"optionality", "optional"}, {"addButtonLabel", "Add owner"}, {"itemLabel", "Owner"},
+                                   {"fields", QJsonArray{QJsonObject{{"key", "name"}, {"label", "Name"}, {"type", "text"}}}}};
+    const QJsonObject step{{"number", 1}, {"title", "One"}, {"sectionDescription", "First."},
+                           {"categories", QJsonArray{inlineCategory, listCategory}}};
+    return {{"wizards", QJsonArray{QJsonObject{{"slug", "w"}, {"title", "W"}, {"icon", "Cog"}, {"sectionKey", "w"},
+                                               {"steps", QJsonArray{step}}},
+                                   QJsonObject{{"slug", "empty"}, {"title", "E"}, {"icon", "Lock"},
+                                               {"sectionKey", "empty"}, {"steps", QJsonArray{}}}}}};
+}
+
+// Changes the document at a path of member names and list positions.
+QJsonValue changed(const QJsonValue& value, QStringList path, const std::function<void(QJsonValue&)>& change)
+{
+    if (path.isEmpty()) {
+        QJsonValue copy = value;
+        change(copy);
+        return copy;
+    }
+    const QString head = path.takeFirst();
+    bool isIndex = false;
+    const int index = head.toInt(&isIndex);
+    if (isIndex) {
+        QJsonArray array = value.toArray();
+        array[index] = changed(array.at(index), path, change);
+        return array;
+    }
+    QJsonObject object = value.toObject();
+    object[head] = changed(object.value(head), path, change);
+    return object;
+}
+
+QByteArray withChange(const char* path, const std::function<void(QJsonValue&)>& change)
+{
+    const QStringList steps = QString::fromLatin1(path).split(u'/', Qt::SkipEmptyParts);
+    return QJsonDocument(changed(validDocument(), steps, change).toObject()).toJson();
+}
+
+auto setMember(const char* key, QJsonValue value)
+{
+    return [key, value](QJsonValue& v) {
+        QJsonObject o = v.toObject();
+        if (value.isUndefined())
+            o.remove(QLatin1String(key));
+        else
+            o[QLatin1String(key)] = value;
+        v = o;
+    };
+}
+
+// Appends a copy of a list member's item at index.
+auto appendCopy(const char* key, int index)
+{
+    return [key, index](QJsonValue& v) {
+        QJsonObject o = v.toObject();
+        QJsonArray list = o.value(QLatin1String(key)).toArray();
+        list.append(list.at(index));
+        o[QLatin1String(key)] = list;
+        v = o;
+    };
+}
+
+// Gives field `index` of the inline category the condition field = equals.
+QByteArray withCondition(int index, const char* field, const char* equals)
+{
+    const QByteArray path = "wizards/0/steps/0/categories/0/fields/" + QByteArray::number(index);
+    return withChange(path.constData(), setMember("showIf", QJsonObject{{"field", field}, {"equals", equals}}));
+}
+
+} // namespace
+
+TEST(WizardCatalogueReader, ReadsAValidDocumentAndAddsTheRecipientField)
+{
+    const QList<WizardConfigPtr> wizards = parseWizardCatalogue(QJsonDocument(validDocument()).toJson());
+    ASSERT_EQ(wizards.size(), 2);
+    const WizardStepDef& step = wizards.first()->steps.first();
+    EXPECT_EQ(step.sectionTitle, QStringLiteral("One"));
+    EXPECT_EQ(step.categories.at(0).fields.size(), 4) << "an inline category gets no recipient field";
+    const QList<WizardField>& owners = step.categories.at(1).fields;
+    ASSERT_EQ(owners.size(), 2);
+    EXPECT_EQ(owners.last(), (WizardField{kRecipientFieldKey, kRecipientFieldLabel, WizardFieldType::beneficiaryPicker,
+                                          false, {}, {}, std::nullopt, std::nullopt}));
+    EXPECT_TRUE(wizards.last()->steps.isEmpty());
+}
+
+TEST(WizardCatalogueReader, RefusesWhatDoesNotHoldTogether)
+{
+    const char* const step = "wizards/0/steps/0";
+    const char* const basics = "wizards/0/steps/0/categories/0";
+    const char* const owners = "wizards/0/steps/0/categories/1";
+    struct Case {
+        const char* name;
+        QByteArray document;
+        const char* named;
+    } cases[] = {
+        {"not JSON", "{\"wizards\": [", "not a JSON object"},
+        {"unknown attribute", withChange(step, setMember("heading", "H")), "unknown attribute \"heading\""},
+        {"blank title", withChange(step, setMember("title", " ")), "\"title\" must be a non-empty text"},
+        {"steps from 2", withChange(step, setMember("number", 2)), "\"number\" must be 1"},
+        {"category twice",
+         withChange(step, appendCopy("categories", 0)),
+         "category \"basics\" appears twice"},
+        {"field twice",
+         withChange(basics, appendCopy("fields", 2)),
+         "basics.flag: the field key appears twice"},
+        {"options on text", withChange(QByteArray(basics).append("/fields/1").constData(), setMember("options", QJsonArray{"X"})),
+         "options belong to select"},
+        {"select without options", withChange(QByteArray(basics).append("/fields/0").constData(), setMember("options", QJsonValue::Undefined)),
+         "options belong to select"},
+        {"list without item label", withChange(owners, setMember("itemLabel", QJsonValue::Undefined)),
+         "both an add-button and an item label"},
+        {"unknown optionality", withChange(owners, setMember("optionality", "required")), "unknown optionality"},
+        {"unknown type", withChange(QByteArray(owners).append("/fields/0").constData(), setMember("type", "string")),
+         "unknown field type \"string\""},
+        {"recipient field written",
+         withChange(QByteArray(owners).append("/fields/0").constData(), setMember("type", "beneficiaryPicker")),
+         "the recipient field is added by the reader"},
+        {"condition value not an option", withCondition(1, "kind", "other"), "condition value \"other\" is not an option"},
+        {"toggle condition not true or empty", withCondition(3, "flag", "yes"), "a toggle condition must equal"},
+        {"condition on a later field", withCondition(1, "flag", "true"), "no earlier field of the category"},
+        {"condition on a text field", withCondition(3, "other", "x"), "must refer to a toggle, select or radio field"},
+        {"wizard twice",
+         withChange("wizards/1", setMember("slug", "w")), "\"w\" appears twice"},
+    };
+    for (const Case& c : cases) {
+        try {
+            parseWizardCatalogue(c.document);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const CatalogueFormatError& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.named))) << c.name << ": " << e.message().toStdString();
+        }
+    }
+}
+
+TEST(WizardAnswers, TogglesAndChoicesAreText)
+{
+    EXPECT_EQ(toggleAnswer(true), QStringLiteral("true"));
+    EXPECT_EQ(toggleAnswer(false), QString());
+    EXPECT_TRUE(isToggleOn(QStringLiteral("true")));
+    EXPECT_FALSE(isToggleOn(QStringLiteral("True")));
+
+    struct Case {
+        const char* answer;
+        const char* choice;
+        const char* after;
+    } cases[] = {
+        {"", "B2B", "B2B"},
+        {"B2B|||B2C", "Government", "B2B|||B2C|||Government"},
+        {"B2B|||B2C", "B2B", "B2C"},
+        {"B2B|||B2C", "B2C", "B2B"},
+        {"B2B", "B2B", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(toggleChoice(QString::fromUtf8(c.answer), QString::fromUtf8(c.choice)), QString::fromUtf8(c.after))
+            << c.answer << " + " << c.choice;
+    EXPECT_EQ(splitChoices(QStringLiteral("B2B|||B2C")), (QStringList{"B2B", "B2C"}));
+    EXPECT_TRUE(splitChoices(QString()).isEmpty());
+    EXPECT_EQ(joinChoices({"r1", "r2"}), QStringLiteral("r1|||r2"));
+}
+
+TEST(WizardRules, VisibilityAndItemCompleteness)
+{
+    const WizardConfigPtr overview = businessOverviewWizard();
+    const WizardCategory& group = category(overview, 2, "groupStructure");
+    const WizardCategory& type = category(overview, 1, "businessType");
+    const WizardCategory& owners = category(overview, 2, "owners");
+    const WizardCategory& dependencies = category(overview, 4, "keyDependencies");
+    struct Case {
+        const char* name;
+        const WizardCategory& category;
+        const char* field;
+        WizardItem item;
+        bool visible;
+        bool complete;
+    } cases[] = {
+        {"toggle on shows the field", group, "parentHoldingName", item({{"hasGroupStructure", "true"}, {"parentHoldingName", "HoldCo"}}), true, true},
+        {"toggle off hides it", group, "parentHoldingName", item({{"hasGroupStructure", ""}, {"parentHoldingName", "HoldCo"}}), false, true},
+        {"toggle never touched hides it", group, "parentHoldingName", item({}), false, true},
+        {"the matching option shows", type, "otherBusinessType", item({{"businessType", "Other"}}), true, true},
+        {"another option hides", type, "otherBusinessType", item({{"businessType", "LLC"}, {"otherBusinessType", "Coop"}}), false, true},
+        {"an answer outside the options hides", type, "otherBusinessType", item({{"businessType", "other"}}), false, true},
+        {"a required select left blank", type, "businessType", item({{"otherBusinessType", "Coop"}}), true, false},
+        {"a required field of blanks", owners, "name", item({{"name", " \t "}, {"role", "CEO"}}), true, false},
+        {"a required field filled", owners, "name", item({{"name", "Ann"}}), true, true},
+        {"one of three required radios missing", dependencies, "riskLevel", item({{"dependencyType", "Person"}, {"description", "Key engineer"}}), true, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isWizardFieldVisible(field(c.category, QString::fromUtf8(c.field)), c.item), c.visible) << c.name;
+        EXPECT_EQ(isWizardItemComplete(c.category, c.item), c.complete) << c.name;
+    }
+    // Hiding keeps the answer: switching back on shows it again.
+    WizardItem answers = item({{"hasGroupStructure", "true"}, {"parentHoldingName", "HoldCo"}});
+    answers.set(QStringLiteral("hasGroupStructure"), toggleAnswer(false));
+    answers.set(QStringLiteral("hasGroupStructure"), toggleAnswer(true));
+    EXPECT_EQ(wizardAnswer(answers, QStringLiteral("parentHoldingName")), QStringLiteral("HoldCo"));
+
+    // A required field that is hidden does not hold an item back.
+    WizardCategory conditional = type;
+    conditional.fields[1].required = true;
+    EXPECT_TRUE(isWizardItemComplete(conditional, item({{"businessType", "LLC"}})));
+    EXPECT_FALSE(isWizardItemComplete(conditional, item({{"businessType", "Other"}})));
+}
+
+TEST(WizardRules, StepCompletenessCountsItemsNotAnswers)
+{
+    const WizardStepDef& basics = businessOverviewWizard()->steps.at(0);
+    WizardStepDraft draft;
+    ASSERT_NE(firstMissingRequiredCategory(basics, draft), nullptr);
+    EXPECT_EQ(firstMissingRequiredCategory(basics, draft)->title, QStringLiteral("Company registration"));
+
+    // The registration was touched once and then erased: it still holds its item.
+    draft.set(QStringLiteral("companyRegistration"), {item({{"legalCompanyName", ""}})});
+    EXPECT_EQ(firstMissingRequiredCategory(basics, draft)->title, QStringLiteral("Business type"));
+    draft.set(QStringLiteral("businessType"), {});
+    EXPECT_FALSE(isWizardStepComplete(basics, draft)) << "an empty list is no item";
+    draft.set(QStringLiteral("businessType"), {item({{"businessType", "LLC"}})});
+    EXPECT_TRUE(isWizardStepComplete(basics, draft));
+
+    // A step without required categories is always complete.
+    EXPECT_TRUE(isWizardStepComplete(operationsWizard()->steps.at(0), WizardStepDraft()));
+    EXPECT_FALSE(isWizardStepComplete(operationsWizard()->steps.at(1), WizardStepDraft()));
+}
+
+TEST(WizardOverlay, FrenchBusinessOverview)
+{
+    const SchemaI18n french = loadSchemaI18n(QStringLiteral("fr"));
+    ASSERT_FALSE(french.isEmpty());
+    const WizardConfigPtr english = businessOverviewWizard();
+    const WizardConfigPtr localized = localizeWizard(english, french);
+    EXPECT_EQ(localized->title, QStringLiteral("Présentation de l'entreprise"));
+    EXPECT_EQ(localized->slug, english->slug);
+    EXPECT_EQ(localized->steps.size(), english->steps.size());
+    const WizardCategory& type = category(localized, 1, "businessType");
+    EXPECT_EQ(type.title, QStringLiteral("Type d'entreprise"));
+    const WizardField& kind = field(type, "businessType");
+    EXPECT_EQ(kind.options, field(category(english, 1, "businessType"), "businessType").options);
+    EXPECT_EQ(kind.options.first(), QStringLiteral("Sole proprietorship"));
+    EXPECT_EQ(kind.optionLabels.first(), QStringLiteral("Entreprise individuelle"));
+    EXPECT_EQ(kind.optionLabels.size(), kind.options.size());
+    EXPECT_EQ(field(type, "otherBusinessType").showIf, (WizardShowIf{"businessType", "Other"}));
+    const WizardCategory& owners = category(localized, 2, "owners");
+    EXPECT_EQ(owners.addButtonLabel, QStringLiteral("Ajouter un propriétaire"));
+    EXPECT_EQ(field(owners, kRecipientFieldKey).label, QStringLiteral("Qui le reçoit"));
+
+    // A key the overlay lacks keeps the English text.
+    QHash<QString, QString> strings = french.strings();
+    strings.remove(wizardFieldKey(english->slug, 1, "businessType", "businessType", "label"));
+    strings.remove(wizardOptionKey(QStringLiteral("Sole proprietorship")));
+    const WizardConfigPtr partial = localizeWizard(english, SchemaI18n(strings));
+    const WizardField& partialKind = field(category(partial, 1, "businessType"), "businessType");
+    EXPECT_EQ(partialKind.label, QStringLiteral("Business type"));
+    EXPECT_EQ(partialKind.optionLabels.first(), QStringLiteral("Sole proprietorship"));
+    EXPECT_EQ(partialKind.optionLabels.at(1), QStringLiteral("Société de personnes"));
+}
+
+TEST(WizardRoutes, DefinedStepsOpenTheStepPageAndOthersThePlaceholder)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(TAV_ROUTES_TOOL), {});
+    ASSERT_TRUE(tool.waitForStarted());
+    tool.write("/en/pellory/financial/step7\n/en/pellory/financial/step8\n/en/pellory/legal/step1\n"
+               "/en/pellory/business-overview/step5\n/en/pellory/nothing/step1\n");
+    tool.closeWriteChannel();
+    ASSERT_TRUE(tool.waitForFinished());
+    QStringList pages;
+    for (const QString& line : QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        pages << line.section(u'\t', 1, 2);
+    const QString placeholder = QStringLiteral("PlaceholderScreen\ticon=apartment titleKey=routeTitlePelloryPro");
+    EXPECT_EQ(pages, (QStringList{"BusinessWizardStepScreen\tlocale=en step=7 wizardSlug=financial", placeholder,
+                                  placeholder, "BusinessWizardStepScreen\tlocale=en step=5 wizardSlug=business-overview",
+                                  placeholder}));
+}
