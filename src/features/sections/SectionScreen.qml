@@ -169,52 +169,6 @@ Item {
         }
     }
 
-    // The centred framing of a list without entries.
-    component EmptyState: TavEmptyState {
-        id: empty
-        property bool canAdd: false
-        objectName: "sectionEmptyState"
-        implicitHeight: emptyColumn.implicitHeight + 64
-
-        ColumnLayout {
-            id: emptyColumn
-            width: Math.min(360, empty.width - 64)
-            spacing: 0
-            TavIcon {
-                Layout.alignment: Qt.AlignHCenter
-                name: "inventory_2"
-                size: 36
-                color: TavTheme.palette.gold
-            }
-            TavLabel {
-                Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: 12
-                textStyle: TavTheme.textTheme.titleMedium
-                text: L10n.tr.sectionEmptyTitle
-                horizontalAlignment: Text.AlignHCenter
-            }
-            TavLabel {
-                Layout.fillWidth: true
-                Layout.topMargin: 8
-                textStyle: TavTheme.textTheme.bodyMedium
-                text: L10n.tr.sectionEmptyBody
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
-                lineHeightMode: Text.ProportionalHeight
-                lineHeight: 1.3
-            }
-            GoldCtaButton {
-                objectName: "sectionEmptyAddNew"
-                visible: empty.canAdd
-                Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: 24
-                iconName: "add"
-                label: L10n.tr.sectionAddNew
-                pressAction: function () { Navigator.open(sectionModel.newEntryPath); }
-            }
-        }
-    }
-
     ListView {
         id: list
         objectName: "sectionList"
@@ -320,11 +274,16 @@ Item {
                     Layout.bottomMargin: 48
                     text: L10n.tr.sectionError
                 }
-                EmptyState {
+                TavEmptyMessage {
+                    objectName: "sectionEmptyState"
                     visible: sectionModel.status === SectionScreenModel.Ready && sectionModel.entries.count === 0
                     Layout.fillWidth: true
                     Layout.topMargin: 24
-                    canAdd: sectionModel.canAddNew
+                    title: L10n.tr.sectionEmptyTitle
+                    body: L10n.tr.sectionEmptyBody
+                    actionName: "sectionEmptyAddNew"
+                    actionLabel: sectionModel.canAddNew ? L10n.tr.sectionAddNew : ""
+                    pressAction: function () { Navigator.open(sectionModel.newEntryPath); }
                 }
             }
         }
