@@ -41,6 +41,7 @@ list(APPEND APP_QML
   design/TavEmptyState.qml
   design/TavEmptyMessage.qml
   design/TavScrollPage.qml
+  design/TavScrollList.qml
   design/TavPageStatus.qml
   design/TavPageHeading.qml
   design/TavEyebrow.qml

@@ -54,8 +54,8 @@ Item {
         required property int attachmentCount
 
         objectName: "sectionEntryCard"
-        width: ListView.view ? ListView.view.contentColumnWidth : 0
-        x: ListView.view ? ListView.view.sideMargin : 0
+        width: ListView.view ? ListView.view.columnWidth : 0
+        x: ListView.view ? ListView.view.columnX : 0
         text: title
         onClicked: Navigator.open(sectionModel.editorPath(index))
 
@@ -169,26 +169,12 @@ Item {
         }
     }
 
-    ListView {
+    TavScrollList {
         id: list
         objectName: "sectionList"
-        // At most 896 wide, centred.
-        readonly property real sideMargin: 24 + Math.max(0, (width - 896) / 2)
-        readonly property real contentColumnWidth: Math.max(0, width - 2 * sideMargin)
-
-        // A page shown from its top stays at its top while its header grows
-        // (the quick picks wrap, a message appears above the list).
-        property bool pinnedTop: true
-        onContentYChanged: pinnedTop = contentY - originY < 1
-        onOriginYChanged: if (pinnedTop) contentY = originY
-
-        anchors.fill: parent
-        clip: true
+        maxContentWidth: 848
         spacing: 12
-        boundsBehavior: Flickable.StopAtBounds
         reuseItems: true
-        TavFocusScroll.enabled: true
-        ScrollBar.vertical: ScrollBar {}
         model: sectionModel.status === SectionScreenModel.Ready ? sectionModel.entries : null
         delegate: EntryCard {}
 
@@ -198,9 +184,9 @@ Item {
 
             ColumnLayout {
                 id: top
-                x: list.sideMargin
+                x: list.columnX
                 y: 24
-                width: list.contentColumnWidth
+                width: list.columnWidth
                 spacing: 0
 
                 RowLayout {
