@@ -35,52 +35,24 @@ ColumnLayout {
         caption: root.label
         Layout.fillWidth: true
     }
-    T.TextField {
+    TavTextInput {
         id: line
         objectName: "tavInputLine"
+        boxObjectName: "tavInputBox"
+        hintObjectName: "tavInputHint"
         visible: !root.multiLine
         Layout.fillWidth: true
-        implicitWidth: 200
-        implicitHeight: DesignRules.fieldHeight
-        leftPadding: 16
-        rightPadding: 16
-        topPadding: 12
-        bottomPadding: 12
-        font.pixelSize: 14
-        color: TavTheme.palette.text
-        selectionColor: TavTheme.alpha(TavTheme.palette.gold, 0.35)
-        selectedTextColor: TavTheme.palette.text
-        horizontalAlignment: TextInput.AlignLeft
-        verticalAlignment: TextInput.AlignVCenter
-        hoverEnabled: true
         text: root.text
+        hint: root.hint
+        accessibleName: root.label
+        errorText: root.errorText
         inputMethodHints: DesignRules.inputMethodHints(root.keyboardType)
-        Accessible.name: root.label
-        Accessible.description: root.errorText
         onTextEdited: {
             root.text = text;
             root.edited(text);
         }
         onAccepted: root.accepted()
         onPressed: root.tapped()
-
-        TavInputHint {
-            objectName: "tavInputHint"
-            x: line.leftPadding
-            width: line.width - line.leftPadding - line.rightPadding
-            anchors.verticalCenter: parent.verticalCenter
-            visible: line.length === 0 && line.preeditText === ""
-            text: root.hint
-        }
-        background: TavInputBox {
-            objectName: "tavInputBox"
-            hasError: root.hasError
-            focused: line.activeFocus
-        }
-        TavFocusRing {
-            controlRadius: 18
-            shown: line.activeFocus
-        }
     }
     // The multi-line field clips its text to the box; the box and the ring
     // stand beside it so that the ring, outside the box, is not clipped.

@@ -28,81 +28,20 @@ ColumnLayout {
         caption: root.label
         Layout.fillWidth: true
     }
-    TavInputBox {
+    TavSelectBox {
         objectName: "tavSelectBox"
+        comboObjectName: "tavSelectCombo"
+        textObjectName: "tavSelectText"
         Layout.fillWidth: true
-        implicitHeight: DesignRules.fieldHeight
         hasError: root.hasError
-        focused: false
-
-        ComboBox {
-            id: combo
-            objectName: "tavSelectCombo"
-            anchors.fill: parent
-            anchors.leftMargin: 12
-            anchors.rightMargin: 12
-            model: root.items
-            textRole: "label"
-            currentIndex: root.displayedIndex
-            displayText: root.displayedLabel
-            flat: true
-            Material.background: TavTheme.palette.surfaceRaised
-            Material.foreground: TavTheme.palette.text
-            Material.accent: TavTheme.palette.gold
-            Accessible.name: root.label
-            font.pixelSize: 14
-            Keys.onReturnPressed: event => event.accepted = combo.openList()
-            Keys.onEnterPressed: event => event.accepted = combo.openList()
-
-            // Opens the list unless it is open already, where Enter chooses.
-            function openList() {
-                if (popup.visible)
-                    return false;
-                popup.open();
-                return true;
-            }
-
-            onActivated: index => {
-                const chosenValue = root.items[index].value;
-                // The combo moved its own index; the shown entry follows `value`.
-                currentIndex = Qt.binding(() => root.displayedIndex);
-                if (DesignRules.selectPasses(chosenValue))
-                    root.chosen(chosenValue);
-            }
-
-            background: Item {}
-            contentItem: Text {
-                objectName: "tavSelectText"
-                // 4 more from the box's start edge, as far in as a text input's hint.
-                leftPadding: combo.mirrored ? 0 : 4
-                rightPadding: combo.mirrored ? 4 : 0
-                text: combo.displayText
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                verticalAlignment: Text.AlignVCenter
-                horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 14
-                color: TavTheme.palette.text
-            }
-            indicator: TavIcon {
-                x: combo.mirrored ? 0 : combo.width - width
-                anchors.verticalCenter: parent.verticalCenter
-                name: "expand_more"
-                size: 24
-                color: TavTheme.palette.textSecondary
-            }
-            delegate: TavSelectEntry {
-                required property var modelData
-                control: combo
-                label: String(modelData.label)
-            }
-            popup: TavSelectList {
-                control: combo
-            }
-        }
-        TavFocusRing {
-            control: combo
-            controlRadius: 18
+        items: root.items
+        currentIndex: root.displayedIndex
+        displayText: root.displayedLabel
+        accessibleName: root.label
+        onActivated: index => {
+            const chosenValue = root.items[index].value;
+            if (DesignRules.selectPasses(chosenValue))
+                root.chosen(chosenValue);
         }
     }
     TavFieldError {

@@ -28,15 +28,24 @@ list(APPEND APP_QML
   design/TavFieldError.qml
   design/TavInputBox.qml
   design/TavInputHint.qml
+  design/TavTextInput.qml
   design/TavLabeledInput.qml
   design/TavSelect.qml
   design/TavSelectList.qml
   design/TavSelectEntry.qml
+  design/TavSelectBox.qml
   design/StrengthMeter.qml
   design/DisplayNumber.qml
   design/GoldDivider.qml
   design/DottedBorderBox.qml
   design/TavEmptyState.qml
+  design/TavEmptyMessage.qml
+  design/TavScrollPage.qml
+  design/TavScrollList.qml
+  design/TavPageStatus.qml
+  design/TavPageHeading.qml
+  design/TavEyebrow.qml
+  design/TavSpinner.qml
   design/PulseRing.qml
   design/TavConfirmDialog.qml
   design/LanguagePicker.qml

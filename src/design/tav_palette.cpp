@@ -30,6 +30,7 @@ TavPalette makeDark()
     p.danger = argb(0xFFF06050);
     p.dangerTint = argb(0x1ADC3C30);
     p.dangerBorder = argb(0x40DC3C30);
+    p.success = argb(0xFF34D399);
     p.glowCool = argb(0x0F78A0DC);
     p.glowGold = argb(0x0DC9A35C);
     p.inkOnGold = argb(0xD9000000);
@@ -59,6 +60,8 @@ TavPalette makeLight()
     p.danger = argb(0xFFD93636);
     p.dangerTint = argb(0xFFFCE9E9);
     p.dangerBorder = argb(0xFFF5C7C7);
+    // The success green reads the same in both themes.
+    p.success = argb(0xFF34D399);
     p.glowCool = argb(0x0D0A1628);
     p.glowGold = argb(0x14B8975C);
     p.inkOnGold = argb(0xD9000000);

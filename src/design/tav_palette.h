@@ -33,6 +33,7 @@ struct TavPalette {
     Q_PROPERTY(QColor danger MEMBER danger CONSTANT)
     Q_PROPERTY(QColor dangerTint MEMBER dangerTint CONSTANT)
     Q_PROPERTY(QColor dangerBorder MEMBER dangerBorder CONSTANT)
+    Q_PROPERTY(QColor success MEMBER success CONSTANT)
     Q_PROPERTY(QColor glowCool MEMBER glowCool CONSTANT)
     Q_PROPERTY(QColor glowGold MEMBER glowGold CONSTANT)
     Q_PROPERTY(QColor inkOnGold MEMBER inkOnGold CONSTANT)
@@ -57,6 +58,7 @@ public:
     QColor danger;
     QColor dangerTint;
     QColor dangerBorder;
+    QColor success;
     QColor glowCool;
     QColor glowGold;
     // Text and icons on a gold fill: near-black in both themes.

@@ -41,7 +41,7 @@ constexpr PaletteRow kPalette[] = {
     {"danger", 0xFFF06050, 0xFFD93636},        {"dangerTint", 0x1ADC3C30, 0xFFFCE9E9},
     {"dangerBorder", 0x40DC3C30, 0xFFF5C7C7},  {"glowCool", 0x0F78A0DC, 0x0D0A1628},
     {"glowGold", 0x0DC9A35C, 0x14B8975C},      {"inkOnGold", 0xD9000000, 0xD9000000},
-    {"shade", 0xFF000000, 0xFF000000},
+    {"shade", 0xFF000000, 0xFF000000},         {"success", 0xFF34D399, 0xFF34D399},
 };
 
 const QByteArray kThemeProbe = R"(

@@ -34,24 +34,19 @@ Item {
         gradient: TavTheme.bodyGradient(L10n.rtl)
     }
 
-    Flickable {
+    // At most 576 wide with 24 on each side; 48 above and below.
+    TavScrollPage {
         id: scroller
-        anchors.fill: parent
-        contentWidth: width
-        contentHeight: Math.max(height, card.height + 96)
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        TavFocusScroll.enabled: true
-        ScrollBar.vertical: ScrollBar {}
+        maxContentWidth: 528
+        topMargin: 48
+        bottomMargin: 48
+        centerVertically: true
 
         Item {
             id: card
             objectName: "accountPickerCard"
-            // At most 576 wide with 24 on each side; 48 above and below.
-            width: Math.min(576, scroller.width) - 48
-            height: content.implicitHeight + 64
-            x: (scroller.width - width) / 2
-            y: (scroller.contentHeight - height) / 2
+            Layout.fillWidth: true
+            implicitHeight: content.implicitHeight + 64
 
             TavShadow {
                 anchors.fill: parent
@@ -78,18 +73,10 @@ Item {
                 width: card.width - 64
                 spacing: 0
 
-                Text {
+                TavEyebrow {
                     objectName: "accountPickerEyebrow"
                     Layout.fillWidth: true
                     text: L10n.tr.accountPickerEyebrow.toUpperCase()
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 11
-                    font.weight: Font.DemiBold
-                    // Spacing would pull joined Arabic letters apart.
-                    font.letterSpacing: L10n.rtl ? 0 : 2.2
-                    color: TavTheme.palette.gold
                 }
                 Text {
                     objectName: "accountPickerTitle"

@@ -42,22 +42,15 @@ Item {
         });
     }
 
-    Flickable {
+    TavScrollPage {
         id: flick
         objectName: "signInScroll"
-        anchors.fill: parent
-        clip: true
-        contentWidth: width
-        contentHeight: column.height + 64
-        boundsBehavior: Flickable.StopAtBounds
-        TavFocusScroll.enabled: true
-        ScrollBar.vertical: ScrollBar {}
+        maxContentWidth: 440
+        sideMargin: 32
 
         Column {
             id: column
-            x: 32 + Math.max(0, flick.width - 64 - 440) / 2
-            y: 32
-            width: Math.min(440, flick.width - 64)
+            Layout.fillWidth: true
             spacing: 32
 
             Image {

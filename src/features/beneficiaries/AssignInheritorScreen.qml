@@ -50,82 +50,67 @@ Item {
         wrapMode: Text.Wrap
     }
 
-    Flickable {
+    TavScrollPage {
         id: flick
         objectName: "assignInheritorScroll"
-        anchors.fill: parent
+        columnObjectName: "assignInheritorColumn"
         visible: inheritors.assignState === "found"
-        clip: true
-        contentWidth: width
-        contentHeight: column.implicitHeight + 64
-        boundsBehavior: Flickable.StopAtBounds
-        TavFocusScroll.enabled: true
-        ScrollBar.vertical: ScrollBar {}
+        maxContentWidth: 768
+        spacing: 12
 
-        ColumnLayout {
-            id: column
-            objectName: "assignInheritorColumn"
-            width: Math.min(768, flick.width - 48)
-            x: (flick.width - width) / 2
-            y: 32
-            spacing: 12
-            LayoutMirroring.enabled: L10n.rtl
-            LayoutMirroring.childrenInherit: true
-
-            TavLabel {
-                objectName: "assignInheritorName"
+        TavLabel {
+            objectName: "assignInheritorName"
+            Layout.fillWidth: true
+            textStyle: TavTheme.textTheme.headlineSmall
+            text: inheritors.beneficiaryName
+            horizontalAlignment: Text.AlignLeft
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        TavLabel {
+            objectName: "assignInheritorSectionsHeading"
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            text: L10n.tr.assignInheritorSections
+            color: TavTheme.palette.textMuted
+            font.pixelSize: 12
+            font.weight: Font.Bold
+            font.letterSpacing: 1.2
+            horizontalAlignment: Text.AlignLeft
+        }
+        Repeater {
+            model: inheritors.sectionIds
+            delegate: Rectangle {
+                id: sectionRow
+                required property string modelData
+                required property int index
+                objectName: "assignInheritorSection_" + index
                 Layout.fillWidth: true
-                textStyle: TavTheme.textTheme.headlineSmall
-                text: inheritors.beneficiaryName
-                horizontalAlignment: Text.AlignLeft
-                wrapMode: Text.Wrap
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
-            TavLabel {
-                objectName: "assignInheritorSectionsHeading"
-                Layout.fillWidth: true
-                Layout.topMargin: 8
-                text: L10n.tr.assignInheritorSections
-                color: TavTheme.palette.textMuted
-                font.pixelSize: 12
-                font.weight: Font.Bold
-                font.letterSpacing: 1.2
-                horizontalAlignment: Text.AlignLeft
-            }
-            Repeater {
-                model: inheritors.sectionIds
-                delegate: Rectangle {
-                    id: sectionRow
-                    required property string modelData
-                    required property int index
-                    objectName: "assignInheritorSection_" + index
-                    Layout.fillWidth: true
-                    implicitHeight: 48
-                    radius: 12
-                    color: TavTheme.palette.card
-                    border.width: 1
-                    border.color: TavTheme.palette.border
-                    TavLabel {
-                        objectName: "assignInheritorSectionLabel"
-                        anchors.fill: parent
-                        anchors.leftMargin: 16
-                        anchors.rightMargin: 16
-                        text: SectionTexts.fullLabel(screen.locale, sectionRow.modelData)
-                        horizontalAlignment: Text.AlignLeft
-                        elide: Text.ElideRight
-                    }
+                implicitHeight: 48
+                radius: 12
+                color: TavTheme.palette.card
+                border.width: 1
+                border.color: TavTheme.palette.border
+                TavLabel {
+                    objectName: "assignInheritorSectionLabel"
+                    anchors.fill: parent
+                    anchors.leftMargin: 16
+                    anchors.rightMargin: 16
+                    text: SectionTexts.fullLabel(screen.locale, sectionRow.modelData)
+                    horizontalAlignment: Text.AlignLeft
+                    elide: Text.ElideRight
                 }
             }
-            TavLabel {
-                objectName: "assignInheritorNotYet"
-                Layout.fillWidth: true
-                Layout.topMargin: 8
-                text: L10n.tr.assignInheritorNotYet
-                color: TavTheme.palette.textSecondary
-                horizontalAlignment: Text.AlignLeft
-                wrapMode: Text.Wrap
-            }
+        }
+        TavLabel {
+            objectName: "assignInheritorNotYet"
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            text: L10n.tr.assignInheritorNotYet
+            color: TavTheme.palette.textSecondary
+            horizontalAlignment: Text.AlignLeft
+            wrapMode: Text.Wrap
         }
     }
 }

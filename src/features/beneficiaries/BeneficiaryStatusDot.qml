@@ -12,7 +12,7 @@ Row {
     readonly property color tone: {
         switch (dot.status) {
         case BeneficiaryStatus.Sent: return TavTheme.palette.gold;
-        case BeneficiaryStatus.Registered: return "#FF34D399";
+        case BeneficiaryStatus.Registered: return TavTheme.palette.success;
         case BeneficiaryStatus.Revoked:
         case BeneficiaryStatus.Expired: return TavTheme.roles.error;
         }

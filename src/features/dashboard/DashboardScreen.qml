@@ -31,88 +31,79 @@ Item {
     // starts again at the top, where the welcome card is.
     onVisibleChanged: if (visible) flick.contentY = flick.originY
 
-    Flickable {
+    TavScrollPage {
         id: flick
         objectName: "dashboardScroll"
-        anchors.fill: parent
-        contentWidth: width
-        contentHeight: column.implicitHeight + 2 * screen.layout.verticalMargin
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        TavFocusScroll.enabled: true
+        columnObjectName: "dashboardColumn"
+        maxContentWidth: Number.POSITIVE_INFINITY
+        sideMargin: screen.layout.sideMargin
+        topMargin: screen.layout.verticalMargin
+        bottomMargin: screen.layout.verticalMargin
+        scrollBar: false
 
-        ColumnLayout {
-            id: column
-            objectName: "dashboardColumn"
-            x: screen.layout.sideMargin
-            y: screen.layout.verticalMargin
-            width: Math.max(0, flick.width - 2 * screen.layout.sideMargin)
-            spacing: 0
+        VaultContextSwitcher {
+            model: dash
+            Layout.alignment: screen.wide ? Qt.AlignRight : Qt.AlignHCenter
+        }
 
-            VaultContextSwitcher {
-                model: dash
-                Layout.alignment: screen.wide ? Qt.AlignRight : Qt.AlignHCenter
+        WelcomeIdentityCard {
+            Layout.topMargin: screen.wide ? 16 : 12
+            Layout.fillWidth: true
+            model: dash
+            wide: screen.wide
+        }
+
+        GridLayout {
+            id: overview
+            objectName: "dashboardOverview"
+            Layout.topMargin: 40
+            Layout.fillWidth: true
+            columns: screen.sideBySide ? 2 : 1
+            columnSpacing: 40
+            rowSpacing: 24
+            // The wheel takes 145 parts of the row and the side column 100.
+            readonly property real wheelWidth: (width - columnSpacing) * 145 / 245
+            readonly property real sideWidth: (width - columnSpacing) * 100 / 245
+
+            // Each layout builds its overview anew, so a change of context
+            // or of layout starts from a fresh search.
+            Loader {
+                id: sectionOverview
+                objectName: "sectionOverview"
+                Layout.fillWidth: true
+                Layout.preferredWidth: screen.sideBySide ? overview.wheelWidth : overview.width
+                Layout.maximumWidth: screen.sideBySide ? overview.wheelWidth : Number.POSITIVE_INFINITY
+                Layout.alignment: Qt.AlignTop
+                sourceComponent: screen.wheel ? wheelOverview : gridOverview
             }
 
-            WelcomeIdentityCard {
-                Layout.topMargin: screen.wide ? 16 : 12
+            ColumnLayout {
+                id: sideColumn
+                objectName: "dashboardSideColumn"
                 Layout.fillWidth: true
-                model: dash
-                wide: screen.wide
-            }
+                Layout.preferredWidth: screen.sideBySide ? overview.sideWidth : overview.width
+                Layout.maximumWidth: screen.sideBySide ? overview.sideWidth : Number.POSITIVE_INFINITY
+                Layout.alignment: Qt.AlignTop
+                spacing: 24
 
-            GridLayout {
-                id: overview
-                objectName: "dashboardOverview"
-                Layout.topMargin: 40
-                Layout.fillWidth: true
-                columns: screen.sideBySide ? 2 : 1
-                columnSpacing: 40
-                rowSpacing: 24
-                // The wheel takes 145 parts of the row and the side column 100.
-                readonly property real wheelWidth: (width - columnSpacing) * 145 / 245
-                readonly property real sideWidth: (width - columnSpacing) * 100 / 245
-
-                // Each layout builds its overview anew, so a change of context
-                // or of layout starts from a fresh search.
-                Loader {
-                    id: sectionOverview
-                    objectName: "sectionOverview"
+                VaultHealthCard {
                     Layout.fillWidth: true
-                    Layout.preferredWidth: screen.sideBySide ? overview.wheelWidth : overview.width
-                    Layout.maximumWidth: screen.sideBySide ? overview.wheelWidth : Number.POSITIVE_INFINITY
-                    Layout.alignment: Qt.AlignTop
-                    sourceComponent: screen.wheel ? wheelOverview : gridOverview
+                    locale: screen.locale
+                    vaultContext: dash.vaultContext
+                    known: dash.hasHealth
+                    percent: dash.healthPercent
+                    missing: dash.missingSections
                 }
-
-                ColumnLayout {
-                    id: sideColumn
-                    objectName: "dashboardSideColumn"
+                LegalServicesCard {
                     Layout.fillWidth: true
-                    Layout.preferredWidth: screen.sideBySide ? overview.sideWidth : overview.width
-                    Layout.maximumWidth: screen.sideBySide ? overview.sideWidth : Number.POSITIVE_INFINITY
-                    Layout.alignment: Qt.AlignTop
-                    spacing: 24
-
-                    VaultHealthCard {
-                        Layout.fillWidth: true
-                        locale: screen.locale
-                        vaultContext: dash.vaultContext
-                        known: dash.hasHealth
-                        percent: dash.healthPercent
-                        missing: dash.missingSections
-                    }
-                    LegalServicesCard {
-                        Layout.fillWidth: true
-                    }
-                    ProfessionalReviewCard {
-                        Layout.fillWidth: true
-                    }
-                    RecentActivityCard {
-                        Layout.fillWidth: true
-                        locale: screen.locale
-                        entries: dash.recentEntries
-                    }
+                }
+                ProfessionalReviewCard {
+                    Layout.fillWidth: true
+                }
+                RecentActivityCard {
+                    Layout.fillWidth: true
+                    locale: screen.locale
+                    entries: dash.recentEntries
                 }
             }
         }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Testavia.Design
 import Testavia.Features.Dashboard
 import Testavia.Features.Search
@@ -37,23 +36,13 @@ ColumnLayout {
     }
 
     function showInfo(sectionId) {
-        const info = SectionTexts.info(locale, vaultContext, sectionId);
-        const route = info.route;
-        const dialog = infoDialog.createObject(T.Overlay.overlay, {
-            sectionTitle: info.title,
-            descriptor: info.descriptor,
-            iconName: info.icon,
-            chips: info.chips,
-            more: info.more,
-            openAction: () => Navigator.open(route)
-        });
-        dialog.open();
-        return dialog;
+        return sectionInfo.show(sectionId);
     }
 
-    Component {
-        id: infoDialog
-        SectionInfoDialog {}
+    SectionInfo {
+        id: sectionInfo
+        locale: grid.locale
+        vaultContext: grid.vaultContext
     }
 
     Rectangle {
@@ -76,30 +65,17 @@ ColumnLayout {
                 size: 20
                 color: TavTheme.palette.textSecondary
             }
-            T.TextField {
+            SearchField {
                 id: field
                 objectName: "sectionSearchField"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 color: TavTheme.palette.text
                 font.pixelSize: 14
-                verticalAlignment: TextInput.AlignVCenter
-                horizontalAlignment: TextInput.AlignLeft
-                selectByMouse: true
-                Accessible.name: L10n.tr.sectionSearchHint
+                hint: L10n.tr.sectionSearchHint
+                hintColor: TavTheme.palette.textMuted
+                resultsPanel: panel
                 onTextEdited: gridState.textEdited(text)
-                Keys.onPressed: event => { event.accepted = panel.handleKey(event); }
-                Text {
-                    anchors.fill: parent
-                    visible: field.text === ""
-                    text: L10n.tr.sectionSearchHint
-                    textFormat: Text.PlainText
-                    verticalAlignment: Text.AlignVCenter
-                    horizontalAlignment: Text.AlignLeft
-                    elide: Text.ElideRight
-                    font: field.font
-                    color: TavTheme.palette.textMuted
-                }
             }
             TavIconButton {
                 objectName: "sectionSearchClear"

@@ -6,7 +6,7 @@ import Testavia.L10n
 
 // What a section holds and a way into it. Open closes the dialog first and
 // then runs openAction; closing it any other way runs nothing. Made by
-// SectionInfoDialog.show (below) and destroyed once closed.
+// SectionInfo.show and destroyed once closed.
 T.Dialog {
     id: dialog
     property string sectionTitle

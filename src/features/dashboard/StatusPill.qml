@@ -7,7 +7,7 @@ Rectangle {
     id: pill
     property string text
     property string icon: "circle"
-    readonly property color green: "#34D399"
+    readonly property color green: TavTheme.palette.success
 
     implicitWidth: row.implicitWidth + 20
     implicitHeight: 28

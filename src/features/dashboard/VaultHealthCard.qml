@@ -60,14 +60,14 @@ Rectangle {
                 objectName: "vaultHealthComplete"
                 visible: card.complete
                 spacing: 6
-                TavIcon { name: "check_circle"; size: 16; color: "#34D399" }
+                TavIcon { name: "check_circle"; size: 16; color: TavTheme.palette.success }
                 Text {
                     Layout.fillWidth: true
                     text: L10n.tr.dashboardVaultComplete
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     wrapMode: Text.WordWrap
-                    color: "#34D399"
+                    color: TavTheme.palette.success
                     font.pixelSize: 13
                 }
             }

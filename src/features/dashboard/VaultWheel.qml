@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Testavia.Design
 import Testavia.Features.Dashboard
 import Testavia.Features.Search
@@ -35,23 +34,13 @@ Item {
     }
 
     function showInfo(sectionId) {
-        const info = SectionTexts.info(locale, vaultContext, sectionId);
-        const route = info.route;
-        const dialog = infoDialog.createObject(T.Overlay.overlay, {
-            sectionTitle: info.title,
-            descriptor: info.descriptor,
-            iconName: info.icon,
-            chips: info.chips,
-            more: info.more,
-            openAction: () => Navigator.open(route)
-        });
-        dialog.open();
-        return dialog;
+        return sectionInfo.show(sectionId);
     }
 
-    Component {
-        id: infoDialog
-        SectionInfoDialog {}
+    SectionInfo {
+        id: sectionInfo
+        locale: wheel.locale
+        vaultContext: wheel.vaultContext
     }
 
     Item {
@@ -154,7 +143,7 @@ Item {
                 size: 16
                 color: TavTheme.palette.gold
             }
-            T.TextField {
+            SearchField {
                 id: field
                 objectName: "wheelFilterField"
                 anchors.left: searchIcon.right
@@ -166,23 +155,10 @@ Item {
                 padding: 0
                 color: TavTheme.palette.goldPale
                 font.pixelSize: 12
-                verticalAlignment: TextInput.AlignVCenter
-                horizontalAlignment: TextInput.AlignLeft
-                selectByMouse: true
-                Accessible.name: L10n.tr.wheelFilterHint
+                hint: L10n.tr.wheelFilterHint
+                hintColor: TavTheme.alpha(TavTheme.palette.gold, 0.72)
+                resultsPanel: panel
                 onTextEdited: wheelState.textEdited(text)
-                Keys.onPressed: event => { event.accepted = panel.handleKey(event); }
-                Text {
-                    anchors.fill: parent
-                    visible: field.text === ""
-                    text: L10n.tr.wheelFilterHint
-                    textFormat: Text.PlainText
-                    verticalAlignment: Text.AlignVCenter
-                    horizontalAlignment: Text.AlignLeft
-                    elide: Text.ElideRight
-                    font: field.font
-                    color: TavTheme.alpha(TavTheme.palette.gold, 0.72)
-                }
             }
             TavIconButton {
                 id: clear

@@ -204,7 +204,7 @@ PremiumCard {
                 }
                 DataChip {
                     objectName: "chipCompleted"
-                    dot: "#34D399"; valueColor: "#6EE7B7"
+                    dot: TavTheme.palette.success; valueColor: "#6EE7B7"
                     value: welcome.model.filled
                     label: L10n.tr.dashboardChipCompleted
                 }
@@ -390,9 +390,9 @@ PremiumCard {
                 onClicked: welcome.go(Routes.myIdentity())
                 background: Rectangle {
                     radius: height / 2
-                    color: TavTheme.alpha("#34D399", viewIdentity.hovered ? 0.18 : 0.10)
+                    color: TavTheme.alpha(TavTheme.palette.success, viewIdentity.hovered ? 0.18 : 0.10)
                     border.width: 1
-                    border.color: TavTheme.alpha("#34D399", 0.40)
+                    border.color: TavTheme.alpha(TavTheme.palette.success, 0.40)
                 }
                 contentItem: Row {
                     spacing: 8
@@ -400,7 +400,7 @@ PremiumCard {
                         anchors.verticalCenter: parent.verticalCenter
                         name: "check_circle"
                         size: 18
-                        color: "#34D399"
+                        color: TavTheme.palette.success
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
@@ -408,7 +408,7 @@ PremiumCard {
                         textFormat: Text.PlainText
                         font.pixelSize: 14
                         font.weight: Font.DemiBold
-                        color: "#34D399"
+                        color: TavTheme.palette.success
                     }
                 }
             }

@@ -9,6 +9,8 @@ list(APPEND APP_CPP
 list(APPEND APP_QML
   features/dashboard/HealthRing.qml
   features/dashboard/SectionInfoDialog.qml
+  features/dashboard/SectionInfo.qml
+  features/dashboard/SearchField.qml
   features/dashboard/SectionGrid.qml
   features/dashboard/DashboardScreen.qml
   features/dashboard/VaultContextSwitcher.qml

@@ -21,7 +21,6 @@ Item {
 
     // Two fields share a row from a window 720 wide.
     readonly property bool twoColumns: (Window.window ? Window.window.width : width) >= 720
-    readonly property real sideMargin: width > 760 ? (width - 760) / 2 + 24 : 24
 
     // While the form's first cards are being made: the cards that cannot be
     // in view yet are made in turn after the first frame. A later rebuild
@@ -84,251 +83,239 @@ Item {
         color: TavTheme.palette.textSecondary
     }
 
-    Flickable {
+    TavScrollPage {
         id: scroller
         objectName: "entryEditorScroll"
-        anchors.fill: parent
         visible: editor.status === EntryEditorModel.Ready
-        contentWidth: width
-        contentHeight: column.implicitHeight + 48
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
-        TavFocusScroll.enabled: true
-        ScrollBar.vertical: ScrollBar {}
+        maxContentWidth: 712
+        topMargin: 24
+        bottomMargin: 24
 
-        ColumnLayout {
-            id: column
-            x: page.sideMargin
-            y: 24
-            width: scroller.width - 2 * page.sideMargin
-            spacing: 0
+        Text {
+            objectName: "entryEditorEyebrow"
+            Layout.fillWidth: true
+            text: L10n.tr.entryEditorEyebrow.toUpperCase()
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
+            font.pixelSize: 11
+            font.letterSpacing: L10n.rtl ? 0 : 2
+            font.weight: Font.DemiBold
+            color: TavTheme.alpha(TavTheme.palette.goldSecondary, 0.8)
+        }
+        Text {
+            objectName: "entryEditorTitle"
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            text: L10n.tr.format(editor.isNew ? "entryEditorNewTitle" : "entryEditorEditTitle",
+                                 {title: editor.schemaTitle})
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
+            wrapMode: Text.Wrap
+            font.family: TavTheme.serifFamily
+            font.pixelSize: 32
+            color: TavTheme.palette.text
+        }
+        Text {
+            objectName: "entryEditorSubtitle"
+            Layout.fillWidth: true
+            Layout.topMargin: 6
+            Layout.bottomMargin: 24
+            visible: text !== ""
+            text: editor.schemaSubtitle
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
+            wrapMode: Text.Wrap
+            font.pixelSize: 14
+            color: TavTheme.palette.textSecondary
+        }
 
-            Text {
-                objectName: "entryEditorEyebrow"
+        Repeater {
+            id: cards
+            // Made once the page has its size, which tells what is in view.
+            model: page.height > 0 ? editor.groups : null
+            // Each card in a slot: the cards that start below the first
+            // screen of a form that opens are made after its first frame.
+            Loader {
+                id: slot
+                required property string title
+                required property bool details
+                required property var fields
+                required property int index
                 Layout.fillWidth: true
-                text: L10n.tr.entryEditorEyebrow.toUpperCase()
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 11
-                font.letterSpacing: L10n.rtl ? 0 : 2
-                font.weight: Font.DemiBold
-                color: TavTheme.alpha(TavTheme.palette.goldSecondary, 0.8)
-            }
-            Text {
-                objectName: "entryEditorTitle"
-                Layout.fillWidth: true
-                Layout.topMargin: 8
-                text: L10n.tr.format(editor.isNew ? "entryEditorNewTitle" : "entryEditorEditTitle",
-                                     {title: editor.schemaTitle})
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignLeft
-                wrapMode: Text.Wrap
-                font.family: TavTheme.serifFamily
-                font.pixelSize: 32
-                color: TavTheme.palette.text
-            }
-            Text {
-                objectName: "entryEditorSubtitle"
-                Layout.fillWidth: true
-                Layout.topMargin: 6
-                Layout.bottomMargin: 24
-                visible: text !== ""
-                text: editor.schemaSubtitle
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignLeft
-                wrapMode: Text.Wrap
-                font.pixelSize: 14
-                color: TavTheme.palette.textSecondary
-            }
+                Layout.bottomMargin: 16
+                visible: status === Loader.Ready
+                asynchronous: page.opening && page.belowFirstScreen(index)
+                onLoaded: {
+                    if (++page.cardsMade >= editor.groups.count)
+                        page.firstBuildDone = true;
+                }
+                sourceComponent: PremiumCard {
+                    id: card
+                    readonly property int index: slot.index
+                    objectName: "entryEditorGroup-" + index
 
-            Repeater {
-                id: cards
-                // Made once the page has its size, which tells what is in view.
-                model: page.height > 0 ? editor.groups : null
-                // Each card in a slot: the cards that start below the first
-                // screen of a form that opens are made after its first frame.
-                Loader {
-                    id: slot
-                    required property string title
-                    required property bool details
-                    required property var fields
-                    required property int index
-                    Layout.fillWidth: true
-                    Layout.bottomMargin: 16
-                    visible: status === Loader.Ready
-                    asynchronous: page.opening && page.belowFirstScreen(index)
-                    onLoaded: {
-                        if (++page.cardsMade >= editor.groups.count)
-                            page.firstBuildDone = true;
-                    }
-                    sourceComponent: PremiumCard {
-                        id: card
-                        readonly property int index: slot.index
-                        objectName: "entryEditorGroup-" + index
-
-                        Column {
+                    Column {
+                        spacing: 16
+                        Text {
+                            objectName: "entryEditorGroupTitle-" + card.index
+                            width: parent.width
+                            text: (slot.details ? L10n.tr.entryEditorDetails : slot.title).toUpperCase()
+                            textFormat: Text.PlainText
+                            horizontalAlignment: Text.AlignLeft
+                            wrapMode: Text.Wrap
+                            font.pixelSize: 12
+                            font.weight: Font.Bold
+                            font.letterSpacing: L10n.rtl ? 0 : 1.5
+                            color: TavTheme.palette.gold
+                        }
+                        Flow {
+                            id: fieldFlow
+                            width: parent.width
                             spacing: 16
-                            Text {
-                                objectName: "entryEditorGroupTitle-" + card.index
-                                width: parent.width
-                                text: (slot.details ? L10n.tr.entryEditorDetails : slot.title).toUpperCase()
-                                textFormat: Text.PlainText
-                                horizontalAlignment: Text.AlignLeft
-                                wrapMode: Text.Wrap
-                                font.pixelSize: 12
-                                font.weight: Font.Bold
-                                font.letterSpacing: L10n.rtl ? 0 : 1.5
-                                color: TavTheme.palette.gold
-                            }
-                            Flow {
-                                id: fieldFlow
-                                width: parent.width
-                                spacing: 16
-                                Repeater {
-                                    model: slot.fields
-                                    FieldRenderer {
-                                        required property string key
-                                        required property bool fullWidth
-                                        form: editor.form
-                                        records: editor.records
-                                        fieldKey: key
-                                        width: page.twoColumns && !fullWidth
-                                               ? (fieldFlow.width - 16) / 2 : fieldFlow.width
-                                        height: implicitHeight
-                                    }
+                            Repeater {
+                                model: slot.fields
+                                FieldRenderer {
+                                    required property string key
+                                    required property bool fullWidth
+                                    form: editor.form
+                                    records: editor.records
+                                    fieldKey: key
+                                    width: page.twoColumns && !fullWidth
+                                           ? (fieldFlow.width - 16) / 2 : fieldFlow.width
+                                    height: implicitHeight
                                 }
                             }
                         }
                     }
                 }
             }
+        }
 
-            Text {
-                objectName: "entryEditorFixMessage"
-                Layout.fillWidth: true
-                Layout.bottomMargin: 12
-                visible: editor.fixMessageShown
-                text: L10n.tr.entryEditorFixFields
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 14
-                font.weight: Font.DemiBold
-                color: TavTheme.palette.danger
-            }
-            Text {
-                objectName: "entryEditorSaveFailed"
-                Layout.fillWidth: true
-                Layout.bottomMargin: 12
-                visible: editor.saveFailed
-                text: L10n.tr.entryEditorSaveFailed
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignLeft
-                wrapMode: Text.Wrap
-                font.pixelSize: 14
-                font.weight: Font.DemiBold
-                color: TavTheme.palette.danger
-            }
-            Text {
-                objectName: "entryEditorDeleteFailed"
-                Layout.fillWidth: true
-                Layout.bottomMargin: 12
-                visible: editor.deleteFailed
-                text: L10n.tr.entryEditorDeleteFailed
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 14
-                font.weight: Font.DemiBold
-                color: TavTheme.palette.danger
-            }
+        Text {
+            objectName: "entryEditorFixMessage"
+            Layout.fillWidth: true
+            Layout.bottomMargin: 12
+            visible: editor.fixMessageShown
+            text: L10n.tr.entryEditorFixFields
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
+            font.pixelSize: 14
+            font.weight: Font.DemiBold
+            color: TavTheme.palette.danger
+        }
+        Text {
+            objectName: "entryEditorSaveFailed"
+            Layout.fillWidth: true
+            Layout.bottomMargin: 12
+            visible: editor.saveFailed
+            text: L10n.tr.entryEditorSaveFailed
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
+            wrapMode: Text.Wrap
+            font.pixelSize: 14
+            font.weight: Font.DemiBold
+            color: TavTheme.palette.danger
+        }
+        Text {
+            objectName: "entryEditorDeleteFailed"
+            Layout.fillWidth: true
+            Layout.bottomMargin: 12
+            visible: editor.deleteFailed
+            text: L10n.tr.entryEditorDeleteFailed
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
+            font.pixelSize: 14
+            font.weight: Font.DemiBold
+            color: TavTheme.palette.danger
+        }
 
-            Flow {
-                objectName: "entryEditorActions"
-                Layout.fillWidth: true
-                Layout.topMargin: 8
-                spacing: 12
-                readonly property bool busy: editor.saving || editor.deleting
+        Flow {
+            objectName: "entryEditorActions"
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            spacing: 12
+            readonly property bool busy: editor.saving || editor.deleting
 
-                GoldCtaButton {
-                    objectName: "entryEditorSave"
-                    label: editor.isNew ? L10n.tr.entryEditorSave : L10n.tr.entryEditorUpdate
-                    iconName: "save"
-                    pressAction: parent.busy ? null : () => editor.save()
-                }
-                Rectangle {
-                    objectName: "entryEditorDraftSaved"
-                    visible: editor.isNew && editor.form !== null && editor.form.draftSaved
-                    height: DesignRules.buttonHeight
-                    width: draftRow.implicitWidth + 24
-                    radius: height / 2
-                    color: Qt.rgba(0x10 / 255, 0xB9 / 255, 0x81 / 255, 0.10)
-                    Row {
-                        id: draftRow
-                        anchors.centerIn: parent
-                        spacing: 6
-                        TavIcon {
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: "check"
-                            size: 14
-                            color: "#6EE7B7"
-                        }
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: L10n.tr.entryEditorSavedLocally
-                            textFormat: Text.PlainText
-                            font.pixelSize: 12
-                            font.weight: Font.Medium
-                            color: "#6EE7B7"
-                        }
+            GoldCtaButton {
+                objectName: "entryEditorSave"
+                label: editor.isNew ? L10n.tr.entryEditorSave : L10n.tr.entryEditorUpdate
+                iconName: "save"
+                pressAction: parent.busy ? null : () => editor.save()
+            }
+            Rectangle {
+                objectName: "entryEditorDraftSaved"
+                visible: editor.isNew && editor.form !== null && editor.form.draftSaved
+                height: DesignRules.buttonHeight
+                width: draftRow.implicitWidth + 24
+                radius: height / 2
+                color: Qt.rgba(0x10 / 255, 0xB9 / 255, 0x81 / 255, 0.10)
+                Row {
+                    id: draftRow
+                    anchors.centerIn: parent
+                    spacing: 6
+                    TavIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "check"
+                        size: 14
+                        color: "#6EE7B7"
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: L10n.tr.entryEditorSavedLocally
+                        textFormat: Text.PlainText
+                        font.pixelSize: 12
+                        font.weight: Font.Medium
+                        color: "#6EE7B7"
                     }
                 }
-                GhostButton {
-                    objectName: "entryEditorCancel"
-                    label: L10n.tr.entryEditorCancel
-                    pressAction: parent.busy ? null : () => editor.requestLeave(page)
-                }
-                DeletePill {
-                    objectName: "entryEditorDelete"
-                    visible: !editor.isNew && !editor.confirmingDelete
-                    label: L10n.tr.entryEditorDelete
-                    iconName: "delete_outline"
-                    pressAction: parent.busy ? null : () => editor.askDelete()
-                }
-                Rectangle {
-                    objectName: "entryEditorConfirmDelete"
-                    visible: !editor.isNew && editor.confirmingDelete
-                    height: DesignRules.buttonHeight
-                    width: confirmRow.implicitWidth + 24
-                    radius: height / 2
-                    color: TavTheme.palette.dangerTint
-                    border.width: 1
-                    border.color: TavTheme.palette.dangerBorder
-                    Row {
-                        id: confirmRow
-                        anchors.centerIn: parent
-                        spacing: 10
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: L10n.tr.entryEditorDeleteQuestion
-                            textFormat: Text.PlainText
-                            font.pixelSize: 13
-                            font.weight: Font.DemiBold
-                            color: TavTheme.palette.danger
-                        }
-                        DeletePill {
-                            objectName: "entryEditorYesDelete"
-                            anchors.verticalCenter: parent.verticalCenter
-                            compact: true
-                            label: editor.deleting ? L10n.tr.entryEditorDeleting : L10n.tr.entryEditorYesDelete
-                            pressAction: editor.deleting ? null : () => editor.confirmDelete()
-                        }
-                        TavTextButton {
-                            objectName: "entryEditorCancelDelete"
-                            anchors.verticalCenter: parent.verticalCenter
-                            label: L10n.tr.entryEditorCancel
-                            labelColor: TavTheme.palette.textSecondary
-                            enabled: !editor.deleting
-                            onClicked: editor.cancelDelete()
-                        }
+            }
+            GhostButton {
+                objectName: "entryEditorCancel"
+                label: L10n.tr.entryEditorCancel
+                pressAction: parent.busy ? null : () => editor.requestLeave(page)
+            }
+            DeletePill {
+                objectName: "entryEditorDelete"
+                visible: !editor.isNew && !editor.confirmingDelete
+                label: L10n.tr.entryEditorDelete
+                iconName: "delete_outline"
+                pressAction: parent.busy ? null : () => editor.askDelete()
+            }
+            Rectangle {
+                objectName: "entryEditorConfirmDelete"
+                visible: !editor.isNew && editor.confirmingDelete
+                height: DesignRules.buttonHeight
+                width: confirmRow.implicitWidth + 24
+                radius: height / 2
+                color: TavTheme.palette.dangerTint
+                border.width: 1
+                border.color: TavTheme.palette.dangerBorder
+                Row {
+                    id: confirmRow
+                    anchors.centerIn: parent
+                    spacing: 10
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: L10n.tr.entryEditorDeleteQuestion
+                        textFormat: Text.PlainText
+                        font.pixelSize: 13
+                        font.weight: Font.DemiBold
+                        color: TavTheme.palette.danger
+                    }
+                    DeletePill {
+                        objectName: "entryEditorYesDelete"
+                        anchors.verticalCenter: parent.verticalCenter
+                        compact: true
+                        label: editor.deleting ? L10n.tr.entryEditorDeleting : L10n.tr.entryEditorYesDelete
+                        pressAction: editor.deleting ? null : () => editor.confirmDelete()
+                    }
+                    TavTextButton {
+                        objectName: "entryEditorCancelDelete"
+                        anchors.verticalCenter: parent.verticalCenter
+                        label: L10n.tr.entryEditorCancel
+                        labelColor: TavTheme.palette.textSecondary
+                        enabled: !editor.deleting
+                        onClicked: editor.cancelDelete()
                     }
                 }
             }

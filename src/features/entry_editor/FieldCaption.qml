@@ -14,16 +14,15 @@ Flow {
     spacing: 6
     bottomPadding: 6
 
-    Text {
+    TavFieldLabel {
         id: label
         objectName: "field-" + root.binding.fieldKey + "-label"
-        text: root.binding.label.toUpperCase()
-        textFormat: Text.PlainText
-        horizontalAlignment: Text.AlignLeft
+        caption: root.binding.label
         wrapMode: Text.Wrap
+        elide: Text.ElideNone
+        bottomPadding: 0
         // As wide as the label on one line, wrapping only when the row is narrower.
         width: Math.min(Math.ceil(oneLine.advanceWidth) + 2, root.width)
-        font.pixelSize: 11
         font.weight: Font.DemiBold
         // Tracking pulls joined scripts apart; Arabic labels keep their natural spacing.
         font.letterSpacing: L10n.rtl ? 0 : 1.2

@@ -5,16 +5,12 @@ import Testavia.L10n
 
 // The error line under a field control while the form holds an error code for
 // it: the code's message, with the displayed label for a required field.
-Text {
+TavFieldError {
     property FieldBinding binding
 
     objectName: "field-" + binding.fieldKey + "-error"
     visible: binding.errorCode !== ""
     text: FieldRules.errorMessage(L10n.tr, binding.errorCode, binding.label)
-    textFormat: Text.PlainText
-    horizontalAlignment: Text.AlignLeft
-    wrapMode: Text.Wrap
     topPadding: 6
     font.pixelSize: 11
-    color: TavTheme.palette.danger
 }

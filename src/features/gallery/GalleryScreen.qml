@@ -48,262 +48,249 @@ Item {
         }
     }
 
-    Flickable {
+    TavScrollPage {
         id: flick
-        anchors.fill: parent
-        contentWidth: width
-        contentHeight: column.implicitHeight + 48
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        // Tab and Shift+Tab scroll the control they reach into view.
-        TavFocusScroll.enabled: true
-        ScrollBar.vertical: ScrollBar {}
+        maxContentWidth: Number.POSITIVE_INFINITY
+        topMargin: 24
+        bottomMargin: 24
 
-        ColumnLayout {
-            id: column
-            x: 24
-            y: 24
-            width: flick.width - 48
-            spacing: 0
+        TavLabel {
+            objectName: "galleryTitle"
+            Layout.fillWidth: true
+            textStyle: TavTheme.textTheme.headlineMedium
+            text: L10n.tr.galleryTitle
+            horizontalAlignment: Text.AlignLeft
+            wrapMode: Text.Wrap
+        }
+        TavLabel {
+            objectName: "gallerySubtitle"
+            Layout.fillWidth: true
+            Layout.topMargin: 4
+            textStyle: TavTheme.textTheme.bodyMedium
+            text: L10n.tr.gallerySubtitle
+            horizontalAlignment: Text.AlignLeft
+            wrapMode: Text.Wrap
+        }
+        GoldDivider {
+            Layout.fillWidth: true
+            topMargin: 24
+            bottomMargin: 24
+        }
 
-            TavLabel {
-                objectName: "galleryTitle"
-                Layout.fillWidth: true
-                textStyle: TavTheme.textTheme.headlineMedium
-                text: L10n.tr.galleryTitle
-                horizontalAlignment: Text.AlignLeft
-                wrapMode: Text.Wrap
-            }
-            TavLabel {
-                objectName: "gallerySubtitle"
-                Layout.fillWidth: true
-                Layout.topMargin: 4
-                textStyle: TavTheme.textTheme.bodyMedium
-                text: L10n.tr.gallerySubtitle
-                horizontalAlignment: Text.AlignLeft
-                wrapMode: Text.Wrap
-            }
-            GoldDivider {
-                Layout.fillWidth: true
-                topMargin: 24
-                bottomMargin: 24
-            }
-
-            // PremiumCard
-            SectionLabel { caption: L10n.tr.gallerySectionPremiumCard }
-            Flow {
-                Layout.fillWidth: true
-                spacing: 16
-                PremiumCard {
-                    objectName: "galleryCardTopEdge"
-                    width: 280
-                    goldTopEdge: true
-                    CardText {
-                        title: L10n.tr.galleryCardGoldTopEdgeTitle
-                        body: L10n.tr.galleryCardGoldTopEdgeBody
-                    }
-                }
-                PremiumCard {
-                    objectName: "galleryCardAction"
-                    width: 280
-                    accentStrip: true
-                    tapAction: screen.nothing
-                    Accessible.name: L10n.tr.galleryCardActionTitle
-                    CardText {
-                        title: L10n.tr.galleryCardActionTitle
-                        body: L10n.tr.galleryCardActionBody
-                    }
+        // PremiumCard
+        SectionLabel { caption: L10n.tr.gallerySectionPremiumCard }
+        Flow {
+            Layout.fillWidth: true
+            spacing: 16
+            PremiumCard {
+                objectName: "galleryCardTopEdge"
+                width: 280
+                goldTopEdge: true
+                CardText {
+                    title: L10n.tr.galleryCardGoldTopEdgeTitle
+                    body: L10n.tr.galleryCardGoldTopEdgeBody
                 }
             }
-
-            // Buttons
-            SectionLabel { caption: L10n.tr.gallerySectionButtons; Layout.topMargin: 32 }
-            Flow {
-                Layout.fillWidth: true
-                spacing: 16
-                GoldCtaButton {
-                    objectName: "galleryContinue"
-                    label: L10n.tr.galleryContinue
-                    iconName: L10n.forwardIcon
-                    pressAction: screen.nothing
-                }
-                GhostButton {
-                    objectName: "galleryCancel"
-                    label: L10n.tr.galleryCancel
-                    pressAction: screen.nothing
-                }
-                GoldCtaButton {
-                    objectName: "galleryDisabled"
-                    label: L10n.tr.galleryDisabled
+            PremiumCard {
+                objectName: "galleryCardAction"
+                width: 280
+                accentStrip: true
+                tapAction: screen.nothing
+                Accessible.name: L10n.tr.galleryCardActionTitle
+                CardText {
+                    title: L10n.tr.galleryCardActionTitle
+                    body: L10n.tr.galleryCardActionBody
                 }
             }
+        }
 
-            // Compact buttons
-            SectionLabel { caption: L10n.tr.gallerySectionCompactButtons; Layout.topMargin: 32 }
-            Flow {
+        // Buttons
+        SectionLabel { caption: L10n.tr.gallerySectionButtons; Layout.topMargin: 32 }
+        Flow {
+            Layout.fillWidth: true
+            spacing: 16
+            GoldCtaButton {
+                objectName: "galleryContinue"
+                label: L10n.tr.galleryContinue
+                iconName: L10n.forwardIcon
+                pressAction: screen.nothing
+            }
+            GhostButton {
+                objectName: "galleryCancel"
+                label: L10n.tr.galleryCancel
+                pressAction: screen.nothing
+            }
+            GoldCtaButton {
+                objectName: "galleryDisabled"
+                label: L10n.tr.galleryDisabled
+            }
+        }
+
+        // Compact buttons
+        SectionLabel { caption: L10n.tr.gallerySectionCompactButtons; Layout.topMargin: 32 }
+        Flow {
+            Layout.fillWidth: true
+            spacing: 16
+            GoldPillButton {
+                objectName: "gallerySave"
+                label: L10n.tr.galleryPillSave
+                iconName: "check"
+                pressAction: screen.nothing
+            }
+            GhostPillButton {
+                objectName: "galleryEdit"
+                label: L10n.tr.galleryPillEdit
+                iconName: "edit"
+                pressAction: screen.nothing
+            }
+            GoldPillButton {
+                objectName: "galleryPillDisabled"
+                label: L10n.tr.galleryDisabled
+            }
+        }
+
+        // Gold divider
+        SectionLabel { caption: L10n.tr.gallerySectionGoldDivider; Layout.topMargin: 32 }
+        GoldDivider {
+            Layout.fillWidth: true
+            topMargin: 16
+            bottomMargin: 16
+        }
+
+        // Display numerals
+        SectionLabel { caption: L10n.tr.gallerySectionDisplayNumerals; Layout.topMargin: 32 }
+        RowLayout {
+            spacing: 48
+            ColumnLayout {
+                spacing: 4
+                DisplayNumber { objectName: "galleryHealth"; text: "92%"; fontSize: 48 }
+                TavLabel { textStyle: TavTheme.textTheme.labelMedium; text: L10n.tr.galleryVaultHealth }
+            }
+            ColumnLayout {
+                spacing: 4
+                DisplayNumber { text: "14"; fontSize: 48 }
+                TavLabel { textStyle: TavTheme.textTheme.labelMedium; text: L10n.tr.galleryDaysRemaining }
+            }
+        }
+
+        // Empty state
+        SectionLabel { caption: L10n.tr.gallerySectionEmptyState; Layout.topMargin: 32 }
+        TavEmptyState {
+            objectName: "galleryEmptyState"
+            Layout.fillWidth: true
+            Text {
+                text: L10n.tr.galleryEmptyNothing
+                textFormat: Text.PlainText
+                font.pixelSize: 14
+                color: TavTheme.palette.textSecondary
+            }
+        }
+
+        // Form inputs
+        SectionLabel { caption: L10n.tr.gallerySectionInputs; Layout.topMargin: 32 }
+        GridLayout {
+            Layout.fillWidth: true
+            columns: flick.columnWidth >= 640 ? 2 : 1
+            columnSpacing: 24
+            rowSpacing: 16
+            TavLabeledInput {
+                objectName: "galleryName"
                 Layout.fillWidth: true
-                spacing: 16
-                GoldPillButton {
-                    objectName: "gallerySave"
-                    label: L10n.tr.galleryPillSave
-                    iconName: "check"
-                    pressAction: screen.nothing
+                Layout.alignment: Qt.AlignTop
+                label: L10n.tr.galleryInputNameLabel
+                hint: L10n.tr.galleryInputNameHint
+            }
+            TavLabeledInput {
+                objectName: "galleryEmail"
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignTop
+                label: L10n.tr.galleryInputEmailLabel
+                keyboardType: "email"
+                text: "name@"
+                errorText: L10n.tr.galleryInputEmailError
+            }
+            TavSelect {
+                id: role
+                objectName: "galleryRole"
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignTop
+                label: L10n.tr.gallerySelectLabel
+                items: [
+                    { value: "", label: L10n.tr.gallerySelectPlaceholder },
+                    { value: "owner", label: L10n.tr.gallerySelectOwner },
+                    { value: "witness", label: L10n.tr.gallerySelectWitness }
+                ]
+                onChosen: chosenValue => value = chosenValue
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignTop
+                spacing: 8
+                TavLabeledInput {
+                    id: passphrase
+                    objectName: "galleryPassphrase"
+                    Layout.fillWidth: true
+                    label: L10n.tr.galleryPassphraseLabel
+                    text: "correct horse 7"
                 }
-                GhostPillButton {
-                    objectName: "galleryEdit"
-                    label: L10n.tr.galleryPillEdit
-                    iconName: "edit"
-                    pressAction: screen.nothing
-                }
-                GoldPillButton {
-                    objectName: "galleryPillDisabled"
-                    label: L10n.tr.galleryDisabled
+                StrengthMeter {
+                    Layout.fillWidth: true
+                    passphrase: passphrase.text
                 }
             }
-
-            // Gold divider
-            SectionLabel { caption: L10n.tr.gallerySectionGoldDivider; Layout.topMargin: 32 }
-            GoldDivider {
+            TavLabeledInput {
+                objectName: "galleryNotes"
                 Layout.fillWidth: true
-                topMargin: 16
-                bottomMargin: 16
+                Layout.columnSpan: parent.columns
+                label: L10n.tr.galleryInputNotesLabel
+                maxLines: 3
             }
+        }
 
-            // Display numerals
-            SectionLabel { caption: L10n.tr.gallerySectionDisplayNumerals; Layout.topMargin: 32 }
-            RowLayout {
-                spacing: 48
-                ColumnLayout {
-                    spacing: 4
-                    DisplayNumber { objectName: "galleryHealth"; text: "92%"; fontSize: 48 }
-                    TavLabel { textStyle: TavTheme.textTheme.labelMedium; text: L10n.tr.galleryVaultHealth }
-                }
-                ColumnLayout {
-                    spacing: 4
-                    DisplayNumber { text: "14"; fontSize: 48 }
-                    TavLabel { textStyle: TavTheme.textTheme.labelMedium; text: L10n.tr.galleryDaysRemaining }
-                }
-            }
+        // Confirm dialog
+        SectionLabel { caption: L10n.tr.gallerySectionDialog; Layout.topMargin: 32 }
+        GhostPillButton {
+            id: openDialog
+            objectName: "galleryOpenDialog"
+            label: L10n.tr.galleryDialogOpen
+            iconName: "delete_outline"
+            pressAction: () => TavDialogs.confirm(openDialog, L10n.tr.galleryDialogTitle,
+                                                  L10n.tr.galleryDialogMessage, L10n.tr.galleryDialogConfirm, true)
+        }
 
-            // Empty state
-            SectionLabel { caption: L10n.tr.gallerySectionEmptyState; Layout.topMargin: 32 }
-            TavEmptyState {
-                objectName: "galleryEmptyState"
-                Layout.fillWidth: true
+        // Header controls
+        SectionLabel { caption: L10n.tr.gallerySectionHeader; Layout.topMargin: 32 }
+        Row {
+            spacing: 8
+            LanguagePicker { objectName: "galleryLanguagePicker" }
+            ThemeToggle { objectName: "galleryThemeToggle" }
+        }
+
+        // Pulse ring
+        SectionLabel { caption: L10n.tr.gallerySectionPulseRing; Layout.topMargin: 32 }
+        PulseRing {
+            objectName: "galleryPulseRing"
+            Layout.alignment: Qt.AlignLeft
+            Layout.leftMargin: 12
+            Layout.topMargin: 8
+            Layout.bottomMargin: 48
+            Rectangle {
+                implicitWidth: startHere.implicitWidth + 32
+                implicitHeight: startHere.implicitHeight + 16
+                width: implicitWidth
+                height: implicitHeight
+                radius: height / 2
+                color: TavTheme.palette.goldTint
+                border.width: 1
+                border.color: TavTheme.palette.gold
                 Text {
-                    text: L10n.tr.galleryEmptyNothing
+                    id: startHere
+                    anchors.centerIn: parent
+                    text: L10n.tr.galleryStartHere
                     textFormat: Text.PlainText
                     font.pixelSize: 14
-                    color: TavTheme.palette.textSecondary
-                }
-            }
-
-            // Form inputs
-            SectionLabel { caption: L10n.tr.gallerySectionInputs; Layout.topMargin: 32 }
-            GridLayout {
-                Layout.fillWidth: true
-                columns: column.width >= 640 ? 2 : 1
-                columnSpacing: 24
-                rowSpacing: 16
-                TavLabeledInput {
-                    objectName: "galleryName"
-                    Layout.fillWidth: true
-                    Layout.alignment: Qt.AlignTop
-                    label: L10n.tr.galleryInputNameLabel
-                    hint: L10n.tr.galleryInputNameHint
-                }
-                TavLabeledInput {
-                    objectName: "galleryEmail"
-                    Layout.fillWidth: true
-                    Layout.alignment: Qt.AlignTop
-                    label: L10n.tr.galleryInputEmailLabel
-                    keyboardType: "email"
-                    text: "name@"
-                    errorText: L10n.tr.galleryInputEmailError
-                }
-                TavSelect {
-                    id: role
-                    objectName: "galleryRole"
-                    Layout.fillWidth: true
-                    Layout.alignment: Qt.AlignTop
-                    label: L10n.tr.gallerySelectLabel
-                    items: [
-                        { value: "", label: L10n.tr.gallerySelectPlaceholder },
-                        { value: "owner", label: L10n.tr.gallerySelectOwner },
-                        { value: "witness", label: L10n.tr.gallerySelectWitness }
-                    ]
-                    onChosen: chosenValue => value = chosenValue
-                }
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    Layout.alignment: Qt.AlignTop
-                    spacing: 8
-                    TavLabeledInput {
-                        id: passphrase
-                        objectName: "galleryPassphrase"
-                        Layout.fillWidth: true
-                        label: L10n.tr.galleryPassphraseLabel
-                        text: "correct horse 7"
-                    }
-                    StrengthMeter {
-                        Layout.fillWidth: true
-                        passphrase: passphrase.text
-                    }
-                }
-                TavLabeledInput {
-                    objectName: "galleryNotes"
-                    Layout.fillWidth: true
-                    Layout.columnSpan: parent.columns
-                    label: L10n.tr.galleryInputNotesLabel
-                    maxLines: 3
-                }
-            }
-
-            // Confirm dialog
-            SectionLabel { caption: L10n.tr.gallerySectionDialog; Layout.topMargin: 32 }
-            GhostPillButton {
-                id: openDialog
-                objectName: "galleryOpenDialog"
-                label: L10n.tr.galleryDialogOpen
-                iconName: "delete_outline"
-                pressAction: () => TavDialogs.confirm(openDialog, L10n.tr.galleryDialogTitle,
-                                                      L10n.tr.galleryDialogMessage, L10n.tr.galleryDialogConfirm, true)
-            }
-
-            // Header controls
-            SectionLabel { caption: L10n.tr.gallerySectionHeader; Layout.topMargin: 32 }
-            Row {
-                spacing: 8
-                LanguagePicker { objectName: "galleryLanguagePicker" }
-                ThemeToggle { objectName: "galleryThemeToggle" }
-            }
-
-            // Pulse ring
-            SectionLabel { caption: L10n.tr.gallerySectionPulseRing; Layout.topMargin: 32 }
-            PulseRing {
-                objectName: "galleryPulseRing"
-                Layout.alignment: Qt.AlignLeft
-                Layout.leftMargin: 12
-                Layout.topMargin: 8
-                Layout.bottomMargin: 48
-                Rectangle {
-                    implicitWidth: startHere.implicitWidth + 32
-                    implicitHeight: startHere.implicitHeight + 16
-                    width: implicitWidth
-                    height: implicitHeight
-                    radius: height / 2
-                    color: TavTheme.palette.goldTint
-                    border.width: 1
-                    border.color: TavTheme.palette.gold
-                    Text {
-                        id: startHere
-                        anchors.centerIn: parent
-                        text: L10n.tr.galleryStartHere
-                        textFormat: Text.PlainText
-                        font.pixelSize: 14
-                        font.weight: Font.DemiBold
-                        color: TavTheme.palette.gold
-                    }
+                    font.weight: Font.DemiBold
+                    color: TavTheme.palette.gold
                 }
             }
         }

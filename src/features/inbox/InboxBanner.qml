@@ -32,7 +32,7 @@ Item {
         Navigator.signOut();
     }
 
-    Text {
+    TavEyebrow {
         id: eyebrow
         objectName: "inboxBannerEyebrow"
         anchors.left: parent.left
@@ -40,14 +40,9 @@ Item {
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         text: L10n.tr.inboxBannerEyebrow.toUpperCase()
-        textFormat: Text.PlainText
+        wrapMode: Text.NoWrap
         elide: Text.ElideRight
         maximumLineCount: 1
-        horizontalAlignment: Text.AlignLeft
-        font.pixelSize: 11
-        font.weight: Font.DemiBold
-        font.letterSpacing: L10n.rtl ? 0 : 2.2
-        color: TavTheme.palette.gold
     }
 
     TavButtonBase {

@@ -32,35 +32,26 @@ ColumnLayout {
         caption: root.label
         Layout.fillWidth: true
     }
-    T.TextField {
+    TavTextInput {
         id: line
         objectName: root.objectName !== "" ? root.objectName + "Input" : ""
         Layout.fillWidth: true
-        implicitWidth: 200
-        implicitHeight: DesignRules.fieldHeight
         LayoutMirroring.enabled: root.leftToRight ? false : root.mirrored
         LayoutMirroring.childrenInherit: true
         // Paddings and the icon's x are not mirrored by the layout: place them by hand.
         readonly property bool startsRight: root.mirrored
         leftPadding: startsRight ? 16 : root.iconSide
         rightPadding: startsRight ? root.iconSide : 16
-        topPadding: 12
-        bottomPadding: 12
-        font.pixelSize: 14
-        color: TavTheme.palette.text
-        selectionColor: TavTheme.alpha(TavTheme.palette.gold, 0.35)
-        selectedTextColor: TavTheme.palette.text
         horizontalAlignment: root.leftToRight && root.mirrored ? TextInput.AlignRight : TextInput.AlignLeft
-        verticalAlignment: TextInput.AlignVCenter
-        hoverEnabled: true
+        hint: root.hint
+        accessibleName: root.label
+        errorText: root.errorText
         readOnly: root.readOnly
         echoMode: root.obscure ? TextInput.Password : TextInput.Normal
         passwordCharacter: "•"
         inputMethodHints: root.obscure
             ? (Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase)
             : DesignRules.inputMethodHints(root.keyboardType)
-        Accessible.name: root.label
-        Accessible.description: root.errorText
         onTextEdited: root.edited(text)
 
         TavIcon {
@@ -70,22 +61,6 @@ ColumnLayout {
             color: TavTheme.palette.textMuted
             x: line.startsRight ? line.width - 16 - width : 16
             anchors.verticalCenter: parent.verticalCenter
-        }
-        TavInputHint {
-            x: line.leftPadding
-            width: line.width - line.leftPadding - line.rightPadding
-            anchors.verticalCenter: parent.verticalCenter
-            horizontalAlignment: root.leftToRight && root.mirrored ? Text.AlignRight : Text.AlignLeft
-            visible: line.length === 0 && line.preeditText === ""
-            text: root.hint
-        }
-        background: TavInputBox {
-            hasError: root.errorText !== ""
-            focused: line.activeFocus
-        }
-        TavFocusRing {
-            controlRadius: 18
-            shown: line.activeFocus
         }
     }
     TavFieldError {

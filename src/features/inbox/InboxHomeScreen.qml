@@ -21,19 +21,6 @@ Item {
     }
 
     readonly property int ownerCount: homeModel.cards.length
-    // 24 on each side, plus half of the width beyond 896.
-    readonly property real sideMargin: 24 + Math.max(0, width - 896) / 2
-
-    component Eyebrow: Text {
-        Layout.fillWidth: true
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        horizontalAlignment: Text.AlignLeft
-        font.pixelSize: 11
-        font.weight: Font.DemiBold
-        font.letterSpacing: L10n.rtl ? 0 : 2.2
-        color: TavTheme.palette.gold
-    }
 
     // A row of the passing process: an icon, a label, an optional count and a
     // chevron; the whole row goes to its page.
@@ -102,155 +89,91 @@ Item {
         }
     }
 
-    Flickable {
+    TavScrollPage {
         id: scroller
         objectName: "inboxHomeScroll"
-        anchors.fill: parent
-        contentWidth: width
-        contentHeight: column.implicitHeight + 64
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        TavFocusScroll.enabled: true
-        ScrollBar.vertical: ScrollBar {}
+        maxContentWidth: 848
 
-        ColumnLayout {
-            id: column
-            x: screen.sideMargin
-            y: 32
-            width: scroller.width - 2 * screen.sideMargin
-            spacing: 0
+        InboxBanner {
+            Layout.fillWidth: true
+        }
 
-            InboxBanner {
-                Layout.fillWidth: true
-            }
+        TavEyebrow {
+            objectName: "inboxHomeEyebrow"
+            Layout.fillWidth: true
+            Layout.topMargin: 32
+            text: L10n.tr.inboxHomeEyebrow.toUpperCase()
+        }
+        Text {
+            objectName: "inboxHomeGreeting"
+            Layout.fillWidth: true
+            Layout.topMargin: 10
+            text: homeModel.hasViewer && homeModel.firstName !== ""
+                  ? L10n.tr.format("inboxHomeWelcomeWithName", { name: homeModel.firstName })
+                  : L10n.tr.inboxHomeWelcome
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
+            font.pixelSize: 30
+            font.weight: Font.DemiBold
+            color: TavTheme.palette.text
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        Text {
+            objectName: "inboxHomeStatus"
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            text: screen.ownerCount === 0 ? L10n.tr.inboxHomeStatusNone
+                  : screen.ownerCount === 1 ? L10n.tr.inboxHomeStatusOne
+                  : L10n.tr.plural("inboxHomeStatusMany", screen.ownerCount)
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
+            font.pixelSize: 15
+            color: TavTheme.palette.textSecondary
+        }
 
-            Eyebrow {
-                objectName: "inboxHomeEyebrow"
-                Layout.topMargin: 32
-                text: L10n.tr.inboxHomeEyebrow.toUpperCase()
-            }
-            Text {
-                objectName: "inboxHomeGreeting"
-                Layout.fillWidth: true
-                Layout.topMargin: 10
-                text: homeModel.hasViewer && homeModel.firstName !== ""
-                      ? L10n.tr.format("inboxHomeWelcomeWithName", { name: homeModel.firstName })
-                      : L10n.tr.inboxHomeWelcome
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 30
-                font.weight: Font.DemiBold
-                color: TavTheme.palette.text
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
-            Text {
-                objectName: "inboxHomeStatus"
-                Layout.fillWidth: true
-                Layout.topMargin: 8
-                text: screen.ownerCount === 0 ? L10n.tr.inboxHomeStatusNone
-                      : screen.ownerCount === 1 ? L10n.tr.inboxHomeStatusOne
-                      : L10n.tr.plural("inboxHomeStatusMany", screen.ownerCount)
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 15
-                color: TavTheme.palette.textSecondary
-            }
-
-            // The account box.
-            Rectangle {
-                objectName: "inboxAccountBox"
-                Layout.fillWidth: true
-                Layout.topMargin: 24
-                implicitHeight: accountRow.implicitHeight + 32
-                radius: 18
-                color: TavTheme.alpha(TavTheme.palette.gold, 0.06)
-                border.width: 1
-                border.color: TavTheme.alpha(TavTheme.palette.gold, 0.25)
-                RowLayout {
-                    id: accountRow
-                    x: 16
-                    y: 16
-                    width: parent.width - 32
-                    spacing: 14
-                    TavIcon {
-                        Layout.alignment: Qt.AlignTop
-                        name: "verified_user"
-                        size: 22
-                        color: TavTheme.palette.gold
-                    }
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        spacing: 4
-                        Text {
-                            Layout.fillWidth: true
-                            text: L10n.tr.inboxAccountTitle
-                            textFormat: Text.PlainText
-                            horizontalAlignment: Text.AlignLeft
-                            font.pixelSize: 15
-                            font.weight: Font.DemiBold
-                            color: TavTheme.palette.text
-                        }
-                        Text {
-                            Layout.fillWidth: true
-                            text: L10n.tr.inboxAccountBody
-                            textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
-                            horizontalAlignment: Text.AlignLeft
-                            font.pixelSize: 13
-                            lineHeightMode: Text.FixedHeight
-                            lineHeight: 13 * 1.5
-                            color: TavTheme.palette.textSecondary
-                        }
-                    }
+        // The account box.
+        Rectangle {
+            objectName: "inboxAccountBox"
+            Layout.fillWidth: true
+            Layout.topMargin: 24
+            implicitHeight: accountRow.implicitHeight + 32
+            radius: 18
+            color: TavTheme.alpha(TavTheme.palette.gold, 0.06)
+            border.width: 1
+            border.color: TavTheme.alpha(TavTheme.palette.gold, 0.25)
+            RowLayout {
+                id: accountRow
+                x: 16
+                y: 16
+                width: parent.width - 32
+                spacing: 14
+                TavIcon {
+                    Layout.alignment: Qt.AlignTop
+                    name: "verified_user"
+                    size: 22
+                    color: TavTheme.palette.gold
                 }
-            }
-
-            // The owner cards, or the empty box.
-            Repeater {
-                model: homeModel.cards
-                OwnerCard {
-                    required property var modelData
-                    Layout.fillWidth: true
-                    Layout.topMargin: 24
-                    card: modelData
-                    ownerName: homeModel.ownerName
-                    home: homeModel
-                }
-            }
-            TavEmptyState {
-                objectName: "inboxEmptyBox"
-                visible: screen.ownerCount === 0
-                Layout.fillWidth: true
-                Layout.topMargin: 24
-                implicitHeight: emptyColumn.implicitHeight + 64
                 ColumnLayout {
-                    id: emptyColumn
-                    width: Math.min(448, column.width - 64)
-                    spacing: 8
-                    TavIcon {
-                        Layout.alignment: Qt.AlignHCenter
-                        name: "inbox"
-                        size: 32
-                        color: TavTheme.palette.gold
-                    }
+                    Layout.fillWidth: true
+                    spacing: 4
                     Text {
                         Layout.fillWidth: true
-                        text: L10n.tr.inboxEmptyTitle
+                        text: L10n.tr.inboxAccountTitle
                         textFormat: Text.PlainText
-                        horizontalAlignment: Text.AlignHCenter
-                        font.pixelSize: 17
+                        horizontalAlignment: Text.AlignLeft
+                        font.pixelSize: 15
                         font.weight: Font.DemiBold
                         color: TavTheme.palette.text
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: L10n.tr.inboxEmptyBody
+                        text: L10n.tr.inboxAccountBody
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
-                        horizontalAlignment: Text.AlignHCenter
+                        horizontalAlignment: Text.AlignLeft
                         font.pixelSize: 13
                         lineHeightMode: Text.FixedHeight
                         lineHeight: 13 * 1.5
@@ -258,28 +181,79 @@ Item {
                     }
                 }
             }
+        }
 
-            PassingRow {
-                objectName: "inboxConfirmPassing"
-                visible: homeModel.pendingWitnessCount > 0
-                iconName: "how_to_vote"
-                label: L10n.tr.inboxConfirmPassing
-                count: homeModel.pendingWitnessCount
-                target: Routes.confirmPassing()
-            }
-            PassingRow {
-                objectName: "inboxReportPassing"
-                visible: screen.ownerCount >= 1
-                iconName: "assignment"
-                label: L10n.tr.inboxReportPassing
-                target: Routes.reportDeath()
-            }
-
-            WelcomeViralCard {
+        // The owner cards, or the empty box.
+        Repeater {
+            model: homeModel.cards
+            OwnerCard {
+                required property var modelData
                 Layout.fillWidth: true
                 Layout.topMargin: 24
-                locale: screen.locale
+                card: modelData
+                ownerName: homeModel.ownerName
+                home: homeModel
             }
+        }
+        TavEmptyState {
+            objectName: "inboxEmptyBox"
+            visible: screen.ownerCount === 0
+            Layout.fillWidth: true
+            Layout.topMargin: 24
+            implicitHeight: emptyColumn.implicitHeight + 64
+            ColumnLayout {
+                id: emptyColumn
+                width: Math.min(448, scroller.columnWidth - 64)
+                spacing: 8
+                TavIcon {
+                    Layout.alignment: Qt.AlignHCenter
+                    name: "inbox"
+                    size: 32
+                    color: TavTheme.palette.gold
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: L10n.tr.inboxEmptyTitle
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    font.pixelSize: 17
+                    font.weight: Font.DemiBold
+                    color: TavTheme.palette.text
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: L10n.tr.inboxEmptyBody
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    font.pixelSize: 13
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: 13 * 1.5
+                    color: TavTheme.palette.textSecondary
+                }
+            }
+        }
+
+        PassingRow {
+            objectName: "inboxConfirmPassing"
+            visible: homeModel.pendingWitnessCount > 0
+            iconName: "how_to_vote"
+            label: L10n.tr.inboxConfirmPassing
+            count: homeModel.pendingWitnessCount
+            target: Routes.confirmPassing()
+        }
+        PassingRow {
+            objectName: "inboxReportPassing"
+            visible: screen.ownerCount >= 1
+            iconName: "assignment"
+            label: L10n.tr.inboxReportPassing
+            target: Routes.reportDeath()
+        }
+
+        WelcomeViralCard {
+            Layout.fillWidth: true
+            Layout.topMargin: 24
+            locale: screen.locale
         }
     }
 }

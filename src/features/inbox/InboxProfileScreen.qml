@@ -81,340 +81,327 @@ Item {
         InboxPages.writeNotifications(screen.newDelivery, screen.ownerActivity, screen.productUpdates);
     }
 
-    Flickable {
+    TavScrollPage {
         id: flick
         objectName: "inboxProfileScroll"
-        anchors.fill: parent
-        clip: true
-        contentWidth: width
-        contentHeight: column.height + 64
-        boundsBehavior: Flickable.StopAtBounds
-        TavFocusScroll.enabled: true
-        ScrollBar.vertical: ScrollBar {}
+        maxContentWidth: 848
+        spacing: 20
+
+        InboxBanner {
+            Layout.fillWidth: true
+        }
 
         ColumnLayout {
-            id: column
-            x: 24 + Math.max(0, flick.width - 896) / 2
-            y: 32
-            width: Math.min(896, flick.width) - 48
-            spacing: 20
-
-            InboxBanner {
-                Layout.fillWidth: true
-            }
-
-            ColumnLayout {
-                Layout.fillWidth: true
-                Layout.topMargin: 8
-                spacing: 8
-                Text {
-                    Layout.fillWidth: true
-                    text: L10n.tr.routeTitleInboxProfile.toUpperCase()
-                    textFormat: Text.PlainText
-                    horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 12
-                    font.weight: Font.DemiBold
-                    font.letterSpacing: 2
-                    color: TavTheme.palette.gold
-                }
-                Text {
-                    Layout.fillWidth: true
-                    text: L10n.tr.inboxProfileTitle
-                    textFormat: Text.PlainText
-                    horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 30
-                    font.weight: Font.DemiBold
-                    color: TavTheme.palette.text
-                }
-                Text {
-                    Layout.fillWidth: true
-                    text: L10n.tr.inboxProfileIntro
-                    textFormat: Text.PlainText
-                    horizontalAlignment: Text.AlignLeft
-                    wrapMode: Text.Wrap
-                    font.pixelSize: 14
-                    lineHeight: 1.3
-                    color: TavTheme.palette.textSecondary
-                }
-            }
-
-            TavButtonBase {
-                id: backLink
-                objectName: "inboxProfileBack"
-                property string iconName: screen.rtl ? "arrow_forward" : "arrow_back"
-                Layout.alignment: Qt.AlignLeft
-                padding: 4
-                implicitWidth: implicitContentWidth + leftPadding + rightPadding
-                implicitHeight: implicitContentHeight + topPadding + bottomPadding
-                focusRadius: 8
-                onClicked: Navigator.open(Routes.inbox())
-                Accessible.name: L10n.tr.inboxProfileBack
-                contentItem: RowLayout {
-                    spacing: 6
-                    TavIcon {
-                        objectName: "inboxProfileBackIcon"
-                        name: backLink.iconName
-                        size: 16
-                        color: TavTheme.palette.gold
-                    }
-                    Text {
-                        text: L10n.tr.inboxProfileBack
-                        textFormat: Text.PlainText
-                        font.pixelSize: 13
-                        font.weight: Font.Medium
-                        color: TavTheme.palette.gold
-                    }
-                }
-            }
-
-            // Contact details.
-            SectionCard {
-                objectName: "inboxProfileContactCard"
-                iconName: "person"
-                title: L10n.tr.inboxProfileContactTitle
-                subtitle: L10n.tr.inboxProfileContactSubtitle
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 16
-                    InboxFormField {
-                        id: nameInput
-                        objectName: "inboxProfileName"
-                        Layout.fillWidth: true
-                        label: L10n.tr.inboxProfileFullName
-                        iconName: "person"
-                    }
-                    InboxFormField {
-                        id: emailInput
-                        objectName: "inboxProfileEmail"
-                        Layout.fillWidth: true
-                        label: L10n.tr.inboxProfileEmail
-                        iconName: "mail"
-                        keyboardType: "email"
-                    }
-                    InboxFormField {
-                        id: phoneInput
-                        objectName: "inboxProfilePhone"
-                        Layout.fillWidth: true
-                        label: L10n.tr.inboxProfilePhone
-                        iconName: "phone"
-                        keyboardType: "phone"
-                    }
-                    GoldPill {
-                        objectName: "inboxProfileSaveContact"
-                        Layout.alignment: Qt.AlignRight
-                        iconName: "save"
-                        label: L10n.tr.inboxProfileSaveContact
-                        pressAction: screen.hasViewer ? () => screen.saveContact() : null
-                    }
-                }
-            }
-
-            // Two-factor.
-            SectionCard {
-                objectName: "inboxProfileTwoFactorCard"
-                iconName: "verified_user"
-                title: L10n.tr.inboxProfileTwoFactorTitle
-                subtitle: L10n.tr.inboxProfileTwoFactorSubtitle
-                Rectangle {
-                    Layout.fillWidth: true
-                    implicitHeight: twoFactorRow.implicitHeight + 32
-                    radius: 16
-                    color: TavTheme.palette.inputFill
-                    border.width: 1
-                    border.color: TavTheme.palette.borderSubtle
-                    RowLayout {
-                        id: twoFactorRow
-                        anchors.fill: parent
-                        anchors.margins: 16
-                        spacing: 16
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: 4
-                            Text {
-                                objectName: "inboxProfileTwoFactorState"
-                                Layout.fillWidth: true
-                                text: screen.twoFactorOn ? L10n.tr.inboxProfileTwoFactorOnTitle : L10n.tr.inboxProfileTwoFactorOffTitle
-                                textFormat: Text.PlainText
-                                horizontalAlignment: Text.AlignLeft
-                                font.pixelSize: 15
-                                font.weight: Font.DemiBold
-                                color: TavTheme.palette.text
-                            }
-                            Text {
-                                Layout.fillWidth: true
-                                text: screen.twoFactorOn ? L10n.tr.inboxProfileTwoFactorOnText : L10n.tr.inboxProfileTwoFactorOffText
-                                textFormat: Text.PlainText
-                                horizontalAlignment: Text.AlignLeft
-                                wrapMode: Text.Wrap
-                                font.pixelSize: 13
-                                color: TavTheme.palette.textSecondary
-                            }
-                        }
-                        GhostPillButton {
-                            objectName: "inboxProfileTwoFactorDisable"
-                            visible: screen.twoFactorOn
-                            label: L10n.tr.inboxProfileTwoFactorDisable
-                            pressAction: () => screen.toggleTwoFactor()
-                        }
-                        TavButtonBase {
-                            id: enablePill
-                            objectName: "inboxProfileTwoFactorEnable"
-                            visible: !screen.twoFactorOn
-                            implicitWidth: enableText.implicitWidth + 32
-                            implicitHeight: 36
-                            onClicked: screen.toggleTwoFactor()
-                            Accessible.name: L10n.tr.inboxProfileTwoFactorEnable
-                            contentItem: Text {
-                                id: enableText
-                                text: L10n.tr.inboxProfileTwoFactorEnable
-                                textFormat: Text.PlainText
-                                horizontalAlignment: Text.AlignHCenter
-                                verticalAlignment: Text.AlignVCenter
-                                font.pixelSize: 13
-                                font.weight: Font.DemiBold
-                                color: TavTheme.palette.gold
-                            }
-                            background: Rectangle {
-                                radius: height / 2
-                                color: TavTheme.palette.goldTint
-                                border.width: 1
-                                border.color: TavTheme.alpha(TavTheme.palette.gold, enablePill.hovered ? 0.7 : 0.4)
-                            }
-                        }
-                    }
-                }
-            }
-
-            // Password.
-            SectionCard {
-                id: passwordCard
-                objectName: "inboxProfilePasswordCard"
-                iconName: "key"
-                title: L10n.tr.inboxProfilePasswordTitle
-                subtitle: L10n.tr.inboxProfilePasswordSubtitle
-                GridLayout {
-                    id: passwordGrid
-                    objectName: "inboxProfilePasswordGrid"
-                    Layout.fillWidth: true
-                    columns: width >= 768 ? 3 : 1
-                    columnSpacing: 16
-                    rowSpacing: 16
-                    InboxFormField {
-                        id: currentPw
-                        objectName: "inboxProfileCurrentPw"
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        label: L10n.tr.inboxProfileCurrentPassword
-                        obscure: !screen.showPasswords
-                    }
-                    InboxFormField {
-                        id: newPw
-                        objectName: "inboxProfileNewPw"
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        label: L10n.tr.inboxProfileNewPassword
-                        obscure: !screen.showPasswords
-                    }
-                    InboxFormField {
-                        id: repeatPw
-                        objectName: "inboxProfileRepeatPw"
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        label: L10n.tr.inboxProfileConfirmPassword
-                        obscure: !screen.showPasswords
-                    }
-                }
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: 12
-                    TavButtonBase {
-                        id: showLink
-                        objectName: "inboxProfileShowPasswords"
-                        padding: 4
-                        implicitWidth: implicitContentWidth + leftPadding + rightPadding
-                        implicitHeight: 36
-                        focusRadius: 8
-                        onClicked: screen.showPasswords = !screen.showPasswords
-                        Accessible.name: showText.text
-                        contentItem: RowLayout {
-                            spacing: 6
-                            TavIcon {
-                                name: screen.showPasswords ? "visibility_off" : "visibility"
-                                size: 16
-                                color: TavTheme.palette.gold
-                            }
-                            Text {
-                                id: showText
-                                objectName: "inboxProfileShowPasswordsLabel"
-                                text: screen.showPasswords ? L10n.tr.inboxProfileHidePasswords : L10n.tr.inboxProfileShowPasswords
-                                textFormat: Text.PlainText
-                                font.pixelSize: 13
-                                color: TavTheme.palette.gold
-                            }
-                        }
-                    }
-                    Item { Layout.fillWidth: true }
-                    GoldPill {
-                        objectName: "inboxProfileUpdatePassword"
-                        iconName: "save"
-                        label: L10n.tr.inboxProfileUpdatePassword
-                        pressAction: screen.pwOk ? () => screen.savePassword() : null
-                    }
-                }
-                TavFieldError {
-                    objectName: "inboxProfilePwLengthError"
-                    Layout.fillWidth: true
-                    visible: newPw.text.length > 0 && newPw.text.length < 8
-                    text: L10n.tr.inboxProfilePasswordTooShort
-                }
-                TavFieldError {
-                    objectName: "inboxProfilePwMatchError"
-                    Layout.fillWidth: true
-                    visible: repeatPw.text.length > 0 && repeatPw.text !== newPw.text
-                    text: L10n.tr.inboxProfilePasswordMismatch
-                }
-            }
-
-            // Notification choices.
-            SectionCard {
-                objectName: "inboxProfileNotifCard"
-                iconName: "notifications"
-                title: L10n.tr.inboxProfileNotifTitle
-                subtitle: L10n.tr.inboxProfileNotifSubtitle
-                NotifRow {
-                    objectName: "inboxProfileNotifDelivery"
-                    label: L10n.tr.inboxProfileNotifDelivery
-                    detail: L10n.tr.inboxProfileNotifDeliveryText
-                    on: screen.newDelivery
-                    onChoose: value => screen.setChoice("newDelivery", value)
-                }
-                Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: TavTheme.palette.borderSubtle }
-                NotifRow {
-                    objectName: "inboxProfileNotifOwner"
-                    label: L10n.tr.inboxProfileNotifOwner
-                    detail: L10n.tr.inboxProfileNotifOwnerText
-                    on: screen.ownerActivity
-                    onChoose: value => screen.setChoice("ownerActivity", value)
-                }
-                Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: TavTheme.palette.borderSubtle }
-                NotifRow {
-                    objectName: "inboxProfileNotifProduct"
-                    label: L10n.tr.inboxProfileNotifProduct
-                    detail: L10n.tr.inboxProfileNotifProductText
-                    on: screen.productUpdates
-                    onChoose: value => screen.setChoice("productUpdates", value)
-                }
-            }
-
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            spacing: 8
             Text {
                 Layout.fillWidth: true
-                text: L10n.tr.inboxProfileNote
+                text: L10n.tr.routeTitleInboxProfile.toUpperCase()
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+                font.letterSpacing: 2
+                color: TavTheme.palette.gold
+            }
+            Text {
+                Layout.fillWidth: true
+                text: L10n.tr.inboxProfileTitle
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                font.pixelSize: 30
+                font.weight: Font.DemiBold
+                color: TavTheme.palette.text
+            }
+            Text {
+                Layout.fillWidth: true
+                text: L10n.tr.inboxProfileIntro
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
-                font.pixelSize: 12
-                color: TavTheme.palette.textMuted
+                font.pixelSize: 14
+                lineHeight: 1.3
+                color: TavTheme.palette.textSecondary
             }
+        }
+
+        TavButtonBase {
+            id: backLink
+            objectName: "inboxProfileBack"
+            property string iconName: screen.rtl ? "arrow_forward" : "arrow_back"
+            Layout.alignment: Qt.AlignLeft
+            padding: 4
+            implicitWidth: implicitContentWidth + leftPadding + rightPadding
+            implicitHeight: implicitContentHeight + topPadding + bottomPadding
+            focusRadius: 8
+            onClicked: Navigator.open(Routes.inbox())
+            Accessible.name: L10n.tr.inboxProfileBack
+            contentItem: RowLayout {
+                spacing: 6
+                TavIcon {
+                    objectName: "inboxProfileBackIcon"
+                    name: backLink.iconName
+                    size: 16
+                    color: TavTheme.palette.gold
+                }
+                Text {
+                    text: L10n.tr.inboxProfileBack
+                    textFormat: Text.PlainText
+                    font.pixelSize: 13
+                    font.weight: Font.Medium
+                    color: TavTheme.palette.gold
+                }
+            }
+        }
+
+        // Contact details.
+        SectionCard {
+            objectName: "inboxProfileContactCard"
+            iconName: "person"
+            title: L10n.tr.inboxProfileContactTitle
+            subtitle: L10n.tr.inboxProfileContactSubtitle
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 16
+                InboxFormField {
+                    id: nameInput
+                    objectName: "inboxProfileName"
+                    Layout.fillWidth: true
+                    label: L10n.tr.inboxProfileFullName
+                    iconName: "person"
+                }
+                InboxFormField {
+                    id: emailInput
+                    objectName: "inboxProfileEmail"
+                    Layout.fillWidth: true
+                    label: L10n.tr.inboxProfileEmail
+                    iconName: "mail"
+                    keyboardType: "email"
+                }
+                InboxFormField {
+                    id: phoneInput
+                    objectName: "inboxProfilePhone"
+                    Layout.fillWidth: true
+                    label: L10n.tr.inboxProfilePhone
+                    iconName: "phone"
+                    keyboardType: "phone"
+                }
+                GoldPill {
+                    objectName: "inboxProfileSaveContact"
+                    Layout.alignment: Qt.AlignRight
+                    iconName: "save"
+                    label: L10n.tr.inboxProfileSaveContact
+                    pressAction: screen.hasViewer ? () => screen.saveContact() : null
+                }
+            }
+        }
+
+        // Two-factor.
+        SectionCard {
+            objectName: "inboxProfileTwoFactorCard"
+            iconName: "verified_user"
+            title: L10n.tr.inboxProfileTwoFactorTitle
+            subtitle: L10n.tr.inboxProfileTwoFactorSubtitle
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: twoFactorRow.implicitHeight + 32
+                radius: 16
+                color: TavTheme.palette.inputFill
+                border.width: 1
+                border.color: TavTheme.palette.borderSubtle
+                RowLayout {
+                    id: twoFactorRow
+                    anchors.fill: parent
+                    anchors.margins: 16
+                    spacing: 16
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 4
+                        Text {
+                            objectName: "inboxProfileTwoFactorState"
+                            Layout.fillWidth: true
+                            text: screen.twoFactorOn ? L10n.tr.inboxProfileTwoFactorOnTitle : L10n.tr.inboxProfileTwoFactorOffTitle
+                            textFormat: Text.PlainText
+                            horizontalAlignment: Text.AlignLeft
+                            font.pixelSize: 15
+                            font.weight: Font.DemiBold
+                            color: TavTheme.palette.text
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            text: screen.twoFactorOn ? L10n.tr.inboxProfileTwoFactorOnText : L10n.tr.inboxProfileTwoFactorOffText
+                            textFormat: Text.PlainText
+                            horizontalAlignment: Text.AlignLeft
+                            wrapMode: Text.Wrap
+                            font.pixelSize: 13
+                            color: TavTheme.palette.textSecondary
+                        }
+                    }
+                    GhostPillButton {
+                        objectName: "inboxProfileTwoFactorDisable"
+                        visible: screen.twoFactorOn
+                        label: L10n.tr.inboxProfileTwoFactorDisable
+                        pressAction: () => screen.toggleTwoFactor()
+                    }
+                    TavButtonBase {
+                        id: enablePill
+                        objectName: "inboxProfileTwoFactorEnable"
+                        visible: !screen.twoFactorOn
+                        implicitWidth: enableText.implicitWidth + 32
+                        implicitHeight: 36
+                        onClicked: screen.toggleTwoFactor()
+                        Accessible.name: L10n.tr.inboxProfileTwoFactorEnable
+                        contentItem: Text {
+                            id: enableText
+                            text: L10n.tr.inboxProfileTwoFactorEnable
+                            textFormat: Text.PlainText
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            font.pixelSize: 13
+                            font.weight: Font.DemiBold
+                            color: TavTheme.palette.gold
+                        }
+                        background: Rectangle {
+                            radius: height / 2
+                            color: TavTheme.palette.goldTint
+                            border.width: 1
+                            border.color: TavTheme.alpha(TavTheme.palette.gold, enablePill.hovered ? 0.7 : 0.4)
+                        }
+                    }
+                }
+            }
+        }
+
+        // Password.
+        SectionCard {
+            id: passwordCard
+            objectName: "inboxProfilePasswordCard"
+            iconName: "key"
+            title: L10n.tr.inboxProfilePasswordTitle
+            subtitle: L10n.tr.inboxProfilePasswordSubtitle
+            GridLayout {
+                id: passwordGrid
+                objectName: "inboxProfilePasswordGrid"
+                Layout.fillWidth: true
+                columns: width >= 768 ? 3 : 1
+                columnSpacing: 16
+                rowSpacing: 16
+                InboxFormField {
+                    id: currentPw
+                    objectName: "inboxProfileCurrentPw"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    label: L10n.tr.inboxProfileCurrentPassword
+                    obscure: !screen.showPasswords
+                }
+                InboxFormField {
+                    id: newPw
+                    objectName: "inboxProfileNewPw"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    label: L10n.tr.inboxProfileNewPassword
+                    obscure: !screen.showPasswords
+                }
+                InboxFormField {
+                    id: repeatPw
+                    objectName: "inboxProfileRepeatPw"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    label: L10n.tr.inboxProfileConfirmPassword
+                    obscure: !screen.showPasswords
+                }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 12
+                TavButtonBase {
+                    id: showLink
+                    objectName: "inboxProfileShowPasswords"
+                    padding: 4
+                    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+                    implicitHeight: 36
+                    focusRadius: 8
+                    onClicked: screen.showPasswords = !screen.showPasswords
+                    Accessible.name: showText.text
+                    contentItem: RowLayout {
+                        spacing: 6
+                        TavIcon {
+                            name: screen.showPasswords ? "visibility_off" : "visibility"
+                            size: 16
+                            color: TavTheme.palette.gold
+                        }
+                        Text {
+                            id: showText
+                            objectName: "inboxProfileShowPasswordsLabel"
+                            text: screen.showPasswords ? L10n.tr.inboxProfileHidePasswords : L10n.tr.inboxProfileShowPasswords
+                            textFormat: Text.PlainText
+                            font.pixelSize: 13
+                            color: TavTheme.palette.gold
+                        }
+                    }
+                }
+                Item { Layout.fillWidth: true }
+                GoldPill {
+                    objectName: "inboxProfileUpdatePassword"
+                    iconName: "save"
+                    label: L10n.tr.inboxProfileUpdatePassword
+                    pressAction: screen.pwOk ? () => screen.savePassword() : null
+                }
+            }
+            TavFieldError {
+                objectName: "inboxProfilePwLengthError"
+                Layout.fillWidth: true
+                visible: newPw.text.length > 0 && newPw.text.length < 8
+                text: L10n.tr.inboxProfilePasswordTooShort
+            }
+            TavFieldError {
+                objectName: "inboxProfilePwMatchError"
+                Layout.fillWidth: true
+                visible: repeatPw.text.length > 0 && repeatPw.text !== newPw.text
+                text: L10n.tr.inboxProfilePasswordMismatch
+            }
+        }
+
+        // Notification choices.
+        SectionCard {
+            objectName: "inboxProfileNotifCard"
+            iconName: "notifications"
+            title: L10n.tr.inboxProfileNotifTitle
+            subtitle: L10n.tr.inboxProfileNotifSubtitle
+            NotifRow {
+                objectName: "inboxProfileNotifDelivery"
+                label: L10n.tr.inboxProfileNotifDelivery
+                detail: L10n.tr.inboxProfileNotifDeliveryText
+                on: screen.newDelivery
+                onChoose: value => screen.setChoice("newDelivery", value)
+            }
+            Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: TavTheme.palette.borderSubtle }
+            NotifRow {
+                objectName: "inboxProfileNotifOwner"
+                label: L10n.tr.inboxProfileNotifOwner
+                detail: L10n.tr.inboxProfileNotifOwnerText
+                on: screen.ownerActivity
+                onChoose: value => screen.setChoice("ownerActivity", value)
+            }
+            Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: TavTheme.palette.borderSubtle }
+            NotifRow {
+                objectName: "inboxProfileNotifProduct"
+                label: L10n.tr.inboxProfileNotifProduct
+                detail: L10n.tr.inboxProfileNotifProductText
+                on: screen.productUpdates
+                onChoose: value => screen.setChoice("productUpdates", value)
+            }
+        }
+
+        Text {
+            Layout.fillWidth: true
+            text: L10n.tr.inboxProfileNote
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
+            wrapMode: Text.Wrap
+            font.pixelSize: 12
+            color: TavTheme.palette.textMuted
         }
     }
 

@@ -39,62 +39,51 @@ Item {
         }
     }
 
-    Flickable {
+    TavScrollPage {
         id: flick
         objectName: "inviteAcceptScroll"
-        anchors.fill: parent
-        clip: true
-        contentWidth: width
-        contentHeight: column.height + 96
-        boundsBehavior: Flickable.StopAtBounds
-        TavFocusScroll.enabled: true
-        ScrollBar.vertical: ScrollBar {}
+        maxContentWidth: 460
+        topMargin: 48
+        bottomMargin: 48
+        spacing: 32
 
+        // The brand mark.
         ColumnLayout {
-            id: column
-            x: 24 + Math.max(0, flick.width - 48 - 460) / 2
-            y: 48
-            width: Math.min(460, flick.width - 48)
-            spacing: 32
-
-            // The brand mark.
-            ColumnLayout {
-                objectName: "inviteBrandMark"
+            objectName: "inviteBrandMark"
+            Layout.alignment: Qt.AlignHCenter
+            spacing: 12
+            Rectangle {
                 Layout.alignment: Qt.AlignHCenter
-                spacing: 12
-                Rectangle {
-                    Layout.alignment: Qt.AlignHCenter
-                    implicitWidth: 52
-                    implicitHeight: 52
-                    radius: 26
-                    color: TavTheme.palette.goldTint
-                    border.width: 1
-                    border.color: TavTheme.alpha(TavTheme.palette.gold, 0.4)
-                    TavIcon {
-                        anchors.centerIn: parent
-                        name: "all_inbox"
-                        size: 24
-                        color: TavTheme.palette.gold
-                    }
-                }
-                Text {
-                    Layout.alignment: Qt.AlignHCenter
-                    text: L10n.tr.inviteAcceptBrand
-                    textFormat: Text.PlainText
-                    font.pixelSize: 12
-                    font.weight: Font.DemiBold
-                    font.letterSpacing: 4
-                    color: TavTheme.palette.textSecondary
+                implicitWidth: 52
+                implicitHeight: 52
+                radius: 26
+                color: TavTheme.palette.goldTint
+                border.width: 1
+                border.color: TavTheme.alpha(TavTheme.palette.gold, 0.4)
+                TavIcon {
+                    anchors.centerIn: parent
+                    name: "all_inbox"
+                    size: 24
+                    color: TavTheme.palette.gold
                 }
             }
+            Text {
+                Layout.alignment: Qt.AlignHCenter
+                text: L10n.tr.inviteAcceptBrand
+                textFormat: Text.PlainText
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+                font.letterSpacing: 4
+                color: TavTheme.palette.textSecondary
+            }
+        }
 
-            Loader {
-                id: formLoader
-                Layout.fillWidth: true
-                Layout.preferredHeight: item ? item.implicitHeight : 0
-                sourceComponent: screen.invitation.view === "ready" ? readyCard
-                               : screen.invitation.view === "signUp" ? signUpForm : invalidCard
-            }
+        Loader {
+            id: formLoader
+            Layout.fillWidth: true
+            Layout.preferredHeight: item ? item.implicitHeight : 0
+            sourceComponent: screen.invitation.view === "ready" ? readyCard
+                           : screen.invitation.view === "signUp" ? signUpForm : invalidCard
         }
     }
 

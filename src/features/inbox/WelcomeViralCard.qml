@@ -60,19 +60,12 @@ Item {
                     color: TavTheme.palette.gold
                 }
             }
-            Text {
+            TavEyebrow {
                 objectName: "welcomeViralEyebrow"
                 Layout.fillWidth: true
                 Layout.topMargin: 16
                 Layout.rightMargin: 32
                 text: L10n.tr.inboxWelcomeEyebrow.toUpperCase()
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 11
-                font.weight: Font.DemiBold
-                font.letterSpacing: L10n.rtl ? 0 : 2.2
-                color: TavTheme.palette.gold
             }
             Text {
                 objectName: "welcomeViralTitle"

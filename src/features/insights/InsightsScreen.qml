@@ -77,73 +77,61 @@ Item {
         }
     }
 
-    Flickable {
+    TavScrollPage {
         id: flick
         objectName: "insightsScroll"
-        anchors.fill: parent
+        columnObjectName: "insightsBody"
         anchors.topMargin: header.height
-        clip: true
-        contentWidth: width
         // Always a little taller than the view, so the page scrolls even when short.
-        contentHeight: Math.max(body.implicitHeight + 64, height + 1)
+        contentHeight: Math.max(bodyHeight + 64, height + 1)
         boundsBehavior: Flickable.DragAndOvershootBounds
-        TavFocusScroll.enabled: true
-        ScrollBar.vertical: ScrollBar {}
+        maxContentWidth: Number.POSITIVE_INFINITY
+        sideMargin: screen.sideMargin + 24
+        spacing: 16
 
-        ColumnLayout {
-            id: body
-            objectName: "insightsBody"
-            x: screen.sideMargin + 24
-            y: 32
-            width: screen.bodyWidth
+        RowLayout {
             spacing: 16
-            LayoutMirroring.enabled: L10n.rtl
-            LayoutMirroring.childrenInherit: true
-
-            RowLayout {
-                spacing: 16
-                Rectangle {
-                    implicitWidth: 48
-                    implicitHeight: 48
-                    radius: 14
-                    color: TavTheme.palette.goldTint
-                    TavIcon { anchors.centerIn: parent; name: "bar_chart"; size: 24; color: TavTheme.palette.gold }
-                }
-                Text {
-                    objectName: "insightsHeading"
-                    Layout.fillWidth: true
-                    text: L10n.tr.insightsHeading
-                    textFormat: Text.PlainText
-                    horizontalAlignment: Text.AlignLeft
-                    color: TavTheme.palette.text
-                    font.family: TavTheme.serifFamily
-                    font.pixelSize: 24
-                    font.weight: Font.DemiBold
-                    wrapMode: Text.WordWrap
-                }
+            Rectangle {
+                implicitWidth: 48
+                implicitHeight: 48
+                radius: 14
+                color: TavTheme.palette.goldTint
+                TavIcon { anchors.centerIn: parent; name: "bar_chart"; size: 24; color: TavTheme.palette.gold }
             }
             Text {
+                objectName: "insightsHeading"
                 Layout.fillWidth: true
-                text: L10n.tr.insightsIntro
+                text: L10n.tr.insightsHeading
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
-                color: TavTheme.palette.textSecondary
-                font.pixelSize: 14
+                color: TavTheme.palette.text
+                font.family: TavTheme.serifFamily
+                font.pixelSize: 24
+                font.weight: Font.DemiBold
                 wrapMode: Text.WordWrap
             }
-            Flow {
-                objectName: "insightsCards"
-                Layout.fillWidth: true
-                spacing: 12
-                Repeater {
-                    model: InsightsLayout.metricKeys
-                    delegate: MetricCard {
-                        required property string modelData
-                        required property int index
-                        objectName: "metricCard_" + index
-                        width: screen.cardWidth
-                        label: L10n.tr[modelData]
-                    }
+        }
+        Text {
+            Layout.fillWidth: true
+            text: L10n.tr.insightsIntro
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
+            color: TavTheme.palette.textSecondary
+            font.pixelSize: 14
+            wrapMode: Text.WordWrap
+        }
+        Flow {
+            objectName: "insightsCards"
+            Layout.fillWidth: true
+            spacing: 12
+            Repeater {
+                model: InsightsLayout.metricKeys
+                delegate: MetricCard {
+                    required property string modelData
+                    required property int index
+                    objectName: "metricCard_" + index
+                    width: screen.cardWidth
+                    label: L10n.tr[modelData]
                 }
             }
         }

@@ -235,140 +235,84 @@ Item {
         }
     }
 
-    BusyIndicator {
-        objectName: "legacyPreviewLoading"
-        anchors.centerIn: parent
-        visible: preview.status === LegacyPreviewModel.Loading
-        running: visible
-        Material.accent: TavTheme.palette.gold
+    TavPageStatus {
+        loadingObjectName: "legacyPreviewLoading"
+        errorObjectName: "legacyPreviewError"
+        loading: preview.status === LegacyPreviewModel.Loading
+        failed: preview.status === LegacyPreviewModel.Failed
+        errorText: L10n.tr.legacyPreviewError
     }
 
-    Text {
-        objectName: "legacyPreviewError"
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 480)
-        visible: preview.status === LegacyPreviewModel.Failed
-        text: L10n.tr.legacyPreviewError
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        horizontalAlignment: Text.AlignHCenter
-        font.pixelSize: 14
-        color: TavTheme.palette.danger
-    }
-
-    Flickable {
+    TavScrollPage {
         id: flick
         objectName: "legacyPreviewList"
-        // At most 768 wide and centred, 24 inside on each side.
-        readonly property real sideMargin: 24 + Math.max(0, (width - 768) / 2)
-
         visible: preview.status === LegacyPreviewModel.Ready
-        anchors.fill: parent
-        clip: true
-        contentHeight: column.implicitHeight + 96
-        boundsBehavior: Flickable.StopAtBounds
-        TavFocusScroll.enabled: true
-        ScrollBar.vertical: ScrollBar {}
+        maxContentWidth: 720
+        topMargin: 48
+        bottomMargin: 48
 
-        ColumnLayout {
-            id: column
-            x: flick.sideMargin
-            y: 48
-            width: Math.max(0, flick.width - 2 * flick.sideMargin)
-            spacing: 0
-
-            TavLabel {
-                objectName: "legacyPreviewTitle"
+        TavLabel {
+            objectName: "legacyPreviewTitle"
+            Layout.fillWidth: true
+            textStyle: TavTheme.textTheme.headlineSmall
+            text: L10n.tr.legacyPreviewTitle
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
+        }
+        TavLabel {
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            textStyle: TavTheme.textTheme.bodyMedium
+            color: TavTheme.palette.textSecondary
+            text: L10n.tr.legacyPreviewIntro
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
+            lineHeightMode: Text.ProportionalHeight
+            lineHeight: 1.3
+        }
+        SimulationBanner {
+            Layout.fillWidth: true
+            Layout.topMargin: 24
+        }
+        Repeater {
+            model: preview.sections
+            SectionGroup {
+                required property var modelData
                 Layout.fillWidth: true
-                textStyle: TavTheme.textTheme.headlineSmall
-                text: L10n.tr.legacyPreviewTitle
+                Layout.topMargin: 24
+                section: modelData
+            }
+        }
+        TavEmptyMessage {
+            objectName: "legacyPreviewEmpty"
+            visible: preview.sections.length === 0
+            Layout.fillWidth: true
+            Layout.topMargin: 24
+            title: L10n.tr.legacyPreviewEmptyTitle
+            body: L10n.tr.legacyPreviewEmptyBody
+        }
+        RowLayout {
+            objectName: "legacyPreviewDestroyed"
+            visible: preview.destroyedCount > 0
+            Layout.fillWidth: true
+            Layout.topMargin: 24
+            spacing: 8
+            TavIcon {
+                Layout.alignment: Qt.AlignTop
+                name: "delete_outline"
+                size: 16
+                color: TavTheme.palette.textMuted
+            }
+            Text {
+                objectName: "legacyPreviewDestroyedNote"
+                Layout.fillWidth: true
+                text: L10n.tr.legacyPreviewDestroyedNote(preview.destroyedCount)
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
-            }
-            TavLabel {
-                Layout.fillWidth: true
-                Layout.topMargin: 8
-                textStyle: TavTheme.textTheme.bodyMedium
-                color: TavTheme.palette.textSecondary
-                text: L10n.tr.legacyPreviewIntro
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignLeft
-                lineHeightMode: Text.ProportionalHeight
-                lineHeight: 1.3
-            }
-            SimulationBanner {
-                Layout.fillWidth: true
-                Layout.topMargin: 24
-            }
-            Repeater {
-                model: preview.sections
-                SectionGroup {
-                    required property var modelData
-                    Layout.fillWidth: true
-                    Layout.topMargin: 24
-                    section: modelData
-                }
-            }
-            TavEmptyState {
-                id: empty
-                objectName: "legacyPreviewEmpty"
-                visible: preview.sections.length === 0
-                Layout.fillWidth: true
-                Layout.topMargin: 24
-                implicitHeight: emptyColumn.implicitHeight + 64
-
-                ColumnLayout {
-                    id: emptyColumn
-                    width: Math.min(360, empty.width - 64)
-                    spacing: 0
-                    TavIcon {
-                        Layout.alignment: Qt.AlignHCenter
-                        name: "inventory_2"
-                        size: 36
-                        color: TavTheme.palette.gold
-                    }
-                    TavLabel {
-                        Layout.alignment: Qt.AlignHCenter
-                        Layout.topMargin: 12
-                        textStyle: TavTheme.textTheme.titleMedium
-                        text: L10n.tr.legacyPreviewEmptyTitle
-                        horizontalAlignment: Text.AlignHCenter
-                    }
-                    TavLabel {
-                        Layout.fillWidth: true
-                        Layout.topMargin: 8
-                        textStyle: TavTheme.textTheme.bodyMedium
-                        text: L10n.tr.legacyPreviewEmptyBody
-                        wrapMode: Text.Wrap
-                        horizontalAlignment: Text.AlignHCenter
-                        lineHeightMode: Text.ProportionalHeight
-                        lineHeight: 1.3
-                    }
-                }
-            }
-            RowLayout {
-                objectName: "legacyPreviewDestroyed"
-                visible: preview.destroyedCount > 0
-                Layout.fillWidth: true
-                Layout.topMargin: 24
-                spacing: 8
-                TavIcon {
-                    Layout.alignment: Qt.AlignTop
-                    name: "delete_outline"
-                    size: 16
-                    color: TavTheme.palette.textMuted
-                }
-                Text {
-                    objectName: "legacyPreviewDestroyedNote"
-                    Layout.fillWidth: true
-                    text: L10n.tr.legacyPreviewDestroyedNote(preview.destroyedCount)
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 12
-                    font.italic: true
-                    color: TavTheme.palette.textMuted
-                }
+                font.pixelSize: 12
+                font.italic: true
+                color: TavTheme.palette.textMuted
             }
         }
     }

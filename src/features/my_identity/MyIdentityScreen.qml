@@ -16,7 +16,7 @@ Item {
     required property string locale
 
     objectName: "myIdentityScreen"
-    readonly property color completeGreen: "#34D399"
+    readonly property color completeGreen: TavTheme.palette.success
     readonly property color completeText: "#6EE7B7"
     readonly property string vaultPath: Routes.vault()
     property bool shown: true
@@ -327,84 +327,59 @@ Item {
         }
     }
 
-    BusyIndicator {
-        objectName: "myIdentityLoading"
-        anchors.centerIn: parent
-        visible: page.status === MyIdentityPageModel.Loading
-        running: visible
-        Material.accent: TavTheme.palette.gold
+    TavPageStatus {
+        loadingObjectName: "myIdentityLoading"
+        errorObjectName: "myIdentityError"
+        loading: page.status === MyIdentityPageModel.Loading
+        failed: page.status === MyIdentityPageModel.Failed
+        errorText: L10n.tr.myIdentityError
+        errorColor: TavTheme.palette.textSecondary
     }
 
-    Text {
-        objectName: "myIdentityError"
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 480)
-        visible: page.status === MyIdentityPageModel.Failed
-        text: L10n.tr.myIdentityError
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        horizontalAlignment: Text.AlignHCenter
-        font.pixelSize: 14
-        color: TavTheme.palette.textSecondary
-    }
-
-    Flickable {
+    TavScrollPage {
         id: flick
         objectName: "myIdentityBody"
-        // At most 720 wide and centred, 24 inside on every side.
-        readonly property real sideMargin: 24 + Math.max(0, (width - 768) / 2)
-
         visible: page.status === MyIdentityPageModel.Ready
-        anchors.fill: parent
-        clip: true
-        contentHeight: column.implicitHeight + 48
-        boundsBehavior: Flickable.StopAtBounds
-        TavFocusScroll.enabled: true
-        ScrollBar.vertical: ScrollBar {}
+        maxContentWidth: 720
+        topMargin: 24
+        bottomMargin: 24
+        spacing: 16
 
-        ColumnLayout {
-            id: column
-            x: flick.sideMargin
-            y: 24
-            width: Math.max(0, flick.width - 2 * flick.sideMargin)
-            spacing: 16
-
-            BackLink {}
-            CornerstoneHero {
+        BackLink {}
+        CornerstoneHero {
+            Layout.fillWidth: true
+        }
+        Repeater {
+            model: page.groups
+            GroupCard {
                 Layout.fillWidth: true
             }
-            Repeater {
-                model: page.groups
-                GroupCard {
-                    Layout.fillWidth: true
-                }
+        }
+        Text {
+            objectName: "myIdentityFixFields"
+            visible: page.showErrors
+            Layout.fillWidth: true
+            text: L10n.tr.myIdentityFixFields
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
+            font.pixelSize: 14
+            font.weight: Font.DemiBold
+            color: TavTheme.palette.danger
+        }
+        Flow {
+            Layout.fillWidth: true
+            spacing: 12
+            GoldCtaButton {
+                objectName: "myIdentitySave"
+                iconName: "save"
+                label: page.editing ? L10n.tr.myIdentityUpdate : L10n.tr.myIdentitySave
+                pressAction: page.saving ? null : function () { page.save(); }
             }
-            Text {
-                objectName: "myIdentityFixFields"
-                visible: page.showErrors
-                Layout.fillWidth: true
-                text: L10n.tr.myIdentityFixFields
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 14
-                font.weight: Font.DemiBold
-                color: TavTheme.palette.danger
-            }
-            Flow {
-                Layout.fillWidth: true
-                spacing: 12
-                GoldCtaButton {
-                    objectName: "myIdentitySave"
-                    iconName: "save"
-                    label: page.editing ? L10n.tr.myIdentityUpdate : L10n.tr.myIdentitySave
-                    pressAction: page.saving ? null : function () { page.save(); }
-                }
-                GhostButton {
-                    objectName: "myIdentityCancel"
-                    label: L10n.tr.myIdentityCancel
-                    pressAction: page.saving ? null : function () { screen.leave(); }
-                }
+            GhostButton {
+                objectName: "myIdentityCancel"
+                label: L10n.tr.myIdentityCancel
+                pressAction: page.saving ? null : function () { screen.leave(); }
             }
         }
     }

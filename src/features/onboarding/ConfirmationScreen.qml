@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Testavia.Design
 import Testavia.L10n
 import Testavia.Navigation
@@ -13,7 +14,7 @@ Item {
     required property string locale
 
     // The confirmation green of the onboarding pages.
-    readonly property color confirmGreen: "#FF34D399"
+    readonly property color confirmGreen: TavTheme.palette.success
 
     Rectangle {
         anchors.fill: parent
@@ -25,23 +26,17 @@ Item {
         gradient: TavTheme.bodyGradient(L10n.rtl)
     }
 
-    Flickable {
+    // A band of at most 440, centred, with 32 inside each of its sides.
+    TavScrollPage {
         id: scroller
-        anchors.fill: parent
-        contentWidth: width
-        contentHeight: Math.max(height, column.implicitHeight + 64)
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        TavFocusScroll.enabled: true
-        ScrollBar.vertical: ScrollBar {}
+        maxContentWidth: 376
+        sideMargin: 32
+        centerVertically: true
 
         Column {
             id: column
             objectName: "confirmationContent"
-            // A band of at most 440, centred, with 32 inside each of its sides.
-            width: Math.min(440, scroller.width) - 64
-            x: (scroller.width - width) / 2
-            y: (scroller.contentHeight - implicitHeight) / 2
+            Layout.fillWidth: true
             spacing: 0
 
             Rectangle {

@@ -14,7 +14,7 @@ Rectangle {
     property bool warning: false
 
     readonly property string tone: OnboardingViews.eduTone(positive, warning)
-    readonly property color signalColor: tone === "warning" ? "#FBBF24" : "#34D399"
+    readonly property color signalColor: tone === "warning" ? "#FBBF24" : TavTheme.palette.success
 
     implicitWidth: 240
     implicitHeight: column.implicitHeight + 32

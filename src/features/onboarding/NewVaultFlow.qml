@@ -21,7 +21,7 @@ Item {
     // The step shown, for the page around the flow.
     readonly property int stage: wiz.stepIndex
     readonly property color amber: "#FBBF24"
-    readonly property color green: "#34D399"
+    readonly property color green: TavTheme.palette.success
     readonly property bool secret: wiz.step === NewVaultWizard.Display || wiz.step === NewVaultWizard.Verify
 
     implicitHeight: card.implicitHeight

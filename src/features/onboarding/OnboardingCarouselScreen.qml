@@ -66,28 +66,26 @@ Item {
         }
     }
 
-    Flickable {
+    // A band of at most 512, centred, with 32 inside each of its sides.
+    TavScrollPage {
         id: scroller
         objectName: "carouselScroller"
+        anchors.fill: undefined
         anchors.top: header.bottom
         anchors.bottom: footer.top
         anchors.bottomMargin: 16
         anchors.left: parent.left
         anchors.right: parent.right
-        contentWidth: width
-        contentHeight: Math.max(height, slide.implicitHeight + 48)
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        TavFocusScroll.enabled: true
-        ScrollBar.vertical: ScrollBar {}
+        maxContentWidth: 448
+        sideMargin: 32
+        topMargin: 24
+        bottomMargin: 24
+        centerVertically: true
 
         Column {
             id: slide
             objectName: "carouselSlide"
-            // A band of at most 512, centred, with 32 inside each of its sides.
-            width: Math.min(512, scroller.width) - 64
-            x: (scroller.width - width) / 2
-            y: (scroller.contentHeight - implicitHeight) / 2
+            Layout.fillWidth: true
             spacing: 0
 
             Rectangle {

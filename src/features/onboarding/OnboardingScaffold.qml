@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Testavia.Design
 import Testavia.Features.Onboarding
 import Testavia.L10n
@@ -13,7 +14,6 @@ Item {
     objectName: "onboardingScaffold"
     default property alias content: slot.data
     readonly property Item body: slot.children.length > 0 ? slot.children[0] : null
-    readonly property real columnWidth: Math.min(440, width - 48)
     // What the column shows, as any value that changes with it; the page
     // decides what counts as a new one.
     property var page
@@ -43,25 +43,21 @@ Item {
         anchors.right: parent.right
     }
 
-    Flickable {
+    TavScrollPage {
         id: flick
         objectName: "onboardingScroll"
+        anchors.fill: undefined
         anchors.top: header.bottom
         anchors.bottom: parent.bottom
         anchors.left: parent.left
         anchors.right: parent.right
-        clip: true
-        contentWidth: width
-        contentHeight: column.height + 48
-        boundsBehavior: Flickable.StopAtBounds
-        TavFocusScroll.enabled: true
-        ScrollBar.vertical: ScrollBar {}
+        maxContentWidth: 440
+        topMargin: 8
+        bottomMargin: 40
 
         Column {
             id: column
-            x: (flick.width - width) / 2
-            y: 8
-            width: scaffold.columnWidth
+            Layout.fillWidth: true
             spacing: 32
 
             Image {

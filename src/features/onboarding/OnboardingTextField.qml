@@ -30,59 +30,35 @@ Column {
         width: root.width
         label: root.label
     }
-    Rectangle {
-        id: box
-        objectName: "onboardingFieldBox"
+    TavTextInput {
+        id: line
+        objectName: "onboardingFieldInput"
+        boxObjectName: "onboardingFieldBox"
         width: root.width
-        height: DesignRules.fieldHeight
-        radius: 16
-        color: TavTheme.palette.inputFill
-        border.width: 1
-        border.color: line.activeFocus ? TavTheme.palette.borderActive : TavTheme.palette.border
-
-        T.TextField {
-            id: line
-            objectName: "onboardingFieldInput"
-            anchors.left: parent.left
-            anchors.right: trailingSlot.left
-            anchors.top: parent.top
-            anchors.bottom: parent.bottom
-            // The trailing slot sits at the end edge, which is the left one in a mirrored layout.
-            leftPadding: LayoutMirroring.enabled && trailingSlot.width > 0 ? 4 : 16
-            rightPadding: !LayoutMirroring.enabled && trailingSlot.width > 0 ? 4 : 16
-            font.pixelSize: 14
-            color: TavTheme.palette.text
-            selectionColor: TavTheme.alpha(TavTheme.palette.gold, 0.35)
-            selectedTextColor: TavTheme.palette.text
-            horizontalAlignment: TextInput.AlignLeft
-            verticalAlignment: TextInput.AlignVCenter
-            echoMode: root.obscure ? TextInput.Password : TextInput.Normal
-            passwordCharacter: "•"
-            passwordMaskDelay: 0
-            focus: root.autofocus
-            text: root.text
-            inputMethodHints: DesignRules.inputMethodHints(root.keyboardType) | Qt.ImhNoPredictiveText
-                              | (root.obscure ? Qt.ImhSensitiveData | Qt.ImhNoAutoUppercase : 0)
-            EnterKey.type: root.enterKeyType
-            Accessible.name: root.label
-            Accessible.passwordEdit: root.obscure
-            onTextEdited: {
-                root.text = text;
-                root.edited(text);
-            }
-            onAccepted: root.submitted(text)
-            Component.onCompleted: if (root.autofocus) forceActiveFocus()
-
-            TavInputHint {
-                x: line.leftPadding
-                width: line.width - line.leftPadding - line.rightPadding
-                anchors.verticalCenter: parent.verticalCenter
-                visible: line.length === 0 && line.preeditText === ""
-                text: root.hint
-                font.pixelSize: 14
-                color: TavTheme.palette.textMuted
-            }
+        boxRadius: 16
+        // The trailing slot sits at the end edge, which is the left one in a mirrored layout.
+        endSpace: trailingSlot.width > 0 ? trailingSlot.width - 8 : 0
+        topPadding: 0
+        bottomPadding: 0
+        hoverEnabled: false
+        hint: root.hint
+        accessibleName: root.label
+        echoMode: root.obscure ? TextInput.Password : TextInput.Normal
+        passwordCharacter: "•"
+        passwordMaskDelay: 0
+        focus: root.autofocus
+        text: root.text
+        inputMethodHints: DesignRules.inputMethodHints(root.keyboardType) | Qt.ImhNoPredictiveText
+                          | (root.obscure ? Qt.ImhSensitiveData | Qt.ImhNoAutoUppercase : 0)
+        EnterKey.type: root.enterKeyType
+        Accessible.passwordEdit: root.obscure
+        onTextEdited: {
+            root.text = text;
+            root.edited(text);
         }
+        onAccepted: root.submitted(text)
+        Component.onCompleted: if (root.autofocus) forceActiveFocus()
+
         Loader {
             id: trailingSlot
             anchors.right: parent.right
@@ -91,10 +67,6 @@ Column {
             width: item ? item.implicitWidth : 0
             height: item ? item.implicitHeight : 0
             sourceComponent: root.trailing
-        }
-        TavFocusRing {
-            controlRadius: 16
-            shown: line.activeFocus
         }
     }
 }

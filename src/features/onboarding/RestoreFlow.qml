@@ -69,7 +69,7 @@ Item {
             Layout.fillWidth: true
             Layout.topMargin: 16
             iconName: "shield"
-            iconColor: "#FF34D399"
+            iconColor: TavTheme.palette.success
             text: L10n.tr.restorePhraseLocalNote
         }
         NoteLine {
@@ -330,14 +330,14 @@ Item {
             Layout.preferredWidth: 72
             Layout.preferredHeight: 72
             radius: 36
-            color: TavTheme.alpha("#FF34D399", 0.10)
+            color: TavTheme.alpha(TavTheme.palette.success, 0.10)
             border.width: 1
-            border.color: TavTheme.alpha("#FF34D399", 0.5)
+            border.color: TavTheme.alpha(TavTheme.palette.success, 0.5)
             TavIcon {
                 anchors.centerIn: parent
                 name: "check_circle"
                 size: 40
-                color: "#FF34D399"
+                color: TavTheme.palette.success
             }
         }
         Text {

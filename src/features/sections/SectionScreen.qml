@@ -54,8 +54,8 @@ Item {
         required property int attachmentCount
 
         objectName: "sectionEntryCard"
-        width: ListView.view ? ListView.view.contentColumnWidth : 0
-        x: ListView.view ? ListView.view.sideMargin : 0
+        width: ListView.view ? ListView.view.columnWidth : 0
+        x: ListView.view ? ListView.view.columnX : 0
         text: title
         onClicked: Navigator.open(sectionModel.editorPath(index))
 
@@ -169,72 +169,12 @@ Item {
         }
     }
 
-    // The centred framing of a list without entries.
-    component EmptyState: TavEmptyState {
-        id: empty
-        property bool canAdd: false
-        objectName: "sectionEmptyState"
-        implicitHeight: emptyColumn.implicitHeight + 64
-
-        ColumnLayout {
-            id: emptyColumn
-            width: Math.min(360, empty.width - 64)
-            spacing: 0
-            TavIcon {
-                Layout.alignment: Qt.AlignHCenter
-                name: "inventory_2"
-                size: 36
-                color: TavTheme.palette.gold
-            }
-            TavLabel {
-                Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: 12
-                textStyle: TavTheme.textTheme.titleMedium
-                text: L10n.tr.sectionEmptyTitle
-                horizontalAlignment: Text.AlignHCenter
-            }
-            TavLabel {
-                Layout.fillWidth: true
-                Layout.topMargin: 8
-                textStyle: TavTheme.textTheme.bodyMedium
-                text: L10n.tr.sectionEmptyBody
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
-                lineHeightMode: Text.ProportionalHeight
-                lineHeight: 1.3
-            }
-            GoldCtaButton {
-                objectName: "sectionEmptyAddNew"
-                visible: empty.canAdd
-                Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: 24
-                iconName: "add"
-                label: L10n.tr.sectionAddNew
-                pressAction: function () { Navigator.open(sectionModel.newEntryPath); }
-            }
-        }
-    }
-
-    ListView {
+    TavScrollList {
         id: list
         objectName: "sectionList"
-        // At most 896 wide, centred.
-        readonly property real sideMargin: 24 + Math.max(0, (width - 896) / 2)
-        readonly property real contentColumnWidth: Math.max(0, width - 2 * sideMargin)
-
-        // A page shown from its top stays at its top while its header grows
-        // (the quick picks wrap, a message appears above the list).
-        property bool pinnedTop: true
-        onContentYChanged: pinnedTop = contentY - originY < 1
-        onOriginYChanged: if (pinnedTop) contentY = originY
-
-        anchors.fill: parent
-        clip: true
+        maxContentWidth: 848
         spacing: 12
-        boundsBehavior: Flickable.StopAtBounds
         reuseItems: true
-        TavFocusScroll.enabled: true
-        ScrollBar.vertical: ScrollBar {}
         model: sectionModel.status === SectionScreenModel.Ready ? sectionModel.entries : null
         delegate: EntryCard {}
 
@@ -244,9 +184,9 @@ Item {
 
             ColumnLayout {
                 id: top
-                x: list.sideMargin
+                x: list.columnX
                 y: 24
-                width: list.contentColumnWidth
+                width: list.columnWidth
                 spacing: 0
 
                 RowLayout {
@@ -320,11 +260,16 @@ Item {
                     Layout.bottomMargin: 48
                     text: L10n.tr.sectionError
                 }
-                EmptyState {
+                TavEmptyMessage {
+                    objectName: "sectionEmptyState"
                     visible: sectionModel.status === SectionScreenModel.Ready && sectionModel.entries.count === 0
                     Layout.fillWidth: true
                     Layout.topMargin: 24
-                    canAdd: sectionModel.canAddNew
+                    title: L10n.tr.sectionEmptyTitle
+                    body: L10n.tr.sectionEmptyBody
+                    actionName: "sectionEmptyAddNew"
+                    actionLabel: sectionModel.canAddNew ? L10n.tr.sectionAddNew : ""
+                    pressAction: function () { Navigator.open(sectionModel.newEntryPath); }
                 }
             }
         }

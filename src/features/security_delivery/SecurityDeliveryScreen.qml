@@ -35,365 +35,332 @@ Item {
         Component.onCompleted: tab = screen.tab
     }
 
-    Flickable {
+    TavScrollPage {
         id: flick
         objectName: "securityDeliveryScroll"
-        anchors.fill: parent
-        clip: true
-        contentWidth: width
-        contentHeight: column.implicitHeight + 64
-        boundsBehavior: Flickable.StopAtBounds
-        TavFocusScroll.enabled: true
-        ScrollBar.vertical: ScrollBar {}
+        columnObjectName: "securityDeliveryColumn"
+        maxContentWidth: 768
+        spacing: 16
 
-        ColumnLayout {
-            id: column
-            objectName: "securityDeliveryColumn"
-            width: Math.min(768, flick.width - 48)
-            x: (flick.width - width) / 2
-            y: 32
+        TavPageHeading {
+            titleObjectName: "securityDeliveryTitle"
+            introObjectName: "securityDeliveryIntro"
             spacing: 16
-            // The mirrored layout does not reach through the Flickable's content item.
-            LayoutMirroring.enabled: L10n.rtl
-            LayoutMirroring.childrenInherit: true
+            title: L10n.tr.securityDeliveryTitle
+            intro: L10n.tr.securityDeliveryIntro
+        }
 
-            TavLabel {
-                objectName: "securityDeliveryTitle"
-                Layout.fillWidth: true
-                textStyle: TavTheme.textTheme.headlineSmall
-                text: L10n.tr.securityDeliveryTitle
-                horizontalAlignment: Text.AlignLeft
-                wrapMode: Text.Wrap
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
+        TavSpinner {
+            objectName: "securityDeliveryLoading"
+            visible: page.loadState === "loading"
+        }
+        TavLabel {
+            objectName: "securityDeliveryError"
+            visible: page.loadState === "error"
+            Layout.fillWidth: true
+            Layout.topMargin: 48
+            text: L10n.tr.securityDeliveryError
+            color: TavTheme.roles.error
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
+
+        RowLayout {
+            objectName: "securityDeliveryTabs"
+            visible: page.loadState === "ready"
+            spacing: 8
+            TabPill { objectName: "securityDeliveryTabPersonal"; value: "personal"; label: L10n.tr.securityDeliveryTabPersonal }
+            TabPill { objectName: "securityDeliveryTabPelloryPro"; value: "pelloryPro"; label: L10n.tr.securityDeliveryTabPelloryPro }
+        }
+
+        // The personal tab.
+        ColumnLayout {
+            objectName: "securityDeliveryPersonal"
+            visible: page.loadState === "ready" && page.tab === "personal"
+            Layout.fillWidth: true
+            spacing: 16
+
+            HelperBox {
+                objectName: "securityDeliveryLockedNotice"
+                visible: !page.persisting
+                warning: true
+                icon: "lock"
+                text: L10n.tr.securityDeliveryLockedNotice
             }
             TavLabel {
-                objectName: "securityDeliveryIntro"
                 Layout.fillWidth: true
-                text: L10n.tr.securityDeliveryIntro
+                text: L10n.tr.securityDeliveryPersonalIntro
                 color: screen.pal.textSecondary
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
-                lineHeightMode: Text.ProportionalHeight
-                lineHeight: 1.25
             }
 
-            BusyIndicator {
-                objectName: "securityDeliveryLoading"
-                visible: page.loadState === "loading"
-                running: visible
-                Layout.alignment: Qt.AlignHCenter
-                Layout.margins: 48
-                Material.accent: screen.pal.gold
-            }
-            TavLabel {
-                objectName: "securityDeliveryError"
-                visible: page.loadState === "error"
-                Layout.fillWidth: true
-                Layout.topMargin: 48
-                text: L10n.tr.securityDeliveryError
-                color: TavTheme.roles.error
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-            }
-
-            RowLayout {
-                objectName: "securityDeliveryTabs"
-                visible: page.loadState === "ready"
-                spacing: 8
-                TabPill { objectName: "securityDeliveryTabPersonal"; value: "personal"; label: L10n.tr.securityDeliveryTabPersonal }
-                TabPill { objectName: "securityDeliveryTabPelloryPro"; value: "pelloryPro"; label: L10n.tr.securityDeliveryTabPelloryPro }
-            }
-
-            // The personal tab.
-            ColumnLayout {
-                objectName: "securityDeliveryPersonal"
-                visible: page.loadState === "ready" && page.tab === "personal"
-                Layout.fillWidth: true
-                spacing: 16
-
-                HelperBox {
-                    objectName: "securityDeliveryLockedNotice"
-                    visible: !page.persisting
-                    warning: true
-                    icon: "lock"
-                    text: L10n.tr.securityDeliveryLockedNotice
-                }
-                TavLabel {
+            SettingsCard {
+                objectName: "securityDeliveryVerificationCard"
+                icon: "shield"
+                title: L10n.tr.securityDeliveryVerificationTitle
+                subtitle: L10n.tr.securityDeliveryVerificationSubtitle
+                TavSelect {
+                    objectName: "securityDeliveryTrigger"
                     Layout.fillWidth: true
-                    text: L10n.tr.securityDeliveryPersonalIntro
-                    color: screen.pal.textSecondary
-                    horizontalAlignment: Text.AlignLeft
-                    wrapMode: Text.Wrap
+                    label: L10n.tr.securityDeliveryTriggerType
+                    items: page.triggerOptions
+                    value: page.settings.trigger
+                    onChosen: value => page.change("trigger", value)
                 }
-
-                SettingsCard {
-                    objectName: "securityDeliveryVerificationCard"
-                    icon: "shield"
-                    title: L10n.tr.securityDeliveryVerificationTitle
-                    subtitle: L10n.tr.securityDeliveryVerificationSubtitle
-                    TavSelect {
-                        objectName: "securityDeliveryTrigger"
-                        Layout.fillWidth: true
-                        label: L10n.tr.securityDeliveryTriggerType
-                        items: page.triggerOptions
-                        value: page.settings.trigger
-                        onChosen: value => page.change("trigger", value)
-                    }
-                    SettingInput {
-                        objectName: "securityDeliveryTriggerDetails"
-                        field: "triggerDetails"
-                        maxLines: 3
-                        label: L10n.tr.securityDeliveryTriggerDetails
-                        hint: L10n.tr.securityDeliveryTriggerDetailsHint
-                    }
-                    ToggleRow {
-                        objectName: "securityDeliveryAllowNotary"
-                        field: "allowNotaryContact"
-                        label: L10n.tr.securityDeliveryAllowNotary
-                    }
-                    SettingInput {
-                        objectName: "securityDeliveryPreferredNotary"
-                        visible: page.showsPreferredNotary
-                        field: "preferredNotary"
-                        label: L10n.tr.securityDeliveryPreferredNotary
-                        hint: L10n.tr.securityDeliveryPreferredNotaryHint
-                    }
-                    ToggleRow {
-                        objectName: "securityDeliveryAllowTrusted"
-                        field: "allowTrustedActivation"
-                        label: L10n.tr.securityDeliveryAllowTrusted
-                        subLabel: L10n.tr.securityDeliveryAllowTrustedSub
-                    }
-                    HelperBox {
-                        objectName: "securityDeliveryVerificationInfo"
-                        text: L10n.tr.securityDeliveryVerificationInfo
-                    }
+                SettingInput {
+                    objectName: "securityDeliveryTriggerDetails"
+                    field: "triggerDetails"
+                    maxLines: 3
+                    label: L10n.tr.securityDeliveryTriggerDetails
+                    hint: L10n.tr.securityDeliveryTriggerDetailsHint
                 }
+                ToggleRow {
+                    objectName: "securityDeliveryAllowNotary"
+                    field: "allowNotaryContact"
+                    label: L10n.tr.securityDeliveryAllowNotary
+                }
+                SettingInput {
+                    objectName: "securityDeliveryPreferredNotary"
+                    visible: page.showsPreferredNotary
+                    field: "preferredNotary"
+                    label: L10n.tr.securityDeliveryPreferredNotary
+                    hint: L10n.tr.securityDeliveryPreferredNotaryHint
+                }
+                ToggleRow {
+                    objectName: "securityDeliveryAllowTrusted"
+                    field: "allowTrustedActivation"
+                    label: L10n.tr.securityDeliveryAllowTrusted
+                    subLabel: L10n.tr.securityDeliveryAllowTrustedSub
+                }
+                HelperBox {
+                    objectName: "securityDeliveryVerificationInfo"
+                    text: L10n.tr.securityDeliveryVerificationInfo
+                }
+            }
 
-                SettingsCard {
-                    objectName: "securityDeliveryTrustedCard"
-                    icon: "group"
-                    title: L10n.tr.securityDeliveryTrustedTitle
-                    subtitle: L10n.tr.securityDeliveryTrustedSubtitle
-                    Flow {
-                        Layout.fillWidth: true
-                        spacing: 8
-                        GoldPillButton {
-                            objectName: "securityDeliveryAddTrusted"
-                            iconName: "add"
-                            label: L10n.tr.securityDeliveryAddTrusted
-                            pressAction: function () { screen.open(Routes.accessRoles()); }
-                        }
-                        GhostPillButton {
-                            objectName: "securityDeliveryFindVerifier"
-                            iconName: "shield"
-                            label: L10n.tr.securityDeliveryFindVerifier
-                            pressAction: function () { screen.open(Routes.findProfessional("verifier")); }
-                        }
+            SettingsCard {
+                objectName: "securityDeliveryTrustedCard"
+                icon: "group"
+                title: L10n.tr.securityDeliveryTrustedTitle
+                subtitle: L10n.tr.securityDeliveryTrustedSubtitle
+                Flow {
+                    Layout.fillWidth: true
+                    spacing: 8
+                    GoldPillButton {
+                        objectName: "securityDeliveryAddTrusted"
+                        iconName: "add"
+                        label: L10n.tr.securityDeliveryAddTrusted
+                        pressAction: function () { screen.open(Routes.accessRoles()); }
                     }
-                    Repeater {
-                        model: page.trustedPeople
-                        delegate: TrustedPersonRow {}
-                    }
-                    Rectangle {
-                        objectName: "securityDeliveryNoTrusted"
-                        visible: page.trustedPeople.length === 0
-                        Layout.fillWidth: true
-                        implicitHeight: noTrusted.implicitHeight + 32
-                        radius: 14
-                        color: "transparent"
-                        border.width: 1
-                        border.color: screen.pal.border
-                        TavLabel {
-                            id: noTrusted
-                            objectName: "securityDeliveryNoTrustedText"
-                            anchors.centerIn: parent
-                            width: parent.width - 32
-                            text: L10n.tr.securityDeliveryNoTrusted
-                            color: screen.pal.textSecondary
-                            horizontalAlignment: Text.AlignHCenter
-                            wrapMode: Text.Wrap
-                        }
+                    GhostPillButton {
+                        objectName: "securityDeliveryFindVerifier"
+                        iconName: "shield"
+                        label: L10n.tr.securityDeliveryFindVerifier
+                        pressAction: function () { screen.open(Routes.findProfessional("verifier")); }
                     }
                 }
-
-                SettingsCard {
-                    objectName: "securityDeliveryWindowCard"
-                    icon: "timer"
-                    title: L10n.tr.securityDeliveryWindowTitle
-                    subtitle: L10n.tr.securityDeliveryWindowSubtitle
-                    RowLayout {
-                        Layout.fillWidth: true
-                        spacing: 8
-                        TavLabel {
-                            objectName: "securityDeliveryDays"
-                            text: page.daysText
-                            font.weight: Font.Bold
-                            horizontalAlignment: Text.AlignLeft
-                        }
-                        Item { Layout.fillWidth: true }
-                        TavLabel {
-                            objectName: "securityDeliveryRecommended"
-                            visible: page.recommended
-                            text: L10n.tr.securityDeliveryRecommended
-                            color: screen.pal.gold
-                            font.pixelSize: 12
-                            font.weight: Font.DemiBold
-                        }
-                    }
-                    Slider {
-                        id: slider
-                        objectName: "securityDeliverySlider"
-                        Layout.fillWidth: true
-                        from: 1
-                        to: 30
-                        stepSize: 1
-                        snapMode: Slider.SnapAlways
-                        value: page.sliderValue
-                        Material.accent: screen.pal.gold
-                        Accessible.name: L10n.tr.securityDeliveryWindowTitle
-                        onMoved: if (Math.round(value) !== page.settings.releaseWindowDays) page.change("releaseWindowDays", Math.round(value))
-                        TavFocusRing { control: slider; controlRadius: 12 }
-                    }
+                Repeater {
+                    model: page.trustedPeople
+                    delegate: TrustedPersonRow {}
+                }
+                Rectangle {
+                    objectName: "securityDeliveryNoTrusted"
+                    visible: page.trustedPeople.length === 0
+                    Layout.fillWidth: true
+                    implicitHeight: noTrusted.implicitHeight + 32
+                    radius: 14
+                    color: "transparent"
+                    border.width: 1
+                    border.color: screen.pal.border
                     TavLabel {
-                        Layout.fillWidth: true
-                        text: L10n.tr.securityDeliveryWindowNote
+                        id: noTrusted
+                        objectName: "securityDeliveryNoTrustedText"
+                        anchors.centerIn: parent
+                        width: parent.width - 32
+                        text: L10n.tr.securityDeliveryNoTrusted
                         color: screen.pal.textSecondary
-                        font.pixelSize: 13
-                        horizontalAlignment: Text.AlignLeft
+                        horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                     }
                 }
-
-                SettingsCard {
-                    objectName: "securityDeliveryTimingCard"
-                    icon: "schedule"
-                    title: L10n.tr.securityDeliveryTimingTitle
-                    TavSelect {
-                        objectName: "securityDeliveryTiming"
-                        Layout.fillWidth: true
-                        label: L10n.tr.securityDeliveryTimingLabel
-                        items: page.timingOptions
-                        value: page.settings.timing
-                        onChosen: value => page.change("timing", value)
-                    }
-                    SettingInput {
-                        objectName: "securityDeliveryPlan"
-                        visible: page.showsDeliveryPlan
-                        field: "deliveryTimingPlan"
-                        maxLines: 3
-                        label: L10n.tr.securityDeliveryPlan
-                        hint: L10n.tr.securityDeliveryPlanHint
-                    }
-                    SubHeading { text: L10n.tr.securityDeliveryCheckInsHeading.toUpperCase() }
-                    ToggleRow {
-                        objectName: "securityDeliveryCheckIns"
-                        field: "checkInsEnabled"
-                        label: L10n.tr.securityDeliveryCheckIns
-                        subLabel: L10n.tr.securityDeliveryCheckInsSub
-                    }
-                    TavSelect {
-                        objectName: "securityDeliveryFrequency"
-                        visible: page.showsCheckIns
-                        Layout.fillWidth: true
-                        label: L10n.tr.securityDeliveryCheckInFrequency
-                        items: page.checkInOptions
-                        value: page.settings.checkInFrequency
-                        onChosen: value => page.change("checkInFrequency", value)
-                    }
-                    HelperBox {
-                        objectName: "securityDeliveryCheckInsWarning"
-                        visible: page.showsCheckIns
-                        warning: true
-                        text: L10n.tr.securityDeliveryCheckInsWarning
-                    }
-                    SubHeading { text: L10n.tr.securityDeliveryChannelsHeading.toUpperCase() }
-                    CheckRow {
-                        objectName: "securityDeliveryNotifyEmail"
-                        field: "notifyEmail"
-                        label: L10n.tr.securityDeliveryNotifyEmail
-                    }
-                    CheckRow {
-                        objectName: "securityDeliveryNotifyPortal"
-                        field: "notifyPortal"
-                        label: L10n.tr.securityDeliveryNotifyPortal
-                    }
-                    CheckRow {
-                        objectName: "securityDeliverySummaryPdf"
-                        field: "summaryPdf"
-                        label: L10n.tr.securityDeliverySummaryPdf
-                    }
-                    SettingInput {
-                        objectName: "securityDeliveryProfessionalContact"
-                        visible: page.showsProfessionalContact
-                        field: "professionalContact"
-                        keyboardType: "email"
-                        label: L10n.tr.securityDeliveryProfessionalContact
-                        hint: L10n.tr.securityDeliveryProfessionalContactHint
-                    }
-                }
-
-                SettingsCard {
-                    objectName: "securityDeliverySummaryCard"
-                    icon: "description"
-                    title: L10n.tr.securityDeliverySummaryTitle
-                    SummaryBox { rows: page.summary }
-                    GhostPillButton {
-                        objectName: "securityDeliveryViewSimulation"
-                        iconName: "play_arrow"
-                        label: L10n.tr.securityDeliveryViewSimulation
-                        pressAction: function () { screen.open(Routes.releaseWindowDelivery()); }
-                    }
-                }
             }
 
-            // The business tab.
-            Loader {
-                id: businessHost
-                objectName: "securityDeliveryBusiness"
-                active: page.loadState === "ready" && page.tab === "pelloryPro"
-                visible: active
-                Layout.fillWidth: true
-                sourceComponent: screen.businessTab
-                onLoaded: {
-                    item.locale = Qt.binding(() => screen.locale);
-                    item.settings = Qt.binding(() => page.businessSettings);
-                    item.changeSettings = settings => page.changeBusinessSettings(settings);
-                    item.matrix = Qt.binding(() => page.businessMatrix);
-                    item.changeMatrix = matrix => page.changeBusinessMatrix(matrix);
+            SettingsCard {
+                objectName: "securityDeliveryWindowCard"
+                icon: "timer"
+                title: L10n.tr.securityDeliveryWindowTitle
+                subtitle: L10n.tr.securityDeliveryWindowSubtitle
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+                    TavLabel {
+                        objectName: "securityDeliveryDays"
+                        text: page.daysText
+                        font.weight: Font.Bold
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                    Item { Layout.fillWidth: true }
+                    TavLabel {
+                        objectName: "securityDeliveryRecommended"
+                        visible: page.recommended
+                        text: L10n.tr.securityDeliveryRecommended
+                        color: screen.pal.gold
+                        font.pixelSize: 12
+                        font.weight: Font.DemiBold
+                    }
                 }
-            }
-
-            RowLayout {
-                objectName: "securityDeliveryStatusLine"
-                visible: page.loadState === "ready"
-                Layout.fillWidth: true
-                Layout.topMargin: 8
-                spacing: 8
-                readonly property bool failed: page.status === "failed"
-                readonly property bool unwritten: page.status === "notSaved"
-                readonly property color shade: failed ? screen.pal.danger : unwritten ? screen.pal.textSecondary : "#34D399"
-                TavIcon {
-                    objectName: "securityDeliveryStatusIcon"
-                    name: parent.failed ? "error_outline" : parent.unwritten ? "info" : "check_circle"
-                    size: 18
-                    color: parent.shade
+                Slider {
+                    id: slider
+                    objectName: "securityDeliverySlider"
+                    Layout.fillWidth: true
+                    from: 1
+                    to: 30
+                    stepSize: 1
+                    snapMode: Slider.SnapAlways
+                    value: page.sliderValue
+                    Material.accent: screen.pal.gold
+                    Accessible.name: L10n.tr.securityDeliveryWindowTitle
+                    onMoved: if (Math.round(value) !== page.settings.releaseWindowDays) page.change("releaseWindowDays", Math.round(value))
+                    TavFocusRing { control: slider; controlRadius: 12 }
                 }
                 TavLabel {
-                    objectName: "securityDeliveryStatus"
                     Layout.fillWidth: true
-                    text: page.status === "saving" ? L10n.tr.securityDeliverySaving
-                        : page.status === "failed" ? L10n.tr.securityDeliverySaveFailed
-                        : page.status === "notSaved" ? L10n.tr.securityDeliveryNotSaved
-                        : L10n.tr.securityDeliverySaved
-                    color: parent.shade
+                    text: L10n.tr.securityDeliveryWindowNote
+                    color: screen.pal.textSecondary
                     font.pixelSize: 13
                     horizontalAlignment: Text.AlignLeft
                     wrapMode: Text.Wrap
-                    Accessible.role: Accessible.StatusBar
-                    Accessible.name: text
                 }
+            }
+
+            SettingsCard {
+                objectName: "securityDeliveryTimingCard"
+                icon: "schedule"
+                title: L10n.tr.securityDeliveryTimingTitle
+                TavSelect {
+                    objectName: "securityDeliveryTiming"
+                    Layout.fillWidth: true
+                    label: L10n.tr.securityDeliveryTimingLabel
+                    items: page.timingOptions
+                    value: page.settings.timing
+                    onChosen: value => page.change("timing", value)
+                }
+                SettingInput {
+                    objectName: "securityDeliveryPlan"
+                    visible: page.showsDeliveryPlan
+                    field: "deliveryTimingPlan"
+                    maxLines: 3
+                    label: L10n.tr.securityDeliveryPlan
+                    hint: L10n.tr.securityDeliveryPlanHint
+                }
+                SubHeading { text: L10n.tr.securityDeliveryCheckInsHeading.toUpperCase() }
+                ToggleRow {
+                    objectName: "securityDeliveryCheckIns"
+                    field: "checkInsEnabled"
+                    label: L10n.tr.securityDeliveryCheckIns
+                    subLabel: L10n.tr.securityDeliveryCheckInsSub
+                }
+                TavSelect {
+                    objectName: "securityDeliveryFrequency"
+                    visible: page.showsCheckIns
+                    Layout.fillWidth: true
+                    label: L10n.tr.securityDeliveryCheckInFrequency
+                    items: page.checkInOptions
+                    value: page.settings.checkInFrequency
+                    onChosen: value => page.change("checkInFrequency", value)
+                }
+                HelperBox {
+                    objectName: "securityDeliveryCheckInsWarning"
+                    visible: page.showsCheckIns
+                    warning: true
+                    text: L10n.tr.securityDeliveryCheckInsWarning
+                }
+                SubHeading { text: L10n.tr.securityDeliveryChannelsHeading.toUpperCase() }
+                CheckRow {
+                    objectName: "securityDeliveryNotifyEmail"
+                    field: "notifyEmail"
+                    label: L10n.tr.securityDeliveryNotifyEmail
+                }
+                CheckRow {
+                    objectName: "securityDeliveryNotifyPortal"
+                    field: "notifyPortal"
+                    label: L10n.tr.securityDeliveryNotifyPortal
+                }
+                CheckRow {
+                    objectName: "securityDeliverySummaryPdf"
+                    field: "summaryPdf"
+                    label: L10n.tr.securityDeliverySummaryPdf
+                }
+                SettingInput {
+                    objectName: "securityDeliveryProfessionalContact"
+                    visible: page.showsProfessionalContact
+                    field: "professionalContact"
+                    keyboardType: "email"
+                    label: L10n.tr.securityDeliveryProfessionalContact
+                    hint: L10n.tr.securityDeliveryProfessionalContactHint
+                }
+            }
+
+            SettingsCard {
+                objectName: "securityDeliverySummaryCard"
+                icon: "description"
+                title: L10n.tr.securityDeliverySummaryTitle
+                SummaryBox { rows: page.summary }
+                GhostPillButton {
+                    objectName: "securityDeliveryViewSimulation"
+                    iconName: "play_arrow"
+                    label: L10n.tr.securityDeliveryViewSimulation
+                    pressAction: function () { screen.open(Routes.releaseWindowDelivery()); }
+                }
+            }
+        }
+
+        // The business tab.
+        Loader {
+            id: businessHost
+            objectName: "securityDeliveryBusiness"
+            active: page.loadState === "ready" && page.tab === "pelloryPro"
+            visible: active
+            Layout.fillWidth: true
+            sourceComponent: screen.businessTab
+            onLoaded: {
+                item.locale = Qt.binding(() => screen.locale);
+                item.settings = Qt.binding(() => page.businessSettings);
+                item.changeSettings = settings => page.changeBusinessSettings(settings);
+                item.matrix = Qt.binding(() => page.businessMatrix);
+                item.changeMatrix = matrix => page.changeBusinessMatrix(matrix);
+            }
+        }
+
+        RowLayout {
+            objectName: "securityDeliveryStatusLine"
+            visible: page.loadState === "ready"
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            spacing: 8
+            readonly property bool failed: page.status === "failed"
+            readonly property bool unwritten: page.status === "notSaved"
+            readonly property color shade: failed ? screen.pal.danger : unwritten ? screen.pal.textSecondary : TavTheme.palette.success
+            TavIcon {
+                objectName: "securityDeliveryStatusIcon"
+                name: parent.failed ? "error_outline" : parent.unwritten ? "info" : "check_circle"
+                size: 18
+                color: parent.shade
+            }
+            TavLabel {
+                objectName: "securityDeliveryStatus"
+                Layout.fillWidth: true
+                text: page.status === "saving" ? L10n.tr.securityDeliverySaving
+                    : page.status === "failed" ? L10n.tr.securityDeliverySaveFailed
+                    : page.status === "notSaved" ? L10n.tr.securityDeliveryNotSaved
+                    : L10n.tr.securityDeliverySaved
+                color: parent.shade
+                font.pixelSize: 13
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.StatusBar
+                Accessible.name: text
             }
         }
     }
@@ -764,7 +731,7 @@ Item {
                     Layout.fillWidth: true
                     text: row.modelData.mayRequestActivation ? L10n.tr.securityDeliveryMayRequest
                                                              : L10n.tr.securityDeliveryCannotRequest
-                    color: row.modelData.mayRequestActivation ? "#34D399" : screen.pal.textSecondary
+                    color: row.modelData.mayRequestActivation ? TavTheme.palette.success : screen.pal.textSecondary
                     font.pixelSize: 12
                     horizontalAlignment: Text.AlignLeft
                 }

@@ -264,184 +264,168 @@ Item {
         }
     }
 
-    Flickable {
+    TavScrollPage {
         id: flick
         objectName: "vaultDetailFlick"
-        // At most 976 wide, centred.
-        readonly property real sideMargin: 24 + Math.max(0, (width - 1024) / 2)
-        readonly property real columnWidth: Math.max(0, width - 2 * sideMargin)
         readonly property int statColumns: width >= 768 ? 4 : 2
         readonly property int cardColumns: width >= 1000 ? 3 : width >= 700 ? 2 : 1
 
         function cellWidth(columns) { return (columnWidth - (columns * 12 - 12)) / columns; }
 
-        anchors.fill: parent
-        clip: true
-        contentHeight: column.implicitHeight + 64
-        boundsBehavior: Flickable.StopAtBounds
-        TavFocusScroll.enabled: true
-        ScrollBar.vertical: ScrollBar {}
+        maxContentWidth: 976
 
-        ColumnLayout {
-            id: column
-            x: flick.sideMargin
-            y: 32
-            width: flick.columnWidth
-            spacing: 0
-
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 16
-                Rectangle {
-                    Layout.preferredWidth: 48
-                    Layout.preferredHeight: 48
-                    radius: 12
-                    color: TavTheme.alpha(TavTheme.palette.gold, 0.15)
-                    TavIcon {
-                        anchors.centerIn: parent
-                        name: "account_balance"
-                        size: 24
-                        color: TavTheme.palette.gold
-                    }
-                }
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 4
-                    TavLabel {
-                        objectName: "vaultDetailName"
-                        Layout.fillWidth: true
-                        textStyle: TavTheme.textTheme.headlineMedium
-                        text: detail.displayName
-                        elide: Text.ElideRight
-                        horizontalAlignment: Text.AlignLeft
-                    }
-                    TavLabel {
-                        objectName: "vaultDetailCreated"
-                        Layout.fillWidth: true
-                        textStyle: TavTheme.textTheme.bodySmall
-                        color: TavTheme.palette.textSecondary
-                        text: detail.createdLine
-                        horizontalAlignment: Text.AlignLeft
-                    }
-                }
-                Rectangle {
-                    objectName: "vaultDetailTypePill"
-                    implicitWidth: typeText.implicitWidth + 24
-                    implicitHeight: typeText.implicitHeight + 10
-                    radius: height / 2
-                    color: TavTheme.alpha(TavTheme.palette.gold, 0.12)
-                    border.width: 1
-                    border.color: TavTheme.alpha(TavTheme.palette.gold, 0.4)
-                    TavLabel {
-                        id: typeText
-                        objectName: "vaultDetailType"
-                        anchors.centerIn: parent
-                        textStyle: TavTheme.textTheme.labelMedium
-                        color: TavTheme.palette.gold
-                        text: detail.typeLabel
-                    }
-                }
-            }
-
-            Flow {
-                objectName: "vaultDetailStats"
-                Layout.fillWidth: true
-                Layout.topMargin: 24
-                spacing: 12
-                StatCard {
-                    objectName: "vaultDetailStatEntries"
-                    width: flick.cellWidth(flick.statColumns)
-                    label: L10n.tr.vaultDetailPageStatEntries
-                    value: String(detail.entryCount)
-                }
-                StatCard {
-                    objectName: "vaultDetailStatRecipients"
-                    width: flick.cellWidth(flick.statColumns)
-                    label: L10n.tr.vaultDetailPageStatRecipients
-                    value: String(detail.recipientCount)
-                }
-                StatCard {
-                    objectName: "vaultDetailStatDelivery"
-                    width: flick.cellWidth(flick.statColumns)
-                    label: L10n.tr.vaultDetailPageStatDeliveryRules
-                    value: L10n.tr.vaultDetailPageNotSet
-                }
-                StatCard {
-                    objectName: "vaultDetailStatLastActivity"
-                    width: flick.cellWidth(flick.statColumns)
-                    label: L10n.tr.vaultDetailPageStatLastActivity
-                    value: detail.lastActivity
-                }
-            }
-
-            PartLabel { text: L10n.tr.vaultDetailPageSections }
-            Flow {
-                objectName: "vaultDetailCategories"
-                Layout.fillWidth: true
-                spacing: 12
-                Repeater {
-                    model: detail.categories
-                    delegate: SectionCard {
-                        required property var modelData
-                        objectName: "vaultDetailCategory_" + modelData.id
-                        category: modelData
-                        width: flick.cellWidth(flick.cardColumns)
-                    }
-                }
-            }
-
-            PartLabel { text: L10n.tr.vaultDetailPageRecentActivity }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 16
             Rectangle {
-                objectName: "vaultDetailActivity"
-                Layout.fillWidth: true
-                implicitHeight: detail.recent.length > 0 ? rows.implicitHeight : emptyText.implicitHeight + 48
-                radius: 16
-                color: TavTheme.palette.card
-                border.width: 1
-                border.color: TavTheme.palette.borderSubtle
-                TavLabel {
-                    id: emptyText
-                    objectName: "vaultDetailNoActivity"
-                    visible: detail.recent.length === 0
+                Layout.preferredWidth: 48
+                Layout.preferredHeight: 48
+                radius: 12
+                color: TavTheme.alpha(TavTheme.palette.gold, 0.15)
+                TavIcon {
                     anchors.centerIn: parent
-                    width: parent.width - 32
-                    textStyle: TavTheme.textTheme.bodyMedium
-                    color: TavTheme.palette.textSecondary
-                    text: L10n.tr.vaultDetailPageNoActivity
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: Text.AlignHCenter
+                    name: "account_balance"
+                    size: 24
+                    color: TavTheme.palette.gold
                 }
-                Column {
-                    id: rows
-                    width: parent.width
-                    Repeater {
-                        model: detail.recent
-                        delegate: Column {
-                            id: entryRow
-                            required property var modelData
-                            required property int index
-                            width: rows.width
-                            Rectangle {
-                                visible: entryRow.index > 0
-                                width: parent.width
-                                height: 1
-                                color: TavTheme.palette.borderSubtle
-                            }
-                            ActivityRow {
-                                objectName: "vaultDetailActivityRow"
-                                width: parent.width
-                                activity: entryRow.modelData
-                            }
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 4
+                TavLabel {
+                    objectName: "vaultDetailName"
+                    Layout.fillWidth: true
+                    textStyle: TavTheme.textTheme.headlineMedium
+                    text: detail.displayName
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignLeft
+                }
+                TavLabel {
+                    objectName: "vaultDetailCreated"
+                    Layout.fillWidth: true
+                    textStyle: TavTheme.textTheme.bodySmall
+                    color: TavTheme.palette.textSecondary
+                    text: detail.createdLine
+                    horizontalAlignment: Text.AlignLeft
+                }
+            }
+            Rectangle {
+                objectName: "vaultDetailTypePill"
+                implicitWidth: typeText.implicitWidth + 24
+                implicitHeight: typeText.implicitHeight + 10
+                radius: height / 2
+                color: TavTheme.alpha(TavTheme.palette.gold, 0.12)
+                border.width: 1
+                border.color: TavTheme.alpha(TavTheme.palette.gold, 0.4)
+                TavLabel {
+                    id: typeText
+                    objectName: "vaultDetailType"
+                    anchors.centerIn: parent
+                    textStyle: TavTheme.textTheme.labelMedium
+                    color: TavTheme.palette.gold
+                    text: detail.typeLabel
+                }
+            }
+        }
+
+        Flow {
+            objectName: "vaultDetailStats"
+            Layout.fillWidth: true
+            Layout.topMargin: 24
+            spacing: 12
+            StatCard {
+                objectName: "vaultDetailStatEntries"
+                width: flick.cellWidth(flick.statColumns)
+                label: L10n.tr.vaultDetailPageStatEntries
+                value: String(detail.entryCount)
+            }
+            StatCard {
+                objectName: "vaultDetailStatRecipients"
+                width: flick.cellWidth(flick.statColumns)
+                label: L10n.tr.vaultDetailPageStatRecipients
+                value: String(detail.recipientCount)
+            }
+            StatCard {
+                objectName: "vaultDetailStatDelivery"
+                width: flick.cellWidth(flick.statColumns)
+                label: L10n.tr.vaultDetailPageStatDeliveryRules
+                value: L10n.tr.vaultDetailPageNotSet
+            }
+            StatCard {
+                objectName: "vaultDetailStatLastActivity"
+                width: flick.cellWidth(flick.statColumns)
+                label: L10n.tr.vaultDetailPageStatLastActivity
+                value: detail.lastActivity
+            }
+        }
+
+        PartLabel { text: L10n.tr.vaultDetailPageSections }
+        Flow {
+            objectName: "vaultDetailCategories"
+            Layout.fillWidth: true
+            spacing: 12
+            Repeater {
+                model: detail.categories
+                delegate: SectionCard {
+                    required property var modelData
+                    objectName: "vaultDetailCategory_" + modelData.id
+                    category: modelData
+                    width: flick.cellWidth(flick.cardColumns)
+                }
+            }
+        }
+
+        PartLabel { text: L10n.tr.vaultDetailPageRecentActivity }
+        Rectangle {
+            objectName: "vaultDetailActivity"
+            Layout.fillWidth: true
+            implicitHeight: detail.recent.length > 0 ? rows.implicitHeight : emptyText.implicitHeight + 48
+            radius: 16
+            color: TavTheme.palette.card
+            border.width: 1
+            border.color: TavTheme.palette.borderSubtle
+            TavLabel {
+                id: emptyText
+                objectName: "vaultDetailNoActivity"
+                visible: detail.recent.length === 0
+                anchors.centerIn: parent
+                width: parent.width - 32
+                textStyle: TavTheme.textTheme.bodyMedium
+                color: TavTheme.palette.textSecondary
+                text: L10n.tr.vaultDetailPageNoActivity
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+            }
+            Column {
+                id: rows
+                width: parent.width
+                Repeater {
+                    model: detail.recent
+                    delegate: Column {
+                        id: entryRow
+                        required property var modelData
+                        required property int index
+                        width: rows.width
+                        Rectangle {
+                            visible: entryRow.index > 0
+                            width: parent.width
+                            height: 1
+                            color: TavTheme.palette.borderSubtle
+                        }
+                        ActivityRow {
+                            objectName: "vaultDetailActivityRow"
+                            width: parent.width
+                            activity: entryRow.modelData
                         }
                     }
                 }
             }
+        }
 
-            PartLabel { text: L10n.tr.vaultDetailPageActions }
-            VaultDetailActions {
-                objectName: "vaultDetailActions"
-                Layout.fillWidth: true
-            }
+        PartLabel { text: L10n.tr.vaultDetailPageActions }
+        VaultDetailActions {
+            objectName: "vaultDetailActions"
+            Layout.fillWidth: true
         }
     }
 }

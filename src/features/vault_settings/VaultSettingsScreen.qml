@@ -57,136 +57,187 @@ Item {
         vaultKind: screen.vaultKind
     }
 
-    Flickable {
+    TavScrollPage {
         id: flick
         objectName: "vaultSettingsScroll"
-        anchors.fill: parent
-        clip: true
-        contentWidth: width
-        contentHeight: column.height + 64
-        boundsBehavior: Flickable.StopAtBounds
-        TavFocusScroll.enabled: true
-        ScrollBar.vertical: ScrollBar {}
+        spacing: 20
 
-        ColumnLayout {
-            id: column
-            x: 24 + Math.max(0, flick.width - 48 - 896) / 2
-            y: 32
-            width: Math.min(896, flick.width - 48)
-            spacing: 20
-            // The mirrored layout does not reach through the Flickable's content item.
-            LayoutMirroring.enabled: L10n.rtl
-            LayoutMirroring.childrenInherit: true
+        Item {
+            objectName: "vaultSettingsHeader"
+            Layout.fillWidth: true
+            implicitHeight: 48
+            Rectangle {
+                id: headerTile
+                anchors.left: parent.left
+                width: 48
+                height: 48
+                radius: 14
+                color: screen.pal.goldTint
+                TavIcon { anchors.centerIn: parent; name: "settings"; size: 24; color: screen.pal.gold }
+            }
+            TavLabel {
+                objectName: "vaultSettingsTitle"
+                anchors.left: headerTile.right
+                anchors.leftMargin: 14
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                textStyle: TavTheme.textTheme.headlineSmall
+                text: L10n.tr.routeTitleVaultSettings
+                horizontalAlignment: Text.AlignLeft
+                elide: Text.ElideRight
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+        }
 
-            Item {
-                objectName: "vaultSettingsHeader"
-                Layout.fillWidth: true
-                implicitHeight: 48
-                Rectangle {
-                    id: headerTile
-                    anchors.left: parent.left
-                    width: 48
-                    height: 48
-                    radius: 14
-                    color: screen.pal.goldTint
-                    TavIcon { anchors.centerIn: parent; name: "settings"; size: 24; color: screen.pal.gold }
+        SettingsCard {
+            objectName: "vaultSettingsGeneralCard"
+            title: L10n.tr.vaultSettingsGeneral
+            TwoCol {
+                TavLabeledInput {
+                    objectName: "vaultSettingsName"
+                    label: L10n.tr.vaultSettingsVaultName
+                    text: settings.vaultName
+                    onEdited: typed => settings.vaultName = typed
+                }
+                TavLabeledInput {
+                    objectName: "vaultSettingsDisplayName"
+                    label: L10n.tr.vaultSettingsDisplayName
+                    text: settings.displayName
+                    onEdited: typed => settings.displayName = typed
+                }
+            }
+            TwoCol {
+                TavSelect {
+                    objectName: "vaultSettingsTimezone"
+                    label: L10n.tr.vaultSettingsTimezone
+                    value: settings.shownTimezone
+                    items: settings.timezones.map(zone => ({value: zone, label: zone}))
+                    onChosen: zone => settings.timezone = zone
+                }
+                TavSelect {
+                    objectName: "vaultSettingsLanguage"
+                    label: L10n.tr.vaultSettingsLanguage
+                    value: settings.language
+                    items: settings.languages
+                    onChosen: code => settings.language = code
+                }
+            }
+            RowLayout {
+                spacing: 14
+                GoldPillButton {
+                    objectName: "vaultSettingsSave"
+                    label: settings.saving ? L10n.tr.vaultSettingsSaving : L10n.tr.vaultSettingsSave
+                    pressAction: settings.saving ? null : () => settings.saveGeneral()
                 }
                 TavLabel {
-                    objectName: "vaultSettingsTitle"
-                    anchors.left: headerTile.right
-                    anchors.leftMargin: 14
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
-                    textStyle: TavTheme.textTheme.headlineSmall
-                    text: L10n.tr.routeTitleVaultSettings
+                    objectName: "vaultSettingsMessage"
+                    visible: settings.message !== ""
+                    Layout.fillWidth: true
+                    text: screen.statusText(settings.message)
+                    color: TavTheme.palette.success
+                    font.weight: Font.DemiBold
                     horizontalAlignment: Text.AlignLeft
-                    elide: Text.ElideRight
-                    Accessible.role: Accessible.Heading
-                    Accessible.name: text
+                    wrapMode: Text.Wrap
                 }
             }
+        }
 
-            SettingsCard {
-                objectName: "vaultSettingsGeneralCard"
-                title: L10n.tr.vaultSettingsGeneral
-                TwoCol {
-                    TavLabeledInput {
-                        objectName: "vaultSettingsName"
-                        label: L10n.tr.vaultSettingsVaultName
-                        text: settings.vaultName
-                        onEdited: typed => settings.vaultName = typed
-                    }
-                    TavLabeledInput {
-                        objectName: "vaultSettingsDisplayName"
-                        label: L10n.tr.vaultSettingsDisplayName
-                        text: settings.displayName
-                        onEdited: typed => settings.displayName = typed
-                    }
-                }
-                TwoCol {
-                    TavSelect {
-                        objectName: "vaultSettingsTimezone"
-                        label: L10n.tr.vaultSettingsTimezone
-                        value: settings.shownTimezone
-                        items: settings.timezones.map(zone => ({value: zone, label: zone}))
-                        onChosen: zone => settings.timezone = zone
-                    }
-                    TavSelect {
-                        objectName: "vaultSettingsLanguage"
-                        label: L10n.tr.vaultSettingsLanguage
-                        value: settings.language
-                        items: settings.languages
-                        onChosen: code => settings.language = code
+        SettingsCard {
+            objectName: "vaultSettingsPrivacyCard"
+            title: L10n.tr.vaultSettingsPrivacy
+            TwoCol {
+                count: 3
+                Repeater {
+                    model: [
+                        {key: "private", label: L10n.tr.vaultSettingsPrivate, desc: L10n.tr.vaultSettingsPrivateDesc},
+                        {key: "witness", label: L10n.tr.vaultSettingsWitness, desc: L10n.tr.vaultSettingsWitnessDesc},
+                        {key: "executor", label: L10n.tr.vaultSettingsExecutor, desc: L10n.tr.vaultSettingsExecutorDesc}
+                    ]
+                    VisibilityOption {
+                        required property var modelData
+                        objectName: "vaultSettingsVisibility_" + modelData.key
+                        label: modelData.label
+                        desc: modelData.desc
+                        selected: settings.visibility === modelData.key
+                        onPicked: settings.visibility = modelData.key
                     }
                 }
-                RowLayout {
-                    spacing: 14
-                    GoldPillButton {
-                        objectName: "vaultSettingsSave"
-                        label: settings.saving ? L10n.tr.vaultSettingsSaving : L10n.tr.vaultSettingsSave
-                        pressAction: settings.saving ? null : () => settings.saveGeneral()
-                    }
+            }
+            RowLayout {
+                spacing: 8
+                TavIcon { name: "shield"; size: 18; color: TavTheme.palette.success }
+                TavLabel {
+                    objectName: "vaultSettingsEncryption"
+                    Layout.fillWidth: true
+                    text: L10n.tr.vaultSettingsEncryption
+                    color: screen.pal.textSecondary
+                    horizontalAlignment: Text.AlignLeft
+                    wrapMode: Text.Wrap
+                    lineHeightMode: Text.ProportionalHeight
+                    lineHeight: 1.2
+                }
+            }
+        }
+
+        LinkRow {
+            objectName: "vaultSettingsLinkAccessRoles"
+            title: L10n.tr.vaultSettingsAccessRoles
+            subtitle: L10n.tr.plural("vaultSettingsRolesConfigured", settings.roleCount)
+            target: Routes.accessRoles()
+        }
+        LinkRow {
+            objectName: "vaultSettingsLinkSecurity"
+            title: L10n.tr.vaultSettingsSecurityDelivery
+            subtitle: L10n.tr.vaultSettingsNotSet
+            target: Routes.securityDelivery()
+        }
+        LinkRow {
+            objectName: "vaultSettingsLinkExport"
+            title: L10n.tr.vaultSettingsExportVault
+            subtitle: L10n.tr.vaultSettingsExportSubtitle
+            target: Routes.exportVault()
+        }
+        LinkRow {
+            objectName: "vaultSettingsLinkProfile"
+            title: L10n.tr.vaultSettingsEditProfile
+            subtitle: L10n.tr.vaultSettingsEditProfileSubtitle
+            target: Routes.profileEdit()
+        }
+
+        SettingsCard {
+            objectName: "vaultSettingsAccountCard"
+            title: L10n.tr.vaultSettingsAccount
+            GhostPillButton {
+                objectName: "vaultSettingsLogout"
+                iconName: "logout"
+                label: settings.signingOut ? L10n.tr.vaultSettingsSigningOut : L10n.tr.vaultSettingsLogout
+                // Kept as an action while signing out, so that the focus may stay on it.
+                pressAction: () => {
+                    if (!settings.signingOut)
+                        screen.logout();
+                }
+                opacity: settings.signingOut ? 0.6 : 1
+            }
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: 1
+                color: screen.pal.borderSubtle
+            }
+            RowLayout {
+                spacing: 16
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
                     TavLabel {
-                        objectName: "vaultSettingsMessage"
-                        visible: settings.message !== ""
                         Layout.fillWidth: true
-                        text: screen.statusText(settings.message)
-                        color: "#34D399"
-                        font.weight: Font.DemiBold
+                        text: L10n.tr.vaultSettingsDemoMode
+                        textStyle: TavTheme.textTheme.titleSmall
                         horizontalAlignment: Text.AlignLeft
-                        wrapMode: Text.Wrap
                     }
-                }
-            }
-
-            SettingsCard {
-                objectName: "vaultSettingsPrivacyCard"
-                title: L10n.tr.vaultSettingsPrivacy
-                TwoCol {
-                    count: 3
-                    Repeater {
-                        model: [
-                            {key: "private", label: L10n.tr.vaultSettingsPrivate, desc: L10n.tr.vaultSettingsPrivateDesc},
-                            {key: "witness", label: L10n.tr.vaultSettingsWitness, desc: L10n.tr.vaultSettingsWitnessDesc},
-                            {key: "executor", label: L10n.tr.vaultSettingsExecutor, desc: L10n.tr.vaultSettingsExecutorDesc}
-                        ]
-                        VisibilityOption {
-                            required property var modelData
-                            objectName: "vaultSettingsVisibility_" + modelData.key
-                            label: modelData.label
-                            desc: modelData.desc
-                            selected: settings.visibility === modelData.key
-                            onPicked: settings.visibility = modelData.key
-                        }
-                    }
-                }
-                RowLayout {
-                    spacing: 8
-                    TavIcon { name: "shield"; size: 18; color: "#34D399" }
                     TavLabel {
-                        objectName: "vaultSettingsEncryption"
                         Layout.fillWidth: true
-                        text: L10n.tr.vaultSettingsEncryption
+                        text: L10n.tr.vaultSettingsDemoModeBody
                         color: screen.pal.textSecondary
                         horizontalAlignment: Text.AlignLeft
                         wrapMode: Text.Wrap
@@ -194,180 +245,112 @@ Item {
                         lineHeight: 1.2
                     }
                 }
-            }
-
-            LinkRow {
-                objectName: "vaultSettingsLinkAccessRoles"
-                title: L10n.tr.vaultSettingsAccessRoles
-                subtitle: L10n.tr.plural("vaultSettingsRolesConfigured", settings.roleCount)
-                target: Routes.accessRoles()
-            }
-            LinkRow {
-                objectName: "vaultSettingsLinkSecurity"
-                title: L10n.tr.vaultSettingsSecurityDelivery
-                subtitle: L10n.tr.vaultSettingsNotSet
-                target: Routes.securityDelivery()
-            }
-            LinkRow {
-                objectName: "vaultSettingsLinkExport"
-                title: L10n.tr.vaultSettingsExportVault
-                subtitle: L10n.tr.vaultSettingsExportSubtitle
-                target: Routes.exportVault()
-            }
-            LinkRow {
-                objectName: "vaultSettingsLinkProfile"
-                title: L10n.tr.vaultSettingsEditProfile
-                subtitle: L10n.tr.vaultSettingsEditProfileSubtitle
-                target: Routes.profileEdit()
-            }
-
-            SettingsCard {
-                objectName: "vaultSettingsAccountCard"
-                title: L10n.tr.vaultSettingsAccount
-                GhostPillButton {
-                    objectName: "vaultSettingsLogout"
-                    iconName: "logout"
-                    label: settings.signingOut ? L10n.tr.vaultSettingsSigningOut : L10n.tr.vaultSettingsLogout
-                    // Kept as an action while signing out, so that the focus may stay on it.
-                    pressAction: () => {
-                        if (!settings.signingOut)
-                            screen.logout();
-                    }
-                    opacity: settings.signingOut ? 0.6 : 1
-                }
-                Rectangle {
-                    Layout.fillWidth: true
-                    implicitHeight: 1
-                    color: screen.pal.borderSubtle
-                }
-                RowLayout {
-                    spacing: 16
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        spacing: 2
-                        TavLabel {
-                            Layout.fillWidth: true
-                            text: L10n.tr.vaultSettingsDemoMode
-                            textStyle: TavTheme.textTheme.titleSmall
-                            horizontalAlignment: Text.AlignLeft
+                Switch {
+                    id: demoSwitch
+                    objectName: "vaultSettingsDemoSwitch"
+                    checked: false
+                    Accessible.name: L10n.tr.vaultSettingsDemoMode
+                    indicator: Rectangle {
+                        implicitWidth: 44
+                        implicitHeight: 24
+                        x: demoSwitch.mirrored ? demoSwitch.width - width - demoSwitch.rightPadding : demoSwitch.leftPadding
+                        y: (demoSwitch.height - height) / 2
+                        radius: height / 2
+                        color: demoSwitch.checked ? screen.pal.gold : screen.pal.inputFill
+                        border.width: 1
+                        border.color: screen.pal.border
+                        Rectangle {
+                            width: 18
+                            height: 18
+                            radius: 9
+                            y: 3
+                            x: demoSwitch.checked !== demoSwitch.mirrored ? parent.width - width - 3 : 3
+                            color: demoSwitch.checked ? screen.pal.inkOnGold : screen.pal.textMuted
                         }
-                        TavLabel {
-                            Layout.fillWidth: true
-                            text: L10n.tr.vaultSettingsDemoModeBody
-                            color: screen.pal.textSecondary
-                            horizontalAlignment: Text.AlignLeft
-                            wrapMode: Text.Wrap
-                            lineHeightMode: Text.ProportionalHeight
-                            lineHeight: 1.2
+                        TavFocusRing {
+                            control: demoSwitch
+                            controlRadius: 12
                         }
                     }
-                    Switch {
-                        id: demoSwitch
-                        objectName: "vaultSettingsDemoSwitch"
-                        checked: false
-                        Accessible.name: L10n.tr.vaultSettingsDemoMode
-                        indicator: Rectangle {
-                            implicitWidth: 44
-                            implicitHeight: 24
-                            x: demoSwitch.mirrored ? demoSwitch.width - width - demoSwitch.rightPadding : demoSwitch.leftPadding
-                            y: (demoSwitch.height - height) / 2
-                            radius: height / 2
-                            color: demoSwitch.checked ? screen.pal.gold : screen.pal.inputFill
-                            border.width: 1
-                            border.color: screen.pal.border
-                            Rectangle {
-                                width: 18
-                                height: 18
-                                radius: 9
-                                y: 3
-                                x: demoSwitch.checked !== demoSwitch.mirrored ? parent.width - width - 3 : 3
-                                color: demoSwitch.checked ? screen.pal.inkOnGold : screen.pal.textMuted
-                            }
-                            TavFocusRing {
-                                control: demoSwitch
-                                controlRadius: 12
-                            }
-                        }
-                        onToggled: {
-                            settings.setDemoMode(checked);
-                            // The demo mode has no effect here: the switch stays off.
-                            checked = false;
-                        }
+                    onToggled: {
+                        settings.setDemoMode(checked);
+                        // The demo mode has no effect here: the switch stays off.
+                        checked = false;
                     }
                 }
             }
+        }
 
-            Rectangle {
-                objectName: "vaultSettingsDangerZone"
-                Layout.fillWidth: true
-                implicitHeight: danger.implicitHeight + 48
-                radius: 20
-                color: screen.pal.dangerTint
-                border.width: 1
-                border.color: screen.pal.dangerBorder
-                ColumnLayout {
-                    id: danger
-                    x: 24
-                    y: 24
-                    width: parent.width - 48
-                    spacing: 16
-                    TavLabel {
-                        Layout.fillWidth: true
-                        text: L10n.tr.vaultSettingsDangerZone.toLocaleUpperCase(Qt.locale(L10n.locale))
-                        color: screen.pal.danger
-                        font.pixelSize: 12
-                        font.weight: Font.Bold
-                        font.letterSpacing: L10n.rtl ? 0 : 1.2
-                        lineHeightMode: Text.ProportionalHeight
-                        lineHeight: 1
-                        horizontalAlignment: Text.AlignLeft
-                    }
-                    DangerRow {
-                        title: L10n.tr.vaultSettingsArchiveTitle
-                        body: L10n.tr.vaultSettingsArchiveBody
-                        DangerAction {
-                            objectName: "vaultSettingsArchive"
-                            iconName: "archive"
-                            label: settings.archiving ? L10n.tr.vaultSettingsArchiving
-                                 : settings.archived ? L10n.tr.vaultSettingsArchived : L10n.tr.vaultSettingsArchive
-                            enabled: !settings.archiving && !settings.archived
-                            onClicked: screen.archiveVault()
-                        }
-                    }
-                    DangerRow {
-                        title: L10n.tr.vaultSettingsDeleteTitle
-                        body: L10n.tr.vaultSettingsDeleteBody
-                        DangerAction {
-                            objectName: "vaultSettingsDelete"
-                            iconName: "delete"
-                            destructive: true
-                            label: settings.deletePresses === 0 ? L10n.tr.vaultSettingsDelete
-                                 : settings.deletePresses === 1 ? L10n.tr.vaultSettingsDeleteAgain
-                                 : L10n.tr.vaultSettingsDeleteLast
-                            onClicked: screen.deleteVault()
-                        }
-                    }
-                }
-            }
-
-            Rectangle {
-                objectName: "vaultSettingsErrorBox"
-                visible: settings.error !== ""
-                Layout.fillWidth: true
-                implicitHeight: errorText.implicitHeight + 28
-                radius: 14
-                color: screen.pal.dangerTint
+        Rectangle {
+            objectName: "vaultSettingsDangerZone"
+            Layout.fillWidth: true
+            implicitHeight: danger.implicitHeight + 48
+            radius: 20
+            color: screen.pal.dangerTint
+            border.width: 1
+            border.color: screen.pal.dangerBorder
+            ColumnLayout {
+                id: danger
+                x: 24
+                y: 24
+                width: parent.width - 48
+                spacing: 16
                 TavLabel {
-                    id: errorText
-                    objectName: "vaultSettingsError"
-                    x: 16
-                    width: parent.width - 32
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: screen.statusText(settings.error)
+                    Layout.fillWidth: true
+                    text: L10n.tr.vaultSettingsDangerZone.toLocaleUpperCase(Qt.locale(L10n.locale))
                     color: screen.pal.danger
+                    font.pixelSize: 12
+                    font.weight: Font.Bold
+                    font.letterSpacing: L10n.rtl ? 0 : 1.2
+                    lineHeightMode: Text.ProportionalHeight
+                    lineHeight: 1
                     horizontalAlignment: Text.AlignLeft
-                    wrapMode: Text.Wrap
                 }
+                DangerRow {
+                    title: L10n.tr.vaultSettingsArchiveTitle
+                    body: L10n.tr.vaultSettingsArchiveBody
+                    DangerAction {
+                        objectName: "vaultSettingsArchive"
+                        iconName: "archive"
+                        label: settings.archiving ? L10n.tr.vaultSettingsArchiving
+                             : settings.archived ? L10n.tr.vaultSettingsArchived : L10n.tr.vaultSettingsArchive
+                        enabled: !settings.archiving && !settings.archived
+                        onClicked: screen.archiveVault()
+                    }
+                }
+                DangerRow {
+                    title: L10n.tr.vaultSettingsDeleteTitle
+                    body: L10n.tr.vaultSettingsDeleteBody
+                    DangerAction {
+                        objectName: "vaultSettingsDelete"
+                        iconName: "delete"
+                        destructive: true
+                        label: settings.deletePresses === 0 ? L10n.tr.vaultSettingsDelete
+                             : settings.deletePresses === 1 ? L10n.tr.vaultSettingsDeleteAgain
+                             : L10n.tr.vaultSettingsDeleteLast
+                        onClicked: screen.deleteVault()
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            objectName: "vaultSettingsErrorBox"
+            visible: settings.error !== ""
+            Layout.fillWidth: true
+            implicitHeight: errorText.implicitHeight + 28
+            radius: 14
+            color: screen.pal.dangerTint
+            TavLabel {
+                id: errorText
+                objectName: "vaultSettingsError"
+                x: 16
+                width: parent.width - 32
+                anchors.verticalCenter: parent.verticalCenter
+                text: screen.statusText(settings.error)
+                color: screen.pal.danger
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
             }
         }
     }

@@ -34,412 +34,396 @@ Item {
     Binding { target: nameInput; property: "text"; value: page.nameText }
     Binding { target: notesInput; property: "text"; value: page.notes }
 
-    Flickable {
+    TavScrollPage {
         id: flick
         objectName: "accessRolesScroll"
-        anchors.fill: parent
-        clip: true
-        contentWidth: width
-        contentHeight: column.height + 64
-        boundsBehavior: Flickable.StopAtBounds
-        TavFocusScroll.enabled: true
-        ScrollBar.vertical: ScrollBar {}
+        spacing: 20
 
         ColumnLayout {
-            id: column
-            x: 24 + Math.max(0, flick.width - 48 - 896) / 2
-            y: 32
-            width: Math.min(896, flick.width - 48)
-            spacing: 20
-            LayoutMirroring.enabled: L10n.rtl
-            LayoutMirroring.childrenInherit: true
-
-            ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 6
+            TavLabel {
+                objectName: "accessRolesEyebrow"
                 Layout.fillWidth: true
-                spacing: 6
-                TavLabel {
-                    objectName: "accessRolesEyebrow"
-                    Layout.fillWidth: true
-                    text: L10n.tr.accessRolesEyebrow.toUpperCase()
-                    color: screen.pal.gold
-                    font.pixelSize: 12
-                    font.weight: Font.DemiBold
-                    font.letterSpacing: L10n.rtl ? 0 : 2
-                    horizontalAlignment: Text.AlignLeft
-                }
-                TavLabel {
-                    objectName: "accessRolesTitle"
-                    Layout.fillWidth: true
-                    textStyle: TavTheme.textTheme.headlineSmall
-                    text: L10n.tr.accessRolesTitle
-                    horizontalAlignment: Text.AlignLeft
-                    Accessible.role: Accessible.Heading
-                    Accessible.name: text
-                }
-                TavLabel {
-                    Layout.fillWidth: true
-                    text: L10n.tr.accessRolesIntro
-                    color: screen.pal.textSecondary
-                    horizontalAlignment: Text.AlignLeft
-                    wrapMode: Text.Wrap
-                    lineHeightMode: Text.ProportionalHeight
-                    lineHeight: 1.3
-                }
+                text: L10n.tr.accessRolesEyebrow.toUpperCase()
+                color: screen.pal.gold
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+                font.letterSpacing: L10n.rtl ? 0 : 2
+                horizontalAlignment: Text.AlignLeft
             }
-
-            Tabs { Layout.fillWidth: true }
-
-            // Form.
-            PremiumCard {
-                objectName: "accessRolesForm"
-                visible: page.tab === "form"
+            TavLabel {
+                objectName: "accessRolesTitle"
                 Layout.fillWidth: true
+                textStyle: TavTheme.textTheme.headlineSmall
+                text: L10n.tr.accessRolesTitle
+                horizontalAlignment: Text.AlignLeft
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            TavLabel {
+                Layout.fillWidth: true
+                text: L10n.tr.accessRolesIntro
+                color: screen.pal.textSecondary
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+                lineHeightMode: Text.ProportionalHeight
+                lineHeight: 1.3
+            }
+        }
+
+        Tabs { Layout.fillWidth: true }
+
+        // Form.
+        PremiumCard {
+            objectName: "accessRolesForm"
+            visible: page.tab === "form"
+            Layout.fillWidth: true
+            ColumnLayout {
+                spacing: 16
+                TavLabel {
+                    Layout.fillWidth: true
+                    text: L10n.tr.accessRolesGrantHeading.toUpperCase()
+                    textStyle: TavTheme.textTheme.titleSmall
+                    font.letterSpacing: L10n.rtl ? 0 : 1.5
+                    horizontalAlignment: Text.AlignLeft
+                }
                 ColumnLayout {
-                    spacing: 16
-                    TavLabel {
-                        Layout.fillWidth: true
-                        text: L10n.tr.accessRolesGrantHeading.toUpperCase()
-                        textStyle: TavTheme.textTheme.titleSmall
-                        font.letterSpacing: L10n.rtl ? 0 : 1.5
-                        horizontalAlignment: Text.AlignLeft
-                    }
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        spacing: 6
-                        TavLabeledInput {
-                            id: nameInput
-                            objectName: "accessRolesName"
-                            Layout.fillWidth: true
-                            label: L10n.tr.accessRolesFullName
-                            hint: page.nameHint
-                            errorText: page.errors.recipientId || ""
-                            onEdited: typed => page.typeName(typed)
-                            onTapped: page.openSuggestions()
-                        }
-                        Rectangle {
-                            objectName: "accessRolesSuggestions"
-                            visible: page.suggestions.length > 0
-                            Layout.fillWidth: true
-                            Layout.preferredHeight: Math.min(224, suggestionList.contentHeight + 2)
-                            radius: 12
-                            color: screen.pal.surfaceRaised
-                            border.width: 1
-                            border.color: screen.pal.border
-                            ListView {
-                                id: suggestionList
-                                anchors.fill: parent
-                                anchors.margins: 1
-                                clip: true
-                                model: page.suggestions
-                                boundsBehavior: Flickable.StopAtBounds
-                                ScrollBar.vertical: ScrollBar {}
-                                delegate: TavButtonBase {
-                                    id: row
-                                    required property var modelData
-                                    objectName: "accessRolesSuggestion_" + modelData.id
-                                    width: ListView.view.width
-                                    text: modelData.name
-                                    focusRadius: 8
-                                    focusOffset: -2
-                                    padding: 10
-                                    leftPadding: 14
-                                    rightPadding: 14
-                                    implicitHeight: implicitContentHeight + topPadding + bottomPadding
-                                    onClicked: page.pick(modelData.id)
-                                    onActiveFocusChanged: if (activeFocus) ListView.view.positionViewAtIndex(index, ListView.Contain)
-                                    background: Rectangle {
-                                        color: row.hovered ? screen.pal.goldTint : "transparent"
-                                        radius: 8
-                                    }
-                                    contentItem: ColumnLayout {
-                                        spacing: 2
-                                        TavLabel {
-                                            Layout.fillWidth: true
-                                            text: row.modelData.name
-                                            elide: Text.ElideRight
-                                            horizontalAlignment: Text.AlignLeft
-                                        }
-                                        TavLabel {
-                                            Layout.fillWidth: true
-                                            visible: row.modelData.email !== ""
-                                            text: row.modelData.email
-                                            color: screen.pal.textSecondary
-                                            font.pixelSize: 12
-                                            elide: Text.ElideRight
-                                            horizontalAlignment: Text.AlignLeft
-                                        }
-                                    }
-                                }
-                            }
-                        }
-                        Rectangle {
-                            objectName: "accessRolesSelectedPill"
-                            visible: page.selectedPill !== ""
-                            Layout.maximumWidth: parent.width
-                            implicitWidth: pillRow.implicitWidth + 24
-                            implicitHeight: 30
-                            radius: 15
-                            color: screen.pal.goldTint
-                            border.width: 1
-                            border.color: TavTheme.alpha(screen.pal.gold, 0.4)
-                            RowLayout {
-                                id: pillRow
-                                anchors.fill: parent
-                                anchors.leftMargin: 12
-                                anchors.rightMargin: 12
-                                spacing: 6
-                                TavIcon { name: "person"; size: 16; color: screen.pal.gold }
-                                TavLabel {
-                                    objectName: "accessRolesSelectedPillText"
-                                    Layout.fillWidth: true
-                                    text: page.selectedPill
-                                    elide: Text.ElideRight
-                                    font.pixelSize: 13
-                                    horizontalAlignment: Text.AlignLeft
-                                }
-                            }
-                        }
-                    }
-                    GridLayout {
-                        Layout.fillWidth: true
-                        columns: screen.width >= 768 ? 2 : 1
-                        columnSpacing: 16
-                        rowSpacing: 16
-                        TavSelect {
-                            objectName: "accessRolesRoleType"
-                            Layout.fillWidth: true
-                            // Both columns equal.
-                            Layout.preferredWidth: (parent.width - parent.columnSpacing * (parent.columns - 1)) / parent.columns
-                            label: L10n.tr.accessRolesRoleType
-                            value: page.roleType
-                            items: page.roleOptions
-                            errorText: page.errors.roleType || ""
-                            onChosen: value => page.roleType = value
-                        }
-                        TavSelect {
-                            objectName: "accessRolesPermissionLevel"
-                            Layout.fillWidth: true
-                            // Both columns equal.
-                            Layout.preferredWidth: (parent.width - parent.columnSpacing * (parent.columns - 1)) / parent.columns
-                            label: L10n.tr.accessRolesPermissionLevel
-                            value: page.permissionLevel
-                            items: page.levelOptions
-                            errorText: page.errors.permissionLevel || ""
-                            onChosen: value => page.permissionLevel = value
-                        }
-                    }
-                    TavSelect {
-                        objectName: "accessRolesTemplate"
-                        Layout.fillWidth: true
-                        label: L10n.tr.accessRolesTemplate
-                        value: page.templateName
-                        items: page.templateOptions
-                        onChosen: value => page.applyTemplate(value)
-                    }
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        spacing: 0
-                        TavFieldLabel { Layout.fillWidth: true; caption: L10n.tr.accessRolesSectionsLabel }
-                        TavLabel {
-                            Layout.fillWidth: true
-                            text: L10n.tr.accessRolesSections.toUpperCase()
-                            color: screen.pal.textMuted
-                            font.pixelSize: 11
-                            horizontalAlignment: Text.AlignLeft
-                            bottomPadding: 8
-                        }
-                        SectionToggleGrid {
-                            objectName: "accessRolesSectionGrid"
-                            Layout.fillWidth: true
-                            keys: page.sectionKeys
-                            selected: page.sections
-                            onToggled: key => page.toggleSection(key)
-                        }
-                        TavFieldError {
-                            objectName: "accessRolesSectionsError"
-                            Layout.fillWidth: true
-                            visible: text !== ""
-                            text: page.errors.sections || ""
-                        }
-                    }
-                    TavLabeledInput {
-                        objectName: "accessRolesNotes"
-                        Layout.fillWidth: true
-                        label: L10n.tr.accessRolesNotes
-                        hint: L10n.tr.accessRolesNotesHint
-                        id: notesInput
-                        maxLines: 3
-                        onEdited: typed => page.notes = typed
-                    }
-                    Flow {
-                        Layout.fillWidth: true
-                        spacing: 12
-                        GoldPillButton {
-                            objectName: "accessRolesGrant"
-                            label: L10n.tr.accessRolesGrant
-                            iconName: "add"
-                            pressAction: () => page.grant()
-                        }
-                        GhostPillButton {
-                            objectName: "accessRolesReset"
-                            label: L10n.tr.accessRolesReset
-                            pressAction: () => page.resetForm()
-                        }
-                    }
-                }
-            }
-
-            // Overview.
-            ColumnLayout {
-                objectName: "accessRolesOverview"
-                visible: page.tab === "overview"
-                Layout.fillWidth: true
-                spacing: 12
-                EmptyPanel {
-                    objectName: "accessRolesOverviewEmpty"
-                    visible: page.grants.length === 0
                     Layout.fillWidth: true
-                    icon: "shield"
-                    title: L10n.tr.accessRolesEmptyOverviewTitle
-                    body: L10n.tr.accessRolesEmptyOverviewBody
-                }
-                Repeater {
-                    model: page.grants
-                    PremiumCard {
-                        id: grantCard
-                        required property var modelData
-                        required property int index
-                        objectName: "accessRolesGrant_" + index
+                    spacing: 6
+                    TavLabeledInput {
+                        id: nameInput
+                        objectName: "accessRolesName"
                         Layout.fillWidth: true
-                        padding: 18
-                        ColumnLayout {
-                            spacing: 8
-                            RowLayout {
-                                Layout.fillWidth: true
-                                spacing: 10
-                                TavLabel {
-                                    objectName: "accessRolesGrantPerson"
-                                    Layout.fillWidth: true
-                                    text: grantCard.modelData.person
-                                    textStyle: TavTheme.textTheme.titleMedium
-                                    elide: Text.ElideRight
-                                    horizontalAlignment: Text.AlignLeft
+                        label: L10n.tr.accessRolesFullName
+                        hint: page.nameHint
+                        errorText: page.errors.recipientId || ""
+                        onEdited: typed => page.typeName(typed)
+                        onTapped: page.openSuggestions()
+                    }
+                    Rectangle {
+                        objectName: "accessRolesSuggestions"
+                        visible: page.suggestions.length > 0
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: Math.min(224, suggestionList.contentHeight + 2)
+                        radius: 12
+                        color: screen.pal.surfaceRaised
+                        border.width: 1
+                        border.color: screen.pal.border
+                        ListView {
+                            id: suggestionList
+                            anchors.fill: parent
+                            anchors.margins: 1
+                            clip: true
+                            model: page.suggestions
+                            boundsBehavior: Flickable.StopAtBounds
+                            ScrollBar.vertical: ScrollBar {}
+                            delegate: TavButtonBase {
+                                id: row
+                                required property var modelData
+                                objectName: "accessRolesSuggestion_" + modelData.id
+                                width: ListView.view.width
+                                text: modelData.name
+                                focusRadius: 8
+                                focusOffset: -2
+                                padding: 10
+                                leftPadding: 14
+                                rightPadding: 14
+                                implicitHeight: implicitContentHeight + topPadding + bottomPadding
+                                onClicked: page.pick(modelData.id)
+                                onActiveFocusChanged: if (activeFocus) ListView.view.positionViewAtIndex(index, ListView.Contain)
+                                background: Rectangle {
+                                    color: row.hovered ? screen.pal.goldTint : "transparent"
+                                    radius: 8
                                 }
-                                AccessStatusBadge {
-                                    label: grantCard.modelData.statusLabel
-                                    tone: grantCard.modelData.statusColor
+                                contentItem: ColumnLayout {
+                                    spacing: 2
+                                    TavLabel {
+                                        Layout.fillWidth: true
+                                        text: row.modelData.name
+                                        elide: Text.ElideRight
+                                        horizontalAlignment: Text.AlignLeft
+                                    }
+                                    TavLabel {
+                                        Layout.fillWidth: true
+                                        visible: row.modelData.email !== ""
+                                        text: row.modelData.email
+                                        color: screen.pal.textSecondary
+                                        font.pixelSize: 12
+                                        elide: Text.ElideRight
+                                        horizontalAlignment: Text.AlignLeft
+                                    }
                                 }
                             }
-                            Flow {
-                                Layout.fillWidth: true
-                                spacing: 6
-                                RoleChip { label: grantCard.modelData.roleLabel.toUpperCase() }
-                                RoleChip {
-                                    objectName: "accessRolesImported"
-                                    visible: grantCard.modelData.imported
-                                    accented: true
-                                    label: L10n.tr.accessRolesImported
-                                }
-                            }
+                        }
+                    }
+                    Rectangle {
+                        objectName: "accessRolesSelectedPill"
+                        visible: page.selectedPill !== ""
+                        Layout.maximumWidth: parent.width
+                        implicitWidth: pillRow.implicitWidth + 24
+                        implicitHeight: 30
+                        radius: 15
+                        color: screen.pal.goldTint
+                        border.width: 1
+                        border.color: TavTheme.alpha(screen.pal.gold, 0.4)
+                        RowLayout {
+                            id: pillRow
+                            anchors.fill: parent
+                            anchors.leftMargin: 12
+                            anchors.rightMargin: 12
+                            spacing: 6
+                            TavIcon { name: "person"; size: 16; color: screen.pal.gold }
                             TavLabel {
-                                objectName: "accessRolesGrantLine"
+                                objectName: "accessRolesSelectedPillText"
                                 Layout.fillWidth: true
-                                text: grantCard.modelData.line
-                                color: screen.pal.textSecondary
+                                text: page.selectedPill
+                                elide: Text.ElideRight
                                 font.pixelSize: 13
-                                wrapMode: Text.Wrap
                                 horizontalAlignment: Text.AlignLeft
                             }
+                        }
+                    }
+                }
+                GridLayout {
+                    Layout.fillWidth: true
+                    columns: screen.width >= 768 ? 2 : 1
+                    columnSpacing: 16
+                    rowSpacing: 16
+                    TavSelect {
+                        objectName: "accessRolesRoleType"
+                        Layout.fillWidth: true
+                        // Both columns equal.
+                        Layout.preferredWidth: (parent.width - parent.columnSpacing * (parent.columns - 1)) / parent.columns
+                        label: L10n.tr.accessRolesRoleType
+                        value: page.roleType
+                        items: page.roleOptions
+                        errorText: page.errors.roleType || ""
+                        onChosen: value => page.roleType = value
+                    }
+                    TavSelect {
+                        objectName: "accessRolesPermissionLevel"
+                        Layout.fillWidth: true
+                        // Both columns equal.
+                        Layout.preferredWidth: (parent.width - parent.columnSpacing * (parent.columns - 1)) / parent.columns
+                        label: L10n.tr.accessRolesPermissionLevel
+                        value: page.permissionLevel
+                        items: page.levelOptions
+                        errorText: page.errors.permissionLevel || ""
+                        onChosen: value => page.permissionLevel = value
+                    }
+                }
+                TavSelect {
+                    objectName: "accessRolesTemplate"
+                    Layout.fillWidth: true
+                    label: L10n.tr.accessRolesTemplate
+                    value: page.templateName
+                    items: page.templateOptions
+                    onChosen: value => page.applyTemplate(value)
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 0
+                    TavFieldLabel { Layout.fillWidth: true; caption: L10n.tr.accessRolesSectionsLabel }
+                    TavLabel {
+                        Layout.fillWidth: true
+                        text: L10n.tr.accessRolesSections.toUpperCase()
+                        color: screen.pal.textMuted
+                        font.pixelSize: 11
+                        horizontalAlignment: Text.AlignLeft
+                        bottomPadding: 8
+                    }
+                    SectionToggleGrid {
+                        objectName: "accessRolesSectionGrid"
+                        Layout.fillWidth: true
+                        keys: page.sectionKeys
+                        selected: page.sections
+                        onToggled: key => page.toggleSection(key)
+                    }
+                    TavFieldError {
+                        objectName: "accessRolesSectionsError"
+                        Layout.fillWidth: true
+                        visible: text !== ""
+                        text: page.errors.sections || ""
+                    }
+                }
+                TavLabeledInput {
+                    objectName: "accessRolesNotes"
+                    Layout.fillWidth: true
+                    label: L10n.tr.accessRolesNotes
+                    hint: L10n.tr.accessRolesNotesHint
+                    id: notesInput
+                    maxLines: 3
+                    onEdited: typed => page.notes = typed
+                }
+                Flow {
+                    Layout.fillWidth: true
+                    spacing: 12
+                    GoldPillButton {
+                        objectName: "accessRolesGrant"
+                        label: L10n.tr.accessRolesGrant
+                        iconName: "add"
+                        pressAction: () => page.grant()
+                    }
+                    GhostPillButton {
+                        objectName: "accessRolesReset"
+                        label: L10n.tr.accessRolesReset
+                        pressAction: () => page.resetForm()
+                    }
+                }
+            }
+        }
+
+        // Overview.
+        ColumnLayout {
+            objectName: "accessRolesOverview"
+            visible: page.tab === "overview"
+            Layout.fillWidth: true
+            spacing: 12
+            EmptyPanel {
+                objectName: "accessRolesOverviewEmpty"
+                visible: page.grants.length === 0
+                Layout.fillWidth: true
+                icon: "shield"
+                title: L10n.tr.accessRolesEmptyOverviewTitle
+                body: L10n.tr.accessRolesEmptyOverviewBody
+            }
+            Repeater {
+                model: page.grants
+                PremiumCard {
+                    id: grantCard
+                    required property var modelData
+                    required property int index
+                    objectName: "accessRolesGrant_" + index
+                    Layout.fillWidth: true
+                    padding: 18
+                    ColumnLayout {
+                        spacing: 8
+                        RowLayout {
+                            Layout.fillWidth: true
+                            spacing: 10
                             TavLabel {
-                                objectName: "accessRolesGrantNotes"
+                                objectName: "accessRolesGrantPerson"
                                 Layout.fillWidth: true
-                                visible: text !== ""
-                                text: grantCard.modelData.notes
-                                color: screen.pal.textSecondary
-                                font.pixelSize: 13
-                                wrapMode: Text.Wrap
-                                maximumLineCount: 2
+                                text: grantCard.modelData.person
+                                textStyle: TavTheme.textTheme.titleMedium
                                 elide: Text.ElideRight
                                 horizontalAlignment: Text.AlignLeft
                             }
-                            Flow {
-                                Layout.fillWidth: true
-                                visible: grantCard.modelData.actions.length > 0
-                                spacing: 8
-                                Repeater {
-                                    model: grantCard.modelData.actions
-                                    GhostPillButton {
-                                        required property var modelData
-                                        objectName: "accessRolesAction_" + modelData.action
-                                        label: modelData.label
-                                        iconName: modelData.icon
-                                        pressAction: () => screen.askStatusChange(grantCard.modelData.id, modelData.action)
-                                    }
+                            AccessStatusBadge {
+                                label: grantCard.modelData.statusLabel
+                                tone: grantCard.modelData.statusColor
+                            }
+                        }
+                        Flow {
+                            Layout.fillWidth: true
+                            spacing: 6
+                            RoleChip { label: grantCard.modelData.roleLabel.toUpperCase() }
+                            RoleChip {
+                                objectName: "accessRolesImported"
+                                visible: grantCard.modelData.imported
+                                accented: true
+                                label: L10n.tr.accessRolesImported
+                            }
+                        }
+                        TavLabel {
+                            objectName: "accessRolesGrantLine"
+                            Layout.fillWidth: true
+                            text: grantCard.modelData.line
+                            color: screen.pal.textSecondary
+                            font.pixelSize: 13
+                            wrapMode: Text.Wrap
+                            horizontalAlignment: Text.AlignLeft
+                        }
+                        TavLabel {
+                            objectName: "accessRolesGrantNotes"
+                            Layout.fillWidth: true
+                            visible: text !== ""
+                            text: grantCard.modelData.notes
+                            color: screen.pal.textSecondary
+                            font.pixelSize: 13
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            horizontalAlignment: Text.AlignLeft
+                        }
+                        Flow {
+                            Layout.fillWidth: true
+                            visible: grantCard.modelData.actions.length > 0
+                            spacing: 8
+                            Repeater {
+                                model: grantCard.modelData.actions
+                                GhostPillButton {
+                                    required property var modelData
+                                    objectName: "accessRolesAction_" + modelData.action
+                                    label: modelData.label
+                                    iconName: modelData.icon
+                                    pressAction: () => screen.askStatusChange(grantCard.modelData.id, modelData.action)
                                 }
                             }
                         }
                     }
                 }
             }
+        }
 
-            // Log.
-            ColumnLayout {
-                objectName: "accessRolesLog"
-                visible: page.tab === "log"
+        // Log.
+        ColumnLayout {
+            objectName: "accessRolesLog"
+            visible: page.tab === "log"
+            Layout.fillWidth: true
+            spacing: 8
+            EmptyPanel {
+                objectName: "accessRolesLogEmpty"
+                visible: page.events.length === 0
                 Layout.fillWidth: true
-                spacing: 8
-                EmptyPanel {
-                    objectName: "accessRolesLogEmpty"
-                    visible: page.events.length === 0
+                icon: "track_changes"
+                title: L10n.tr.accessRolesEmptyLogTitle
+                body: L10n.tr.accessRolesEmptyLogBody
+            }
+            Repeater {
+                objectName: "accessRolesLogRows"
+                model: page.events
+                PremiumCard {
+                    id: eventRow
+                    required property var modelData
+                    required property int index
+                    objectName: "accessRolesEvent_" + index
                     Layout.fillWidth: true
-                    icon: "track_changes"
-                    title: L10n.tr.accessRolesEmptyLogTitle
-                    body: L10n.tr.accessRolesEmptyLogBody
-                }
-                Repeater {
-                    objectName: "accessRolesLogRows"
-                    model: page.events
-                    PremiumCard {
-                        id: eventRow
-                        required property var modelData
-                        required property int index
-                        objectName: "accessRolesEvent_" + index
-                        Layout.fillWidth: true
-                        padding: 14
-                        RowLayout {
-                            spacing: 12
-                            EventIcon {
-                                Layout.alignment: Qt.AlignTop
-                                icon: eventRow.modelData.icon
-                                tone: eventRow.modelData.color
-                            }
-                            ColumnLayout {
+                    padding: 14
+                    RowLayout {
+                        spacing: 12
+                        EventIcon {
+                            Layout.alignment: Qt.AlignTop
+                            icon: eventRow.modelData.icon
+                            tone: eventRow.modelData.color
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 2
+                            Row {
                                 Layout.fillWidth: true
-                                spacing: 2
-                                Row {
-                                    Layout.fillWidth: true
-                                    spacing: 0
-                                    TavLabel {
-                                        objectName: "accessRolesEventPerson"
-                                        text: eventRow.modelData.person
-                                        font.weight: Font.Medium
-                                        color: screen.pal.text
-                                    }
-                                    TavLabel {
-                                        objectName: "accessRolesEventDescription"
-                                        text: " - " + eventRow.modelData.description
-                                        color: screen.pal.textSecondary
-                                    }
+                                spacing: 0
+                                TavLabel {
+                                    objectName: "accessRolesEventPerson"
+                                    text: eventRow.modelData.person
+                                    font.weight: Font.Medium
+                                    color: screen.pal.text
                                 }
                                 TavLabel {
-                                    objectName: "accessRolesEventTime"
-                                    Layout.fillWidth: true
-                                    visible: text !== ""
-                                    text: eventRow.modelData.time
-                                    color: screen.pal.textMuted
-                                    font.pixelSize: 12
-                                    horizontalAlignment: Text.AlignLeft
+                                    objectName: "accessRolesEventDescription"
+                                    text: " - " + eventRow.modelData.description
+                                    color: screen.pal.textSecondary
                                 }
+                            }
+                            TavLabel {
+                                objectName: "accessRolesEventTime"
+                                Layout.fillWidth: true
+                                visible: text !== ""
+                                text: eventRow.modelData.time
+                                color: screen.pal.textMuted
+                                font.pixelSize: 12
+                                horizontalAlignment: Text.AlignLeft
                             }
                         }
                     }

@@ -1,0 +1,30 @@
+import QtQuick
+import QtQuick.Templates as T
+
+// The text field of the dashboard's searches, without its box: what is
+// typed and, while empty, the hint, both from the start edge. Keys go to the
+// results panel first (up, down, Enter, Escape).
+T.TextField {
+    id: field
+    property string hint
+    property color hintColor
+    required property Item resultsPanel
+
+    verticalAlignment: TextInput.AlignVCenter
+    horizontalAlignment: TextInput.AlignLeft
+    selectByMouse: true
+    Accessible.name: hint
+    Keys.onPressed: event => { event.accepted = resultsPanel.handleKey(event); }
+
+    Text {
+        anchors.fill: parent
+        visible: field.text === ""
+        text: field.hint
+        textFormat: Text.PlainText
+        verticalAlignment: Text.AlignVCenter
+        horizontalAlignment: Text.AlignLeft
+        elide: Text.ElideRight
+        font: field.font
+        color: field.hintColor
+    }
+}
