@@ -402,10 +402,10 @@ QCoro::Task<qint64> timeRecipientOpens(CoreLib& core, const tools::VaultOwner& o
 QCoro::Task<int> benchRecipients(const Options& options, const tools::ServicesEnv& env, std::shared_ptr<CoreLib> core)
 {
     // No rate limit in the way of the filling.
-    const QJsonObject unlimited{{QStringLiteral("rate_limit"), 1'000'000'000}};
+    const QJsonObject unlimited{{QStringLiteral("rate_limit"), 1'000'000}};
     const ControlAnswer limits = co_await sendControlRequest(env.controlUrl + QStringLiteral("/inheritor-settings"),
                                                              env.controlSecret, QByteArray("POST"), unlimited);
-    if (limits.status != 200)
+    if (limits.status / 100 != 2)
         throw std::runtime_error("the control interface did not lift the rate limit");
     const auto master = co_await bindings::onboarding::generateMasterSecret(*core);
     const tools::VaultOwner owner = co_await tools::vaultOwner(*master);
