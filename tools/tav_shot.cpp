@@ -4,6 +4,7 @@
 //   tav_shot [--route PATH] [--lang CODE] [--theme dark|light] [--size WxH]
 //            [--focus OBJECTNAME] [--out FILE] [--prefs FILE]
 //            [--now MS] [--entries FILE] [--items FILE] [--business]
+//            [--env-file FILE --phrase-file FILE]
 //
 // The route is shown as the application would show it, redirects included,
 // in the language that leads it. --lang sets the language of a route without
@@ -27,6 +28,13 @@
 // line per visible item that has an object name or a text: its name, text and
 // place in window coordinates. --business starts in the business vault's
 // context in place of the personal one.
+//
+// --env-file and --phrase-file, together, render against the running local
+// services instead: the owner of the recovery phrase in FILE, with a token
+// from the services' control interface (ENV-FILE is the one the services
+// write), in an unlocked session over the real core beside this program, as
+// tav_vault does. The pages of the vault and of the recipients then show what
+// the services hold for that owner. They exclude --entries.
 #include "app/app_scope.h"
 #include "app/device_value_sealer.h"
 #include "app/startup.h"
@@ -43,6 +51,7 @@
 #include "support/memory_vault_repository.h"
 #include "support/preference_values.h"
 #include "support/sync_wait.h"
+#include "vault/vault_tools.h"
 #include "vaultdata/vault_scope.h"
 
 #include <QCommandLineParser>
@@ -59,6 +68,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -137,7 +147,13 @@ int main(int argc, char* argv[])
                                    QStringLiteral("Write the visible named or texted items as JSON lines to this file."),
                                    QStringLiteral("file"));
     const QCommandLineOption business(QStringLiteral("business"), QStringLiteral("Start in the business vault's context."));
-    cli.addOptions({route, lang, theme, size, out, prefs, focus, now, entries, items, business});
+    const QCommandLineOption envFile(QStringLiteral("env-file"),
+                                     QStringLiteral("The local services' env file: render against them (with --phrase-file)."),
+                                     QStringLiteral("file"));
+    const QCommandLineOption phraseFile(QStringLiteral("phrase-file"),
+                                        QStringLiteral("The recovery phrase of the owner whose session is unlocked (with --env-file)."),
+                                        QStringLiteral("file"));
+    cli.addOptions({route, lang, theme, size, out, prefs, focus, now, entries, items, business, envFile, phraseFile});
     cli.process(app);
 
     // The language: the route's own, which --lang may repeat but not contradict.
@@ -182,6 +198,34 @@ int main(int argc, char* argv[])
         }
     }
 
+    // Against the local services: the owner of the phrase, a token for them.
+    if (cli.isSet(envFile) != cli.isSet(phraseFile)) {
+        std::fprintf(stderr, "tav_shot: --env-file and --phrase-file go together\n");
+        return 2;
+    }
+    if (cli.isSet(envFile) && cli.isSet(entries)) {
+        std::fprintf(stderr, "tav_shot: --entries and --env-file exclude each other\n");
+        return 2;
+    }
+    std::optional<tav::tools::VaultOwner> servicesOwner;
+    QString servicesToken;
+    if (cli.isSet(envFile)) {
+        try {
+            const tav::tools::ServicesEnv env = tav::tools::ServicesEnv::read(cli.value(envFile));
+            QString phrase = tav::tools::readPhraseFile(cli.value(phraseFile));
+            options.coreLib = tav::syncWait(tav::bindNativeCore());
+            servicesOwner = tav::syncWait(tav::tools::ownerOfPhrase(*options.coreLib, std::move(phrase), cli.value(phraseFile)));
+            servicesToken = tav::syncWait(tav::tools::controlToken(env, servicesOwner->userId));
+            tav::tools::useServices(options, env);
+        } catch (const std::invalid_argument& e) {
+            std::fprintf(stderr, "tav_shot: %s\n", e.what());
+            return 2;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "tav_shot: %s\n", e.what());
+            return 1;
+        }
+    }
+
     QTemporaryDir tmp;
     // The store the shot renders from: its writes go to a temporary file, so
     // rendering never changes FILE.
@@ -212,7 +256,8 @@ int main(int argc, char* argv[])
     const QString keyFolder = cli.isSet(prefs) ? QFileInfo(cli.value(prefs)).absolutePath() : QString();
     if (!keyFolder.isEmpty() && QFile::exists(tav::DeviceKeyFile(keyFolder).path())) {
         try {
-            options.coreLib = tav::syncWait(tav::bindNativeCore());
+            if (!options.coreLib)
+                options.coreLib = tav::syncWait(tav::bindNativeCore());
             options.deviceSealer = tav::makeDeviceValueSealer(*options.coreLib, keyFolder);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "tav_shot: sealed values stay closed: %s\n", e.what());
@@ -232,6 +277,9 @@ int main(int argc, char* argv[])
         scope.feature<tav::SessionScope>().session().unlock(QStringLiteral("tav-shot"), QStringLiteral("tav-shot"),
                                                          std::make_shared<tav::OwnerKeyMaterial>());
     }
+
+    if (servicesOwner)
+        tav::tools::unlockSession(scope, *servicesOwner, servicesToken);
 
     if (cli.isSet(business))
         scope.feature<tav::DashboardScope>().vaultContext().set(tav::VaultContext::pelloryPro);

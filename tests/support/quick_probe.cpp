@@ -40,6 +40,23 @@ QQuickItem* visibleByName(QQuickItem* root, const QString& objectName)
     return findItem(root, [&](QQuickItem* i) { return i->isVisible() && i->objectName() == objectName; });
 }
 
+QList<QQuickItem*> visibleAllByName(QQuickItem* root, const QString& objectName)
+{
+    QList<QQuickItem*> found;
+    const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (!item || !item->isVisible())
+            return;
+        if (item->objectName() == objectName)
+            found.append(item);
+        for (QQuickItem* child : item->childItems())
+            walk(child);
+    };
+    walk(root);
+    std::stable_sort(found.begin(), found.end(),
+                     [](QQuickItem* a, QQuickItem* b) { return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y(); });
+    return found;
+}
+
 QuickProbe::QuickProbe(AppScope& scope, QSize size) : m_engine(std::make_unique<QQmlApplicationEngine>())
 {
     scope.attachTo(*m_engine);

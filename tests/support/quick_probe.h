@@ -23,6 +23,8 @@ namespace tav::test {
 // The first visible item named objectName in the tree under root (root
 // included), looking inside visible items only.
 QQuickItem* visibleByName(QQuickItem* root, const QString& objectName);
+// Every visible item of that name under root, top to bottom.
+QList<QQuickItem*> visibleAllByName(QQuickItem* root, const QString& objectName);
 
 // Drives a QML window from a test: find items by object name or by the text
 // they show, click them, type into them and read their properties.

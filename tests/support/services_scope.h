@@ -38,6 +38,7 @@ protected:
             o.coreLib = realCore();
             o.services.authBaseUrl = env.authBaseUrl;
             o.services.assetsBaseUrl = env.assetsBaseUrl;
+            o.services.inheritorBaseUrl = env.inheritorBaseUrl;
             o.http = std::make_shared<HttpClientFactory>(env.securityContext(), Pinset());
             if (adjust)
                 adjust(o);

@@ -8,27 +8,7 @@
 
 #include <QQuickItem>
 
-#include <algorithm>
-
 namespace tav::test {
-
-// Every visible item of that name under root, top to bottom.
-inline QList<QQuickItem*> visibleAllByName(QQuickItem* root, const QString& name)
-{
-    QList<QQuickItem*> found;
-    const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
-        if (!item || !item->isVisible())
-            return;
-        if (item->objectName() == name)
-            found.append(item);
-        for (QQuickItem* child : item->childItems())
-            walk(child);
-    };
-    walk(root);
-    std::stable_sort(found.begin(), found.end(),
-                     [](QQuickItem* a, QQuickItem* b) { return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y(); });
-    return found;
-}
 
 class SignedInPageTest : public ServicesScopeTest {
 protected:

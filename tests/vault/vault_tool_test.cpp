@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -178,6 +179,13 @@ TEST_F(VaultToolTest, BadArgumentsAreNamedOnOneLineWithExitCode2)
         {{QStringLiteral("--env-file"), dir.filePath(QStringLiteral("no.env")), QStringLiteral("counts")},
          QStringLiteral("cannot read the env file")},
         {{QStringLiteral("--verbose"), QStringLiteral("counts")}, QStringLiteral("unknown option --verbose")},
+        {{QStringLiteral("recipients")}, QStringLiteral("recipients takes list, add PROFILE-JSON, revoke ID or invite ID")},
+        {{QStringLiteral("recipients"), QStringLiteral("add"), QStringLiteral(R"({"name":5})")},
+         QStringLiteral("the value of name in PROFILE-JSON is not a string")},
+        {{QStringLiteral("recipients"), QStringLiteral("add"), QStringLiteral(R"({"nickname":"Al"})")},
+         QStringLiteral("PROFILE-JSON has an unknown key nickname")},
+        {{QStringLiteral("recipients"), QStringLiteral("revoke"), QStringLiteral("x")},
+         QStringLiteral("ID \"x\" is not a designation id")},
     };
     for (const auto& c : cases) {
         // The last --phrase-file and --env-file given count.
@@ -190,4 +198,42 @@ TEST_F(VaultToolTest, BadArgumentsAreNamedOnOneLineWithExitCode2)
         EXPECT_TRUE(r.out.isEmpty());
     }
     EXPECT_EQ(control->counts(), QJsonObject()) << "nothing reached the services";
+}
+
+TEST_F(VaultToolTest, AReviewerAddsListsInvitesAndRevokesRecipients)
+{
+    const QString phrase = dir.filePath(QStringLiteral("owner.phrase"));
+    ASSERT_EQ(run({QStringLiteral("--phrase-file"), phrase, QStringLiteral("new-phrase")}, false).exitCode, 0);
+    const QString address = QStringLiteral("ann-%1@example.test").arg(QDateTime::currentMSecsSinceEpoch());
+    const QString profile =
+        QStringLiteral(R"({"name":"Ann Lee","email":"%1","relationship":"Sister","consentReceived":true})").arg(address);
+    const ToolRun added = as(phrase, {QStringLiteral("recipients"), QStringLiteral("add"), profile});
+    ASSERT_EQ(added.exitCode, 0) << added.err.toStdString();
+    const qint64 id = object(added.lines().value(0)).value(QStringLiteral("id")).toInteger();
+    EXPECT_TRUE(object(added.lines().value(0)).value(QStringLiteral("isNewAdded")).toBool());
+
+    const QString again = QStringLiteral(R"({"name":"Ann","email":" %1 "})").arg(address.toUpper());
+    const ToolRun duplicate = as(phrase, {QStringLiteral("recipients"), QStringLiteral("add"), again});
+    EXPECT_EQ(duplicate.exitCode, 1);
+    EXPECT_TRUE(duplicate.err.contains(QStringLiteral("DuplicateRecipientException"))) << duplicate.err.toStdString();
+
+    const ToolRun listed = as(phrase, {QStringLiteral("recipients"), QStringLiteral("list")});
+    ASSERT_EQ(listed.lines().size(), 1) << listed.out.toStdString();
+    const QJsonObject line = object(listed.lines()[0]);
+    EXPECT_EQ(line.value(QStringLiteral("id")).toInteger(), id);
+    EXPECT_EQ(line.value(QStringLiteral("name")).toString(), QStringLiteral("Ann Lee"));
+    EXPECT_EQ(line.value(QStringLiteral("email")).toString(), address);
+    EXPECT_EQ(line.value(QStringLiteral("status")).toString(), QStringLiteral("pending"));
+    EXPECT_TRUE(line.value(QStringLiteral("decrypted")).toBool());
+    EXPECT_TRUE(line.value(QStringLiteral("consentReceived")).toBool());
+
+    const QString firstToken = control->invitationOf(id);
+    EXPECT_EQ(as(phrase, {QStringLiteral("recipients"), QStringLiteral("invite"), QString::number(id)}).exitCode, 0);
+    EXPECT_NE(control->invitationOf(id), firstToken);
+    const ToolRun missing = as(phrase, {QStringLiteral("recipients"), QStringLiteral("invite"), QStringLiteral("987654321")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("designation 987654321 not found"))) << missing.err.toStdString();
+
+    EXPECT_EQ(as(phrase, {QStringLiteral("recipients"), QStringLiteral("revoke"), QString::number(id)}).exitCode, 0);
+    EXPECT_TRUE(as(phrase, {QStringLiteral("recipients"), QStringLiteral("list")}).out.isEmpty());
 }

@@ -20,6 +20,14 @@
 //                                opened with the owner's keys, as wire JSON
 //   delivery-settings set JSON   decodes the wire JSON and stores it sealed to
 //                                the owner in the preference file
+//   recipients list              one JSON line per recipient on the inheritor
+//                                service, opened with the owner's keys
+//   recipients add PROFILE-JSON  seals the profile (an object of the profile's
+//                                fields: texts, and consentReceived and
+//                                localCounselConfirmationRequired as booleans)
+//                                and adds it; prints {"id", "isNewAdded"}
+//   recipients revoke ID         deletes the designation
+//   recipients invite ID         sends its invitation again
 //
 // An entry's JSON is an object of string values, its data in that key order. The
 // env file is the one the local services write; the owner's token comes from
@@ -36,6 +44,8 @@
 #include "core/identifiers.h"
 #include "features/beneficiaries/delivery_settings_store.h"
 #include "features/beneficiaries/inheritance_detail.h"
+#include "features/recipients/recipients_repository.h"
+#include "features/recipients/recipients_scope.h"
 #include "platform/preference_store.h"
 #include "support/sync_wait.h"
 #include "vault/vault_tools.h"
@@ -65,8 +75,6 @@ struct BadArguments : std::invalid_argument {
     using std::invalid_argument::invalid_argument;
 };
 
-constexpr int kPhraseWords = 33;
-
 std::string quoted(const QString& text) { return '"' + text.toStdString() + '"'; }
 
 struct Invocation {
@@ -78,7 +86,66 @@ struct Invocation {
     tools::ServicesEnv env;
     QString phrase;
     EntryData data; // create and update
+    RecipientProfile profile; // recipients add
 };
+
+RecipientProfile profileOf(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const Json json = Json::parse(utf8.begin(), utf8.end(), nullptr, /*allow_exceptions=*/false);
+    if (!json.is_object())
+        throw BadArguments("PROFILE-JSON must be an object, got " + quoted(text));
+    RecipientProfile p;
+    const std::pair<const char*, QString*> texts[] = {
+        {"name", &p.name}, {"email", &p.email}, {"relationship", &p.relationship}, {"phone", &p.phone},
+        {"preferredLanguage", &p.preferredLanguage}, {"role", &p.role}, {"notes", &p.notes},
+        {"consentDate", &p.consentDate}, {"jurisdictionNotes", &p.jurisdictionNotes},
+    };
+    const std::pair<const char*, bool*> flags[] = {
+        {"consentReceived", &p.consentReceived},
+        {"localCounselConfirmationRequired", &p.localCounselConfirmationRequired},
+    };
+    for (const auto& [key, value] : json.items()) {
+        bool known = false;
+        for (const auto& [name, field] : texts) {
+            if (key != name)
+                continue;
+            if (!value.is_string())
+                throw BadArguments("the value of " + key + " in PROFILE-JSON is not a string");
+            *field = QString::fromStdString(value.get<std::string>());
+            known = true;
+        }
+        for (const auto& [name, field] : flags) {
+            if (key != name)
+                continue;
+            if (!value.is_boolean())
+                throw BadArguments("the value of " + key + " in PROFILE-JSON is not a boolean");
+            *field = value.get<bool>();
+            known = true;
+        }
+        if (!known)
+            throw BadArguments("PROFILE-JSON has an unknown key " + key);
+    }
+    return p;
+}
+
+// A designation id: a positive decimal integer.
+void requireDesignationId(const QString& id)
+{
+    bool ok = false;
+    if (id.toLongLong(&ok) <= 0 || !ok)
+        throw BadArguments("ID " + quoted(id) + " is not a designation id");
+}
+
+// The phrase file's text, as arguments that cannot run when it does not read.
+QString phraseOf(const QString& path)
+{
+    try {
+        return tools::readPhraseFile(path);
+    } catch (const std::invalid_argument& e) {
+        throw BadArguments(e.what());
+    }
+}
 
 EntryData entryDataOf(const QString& text)
 {
@@ -107,32 +174,6 @@ void requireId(const QString& id)
         throw BadArguments("ID " + quoted(id) + " is not a UUID");
 }
 
-void wipe(QString& text)
-{
-    std::fill(text.begin(), text.end(), QChar());
-    text.clear();
-}
-
-// The phrase's words joined by single blanks; the file's text is wiped.
-QString readPhrase(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw BadArguments("cannot read the phrase file " + path.toStdString());
-    QByteArray bytes = file.readAll();
-    QString text = QString::fromUtf8(bytes);
-    wipeBytes(bytes);
-    QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    wipe(text);
-    QString phrase = words.size() == kPhraseWords ? words.join(u' ') : QString();
-    for (QString& word : words)
-        wipe(word);
-    if (phrase.isEmpty())
-        throw BadArguments("the phrase file " + path.toStdString() + " does not hold " + std::to_string(kPhraseWords)
-                           + " words");
-    return phrase;
-}
-
 Invocation parse(const QStringList& args)
 {
     Invocation inv;
@@ -150,7 +191,8 @@ Invocation parse(const QStringList& args)
         *target = args[++i];
     }
     if (i >= args.size())
-        throw BadArguments("no command (create, list, get, update, delete, counts, new-phrase or delivery-settings)");
+        throw BadArguments(
+            "no command (create, list, get, update, delete, counts, new-phrase, delivery-settings or recipients)");
     inv.command = args[i];
     inv.arguments = args.mid(i + 1);
 
@@ -164,11 +206,19 @@ Invocation parse(const QStringList& args)
         {QStringLiteral("new-phrase"), {}},
         {QStringLiteral("delivery-settings get"), {}},
         {QStringLiteral("delivery-settings set"), {QStringLiteral("JSON")}},
+        {QStringLiteral("recipients list"), {}},
+        {QStringLiteral("recipients add"), {QStringLiteral("PROFILE-JSON")}},
+        {QStringLiteral("recipients revoke"), {QStringLiteral("ID")}},
+        {QStringLiteral("recipients invite"), {QStringLiteral("ID")}},
     };
-    // The settings' commands are two words.
+    // The settings' and the recipients' commands are two words.
     if (inv.command == QStringLiteral("delivery-settings")) {
         if (inv.arguments.isEmpty())
             throw BadArguments("delivery-settings takes get or set JSON");
+        inv.command += u' ' + inv.arguments.takeFirst();
+    } else if (inv.command == QStringLiteral("recipients")) {
+        if (inv.arguments.isEmpty())
+            throw BadArguments("recipients takes list, add PROFILE-JSON, revoke ID or invite ID");
         inv.command += u' ' + inv.arguments.takeFirst();
     }
     const auto shape = shapes.constFind(inv.command);
@@ -189,10 +239,15 @@ Invocation parse(const QStringList& args)
     if (inv.command.startsWith(QStringLiteral("delivery-settings"))) {
         if (inv.prefsFile.isEmpty())
             throw BadArguments("--prefs is required");
-        inv.phrase = readPhrase(inv.phraseFile);
+        inv.phrase = phraseOf(inv.phraseFile);
         return inv;
     }
-    if (inv.command == QStringLiteral("create")) {
+    if (inv.command == QStringLiteral("recipients add")) {
+        inv.profile = profileOf(inv.arguments[0]);
+    } else if (inv.command == QStringLiteral("recipients revoke") || inv.command == QStringLiteral("recipients invite")) {
+        requireDesignationId(inv.arguments[0]);
+    } else if (inv.command == QStringLiteral("recipients list")) {
+    } else if (inv.command == QStringLiteral("create")) {
         requireSection(inv.arguments[0]);
         if (!schemaBySlug(inv.arguments[1]))
             throw BadArguments("unknown schema " + quoted(inv.arguments[1]));
@@ -211,7 +266,7 @@ Invocation parse(const QStringList& args)
     } catch (const std::invalid_argument& e) {
         throw BadArguments(e.what());
     }
-    inv.phrase = readPhrase(inv.phraseFile);
+    inv.phrase = phraseOf(inv.phraseFile);
     return inv;
 }
 
@@ -257,7 +312,7 @@ QCoro::Task<int> newPhrase(CoreLib& core, Invocation& inv)
     const auto master = co_await bindings::onboarding::generateMasterSecret(core);
     QString phrase = co_await bindings::onboarding::masterRecoveryPhrase(core, *master);
     writeNewPhraseFile(inv.phraseFile, phrase);
-    wipe(phrase);
+    tools::wipeText(phrase);
     const tools::VaultOwner owner = co_await tools::vaultOwner(*master);
     std::cout << owner.userId.toStdString() << '\n';
     co_return 0;
@@ -320,24 +375,72 @@ QCoro::Task<void> runCommand(VaultRepository& repository, const Invocation& inv)
     }
 }
 
+const char* statusName(RecipientStatus status)
+{
+    switch (status) {
+    case RecipientStatus::accepted:
+        return "accepted";
+    case RecipientStatus::revoked:
+        return "revoked";
+    case RecipientStatus::pending:
+        break;
+    }
+    return "pending";
+}
+
+std::string recipientLine(const Recipient& r)
+{
+    Json line;
+    line["id"] = r.id;
+    line["status"] = statusName(r.status);
+    line["decrypted"] = r.decrypted;
+    line["name"] = r.name.toStdString();
+    line["email"] = r.email.toStdString();
+    line["relationship"] = r.relationship.toStdString();
+    line["phone"] = r.phone.toStdString();
+    line["preferredLanguage"] = r.preferredLanguage.toStdString();
+    line["role"] = r.role.toStdString();
+    line["notes"] = r.notes.toStdString();
+    line["consentReceived"] = r.consentReceived;
+    line["consentDate"] = r.consentDate.toStdString();
+    line["jurisdictionNotes"] = r.jurisdictionNotes.toStdString();
+    line["localCounselConfirmationRequired"] = r.localCounselConfirmationRequired;
+    return line.dump();
+}
+
+QCoro::Task<void> runRecipients(RecipientsRepository& repository, const Invocation& inv)
+{
+    const QString& command = inv.command;
+    if (command == QStringLiteral("recipients list")) {
+        const QList<Recipient> recipients = co_await repository.list();
+        for (const Recipient& r : recipients)
+            std::cout << recipientLine(r) << '\n';
+    } else if (command == QStringLiteral("recipients add")) {
+        RecipientProfile profile = inv.profile;
+        const AddRecipientResult added = co_await repository.add(std::move(profile));
+        std::cout << Json{{"id", added.id}, {"isNewAdded", added.isNewAdded}}.dump() << '\n';
+    } else if (command == QStringLiteral("recipients revoke")) {
+        co_await repository.revoke(inv.arguments[0].toLongLong());
+    } else if (command == QStringLiteral("recipients invite")) {
+        // The invitation goes out with the profile as the service holds it.
+        co_await repository.list();
+        co_await repository.resendInvite(inv.arguments[0].toLongLong());
+    }
+}
+
 QCoro::Task<int> run(Invocation inv)
 {
     const std::shared_ptr<CoreLib> core = co_await bindNativeCore();
     if (inv.command == QStringLiteral("new-phrase"))
         co_return co_await newPhrase(*core, inv);
 
-    std::shared_ptr<MasterSecretHandleImpl> master;
+    std::optional<tools::VaultOwner> restored;
     try {
-        master = co_await bindings::onboarding::restoreFromPhrase(*core, inv.phrase);
-    } catch (const CryptoError&) {
-        master = nullptr;
+        restored = co_await tools::ownerOfPhrase(*core, std::move(inv.phrase), inv.phraseFile);
+    } catch (const std::invalid_argument& e) {
+        throw BadArguments(e.what());
     }
-    wipe(inv.phrase);
-    if (!master)
-        throw BadArguments("the phrase file " + inv.phraseFile.toStdString()
-                           + " does not hold a valid recovery phrase");
-    const tools::VaultOwner owner = co_await tools::vaultOwner(*master);
-    master.reset();
+    const tools::VaultOwner owner = *std::move(restored);
     if (inv.command.startsWith(QStringLiteral("delivery-settings"))) {
         co_await runDeliverySettings(*core, owner, inv);
         co_return 0;
@@ -346,8 +449,14 @@ QCoro::Task<int> run(Invocation inv)
     const std::unique_ptr<AppScope> scope = tools::unlockedScope(core, inv.env, owner, token);
     std::exception_ptr failure;
     try {
-        const std::shared_ptr<VaultRepository> repository = scope->feature<VaultScope>().repository();
-        co_await runCommand(*repository, inv);
+        if (inv.command.startsWith(QStringLiteral("recipients "))) {
+            const std::shared_ptr<RecipientsRepository> recipients =
+                scope->feature<RecipientsScope>().recipientsRepository();
+            co_await runRecipients(*recipients, inv);
+        } else {
+            const std::shared_ptr<VaultRepository> repository = scope->feature<VaultScope>().repository();
+            co_await runCommand(*repository, inv);
+        }
     } catch (...) {
         failure = std::current_exception();
     }

@@ -7,12 +7,17 @@
 //   tav_vault_bench [--env-file FILE] [--entries N] [--runs N]
 //   tav_vault_bench --sign-in [--env-file FILE] [--runs N]
 //   tav_vault_bench --onboarding [--env-file FILE] [--runs N]
+//   tav_vault_bench --recipients N [--env-file FILE] [--runs N]
 //
 // With --sign-in it registers a fresh owner and times sign-in instead, from the
 // call to the unlocked session, and the share of it the core's unwrap of the
 // stored secret takes (runs 20 unless --runs says otherwise). With
 // --onboarding it times, through the onboarding controller, generateVault and
-// then the word check with the sign-up request (runs 20 unless told).
+// then the word check with the sign-up request (runs 20 unless told). With
+// --recipients it stores N sealed designations of a fresh owner on the
+// inheritor service, then times a new repository listing and opening all of
+// them (runs 3 unless told), the share of it the core's opening takes, and one
+// add with the N designations stored (its duplicate check reads them all).
 //
 // Without --env-file it starts its own local services (testavia_services beside
 // it) in a temporary folder and stops them at the end. The core is the one
@@ -24,8 +29,11 @@
 #include "features/auth/auth_scope.h"
 #include "features/onboarding/onboarding_controller.h"
 #include "features/onboarding/onboarding_scope.h"
+#include "features/recipients/recipients_repository.h"
+#include "features/recipients/recipients_scope.h"
 #include "platform/preference_store.h"
 #include "platform/secure_http/http_client_factory.h"
+#include "session/pii_envelope.h"
 #include "session/session_scope.h"
 #include "session/vault_session.h"
 #include "support/control_request.h"
@@ -60,12 +68,13 @@ struct Options {
     std::optional<int> runs;
     bool signIn = false;
     bool onboarding = false;
+    int recipients = 0;
 };
 
 [[noreturn]] void usage(const std::string& problem)
 {
     std::cerr << "tav_vault_bench: " << problem << "\n"
-              << "usage: tav_vault_bench [--env-file FILE] [--entries N] [--runs N]\n";
+              << "usage: tav_vault_bench [--env-file FILE] [--entries N | --recipients N] [--runs N]\n";
     std::exit(2);
 }
 
@@ -92,6 +101,10 @@ Options parse(const QStringList& args)
             options.entries = value.toInt(&ok);
         else if (arg == QStringLiteral("--runs"))
             options.runs = value.toInt(&ok);
+        else if (arg == QStringLiteral("--recipients")) {
+            options.recipients = value.toInt(&ok);
+            ok = ok && options.recipients > 0;
+        }
         else
             usage("unknown argument " + arg.toStdString());
         if (!ok || options.entries < 1 || (options.runs && *options.runs < 1))
@@ -341,6 +354,115 @@ QCoro::Task<int> benchOnboarding(const Options& options, const tools::ServicesEn
     co_return 0;
 }
 
+// One sealed designation, stored through the transport without the duplicate
+// check, which would make filling quadratic.
+QCoro::Task<void> storeRecipient(const VaultCryptoService& crypto, const tools::VaultOwner& owner,
+                                 RecipientsTransport& transport, int i)
+{
+    RecipientProfile profile;
+    profile.name = QStringLiteral("Recipient %1").arg(i);
+    profile.relationship = QStringLiteral("Friend");
+    const QString email = QStringLiteral("recipient-%1@example.test").arg(i);
+    const QByteArray key = recipientsUnhex(owner.userId);
+    const QByteArray profileAad = recipientPiiAad(key);
+    const QByteArray json = profile.toEnvelopeJson(email, QDate::currentDate());
+    const SealedPayload sealedProfile = co_await crypto.sealItem(profileAad, *owner.keys, json);
+    const QByteArray emailAad = recipientEmailAad(key);
+    const QByteArray emailBytes = email.toUtf8();
+    const SealedPayload sealedEmail = co_await crypto.sealItem(emailAad, *owner.keys, emailBytes);
+    const QByteArray profileEnvelope = encodePiiEnvelope(SealedPii{sealedProfile.wrappedKey, sealedProfile.ciphertext});
+    const QByteArray emailEnvelope = encodePiiEnvelope(SealedPii{sealedEmail.wrappedKey, sealedEmail.ciphertext});
+    const QString hash = recipientEmailHash(email);
+    co_await transport.addInheritor(emailEnvelope, hash, profileEnvelope, owner.userId);
+}
+
+// The time the core takes to open every stored profile, one at a time (the
+// pages read beforehand, untimed).
+QCoro::Task<qint64> timeRecipientOpens(CoreLib& core, const tools::VaultOwner& owner, RecipientsTransport& transport)
+{
+    QList<RecipientRecord> records;
+    for (int page = 1;; ++page) {
+        const RecipientPage got = co_await transport.listForOwner(owner.userId, page, RecipientsRepository::pageSize);
+        records.append(got.data);
+        if (got.data.isEmpty() || records.size() >= got.total)
+            break;
+    }
+    const QByteArray aad = recipientPiiAad(recipientsUnhex(owner.userId));
+    const VaultCryptoService crypto(core);
+    QElapsedTimer timer;
+    timer.start();
+    for (const RecipientRecord& record : records) {
+        const SealedPii sealed = decodePiiEnvelope(record.piiData);
+        QByteArray plain = co_await crypto.openItem(aad, sealed.ciphertext, *owner.keys, sealed.wrappedKey);
+        wipeBytes(plain);
+    }
+    co_return timer.nsecsElapsed();
+}
+
+QCoro::Task<int> benchRecipients(const Options& options, const tools::ServicesEnv& env, std::shared_ptr<CoreLib> core)
+{
+    // No rate limit in the way of the filling.
+    const QJsonObject unlimited{{QStringLiteral("rate_limit"), 1'000'000}};
+    const ControlAnswer limits = co_await sendControlRequest(env.controlUrl + QStringLiteral("/inheritor-settings"),
+                                                             env.controlSecret, QByteArray("POST"), unlimited);
+    if (limits.status / 100 != 2)
+        throw std::runtime_error("the control interface did not lift the rate limit");
+    const auto master = co_await bindings::onboarding::generateMasterSecret(*core);
+    const tools::VaultOwner owner = co_await tools::vaultOwner(*master);
+    const int count = options.recipients;
+
+    QElapsedTimer timer;
+    timer.start();
+    {
+        const QString token = co_await tools::controlToken(env, owner.userId);
+        const std::unique_ptr<AppScope> scope = tools::unlockedScope(core, env, owner, token);
+        RecipientsTransport& transport = scope->feature<RecipientsScope>().recipientsTransport();
+        const VaultCryptoService crypto(*core);
+        for (int i = 0; i < count; ++i)
+            co_await storeRecipient(crypto, owner, transport, i);
+        co_await tools::closeSession(*scope);
+    }
+    std::printf("tav_vault_bench: %d recipients stored (in %.1f s)\n", count, double(timer.elapsed()) / 1000.0);
+
+    std::vector<qint64> lists;
+    for (int run = 0; run < options.runs.value_or(3); ++run) {
+        const QString token = co_await tools::controlToken(env, owner.userId);
+        const std::unique_ptr<AppScope> scope = tools::unlockedScope(core, env, owner, token);
+        std::shared_ptr<RecipientsRepository> repository = scope->feature<RecipientsScope>().recipientsRepository();
+        timer.restart();
+        const QList<Recipient> listed = co_await repository->list();
+        lists.push_back(timer.nsecsElapsed());
+        const auto opened = std::count_if(listed.begin(), listed.end(), [](const Recipient& r) { return r.decrypted; });
+        if (listed.size() != count || opened != count)
+            throw std::runtime_error("listed " + std::to_string(listed.size()) + ", opened " + std::to_string(opened));
+        std::printf("  list %d: %.0f ms\n", run + 1, double(lists.back()) / 1e6);
+        repository.reset();
+        co_await tools::closeSession(*scope);
+    }
+    const double median = medianMs(lists);
+
+    const QString token = co_await tools::controlToken(env, owner.userId);
+    const std::unique_ptr<AppScope> scope = tools::unlockedScope(core, env, owner, token);
+    std::shared_ptr<RecipientsRepository> repository = scope->feature<RecipientsScope>().recipientsRepository();
+    const double coreMs =
+        double(co_await timeRecipientOpens(*core, owner, scope->feature<RecipientsScope>().recipientsTransport())) / 1e6;
+    RecipientProfile added;
+    added.name = QStringLiteral("One more");
+    added.email = QStringLiteral("one-more@example.test");
+    timer.restart();
+    co_await repository->add(std::move(added));
+    const double addMs = double(timer.nsecsElapsed()) / 1e6;
+    repository.reset();
+    co_await tools::closeSession(*scope);
+
+    std::printf("list and open %d recipients: median %.0f ms (%.3f ms per record; target 1000 ms)\n", count, median,
+                median / count);
+    std::printf("core: %.0f ms to open the %d profiles one at a time, %.0f%% of the median list\n", coreMs, count,
+                100.0 * coreMs / median);
+    std::printf("one add with %d designations stored (duplicate check): %.0f ms (target 300 ms)\n", count, addMs);
+    co_return 0;
+}
+
 QCoro::Task<int> bench(Options options)
 {
     std::unique_ptr<OwnServices> own;
@@ -354,6 +476,8 @@ QCoro::Task<int> bench(Options options)
         co_return co_await benchSignIn(options, env, core);
     if (options.onboarding)
         co_return co_await benchOnboarding(options, env, core);
+    if (options.recipients > 0)
+        co_return co_await benchRecipients(options, env, core);
     const std::shared_ptr<Clock> clock = systemClock();
     const auto master = co_await bindings::onboarding::generateMasterSecret(*core);
     const tools::VaultOwner owner = co_await tools::vaultOwner(*master);

@@ -1,6 +1,8 @@
 #include "vault/vault_tools.h"
 
 #include "app/process_environment.h"
+#include "bindings/core_errors.h"
+#include "bindings/core_onboarding.h"
 #include "platform/preference_store.h"
 #include "platform/secure_http/http_client_factory.h"
 #include "session/session_scope.h"
@@ -9,7 +11,10 @@
 #include "vaultdata/vault_scope.h"
 
 #include <QCoroTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QJsonDocument>
 
 #include <chrono>
@@ -25,6 +30,7 @@ ServicesEnv ServicesEnv::read(const QString& path)
     const std::pair<const char*, QString*> wanted[] = {
         {"TESTAVIA_AUTH_BASE_URL", &env.authBaseUrl},
         {"TESTAVIA_ASSETS_BASE_URL", &env.assetsBaseUrl},
+        {"TESTAVIA_INHERITOR_BASE_URL", &env.inheritorBaseUrl},
         {"TESTAVIA_EXTRA_CA_FILE", &env.caFile},
         {"TESTAVIA_SERVICES_CONTROL_URL", &env.controlUrl},
         {"TESTAVIA_SERVICES_CONTROL_SECRET", &env.controlSecret},
@@ -49,6 +55,52 @@ QCoro::Task<VaultOwner> vaultOwner(const MasterSecretHandleImpl& master)
 
 namespace {
 
+constexpr int kPhraseWords = 33;
+
+} // namespace
+
+void wipeText(QString& text)
+{
+    std::fill(text.begin(), text.end(), QChar());
+    text.clear();
+}
+
+QString readPhraseFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::invalid_argument("cannot read the phrase file " + path.toStdString());
+    QByteArray bytes = file.readAll();
+    QString text = QString::fromUtf8(bytes);
+    wipeBytes(bytes);
+    QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    wipeText(text);
+    QString phrase = words.size() == kPhraseWords ? words.join(u' ') : QString();
+    for (QString& word : words)
+        wipeText(word);
+    if (phrase.isEmpty())
+        throw std::invalid_argument("the phrase file " + path.toStdString() + " does not hold "
+                                    + std::to_string(kPhraseWords) + " words");
+    return phrase;
+}
+
+QCoro::Task<VaultOwner> ownerOfPhrase(CoreLib& core, QString phrase, QString phraseFile)
+{
+    std::shared_ptr<MasterSecretHandleImpl> master;
+    try {
+        master = co_await bindings::onboarding::restoreFromPhrase(core, phrase);
+    } catch (const CryptoError&) {
+        master = nullptr;
+    }
+    wipeText(phrase);
+    if (!master)
+        throw std::invalid_argument("the phrase file " + phraseFile.toStdString()
+                                    + " does not hold a valid recovery phrase");
+    co_return co_await vaultOwner(*master);
+}
+
+namespace {
+
 QString tokenOf(const ControlAnswer& answer, const QString& controlUrl)
 {
     const QString token = QJsonDocument::fromJson(answer.body).object().value(QStringLiteral("token")).toString();
@@ -69,18 +121,29 @@ QCoro::Task<QString> controlToken(const ServicesEnv& env, const QString& userId)
     co_return tokenOf(answer, env.controlUrl);
 }
 
+void useServices(AppScopeOptions& options, const ServicesEnv& env)
+{
+    options.services.assetsBaseUrl = env.assetsBaseUrl;
+    options.services.inheritorBaseUrl = env.inheritorBaseUrl;
+    options.http = std::make_shared<HttpClientFactory>(HttpTrustSettings{env.caFile, Pinset()});
+}
+
+void unlockSession(AppScope& scope, const VaultOwner& owner, const QString& token)
+{
+    scope.feature<SessionScope>().session().unlock(owner.userId, token, owner.keys);
+}
+
 std::unique_ptr<AppScope> unlockedScope(std::shared_ptr<CoreLib> core, const ServicesEnv& env, const VaultOwner& owner,
                                         const QString& token)
 {
     AppScopeOptions options;
     options.coreLib = std::move(core);
-    options.services.assetsBaseUrl = env.assetsBaseUrl;
-    options.http = std::make_shared<HttpClientFactory>(HttpTrustSettings{env.caFile, Pinset()});
+    useServices(options, env);
     // The application's own folder, so that what one of them leaves unfinished
     // (the vault's write journal) the other finishes.
     options.deviceStateFolder = QFileInfo(defaultPreferencePath()).absolutePath();
     auto scope = std::make_unique<AppScope>(nullptr, std::move(options));
-    scope->feature<SessionScope>().session().unlock(owner.userId, token, owner.keys);
+    unlockSession(*scope, owner, token);
     return scope;
 }
 

@@ -21,6 +21,7 @@ namespace tav::tools {
 struct ServicesEnv {
     QString authBaseUrl;
     QString assetsBaseUrl;
+    QString inheritorBaseUrl;
     QString caFile;
     QString controlUrl;
     QString controlSecret;
@@ -37,6 +38,22 @@ struct VaultOwner {
 };
 
 QCoro::Task<VaultOwner> vaultOwner(const MasterSecretHandleImpl& master);
+
+// Overwrites a text's characters, then empties it.
+void wipeText(QString& text);
+// The words of a recovery phrase file joined by single blanks; the file's text
+// is wiped. Throws std::invalid_argument when the file cannot be read or does
+// not hold the phrase's count of words.
+QString readPhraseFile(const QString& path);
+// The owner of a recovery phrase, the phrase wiped; throws
+// std::invalid_argument naming the file when the phrase is not valid.
+QCoro::Task<VaultOwner> ownerOfPhrase(CoreLib& core, QString phrase, QString phraseFile);
+
+// The options' addresses and HTTPS client for the services of env, trusting
+// their CA.
+void useServices(AppScopeOptions& options, const ServicesEnv& env);
+// Opens the owner's session in the scope.
+void unlockSession(AppScope& scope, const VaultOwner& owner, const QString& token);
 
 // A bearer token for the user from the control interface; throws
 // std::runtime_error when the services do not give one.

@@ -402,7 +402,6 @@ const QList<PendingPage>& pendingPages()
         pending("ReportDeathScreen", "routeTitleReportDeath", "report"),
         pending("WitnessVoteScreen", "routeTitleConfirmPassing", "how_to_vote"),
         pending("ReleaseWindowScreen", "routeTitleReleaseWindow", "schedule"),
-        pending("DeliverySimulationScreen", "routeTitleDeliveryPreview", "send"),
         // The assistant and notifications.
         pending("AssistantScreen", "routeTitleAssistant", "smart_toy"),
         pending("NotificationsScreen", "routeTitleNotifications", "notifications_none"),

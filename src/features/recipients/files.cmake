@@ -1,5 +1,8 @@
 list(APPEND APP_CPP
   features/recipients/recipients_transport.h features/recipients/recipients_transport.cpp
   features/recipients/http_recipients_transport.h features/recipients/http_recipients_transport.cpp
+  features/recipients/recipient.h features/recipients/recipient.cpp
+  features/recipients/recipients_repository.h features/recipients/recipients_repository.cpp
+  features/recipients/recipients_list.h features/recipients/recipients_list.cpp
   features/recipients/recipients_scope.h features/recipients/recipients_scope.cpp
 )

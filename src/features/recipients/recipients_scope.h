@@ -1,17 +1,36 @@
 #pragma once
 
+#include "features/recipients/recipients_repository.h"
+
 #include <QObject>
 
 #include <memory>
 
 namespace tav {
 
+class Clock;
+class CoreLib;
+class RecipientsList;
 class RecipientsTransport;
 class ScopeRegistry;
+class VaultSessionController;
 
-// The recipients' objects: the inheritor service's transport, made once. It
+// What tests and tools may give the recipients scope in the registry before it
+// is built: another e-mail hash function than SHA-256 (one that fails, say),
+// another transport than the inheritor service's (one in memory). The
+// application gives neither.
+struct EmailHasherSeam {
+    EmailHasher hasher;
+};
+struct RecipientsTransportSeam {
+    std::shared_ptr<RecipientsTransport> transport;
+};
+
+// The recipients' objects: the inheritor service's transport, made once (it
 // asks the vault session for a token at every call, so it outlives sign-ins
-// and sign-outs.
+// and sign-outs); the repository of the unlocked session, none while locked
+// and a new one on every change of the session; the e-mail hash function; and
+// the list of recipients the pages read.
 class RecipientsScope : public QObject {
     Q_OBJECT
 public:
@@ -22,8 +41,24 @@ public:
     // The same transport, for work that may outlive the page that started it.
     std::shared_ptr<RecipientsTransport> sharedRecipientsTransport() const { return m_transport; }
 
+    // The current session's repository; none while locked.
+    std::shared_ptr<RecipientsRepository> recipientsRepository() const { return m_repository; }
+    const EmailHasher& emailHasher() const { return m_hasher; }
+    RecipientsList& recipientsList() { return *m_list; }
+
+Q_SIGNALS:
+    void repositoryChanged();
+
 private:
+    void rebuild();
+
+    VaultSessionController& m_session;
+    CoreLib& m_core;
+    const Clock& m_clock;
     std::shared_ptr<RecipientsTransport> m_transport;
+    EmailHasher m_hasher;
+    std::shared_ptr<RecipientsRepository> m_repository;
+    RecipientsList* m_list;
 };
 
 } // namespace tav

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/tav_exception.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+
+namespace tav {
+
+// What the owner enters for a new recipient. `role` is empty or one of the
+// recipients form's roles; `preferredLanguage` one of its language words or
+// empty.
+struct RecipientProfile {
+    QString name;
+    QString email;
+    QString relationship;
+    QString phone;
+    QString preferredLanguage;
+    QString role;
+    QString notes;
+    bool consentReceived = false;
+    QString consentDate;
+    QString jurisdictionNotes;
+    bool localCounselConfirmationRequired = false;
+
+    // The sealed form: compact JSON of one object, its keys in a fixed order
+    // ("v" 2, "name", "relationship", "email", "phone", "preferredLanguage",
+    // "role", "notes", "consentReceived", "consentDate", "jurisdictionNotes",
+    // "localCounselConfirmationRequired"), the texts trimmed (not the role nor
+    // the language), the optional ones left out when empty, an empty language
+    // written as "English". With consent received and no date, the consent
+    // date is `today`. `email` is the already trimmed address.
+    QByteArray toEnvelopeJson(const QString& email, QDate today) const;
+};
+
+// The local date of the day as the sealed profile writes it: YYYY-MM-DD.
+QString recipientDateIso(QDate day);
+
+// pending: not registered yet; accepted: the recipient took the invitation;
+// revoked: marked by the recipients page, never read from the service.
+enum class RecipientStatus { pending, accepted, revoked };
+
+// One designation as the pages see it, opened from its sealed profile.
+struct Recipient {
+    std::int64_t id = 0;
+    QString name;
+    QString email;
+    QString relationship;
+    RecipientStatus status = RecipientStatus::pending;
+    QString phone;
+    QString preferredLanguage = QStringLiteral("English");
+    QString role;
+    QString notes;
+    bool consentReceived = false;
+    QString consentDate;
+    QString jurisdictionNotes;
+    bool localCounselConfirmationRequired = false;
+    bool decrypted = false; // false for the placeholder of a profile that did not open
+
+    // An opened profile, the UTF-8 JSON text of one object: the text keys
+    // read as optional texts, the two flags true only when JSON true, other
+    // keys ignored. Bytes that are not such an object, or a text key holding
+    // anything but a text or null, throw FormatException.
+    static Recipient fromEnvelopeJson(QByteArrayView json, std::int64_t id, RecipientStatus status);
+    // What stands for a record whose profile does not open: only its id and
+    // status, every text empty but the language "English".
+    static Recipient placeholder(std::int64_t id, RecipientStatus status);
+
+    friend bool operator==(const Recipient&, const Recipient&) = default;
+};
+
+// A record with an inheritor id (an empty one too) is accepted, else pending.
+RecipientStatus recipientStatusOf(bool hasInheritorId);
+
+// The associated data of a recipient's sealed profile and of their sealed
+// address: the label, then the owner's 32 key bytes.
+namespace RecipientLabels {
+inline constexpr char pii[] = "testavia.recipient-pii.v1";
+inline constexpr char email[] = "testavia.recipient-email.v1";
+} // namespace RecipientLabels
+QByteArray recipientPiiAad(QByteArrayView ownerKey);
+QByteArray recipientEmailAad(QByteArrayView ownerKey);
+
+// The hash the service keeps for an address, to find a second designation of
+// the same person: SHA-256 of the trimmed, lower-cased address's UTF-8 bytes,
+// as 64 lower-case hexadecimal digits. Letter case does not tell addresses
+// apart. An address that is empty once trimmed has the empty hash.
+QString recipientEmailHash(const QString& email);
+
+// Refused by add: the service already holds a designation with the same
+// address hash.
+class DuplicateRecipientException : public TavException {
+public:
+    DuplicateRecipientException()
+        : TavException(QStringLiteral("DuplicateRecipientException"), QString(), "DuplicateRecipientException")
+    {
+    }
+};
+
+// Raised by an e-mail hash function that cannot run; add passes it on before
+// anything is sealed or sent.
+class EmailHashUnavailableException : public TavException {
+public:
+    explicit EmailHashUnavailableException(const QString& message)
+        : TavException(QStringLiteral("EmailHashUnavailableException"), message)
+    {
+    }
+};
+
+} // namespace tav

@@ -1,0 +1,135 @@
+#include "features/recipients/recipients_repository.h"
+
+#include "core/clock.h"
+#include "session/pii_envelope.h"
+
+namespace tav {
+
+namespace {
+
+QCoro::Task<QString> hashOf(QString email) { co_return recipientEmailHash(email); }
+
+} // namespace
+
+EmailHasher sha256EmailHasher() { return hashOf; }
+
+RecipientsRepository::RecipientsRepository(EmailHasher hasher, OwnerKeys keys, QString ownerId,
+                                           std::shared_ptr<RecipientsTransport> transport, VaultCryptoService crypto,
+                                           const Clock& clock)
+    : m_hasher(std::move(hasher)), m_keys(std::move(keys)), m_ownerId(std::move(ownerId)),
+      m_transport(std::move(transport)), m_crypto(crypto), m_clock(clock)
+{
+}
+
+QByteArray RecipientsRepository::ownerKey() const { return recipientsUnhex(m_ownerId); }
+
+QCoro::Task<QList<Recipient>> RecipientsRepository::list() { return listing(shared_from_this()); }
+
+QCoro::Task<QList<Recipient>> RecipientsRepository::listing(std::shared_ptr<RecipientsRepository> self)
+{
+    const std::uint64_t call = ++self->m_listsStarted;
+    // Built aside: a failure, or a newer list that completed first, leaves
+    // the cache as it is.
+    QHash<std::int64_t, QByteArray> cache;
+    QList<Recipient> recipients;
+    for (int page = 1;; ++page) {
+        const RecipientPage got = co_await self->m_transport->listForOwner(self->m_ownerId, page, pageSize);
+        for (const RecipientRecord& record : got.data) {
+            cache.insert(record.id, record.piiData);
+            Recipient opened = co_await self->decrypt(record);
+            recipients.append(std::move(opened));
+        }
+        if (got.data.isEmpty() || recipients.size() >= got.total)
+            break;
+    }
+    if (call > self->m_cacheFrom) {
+        self->m_cache = std::move(cache);
+        self->m_cacheFrom = call;
+    }
+    co_return recipients;
+}
+
+QCoro::Task<Recipient> RecipientsRepository::decrypt(RecipientRecord record) const
+{
+    const RecipientStatus status = recipientStatusOf(record.inheritorId.has_value());
+    try {
+        const SealedPii sealed = decodePiiEnvelope(record.piiData);
+        const QByteArray aad = recipientPiiAad(ownerKey());
+        const QByteArray plain = co_await m_crypto.openItem(aad, sealed.ciphertext, *m_keys, sealed.wrappedKey);
+        co_return Recipient::fromEnvelopeJson(plain, record.id, status);
+    } catch (const std::exception&) {
+        // Whatever does not open (another owner's seal, a damaged envelope,
+        // empty secret keys, a profile of another form) stands as the placeholder.
+    }
+    co_return Recipient::placeholder(record.id, status);
+}
+
+QCoro::Task<QByteArray> RecipientsRepository::seal(QByteArray aad, QByteArray plaintext) const
+{
+    const SealedPayload sealed = co_await m_crypto.sealItem(std::move(aad), *m_keys, std::move(plaintext));
+    co_return encodePiiEnvelope(SealedPii{sealed.wrappedKey, sealed.ciphertext});
+}
+
+QCoro::Task<AddRecipientResult> RecipientsRepository::add(RecipientProfile profile)
+{
+    return adding(shared_from_this(), std::move(profile));
+}
+
+QCoro::Task<AddRecipientResult> RecipientsRepository::adding(std::shared_ptr<RecipientsRepository> self,
+                                                             RecipientProfile profile)
+{
+    const QString email = profile.email.trimmed();
+    // Awaited values are named first: GCC 12 may destroy a temporary of a
+    // co_await expression twice.
+    QCoro::Task<QString> hashing = self->m_hasher(email);
+    const QString hash = co_await std::move(hashing);
+    // Every recipient without an address has the empty hash: they are not
+    // duplicates of one another.
+    if (!hash.isEmpty()) {
+        const bool duplicate = co_await hasDesignationFor(self, hash);
+        if (duplicate)
+            throw DuplicateRecipientException();
+    }
+    const QByteArray key = self->ownerKey();
+    const QDate today = QDateTime::fromMSecsSinceEpoch(self->m_clock.nowMs(), Qt::LocalTime).date();
+    const QByteArray profileAad = recipientPiiAad(key);
+    const QByteArray profileJson = profile.toEnvelopeJson(email, today);
+    const QByteArray sealedProfile = co_await self->seal(profileAad, profileJson);
+    const QByteArray emailAad = recipientEmailAad(key);
+    const QByteArray emailBytes = email.toUtf8();
+    const QByteArray sealedEmail = co_await self->seal(emailAad, emailBytes);
+    co_return co_await self->m_transport->addInheritor(sealedEmail, hash, sealedProfile, self->m_ownerId);
+}
+
+QCoro::Task<bool> RecipientsRepository::hasDesignationFor(std::shared_ptr<RecipientsRepository> self, QString emailHash)
+{
+    qint64 counted = 0;
+    for (int page = 1;; ++page) {
+        const RecipientPage got = co_await self->m_transport->listForOwner(self->m_ownerId, page, pageSize);
+        for (const RecipientRecord& record : got.data) {
+            if (record.emailHash == emailHash)
+                co_return true;
+        }
+        counted += got.data.size();
+        if (got.data.isEmpty() || counted >= got.total)
+            co_return false;
+    }
+}
+
+QCoro::Task<void> RecipientsRepository::revoke(std::int64_t id)
+{
+    const std::shared_ptr<RecipientsTransport> transport = m_transport;
+    co_await transport->deleteInheritor(id);
+}
+
+QCoro::Task<void> RecipientsRepository::resendInvite(std::int64_t id)
+{
+    const auto cached = m_cache.constFind(id);
+    if (cached == m_cache.constEnd())
+        throw RecipientNotFoundException(id);
+    const QByteArray sealedProfile = *cached;
+    const std::shared_ptr<RecipientsTransport> transport = m_transport;
+    co_await transport->invite(sealedProfile, id);
+}
+
+} // namespace tav
