@@ -22,12 +22,18 @@
 //   tav_surface --business-export PREFS       the business part of an export for a preference file
 //   tav_surface --humanize KEY                the caption of a delivered entry's data key (a JSON text)
 //   tav_surface --initials NAME               the initials of a person's name (a JSON text)
+//   tav_surface --role-hint TEXT              the business role suggested for a relationship (a JSON text)
+// With --doc and --now, without reading standard input:
+//   tav_surface --recipient-status ID         {"status", "invitation"}: a business recipient's
+//                                             invitation status and the invitation that decides it
 #include "app/app_scope.h"
 #include "features/inbox/data/inbox_providers.h"
 #include "features/inbox/inbox_home.h"
 #include "features/inbox/inbox_scope.h"
 #include "features/inbox/inbox_texts.h"
 #include "features/pellory/data/pellory_export.h"
+#include "features/pellory/recipients/business_recipient_vocabulary.h"
+#include "features/pellory/recipients/recipient_status.h"
 #include "l10n/app_localizations.h"
 #include "platform/preference_store.h"
 #include "support/manual_clock.h"
@@ -349,10 +355,11 @@ std::optional<OrderedJson> run(tav::DemoSurfaceController& store, const Operatio
         op.expect(1);
         store.addRecipientInvitation(op.record<tav::DemoRecipientInvitation>(op.positional(0), "the invitation"));
     } else if (name == "updateRecipientInvitation") {
-        op.expect(3);
+        op.expect(3, {"expiresAt"});
         store.updateRecipientInvitation(op.text(op.positional(0), "the invitation id"),
                                         op.optionalText(op.positional(1), "the message"),
-                                        op.optionalText(op.positional(2), "the sent time"));
+                                        op.optionalText(op.positional(2), "the sent time"),
+                                        op.optionalText(op.named("expiresAt"), "expiresAt"));
     } else if (name == "simulateBeneficiaryContactUpdate") {
         op.expect(2);
         const std::optional<QStringList> fields = op.optionalTexts(op.positional(1), "the changed fields");
@@ -474,8 +481,14 @@ int main(int argc, char** argv)
                                             QStringLiteral("Prints the caption of a data key."), QStringLiteral("KEY"));
     const QCommandLineOption initialsOption(QStringLiteral("initials"),
                                             QStringLiteral("Prints the initials of a name."), QStringLiteral("NAME"));
+    const QCommandLineOption roleHintOption(QStringLiteral("role-hint"),
+                                            QStringLiteral("Prints the business role suggested for a relationship."),
+                                            QStringLiteral("TEXT"));
+    const QCommandLineOption statusOption(QStringLiteral("recipient-status"),
+                                          QStringLiteral("Prints a business recipient's invitation status."),
+                                          QStringLiteral("ID"));
     cli.addOptions({docOption, nowOption, seedOption, inboxOption, labelOption, messageOption, exportOption,
-                    humanizeOption, initialsOption});
+                    humanizeOption, initialsOption, roleHintOption, statusOption});
     cli.addPositionalArgument(QStringLiteral("TEXT"), QStringLiteral("The text of --label or --invite-message."));
     cli.addHelpOption();
     cli.process(app);
@@ -485,9 +498,10 @@ int main(int argc, char** argv)
         return printText(cli, cli.value(messageOption), false);
     if (cli.isSet(exportOption))
         return printBusinessExport(cli.value(exportOption));
-    if (cli.isSet(humanizeOption) || cli.isSet(initialsOption)) {
-        const QString out = cli.isSet(humanizeOption) ? tav::humanizeKey(cli.value(humanizeOption))
-                                                      : tav::personInitials(cli.value(initialsOption));
+    if (cli.isSet(humanizeOption) || cli.isSet(initialsOption) || cli.isSet(roleHintOption)) {
+        const QString out = cli.isSet(humanizeOption)   ? tav::humanizeKey(cli.value(humanizeOption))
+                            : cli.isSet(roleHintOption) ? tav::hintRoleFromRelationship(cli.value(roleHintOption))
+                                                        : tav::personInitials(cli.value(initialsOption));
         std::cout << OrderedJson(out.toStdString()).dump() << '\n';
         return 0;
     }
@@ -525,6 +539,15 @@ int main(int argc, char** argv)
         surfaceScope.idSource().seed(seed);
     }
     tav::DemoSurfaceController& store = surfaceScope.demoSurface();
+    if (cli.isSet(statusOption)) {
+        const tav::RecipientStatus status = tav::recipientStatusOf(
+            store.state().recipientInvitations, cli.value(statusOption), tav::demoNowIso(scope.clock()));
+        OrderedJson out = OrderedJson::object();
+        out["status"] = status.status.toStdString();
+        out["invitation"] = status.latest ? (*status.latest)->toJson() : OrderedJson(nullptr);
+        std::cout << out.dump() << '\n';
+        return 0;
+    }
     tav::InboxProviders* inbox = cli.isSet(inboxOption) ? &scope.feature<tav::InboxScope>().inboxProviders() : nullptr;
     int changes = 0;
     QObject::connect(&store, &tav::DemoSurfaceController::changed, [&changes] { ++changes; });
