@@ -23,9 +23,11 @@
 //   tav_surface --humanize KEY                the caption of a delivered entry's data key (a JSON text)
 //   tav_surface --initials NAME               the initials of a person's name (a JSON text)
 //   tav_surface --role-hint TEXT              the business role suggested for a relationship (a JSON text)
-// With --doc and --now, without reading standard input:
+// With --doc (or --prefs) and --now, without reading standard input:
 //   tav_surface --recipient-status ID         {"status", "invitation"}: a business recipient's
 //                                             invitation status and the invitation that decides it
+//     --prefs  a preference file the application wrote, read as it reads its own (the
+//              document opens with the device key beside it); nothing is written to it
 #include "app/app_scope.h"
 #include "features/inbox/data/inbox_providers.h"
 #include "features/inbox/inbox_home.h"
@@ -36,7 +38,9 @@
 #include "features/pellory/recipients/recipient_status.h"
 #include "l10n/app_localizations.h"
 #include "platform/preference_store.h"
+#include "support/device_sealer_beside.h"
 #include "support/manual_clock.h"
+#include "support/preference_values.h"
 #include "support/memory_sealer.h"
 #include "support/sync_wait.h"
 #include "surface/demo_surface_controller.h"
@@ -44,6 +48,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -405,11 +410,10 @@ OrderedJson inboxJson(const tav::InboxProviders& inbox)
 }
 
 // The document as the store last wrote it, opened from its seal.
-QString openedDocument(tav::AppScope& scope, tav::MemorySealer& sealer)
+QString openedDocument(tav::AppScope& scope, const std::shared_ptr<tav::ValueSealer>& sealer)
 {
     tav::syncWait(scope.feature<tav::SurfaceScope>().demoSurface().flush());
-    const std::shared_ptr<tav::ValueSealer> shared(std::shared_ptr<tav::ValueSealer>{}, &sealer);
-    return tav::syncWait(tav::openSealedValue(shared, tav::customerSurfaceKey,
+    return tav::syncWait(tav::openSealedValue(sealer, tav::customerSurfaceKey,
                                               scope.preferences().getString(tav::customerSurfaceKey)))
         .text;
 }
@@ -487,8 +491,10 @@ int main(int argc, char** argv)
     const QCommandLineOption statusOption(QStringLiteral("recipient-status"),
                                           QStringLiteral("Prints a business recipient's invitation status."),
                                           QStringLiteral("ID"));
+    const QCommandLineOption prefsOption(QStringLiteral("prefs"), QStringLiteral("A preference file to read."),
+                                         QStringLiteral("FILE"));
     cli.addOptions({docOption, nowOption, seedOption, inboxOption, labelOption, messageOption, exportOption,
-                    humanizeOption, initialsOption, roleHintOption, statusOption});
+                    humanizeOption, initialsOption, roleHintOption, statusOption, prefsOption});
     cli.addPositionalArgument(QStringLiteral("TEXT"), QStringLiteral("The text of --label or --invite-message."));
     cli.addHelpOption();
     cli.process(app);
@@ -509,15 +515,25 @@ int main(int argc, char** argv)
         return refuse("a text is taken only with --label or --invite-message");
 
     QHash<QString, tav::PreferenceStore::Value> values;
+    tav::AppScopeOptions options;
+    if (cli.isSet(prefsOption)) {
+        if (cli.isSet(docOption))
+            return refuse("--doc and --prefs exclude each other");
+        try {
+            values = tav::preferenceValues(*tav::syncWait(tav::PreferenceStore::open(cli.value(prefsOption))));
+            tav::useDeviceKeyBeside(cli.value(prefsOption), options);
+        } catch (const std::exception& e) {
+            return refuse(std::string("cannot read the preference file: ") + e.what());
+        }
+    }
     if (cli.isSet(docOption)) {
         QFile file(cli.value(docOption));
         if (!file.open(QIODevice::ReadOnly))
             return refuse("cannot read " + cli.value(docOption).toStdString());
         values.insert(tav::customerSurfaceKey, QString::fromUtf8(file.readAll()));
     }
-    tav::AppScopeOptions options;
-    const auto sealer = std::make_shared<tav::MemorySealer>();
-    options.deviceSealer = sealer;
+    if (!options.deviceSealer)
+        options.deviceSealer = std::make_shared<tav::MemorySealer>();
     if (cli.isSet(nowOption)) {
         bool ok = false;
         const qint64 now = cli.value(nowOption).toLongLong(&ok);
@@ -539,6 +555,14 @@ int main(int argc, char** argv)
         surfaceScope.idSource().seed(seed);
     }
     tav::DemoSurfaceController& store = surfaceScope.demoSurface();
+    // A document sealed with the device key opens a moment after the store is made.
+    if (cli.isSet(prefsOption)) {
+        QDeadlineTimer opening(5000);
+        while (store.isReadOnly() && !opening.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (store.isReadOnly())
+            return refuse("the customer-surface document does not open here");
+    }
     if (cli.isSet(statusOption)) {
         const tav::RecipientStatus status = tav::recipientStatusOf(
             store.state().recipientInvitations, cli.value(statusOption), tav::demoNowIso(scope.clock()));
@@ -570,7 +594,7 @@ int main(int argc, char** argv)
         if (result)
             std::cout << result->dump() << '\n';
         else if (changes != before)
-            std::cout << openedDocument(scope, *sealer).toStdString() << '\n';
+            std::cout << openedDocument(scope, options.deviceSealer).toStdString() << '\n';
         else
             std::cout << "null\n";
         std::cout.flush();

@@ -18,8 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QQuickItem>
@@ -635,6 +637,28 @@ TEST(InvitationTools, TavSurfaceHintsRolesAndReadsAStatus)
         else
             EXPECT_TRUE(out.value(QStringLiteral("invitation")).isNull());
     }
+    // A preference file as the application keeps it, read without writing to it.
+    const QString prefs = dir.filePath(QStringLiteral("preferences.json"));
+    QFile prefsFile(prefs);
+    ASSERT_TRUE(prefsFile.open(QIODevice::WriteOnly));
+    const QJsonObject values{{customerSurfaceKey, QJsonObject{{QStringLiteral("string"), fixtureDocument()}}}};
+    prefsFile.write(QJsonDocument(QJsonObject{{QStringLiteral("format"), 1}, {QStringLiteral("values"), values}}).toJson());
+    prefsFile.close();
+    const QByteArray before = [&] {
+        QFile f(prefs);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    run = test::runTool(tool, {QStringLiteral("--prefs"), prefs, QStringLiteral("--now"), QString::number(startMs),
+                               QStringLiteral("--recipient-status"), QStringLiteral("rec-live")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.json().value(QStringLiteral("status")).toString(), QStringLiteral("sent"));
+    QFile after(prefs);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+    run = test::runTool(tool, {QStringLiteral("--prefs"), prefs, QStringLiteral("--doc"), doc,
+                               QStringLiteral("--recipient-status"), QStringLiteral("rec-live")});
+    EXPECT_EQ(run.exitCode, 2);
+
     // The new argument of updateRecipientInvitation.
     QProcess process;
     process.start(tool, {QStringLiteral("--doc"), doc, QStringLiteral("--now"), QString::number(startMs)});
@@ -655,11 +679,30 @@ TEST(InvitationTools, TavSurfaceHintsRolesAndReadsAStatus)
 TEST(InviteRecipientDialog, TheSentLinkOpensTheAcceptanceAndTheRecipientRegisters)
 {
     Dialog d(QStringLiteral("rec-new"));
+    // A trial (below) sends at today's date, so the link is live when the application opens it.
+    const QString trial = qEnvironmentVariable("TAV_INVITE_TRIAL_PREFS");
+    if (!trial.isEmpty())
+        d.t.clock->advanceMs(std::max<std::int64_t>(0, QDateTime::currentMSecsSinceEpoch() - d.t.clock->nowMs()));
     d.sendWith();
     const QString link = d.text(QStringLiteral("inviteLink"));
     const QString token = link.mid(link.lastIndexOf(u'/') + 1);
     d.press(QStringLiteral("inviteDone"));
     ASSERT_TRUE(d.probe.waitFor([&] { return d.visible(QStringLiteral("inviteRecipientContent")) == nullptr; }));
+
+    // For a person's trial (TAV_INVITE_TRIAL_PREFS names a file): the store
+    // as a preference file, its document in the clear as an earlier build kept
+    // it, to start the application on.
+    if (!trial.isEmpty()) {
+        QFile out(trial);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        const QJsonObject document{{customerSurfaceKey,
+                                    QJsonObject{{QStringLiteral("string"),
+                                                 QString::fromStdString(d.surface().state().toDocument())}}}};
+        out.write(QJsonDocument(QJsonObject{{QStringLiteral("format"), 1}, {QStringLiteral("values"), document}})
+                      .toJson());
+        out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        std::printf("trial token: %s\n", qPrintable(token));
+    }
 
     // The path the link names, in the application.
     d.t.scope->router().go(QStringLiteral("/en/invite/") + token);
