@@ -546,6 +546,8 @@ TEST(InviteRecipientDialog, ClosesFromOutsideAtEveryStepWithNothingRecorded)
         QTest::mouseClick(d.probe.window(), Qt::LeftButton, {}, QPoint(8, 8));
         EXPECT_TRUE(d.probe.waitFor([&] { return d.visible(QStringLiteral("inviteRecipientContent")) == nullptr; }))
             << step;
+        // The caller's wait ends with the dialog.
+        EXPECT_TRUE(d.probe.waitFor([&] { return d.shown->isReady(); })) << step;
     }
     EXPECT_EQ(d.surface().state().recipientInvitations.size(), before);
     // Esc closes too; the veil is black at 55 %.
@@ -577,6 +579,75 @@ TEST(InviteRecipientDialog, ArabicIsMirroredAndTheLinkReadsLeftToRight)
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignLeft));
     EXPECT_TRUE(link->property("text").toString().startsWith(u"https://testavia.app/invite/"));
+}
+
+TEST(InviteRecipientDialog, FromQmlAndThroughEveryStepByTheKeyboard)
+{
+    TestScope t({{customerSurfaceKey, fixtureDocument()}}, [](AppScopeOptions& o) { o.reduceMotion = true; });
+    QuickProbe probe(*t.scope, QByteArray(R"(
+        import QtQuick
+        import Testavia.Features.Pellory
+        Window {
+            id: window
+            width: 900
+            height: 800
+            property bool finished: false
+            function open(id) {
+                InviteRecipientModals.show(window.contentItem, "send", "", id).then(() => window.finished = true);
+            }
+        })"), {900, 800});
+    QMetaObject::invokeMethod(probe.window(), "open", Q_ARG(QVariant, QStringLiteral("rec-new")));
+    ASSERT_TRUE(probe.waitShown(QStringLiteral("inviteRecipientContent")));
+    EXPECT_TRUE(probe.waitFocus(QStringLiteral("tavInputLine")));
+    const auto focused = [&] {
+        QQuickItem* item = probe.window()->activeFocusItem();
+        for (QQuickItem* up = item; up; up = up->parentItem())
+            if (up->objectName().startsWith(u"invite"))
+                return up->objectName();
+        return item ? item->objectName() : QString();
+    };
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(probe.window(), k, m);
+        EXPECT_TRUE(probe.idle());
+    };
+    // Step 1 in Tab order; Back does nothing yet and is passed by.
+    QStringList order{focused()};
+    for (int i = 0; i < 5; ++i) {
+        key(Qt::Key_Tab);
+        order.append(focused());
+    }
+    EXPECT_EQ(order, (QStringList{QStringLiteral("inviteName"), QStringLiteral("inviteEmail"),
+                                  QStringLiteral("invitePhone"), QStringLiteral("inviteRelationship"),
+                                  QStringLiteral("inviteNext"), QStringLiteral("inviteClose")}));
+    key(Qt::Key_Backtab);
+    key(Qt::Key_Space);
+    // Step 2: the message first; a blank owner name signs as the fixed one.
+    EXPECT_EQ(focused(), QStringLiteral("inviteMessage"));
+    EXPECT_TRUE(probe.text(QStringLiteral("inviteCounter")).startsWith(u"The email is signed by Edward Kingsley."));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), QStringLiteral("inviteBack"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), QStringLiteral("inviteNext"));
+    key(Qt::Key_Return);
+    // Step 3: a tile chosen with Space, then the send.
+    QQuickItem* tile = probe.require(QStringLiteral("inviteValidity_7"));
+    tile->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    // The other four tiles, Back, then the send.
+    for (int i = 0; i < 6; ++i)
+        key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), QStringLiteral("inviteSend"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(probe.waitShown(QStringLiteral("inviteStep4")));
+    DemoSurfaceController& store = t.scope->feature<SurfaceScope>().demoSurface();
+    EXPECT_EQ(recipientStatusOf(store.state().recipientInvitations, QStringLiteral("rec-new"), demoNowIso(*t.clock))
+                  .latest.value()
+                  ->expiresAt,
+              isoAt(startMs + 7 * dayMs));
+    // Esc closes, and the promise settles.
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(probe.waitFor([&] { return probe.window()->property("finished").toBool(); }));
+    EXPECT_TRUE(probe.waitHidden(QStringLiteral("inviteRecipientContent")));
 }
 
 TEST(InviteRecipientDialog, TheLinkBaseIsTheScopesSetting)

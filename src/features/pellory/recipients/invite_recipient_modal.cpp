@@ -1,8 +1,9 @@
 #include "features/pellory/recipients/invite_recipient_modal.h"
 
+#include "design/confirm_dialog.h"
+
 #include <QCoroSignal>
 #include <QDebug>
-#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -44,10 +45,14 @@ QObject* openModal(QQuickItem* context, const QString& mode, const QString& owne
 
 QCoro::Task<void> showInviteRecipientModal(QQuickItem* context, QString mode, QString ownerName, QString recipientId)
 {
-    QPointer<QObject> dialog = openModal(context, mode, ownerName, recipientId);
+    QObject* dialog = openModal(context, mode, ownerName, recipientId);
     if (!dialog)
         co_return;
-    co_await qCoro(dialog.data(), &QObject::destroyed);
+    // Awaited on an object that outlives the dialog: an awaited signal of an
+    // object being destroyed never resumes its awaiter.
+    ConfirmRequest closed;
+    QObject::connect(dialog, &QObject::destroyed, &closed, [&closed] { closed.finish(true); });
+    co_await qCoro(&closed, &ConfirmRequest::finished);
 }
 
 QCoro::QmlTask InviteRecipientModals::show(QQuickItem* context, const QString& mode, const QString& ownerName,

@@ -201,7 +201,7 @@ QString InviteRecipientModel::messageHint() const
 
 QString InviteRecipientModel::signedBy() const
 {
-    return messages().format(QStringLiteral("pelloryInviteSignedBy"), {{QStringLiteral("name"), m_ownerName}});
+    return messages().format(QStringLiteral("pelloryInviteSignedBy"), {{QStringLiteral("name"), ownerDisplayNameOr(m_ownerName)}});
 }
 
 QString InviteRecipientModel::counter() const

@@ -50,6 +50,7 @@ class InviteRecipientModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString recipientId READ recipientId WRITE setRecipientId NOTIFY recipientChanged)
     // "send" or "resend".
     Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY textsChanged)
+    // Signs the message; a blank one reads as ownerDisplayNameOr gives it.
     Q_PROPERTY(QString ownerName READ ownerName WRITE setOwnerName NOTIFY textsChanged)
     Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY textsChanged)
 
