@@ -668,8 +668,11 @@ TEST(InviteRecipientDialog, TheLinkBaseIsTheScopesSetting)
     EXPECT_TRUE(model.link().startsWith(u"https://links.example.test/invite/"));
     // A clipboard that refuses leaves the flag down.
     t.clipboard->failWrites = true;
+    SnackMessenger& snacks = scope.get<SnackMessenger>();
+    snacks.dismiss();
     EXPECT_FALSE(model.copyLink());
     EXPECT_FALSE(model.copied());
+    EXPECT_EQ(snacks.current().title, QStringLiteral("The link could not be copied."));
 }
 
 TEST(InvitationTools, TavSurfaceHintsRolesAndReadsAStatus)

@@ -297,6 +297,8 @@ bool InviteRecipientModel::copyLink()
         m_services.clipboard->setMimeData(std::move(data));
     } catch (const ClipboardException& e) {
         qWarning().noquote() << "[invite] the link could not be copied:" << e.message();
+        if (m_services.snacks)
+            m_services.snacks->show(messages().text(QStringLiteral("pelloryInviteCopyFailed")));
         return false;
     }
     if (!m_copied) {

@@ -139,7 +139,8 @@ public:
     // At step 3: records the invitation, shows the notice and moves to step 4.
     // Answers whether it did.
     Q_INVOKABLE bool send();
-    // Puts the link on the clipboard as plain text; answers whether it did.
+    // Puts the link on the clipboard as plain text and says so in a notice;
+    // a clipboard that refuses gets a notice of its own. Answers whether it did.
     Q_INVOKABLE bool copyLink();
 
     void classBegin() override {}
