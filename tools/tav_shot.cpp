@@ -36,16 +36,14 @@
 // tav_vault does. The pages of the vault and of the recipients then show what
 // the services hold for that owner. They exclude --entries.
 #include "app/app_scope.h"
-#include "app/device_value_sealer.h"
 #include "app/startup.h"
-#include "bindings/core_startup.h"
 #include "features/dashboard/dashboard_scope.h"
 #include "l10n/l10n.h"
 #include "l10n/locales.h"
-#include "platform/device_key.h"
 #include "platform/preference_store.h"
 #include "prefs/preferences.h"
 #include "session/session_scope.h"
+#include "support/device_sealer_beside.h"
 #include "support/manual_clock.h"
 #include "support/memory_sealer.h"
 #include "support/memory_vault_repository.h"
@@ -56,7 +54,6 @@
 
 #include <QCommandLineParser>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -253,12 +250,9 @@ int main(int argc, char* argv[])
     // Values sealed with the device key open with the key beside FILE, through
     // the native core; without one, sealing is done in memory (rendering
     // writes only to the temporary file).
-    const QString keyFolder = cli.isSet(prefs) ? QFileInfo(cli.value(prefs)).absolutePath() : QString();
-    if (!keyFolder.isEmpty() && QFile::exists(tav::DeviceKeyFile(keyFolder).path())) {
+    if (cli.isSet(prefs)) {
         try {
-            if (!options.coreLib)
-                options.coreLib = tav::syncWait(tav::bindNativeCore());
-            options.deviceSealer = tav::makeDeviceValueSealer(*options.coreLib, keyFolder);
+            tav::useDeviceKeyBeside(cli.value(prefs), options);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "tav_shot: sealed values stay closed: %s\n", e.what());
         }

@@ -22,15 +22,25 @@
 //   tav_surface --business-export PREFS       the business part of an export for a preference file
 //   tav_surface --humanize KEY                the caption of a delivered entry's data key (a JSON text)
 //   tav_surface --initials NAME               the initials of a person's name (a JSON text)
+//   tav_surface --role-hint TEXT              the business role suggested for a relationship (a JSON text)
+// With --doc (or --prefs) and --now, without reading standard input:
+//   tav_surface --recipient-status ID         {"status", "invitation"}: a business recipient's
+//                                             invitation status and the invitation that decides it
+//     --prefs  a preference file the application wrote, read as it reads its own (the
+//              document opens with the device key beside it); nothing is written to it
 #include "app/app_scope.h"
 #include "features/inbox/data/inbox_providers.h"
 #include "features/inbox/inbox_home.h"
 #include "features/inbox/inbox_scope.h"
 #include "features/inbox/inbox_texts.h"
 #include "features/pellory/data/pellory_export.h"
+#include "features/pellory/recipients/business_recipient_vocabulary.h"
+#include "features/pellory/recipients/recipient_status.h"
 #include "l10n/app_localizations.h"
 #include "platform/preference_store.h"
+#include "support/device_sealer_beside.h"
 #include "support/manual_clock.h"
+#include "support/preference_values.h"
 #include "support/memory_sealer.h"
 #include "support/sync_wait.h"
 #include "surface/demo_surface_controller.h"
@@ -38,6 +48,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -349,10 +360,11 @@ std::optional<OrderedJson> run(tav::DemoSurfaceController& store, const Operatio
         op.expect(1);
         store.addRecipientInvitation(op.record<tav::DemoRecipientInvitation>(op.positional(0), "the invitation"));
     } else if (name == "updateRecipientInvitation") {
-        op.expect(3);
+        op.expect(3, {"expiresAt"});
         store.updateRecipientInvitation(op.text(op.positional(0), "the invitation id"),
                                         op.optionalText(op.positional(1), "the message"),
-                                        op.optionalText(op.positional(2), "the sent time"));
+                                        op.optionalText(op.positional(2), "the sent time"),
+                                        op.optionalText(op.named("expiresAt"), "expiresAt"));
     } else if (name == "simulateBeneficiaryContactUpdate") {
         op.expect(2);
         const std::optional<QStringList> fields = op.optionalTexts(op.positional(1), "the changed fields");
@@ -398,11 +410,10 @@ OrderedJson inboxJson(const tav::InboxProviders& inbox)
 }
 
 // The document as the store last wrote it, opened from its seal.
-QString openedDocument(tav::AppScope& scope, tav::MemorySealer& sealer)
+QString openedDocument(tav::AppScope& scope, const std::shared_ptr<tav::ValueSealer>& sealer)
 {
     tav::syncWait(scope.feature<tav::SurfaceScope>().demoSurface().flush());
-    const std::shared_ptr<tav::ValueSealer> shared(std::shared_ptr<tav::ValueSealer>{}, &sealer);
-    return tav::syncWait(tav::openSealedValue(shared, tav::customerSurfaceKey,
+    return tav::syncWait(tav::openSealedValue(sealer, tav::customerSurfaceKey,
                                               scope.preferences().getString(tav::customerSurfaceKey)))
         .text;
 }
@@ -474,8 +485,16 @@ int main(int argc, char** argv)
                                             QStringLiteral("Prints the caption of a data key."), QStringLiteral("KEY"));
     const QCommandLineOption initialsOption(QStringLiteral("initials"),
                                             QStringLiteral("Prints the initials of a name."), QStringLiteral("NAME"));
+    const QCommandLineOption roleHintOption(QStringLiteral("role-hint"),
+                                            QStringLiteral("Prints the business role suggested for a relationship."),
+                                            QStringLiteral("TEXT"));
+    const QCommandLineOption statusOption(QStringLiteral("recipient-status"),
+                                          QStringLiteral("Prints a business recipient's invitation status."),
+                                          QStringLiteral("ID"));
+    const QCommandLineOption prefsOption(QStringLiteral("prefs"), QStringLiteral("A preference file to read."),
+                                         QStringLiteral("FILE"));
     cli.addOptions({docOption, nowOption, seedOption, inboxOption, labelOption, messageOption, exportOption,
-                    humanizeOption, initialsOption});
+                    humanizeOption, initialsOption, roleHintOption, statusOption, prefsOption});
     cli.addPositionalArgument(QStringLiteral("TEXT"), QStringLiteral("The text of --label or --invite-message."));
     cli.addHelpOption();
     cli.process(app);
@@ -485,9 +504,10 @@ int main(int argc, char** argv)
         return printText(cli, cli.value(messageOption), false);
     if (cli.isSet(exportOption))
         return printBusinessExport(cli.value(exportOption));
-    if (cli.isSet(humanizeOption) || cli.isSet(initialsOption)) {
-        const QString out = cli.isSet(humanizeOption) ? tav::humanizeKey(cli.value(humanizeOption))
-                                                      : tav::personInitials(cli.value(initialsOption));
+    if (cli.isSet(humanizeOption) || cli.isSet(initialsOption) || cli.isSet(roleHintOption)) {
+        const QString out = cli.isSet(humanizeOption)   ? tav::humanizeKey(cli.value(humanizeOption))
+                            : cli.isSet(roleHintOption) ? tav::hintRoleFromRelationship(cli.value(roleHintOption))
+                                                        : tav::personInitials(cli.value(initialsOption));
         std::cout << OrderedJson(out.toStdString()).dump() << '\n';
         return 0;
     }
@@ -495,15 +515,25 @@ int main(int argc, char** argv)
         return refuse("a text is taken only with --label or --invite-message");
 
     QHash<QString, tav::PreferenceStore::Value> values;
+    tav::AppScopeOptions options;
+    if (cli.isSet(prefsOption)) {
+        if (cli.isSet(docOption))
+            return refuse("--doc and --prefs exclude each other");
+        try {
+            values = tav::preferenceValues(*tav::syncWait(tav::PreferenceStore::open(cli.value(prefsOption))));
+            tav::useDeviceKeyBeside(cli.value(prefsOption), options);
+        } catch (const std::exception& e) {
+            return refuse(std::string("cannot read the preference file: ") + e.what());
+        }
+    }
     if (cli.isSet(docOption)) {
         QFile file(cli.value(docOption));
         if (!file.open(QIODevice::ReadOnly))
             return refuse("cannot read " + cli.value(docOption).toStdString());
         values.insert(tav::customerSurfaceKey, QString::fromUtf8(file.readAll()));
     }
-    tav::AppScopeOptions options;
-    const auto sealer = std::make_shared<tav::MemorySealer>();
-    options.deviceSealer = sealer;
+    if (!options.deviceSealer)
+        options.deviceSealer = std::make_shared<tav::MemorySealer>();
     if (cli.isSet(nowOption)) {
         bool ok = false;
         const qint64 now = cli.value(nowOption).toLongLong(&ok);
@@ -525,6 +555,23 @@ int main(int argc, char** argv)
         surfaceScope.idSource().seed(seed);
     }
     tav::DemoSurfaceController& store = surfaceScope.demoSurface();
+    // A document sealed with the device key opens a moment after the store is made.
+    if (cli.isSet(prefsOption)) {
+        QDeadlineTimer opening(5000);
+        while (store.isReadOnly() && !opening.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (store.isReadOnly())
+            return refuse("the customer-surface document does not open here");
+    }
+    if (cli.isSet(statusOption)) {
+        const tav::RecipientStatus status = tav::recipientStatusOf(
+            store.state().recipientInvitations, cli.value(statusOption), tav::demoNowIso(scope.clock()));
+        OrderedJson out = OrderedJson::object();
+        out["status"] = status.status.toStdString();
+        out["invitation"] = status.latest ? (*status.latest)->toJson() : OrderedJson(nullptr);
+        std::cout << out.dump() << '\n';
+        return 0;
+    }
     tav::InboxProviders* inbox = cli.isSet(inboxOption) ? &scope.feature<tav::InboxScope>().inboxProviders() : nullptr;
     int changes = 0;
     QObject::connect(&store, &tav::DemoSurfaceController::changed, [&changes] { ++changes; });
@@ -547,7 +594,7 @@ int main(int argc, char** argv)
         if (result)
             std::cout << result->dump() << '\n';
         else if (changes != before)
-            std::cout << openedDocument(scope, *sealer).toStdString() << '\n';
+            std::cout << openedDocument(scope, options.deviceSealer).toStdString() << '\n';
         else
             std::cout << "null\n";
         std::cout.flush();

@@ -891,6 +891,8 @@ DemoRecipientInvitation DemoRecipientInvitation::copyWith(const QString& newStat
         out.message = changes.message;
     if (changes.sentAt)
         out.sentAt = changes.sentAt;
+    if (changes.expiresAt)
+        out.expiresAt = *changes.expiresAt;
     return out;
 }
 

@@ -214,6 +214,7 @@ struct DemoCasePacket {
 struct DemoRecipientInvitationChanges {
     std::optional<QString> message;
     std::optional<QString> sentAt;
+    std::optional<QString> expiresAt;
 };
 
 struct DemoRecipientInvitation {

@@ -470,13 +470,14 @@ DemoRecipientInvitation DemoSurfaceController::addRecipientInvitation(const Demo
 }
 
 void DemoSurfaceController::updateRecipientInvitation(const QString& id, const std::optional<QString>& message,
-                                                      const std::optional<QString>& sentAt)
+                                                      const std::optional<QString>& sentAt,
+                                                      const std::optional<QString>& expiresAt)
 {
     const QString now = nowIso();
     set({.recipientInvitations = replaceWhere(
              m_state.recipientInvitations, [&](const DemoRecipientInvitation& i) { return i.id == id; },
              [&](const DemoRecipientInvitation& i) {
-                 return i.copyWith(QStringLiteral("sent"), now, std::nullopt, {.message = message, .sentAt = sentAt});
+                 return i.copyWith(QStringLiteral("sent"), now, std::nullopt, {.message = message, .sentAt = sentAt, .expiresAt = expiresAt});
              })});
 }
 

@@ -110,8 +110,11 @@ public:
     void updateRecipient(const QString& id, const QString& name, const DemoRecipient::Changes& changes = {});
     void removeRecipient(const QString& id);
     DemoRecipientInvitation addRecipientInvitation(const DemoRecipientInvitation& invitation);
+    // Status "sent", the last action now; the message and the expiry are
+    // replaced only when given; token, e-mail, creation and registration stay.
     void updateRecipientInvitation(const QString& id, const std::optional<QString>& message,
-                                   const std::optional<QString>& sentAt);
+                                   const std::optional<QString>& sentAt,
+                                   const std::optional<QString>& expiresAt = std::nullopt);
     // Also starts setting the session side to beneficiary, without waiting.
     void simulateRecipientRegistration(const QString& recipientId);
     // An empty list changes and writes nothing.

@@ -481,6 +481,17 @@ TEST(DemoSurfaceStore, ASecondInvitationOfARecipientReplacesTheFirstAtTheEnd)
     EXPECT_EQ(sent.message, QStringLiteral("Hello"));
     EXPECT_EQ(sent.sentAt, std::nullopt);
     EXPECT_EQ(sent.lastActionAt, demoIsoTime((startMs + 1) * 1000));
+
+    // An expiry, when given, replaces the stored one; token and creation stay.
+    s.store().updateRecipientInvitation(second.id, std::nullopt, QStringLiteral("2030-01-01T00:00:00.000Z"),
+                                        QStringLiteral("2031-01-01T00:00:00.000Z"));
+    const auto& renewed = s.state().recipientInvitations[1].value();
+    EXPECT_EQ(renewed.expiresAt, QStringLiteral("2031-01-01T00:00:00.000Z"));
+    EXPECT_EQ(renewed.message, QStringLiteral("Hello"));
+    EXPECT_EQ(renewed.token, QStringLiteral("t3"));
+    EXPECT_EQ(renewed.createdAt, second.createdAt);
+    s.store().updateRecipientInvitation(second.id, std::nullopt, std::nullopt);
+    EXPECT_EQ(s.state().recipientInvitations[1]->expiresAt, QStringLiteral("2031-01-01T00:00:00.000Z"));
 }
 
 TEST(DemoSurfaceStore, RegistrationOfAnUnknownRecipientNotifiesSetsTheViewerAndTheSide)

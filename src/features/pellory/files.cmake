@@ -21,3 +21,13 @@ list(APPEND APP_QML
 list(APPEND APP_RESOURCES
   features/pellory/wizard_catalogue.json
 )
+list(APPEND APP_CPP
+  features/pellory/recipients/business_recipient_vocabulary.h features/pellory/recipients/business_recipient_vocabulary.cpp
+  features/pellory/recipients/recipient_status.h features/pellory/recipients/recipient_status.cpp
+  features/pellory/recipients/invite_recipient_model.h features/pellory/recipients/invite_recipient_model.cpp
+  features/pellory/recipients/invite_recipient_modal.h features/pellory/recipients/invite_recipient_modal.cpp
+)
+list(APPEND APP_QML
+  features/pellory/recipients/RecipientStepper.qml
+  features/pellory/recipients/InviteRecipientModal.qml
+)

@@ -12,24 +12,6 @@ const QString amber = QStringLiteral("#FBBF24");
 const QString red = QStringLiteral("#F87171");
 const QString pendingStatus = QStringLiteral("pending_confirmation");
 
-// A message key made of the prefix and the value's words, each capitalised:
-// "Successor-in-Training" under "accessRole" is "accessRoleSuccessorInTraining",
-// "pending_confirmation" under "accessStatus" is "accessStatusPendingConfirmation".
-QString wordsKey(const char* prefix, const QString& value)
-{
-    QString key = QString::fromLatin1(prefix);
-    bool wordStart = true;
-    for (const QChar c : value) {
-        if (!c.isLetterOrNumber()) {
-            wordStart = true;
-            continue;
-        }
-        key.append(wordStart ? c.toUpper() : c);
-        wordStart = false;
-    }
-    return key;
-}
-
 QString labelIn(const AppLocalizations& messages, const QStringList& table, const char* prefix, const QString& value)
 {
     return table.contains(value) ? messages.text(wordsKey(prefix, value)) : value;
@@ -52,6 +34,21 @@ const QStringList& eventTypes()
 }
 
 } // namespace
+
+QString wordsKey(const char* prefix, const QString& value)
+{
+    QString key = QString::fromLatin1(prefix);
+    bool wordStart = true;
+    for (const QChar c : value) {
+        if (!c.isLetterOrNumber()) {
+            wordStart = true;
+            continue;
+        }
+        key.append(wordStart ? c.toUpper() : c);
+        wordStart = false;
+    }
+    return key;
+}
 
 const AppLocalizations& accessMessagesFor(const QString& locale)
 {

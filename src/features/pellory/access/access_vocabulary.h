@@ -15,6 +15,11 @@ class AppLocalizations;
 // statuses and event types as lower snake case. Every label function answers
 // the value itself for a value outside its table.
 
+// A message key made of the prefix and the value's words, each capitalised:
+// "Successor-in-Training" under "accessRole" is "accessRoleSuccessorInTraining",
+// "pending_confirmation" under "accessStatus" is "accessStatusPendingConfirmation".
+QString wordsKey(const char* prefix, const QString& value);
+
 // The message set of a page's language code; an unsupported code reads "en".
 const AppLocalizations& accessMessagesFor(const QString& locale);
 

@@ -1,0 +1,79 @@
+import QtQuick
+import QtQuick.Layouts
+import Testavia.Design
+
+// The step indicator of the recipient dialogs: per label a circle with a
+// check mark for the steps before the current one and the step's number
+// otherwise (the current one highlighted), the label, and a line between
+// neighbouring steps. It takes no focus and keeps no state.
+RowLayout {
+    id: stepper
+    // From 1.
+    property int currentStep: 1
+    property var labels: []
+
+    spacing: 8
+
+    Repeater {
+        model: stepper.labels
+        RowLayout {
+            id: stepItem
+            required property int index
+            required property string modelData
+            readonly property int number: index + 1
+            readonly property bool done: number < stepper.currentStep
+            readonly property bool current: number === stepper.currentStep
+
+            objectName: "recipientStep_" + number
+            spacing: 8
+            Layout.fillWidth: index > 0
+
+            Rectangle {
+                objectName: "recipientStepLine"
+                visible: stepItem.index > 0
+                Layout.fillWidth: true
+                Layout.minimumWidth: 12
+                implicitHeight: 2
+                radius: 1
+                color: stepItem.done || stepItem.current ? TavTheme.alpha(TavTheme.palette.gold, 0.6)
+                                                        : TavTheme.palette.border
+            }
+            Rectangle {
+                objectName: "recipientStepCircle"
+                implicitWidth: 24
+                implicitHeight: 24
+                radius: 12
+                color: stepItem.done ? TavTheme.palette.goldSecondary
+                     : stepItem.current ? TavTheme.palette.goldTint : "transparent"
+                border.width: stepItem.done ? 0 : 1.5
+                border.color: stepItem.current ? TavTheme.palette.gold : TavTheme.palette.border
+                TavIcon {
+                    objectName: "recipientStepCheck"
+                    visible: stepItem.done
+                    anchors.centerIn: parent
+                    name: "check"
+                    size: 14
+                    color: TavTheme.palette.inkOnGold
+                }
+                Text {
+                    objectName: "recipientStepNumber"
+                    visible: !stepItem.done
+                    anchors.centerIn: parent
+                    text: stepItem.number
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12
+                    font.weight: Font.DemiBold
+                    color: stepItem.current ? TavTheme.palette.goldSecondary : TavTheme.palette.textMuted
+                }
+            }
+            Text {
+                objectName: "recipientStepLabel"
+                text: stepItem.modelData
+                textFormat: Text.PlainText
+                font.pixelSize: 12
+                font.weight: stepItem.current ? Font.DemiBold : Font.Normal
+                color: stepItem.current ? TavTheme.palette.text : TavTheme.palette.textSecondary
+            }
+        }
+    }
+}

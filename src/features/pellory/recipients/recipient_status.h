@@ -1,0 +1,35 @@
+#pragma once
+
+#include "surface/demo_surface.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace tav {
+
+// Where a business recipient's invitation stands, and the invitation that
+// decides it: "pending" (none), "sent", "registered", "revoked", "expired", or
+// any other status as stored.
+struct RecipientStatus {
+    std::optional<DemoRecord<DemoRecipientInvitation>> latest;
+    QString status;
+};
+
+// The recipient's latest invitation is the one whose last-action text sorts
+// last. "registered" and "revoked" stand as stored; any other stored status
+// reads "expired" once its expiry text sorts before nowIso, the current time
+// written as the store writes times (demoNowIso).
+RecipientStatus recipientStatusOf(const DemoList<DemoRecipientInvitation>& invitations, const QString& recipientId,
+                                  const QString& nowIso);
+
+// "send" when the recipient has no invitation or its latest one is revoked or
+// expired; "resend" otherwise.
+QString inviteModeFor(const DemoList<DemoRecipientInvitation>& invitations, const QString& recipientId,
+                      const QString& nowIso);
+
+// The owner's name as the invitation dialog shows it: the given name unless
+// it is absent or blank, else "Edward Kingsley".
+QString ownerDisplayNameOr(const std::optional<QString>& name);
+
+} // namespace tav
