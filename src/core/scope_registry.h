@@ -18,10 +18,7 @@ class QQmlEngine;
 namespace tav {
 
 // A required object was never bound into the scope.
-class UnimplementedError : public TavException {
-public:
-    explicit UnimplementedError(const QString& message) : TavException(QStringLiteral("UnimplementedError"), message) {}
-};
+using UnimplementedError = NamedException<"UnimplementedError">;
 
 // The shared objects of one running application, by type. The composition root
 // provides the foundation objects (the preference store, the clock, the native

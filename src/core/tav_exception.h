@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+
+#include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <string>
 #include <typeinfo>
@@ -31,17 +34,27 @@ private:
     std::string m_what;
 };
 
-// A text or byte string that does not have the form it must have.
-class FormatException : public TavException {
-public:
-    explicit FormatException(const QString& message) : TavException(QStringLiteral("FormatException"), message) {}
+// A type's name as a template argument.
+template <std::size_t N>
+struct ExceptionName {
+    constexpr ExceptionName(const char (&text)[N]) { std::copy_n(text, N, value); }
+    char value[N];
 };
 
-// An operation that the object's present state does not allow.
-class StateError : public TavException {
+// A named failure that is a message and nothing more: one line declares a
+// type of its own, `using CoreStateError = NamedException<"CoreStateError">;`,
+// whose what() is "CoreStateError: <message>". Two names are two types.
+template <ExceptionName Name>
+class NamedException : public TavException {
 public:
-    explicit StateError(const QString& message) : TavException(QStringLiteral("StateError"), message) {}
+    explicit NamedException(const QString& message) : TavException(QString::fromLatin1(Name.value), message) {}
 };
+
+// A text or byte string that does not have the form it must have.
+using FormatException = NamedException<"FormatException">;
+
+// An operation that the object's present state does not allow.
+using StateError = NamedException<"StateError">;
 
 // Text of any exception, for diagnostics and for QML.
 inline QString exceptionText(const std::exception& e) { return QString::fromUtf8(e.what()); }

@@ -8,11 +8,7 @@
 namespace tav {
 
 // The device key could not be read or made.
-class DeviceKeyException : public TavException {
-public:
-    explicit DeviceKeyException(const QString& message)
-        : TavException(QStringLiteral("DeviceKeyException"), message) {}
-};
+using DeviceKeyException = NamedException<"DeviceKeyException">;
 
 // The key this device seals with the values that must be read while no owner
 // is signed in: 32 random bytes in the file "device.key" of the app's private

@@ -16,12 +16,7 @@
 namespace tav {
 
 // A file dialog that could not be shown.
-class FileDialogException : public TavException {
-public:
-    explicit FileDialogException(const QString& message) : TavException(QStringLiteral("FileDialogException"), message)
-    {
-    }
-};
+using FileDialogException = NamedException<"FileDialogException">;
 
 // A file the user picked to open: its name (without folders), its size in
 // bytes and its content. `stream` is open for reading; `path` is the local

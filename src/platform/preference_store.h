@@ -19,18 +19,10 @@
 namespace tav {
 
 // A write to the preference file failed; the value stays in memory.
-class PreferenceWriteException : public TavException {
-public:
-    explicit PreferenceWriteException(const QString& message)
-        : TavException(QStringLiteral("PreferenceWriteException"), message) {}
-};
+using PreferenceWriteException = NamedException<"PreferenceWriteException">;
 
 // The preference file could not be read at all (it exists but cannot be opened).
-class PreferenceOpenException : public TavException {
-public:
-    explicit PreferenceOpenException(const QString& message)
-        : TavException(QStringLiteral("PreferenceOpenException"), message) {}
-};
+using PreferenceOpenException = NamedException<"PreferenceOpenException">;
 
 // One per-user file of typed values: strings, booleans, 64-bit integers and
 // string lists. Loaded once, read from memory; every write replaces the file

@@ -28,10 +28,7 @@ public:
 
 // ---- sign-up ----------------------------------------------------------------
 
-class SignupException : public TavException {
-public:
-    explicit SignupException(const QString& message) : TavException(QStringLiteral("SignupException"), message) {}
-};
+using SignupException = NamedException<"SignupException">;
 class SignupRateLimitedException : public SignupException {
 public:
     SignupRateLimitedException() : SignupException(QStringLiteral("Rate limited (HTTP 429)")) {}
@@ -71,10 +68,7 @@ public:
 
 // ---- sign-in ----------------------------------------------------------------
 
-class SigninApiException : public TavException {
-public:
-    explicit SigninApiException(const QString& message) : TavException(QStringLiteral("SigninApiException"), message) {}
-};
+using SigninApiException = NamedException<"SigninApiException">;
 class SigninRateLimitedException : public TavException {
 public:
     SigninRateLimitedException() : TavException(QStringLiteral("SigninRateLimitedException"), QStringLiteral("HTTP 429")) {}

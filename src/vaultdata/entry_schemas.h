@@ -39,10 +39,7 @@ inline const QString myIdentity = QStringLiteral("my-identity");
 } // namespace SectionIds
 
 // The built-in catalogue file does not have the expected shape.
-class CatalogueFormatError : public TavException {
-public:
-    explicit CatalogueFormatError(const QString& message) : TavException(QStringLiteral("CatalogueFormatError"), message) {}
-};
+using CatalogueFormatError = NamedException<"CatalogueFormatError">;
 
 // The fixed catalogues of the vault: sections in dashboard order, their example
 // kinds and search keywords, and the entry schemas in catalogue order.

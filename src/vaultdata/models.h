@@ -15,11 +15,7 @@
 namespace tav {
 
 // A stored entry payload that does not have the expected shape.
-class EntryPayloadException : public TavException {
-public:
-    explicit EntryPayloadException(const QString& message)
-        : TavException(QStringLiteral("EntryPayloadException"), message) {}
-};
+using EntryPayloadException = NamedException<"EntryPayloadException">;
 
 // A date and time of day without a zone, to the microsecond. QDateTime stops at
 // milliseconds, and stored entry times keep microseconds.

@@ -87,13 +87,7 @@ private:
 };
 
 // The journal could not be read or written on the device.
-class VaultJournalException : public TavException {
-public:
-    explicit VaultJournalException(const QString& message)
-        : TavException(QStringLiteral("VaultJournalException"), message)
-    {
-    }
-};
+using VaultJournalException = NamedException<"VaultJournalException">;
 
 // The stored form of a record (exposed for the tests): a JSON object with
 // "version" 1, "entry", "keepPrevious", and "next" and "previous", each with

@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -254,4 +260,123 @@ TEST(Localisation, QmlMessageSetFollowsTheLanguage)
     EXPECT_EQ(l10n.tr()->findProResults(2), QStringLiteral("محترفان"));
     l10n.setLocale(QStringLiteral("de")); // ignored
     EXPECT_EQ(l10n.locale(), QStringLiteral("ar"));
+}
+
+namespace {
+
+// The modules' message files of the source tree: module folder (from src/) →
+// language → the file's object.
+QMap<QString, QMap<QString, QJsonObject>> moduleMessageFiles()
+{
+    QMap<QString, QMap<QString, QJsonObject>> out;
+    const QDir src(QStringLiteral(TAV_SOURCE_ROOT "/src"));
+    QDirIterator it(src.path(), {QStringLiteral("messages_*.json")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo file(it.next());
+        if (file.dir().dirName() != u"i18n")
+            continue;
+        QFile f(file.filePath());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.filePath().toStdString();
+        const QString module = src.relativeFilePath(file.dir().absolutePath()).chopped(QStringLiteral("/i18n").size());
+        const QString lang = file.completeBaseName().mid(QStringLiteral("messages_").size());
+        out[module][lang] = QJsonDocument::fromJson(f.readAll()).object();
+    }
+    return out;
+}
+
+struct MergeRun {
+    int exitCode = -1;
+    QString output;
+};
+
+// Runs the build's merge over a tree of message files written from `files`
+// (path from the tree's root → content) into `out`.
+MergeRun runMerge(const QDir& root, const QMap<QString, QByteArray>& files, const QString& languages)
+{
+    for (auto it = files.begin(); it != files.end(); ++it) {
+        const QString path = root.filePath(it.key());
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(it.value());
+    }
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(TAV_CMAKE_COMMAND),
+                  {QStringLiteral("-DSOURCE_ROOT=") + root.filePath(QStringLiteral("src")),
+                   QStringLiteral("-DOUTPUT_DIR=") + root.filePath(QStringLiteral("out")),
+                   QStringLiteral("-DLANGUAGES=") + languages, QStringLiteral("-P"),
+                   QStringLiteral(TAV_SOURCE_ROOT "/cmake/merge_messages.cmake")});
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return {process.exitCode(), QString::fromUtf8(process.readAll())};
+}
+
+} // namespace
+
+// Each module's files: one per language of the app, each with the keys of the
+// module's English file, and each text the one the app reads.
+TEST(Localisation, EveryModuleHoldsItsKeysInEveryLanguage)
+{
+    const auto modules = moduleMessageFiles();
+    ASSERT_GT(modules.size(), 10);
+    qsizetype total = 0;
+    for (auto m = modules.begin(); m != modules.end(); ++m) {
+        const QJsonObject english = m.value().value(QStringLiteral("en"));
+        ASSERT_FALSE(english.isEmpty()) << m.key().toStdString() << " has no English messages";
+        total += english.size();
+        for (const SupportedLocale& locale : supportedLocales()) {
+            SCOPED_TRACE(m.key().toStdString() + " " + locale.locale.toStdString());
+            ASSERT_TRUE(m.value().contains(locale.locale)) << "no messages_" << locale.locale.toStdString() << ".json";
+            const QJsonObject own = m.value().value(locale.locale);
+            const QStringList ownKeys = own.keys();
+            const QStringList englishKeys = english.keys();
+            EXPECT_EQ(QSet<QString>(ownKeys.begin(), ownKeys.end()), QSet<QString>(englishKeys.begin(), englishKeys.end()));
+            const AppLocalizations& set = lookupAppLocalizations(locale.locale);
+            for (auto it = own.begin(); it != own.end(); ++it)
+                EXPECT_EQ(set.messages().value(it.key()), it.value()) << it.key().toStdString();
+        }
+    }
+    // Every text the app has comes from a module.
+    EXPECT_EQ(lookupAppLocalizations(u"en").keys().size(), total);
+}
+
+TEST(Localisation, TheMergeKeepsTextsAsWrittenAndRefusesAKeyOfTwoModules)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir root(dir.path());
+    const QByteArray tricky = R"({
+  "bKey": "a; b [c] ${d} @e@ \"f\" \\ ٣",
+  "bPlural": {"one": "{n} x", "other": "{n} xs"}
+})";
+    MergeRun run = runMerge(root,
+                            {{QStringLiteral("src/a/i18n/messages_en.json"), R"({"aKey": "A"})"},
+                             {QStringLiteral("src/a/i18n/messages_fr.json"), R"({"aKey": "Á"})"},
+                             {QStringLiteral("src/features/b/i18n/messages_en.json"), tricky},
+                             // Read leniently, written strictly.
+                             {QStringLiteral("src/features/b/i18n/messages_fr.json"), "{\n  \"bKey\": \"B\",\n}"},
+                             {QStringLiteral("src/c/messages_en.json"), R"({"aKey": "not in an i18n folder"})"}},
+                            QStringLiteral("en,fr"));
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    QFile merged(root.filePath(QStringLiteral("out/messages_en.json")));
+    ASSERT_TRUE(merged.open(QIODevice::ReadOnly));
+    QJsonObject expected = QJsonDocument::fromJson(tricky).object();
+    expected.insert(QStringLiteral("aKey"), QStringLiteral("A"));
+    EXPECT_EQ(QJsonDocument::fromJson(merged.readAll()).object(), expected);
+    QFile french(root.filePath(QStringLiteral("out/messages_fr.json")));
+    ASSERT_TRUE(french.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(french.readAll()).object(),
+              QJsonObject({{QStringLiteral("aKey"), QStringLiteral("Á")}, {QStringLiteral("bKey"), QStringLiteral("B")}}));
+
+    run = runMerge(root, {{QStringLiteral("src/features/d/i18n/messages_en.json"), R"({"zKey": "Z", "aKey": "again"})"}},
+                   QStringLiteral("en"));
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.output.contains(QStringLiteral("The message key \"aKey\" is defined twice: in src/a/i18n/messages_en.json")))
+        << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("src/features/d/i18n/messages_en.json"))) << run.output.toStdString();
+
+    run = runMerge(root, {{QStringLiteral("src/features/d/i18n/messages_en.json"), R"(["zKey", "Z"])"}}, QStringLiteral("en"));
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.output.contains(QStringLiteral("Message file src/features/d/i18n/messages_en.json is not a JSON object")))
+        << run.output.toStdString();
 }

@@ -1,15 +1,19 @@
 // The quick-add page: its line rule alone, its texts, and the page in an
 // offscreen window committing into the customer-surface store of its scope.
 #include "app/router/router.h"
-#include "features/entry_editor/entry_refs.h"
 #include "features/quick_add/quick_add_items.h"
 #include "l10n/app_localizations.h"
+#include "navigation/routes.h"
 #include "prefs/preferences.h"
+#include "session/owner_key_material.h"
+#include "session/session_scope.h"
+#include "support/memory_vault_repository.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
 #include "support/tool_run.h"
 #include "surface/demo_surface_controller.h"
 #include "surface/surface_scope.h"
+#include "vaultdata/vault_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +21,7 @@
 #include <QJsonArray>
 #include <QProcess>
 
+#include <algorithm>
 #include <functional>
 
 #include <QQuickItem>
@@ -126,7 +131,7 @@ struct QuickAddPage {
     explicit QuickAddPage(const QString& locale = QStringLiteral("en"), QSize size = {1280, 900},
                           const QString& theme = QStringLiteral("dark"))
         : t({{PrefKeys::locale, locale}, {PrefKeys::themeMode, theme}}, [](AppScopeOptions& o) { o.reduceMotion = true; }),
-          probe(*t.scope, size)
+          vaultInMemory(provideVaultInMemory(t)), probe(*t.scope, size)
     {
         t.scope->router().go(QStringLiteral("/") + locale + QStringLiteral("/vault/quick-add-items"));
         EXPECT_TRUE(probe.waitFor([&] { return probe.byName(QStringLiteral("quickAddScreen")) != nullptr; }));
@@ -155,9 +160,37 @@ struct QuickAddPage {
         EXPECT_TRUE(probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/") + name + QStringLiteral(".png")));
     }
 
+    // An unlocked session's repository is one in memory, empty (the editor
+    // reads the owner's identity from it).
+    static bool provideVaultInMemory(TestScope& t)
+    {
+        auto seam = std::make_shared<VaultRepositorySeam>();
+        seam->make = [clock = t.clock](const VaultSessionUnlocked&) {
+            return std::make_shared<MemoryVaultRepository>(QList<VaultEntry>{}, clock);
+        };
+        t.scope->registry().provide<VaultRepositorySeam>([seam]() -> VaultRepositorySeam& { return *seam; });
+        return true;
+    }
+
     TestScope t;
+    bool vaultInMemory;
     QuickProbe probe;
 };
+
+// The visible items of the window named `name` (or, with `prefix`, whose name
+// starts with it), in the order of the item tree.
+QList<QQuickItem*> shownItems(const QuickProbe& probe, const QString& name, bool prefix = false)
+{
+    QList<QQuickItem*> out;
+    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+        if (item->isVisible() && (prefix ? item->objectName().startsWith(name) : item->objectName() == name))
+            out.append(item);
+        for (QQuickItem* child : item->childItems())
+            collect(child);
+    };
+    collect(probe.window()->contentItem());
+    return out;
+}
 
 } // namespace
 
@@ -332,22 +365,27 @@ TEST(QuickAddRound, ThreeFamilyItemsReachTheOverviewAndTheLinkableRecords)
     EXPECT_EQ(test::visibleByName(card, QStringLiteral("vaultDetailCategoryCount"))->property("text").toString(),
               QStringLiteral("3 items"));
     QStringList rows;
-    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
-        if (item->objectName() == u"vaultDetailActivitySubtitle" && item->isVisible())
-            rows.append(item->property("text").toString());
-        for (QQuickItem* child : item->childItems())
-            collect(child);
-    };
-    collect(page.probe.window()->contentItem());
+    for (QQuickItem* row : shownItems(page.probe, QStringLiteral("vaultDetailActivitySubtitle")))
+        rows.append(row->property("text").toString());
     EXPECT_EQ(rows, QStringList(3, QStringLiteral("Family & Beneficiaries · just now")));
 
-    // What a memory's "People involved (linked)" field offers: the section's records of the store.
-    QList<EntryRefRecord> records;
-    for (const auto& e : page.store().state().vaultEntries)
-        records.append({e->id, e->sectionId, e->title});
+    // A new memory's "People involved (linked)" field offers the section's records: the editor's picker,
+    // opened as a user would, lists the three. The editor asks for an unlocked vault.
+    page.t.scope->feature<SessionScope>().session().unlock(QStringLiteral("owner"), QStringLiteral("token"),
+                                                          std::make_shared<OwnerKeyMaterial>());
+    page.t.scope->router().go(QStringLiteral("/en") + Routes::entryEditor(QStringLiteral("memories-personal-notes"),
+                                                                          QStringLiteral("edit-memory-entry")));
+    ASSERT_NE(page.probe.waitItem(QStringLiteral("field-peopleInvolvedRefs-refs")), nullptr);
+    EXPECT_TRUE(page.probe.waitText(QStringLiteral("entry-ref-add"), QStringLiteral("Add")));
+    page.probe.click(QStringLiteral("entry-ref-add"));
+    EXPECT_TRUE(page.probe.waitShown(QStringLiteral("entry-ref-picker")));
+    EXPECT_TRUE(page.probe.idle()); // the picker's rows laid out
+    QList<QQuickItem*> picks = shownItems(page.probe, QStringLiteral("entry-ref-pick-"), true);
+    std::sort(picks.begin(), picks.end(),
+              [](QQuickItem* a, QQuickItem* b) { return a->mapToScene({}).y() < b->mapToScene({}).y(); });
     QStringList offered;
-    for (const EntryRefRecord& r : refCandidates(records, QStringLiteral("family-beneficiaries")))
-        offered.append(r.title);
+    for (QQuickItem* pick : picks)
+        offered.append(pick->property("text").toString());
     EXPECT_EQ(offered, (QStringList{QStringLiteral("Ann"), QStringLiteral("Bo"), QStringLiteral("Cy")}));
 }
 

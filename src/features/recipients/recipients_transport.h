@@ -83,13 +83,7 @@ public:
 };
 
 // An answer of 2xx that is not JSON, or holds a value of another form.
-class RecipientsDecodeException : public TavException {
-public:
-    explicit RecipientsDecodeException(const QString& message)
-        : TavException(QStringLiteral("RecipientsDecodeException"), message)
-    {
-    }
-};
+using RecipientsDecodeException = NamedException<"RecipientsDecodeException">;
 
 // Bytes as the service takes them: "0x" and lower-case hexadecimal.
 QString recipientsHex(const QByteArray& bytes);

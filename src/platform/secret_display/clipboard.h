@@ -12,10 +12,7 @@ class QMimeData;
 namespace tav {
 
 // The clipboard could not be read or written.
-class ClipboardException : public TavException {
-public:
-    explicit ClipboardException(const QString& message) : TavException(QStringLiteral("ClipboardException"), message) {}
-};
+using ClipboardException = NamedException<"ClipboardException">;
 
 // The system clipboard, as a seam: the scope's options carry the one in use,
 // and a test gives its own.

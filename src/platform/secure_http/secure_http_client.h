@@ -53,11 +53,7 @@ private:
 
 // The request did not get an HTTP answer: no connection, a TLS failure, a
 // time-out. The message is the network stack's own text.
-class HttpConnectionException : public TavException {
-public:
-    explicit HttpConnectionException(const QString& message)
-        : TavException(QStringLiteral("HttpConnectionException"), message) {}
-};
+using HttpConnectionException = NamedException<"HttpConnectionException">;
 
 struct HttpRequest {
     QByteArray method = "GET";

@@ -9,10 +9,7 @@
 
 namespace tav {
 
-class UpdaterException : public TavException {
-public:
-    explicit UpdaterException(const QString& message) : TavException(QStringLiteral("UpdaterException"), message) {}
-};
+using UpdaterException = NamedException<"UpdaterException">;
 
 // The authentication service's answer to "/version/min-supported".
 struct MinSupported {

@@ -23,23 +23,11 @@ inline const QString kAttachmentDirectory = QStringLiteral("00000000-0000-4000-8
 
 // The service refused an upload for lack of storage; the message is the
 // service's refusal.
-class AttachmentQuotaException : public TavException {
-public:
-    explicit AttachmentQuotaException(const QString& message)
-        : TavException(QStringLiteral("AttachmentQuotaException"), message)
-    {
-    }
-};
+using AttachmentQuotaException = NamedException<"AttachmentQuotaException">;
 
 // A stored attachment that is missing, malformed, tampered with or of the
 // wrong size.
-class AttachmentIntegrityException : public TavException {
-public:
-    explicit AttachmentIntegrityException(const QString& message)
-        : TavException(QStringLiteral("AttachmentIntegrityException"), message)
-    {
-    }
-};
+using AttachmentIntegrityException = NamedException<"AttachmentIntegrityException">;
 
 // The number of sealed pieces of a stream of `size` plaintext bytes cut into
 // pieces of `chunkSize`: one at least, the last one holding 0 to chunkSize

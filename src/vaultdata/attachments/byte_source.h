@@ -15,12 +15,7 @@ class QIODevice;
 namespace tav {
 
 // A file's content that could not be read.
-class ByteSourceException : public TavException {
-public:
-    explicit ByteSourceException(const QString& message) : TavException(QStringLiteral("ByteSourceException"), message)
-    {
-    }
-};
+using ByteSourceException = NamedException<"ByteSourceException">;
 
 // Content handed over in slices, one asynchronous read at a time: a slice is
 // read only when the reader asks for it, so the reader sets the pace and holds

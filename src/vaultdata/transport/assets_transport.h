@@ -83,13 +83,7 @@ private:
 };
 
 // An answer that is not of the expected shape.
-class AssetsDecodeException : public TavException {
-public:
-    explicit AssetsDecodeException(const QString& message)
-        : TavException(QStringLiteral("AssetsDecodeException"), message)
-    {
-    }
-};
+using AssetsDecodeException = NamedException<"AssetsDecodeException">;
 
 // The application's only client of the assets service. Every operation asks
 // for the session's bearer token first and fails with

@@ -1,0 +1,85 @@
+# Merges the modules' message files into the one set per language that the
+# application reads. Run as a script:
+#   cmake -DSOURCE_ROOT=<src/> -DOUTPUT_DIR=<dir> -DLANGUAGES=<en,fr,...> -P merge_messages.cmake
+# For each language it reads every <SOURCE_ROOT>/**/i18n/messages_<lang>.json
+# (in path order) and writes <OUTPUT_DIR>/messages_<lang>.json: one object with
+# the members of them all. A file that is not a JSON object, or a key that two
+# modules define, stops the build with both places named.
+
+cmake_minimum_required(VERSION 3.25)
+
+foreach(_required SOURCE_ROOT OUTPUT_DIR LANGUAGES)
+  if(NOT DEFINED ${_required})
+    message(FATAL_ERROR "merge_messages.cmake: ${_required} is not set")
+  endif()
+endforeach()
+string(REPLACE "," ";" _languages "${LANGUAGES}")
+
+# A text as a JSON string literal.
+function(tav_json_string out text)
+  string(REPLACE "\\" "\\\\" text "${text}")
+  string(REPLACE "\"" "\\\"" text "${text}")
+  string(REPLACE "\n" "\\n" text "${text}")
+  string(REPLACE "\r" "\\r" text "${text}")
+  string(REPLACE "\t" "\\t" text "${text}")
+  set(${out} "\"${text}\"" PARENT_SCOPE)
+endfunction()
+
+function(tav_merge_language lang)
+  file(GLOB_RECURSE _files LIST_DIRECTORIES false "${SOURCE_ROOT}/messages_${lang}.json")
+  list(FILTER _files INCLUDE REGEX "/i18n/messages_${lang}\\.json$")
+  list(SORT _files)
+  set(_merged "")
+  set(_count 0)
+  foreach(_file IN LISTS _files)
+    file(RELATIVE_PATH _place "${SOURCE_ROOT}" "${_file}")
+    set(_place "src/${_place}")
+    file(READ "${_file}" _content)
+    string(JSON _type ERROR_VARIABLE _error TYPE "${_content}")
+    if(_error OR NOT _type STREQUAL "OBJECT")
+      message(FATAL_ERROR "Message file ${_place} is not a JSON object: ${_error}")
+    endif()
+    string(JSON _length LENGTH "${_content}")
+    if(_length EQUAL 0)
+      continue()
+    endif()
+    math(EXPR _last "${_length} - 1")
+    foreach(_i RANGE ${_last})
+      string(JSON _key MEMBER "${_content}" ${_i})
+      if(DEFINED "_tav_owner_${_key}")
+        message(FATAL_ERROR "The message key \"${_key}\" is defined twice: in ${_tav_owner_${_key}} "
+                            "and in ${_place}. A key belongs to one module: keep it in the lowest module "
+                            "that every user of it can see, and remove the other.")
+      endif()
+      set("_tav_owner_${_key}" "${_place}")
+      # Each member written anew, so the set is strict JSON whatever leniency
+      # (a trailing comma, a comment) the file's reading forgave.
+      string(JSON _kind TYPE "${_content}" "${_key}")
+      string(JSON _value GET "${_content}" "${_key}")
+      if(_kind STREQUAL "STRING")
+        tav_json_string(_value "${_value}")
+      elseif(NOT _kind STREQUAL "OBJECT")
+        message(FATAL_ERROR "The message \"${_key}\" in ${_place} is neither a text nor an object of plural forms")
+      endif()
+      tav_json_string(_name "${_key}")
+      if(NOT _merged STREQUAL "")
+        string(APPEND _merged ",\n  ")
+      endif()
+      string(APPEND _merged "${_name}: ${_value}")
+    endforeach()
+    math(EXPR _count "${_count} + ${_length}")
+  endforeach()
+  if(_count EQUAL 0)
+    message(FATAL_ERROR "No module has messages for the language \"${lang}\" (src/**/i18n/messages_${lang}.json)")
+  endif()
+  set(_document "{\n  ${_merged}\n}\n")
+  string(JSON _check ERROR_VARIABLE _error LENGTH "${_document}")
+  if(_error OR NOT _check EQUAL _count)
+    message(FATAL_ERROR "The merged messages of \"${lang}\" did not come out as one object of ${_count} keys: ${_error}")
+  endif()
+  file(WRITE "${OUTPUT_DIR}/messages_${lang}.json" "${_document}")
+endfunction()
+
+foreach(_lang IN LISTS _languages)
+  tav_merge_language("${_lang}")
+endforeach()
