@@ -132,6 +132,8 @@ TEST(Recognizers, FindWhatEachCaseExpects)
          zoneCandidates(zone(kZone1, "L898902C36UTO2601010F2601010ZE184226B<<<<<"), "2026-01-01", "2026-01-01")},
         {"birth 26 against 2025", Recogniser::zone, zone(kZone1, "L898902C36UTO2601010F2601010ZE184226B<<<<<"),
          zoneCandidates(zone(kZone1, "L898902C36UTO2601010F2601010ZE184226B<<<<<"), "1926-01-01", "2026-01-01"), 2025},
+        {"expiry 90 is 2090", Recogniser::zone, zone(kZone1, "L898902C36UTO7408122F9001011ZE184226B<<<<<"),
+         zoneCandidates(zone(kZone1, "L898902C36UTO7408122F9001011ZE184226B<<<<<"), "1974-08-12", "2090-01-01")},
         {"month 13", Recogniser::zone, zone(kZone1, "L898902C36UTO7413128F1204159ZE184226B<<<<<"),
          zoneCandidates(zone(kZone1, "L898902C36UTO7413128F1204159ZE184226B<<<<<"), {}, "2012-04-15")},
         {"surname alone", Recogniser::zone, surnameOnly,
