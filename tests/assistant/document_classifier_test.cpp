@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
+#include <atomic>
+#include <stdexcept>
+
 using namespace tav;
 
 namespace {
@@ -110,4 +115,34 @@ TEST(DocumentScan, ReadsOnAWorkerAgainstTheScopeClockYear)
     EXPECT_EQ(scan.classification, expected.classification);
     ASSERT_EQ(scan.candidates.size(), 6);
     EXPECT_EQ(scan.candidates[4].value, QStringLiteral("2030-01-01"));
+}
+
+namespace {
+
+std::atomic<QThread*> scannedOn{nullptr};
+
+DocumentScan recordThread(const QString& text, int year)
+{
+    scannedOn = QThread::currentThread();
+    return scanDocumentText(text, year);
+}
+
+DocumentScan failing(const QString&, int) { throw std::runtime_error("scan failed"); }
+
+} // namespace
+
+TEST(DocumentScan, RunsOffTheCallingThreadAndPassesAFailureOn)
+{
+    const QString text = QStringLiteral("IBAN GB82WEST12345698765432");
+    const DocumentScan scan = test::await(scanDocumentInBackground(text, 2026, recordThread));
+    EXPECT_NE(scannedOn.load(), nullptr);
+    EXPECT_NE(scannedOn.load(), QThread::currentThread());
+    EXPECT_EQ(scan.classification.schemaSlug, QStringLiteral("edit-financial-document"));
+
+    try {
+        test::await(scanDocumentInBackground(text, 2026, failing));
+        ADD_FAILURE() << "the scan's failure was not passed on";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "scan failed");
+    }
 }

@@ -18,9 +18,9 @@ DocumentScan scanDocumentText(const QString& text, int currentYear)
     return scan;
 }
 
-QCoro::Task<DocumentScan> scanDocumentInBackground(QString text, int currentYear)
+QCoro::Task<DocumentScan> scanDocumentInBackground(QString text, int currentYear, DocumentScanner scanner)
 {
-    QFuture<DocumentScan> running = QtConcurrent::run(scanDocumentText, std::move(text), currentYear);
+    QFuture<DocumentScan> running = QtConcurrent::run(scanner, std::move(text), currentYear);
     try {
         DocumentScan scan = co_await running;
         co_return scan;

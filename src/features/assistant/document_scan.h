@@ -22,11 +22,14 @@ struct DocumentScan {
 // candidates. Pure; runs on whichever thread calls it.
 DocumentScan scanDocumentText(const QString& text, int currentYear);
 
-// The same on a worker of its own, started for this call and done with it:
-// the text goes in by copy and the result comes back by copy, so nothing is
-// shared with the caller's thread. A failure on the worker reaches the caller
-// as the exception it was.
-QCoro::Task<DocumentScan> scanDocumentInBackground(QString text, int currentYear);
+using DocumentScanner = DocumentScan (*)(const QString& text, int currentYear);
+
+// A scanner (scanDocumentText unless a test gives another) on a worker of its
+// own, started for this call and done with it: the text goes in by copy and
+// the result comes back by copy, so nothing is shared with the caller's
+// thread. A failure on the worker reaches the caller as the exception it was.
+QCoro::Task<DocumentScan> scanDocumentInBackground(QString text, int currentYear,
+                                                   DocumentScanner scanner = scanDocumentText);
 
 // The year the passport zone's dates are read against: the clock's local year.
 int localYear(const Clock& clock);
