@@ -23,7 +23,9 @@ constexpr QStringView kSeparator = u"[:：﹕]";
 
 QString spaceClass() { return QLatin1Char('[') + kSpaceChars.toString() + QLatin1Char(']'); }
 
-// At least two characters, neither the first nor the last white space.
+// At least two characters, neither the first nor the last white space: the
+// white space before a value is never part of it, so "Sexe: M" has a value of
+// one character and fits no form.
 QString valuePattern()
 {
     const QString nonSpace = QLatin1String("[^") + kSpaceChars.toString() + QLatin1Char(']');
