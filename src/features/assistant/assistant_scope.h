@@ -1,0 +1,28 @@
+#pragma once
+
+#include "features/assistant/document_scan.h"
+
+#include <QCoroTask>
+#include <QString>
+
+namespace tav {
+
+class Clock;
+class ScopeRegistry;
+
+// The document assistant's objects.
+class AssistantScope {
+public:
+    explicit AssistantScope(ScopeRegistry& scope);
+    AssistantScope(const AssistantScope&) = delete;
+    AssistantScope& operator=(const AssistantScope&) = delete;
+
+    // Reads a pasted document off the UI thread (the recognisers and the
+    // classifier), its passport dates against the scope clock's year.
+    QCoro::Task<DocumentScan> scanDocument(QString text) const;
+
+private:
+    Clock& m_clock;
+};
+
+} // namespace tav

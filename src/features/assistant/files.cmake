@@ -1,0 +1,8 @@
+list(APPEND APP_CPP
+  features/assistant/text_normalization.h features/assistant/text_normalization.cpp
+  features/assistant/label_aliases.h features/assistant/label_aliases.cpp
+  features/assistant/recognizers.h features/assistant/recognizers.cpp
+  features/assistant/document_classifier.h features/assistant/document_classifier.cpp
+  features/assistant/document_scan.h features/assistant/document_scan.cpp
+  features/assistant/assistant_scope.h features/assistant/assistant_scope.cpp
+)

@@ -1,0 +1,95 @@
+// Prints what the document assistant reads in a text given on standard input
+// (UTF-8), for review:
+//
+//   tav_scribe [--year N] < document.txt
+//
+// {"candidates": [{"key", "value", "source", "suspect"}...], "schemaSlug",
+//  "reason"}: the recognisers' candidates in their order and the schema the
+// classifier chose with its rule. The passport zone's birth dates are read
+// against the year N, by default the current local year. Bad arguments give
+// one line on standard error and exit code 2.
+#include "core/clock.h"
+#include "features/assistant/document_scan.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <iostream>
+#include <optional>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr const char* kUsage = "usage: tav_scribe [--year N] < document.txt";
+
+int refuse(const std::string& message)
+{
+    std::fprintf(stderr, "tav_scribe: %s\n", message.c_str());
+    return 2;
+}
+
+std::optional<int> yearOf(const QString& text)
+{
+    bool ok = false;
+    const int year = text.toInt(&ok);
+    if (!ok || year < 1 || year > 9999)
+        return std::nullopt;
+    return year;
+}
+
+Json scanJson(const tav::DocumentScan& scan)
+{
+    Json candidates = Json::array();
+    for (const tav::RawCandidate& candidate : scan.candidates)
+        candidates.push_back({{"key", candidate.key.toStdString()},
+                              {"value", candidate.value.toStdString()},
+                              {"source", candidate.source.toStdString()},
+                              {"suspect", candidate.suspect}});
+    Json out = Json::object();
+    out["candidates"] = std::move(candidates);
+    out["schemaSlug"] = scan.classification.schemaSlug.toStdString();
+    out["reason"] = scan.classification.reason.toStdString();
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    std::optional<int> year;
+    while (!args.isEmpty()) {
+        const QString arg = args.takeFirst();
+        if (arg == QStringLiteral("--help") || arg == QStringLiteral("-h")) {
+            std::cout << kUsage << '\n';
+            return 0;
+        }
+        QString value;
+        if (arg == QStringLiteral("--year")) {
+            if (args.isEmpty())
+                return refuse("--year takes a year");
+            value = args.takeFirst();
+        } else if (arg.startsWith(QStringLiteral("--year="))) {
+            value = arg.mid(7);
+        } else {
+            return refuse("unknown argument \"" + arg.toStdString() + "\"; " + kUsage);
+        }
+        year = yearOf(value);
+        if (!year)
+            return refuse("--year takes a year from 1 to 9999, not \"" + value.toStdString() + "\"");
+    }
+
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly))
+        return refuse("cannot read standard input");
+    const QString text = QString::fromUtf8(input.readAll());
+    const tav::DocumentScan scan = tav::scanDocumentText(text, year ? *year : tav::localYear(*tav::systemClock()));
+    std::cout << scanJson(scan).dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+    return 0;
+}
