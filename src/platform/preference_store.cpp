@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QtConcurrent>
 
@@ -275,14 +276,51 @@ QByteArray PreferenceStore::serialise() const
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
+struct PreferenceStore::QueuedWrite {
+    QMutex mutex;
+    bool started = false;
+    QByteArray snapshot;
+    QFuture<QString> done;
+};
+
 QCoro::Task<void> PreferenceStore::persist()
 {
     if (m_readOnly)
         throw PreferenceWriteException(QStringLiteral("not writing ") + m_path
                                        + QStringLiteral(": a newer version wrote it in a format this one does not know"));
     // The snapshot is taken now, on the caller's thread, so the queue writes the
-    // states in the order they were made.
-    const QString error = co_await QtConcurrent::run(&m_writer, writePrivateFileAndFolder, m_path, serialise());
+    // states in the order they were made. One still waiting for the writer
+    // takes this newer snapshot instead, and its callers this write's outcome.
+    QByteArray snapshot = serialise();
+    QFuture<QString> done;
+    bool joined = false;
+    if (const std::shared_ptr<QueuedWrite> waiting = m_waiting) {
+        QMutexLocker lock(&waiting->mutex);
+        if (!waiting->started) {
+            waiting->snapshot = std::move(snapshot);
+            done = waiting->done;
+            joined = true;
+        }
+    }
+    if (!joined) {
+        auto write = std::make_shared<QueuedWrite>();
+        write->snapshot = std::move(snapshot);
+        std::atomic<int>* counter = &m_fileWrites;
+        const auto run = [write, counter, path = m_path] {
+            QByteArray bytes;
+            {
+                QMutexLocker lock(&write->mutex);
+                write->started = true;
+                bytes = std::move(write->snapshot);
+            }
+            ++*counter;
+            return writePrivateFileAndFolder(path, bytes);
+        };
+        write->done = QtConcurrent::run(&m_writer, run);
+        done = write->done;
+        m_waiting = std::move(write);
+    }
+    const QString error = co_await done;
     if (!error.isEmpty())
         throw PreferenceWriteException(QStringLiteral("cannot write ") + m_path + QStringLiteral(": ") + error);
 }
@@ -290,6 +328,11 @@ QCoro::Task<void> PreferenceStore::persist()
 QCoro::Task<void> PreferenceStore::flush()
 {
     co_await QtConcurrent::run(&m_writer, [] {});
+}
+
+QFuture<void> PreferenceStore::runOnWriter(std::function<void()> work)
+{
+    return QtConcurrent::run(&m_writer, std::move(work));
 }
 
 } // namespace tav
