@@ -13,6 +13,7 @@
 #include <QCoroFuture>
 #include <QCoroTimer>
 #include <QDir>
+#include <QProcess>
 #include <QPromise>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -430,4 +431,46 @@ TEST(BusinessWizardController, BusinessHealthCountsASectionOnceACategoryHoldsAnI
     EXPECT_EQ(health.value().filled, filled + 1);
     controller.deleteItem(1, QStringLiteral("companyRegistration"), 0);
     EXPECT_TRUE(missingOverview());
+}
+
+TEST(WorkspaceWizard, PrintsTheStateAndTheMirrorAfterEachLine)
+{
+    QTemporaryDir dir;
+    const QString prefs = dir.filePath(QStringLiteral("copy.json"));
+    const auto run = [&](const QStringList& args, const QByteArray& input, int* code) {
+        QProcess tool;
+        tool.start(QStringLiteral(TAV_WORKSPACE_TOOL), args);
+        tool.write(input);
+        tool.closeWriteChannel();
+        EXPECT_TRUE(tool.waitForFinished(60'000));
+        *code = tool.exitCode();
+        return std::pair{QString::fromUtf8(tool.readAllStandardOutput()), QString::fromUtf8(tool.readAllStandardError())};
+    };
+    int code = -1;
+    const auto [out, err] = run({QStringLiteral("wizard"), overview, QStringLiteral("--prefs"), prefs},
+                                R"({"op":"setCategoryItems","step":1,"categoryKey":"companyRegistration","items":[{"legalCompanyName":"H"}]})"
+                                "\n"
+                                R"({"op":"persistStep","step":1})"
+                                "\n",
+                                &code);
+    EXPECT_EQ(code, 0) << err.toStdString();
+    const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << out.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral(R"({"draft":{"1":{"companyRegistration":[{"legalCompanyName":"H"}]}},"busy":false,)"
+                                       R"("errorCategoryTitle":null,"savedTick":1,"mirrorWrite":"landed",)"
+                                       R"("mirror":"{\"1\":{\"companyRegistration\":[{\"legalCompanyName\":\"H\"}]}}"})"));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral(R"("errorCategoryTitle":"Business type")"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral(R"("saved":false)")));
+    QFile file(prefs);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("legalCompanyName"));
+
+    for (const auto& [args, input] : std::vector<std::pair<QStringList, QByteArray>>{
+             {{QStringLiteral("wizard"), QStringLiteral("nope")}, {}},
+             {{QStringLiteral("wizard"), overview}, "{bad\n"},
+         }) {
+        const auto [bad, message] = run(args, input, &code);
+        EXPECT_EQ(code, 2) << args.join(u' ').toStdString();
+        EXPECT_EQ(message.count(QLatin1Char('\n')), 1) << message.toStdString();
+    }
 }
