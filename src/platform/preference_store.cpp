@@ -267,10 +267,12 @@ QCoro::Task<void> PreferenceStore::remove(const QString& key)
     co_await persist();
 }
 
-QByteArray PreferenceStore::serialise() const
+QByteArray PreferenceStore::serialise() const { return serialise(m_values); }
+
+QByteArray PreferenceStore::serialise(const QHash<QString, Entry>& entries)
 {
     QJsonObject values;
-    for (auto it = m_values.begin(); it != m_values.end(); ++it)
+    for (auto it = entries.begin(); it != entries.end(); ++it)
         values.insert(it.key(), toJson(it.value()));
     QJsonObject root{{QStringLiteral("format"), kFormat}, {QStringLiteral("values"), values}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
@@ -279,7 +281,9 @@ QByteArray PreferenceStore::serialise() const
 struct PreferenceStore::QueuedWrite {
     QMutex mutex;
     bool started = false;
-    QByteArray snapshot;
+    // The values are implicitly shared: the copy costs nothing here, and the
+    // writer turns it into the file's text off the caller's thread.
+    QHash<QString, Entry> snapshot;
     QFuture<QString> done;
 };
 
@@ -291,7 +295,7 @@ QCoro::Task<void> PreferenceStore::persist()
     // The snapshot is taken now, on the caller's thread, so the queue writes the
     // states in the order they were made. One still waiting for the writer
     // takes this newer snapshot instead, and its callers this write's outcome.
-    QByteArray snapshot = serialise();
+    QHash<QString, Entry> snapshot = m_values;
     QFuture<QString> done;
     bool joined = false;
     if (const std::shared_ptr<QueuedWrite> waiting = m_waiting) {
@@ -307,14 +311,14 @@ QCoro::Task<void> PreferenceStore::persist()
         write->snapshot = std::move(snapshot);
         std::atomic<int>* counter = &m_fileWrites;
         const auto run = [write, counter, path = m_path] {
-            QByteArray bytes;
+            QHash<QString, Entry> values;
             {
                 QMutexLocker lock(&write->mutex);
                 write->started = true;
-                bytes = std::move(write->snapshot);
+                values = std::move(write->snapshot);
             }
             ++*counter;
-            return writePrivateFileAndFolder(path, bytes);
+            return writePrivateFileAndFolder(path, serialise(values));
         };
         write->done = QtConcurrent::run(&m_writer, run);
         done = write->done;

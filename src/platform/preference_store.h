@@ -123,6 +123,7 @@ private:
     QCoro::Task<void> persist();
     struct QueuedWrite;
     static QHash<QString, Entry> parse(const QByteArray& bytes, bool* ok);
+    static QByteArray serialise(const QHash<QString, Entry>& values);
 
     QString m_path;
     QHash<QString, Entry> m_values;
