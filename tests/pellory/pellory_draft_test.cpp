@@ -319,7 +319,7 @@ TEST(BusinessWizardController, AFailedMirrorWriteIsReportedAndTheNextChangeWrite
     controller.setCategoryItems(1, QStringLiteral("a"), {item({{"f", "1"}})});
     await(controller.flush());
     EXPECT_EQ(controller.mirrorWrite(), MirrorWrite::failed);
-    EXPECT_EQ(controller.state().savedTick, 1) << "the tick rises as specified";
+    EXPECT_EQ(controller.state().savedTick, 1) << "the tick rises all the same";
     // A save's mirror write fails too: the save answers false.
     controller.setCategoryItems(1, QStringLiteral("companyRegistration"), {item({{"legalCompanyName", "H"}})});
     controller.setCategoryItems(1, QStringLiteral("businessType"), {item({{"businessType", "Retail"}})});
