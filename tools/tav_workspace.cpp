@@ -60,12 +60,10 @@
 #include "features/pellory/wizard_catalogue.h"
 #include "features/quick_add/quick_add_items.h"
 #include "features/vault_detail/vault_detail_model.h"
-#include "app/device_value_sealer.h"
-#include "bindings/core_startup.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locales.h"
-#include "platform/device_key.h"
 #include "platform/preference_store.h"
+#include "support/device_sealer_beside.h"
 #include "support/manual_clock.h"
 #include "support/memory_sealer.h"
 #include "support/sync_wait.h"
@@ -458,18 +456,6 @@ QString textMember(const Json& line, const char* name)
     return text(line.at(name).get<std::string>());
 }
 
-// The device's sealer as the app keeps it beside the file, bound through the
-// native core (kept in core); without a key there, the one in memory that
-// tav_shot falls back to.
-std::shared_ptr<ValueSealer> deviceSealerBeside(const QString& prefsPath, std::shared_ptr<CoreLib>& core)
-{
-    const QString folder = QFileInfo(prefsPath).absolutePath();
-    if (!QFile::exists(DeviceKeyFile(folder).path()))
-        return std::make_shared<MemorySealer>();
-    core = syncWait(bindNativeCore());
-    return makeDeviceValueSealer(*core, folder);
-}
-
 int wizard(const QStringList& args)
 {
     if (args.isEmpty())
@@ -482,7 +468,11 @@ int wizard(const QStringList& args)
     const QString path = options.value(QStringLiteral("--prefs"), dir.filePath(QStringLiteral("preferences.json")));
     std::unique_ptr<PreferenceStore> prefs = syncWait(PreferenceStore::open(path));
     std::shared_ptr<CoreLib> core;
-    const std::shared_ptr<ValueSealer> sealer = deviceSealerBeside(path, core);
+    // Without a device key beside the file, the sealer in memory that tav_shot
+    // falls back to.
+    std::shared_ptr<ValueSealer> sealer = deviceSealerBeside(path, core);
+    if (!sealer)
+        sealer = std::make_shared<MemorySealer>();
     ManualClock clock(QDateTime::currentMSecsSinceEpoch());
     InMemoryBusinessVaultStore store(clock);
     BusinessWizardController controller(*prefs, sealer, store, slug, clock);
