@@ -158,9 +158,12 @@ QCoro::Task<void> Startup::run(QString preferencePath)
     options.http->prepare();
     prepareTextInBackground();
     m_engine.addImportPath(qmlImportDir());
-    // The content's own types load on the engine's loader thread while the
-    // core binds and the window is built.
-    preload({qmlTypeFileUrl(QStringLiteral("AppContent"))});
+    // The root window's types load on the engine's loader thread while the
+    // core binds. That thread takes one document at a time, and a document
+    // the main thread loads waits for those asked for before it: so each
+    // document is asked for while the main thread has other work, never just
+    // before it loads one itself.
+    preload({qmlTypeFileUrl(QStringLiteral("Main"))});
 
     // The native core, when a build binds one.
     if (m_hooks.bindNativeCore)
@@ -204,12 +207,12 @@ QCoro::Task<void> Startup::run(QString preferencePath)
         root = loadRootView(m_engine, RootVisibility::Hidden, initial);
         if (!root)
             throw std::runtime_error("the root view failed to load");
-        // The types of the first page, which the stored state decides
-        // (onboarding, sign-in or the vault), load on the engine's loader
-        // thread while the window shows its backdrop. That thread takes one
-        // document at a time, the root view's too, so they come after it.
+        // The content's types and those of the first page, which the stored
+        // state decides (onboarding, sign-in or the vault), load there while
+        // the window shows its backdrop.
         const QString& startRoute = m_scope->options().startRoute;
-        preload(pageTypeFiles(m_scope->router().resolve(startRoute.isEmpty() ? QStringLiteral("/") : startRoute)));
+        preload(QList<QUrl>{qmlTypeFileUrl(QStringLiteral("AppContent"))}
+                + pageTypeFiles(m_scope->router().resolve(startRoute.isEmpty() ? QStringLiteral("/") : startRoute)));
         mark("root-window");
     } catch (...) {
         rootFailure = std::current_exception();
