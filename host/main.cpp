@@ -13,8 +13,17 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 int main(int argc, char* argv[])
 {
+#ifdef __GLIBC__
+    // Start-up runs its steps on a handful of workers; two heaps for all of
+    // them instead of one each keeps what they leave behind together.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     // Before anything else loads a library or writes a line; undone last.
     const testavia::HostProcess process(argc, argv);
     tav::setApplicationNames();

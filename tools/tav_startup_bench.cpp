@@ -9,7 +9,14 @@
 // with the ratio of the application's median to the bare window's.
 //
 //   tav_startup_bench [--runs N] [--idle-ms MS] [--platform offscreen|xcb|xvfb]
-//                     [--backend NAME] [--verbose]
+//                     [--backend NAME] [--goal-content R] [--goal-resident R]
+//                     [--trace] [--verbose]
+//
+// --goal-content and --goal-resident make it end with exit code 1 when the
+// content frame's median, or the idle resident memory's, is more than R
+// times the bare window's. --trace adds the application's start-up steps
+// (the probe's phase lines): the median time from the start of the process
+// to the end of each, and what the step itself took.
 //
 // Both programs write the first-frame line of app/first_frame_probe.h, a time
 // on the monotonic clock (the application does so with
@@ -32,6 +39,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -90,7 +99,23 @@ struct Sample {
     double firstFrameMs = 0;
     double contentFrameMs = 0; // the first frame for a program without content lines
     double rssMiB = 0;
+    // The phase lines up to the content frame, in their order: name, ms.
+    std::vector<std::pair<QByteArray, double>> phases;
 };
+
+// The phase lines in `output`, each as its name and its time from `startedNs`.
+std::vector<std::pair<QByteArray, double>> phasesIn(const QByteArray& output, qint64 startedNs)
+{
+    std::vector<std::pair<QByteArray, double>> phases;
+    for (const QByteArray& line : output.split('\n')) {
+        if (!line.startsWith(tav::kPhaseLinePrefix))
+            continue;
+        const QList<QByteArray> parts = line.mid(qsizetype(std::strlen(tav::kPhaseLinePrefix))).split(' ');
+        if (parts.size() == 2)
+            phases.emplace_back(parts.at(0), double(parts.at(1).toLongLong() - startedNs) / 1e6);
+    }
+    return phases;
+}
 
 std::optional<double> residentMiB(qint64 pid)
 {
@@ -157,6 +182,7 @@ Sample runOnce(const QString& program, QProcessEnvironment environment, int idle
     Sample sample;
     sample.firstFrameMs = double(frameNs - startedNs) / 1e6;
     sample.contentFrameMs = double(contentNs - startedNs) / 1e6;
+    sample.phases = phasesIn(output, startedNs);
     if (idleMs > 0) {
         if (process.waitForFinished(idleMs))
             failure(QStringLiteral("ended while idle (exit code %1)").arg(process.exitCode()));
@@ -222,7 +248,15 @@ static int runBenchmark(QCoreApplication& app)
     const QCommandLineOption timeoutOption(QStringLiteral("timeout-ms"), QStringLiteral("Longest wait for a first frame (default 30000)."),
                                            QStringLiteral("ms"), QStringLiteral("30000"));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Print every run."));
-    cli.addOptions({runsOption, idleOption, platformOption, backendOption, timeoutOption, verboseOption});
+    const QCommandLineOption goalContentOption(
+        QStringLiteral("goal-content"), QStringLiteral("Fail when the content frame's median exceeds R times the bare window's first frame."),
+        QStringLiteral("R"));
+    const QCommandLineOption goalResidentOption(
+        QStringLiteral("goal-resident"), QStringLiteral("Fail when the idle resident memory's median exceeds R times the bare window's."),
+        QStringLiteral("R"));
+    const QCommandLineOption traceOption(QStringLiteral("trace"), QStringLiteral("Print where the application's start-up time goes, by step."));
+    cli.addOptions({runsOption, idleOption, platformOption, backendOption, timeoutOption, verboseOption, goalContentOption,
+                    goalResidentOption, traceOption});
     cli.process(app);
 
     const int runs = cli.value(runsOption).toInt();
@@ -233,6 +267,19 @@ static int runBenchmark(QCoreApplication& app)
         fail(QStringLiteral("--runs, --idle-ms and --timeout-ms take positive numbers"));
     if (platform != QLatin1String("offscreen") && platform != QLatin1String("xcb") && platform != QLatin1String("xvfb"))
         fail(QStringLiteral("--platform is offscreen, xcb or xvfb"));
+    const auto goal = [&](const QCommandLineOption& option) -> std::optional<double> {
+        if (!cli.isSet(option))
+            return std::nullopt;
+        bool ok = false;
+        const double value = cli.value(option).toDouble(&ok);
+        if (!ok || value <= 0)
+            fail(QStringLiteral("--%1 takes a positive ratio").arg(option.names().constFirst()));
+        return value;
+    };
+    const std::optional<double> goalContent = goal(goalContentOption);
+    const std::optional<double> goalResident = goal(goalResidentOption);
+    if (goalResident && idleMs == 0)
+        fail(QStringLiteral("--goal-resident needs an idle time"));
 
     const QString binDir = QCoreApplication::applicationDirPath();
     const QString appProgram = binDir + QStringLiteral("/testavia_app");
@@ -263,14 +310,22 @@ static int runBenchmark(QCoreApplication& app)
     runOnce(bareProgram, environment, 0, timeoutMs, false);
 
     std::vector<double> appFrame, appContent, bareFrame, appRss, bareRss;
+    std::vector<QByteArray> phaseOrder;
+    std::map<QByteArray, std::vector<double>> phaseMs;
     for (int i = 0; i < runs; ++i) {
         // Turns alternate which program goes first.
         for (int k = 0; k < 2; ++k) {
             const bool app = (i + k) % 2 == 0;
             const Sample s = runOnce(app ? appProgram : bareProgram, environment, idleMs, timeoutMs, app);
             (app ? appFrame : bareFrame).push_back(s.firstFrameMs);
-            if (app)
+            if (app) {
                 appContent.push_back(s.contentFrameMs);
+                for (const auto& [name, ms] : s.phases) {
+                    if (std::find(phaseOrder.begin(), phaseOrder.end(), name) == phaseOrder.end())
+                        phaseOrder.push_back(name);
+                    phaseMs[name].push_back(ms);
+                }
+            }
             (app ? appRss : bareRss).push_back(s.rssMiB);
             if (cli.isSet(verboseOption))
                 std::printf("run %2d %-9s first frame %8.1f ms  content %8.1f ms  rss %6.1f MiB\n", i + 1,
@@ -297,5 +352,34 @@ static int runBenchmark(QCoreApplication& app)
         row("idle resident, bare (MiB)", br);
         std::printf("%-38s %9.2f\n", "idle resident ratio", ar.median / br.median);
     }
-    return 0;
+    if (cli.isSet(traceOption)) {
+        // Each step's median end, and the time since the step before it.
+        std::printf("\nstart-up steps of testavia (median ms from the start of the process)\n");
+        std::printf("%-38s %9s %9s\n", "", "ends at", "takes");
+        std::vector<std::pair<double, QByteArray>> steps;
+        for (const QByteArray& name : phaseOrder)
+            steps.emplace_back(summarize(phaseMs[name]).median, name);
+        steps.emplace_back(af.median, QByteArrayLiteral("(first frame swapped)"));
+        steps.emplace_back(summarize(appContent).median, QByteArrayLiteral("(content frame swapped)"));
+        std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        double previous = 0;
+        for (const auto& [at, name] : steps) {
+            std::printf("  %-36s %9.1f %9.1f\n", name.constData(), at, at - previous);
+            previous = at;
+        }
+    }
+
+    int code = 0;
+    const auto check = [&](const char* what, double ratio, const std::optional<double>& limit) {
+        if (!limit)
+            return;
+        const bool met = ratio <= *limit;
+        std::printf("goal: %s %.2f <= %.2f: %s\n", what, ratio, *limit, met ? "met" : "MISSED");
+        if (!met)
+            code = 1;
+    };
+    check("content frame / bare first frame", summarize(appContent).median / bf.median, goalContent);
+    if (idleMs > 0)
+        check("idle resident ratio", summarize(appRss).median / summarize(bareRss).median, goalResident);
+    return code;
 }

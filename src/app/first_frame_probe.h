@@ -32,6 +32,10 @@ void installFirstFrameProbe(QQmlApplicationEngine& engine, FirstFrameProbe mode)
 // writes the same line without linking the application.
 inline constexpr char kFirstFrameLinePrefix[] = "[probe] first-frame ";
 inline constexpr char kContentFrameLinePrefix[] = "[probe] content-frame ";
+// Start-up's steps as they end, while the probe is on: this prefix, the
+// step's name, a space and the clock, so that a launcher can tell where the
+// time to the content frame goes.
+inline constexpr char kPhaseLinePrefix[] = "[probe] phase ";
 
 inline long long monotonicNanoseconds()
 {
@@ -43,6 +47,12 @@ inline long long monotonicNanoseconds()
 inline void writeProbeLine(const char* prefix)
 {
     std::printf("%s%lld\n", prefix, monotonicNanoseconds());
+    std::fflush(stdout);
+}
+
+inline void writePhaseLine(const char* phase)
+{
+    std::printf("%s%s %lld\n", kPhaseLinePrefix, phase, monotonicNanoseconds());
     std::fflush(stdout);
 }
 

@@ -1,6 +1,8 @@
 #include "app/startup.h"
 
 #include "app/process_environment.h"
+#include "app/router/qml_module_imports.h"
+#include "app/router/router.h"
 #include "core/background.h"
 #include "design/tav_theme.h"
 #include "l10n/app_localizations.h"
@@ -18,6 +20,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtConcurrent>
@@ -28,6 +31,10 @@
 #include <cstdio>
 #include <exception>
 #include <optional>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace tav {
 
@@ -60,6 +67,15 @@ QObject* loadRootView(QQmlApplicationEngine& engine, RootVisibility visibility, 
 }
 
 namespace {
+
+// Gives the pages of the allocator's heaps that hold no allocation back to
+// the system.
+void releaseFreeMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 // A shown window whose native window the platform could not create: Qt goes
 // on without one, so start-up ends here instead of running with no window.
@@ -134,6 +150,7 @@ void Startup::prepareTextInBackground()
 QCoro::Task<void> Startup::run(QString preferencePath)
 {
     // The application object and the engine exist already.
+    mark("run");
     AppScopeOptions options = m_options;
     completeScopeOptions(options);
     // The HTTPS clients' security contexts are built on a worker while the
@@ -141,19 +158,28 @@ QCoro::Task<void> Startup::run(QString preferencePath)
     options.http->prepare();
     prepareTextInBackground();
     m_engine.addImportPath(qmlImportDir());
+    // The root window's types load on the engine's loader thread while the
+    // core binds. That thread takes one document at a time, and a document
+    // the main thread loads waits for those asked for before it: so each
+    // document is asked for while the main thread has other work, never just
+    // before it loads one itself.
+    preload({qmlTypeFileUrl(QStringLiteral("Main"))});
 
     // The native core, when a build binds one.
     if (m_hooks.bindNativeCore)
         options.coreLib = co_await m_hooks.bindNativeCore();
+    mark("core-bound");
 
     // The preference store, read once.
     std::unique_ptr<PreferenceStore> store = co_await PreferenceStore::open(preferencePath);
     PreferenceStore& preferences = *store;
+    mark("preferences-read");
     // The gate's request needs the security contexts, which the worker has
     // been building all along: once they are in, the request leaves before the
     // root view is built and travels while it is, instead of leaving only
     // after it.
     co_await options.http->ready();
+    mark("security-contexts");
 
     // The minimum-version gate asks first. While its answer is on the way, the
     // routed application is built, hidden; it is shown once the gate lets the
@@ -171,6 +197,8 @@ QCoro::Task<void> Startup::run(QString preferencePath)
         m_scope = std::make_unique<AppScope>(std::move(store), options);
         m_scope->attachTo(m_engine);
         m_scope->l10n().setLocale(resolveLocale(m_scope->localeController().value()));
+        m_scope->l10n().prepareMessageSet();
+        mark("scope");
         // The window is built without its content, which is built once the
         // window shows: the window appears at once with its backdrop.
         QVariantMap initial{{QStringLiteral("contentActive"), false}};
@@ -179,6 +207,13 @@ QCoro::Task<void> Startup::run(QString preferencePath)
         root = loadRootView(m_engine, RootVisibility::Hidden, initial);
         if (!root)
             throw std::runtime_error("the root view failed to load");
+        // The content's types and those of the first page, which the stored
+        // state decides (onboarding, sign-in or the vault), load there while
+        // the window shows its backdrop.
+        const QString& startRoute = m_scope->options().startRoute;
+        preload(QList<QUrl>{qmlTypeFileUrl(QStringLiteral("AppContent"))}
+                + pageTypeFiles(m_scope->router().resolve(startRoute.isEmpty() ? QStringLiteral("/") : startRoute)));
+        mark("root-window");
     } catch (...) {
         rootFailure = std::current_exception();
     }
@@ -192,6 +227,7 @@ QCoro::Task<void> Startup::run(QString preferencePath)
             throw;
         }
         m_updater = std::move(outcome.updater);
+        mark("gate");
     }
     if (!outcome.mayStart) {
         // The update-required screen keeps the store its updater writes to.
@@ -204,12 +240,16 @@ QCoro::Task<void> Startup::run(QString preferencePath)
     }
     root->setProperty("visible", true);
     requireNativeWindow(root);
+    mark("shown");
     co_await firstFrameOf(qobject_cast<QQuickWindow*>(root.data()), std::chrono::milliseconds(100));
     if (!root)
         co_return;
+    mark("backdrop-frame");
     root->setProperty("contentActive", true);
     if (!root->property("contentReady").toBool())
         throw std::runtime_error("the root view failed to load");
+    m_preloads.clear();
+    mark("content");
 
     // The launch check (its answer is not used) and the daily checks.
     if (m_updater) {
@@ -220,10 +260,33 @@ QCoro::Task<void> Startup::run(QString preferencePath)
         runInBackground(launchCheck(m_updater), m_updater.get(), {QStringLiteral("updater"), {}});
         m_updater->startPeriodicChecks([](const UpdateAvailability& a) { reportPeriodicAvailability(a, {}); });
     }
+
+    // What start-up built and no longer uses is given back once the content
+    // is on screen: the compiled types nothing holds any more (the preloaded
+    // documents', among them) and the free memory in the allocator's heaps.
+    co_await firstFrameOf(qobject_cast<QQuickWindow*>(root.data()), std::chrono::milliseconds(100));
+    if (!root)
+        co_return;
+    m_engine.trimComponentCache();
+    releaseFreeMemory();
+}
+
+void Startup::mark(const char* phase) const
+{
+    if (m_probe != FirstFrameProbe::Off)
+        writePhaseLine(phase);
+}
+
+void Startup::preload(const QList<QUrl>& files)
+{
+    for (const QUrl& file : files)
+        if (!file.isEmpty())
+            m_preloads.push_back(std::make_unique<QQmlComponent>(&m_engine, file, QQmlComponent::Asynchronous));
 }
 
 void Startup::dropRootView(QObject* root, std::unique_ptr<PreferenceStore> unusedStore)
 {
+    m_preloads.clear();
     // The window was never shown; the engine forgets a root object once it is gone.
     delete root;
     m_gatedPreferences = std::move(unusedStore);
@@ -237,7 +300,8 @@ int Startup::exec(QGuiApplication& app)
 {
     if (!m_hooks.versionGate)
         m_hooks.versionGate = defaultVersionGate;
-    installFirstFrameProbe(m_engine, firstFrameProbeFromEnvironment());
+    m_probe = firstFrameProbeFromEnvironment();
+    installFirstFrameProbe(m_engine, m_probe);
     int failure = 0;
     bool done = false;
     auto task = [](Startup* self, int* failure, bool* done) -> QCoro::Task<void> {

@@ -1,19 +1,23 @@
 #pragma once
 
 #include "app/app_scope.h"
+#include "app/first_frame_probe.h"
 #include "services/updater/version_gate.h"
 
 #include <QCoroTask>
 #include <QFuture>
 #include <QList>
 #include <QString>
+#include <QUrl>
 #include <QVariantMap>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QGuiApplication;
 class QQmlApplicationEngine;
+class QQmlComponent;
 
 namespace tav {
 
@@ -60,7 +64,8 @@ public:
     int exec(QGuiApplication& app);
 
     // The steps alone, for tests: completes once the root view and its
-    // content are loaded.
+    // content are loaded and the content's first frame is swapped (at most
+    // 100 ms later when the window shows none).
     QCoro::Task<void> run(QString preferencePath);
 
     AppScope* scope() const { return m_scope.get(); }
@@ -72,11 +77,18 @@ private:
     // (the scope's, or the given one when no scope was built) for the updater.
     void dropRootView(QObject* root, std::unique_ptr<PreferenceStore> unusedStore);
     void prepareTextInBackground();
+    // A phase line of the first-frame probe, when it is on.
+    void mark(const char* phase) const;
+    // Starts loading these QML files on the engine's loader thread, so that
+    // building the content later finds their types compiled.
+    void preload(const QList<QUrl>& files);
 
     QQmlApplicationEngine& m_engine;
     StartupHooks m_hooks;
     AppScopeOptions m_options;
+    FirstFrameProbe m_probe = FirstFrameProbe::Off;
     QList<QFuture<void>> m_textPrepared;
+    std::vector<std::unique_ptr<QQmlComponent>> m_preloads; // until the content is built
     std::unique_ptr<PreferenceStore> m_gatedPreferences;
     std::unique_ptr<AppScope> m_scope;
     std::shared_ptr<UpdaterService> m_updater; // last: it writes to the store until it goes

@@ -5,6 +5,8 @@
 
 #include <QJSEngine>
 #include <QJsonObject>
+#include <QThread>
+#include <QtConcurrent>
 
 namespace tav {
 
@@ -67,12 +69,39 @@ QVariantList L10n::pickerLocales() const
     return list;
 }
 
+L10n::~L10n()
+{
+    for (QFuture<MessageSet*>& prepared : m_prepared)
+        delete prepared.result();
+}
+
 MessageSet* L10n::tr() const
 {
     MessageSet*& set = m_sets[m_locale];
-    if (!set)
-        set = new MessageSet(lookupAppLocalizations(m_locale), const_cast<L10n*>(this));
+    if (!set) {
+        if (auto prepared = m_prepared.find(m_locale); prepared != m_prepared.end()) {
+            set = prepared->result();
+            m_prepared.erase(prepared);
+            set->setParent(const_cast<L10n*>(this));
+        } else {
+            set = new MessageSet(lookupAppLocalizations(m_locale), const_cast<L10n*>(this));
+        }
+    }
     return set;
+}
+
+void L10n::prepareMessageSet()
+{
+    if (m_sets.contains(m_locale) || m_prepared.contains(m_locale))
+        return;
+    // Made without a parent on the worker and handed over to this object's
+    // thread there; tr() gives it its parent.
+    QThread* home = thread();
+    m_prepared.insert(m_locale, QtConcurrent::run([locale = m_locale, home] {
+                          auto* set = new MessageSet(lookupAppLocalizations(locale), nullptr);
+                          set->moveToThread(home);
+                          return set;
+                      }));
 }
 
 QString L10n::appTitle() const

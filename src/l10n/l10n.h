@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QQmlPropertyMap>
 #include <QtQml/qqmlregistration.h>
@@ -69,6 +70,7 @@ public:
     // Not default-constructible on purpose: Qt 6.4 would then build its own
     // instance for QML instead of calling create().
     explicit L10n(QObject* parent);
+    ~L10n() override;
     static L10n* create(QQmlEngine* engine, QJSEngine*);
 
     const QString& locale() const { return m_locale; }
@@ -81,6 +83,10 @@ public:
     QString backChevron() const { return rtl() ? QStringLiteral("chevron_right") : QStringLiteral("chevron_left"); }
     // Built on first use: start-up shows the window before any text.
     MessageSet* tr() const;
+    // Starts building the message set of the current language on a worker,
+    // which tr() then takes (waiting for it if it is not done yet): start-up
+    // asks for it while the window is built, so the first page finds it.
+    void prepareMessageSet();
     const AppLocalizations& messages() const { return lookupAppLocalizations(m_locale); }
     QString appTitle() const;
 
@@ -93,6 +99,8 @@ Q_SIGNALS:
 private:
     QString m_locale;
     mutable QHash<QString, MessageSet*> m_sets;
+    // A set on its way from a worker, by language.
+    mutable QHash<QString, QFuture<MessageSet*>> m_prepared;
 };
 
 } // namespace tav

@@ -380,3 +380,26 @@ TEST(Localisation, TheMergeKeepsTextsAsWrittenAndRefusesAKeyOfTwoModules)
     EXPECT_TRUE(run.output.contains(QStringLiteral("Message file src/features/d/i18n/messages_en.json is not a JSON object")))
         << run.output.toStdString();
 }
+
+// The set built on a worker ahead of use is the one tr() gives, owned and
+// used on this thread; one still on its way when the language object goes
+// goes with it.
+TEST(Localisation, APreparedMessageSetIsTheOneTrGives)
+{
+    L10n l10n(nullptr);
+    l10n.setLocale(QStringLiteral("fr"));
+    l10n.prepareMessageSet();
+    l10n.prepareMessageSet(); // once per language
+    MessageSet* french = l10n.tr();
+    EXPECT_EQ(french->thread(), l10n.thread());
+    EXPECT_EQ(french->parent(), &l10n);
+    EXPECT_EQ(french->localeName(), QStringLiteral("fr"));
+    EXPECT_EQ(french->value(QStringLiteral("appTitle")).toString(),
+              lookupAppLocalizations(QStringLiteral("fr")).text(QStringLiteral("appTitle")));
+    l10n.prepareMessageSet(); // built already: nothing more
+    EXPECT_EQ(l10n.tr(), french);
+
+    L10n leaving(nullptr);
+    leaving.setLocale(QStringLiteral("ar"));
+    leaving.prepareMessageSet();
+}

@@ -1,4 +1,5 @@
 #include "prefs/preferences.h"
+#include "app/router/qml_module_imports.h"
 #include "app/router/routed_page.h"
 #include "app/router/router.h"
 #include "app/startup.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSet>
@@ -45,17 +47,24 @@ struct RoutedType {
     QString icon;    // the icon the route gives the page, if any
 };
 
-// Every page type the route table names, with the pattern of a route that shows
-// it, on a device where every wizard and concierge profile named "x" exists.
-QList<RoutedType> routedPageTypes()
+// A device where a vault, an open session and every wizard and concierge
+// profile exist.
+RouteSources everythingExists()
 {
-    TestScope t({{PrefKeys::locale, QStringLiteral("en")}});
     RouteSources sources = emptyStoreRouteSources();
     sources.vaultExists = [] { return true; };
     sources.sessionUnlocked = [] { return true; };
     sources.businessWizardSteps = [](const QString&) { return std::optional<int>(3); };
     sources.conciergeExists = [](const QString&) { return true; };
-    Router router(t.scope->localeController(), sources);
+    return sources;
+}
+
+// Every page type the route table names, with the pattern of a route that shows
+// it, on a device where every wizard and concierge profile named "x" exists.
+QList<RoutedType> routedPageTypes()
+{
+    TestScope t({{PrefKeys::locale, QStringLiteral("en")}});
+    Router router(t.scope->localeController(), everythingExists());
 
     QList<RoutedType> types;
     for (const QString& pattern : routePatterns()) {
@@ -149,6 +158,35 @@ TEST(RoutePages, TheListOfPagesNotBuiltYetHoldsOnlyPagesThatAreMissingAndRouted)
     EXPECT_FALSE(isModuleType(engine, QStringLiteral("NoSuchScreen")));
     EXPECT_FALSE(isModuleType(engine, QStringLiteral("lowercase")));
     EXPECT_TRUE(isModuleType(engine, QStringLiteral("GalleryScreen")));
+}
+
+// Start-up has the loader thread compile these files ahead of the first page:
+// a wrong address would leave the page to compile on the main thread.
+TEST(RoutePages, ThePageTypeFilesOfEveryRouteAreTheModulesQmlFiles)
+{
+    TestScope t({{PrefKeys::locale, QStringLiteral("en")}});
+    Router router(t.scope->localeController(), everythingExists());
+    for (const QString& pattern : routePatterns())
+        for (const QUrl& file : pageTypeFiles(router.resolve(sampleLocation(pattern))))
+            EXPECT_TRUE(QFile::exists(u':' + file.path())) << pattern.toStdString() << ": no " << file.toString().toStdString();
+
+    const auto names = [&](const QString& location) {
+        QStringList files;
+        for (const QUrl& file : pageTypeFiles(router.resolve(location)))
+            files.append(file.toString());
+        return files;
+    };
+    const QString onboarding = QStringLiteral("qrc:/Testavia/Features/Onboarding/OnboardingScreen.qml");
+    const QString signIn = QStringLiteral("qrc:/Testavia/Features/Auth/SignInScreen.qml");
+    const QString frame = QStringLiteral("qrc:/Testavia/ShellFrame.qml");
+    const QString gate = QStringLiteral("qrc:/Testavia/Features/VaultLocked/VaultGate.qml");
+    EXPECT_EQ(names(QStringLiteral("/en/onboarding")), QStringList{onboarding});
+    EXPECT_EQ(names(QStringLiteral("/en/login")), (QStringList{signIn, frame}));
+    EXPECT_TRUE(names(QStringLiteral("/en/vault")).contains(gate));
+    EXPECT_TRUE(names(QStringLiteral("/en/vault")).contains(frame));
+    // No module's QML file: nothing to compile ahead.
+    EXPECT_TRUE(qmlTypeFileUrl(QStringLiteral("NoSuchScreen")).isEmpty());
+    EXPECT_EQ(qmlModuleImportOf(QStringLiteral("OnboardingScreen")), QByteArray("import Testavia.Features.Onboarding\n"));
 }
 
 TEST(RoutedPage, APageNotBuiltYetShowsTheComingSoonCardAndItsDetailsOnlyOnRequest)

@@ -1,5 +1,5 @@
 list(APPEND APP_CPP
-  app/router/qml_module_imports.h
+  app/router/qml_module_imports.h app/router/qml_module_imports.cpp
   app/router/route_location.h app/router/route_location.cpp
   app/router/route_sources.h app/router/route_sources.cpp
   app/router/route_table.h app/router/route_table.cpp

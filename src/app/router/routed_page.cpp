@@ -30,11 +30,15 @@ QUrl typeDocumentUrl(const QString& name)
     return QUrl(QStringLiteral("qrc:/testavia-route/") + name + QStringLiteral(".qml"));
 }
 
-// The component of the QML type `name`, from whichever module holds it; an
-// error when no module has such a type or the type does not compile.
+// The component of the QML type `name`, from whichever module holds it (its
+// own module alone when a QML file defines it); an error when no module has
+// such a type or the type does not compile.
 void loadType(QQmlComponent& component, const QString& name)
 {
-    component.setData(qmlModuleImports() + name.toUtf8() + " {}\n", typeDocumentUrl(name));
+    QByteArray imports = qmlModuleImportOf(name);
+    if (imports.isEmpty())
+        imports = qmlModuleImports();
+    component.setData(imports + name.toUtf8() + " {}\n", typeDocumentUrl(name));
 }
 
 // Whether the component failed because the module has no type `name`, rather

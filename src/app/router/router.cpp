@@ -4,6 +4,7 @@
 #include "l10n/locales.h"
 #include "prefs/preferences.h"
 #include "app/router/page_stack_model.h"
+#include "app/router/qml_module_imports.h"
 #include "core/background.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
@@ -29,6 +30,23 @@ std::optional<QString> topLevelRedirect(const Location& location, const QString&
     if (!findLocale(segments.at(0)))
         return u'/' + language + u'/' + segments.join(u'/');
     return std::nullopt;
+}
+
+QList<QUrl> pageTypeFiles(const Resolution& resolution)
+{
+    QStringList types;
+    for (const PageEntry& entry : resolution.stack) {
+        types << entry.page.type << gateTypeName(entry.page.gate);
+        if (entry.frame == RouteFrame::Shell)
+            types << QStringLiteral("ShellFrame");
+    }
+    QList<QUrl> files;
+    for (const QString& type : types) {
+        const QUrl file = qmlTypeFileUrl(type);
+        if (!file.isEmpty() && !files.contains(file))
+            files.append(file);
+    }
+    return files;
 }
 
 Router::Router(LocaleController& locale, RouteSources sources, QObject* parent)

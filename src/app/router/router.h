@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -43,6 +44,11 @@ struct Resolution {
 
     const PageEntry& page() const { return stack.constLast(); }
 };
+
+// The QML files the pages of a resolution are built from, as far as a module's
+// QML file defines them: each page's type and its gate's, and the shell's
+// frame when a page sits in it.
+QList<QUrl> pageTypeFiles(const Resolution& resolution);
 
 // The redirect that every navigation passes before any route is matched, with
 // the current language; nothing when the location stays.
