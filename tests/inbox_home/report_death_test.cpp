@@ -219,6 +219,21 @@ TEST(ReportDeath, TheKeyboardFilesAReport)
               int(Qt::AlignRight));
 }
 
+TEST(ReportDeath, FromTheInboxAndBack)
+{
+    ReportApp app(oneOwner(), QStringLiteral("en"), {1280, 2600});
+    app.go(QStringLiteral("/en/inbox"));
+    app.click(QStringLiteral("inboxReportPassing"));
+    EXPECT_TRUE(app.probe.waitShown(QStringLiteral("reportDeathFormCard")));
+    app.readyToFile();
+    app.press(QStringLiteral("reportDeathFile"));
+    app.t.clock->advanceMs(500);
+    EXPECT_TRUE(app.probe.waitShown(QStringLiteral("reportDeathBackToInbox")));
+    app.press(QStringLiteral("reportDeathBackToInbox"));
+    EXPECT_EQ(app.t.scope->router().location(), QStringLiteral("/en/inbox"));
+    EXPECT_TRUE(app.shows(QStringLiteral("inboxReportPassing")));
+}
+
 // Pictures for a look, in build/shots/report_death/.
 TEST(ReportDeathPictures, Stages)
 {

@@ -102,7 +102,10 @@ Item {
                     id: addedText
                     objectName: "reportDeathOwnerAdded"
                     Layout.fillWidth: true
-                    text: L10n.tr.format("reportDeathOwnerAdded", {time: row.owner.invitedAt})
+                    // The stored time keeps its left-to-right order in Arabic.
+                    text: L10n.tr.format("reportDeathOwnerAdded", {
+                        time: L10n.rtl ? "\u202A" + row.owner.invitedAt + "\u202C" : row.owner.invitedAt
+                    })
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
