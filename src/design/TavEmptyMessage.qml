@@ -3,8 +3,9 @@ import QtQuick.Layouts
 import Testavia.Design
 
 // The panel of a list without entries, with its message centred in it: an
-// icon, a title and a few lines that say why, at most textWidth wide; with
-// an actionLabel, a gold button under them runs pressAction.
+// icon, a title (left out when empty) and a few lines that say why, at most
+// textWidth wide; with an actionLabel, a gold button under them runs
+// pressAction.
 TavEmptyState {
     id: root
     property string iconName: "inventory_2"
@@ -29,6 +30,7 @@ TavEmptyState {
             color: TavTheme.palette.gold
         }
         TavLabel {
+            visible: text !== ""
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 12
             textStyle: TavTheme.textTheme.titleMedium

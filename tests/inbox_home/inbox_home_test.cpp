@@ -3,10 +3,9 @@
 #include "bindings/core_lib.h"
 #include "bindings/core_library.h"
 #include "core/async_value.h"
-#include "features/delivery/delivery_scope.h"
-#include "features/delivery/witness_votes.h"
 #include "features/inbox/inbox_home.h"
 #include "features/inbox/inbox_scope.h"
+#include "features/lifecycle/lifecycle_scope.h"
 #include "features/onboarding/onboarding_api.h"
 #include "features/onboarding/onboarding_store.h"
 #include "features/onboarding/profile_info.h"
@@ -31,36 +30,6 @@ using namespace tav::test;
 namespace {
 
 constexpr std::int64_t kDay = 86'400'000;
-const QString kViewer = QStringLiteral("rec-v");
-
-QHash<QString, PreferenceStore::Value> withSurface(const QJsonObject& state)
-{
-    return {{customerSurfaceKey, surfaceDocument(state)}};
-}
-
-// A viewer named `name` invited by `owners` owners, each at a later day.
-QJsonObject invitedBy(const QString& name, int owners)
-{
-    QJsonArray invitations;
-    for (int i = 0; i < owners; ++i)
-        invitations.append(invitation(QStringLiteral("owner-%1").arg(i), kViewer,
-                                      QStringLiteral("2025-03-0%1T10:00:00.000Z").arg(i + 1)));
-    return {{QStringLiteral("recipients"), QJsonArray{recipient(kViewer, name)}},
-            {QStringLiteral("recipientInvitations"), invitations},
-            {QStringLiteral("activeBeneficiaryViewerId"), kViewer}};
-}
-
-// The preference file of the fixture, its texts only.
-QHash<QString, PreferenceStore::Value> fixture(const QString& name)
-{
-    QFile file(QStringLiteral(TAV_FIXTURES_DIR "/") + name);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-    const QJsonObject values = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("values")).toObject();
-    QHash<QString, PreferenceStore::Value> out;
-    for (auto it = values.begin(); it != values.end(); ++it)
-        out.insert(it.key(), it.value().toObject().value(QStringLiteral("string")).toString());
-    return out;
-}
 
 // ---- the rules in C++ ----
 
@@ -347,7 +316,7 @@ TEST(InboxHome, ConfirmPassingRowShowsACountFromTwo)
     app.go(QStringLiteral("/en/inbox"));
     EXPECT_FALSE(app.shows(QStringLiteral("inboxConfirmPassing")));
     app.click(QStringLiteral("ownerCardNextToggle"));
-    WitnessVoteService& votes = app.t.scope->feature<DeliveryScope>().witnessVotes();
+    WitnessVoteService& votes = app.t.scope->feature<LifecycleScope>().witnessVotes();
     votes.add({QStringLiteral("w-1"), QStringLiteral("owner-0"), QStringLiteral("2025-04-01T00:00:00.000Z")});
     EXPECT_TRUE(app.probe.waitFor([&] { return app.shows(QStringLiteral("inboxConfirmPassing")); }));
     EXPECT_FALSE(app.shows(QStringLiteral("inboxConfirmPassingCount")));
@@ -357,6 +326,10 @@ TEST(InboxHome, ConfirmPassingRowShowsACountFromTwo)
     EXPECT_EQ(app.text(QStringLiteral("inboxConfirmPassingCountText")), QStringLiteral("2"));
     // The owner card was not made again: it stays open.
     EXPECT_TRUE(app.shows(QStringLiteral("ownerCardNextSteps")));
+    // An answered request leaves the count.
+    votes.answer(QStringLiteral("w-2"), true);
+    EXPECT_TRUE(app.probe.waitFor([&] { return !app.shows(QStringLiteral("inboxConfirmPassingCount")); }));
+    EXPECT_TRUE(app.shows(QStringLiteral("inboxConfirmPassing")));
     app.click(QStringLiteral("inboxConfirmPassing"));
     EXPECT_EQ(app.t.scope->router().location(), QStringLiteral("/en/confirm-passing"));
 }

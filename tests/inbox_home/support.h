@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -62,6 +63,39 @@ inline QJsonObject entry(const QString& id, const QString& owner, const QString&
             {QStringLiteral("created_at"), QStringLiteral("2025-03-01T00:00:00.000Z")},
             {QStringLiteral("updated_at"), QStringLiteral("2025-03-01T00:00:00.000Z")}};
 }
+
+inline const QString kViewer = QStringLiteral("rec-v");
+
+inline QHash<QString, PreferenceStore::Value> withSurface(const QJsonObject& state)
+{
+    return {{customerSurfaceKey, surfaceDocument(state)}};
+}
+
+// A viewer named `name` invited by `owners` owners, each at a later day.
+inline QJsonObject invitedBy(const QString& name, int owners)
+{
+    QJsonArray invitations;
+    for (int i = 0; i < owners; ++i)
+        invitations.append(invitation(QStringLiteral("owner-%1").arg(i), kViewer,
+                                      QStringLiteral("2025-03-0%1T10:00:00.000Z").arg(i + 1)));
+    return {{QStringLiteral("recipients"), QJsonArray{recipient(kViewer, name)}},
+            {QStringLiteral("recipientInvitations"), invitations},
+            {QStringLiteral("activeBeneficiaryViewerId"), kViewer}};
+}
+
+#ifdef TAV_FIXTURES_DIR
+// The preference file of the fixture, its texts only.
+inline QHash<QString, PreferenceStore::Value> fixture(const QString& name)
+{
+    QFile file(QStringLiteral(TAV_FIXTURES_DIR "/") + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    const QJsonObject values = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("values")).toObject();
+    QHash<QString, PreferenceStore::Value> out;
+    for (auto it = values.begin(); it != values.end(); ++it)
+        out.insert(it.key(), it.value().toObject().value(QStringLiteral("string")).toString());
+    return out;
+}
+#endif
 
 // The root view over a fresh scope holding the given preferences, animations
 // off.

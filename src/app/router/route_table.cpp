@@ -399,7 +399,6 @@ const QList<PendingPage>& pendingPages()
         // Beneficiaries and delivery.
         pending("RecipientsScreen", "shellNavBeneficiaries", "group"),
         pending("LifecycleScreen", "routeTitleLifecycle", "timeline"),
-        pending("ReportDeathScreen", "routeTitleReportDeath", "report"),
         pending("WitnessVoteScreen", "routeTitleConfirmPassing", "how_to_vote"),
         pending("ReleaseWindowScreen", "routeTitleReleaseWindow", "schedule"),
         // The assistant and notifications.

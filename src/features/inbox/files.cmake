@@ -8,6 +8,7 @@ list(APPEND APP_CPP
 list(APPEND APP_CPP
   features/inbox/inbox_home.h features/inbox/inbox_home.cpp
   features/inbox/owner_activity_watcher.h features/inbox/owner_activity_watcher.cpp
+  features/inbox/report_death.h features/inbox/report_death.cpp
 )
 list(APPEND APP_QML
   features/inbox/InboxHomeScreen.qml
@@ -15,6 +16,7 @@ list(APPEND APP_QML
   features/inbox/WelcomeViralCard.qml
   features/inbox/OwnerCard.qml
   features/inbox/ShellOwnerActivity.qml
+  features/inbox/ReportDeathScreen.qml
 )
 # The invitation acceptance and the beneficiary's profile page.
 list(APPEND APP_CPP

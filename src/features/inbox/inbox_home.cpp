@@ -3,10 +3,10 @@
 #include "core/background.h"
 #include "core/clock.h"
 #include "core/scope_registry.h"
-#include "features/delivery/delivery_scope.h"
 #include "features/inbox/data/inbox_providers.h"
 #include "features/inbox/inbox_scope.h"
 #include "features/inbox/inbox_texts.h"
+#include "features/lifecycle/lifecycle_scope.h"
 #include "features/onboarding/onboarding_scope.h"
 #include "features/onboarding/profile_info.h"
 #include "l10n/l10n.h"
@@ -121,7 +121,7 @@ void InboxHomeModel::componentComplete()
         return;
     ScopeRegistry& scope = ScopeRegistry::fromEngine(engine);
     m_providers = &scope.get<InboxScope>().inboxProviders();
-    m_witness = &scope.get<DeliveryScope>().pendingWitnessRequests();
+    m_witness = &scope.get<LifecycleScope>().pendingWitnessRequests();
     m_onboarding = &scope.get<OnboardingScope>();
     m_prefs = &scope.get<PreferenceStore>();
     m_clock = &scope.get<Clock>();
