@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the normal
-# build, the AddressSanitizer + UndefinedBehaviorSanitizer build, and a bounded
-# fuzzing run of the native core. Ends with ctest's summary.
+# build, the AddressSanitizer + UndefinedBehaviorSanitizer build of the tests
+# labelled `sanitize`, and a bounded fuzzing run of the native core. Ends with
+# ctest's summary.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/setup.sh
