@@ -44,6 +44,8 @@ public:
         ++addRequests;
         if (failAdds)
             throw RecipientsTransportException(QStringLiteral("adding failed"));
+        if (addRequests == rateLimitedAdd)
+            throw RecipientsRateLimitedException();
         if (addAnswersId)
             co_return AddRecipientResult{*addAnswersId, false};
         lastSealedEmail = sealedEmail;
@@ -110,6 +112,7 @@ public:
     int addRequests = 0;
     int deleteRequests = 0;
     bool failAdds = false;
+    int rateLimitedAdd = 0; // the add request (counted from 1) answered 429; 0: none
     bool failDeletes = false;
     // The id every add answers with, storing nothing (a service that found
     // the designation it already had).
