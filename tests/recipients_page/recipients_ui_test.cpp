@@ -13,6 +13,7 @@
 #include "features/recipients/recipients_repository.h"
 #include "features/recipients/recipients_scope.h"
 #include "platform/secure_http/secure_http_client.h"
+#include "prefs/preferences.h"
 #include "support/signed_in_page.h"
 #include "support/wait_until.h"
 #include "surface/demo_surface_controller.h"
@@ -20,10 +21,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QtTest/QTest>
+
+#include <tuple>
 
 using namespace tav;
 using tav::test::await;
@@ -385,4 +390,127 @@ TEST_F(RecipientsUiTest, AnAcceptedRecipientOffersNoResend)
     QQuickItem* row = probe->require(QStringLiteral("recipientsRow_%1").arg(id));
     EXPECT_FALSE(row->findChild<QQuickItem*>(QStringLiteral("recipientsRowResend"))->isVisible());
     EXPECT_TRUE(row->findChild<QQuickItem*>(QStringLiteral("recipientsRowEdit"))->isVisible());
+}
+
+TEST_F(RecipientsUiTest, TheFormIsReachedAndSavedFromTheKeyboard)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    // Tab from the header into the form; the name field takes the focus ring.
+    QQuickItem* name = input(QStringLiteral("recipientsName"));
+    ASSERT_TRUE(name);
+    probe->require(QStringLiteral("recipientsRefresh"))->forceActiveFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 5 && !name->hasActiveFocus(); ++i)
+        QTest::keyClick(probe->window(), Qt::Key_Tab);
+    ASSERT_TRUE(name->hasActiveFocus());
+    probe->type(name, QStringLiteral("Kit"));
+    // Tab walks every control of the form and the page and comes back round: no trap.
+    QSet<QQuickItem*> seen;
+    QQuickItem* save = probe->require(QStringLiteral("recipientsSave"));
+    bool reachedSave = false;
+    for (int i = 0; i < 60; ++i) {
+        QTest::keyClick(probe->window(), Qt::Key_Tab);
+        QQuickItem* focused = probe->window()->activeFocusItem();
+        ASSERT_TRUE(focused);
+        if (focused == save)
+            reachedSave = true;
+        if (focused == name)
+            break;
+        seen.insert(focused);
+    }
+    EXPECT_TRUE(reachedSave);
+    EXPECT_TRUE(name->hasActiveFocus()) << "Tab never came back to the first field";
+    EXPECT_GT(seen.size(), 10);
+    // Save from the keyboard.
+    save->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(probe->window(), Qt::Key_Return);
+    ASSERT_TRUE(probe->waitFor([&] { return !page->saving() && page->name().isEmpty(); }, 8000));
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_EQ(rows()[0].name, QStringLiteral("Kit"));
+}
+
+TEST_F(RecipientsUiTest, Pictures)
+{
+    const auto repo = repository();
+    RecipientProfile ann;
+    ann.name = QStringLiteral("Ann <b>Lee</b>");
+    ann.email = freshAddress(QStringLiteral("ann"));
+    ann.relationship = QStringLiteral("Sister");
+    ann.phone = QStringLiteral("+44 20 7946 0000");
+    ann.role = QStringLiteral("Executor");
+    await(repo->add(ann));
+    RecipientProfile bob;
+    bob.name = QStringLiteral("Bob Stone");
+    bob.email = freshAddress(QStringLiteral("bob"));
+    bob.role = QStringLiteral("Family member");
+    const qint64 bobId = await(repo->add(bob)).id;
+    const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("token"), control->invitationOf(bobId)},
+                                                      {QStringLiteral("inheritor_id"), QStringLiteral("inheritor-2")}})
+                                .toJson(QJsonDocument::Compact);
+    HttpRequest accept{"POST", QUrl(env.inheritorBaseUrl + QStringLiteral("/users/accept-invitation")),
+                       {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}}, body};
+    ASSERT_EQ(await(SecureHttpClient(env.securityContext(), Pinset()).send(accept)).status, 200);
+    RecipientProfile cy;
+    cy.name = QStringLiteral("Cy Moss");
+    const qint64 cyId = await(repo->add(cy)).id;
+    RecipientProfile hidden;
+    hidden.name = QStringLiteral("Hal");
+    const qint64 sealedId = await(repo->add(hidden)).id;
+    control->replacePiiData(sealedId, QStringLiteral("0x01000000020102ff"));
+    DemoSurfaceController& surface = app().feature<SurfaceScope>().demoSurface();
+    ASSERT_TRUE(test::waitUntil([&] { return !surface.isReadOnly(); }));
+    for (const auto& [name, email, company] :
+         {std::tuple(QStringLiteral("Dana Price"), QStringLiteral("dana@acme.test"), QStringLiteral("Acme Ltd")),
+          std::tuple(QStringLiteral("Eli Novak"), QString(), QStringLiteral("Novak & Sons"))}) {
+        DemoRecipient r;
+        r.scope = QStringLiteral("business");
+        r.name = name;
+        r.email = email.isEmpty() ? std::nullopt : std::optional<QString>(email);
+        r.company = company;
+        r.phone = QStringLiteral("+1 555 0100");
+        surface.addRecipient(r);
+    }
+
+    ASSERT_NO_FATAL_FAILURE(open());
+    // Cy goes elsewhere; the page learns it when revoking, and keeps the row marked.
+    await(repo->revoke(cyId));
+
+    const QString dir = QStringLiteral(TAV_SHOTS_DIR);
+    QDir().mkpath(dir);
+    auto shot = [&](const QString& name) {
+        ASSERT_TRUE(probe->idle());
+        ASSERT_TRUE(probe->grab().save(dir + u'/' + name + QStringLiteral(".png")));
+    };
+    for (const QSize size : {QSize(1280, 900), QSize(700, 900)}) {
+        for (const bool dark : {true, false}) {
+            for (const QString& locale : {QStringLiteral("en"), QStringLiteral("ar")}) {
+                const QString base = QStringLiteral("%1-%2x%3-%4").arg(locale).arg(size.width()).arg(size.height())
+                                         .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+                SCOPED_TRACE(base.toStdString());
+                await(app().themeModeController().set(dark ? ThemeMode::Dark : ThemeMode::Light));
+                probe->window()->resize(size);
+                ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("/%1/recipients").arg(locale)));
+                page->revoke(cyId);
+                ASSERT_TRUE(probe->waitFor([&] { return page->revokedIds().contains(cyId); }));
+                auto* scroll = probe->require(QStringLiteral("recipientsScroll"));
+                scroll->setProperty("contentY", 0);
+                shot(base + QStringLiteral("-top"));
+                probe->reveal(probe->require(QStringLiteral("recipientsCount")));
+                shot(base + QStringLiteral("-rows"));
+                // The form with both errors.
+                scroll->setProperty("contentY", 0);
+                page->setEmail(QStringLiteral("ann@example"));
+                page->save();
+                shot(base + QStringLiteral("-form-errors"));
+                page->resetForm();
+                // The import dialog, selecting one.
+                page->openImport(probe->require(QStringLiteral("recipientsScreen")));
+                ASSERT_TRUE(probe->waitShown(QStringLiteral("importTitle")));
+                ASSERT_TRUE(probe->waitFor([&] { return test::QuickProbe::popupOpened(probe->require(QStringLiteral("importTitle"))); }));
+                shot(base + QStringLiteral("-import"));
+                QTest::keyClick(probe->window(), Qt::Key_Escape);
+                ASSERT_TRUE(probe->waitHidden(QStringLiteral("importTitle")));
+            }
+        }
+    }
 }
