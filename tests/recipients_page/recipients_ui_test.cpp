@@ -366,6 +366,23 @@ TEST_F(RecipientsUiTest, ConsentRolesPlaceholdersAndAcceptedRows)
     EXPECT_FALSE(page->consentReceived());
     press(QStringLiteral("recipientsConsentSwitch"));
     EXPECT_EQ(page->consentDate(), QStringLiteral("2020-02-02"));
+
+    // The picker reaches from 1900 to 1 January five years on, opens on the
+    // field's date, and a chosen day replaces it.
+    press(QStringLiteral("recipientsConsentDatePick"));
+    ASSERT_TRUE(probe->waitShown(QStringLiteral("recipientsConsentPicker-title")));
+    QObject* months = nullptr;
+    for (QObject* o : probe->require(QStringLiteral("recipientsScreen"))->findChildren<QObject*>())
+        if (QLatin1String(o->metaObject()->className()) == QLatin1String("tav::DatePickerModel"))
+            months = o;
+    ASSERT_TRUE(months);
+    const int year = QDateTime::fromMSecsSinceEpoch(app().registry().get<Clock>().nowMs(), Qt::LocalTime).date().year();
+    EXPECT_EQ(months->property("firstDate").toString(), QStringLiteral("1900-01-01"));
+    EXPECT_EQ(months->property("lastDate").toString(), QStringLiteral("%1-01-01").arg(year + 5));
+    EXPECT_EQ(months->property("initialDate").toString(), QStringLiteral("2020-02-02"));
+    probe->click(QStringLiteral("recipientsConsentPicker-day-2020-02-14"));
+    EXPECT_TRUE(probe->waitHidden(QStringLiteral("recipientsConsentPicker-title")));
+    EXPECT_EQ(page->consentDate(), QStringLiteral("2020-02-14"));
 }
 
 TEST_F(RecipientsUiTest, AnAcceptedRecipientOffersNoResend)
