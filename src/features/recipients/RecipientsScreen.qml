@@ -54,6 +54,7 @@ Item {
             readonly property bool wide: scroll.width > 768
             Layout.fillWidth: true
             columns: wide ? 2 : 1
+            LayoutMirroring.enabled: L10n.rtl
             columnSpacing: 12
             rowSpacing: 10
             TavLabel {
