@@ -6,13 +6,6 @@
 #include "features/recipients/recipients_repository.h"
 #include "l10n/app_localizations.h"
 
-#include <QCoroSignal>
-#include <QDebug>
-#include <QQmlComponent>
-#include <QQmlContext>
-#include <QQmlEngine>
-#include <QQuickWindow>
-
 namespace tav {
 
 namespace {
@@ -164,36 +157,18 @@ QCoro::Task<std::optional<int>> showImportFromBusinessDialog(QQuickItem* context
                                                              std::shared_ptr<RecipientsRepository> repository,
                                                              QString locale)
 {
-    QQmlEngine* engine = context ? qmlEngine(context) : nullptr;
-    if (!engine || !context->window())
-        co_return std::nullopt;
     // The model outlives the dialog: the answer is read from it once the
     // dialog is gone.
     ImportFromBusinessModel model(std::move(candidates), std::move(existing), std::move(repository));
     model.setLocale(locale);
-    QQmlComponent component(engine);
-    component.setData("import Testavia.Features.Recipients\nImportFromBusinessDialog {}\n",
-                      QUrl(QStringLiteral("qrc:/testavia-import-from-business.qml")));
-    QObject* dialog =
-        component.isReady()
-            ? component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(&model)}},
-                                                    qmlContext(context))
-            : nullptr;
-    if (!dialog) {
-        qWarning().noquote() << "[recipients-import] dialog:" << component.errorString();
+    QObject* dialog = openWindowDialog(context, "import Testavia.Features.Recipients\nImportFromBusinessDialog {}\n",
+                                       QStringLiteral("qrc:/testavia-import-from-business.qml"),
+                                       {{QStringLiteral("model"), QVariant::fromValue(&model)}},
+                                       QStringLiteral("recipients-import"), true);
+    if (!dialog)
         co_return std::nullopt;
-    }
-    // The dialog destroys itself once closed; its parent keeps the collector
-    // off it until then, and takes it along when the window goes first.
-    QQmlEngine::setObjectOwnership(dialog, QQmlEngine::JavaScriptOwnership);
-    dialog->setParent(context->window()->contentItem());
-    dialog->setProperty("parent", QVariant::fromValue(context->window()->contentItem()));
-    // Awaited on an object that outlives the dialog: an awaited signal of an
-    // object being destroyed never resumes its awaiter.
-    ConfirmRequest closed;
-    QObject::connect(dialog, &QObject::destroyed, &closed, [&closed] { closed.finish(true); });
-    QMetaObject::invokeMethod(dialog, "open");
-    co_await qCoro(&closed, &ConfirmRequest::finished);
+    QCoro::Task<void> closing = dialogDestroyed(dialog);
+    co_await std::move(closing);
     co_return model.answer();
 }
 
