@@ -1,6 +1,7 @@
 #include "design/confirm_dialog.h"
 
 #include <QCoroSignal>
+#include <QDebug>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -20,48 +21,58 @@ void ConfirmRequest::finish(bool confirmed)
     Q_EMIT finished(confirmed);
 }
 
-namespace {
-
-// Builds and opens the dialog; returns it, or nullptr when it cannot be shown.
-QObject* openDialog(QQuickItem* context, ConfirmRequest* request, const QString& title, const QString& message,
-                    const QString& confirmLabel, bool destructive, const QString& cancelLabel)
+QObject* openWindowDialog(QQuickItem* context, const QByteArray& source, const QString& url,
+                          const QVariantMap& properties, const QString& area, bool selfDestroying)
 {
     QQmlEngine* engine = context ? qmlEngine(context) : nullptr;
     if (!engine || !context->window())
         return nullptr;
     QQmlComponent component(engine);
-    component.setData("import Testavia.Design\nTavConfirmDialog {}\n", QUrl(QStringLiteral("qrc:/testavia-confirm.qml")));
-    if (!component.isReady()) {
-        qWarning().noquote() << "[design] confirm dialog:" << component.errorString();
-        return nullptr;
-    }
-    QObject* dialog = component.createWithInitialProperties(
-        {
-            {QStringLiteral("request"), QVariant::fromValue(request)},
-            {QStringLiteral("title"), title},
-            {QStringLiteral("message"), message},
-            {QStringLiteral("confirmLabel"), confirmLabel},
-            {QStringLiteral("destructive"), destructive},
-            {QStringLiteral("cancelLabel"), cancelLabel},
-        },
-        qmlContext(context));
+    component.setData(source, QUrl(url));
+    QObject* dialog =
+        component.isReady() ? component.createWithInitialProperties(properties, qmlContext(context)) : nullptr;
     if (!dialog) {
-        qWarning().noquote() << "[design] confirm dialog:" << component.errorString();
+        qWarning().noquote() << QStringLiteral("[%1] dialog:").arg(area) << component.errorString();
         return nullptr;
     }
-    QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
-    dialog->setProperty("parent", QVariant::fromValue(context->window()->contentItem()));
+    QQuickItem* content = context->window()->contentItem();
+    if (selfDestroying) {
+        QQmlEngine::setObjectOwnership(dialog, QQmlEngine::JavaScriptOwnership);
+        dialog->setParent(content);
+    } else {
+        QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
+    }
+    dialog->setProperty("parent", QVariant::fromValue(content));
     QMetaObject::invokeMethod(dialog, "open");
     return dialog;
 }
 
-} // namespace
+QCoro::Task<void> dialogDestroyed(QObject* dialog)
+{
+    if (!dialog)
+        co_return;
+    // Awaited on an object that outlives the dialog: an awaited signal of an
+    // object being destroyed never resumes its awaiter.
+    ConfirmRequest gone;
+    QObject::connect(dialog, &QObject::destroyed, &gone, [&gone] { gone.finish(true); });
+    co_await qCoro(&gone, &ConfirmRequest::finished);
+}
 
 QCoro::Task<bool> showTavConfirmDialog(QQuickItem* context, QString title, QString message, QString confirmLabel,
                                        bool destructive, QString cancelLabel)
 {
     auto request = std::make_unique<ConfirmRequest>();
-    QPointer<QObject> dialog = openDialog(context, request.get(), title, message, confirmLabel, destructive, cancelLabel);
+    QPointer<QObject> dialog = openWindowDialog(context, "import Testavia.Design\nTavConfirmDialog {}\n",
+                                                QStringLiteral("qrc:/testavia-confirm.qml"),
+                                                {
+                                                    {QStringLiteral("request"), QVariant::fromValue(request.get())},
+                                                    {QStringLiteral("title"), title},
+                                                    {QStringLiteral("message"), message},
+                                                    {QStringLiteral("confirmLabel"), confirmLabel},
+                                                    {QStringLiteral("destructive"), destructive},
+                                                    {QStringLiteral("cancelLabel"), cancelLabel},
+                                                },
+                                                QStringLiteral("design"), false);
     if (!dialog)
         co_return false;
     // A dialog that goes away unanswered (its window closed) answers false.

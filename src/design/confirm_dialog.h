@@ -4,6 +4,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <QQuickItem>
@@ -28,6 +29,17 @@ Q_SIGNALS:
 private:
     bool m_finished = false;
 };
+
+// Makes the QML document `source` in the window of `context` with its initial
+// properties, places it over the window's content and opens it; nullptr when
+// it cannot be made (one "[area] dialog: …" line says why). A dialog that
+// destroys itself once closed (`selfDestroying`) is parented to the window's
+// content, which keeps the collector off it and takes it along when the
+// window goes first; any other stays its caller's to delete.
+QObject* openWindowDialog(QQuickItem* context, const QByteArray& source, const QString& url,
+                          const QVariantMap& properties, const QString& area, bool selfDestroying);
+// Completes once `dialog` has been destroyed.
+QCoro::Task<void> dialogDestroyed(QObject* dialog);
 
 // Shows the application's modal confirmation dialog in the window of
 // `context` and completes with true when the confirm action is pressed; with

@@ -330,6 +330,61 @@ TEST_F(RepositoryTest, TheSameAddressInAnotherCaseIsADuplicateAndAnEmptyOneIsNev
     EXPECT_EQ(transport->designations.last().record.emailHash, QString());
 }
 
+TEST_F(RepositoryTest, AReplacementAddsFirstThenRevokesAndNeverLosesTheEditedRecipient)
+{
+    struct Case {
+        const char* what;
+        std::function<void(MemoryRecipientsTransport&, std::int64_t oldId)> arrange;
+        QString failure;         // "none" when the replacement succeeds
+        QStringList namesAfter;  // as the owner then lists them
+        int deletes;             // delete requests sent
+    };
+    const QString address = QStringLiteral("ann@example.com");
+    const Case cases[] = {
+        {"the same address is no duplicate of the designation it replaces", {}, QStringLiteral("none"),
+         {QStringLiteral("Ann Lee")}, 1},
+        {"a failed addition revokes nothing", [](MemoryRecipientsTransport& t, std::int64_t) { t.failAdds = true; },
+         QStringLiteral("RecipientsTransportException: adding failed"), {QStringLiteral("Ann")}, 0},
+        {"an old designation already gone counts as revoked",
+         [](MemoryRecipientsTransport& t, std::int64_t oldId) { t.designations.removeIf([&](const auto& s) { return s.record.id == oldId; }); },
+         QStringLiteral("none"), {QStringLiteral("Ann Lee")}, 1},
+        {"a failed revoke leaves both and says so", [](MemoryRecipientsTransport& t, std::int64_t) { t.failDeletes = true; },
+         QStringLiteral("RecipientReplacePartialException: RecipientsTransportException: deleting failed"),
+         {QStringLiteral("Ann"), QStringLiteral("Ann Lee")}, 1},
+        {"an answer naming the old designation revokes nothing",
+         [](MemoryRecipientsTransport& t, std::int64_t oldId) { t.addAnswersId = oldId; }, QStringLiteral("none"),
+         {QStringLiteral("Ann")}, 0},
+    };
+    for (const Case& c : cases) {
+        transport = std::make_shared<MemoryRecipientsTransport>();
+        const auto repo = repository();
+        const std::int64_t oldId = await(repo->add(profileOf(QStringLiteral("Ann"), address))).id;
+        await(repo->add(profileOf(QStringLiteral("Bea"), QStringLiteral("bea@example.com"))));
+        if (c.arrange)
+            c.arrange(*transport, oldId);
+        EXPECT_EQ(failureOf(repo->replace(oldId, profileOf(QStringLiteral("Ann Lee"), QStringLiteral(" ANN@example.com")))),
+                  c.failure)
+            << c.what;
+        transport->failDeletes = false;
+        transport->addAnswersId.reset();
+        QStringList names;
+        for (const Recipient& r : await(repo->list()))
+            if (r.name != QStringLiteral("Bea"))
+                names.append(r.name);
+        EXPECT_EQ(names, c.namesAfter) << c.what;
+        EXPECT_EQ(transport->deleteRequests, c.deletes) << c.what;
+    }
+
+    // Another designation's address is still a duplicate.
+    transport = std::make_shared<MemoryRecipientsTransport>();
+    const auto repo = repository();
+    const std::int64_t annId = await(repo->add(profileOf(QStringLiteral("Ann"), address))).id;
+    await(repo->add(profileOf(QStringLiteral("Bea"), QStringLiteral("bea@example.com"))));
+    EXPECT_EQ(failureOf(repo->replace(annId, profileOf(QStringLiteral("Ann"), QStringLiteral("BEA@example.com")))),
+              QStringLiteral("DuplicateRecipientException"));
+    EXPECT_EQ(transport->deleteRequests, 0);
+}
+
 TEST_F(RepositoryTest, AHashThatCannotRunEndsAddBeforeAnythingIsSent)
 {
     const auto repo = repository(0, [](QString) -> QCoro::Task<QString> {

@@ -101,13 +101,13 @@ TEST(RootView, TheRoutersDevelopmentSwitchShowsWhatAPageNotBuiltYetIsGiven)
 {
     RootView view;
     view.unlockSession();
-    view.go(QStringLiteral("/ar/recipients"));
-    EXPECT_EQ(view.text(QStringLiteral("placeholderTitle")), QStringLiteral("المستفيدون"));
+    view.go(QStringLiteral("/ar/assistant"));
+    EXPECT_EQ(view.text(QStringLiteral("placeholderTitle")), QStringLiteral("مساعد الخزنة"));
     EXPECT_EQ(view.visible(QStringLiteral("pendingPageDetails")), nullptr);
 
     view.t.scope->router().setDeveloperPages(true);
     EXPECT_TRUE(view.probe.idle());
-    EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("RecipientsScreen"));
+    EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("AssistantScreen"));
     EXPECT_EQ(view.text(QStringLiteral("pendingPageGate")), QStringLiteral("VaultGate"));
     view.go(QStringLiteral("/ar/security/chapter-1"));
     EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("SecurityChapterScreen"));

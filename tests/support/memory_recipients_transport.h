@@ -41,6 +41,13 @@ public:
                                                   QString ownerId) override
     {
         ++requests;
+        ++addRequests;
+        if (failAdds)
+            throw RecipientsTransportException(QStringLiteral("adding failed"));
+        if (addRequests == rateLimitedAdd)
+            throw RecipientsRateLimitedException();
+        if (addAnswersId)
+            co_return AddRecipientResult{*addAnswersId, false};
         lastSealedEmail = sealedEmail;
         Stored stored{recipientsOwnerId(ownerId), RecipientRecord{nextId++, sealedProfile, emailHash, std::nullopt, std::nullopt}};
         designations.append(stored);
@@ -79,6 +86,9 @@ public:
     QCoro::Task<void> deleteInheritor(std::int64_t designationId) override
     {
         ++requests;
+        ++deleteRequests;
+        if (failDeletes)
+            throw RecipientsTransportException(QStringLiteral("deleting failed"));
         const auto at = std::find_if(designations.begin(), designations.end(),
                                      [&](const Stored& s) { return s.record.id == designationId; });
         if (at == designations.end())
@@ -99,6 +109,14 @@ public:
     std::int64_t nextId = 1;
     int requests = 0;
     int listRequests = 0;
+    int addRequests = 0;
+    int deleteRequests = 0;
+    bool failAdds = false;
+    int rateLimitedAdd = 0; // the add request (counted from 1) answered 429; 0: none
+    bool failDeletes = false;
+    // The id every add answers with, storing nothing (a service that found
+    // the designation it already had).
+    std::optional<std::int64_t> addAnswersId;
     std::optional<std::int64_t> reportedTotal;
     bool failLists = false;
     bool holdLists = false;

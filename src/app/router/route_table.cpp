@@ -397,7 +397,6 @@ const QList<PendingPage>& pendingPages()
         pending("SecurityEducationScreen", "routeTitleSecurity", "lock"),
         pending("SecurityChapterScreen", "routeTitleSecurityChapter", "menu_book"),
         // Beneficiaries and delivery.
-        pending("RecipientsScreen", "shellNavBeneficiaries", "group"),
         pending("LifecycleScreen", "routeTitleLifecycle", "timeline"),
         pending("WitnessVoteScreen", "routeTitleConfirmPassing", "how_to_vote"),
         pending("ReleaseWindowScreen", "routeTitleReleaseWindow", "schedule"),

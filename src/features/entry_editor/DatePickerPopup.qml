@@ -6,7 +6,8 @@ import Testavia.Features.EntryEditor
 import Testavia.L10n
 
 // The date picker of the date fields: a month grid with month and year
-// navigation between 1 January 1900 and 1 January fifty years on; the month's
+// navigation between 1 January 1900 and 1 January `yearsAhead` years on
+// (fifty unless set); the month's
 // title opens the list of years, to reach a birth date in one step. Choosing
 // a day reports it as "YYYY-MM-DD" and closes; Cancel, Escape or a tap
 // outside close it and report nothing.
@@ -15,6 +16,7 @@ T.Popup {
     property string namePrefix: "datePicker"
     // The years in place of the days, from the title until one is chosen.
     property bool choosingYear: false
+    property alias yearsAhead: months.yearsAhead
     signal chosen(string date)
 
     // Opens on the stored date, or today when it does not read as one.

@@ -202,7 +202,7 @@ QDate DatePickerModel::today() const
 void DatePickerModel::open(const QString& stored)
 {
     m_today = today();
-    m_range = datePickerRange(m_today);
+    m_range = datePickerRange(m_today, m_yearsAhead);
     m_initial = datePickerInitialDate(stored, m_today);
     m_shown = QDate();
     show(QDate(m_initial.year(), m_initial.month(), 1));

@@ -135,7 +135,8 @@ private:
 };
 
 // The month grid of the date picker between 1 January 1900 and 1 January of
-// the year 50 years after today (today from the scope's clock).
+// the year `yearsAhead` (50 unless set) years after today (today from the
+// scope's clock).
 class DatePickerModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -158,9 +159,19 @@ class DatePickerModel : public QObject {
     Q_PROPERTY(QString lastDate READ lastDate NOTIFY shownChanged)
     // The years of the range, first to last, for choosing one at once.
     Q_PROPERTY(QVariantList years READ years NOTIFY shownChanged)
+    // How many years after today's the range ends, on 1 January; read at open().
+    Q_PROPERTY(int yearsAhead READ yearsAhead WRITE setYearsAhead NOTIFY yearsAheadChanged)
 
 public:
     explicit DatePickerModel(QObject* parent = nullptr);
+    int yearsAhead() const { return m_yearsAhead; }
+    void setYearsAhead(int years)
+    {
+        if (years == m_yearsAhead)
+            return;
+        m_yearsAhead = years;
+        Q_EMIT yearsAheadChanged();
+    }
 
     // Where today comes from; without one, the clock of the QML engine's scope.
     void setClock(Clock* clock) { m_clock = clock; }
@@ -195,6 +206,7 @@ public:
 Q_SIGNALS:
     void localeChanged();
     void shownChanged();
+    void yearsAheadChanged();
 
 private:
     QDate today() const;
@@ -204,6 +216,7 @@ private:
 
     Clock* m_clock = nullptr;
     QString m_locale = QStringLiteral("en");
+    int m_yearsAhead = 50;
     DateRange m_range;
     QDate m_today;
     QDate m_initial;

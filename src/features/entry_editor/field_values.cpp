@@ -86,7 +86,10 @@ std::optional<QDate> readStoredDate(const QString& stored)
     return date;
 }
 
-DateRange datePickerRange(QDate today) { return {QDate(1900, 1, 1), QDate(today.year() + 50, 1, 1)}; }
+DateRange datePickerRange(QDate today, int yearsAhead)
+{
+    return {QDate(1900, 1, 1), QDate(today.year() + yearsAhead, 1, 1)};
+}
 
 QDate localDate(const Clock& clock) { return QDateTime::fromMSecsSinceEpoch(clock.nowMs()).date(); }
 

@@ -58,14 +58,14 @@ QString formatStoredDate(QDate date);
 std::optional<QDate> readStoredDate(const QString& stored);
 
 // The range of the date picker: from 1 January 1900 to 1 January of the year
-// 50 years after today's.
+// `yearsAhead` (50 unless told) years after today's.
 struct DateRange {
     QDate first;
     QDate last;
     QDate clamp(QDate date) const { return date < first ? first : date > last ? last : date; }
     bool contains(QDate date) const { return date.isValid() && date >= first && date <= last; }
 };
-DateRange datePickerRange(QDate today);
+DateRange datePickerRange(QDate today, int yearsAhead = 50);
 // Today in the local time zone, by the clock.
 QDate localDate(const Clock& clock);
 // Where the picker opens: the stored date, or today when the text is not a

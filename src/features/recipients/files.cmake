@@ -5,4 +5,10 @@ list(APPEND APP_CPP
   features/recipients/recipients_repository.h features/recipients/recipients_repository.cpp
   features/recipients/recipients_list.h features/recipients/recipients_list.cpp
   features/recipients/recipients_scope.h features/recipients/recipients_scope.cpp
+  features/recipients/recipients_page.h features/recipients/recipients_page.cpp
+  features/recipients/import_from_business.h features/recipients/import_from_business.cpp
+)
+list(APPEND APP_QML
+  features/recipients/RecipientsScreen.qml
+  features/recipients/ImportFromBusinessDialog.qml
 )

@@ -101,6 +101,20 @@ public:
     }
 };
 
+// An edit whose new designation was added but whose previous one could not be
+// revoked: both stand on the service until the owner revokes the old one.
+class RecipientReplacePartialException : public TavException {
+public:
+    RecipientReplacePartialException(std::int64_t newId, const QString& cause)
+        : TavException(QStringLiteral("RecipientReplacePartialException"), cause), m_newId(newId)
+    {
+    }
+    std::int64_t newId() const { return m_newId; }
+
+private:
+    std::int64_t m_newId;
+};
+
 // Raised by an e-mail hash function that cannot run; add passes it on before
 // anything is sealed or sent.
 class EmailHashUnavailableException : public TavException {

@@ -11,16 +11,24 @@ namespace tav {
 namespace {
 
 QCoro::Task<void> loadInto(std::shared_ptr<RecipientsRepository> repository,
-                           std::function<void(AsyncValue<QList<Recipient>>)> deliver)
+                           std::function<void(AsyncValue<QList<Recipient>>, QString)> deliver)
 {
     std::optional<AsyncValue<QList<Recipient>>> outcome;
+    QString failureType;
     try {
         QList<Recipient> recipients = co_await repository->list();
         outcome = AsyncValue<QList<Recipient>>::data(std::move(recipients));
+    } catch (const TavException& e) {
+        outcome = AsyncValue<QList<Recipient>>::error(exceptionText(e));
+        failureType = e.typeName();
     } catch (const std::exception& e) {
         outcome = AsyncValue<QList<Recipient>>::error(exceptionText(e));
+        failureType = QStringLiteral("exception");
+    } catch (...) {
+        outcome = AsyncValue<QList<Recipient>>::error(QStringLiteral("unknown failure"));
+        failureType = QStringLiteral("exception");
     }
-    deliver(std::move(*outcome));
+    deliver(std::move(*outcome), failureType);
 }
 
 } // namespace
@@ -55,27 +63,29 @@ void RecipientsList::load()
 {
     if (!m_repository) {
         m_accepted = ++m_started;
-        set(AsyncValue<QList<Recipient>>::error(exceptionText(VaultLockedException())));
+        set(AsyncValue<QList<Recipient>>::error(exceptionText(VaultLockedException())),
+            QStringLiteral("VaultLockedException"));
         return;
     }
     const std::uint64_t call = ++m_started;
     set(m_value.hasValue() ? m_value.reloading() : AsyncValue<QList<Recipient>>::loading());
     QPointer<RecipientsList> self(this);
-    auto deliver = [self, call](AsyncValue<QList<Recipient>> outcome) {
+    auto deliver = [self, call](AsyncValue<QList<Recipient>> outcome, QString failureType) {
         if (!self || call <= self->m_accepted)
             return; // a newer load already answered, or another repository
         self->m_accepted = call;
         if (outcome.hasError() && self->m_value.hasValue())
             outcome = self->m_value.failed(outcome.errorText());
-        self->set(std::move(outcome));
+        self->set(std::move(outcome), std::move(failureType));
     };
     QCoro::Task<void> task = loadInto(m_repository, std::move(deliver));
     runInBackground(std::move(task), this, {QStringLiteral("recipients"), {}});
 }
 
-void RecipientsList::set(AsyncValue<QList<Recipient>> value)
+void RecipientsList::set(AsyncValue<QList<Recipient>> value, QString failureType)
 {
     m_value = std::move(value);
+    m_failureType = m_value.hasError() ? std::move(failureType) : QString();
     Q_EMIT changed();
 }
 

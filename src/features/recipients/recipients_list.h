@@ -27,6 +27,9 @@ public:
     // The value; the first read starts the first load.
     const AsyncValue<QList<Recipient>>& read();
     const AsyncValue<QList<Recipient>>& value() const { return m_value; }
+    // The type name of the exception the failed value came from
+    // ("RecipientsRateLimitedException", ...); empty unless it failed.
+    const QString& failureType() const { return m_failureType; }
     // Lists again; the last value stays readable meanwhile.
     void invalidate();
     // Follows another repository (none: locked); lists again at once when
@@ -38,10 +41,11 @@ Q_SIGNALS:
 
 private:
     void load();
-    void set(AsyncValue<QList<Recipient>> value);
+    void set(AsyncValue<QList<Recipient>> value, QString failureType = {});
 
     std::shared_ptr<RecipientsRepository> m_repository;
     AsyncValue<QList<Recipient>> m_value = AsyncValue<QList<Recipient>>::loading();
+    QString m_failureType;
     bool m_read = false;
     std::uint64_t m_started = 0;  // loads started for this repository and before
     std::uint64_t m_accepted = 0; // the load the value came from

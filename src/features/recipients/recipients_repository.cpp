@@ -72,11 +72,39 @@ QCoro::Task<QByteArray> RecipientsRepository::seal(QByteArray aad, QByteArray pl
 
 QCoro::Task<AddRecipientResult> RecipientsRepository::add(RecipientProfile profile)
 {
-    return adding(shared_from_this(), std::move(profile));
+    return adding(shared_from_this(), std::move(profile), std::nullopt);
+}
+
+QCoro::Task<AddRecipientResult> RecipientsRepository::replace(std::int64_t oldId, RecipientProfile profile)
+{
+    return replacing(shared_from_this(), oldId, std::move(profile));
+}
+
+QCoro::Task<AddRecipientResult> RecipientsRepository::replacing(std::shared_ptr<RecipientsRepository> self,
+                                                                std::int64_t oldId, RecipientProfile profile)
+{
+    // Added first: when the addition fails, the old designation is untouched.
+    QCoro::Task<AddRecipientResult> addition = adding(self, std::move(profile), oldId);
+    const AddRecipientResult added = co_await std::move(addition);
+    if (added.id == oldId)
+        co_return added;
+    QString failure;
+    try {
+        QCoro::Task<void> removal = self->m_transport->deleteInheritor(oldId);
+        co_await std::move(removal);
+    } catch (const RecipientNotFoundException&) {
+        // Already gone: what the edit wanted.
+    } catch (const std::exception& e) {
+        failure = exceptionText(e);
+    }
+    if (!failure.isEmpty())
+        throw RecipientReplacePartialException(added.id, failure);
+    co_return added;
 }
 
 QCoro::Task<AddRecipientResult> RecipientsRepository::adding(std::shared_ptr<RecipientsRepository> self,
-                                                             RecipientProfile profile)
+                                                             RecipientProfile profile,
+                                                             std::optional<std::int64_t> replacing)
 {
     const QString email = profile.email.trimmed();
     // Awaited values are named first: GCC 12 may destroy a temporary of a
@@ -86,7 +114,7 @@ QCoro::Task<AddRecipientResult> RecipientsRepository::adding(std::shared_ptr<Rec
     // Every recipient without an address has the empty hash: they are not
     // duplicates of one another.
     if (!hash.isEmpty()) {
-        const bool duplicate = co_await hasDesignationFor(self, hash);
+        const bool duplicate = co_await hasDesignationFor(self, hash, replacing);
         if (duplicate)
             throw DuplicateRecipientException();
     }
@@ -101,13 +129,14 @@ QCoro::Task<AddRecipientResult> RecipientsRepository::adding(std::shared_ptr<Rec
     co_return co_await self->m_transport->addInheritor(sealedEmail, hash, sealedProfile, self->m_ownerId);
 }
 
-QCoro::Task<bool> RecipientsRepository::hasDesignationFor(std::shared_ptr<RecipientsRepository> self, QString emailHash)
+QCoro::Task<bool> RecipientsRepository::hasDesignationFor(std::shared_ptr<RecipientsRepository> self, QString emailHash,
+                                                          std::optional<std::int64_t> except)
 {
     qint64 counted = 0;
     for (int page = 1;; ++page) {
         const RecipientPage got = co_await self->m_transport->listForOwner(self->m_ownerId, page, pageSize);
         for (const RecipientRecord& record : got.data) {
-            if (record.emailHash == emailHash)
+            if (record.emailHash == emailHash && record.id != except)
                 co_return true;
         }
         counted += got.data.size();

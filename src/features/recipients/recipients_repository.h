@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tav {
 
@@ -50,6 +51,14 @@ public:
     // (DuplicateRecipientException). An address that is empty once trimmed is
     // never a duplicate: no check is made. The cache is not changed.
     QCoro::Task<AddRecipientResult> add(RecipientProfile profile);
+    // An edit: the service has no update, so the profile is added as a new
+    // designation and then `oldId` is revoked. The duplicate check passes over
+    // `oldId`, so an edit may keep its address. A failed addition revokes
+    // nothing and fails as add does; an answered id equal to `oldId` revokes
+    // nothing; a revoke answered "not found" counts as done. Any other failure
+    // of the revoke throws RecipientReplacePartialException: the new
+    // designation stands beside the old one, and nothing is lost.
+    QCoro::Task<AddRecipientResult> replace(std::int64_t oldId, RecipientProfile profile);
     QCoro::Task<void> revoke(std::int64_t id);
     // A new invitation with the profile cached by the last list; an id that
     // list did not give fails with RecipientNotFoundException, sending nothing.
@@ -57,8 +66,12 @@ public:
 
 private:
     static QCoro::Task<QList<Recipient>> listing(std::shared_ptr<RecipientsRepository> self);
-    static QCoro::Task<AddRecipientResult> adding(std::shared_ptr<RecipientsRepository> self, RecipientProfile profile);
-    static QCoro::Task<bool> hasDesignationFor(std::shared_ptr<RecipientsRepository> self, QString emailHash);
+    static QCoro::Task<AddRecipientResult> adding(std::shared_ptr<RecipientsRepository> self, RecipientProfile profile,
+                                                  std::optional<std::int64_t> replacing);
+    static QCoro::Task<AddRecipientResult> replacing(std::shared_ptr<RecipientsRepository> self, std::int64_t oldId,
+                                                     RecipientProfile profile);
+    static QCoro::Task<bool> hasDesignationFor(std::shared_ptr<RecipientsRepository> self, QString emailHash,
+                                               std::optional<std::int64_t> except);
     QCoro::Task<Recipient> decrypt(RecipientRecord record) const;
     QByteArray ownerKey() const;
     QCoro::Task<QByteArray> seal(QByteArray aad, QByteArray plaintext) const;
