@@ -31,4 +31,7 @@ list(APPEND APP_CPP
 list(APPEND APP_QML
   features/pellory/recipients/RecipientStepper.qml
   features/pellory/recipients/InviteRecipientModal.qml
+  features/pellory/recipients/RecipientStatusBadge.qml
+  features/pellory/recipients/RecipientRow.qml
+  features/pellory/recipients/BusinessRecipientsScreen.qml
 )
