@@ -2,11 +2,16 @@
 // validation, what an add and an update hand to the store, the edit form),
 // the page state over the customer-surface store of a scope on the manual
 // clock with a stand-in owner name, and the rows' invitation states.
+#include "app/router/router.h"
+#include "config/service_config.h"
 #include "design/snack_messenger.h"
+#include "features/pellory/recipients/business_recipient_vocabulary.h"
 #include "features/pellory/recipients/business_recipients_page.h"
+#include "features/pellory/recipients/invite_recipient_model.h"
 #include "features/pellory/recipients/recipient_status.h"
 #include "l10n/app_localizations.h"
 #include "prefs/preferences.h"
+#include "support/quick_probe.h"
 #include "support/test_scope.h"
 #include "invitation_records.h"
 #include "surface/demo_surface_controller.h"
@@ -14,12 +19,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QJsonDocument>
 #include <QMimeData>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
 
 #include <optional>
 
 using namespace tav;
+using tav::test::QuickProbe;
 using tav::test::TestScope;
+using tav::test::visibleByName;
 using namespace tav::test;
 
 namespace {
@@ -88,8 +100,11 @@ DemoSurfaceState fixtureState()
                                "2023-11-02T09:00:00.000Z"));
     s.recipients.append(person("b-revoked", "business", "Lena Vogel", QStringLiteral("lena@corp.example"),
                                "2023-11-04T09:00:00.000Z"));
-    s.recipients.append(person("b-expired", "business", "Tomas Berg", QStringLiteral("tomas@corp.example"),
-                               "2023-11-01T09:00:00.000Z"));
+    DemoRecipient tomas = person("b-expired", "business", "Tomas Berg", QStringLiteral("tomas@corp.example"),
+                                 "2023-11-01T09:00:00.000Z");
+    tomas.role = QStringLiteral("IT Admin");
+    tomas.deliverySections = {QStringLiteral("Digital")};
+    s.recipients.append(tomas);
     s.recipients.append(person("b-odd", "business", "Mia Odd", QStringLiteral("mia@corp.example"),
                                "2023-11-01T09:00:00.000Z"));
 
@@ -475,4 +490,194 @@ TEST(RecipientRowView, InvitationStatesTable)
     DemoRecipient bare = person("b-bare", "business", "Bare", std::nullopt);
     EXPECT_EQ(recipientRowView(en(), QStringLiteral("en"), bare, {}, QString()).value(QStringLiteral("contact")).toString(),
               QStringLiteral("-"));
+}
+
+namespace {
+
+// The root view over the fixture at the business recipients page, animations off.
+struct View {
+    explicit View(const QString& locale = QStringLiteral("en"), QSize size = {1280, 900}, bool dark = true)
+        : t(withLook(locale, dark), [](AppScopeOptions& o) { o.reduceMotion = true; }), probe(*t.scope, size)
+    {
+        t.scope->router().setDeveloperPages(false);
+        probe.window()->setProperty("reducedMotion", true);
+        EXPECT_TRUE(probe.idle());
+        t.scope->router().go(QStringLiteral("/%1/vault/business-recipients").arg(locale));
+        EXPECT_TRUE(probe.idle());
+    }
+    static QHash<QString, PreferenceStore::Value> withLook(const QString& locale, bool dark)
+    {
+        QHash<QString, PreferenceStore::Value> values = fixture();
+        values.insert(PrefKeys::locale, locale);
+        values.insert(PrefKeys::themeMode, dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        return values;
+    }
+    DemoSurfaceController& surface() { return t.scope->feature<SurfaceScope>().demoSurface(); }
+    QQuickItem* visible(const QString& name) const { return visibleByName(probe.window()->contentItem(), name); }
+    QQuickItem* in(const QString& parent, const QString& name) const
+    {
+        QQuickItem* p = visible(parent);
+        return p ? visibleByName(p, name) : nullptr;
+    }
+    QString text(const QString& parent, const QString& name) const
+    {
+        QQuickItem* item = in(parent, name);
+        return item ? item->property("text").toString() : QStringLiteral("<absent>");
+    }
+    void key(Qt::Key key)
+    {
+        QTest::keyClick(probe.window(), key);
+        EXPECT_TRUE(probe.idle());
+    }
+    // Focus from the keyboard, then Return.
+    void press(QQuickItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        probe.reveal(item);
+        item->forceActiveFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(probe.idle());
+        key(Qt::Key_Return);
+    }
+    void press(const QString& name) { press(visible(name)); }
+    void typeInto(const QString& field, const QString& text)
+    {
+        QQuickItem* line = in(field, QStringLiteral("tavInputLine"));
+        ASSERT_NE(line, nullptr) << field.toStdString();
+        probe.reveal(line);
+        probe.type(line, text);
+    }
+    void chooseRole(const QString& role)
+    {
+        QQuickItem* select = visible(QStringLiteral("businessRecipientsRole"));
+        ASSERT_NE(select, nullptr);
+        probe.choose(visibleByName(select, QStringLiteral("tavSelectCombo")),
+                     1 + int(businessRecipientRoles().indexOf(role)), QuickProbe::By::Keyboard);
+        EXPECT_TRUE(probe.idle());
+    }
+    bool dialogShown() const { return visible(QStringLiteral("inviteRecipientContent")) != nullptr; }
+    QString rowName(const QString& id) const { return QStringLiteral("recipientRow_") + id; }
+    void shot(const QString& name)
+    {
+        const QString dir = QStringLiteral(TAV_SHOTS_DIR);
+        QDir().mkpath(dir);
+        EXPECT_TRUE(probe.idle());
+        ASSERT_TRUE(probe.grab().save(dir + u'/' + name + QStringLiteral(".png")));
+    }
+
+    TestScope t;
+    QuickProbe probe;
+};
+
+} // namespace
+
+TEST(BusinessRecipientsScreen, AddFromTheKeyboardSendTheInvitationCopyTheLinkAndRegister)
+{
+    View v;
+    EXPECT_EQ(v.text(QStringLiteral("businessRecipientsScreen"), QStringLiteral("businessRecipientsCount")),
+              QStringLiteral("6 BUSINESS RECIPIENTS"));
+    v.typeInto(QStringLiteral("businessRecipientsName"), QStringLiteral("Nora Vale"));
+    v.chooseRole(QStringLiteral("Tax Advisor"));
+    v.typeInto(QStringLiteral("businessRecipientsEmail"), QStringLiteral("nora@vale.example"));
+    // The role's sections were ticked.
+    EXPECT_TRUE(v.visible(QStringLiteral("sectionChip_Financial"))->property("chosen").toBool());
+    v.press(QStringLiteral("businessRecipientsSave"));
+    ASSERT_TRUE(v.probe.waitFor([&] { return v.dialogShown(); }));
+
+    QString id;
+    for (const auto& r : v.surface().state().recipients)
+        if (r->name == u"Nora Vale")
+            id = r->id;
+    ASSERT_FALSE(id.isEmpty());
+    QObject* model = v.visible(QStringLiteral("inviteRecipientContent"))->findChild<InviteRecipientModel*>();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->property("mode").toString(), QStringLiteral("send"));
+    EXPECT_EQ(model->property("recipientId").toString(), id);
+    EXPECT_EQ(model->property("ownerName").toString(), QStringLiteral("Edward Kingsley"));
+    // The form went back to adding, empty.
+    EXPECT_EQ(v.text(QStringLiteral("businessRecipientsName"), QStringLiteral("tavInputLine")), QString());
+
+    v.press(QStringLiteral("inviteNext"));
+    v.press(QStringLiteral("inviteNext"));
+    v.press(QStringLiteral("inviteSend"));
+    v.press(QStringLiteral("inviteDone"));
+    ASSERT_TRUE(v.probe.waitFor([&] { return !v.dialogShown(); }));
+    EXPECT_EQ(v.text(v.rowName(id), QStringLiteral("recipientStatusLabel")), QStringLiteral("Invitation sent"));
+    EXPECT_EQ(v.text(v.rowName(id), QStringLiteral("recipientRowInvite")), QStringLiteral("Resend invitation"));
+
+    v.t.scope->registry().get<SnackMessenger>().dismiss();
+    v.press(v.in(v.rowName(id), QStringLiteral("recipientRowCopy")));
+    const RecipientStatus status = recipientStatusOf(v.surface().state().recipientInvitations, id, demoNowIso(*v.t.clock));
+    ASSERT_TRUE(status.latest);
+    EXPECT_EQ(v.t.clipboard->readText(), invitationLink(v.t.scope->registry().get<const ServiceConfig>().linkBaseUrl,
+                                                        (*status.latest)->token));
+    EXPECT_EQ(v.t.scope->registry().get<SnackMessenger>().current().title, QStringLiteral("Invitation link copied"));
+
+    // The recipient registers through the link; the row follows.
+    v.surface().simulateRecipientRegistration(id);
+    EXPECT_TRUE(v.probe.waitFor([&] {
+        return v.text(v.rowName(id), QStringLiteral("recipientStatusLabel")) == QStringLiteral("Registered");
+    }));
+    EXPECT_EQ(v.in(v.rowName(id), QStringLiteral("recipientRowInvite")), nullptr);
+    EXPECT_NE(v.in(v.rowName(id), QStringLiteral("recipientRowCopy")), nullptr);
+}
+
+TEST(BusinessRecipientsScreen, EditScrollsUpAndRemovingTheEditedRecipientLeavesTheFormAdding)
+{
+    View v;
+    auto* scroll = v.visible(QStringLiteral("businessRecipientsScroll"));
+    ASSERT_NE(scroll, nullptr);
+    v.press(v.in(v.rowName(QStringLiteral("b-expired")), QStringLiteral("recipientRowEdit")));
+    EXPECT_TRUE(v.probe.waitFor([&] { return scroll->property("contentY").toReal() == 0; }));
+    EXPECT_EQ(v.text(QStringLiteral("businessRecipientsForm"), QStringLiteral("businessRecipientsFormCaption")),
+              QStringLiteral("EDIT BUSINESS RECIPIENT"));
+    EXPECT_EQ(v.text(QStringLiteral("businessRecipientsName"), QStringLiteral("tavInputLine")), QStringLiteral("Tomas Berg"));
+    EXPECT_EQ(v.visible(QStringLiteral("businessRecipientsSuggestions")), nullptr);
+    EXPECT_NE(v.visible(QStringLiteral("businessRecipientsCancelEdit")), nullptr);
+
+    // Cancel on the question keeps the row; confirming removes it.
+    for (const bool confirm : {false, true}) {
+        v.press(v.in(v.rowName(QStringLiteral("b-expired")), QStringLiteral("recipientRowRemove")));
+        ASSERT_TRUE(v.probe.waitFor([&] { return v.visible(QStringLiteral("tavConfirmAccept")) != nullptr; }));
+        EXPECT_EQ(v.visible(QStringLiteral("tavConfirmMessage"))->property("text").toString(),
+                  QStringLiteral("Remove Tomas Berg? They will no longer receive business-scoped content."));
+        v.probe.click(confirm ? QStringLiteral("tavConfirmAccept") : QStringLiteral("tavConfirmCancel"));
+        ASSERT_TRUE(v.probe.waitFor([&] { return v.visible(QStringLiteral("tavConfirmAccept")) == nullptr; }));
+        EXPECT_TRUE(v.probe.idle());
+        EXPECT_EQ(v.visible(v.rowName(QStringLiteral("b-expired"))) != nullptr, !confirm);
+    }
+    const auto before = v.surface().state().recipients;
+    v.press(QStringLiteral("businessRecipientsSave"));
+    QObject* state = v.visible(QStringLiteral("businessRecipientsScreen"))->findChild<QObject*>(QStringLiteral("businessRecipientsState"));
+    ASSERT_NE(state, nullptr);
+    EXPECT_TRUE(state->property("errors").toMap().isEmpty()) << QJsonDocument::fromVariant(state->property("errors")).toJson().toStdString();
+    EXPECT_FALSE(v.dialogShown());
+    EXPECT_EQ(v.surface().state().recipients, before);
+    EXPECT_EQ(v.text(QStringLiteral("businessRecipientsForm"), QStringLiteral("businessRecipientsFormCaption")),
+              QStringLiteral("ADD BUSINESS RECIPIENT"));
+    EXPECT_EQ(v.text(QStringLiteral("businessRecipientsScreen"), QStringLiteral("businessRecipientsCount")),
+              QStringLiteral("5 BUSINESS RECIPIENTS"));
+}
+
+TEST(BusinessRecipientsScreen, Pictures)
+{
+    for (const QSize size : {QSize(1280, 900), QSize(700, 900)}) {
+        for (const bool dark : {true, false}) {
+            for (const QString& locale : {QStringLiteral("en"), QStringLiteral("ar")}) {
+                const QString base = QStringLiteral("%1-%2x%3-%4")
+                                         .arg(locale)
+                                         .arg(size.width())
+                                         .arg(size.height())
+                                         .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+                SCOPED_TRACE(base.toStdString());
+                View v(locale, size, dark);
+                // The errors of an empty form, then a name with its suggestions.
+                v.press(QStringLiteral("businessRecipientsSave"));
+                v.typeInto(QStringLiteral("businessRecipientsName"), QStringLiteral("an"));
+                v.probe.reveal(v.visible(QStringLiteral("businessRecipientsName")));
+                v.shot(base + QStringLiteral("-form-errors"));
+                v.probe.reveal(v.visible(v.rowName(QStringLiteral("b-sent"))));
+                v.shot(base + QStringLiteral("-rows"));
+            }
+        }
+    }
 }

@@ -66,7 +66,8 @@ PremiumCard {
             id: extraSlot
             Layout.fillWidth: true
             implicitHeight: childrenRect.height
-            visible: children.length > 0
+            // An extra view without content takes no room.
+            visible: childrenRect.height > 0
         }
         Flow {
             Layout.fillWidth: true
