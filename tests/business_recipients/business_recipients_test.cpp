@@ -556,13 +556,7 @@ struct View {
     }
     bool dialogShown() const { return visible(QStringLiteral("inviteRecipientContent")) != nullptr; }
     QString rowName(const QString& id) const { return QStringLiteral("recipientRow_") + id; }
-    void shot(const QString& name)
-    {
-        const QString dir = QStringLiteral(TAV_SHOTS_DIR);
-        QDir().mkpath(dir);
-        EXPECT_TRUE(probe.idle());
-        ASSERT_TRUE(probe.grab().save(dir + u'/' + name + QStringLiteral(".png")));
-    }
+    void shot(const QString& name) { saveShot(probe, QStringLiteral(TAV_SHOTS_DIR), name); }
 
     TestScope t;
     QuickProbe probe;
@@ -660,24 +654,16 @@ TEST(BusinessRecipientsScreen, EditScrollsUpAndRemovingTheEditedRecipientLeavesT
 
 TEST(BusinessRecipientsScreen, Pictures)
 {
-    for (const QSize size : {QSize(1280, 900), QSize(700, 900)}) {
-        for (const bool dark : {true, false}) {
-            for (const QString& locale : {QStringLiteral("en"), QStringLiteral("ar")}) {
-                const QString base = QStringLiteral("%1-%2x%3-%4")
-                                         .arg(locale)
-                                         .arg(size.width())
-                                         .arg(size.height())
-                                         .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
-                SCOPED_TRACE(base.toStdString());
-                View v(locale, size, dark);
-                // The errors of an empty form, then a name with its suggestions.
-                v.press(QStringLiteral("businessRecipientsSave"));
-                v.typeInto(QStringLiteral("businessRecipientsName"), QStringLiteral("an"));
-                v.probe.reveal(v.visible(QStringLiteral("businessRecipientsName")));
-                v.shot(base + QStringLiteral("-form-errors"));
-                v.probe.reveal(v.visible(v.rowName(QStringLiteral("b-sent"))));
-                v.shot(base + QStringLiteral("-rows"));
-            }
-        }
+    for (const PictureLook& look : pictureLooks()) {
+        const QString base = look.name();
+        SCOPED_TRACE(base.toStdString());
+        View v(look.locale, look.size, look.dark);
+        // The errors of an empty form, then a name with its suggestions.
+        v.press(QStringLiteral("businessRecipientsSave"));
+        v.typeInto(QStringLiteral("businessRecipientsName"), QStringLiteral("an"));
+        v.probe.reveal(v.visible(QStringLiteral("businessRecipientsName")));
+        v.shot(base + QStringLiteral("-form-errors"));
+        v.probe.reveal(v.visible(v.rowName(QStringLiteral("b-sent"))));
+        v.shot(base + QStringLiteral("-rows"));
     }
 }

@@ -1,10 +1,18 @@
 #pragma once
 
-// Invitation records for the business recipients' tests, on the scope's
-// manual clock, which starts at 2023-11-14T22:13:20.000Z.
+// What the business recipients' tests share: invitation records on the
+// scope's manual clock, which starts at 2023-11-14T22:13:20.000Z, and the
+// pictures' looks and files.
+#include "support/quick_probe.h"
 #include "surface/demo_surface.h"
 #include "surface/demo_surface_controller.h"
 
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QList>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -32,6 +40,40 @@ inline DemoRecipientInvitation invitation(const char* recipient, const char* sta
     i.sentAt = lastActionAt;
     i.lastActionAt = lastActionAt;
     return i;
+}
+
+// Saves what the probe's window shows as dir/name.png once it has drawn.
+inline void saveShot(QuickProbe& probe, const QString& dir, const QString& name)
+{
+    QDir().mkpath(dir);
+    EXPECT_TRUE(probe.idle());
+    ASSERT_TRUE(probe.grab().save(dir + u'/' + name + QStringLiteral(".png")));
+}
+
+// One look of a page's pictures, named "<locale>-<W>x<H>-<dark|light>".
+struct PictureLook {
+    QString locale;
+    QSize size;
+    bool dark;
+    QString name() const
+    {
+        return QStringLiteral("%1-%2x%3-%4")
+            .arg(locale)
+            .arg(size.width())
+            .arg(size.height())
+            .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+    }
+};
+
+// English and Arabic, dark and light, wide and narrow.
+inline QList<PictureLook> pictureLooks()
+{
+    QList<PictureLook> out;
+    for (const QSize size : {QSize(1280, 900), QSize(700, 900)})
+        for (const bool dark : {true, false})
+            for (const char* locale : {"en", "ar"})
+                out.append({QString::fromLatin1(locale), size, dark});
+    return out;
 }
 
 } // namespace tav::test

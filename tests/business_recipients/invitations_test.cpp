@@ -281,13 +281,7 @@ struct Dialog {
     {
         return recipientStatusOf(surface().state().recipientInvitations, recipientId, demoNowIso(*t.clock)).status;
     }
-    void shot(const QString& name)
-    {
-        const QString dir = QStringLiteral(TAV_SHOTS_DIR);
-        QDir().mkpath(dir);
-        EXPECT_TRUE(probe.idle());
-        ASSERT_TRUE(probe.grab().save(dir + u'/' + name + QStringLiteral(".png")));
-    }
+    void shot(const QString& name) { saveShot(probe, QStringLiteral(TAV_SHOTS_DIR), name); }
 
     TestScope t;
     QuickProbe probe;
