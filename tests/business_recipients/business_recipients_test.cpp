@@ -10,6 +10,7 @@
 #include "features/pellory/recipients/invite_recipient_model.h"
 #include "features/pellory/recipients/recipient_status.h"
 #include "l10n/app_localizations.h"
+#include "navigation/routes.h"
 #include "prefs/preferences.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
@@ -606,8 +607,19 @@ TEST(BusinessRecipientsScreen, AddFromTheKeyboardSendTheInvitationCopyTheLinkAnd
                                                         (*status.latest)->token));
     EXPECT_EQ(v.t.scope->registry().get<SnackMessenger>().current().title, QStringLiteral("Invitation link copied"));
 
-    // The recipient registers through the link; the row follows.
-    v.surface().simulateRecipientRegistration(id);
+    // The recipient opens the copied link in the application and registers;
+    // back on the page, the row follows.
+    const QString link = *v.t.clipboard->readText();
+    v.t.scope->router().go(QStringLiteral("/en/invite/") + link.mid(link.lastIndexOf(u'/') + 1));
+    ASSERT_TRUE(v.probe.idle());
+    ASSERT_NE(v.visible(QStringLiteral("inviteNameInput")), nullptr);
+    v.probe.type(v.visible(QStringLiteral("inviteNameInput")), QStringLiteral("Nora Vale"));
+    v.probe.type(v.visible(QStringLiteral("invitePasswordInput")), QStringLiteral("correct horse"));
+    v.probe.type(v.visible(QStringLiteral("inviteConfirmInput")), QStringLiteral("correct horse"));
+    v.press(QStringLiteral("inviteSubmit"));
+    ASSERT_TRUE(v.probe.waitFor([&] { return v.t.scope->router().location() == u"/en/inbox"; }));
+    v.t.scope->router().go(QStringLiteral("/en") + Routes::businessRecipients());
+    EXPECT_TRUE(v.probe.idle());
     EXPECT_TRUE(v.probe.waitFor([&] {
         return v.text(v.rowName(id), QStringLiteral("recipientStatusLabel")) == QStringLiteral("Registered");
     }));
