@@ -23,6 +23,7 @@ QString entryEditor(const QString& sectionId, const QString& schemaSlug, const Q
 }
 
 QString accessRoles() { return QStringLiteral("/vault/access-roles"); }
+QString businessRecipients() { return QStringLiteral("/vault/business-recipients"); }
 QString securityDelivery() { return QStringLiteral("/vault/security-delivery"); }
 QString legacyPreview() { return QStringLiteral("/vault/legacy-preview"); }
 QString vaultProfessionalReview() { return QStringLiteral("/vault/professional-review"); }

@@ -19,6 +19,7 @@ QString vaultSection(const QString& sectionId);
 // An entry's editor in its section; a new entry when entryId is empty.
 QString entryEditor(const QString& sectionId, const QString& schemaSlug, const QString& entryId = {});
 QString accessRoles();
+QString businessRecipients();
 QString securityDelivery();
 QString legacyPreview();
 QString vaultProfessionalReview();
@@ -77,6 +78,7 @@ public:
         return Routes::entryEditor(sectionId, schemaSlug, entryId);
     }
     Q_INVOKABLE QString accessRoles() const { return Routes::accessRoles(); }
+    Q_INVOKABLE QString businessRecipients() const { return Routes::businessRecipients(); }
     Q_INVOKABLE QString securityDelivery() const { return Routes::securityDelivery(); }
     Q_INVOKABLE QString legacyPreview() const { return Routes::legacyPreview(); }
     Q_INVOKABLE QString vaultProfessionalReview() const { return Routes::vaultProfessionalReview(); }

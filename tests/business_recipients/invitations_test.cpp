@@ -13,6 +13,7 @@
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
 #include "support/tool_run.h"
+#include "invitation_records.h"
 #include "surface/demo_surface_controller.h"
 #include "surface/surface_scope.h"
 
@@ -36,32 +37,9 @@ using namespace tav;
 using tav::test::QuickProbe;
 using tav::test::TestScope;
 using tav::test::visibleByName;
+using namespace tav::test;
 
 namespace {
-
-// The scope's manual clock starts at 2023-11-14T22:13:20.000Z.
-constexpr std::int64_t startMs = 1'700'000'000'000;
-const QString nowText = QStringLiteral("2023-11-14T22:13:20.000Z");
-constexpr std::int64_t dayMs = 86'400'000;
-
-QString isoAt(std::int64_t ms) { return demoIsoTime(ms * 1000); }
-
-DemoRecipientInvitation invitation(const char* recipient, const char* status, const QString& expiresAt,
-                                   const QString& lastActionAt = nowText, const char* token = "tok")
-{
-    DemoRecipientInvitation i;
-    i.id = QStringLiteral("inv-") + QString::fromLatin1(recipient) + u'-' + QString::fromLatin1(status);
-    i.ownerId = demoUserId;
-    i.recipientId = QString::fromLatin1(recipient);
-    i.recipientEmail = QStringLiteral("someone@example.com");
-    i.token = QString::fromLatin1(token);
-    i.status = QString::fromLatin1(status);
-    i.expiresAt = expiresAt;
-    i.createdAt = lastActionAt;
-    i.sentAt = lastActionAt;
-    i.lastActionAt = lastActionAt;
-    return i;
-}
 
 DemoList<DemoRecipientInvitation> listOf(std::initializer_list<DemoRecipientInvitation> items)
 {
@@ -303,13 +281,7 @@ struct Dialog {
     {
         return recipientStatusOf(surface().state().recipientInvitations, recipientId, demoNowIso(*t.clock)).status;
     }
-    void shot(const QString& name)
-    {
-        const QString dir = QStringLiteral(TAV_SHOTS_DIR);
-        QDir().mkpath(dir);
-        EXPECT_TRUE(probe.idle());
-        ASSERT_TRUE(probe.grab().save(dir + u'/' + name + QStringLiteral(".png")));
-    }
+    void shot(const QString& name) { saveShot(probe, QStringLiteral(TAV_SHOTS_DIR), name); }
 
     TestScope t;
     QuickProbe probe;

@@ -42,6 +42,7 @@ TEST(RouteBuilders, EveryBuilderLeadsToItsPageWithItsData)
         {Routes::entryEditor(QStringLiteral("home-possessions"), QStringLiteral("edit-property"), QStringLiteral("a&b=c #d")),
          "EntryEditorScreen", {{QStringLiteral("entryId"), QStringLiteral("a&b=c #d")}}},
         {Routes::accessRoles(), "AccessRolesScreen", {}},
+        {Routes::businessRecipients(), "BusinessRecipientsScreen", {}},
         {Routes::securityDelivery(), "SecurityDeliveryScreen", {}},
         {Routes::legacyPreview(), "LegacyPreviewScreen", {}},
         {Routes::vaultProfessionalReview(), "ProfessionalReviewHubScreen", {}},

@@ -27,8 +27,12 @@ list(APPEND APP_CPP
   features/pellory/recipients/recipient_status.h features/pellory/recipients/recipient_status.cpp
   features/pellory/recipients/invite_recipient_model.h features/pellory/recipients/invite_recipient_model.cpp
   features/pellory/recipients/invite_recipient_modal.h features/pellory/recipients/invite_recipient_modal.cpp
+  features/pellory/recipients/business_recipients_page.h features/pellory/recipients/business_recipients_page.cpp
 )
 list(APPEND APP_QML
   features/pellory/recipients/RecipientStepper.qml
   features/pellory/recipients/InviteRecipientModal.qml
+  features/pellory/recipients/RecipientStatusBadge.qml
+  features/pellory/recipients/RecipientRow.qml
+  features/pellory/recipients/BusinessRecipientsScreen.qml
 )

@@ -3,6 +3,7 @@
 #include "core/scope_registry.h"
 #include "features/onboarding/onboarding_scope.h"
 #include "features/pellory/access/access_vocabulary.h"
+#include "features/pellory/recipients/business_recipients_page.h"
 #include "l10n/app_localizations.h"
 #include "surface/demo_surface_controller.h"
 #include "surface/surface_scope.h"
@@ -38,20 +39,6 @@ QVariantList options(const QStringList& values, const std::function<QString(cons
     for (const QString& value : values)
         out.append(QVariantMap{{QStringLiteral("value"), value}, {QStringLiteral("label"), label(value)}});
     return out;
-}
-
-bool importedFromPersonal(const std::optional<FreeJson>& metadata)
-{
-    if (!metadata)
-        return false;
-    const OrderedJson& json = metadata->json();
-    if (!json.is_object())
-        return false;
-    const auto flag = json.find("importedFromPersonal");
-    if (flag != json.end() && flag->is_boolean() && flag->get<bool>())
-        return true;
-    const auto text = json.find("imported_from_personal");
-    return text != json.end() && text->is_string() && !text->get<std::string>().empty();
 }
 
 // The local short date and time of an ISO 8601 time; empty when it does not parse.
@@ -346,7 +333,7 @@ QVariantList AccessRolesPage::grants() const
             {QStringLiteral("statusLabel"), accessStatusLabel(m, g->status)},
             {QStringLiteral("statusColor"), accessStatusColor(g->status)},
             {QStringLiteral("roleLabel"), accessRoleLabel(m, g->roleType)},
-            {QStringLiteral("imported"), importedFromPersonal(g->metadata)},
+            {QStringLiteral("imported"), isImportedFromPersonal(g->metadata)},
             {QStringLiteral("line"), line},
             {QStringLiteral("notes"), g->notes.value_or(QString())},
             {QStringLiteral("actions"), actions},

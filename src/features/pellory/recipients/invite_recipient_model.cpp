@@ -287,26 +287,34 @@ bool InviteRecipientModel::send()
     return true;
 }
 
-bool InviteRecipientModel::copyLink()
+bool copyInvitationLink(Clipboard* clipboard, SnackMessenger* snacks, const AppLocalizations& messages,
+                        const QString& link)
 {
-    if (m_link.isEmpty() || !m_services.clipboard)
+    if (link.isEmpty() || !clipboard)
         return false;
     auto data = std::make_unique<QMimeData>();
-    data->setText(m_link);
+    data->setText(link);
     try {
-        m_services.clipboard->setMimeData(std::move(data));
+        clipboard->setMimeData(std::move(data));
     } catch (const ClipboardException& e) {
         qWarning().noquote() << "[invite] the link could not be copied:" << e.message();
-        if (m_services.snacks)
-            m_services.snacks->show(messages().text(QStringLiteral("pelloryInviteCopyFailed")));
+        if (snacks)
+            snacks->show(messages.text(QStringLiteral("pelloryInviteCopyFailed")));
         return false;
     }
+    if (snacks)
+        snacks->show(messages.text(QStringLiteral("pelloryInviteLinkCopied")));
+    return true;
+}
+
+bool InviteRecipientModel::copyLink()
+{
+    if (!copyInvitationLink(m_services.clipboard, m_services.snacks, messages(), m_link))
+        return false;
     if (!m_copied) {
         m_copied = true;
         Q_EMIT copiedChanged();
     }
-    if (m_services.snacks)
-        m_services.snacks->show(messages().text(QStringLiteral("pelloryInviteLinkCopied")));
     return true;
 }
 

@@ -26,6 +26,11 @@ QString newInvitationToken();
 // An invitation link: the base address, "/invite/" and the token.
 QString invitationLink(const QString& baseAddress, const QString& token);
 
+// Puts the link on the clipboard as plain text and says so in a notice; a
+// clipboard that refuses gets a notice of its own. Answers whether it did.
+bool copyInvitationLink(Clipboard* clipboard, SnackMessenger* snacks, const AppLocalizations& messages,
+                        const QString& link);
+
 // The expiry of an invitation sent at nowMicros that stays valid for days
 // (0: the link never expires, stored as 18,250 days), as the store writes times.
 QString invitationExpiry(std::int64_t nowMicros, int days);

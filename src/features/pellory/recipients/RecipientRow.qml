@@ -1,0 +1,142 @@
+import QtQuick
+import QtQuick.Layouts
+import Testavia.Design
+import Testavia.L10n
+
+// One business recipient in a bordered card: the name with its invitation
+// badge, the contact line, the notes on at most two lines, the extra view
+// given as children (chips), and the actions: the invitation chip by status,
+// copying the invitation link, edit and remove. Every text from outside is
+// plain text. `row` is what recipientRowView gives.
+PremiumCard {
+    id: card
+    property var row: ({})
+    default property alias extra: extraSlot.data
+    readonly property var pal: TavTheme.palette
+    readonly property var invite: row.invite || ({})
+    signal editRequested()
+    signal removeRequested()
+    signal inviteRequested()
+    signal copyRequested()
+
+    objectName: "recipientRow_" + (row.id || "")
+    padding: 18
+
+    ColumnLayout {
+        spacing: 8
+        Flow {
+            Layout.fillWidth: true
+            spacing: 10
+            TavLabel {
+                objectName: "recipientRowName"
+                width: Math.min(implicitWidth, parent.width)
+                text: card.row.name || ""
+                textStyle: TavTheme.textTheme.titleMedium
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+            }
+            RecipientStatusBadge {
+                status: card.row.status || ""
+                label: card.row.statusLabel || ""
+                tooltip: card.row.statusTooltip || ""
+            }
+        }
+        TavLabel {
+            objectName: "recipientRowContact"
+            Layout.fillWidth: true
+            text: card.row.contact || ""
+            color: card.pal.textSecondary
+            font.pixelSize: 13
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
+        }
+        TavLabel {
+            objectName: "recipientRowNotes"
+            Layout.fillWidth: true
+            visible: text !== ""
+            text: card.row.notes || ""
+            color: card.pal.textSecondary
+            font.pixelSize: 13
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
+        }
+        Item {
+            id: extraSlot
+            Layout.fillWidth: true
+            implicitHeight: childrenRect.height
+            // An extra view without content takes no room.
+            visible: childrenRect.height > 0
+        }
+        Flow {
+            Layout.fillWidth: true
+            spacing: 8
+            TavButtonBase {
+                id: inviteChip
+                objectName: "recipientRowInvite"
+                readonly property bool highlighted: card.invite.highlighted === true
+                visible: (card.invite.label || "") !== ""
+                text: card.invite.label || ""
+                focusRadius: 18
+                leftPadding: 14
+                rightPadding: 14
+                implicitWidth: implicitContentWidth + leftPadding + rightPadding
+                implicitHeight: 36
+                onClicked: card.inviteRequested()
+                background: Rectangle {
+                    radius: height / 2
+                    color: inviteChip.highlighted ? TavTheme.alpha(card.pal.gold, 0.15) : card.pal.inputFill
+                    border.width: 1
+                    border.color: inviteChip.highlighted ? card.pal.gold : card.pal.border
+                }
+                contentItem: RowLayout {
+                    spacing: 6
+                    TavIcon {
+                        name: card.invite.icon || "mail"
+                        size: 16
+                        color: inviteChip.highlighted ? (TavTheme.dark ? card.pal.goldPale : card.pal.goldDeep) : card.pal.text
+                    }
+                    TavLabel {
+                        text: inviteChip.text
+                        font.pixelSize: 13
+                        font.weight: Font.Medium
+                        color: inviteChip.highlighted ? (TavTheme.dark ? card.pal.goldPale : card.pal.goldDeep) : card.pal.text
+                    }
+                }
+            }
+            RowIconButton {
+                objectName: "recipientRowCopy"
+                visible: card.row.canCopy === true
+                iconName: "content_copy"
+                tooltip: L10n.tr.businessRecipientsCopyLink
+                onClicked: card.copyRequested()
+            }
+            RowIconButton {
+                objectName: "recipientRowEdit"
+                iconName: "edit"
+                tooltip: card.row.editTip || ""
+                onClicked: card.editRequested()
+            }
+            RowIconButton {
+                objectName: "recipientRowRemove"
+                iconName: "delete_outline"
+                iconColor: card.pal.danger
+                tooltip: card.row.removeTip || ""
+                onClicked: card.removeRequested()
+            }
+        }
+    }
+
+    component RowIconButton: TavIconButton {
+        implicitWidth: 36
+        implicitHeight: 36
+        iconSize: 18
+        background: Rectangle {
+            radius: width / 2
+            color: parent.hovered ? card.pal.goldTint : "transparent"
+            border.width: 1
+            border.color: card.pal.border
+        }
+    }
+}

@@ -1,0 +1,210 @@
+#pragma once
+
+#include "surface/demo_surface.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+namespace tav {
+
+class AppLocalizations;
+class Clipboard;
+class Clock;
+class DemoSurfaceController;
+class SnackMessenger;
+
+// The rules of the business recipients page, free of the page.
+
+// Whether a record came over from the personal vault: its metadata holds
+// "importedFromPersonal": true, or "imported_from_personal" with a non-empty
+// text.
+bool isImportedFromPersonal(const std::optional<FreeJson>& metadata);
+
+// The recipients of one scope, newest first by their creation-time text;
+// equal times keep the stored order.
+QList<DemoRecipient> recipientsNewestFirst(const DemoList<DemoRecipient>& recipients, const QString& scope);
+
+// The personal records offered while a name is typed: the typed name trimmed
+// and lower-cased must have two characters or more and occur in the record's
+// lower-cased name; a record whose e-mail a business recipient has (any
+// letter case) is left out. At most five, in the given order.
+QList<DemoRecipient> personalSuggestions(const QList<DemoRecipient>& personal, const QList<DemoRecipient>& business,
+                                         const QString& typedName);
+
+// The lower-cased e-mails of the recipients (any scope) that hold an access
+// role whose permission level is exactly "full_access", whatever its status.
+QSet<QString> administratorEmails(const DemoSurfaceState& state);
+
+// The sections after a role is chosen: the role's defaults when none is
+// selected yet, else the selection unchanged.
+QStringList sectionsAfterRoleChoice(const QString& role, const QStringList& selected);
+
+// The form as the owner filled it in.
+struct BusinessRecipientForm {
+    QString name;
+    QString company;
+    QString email;
+    QString phone;
+    QString notes;
+    QString role;
+    QString language = QStringLiteral("English");
+    QStringList sections;
+    // The recipient being edited; none while adding.
+    std::optional<QString> editingId;
+};
+
+// "^[^\s@]+@[^\s@]+\.[^\s@]+$" against the trimmed text.
+bool isPlausibleEmail(const QString& email);
+
+// Field key ("fullName", "role", "email", "deliverySections") to message;
+// empty when the form may be saved. The administrators' rule holds only while
+// adding.
+QVariantMap validateBusinessRecipient(const AppLocalizations& messages, const BusinessRecipientForm& form,
+                                      const QSet<QString>& administrators);
+
+// The record an add hands to the store (scope "business", blanks as none,
+// "English" for no language, empty metadata).
+DemoRecipient newBusinessRecipient(const BusinessRecipientForm& form);
+// The changes an update hands to the store: a blank phone clears the phone;
+// a blank company or notes keeps the stored one.
+DemoRecipient::Changes businessRecipientChanges(const BusinessRecipientForm& form);
+// The form that edits a stored recipient: a role outside the 24 reads
+// "Other", the language normalised, only known sections, no errors.
+BusinessRecipientForm editFormFor(const DemoRecipient& recipient);
+
+// The short local date of an ISO time in the locale's format; the text as it
+// is when it does not parse.
+QString shortDateOr(const QString& locale, const QString& iso);
+
+// What one recipient row shows, worded in the message set's language:
+// {id, name, contact, notes, status, statusLabel, statusTooltip, invite
+// ({label, icon, highlighted} or empty for none), inviteMode, canCopy,
+// editTip, removeTip, chips: [{label, kind: "role"|"imported"|"section"}]}.
+QVariantMap recipientRowView(const AppLocalizations& messages, const QString& locale, const DemoRecipient& recipient,
+                             const DemoList<DemoRecipientInvitation>& invitations, const QString& nowIso);
+
+// The state of the business recipients page: the form with its suggestions
+// and errors, and the business recipients of the customer-surface store as
+// rows worded in the page's language. Every change of the store's
+// recipients, grants or invitations rebuilds those.
+class BusinessRecipientsPage : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY localeChanged)
+    Q_PROPERTY(QString nameText READ nameText WRITE setNameText NOTIFY formChanged)
+    Q_PROPERTY(QString company READ company WRITE setCompany NOTIFY formChanged)
+    Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY formChanged)
+    Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY formChanged)
+    Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY formChanged)
+    Q_PROPERTY(QString role READ role NOTIFY formChanged)
+    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY formChanged)
+    Q_PROPERTY(QStringList sections READ sections NOTIFY formChanged)
+    Q_PROPERTY(bool editing READ editing NOTIFY formChanged)
+    Q_PROPERTY(QVariantMap errors READ errors NOTIFY formChanged)
+    // [{id, name, line}] while adding; empty otherwise.
+    Q_PROPERTY(QVariantList suggestions READ suggestions NOTIFY suggestionsChanged)
+    Q_PROPERTY(QVariantList roleOptions READ roleOptions NOTIFY localeChanged)
+    Q_PROPERTY(QVariantList languageOptions READ languageOptions CONSTANT)
+    Q_PROPERTY(QStringList sectionKeys READ sectionKeys CONSTANT)
+    // recipientRowView of every business recipient, newest first.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY storeChanged)
+    Q_PROPERTY(QString countText READ countText NOTIFY storeChanged)
+public:
+    explicit BusinessRecipientsPage(QObject* parent = nullptr);
+
+    struct Services {
+        DemoSurfaceController* surface = nullptr;
+        Clock* clock = nullptr;
+        Clipboard* clipboard = nullptr;
+        SnackMessenger* snacks = nullptr;
+        QString linkBaseAddress;
+        // The owner's display name; none while it loads or failed.
+        std::function<std::optional<QString>()> ownerName;
+    };
+    // Binds what the page works with; a page made by QML does this itself
+    // from its scope.
+    void attach(Services services);
+
+    const QString& locale() const { return m_locale; }
+    void setLocale(const QString& locale);
+    const QString& nameText() const { return m_form.name; }
+    void setNameText(const QString& value);
+    const QString& company() const { return m_form.company; }
+    void setCompany(const QString& value) { setFormText(m_form.company, value); }
+    const QString& email() const { return m_form.email; }
+    void setEmail(const QString& value) { setFormText(m_form.email, value); }
+    const QString& phone() const { return m_form.phone; }
+    void setPhone(const QString& value) { setFormText(m_form.phone, value); }
+    const QString& notes() const { return m_form.notes; }
+    void setNotes(const QString& value) { setFormText(m_form.notes, value); }
+    const QString& role() const { return m_form.role; }
+    const QString& language() const { return m_form.language; }
+    void setLanguage(const QString& value) { setFormText(m_form.language, value); }
+    const QStringList& sections() const { return m_form.sections; }
+    bool editing() const { return m_form.editingId.has_value(); }
+    const QVariantMap& errors() const { return m_errors; }
+    const BusinessRecipientForm& form() const { return m_form; }
+    QVariantList suggestions() const;
+    QVariantList roleOptions() const;
+    QVariantList languageOptions() const;
+    QStringList sectionKeys() const;
+    QVariantList rows() const;
+    QString countText() const;
+
+    // The empty text stands for the placeholder option.
+    Q_INVOKABLE void selectRole(const QString& role);
+    Q_INVOKABLE void toggleSection(const QString& key);
+    Q_INVOKABLE void applySuggestion(const QString& recipientId);
+    // Validates and writes; the form returns to adding. Answers the id of a
+    // recipient just added (for its invitation), else the empty text.
+    Q_INVOKABLE QString save();
+    Q_INVOKABLE void resetForm();
+    Q_INVOKABLE void startEdit(const QString& recipientId);
+    // {title, message, confirm} of the question before a removal; empty for
+    // an unknown recipient.
+    Q_INVOKABLE QVariantMap removal(const QString& recipientId) const;
+    // The recipient's invitations and grants stay.
+    Q_INVOKABLE void remove(const QString& recipientId);
+    // The dialog's mode for the recipient: "send" or "resend".
+    Q_INVOKABLE QString inviteMode(const QString& recipientId) const;
+    // The name the invitation is signed with.
+    Q_INVOKABLE QString ownerName() const;
+    // Copies the link of the recipient's latest invitation and says so.
+    Q_INVOKABLE bool copyLink(const QString& recipientId);
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+Q_SIGNALS:
+    void localeChanged();
+    void formChanged();
+    void suggestionsChanged();
+    void storeChanged();
+
+private:
+    const AppLocalizations& messages() const;
+    void setFormText(QString& field, const QString& value);
+    void setForm(BusinessRecipientForm form);
+    QString nowIso() const;
+    std::optional<DemoRecipient> recipient(const QString& id) const;
+    QList<DemoRecipient> offered() const;
+
+    Services m_services;
+    QPointer<DemoSurfaceController> m_surface;
+    QString m_locale = QStringLiteral("en");
+    BusinessRecipientForm m_form;
+    QVariantMap m_errors;
+};
+
+} // namespace tav
