@@ -32,7 +32,7 @@
 #include "features/inbox/data/inbox_providers.h"
 #include "features/inbox/inbox_home.h"
 #include "features/inbox/inbox_scope.h"
-#include "features/inbox/inbox_texts.h"
+#include "surface/recipient_texts.h"
 #include "features/pellory/data/pellory_export.h"
 #include "features/pellory/recipients/business_recipient_vocabulary.h"
 #include "features/pellory/recipients/recipient_status.h"

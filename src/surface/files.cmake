@@ -4,4 +4,5 @@ list(APPEND APP_CPP
   surface/demo_surface_controller.h surface/demo_surface_controller.cpp
   surface/demo_surface_qml.h surface/demo_surface_qml.cpp
   surface/surface_scope.h surface/surface_scope.cpp
+  surface/recipient_texts.h surface/recipient_texts.cpp
 )

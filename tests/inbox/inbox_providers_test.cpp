@@ -2,7 +2,7 @@
 // delivered entries) and its texts (relationship labels, invitation messages).
 #include "features/inbox/data/inbox_providers.h"
 #include "features/inbox/inbox_scope.h"
-#include "features/inbox/inbox_texts.h"
+#include "surface/recipient_texts.h"
 #include "l10n/app_localizations.h"
 #include "support/test_scope.h"
 #include "surface/demo_surface_controller.h"

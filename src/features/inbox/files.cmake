@@ -1,6 +1,5 @@
 list(APPEND APP_CPP
   features/inbox/inbox_scope.h features/inbox/inbox_scope.cpp
-  features/inbox/inbox_texts.h features/inbox/inbox_texts.cpp
 )
 list(APPEND APP_CPP
   features/inbox/data/inbox_providers.h features/inbox/data/inbox_providers.cpp

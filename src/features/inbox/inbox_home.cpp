@@ -5,7 +5,7 @@
 #include "core/scope_registry.h"
 #include "features/inbox/data/inbox_providers.h"
 #include "features/inbox/inbox_scope.h"
-#include "features/inbox/inbox_texts.h"
+#include "surface/recipient_texts.h"
 #include "features/lifecycle/lifecycle_scope.h"
 #include "features/onboarding/onboarding_scope.h"
 #include "features/onboarding/profile_info.h"

@@ -5,7 +5,7 @@
 #include "core/scope_registry.h"
 #include "features/inbox/data/inbox_providers.h"
 #include "features/inbox/inbox_scope.h"
-#include "features/inbox/inbox_texts.h"
+#include "surface/recipient_texts.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locales.h"
 #include "platform/preference_store.h"

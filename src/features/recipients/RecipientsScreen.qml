@@ -131,7 +131,7 @@ Item {
             }
             Repeater {
                 model: page.listState === "data" ? page.rows : []
-                RecipientRow { Layout.fillWidth: true }
+                PersonalRecipientRow { Layout.fillWidth: true }
             }
         }
     }
@@ -350,7 +350,7 @@ Item {
     }
 
     // One recipient: badge, name, status, contact line, role chip, controls.
-    component RecipientRow: PremiumCard {
+    component PersonalRecipientRow: PremiumCard {
         id: row
         required property var modelData
         objectName: "recipientsRow_" + modelData.id

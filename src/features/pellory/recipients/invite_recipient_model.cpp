@@ -4,7 +4,7 @@
 #include "core/clock.h"
 #include "core/scope_registry.h"
 #include "design/snack_messenger.h"
-#include "features/inbox/inbox_texts.h"
+#include "surface/recipient_texts.h"
 #include "features/pellory/access/access_vocabulary.h"
 #include "features/pellory/recipients/recipient_status.h"
 #include "l10n/app_localizations.h"

@@ -1,4 +1,4 @@
-#include "features/inbox/inbox_texts.h"
+#include "surface/recipient_texts.h"
 
 #include "l10n/app_localizations.h"
 #include "l10n/id_texts.h"
