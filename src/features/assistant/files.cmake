@@ -6,3 +6,10 @@ list(APPEND APP_CPP
   features/assistant/document_scan.h features/assistant/document_scan.cpp
   features/assistant/assistant_scope.h features/assistant/assistant_scope.cpp
 )
+list(APPEND APP_CPP
+  features/assistant/field_policy.h features/assistant/field_policy.cpp
+  features/assistant/field_mapper.h features/assistant/field_mapper.cpp
+)
+list(APPEND APP_RESOURCES
+  features/assistant/wordlist/bip39_english.txt
+)
