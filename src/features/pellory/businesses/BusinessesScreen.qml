@@ -36,8 +36,17 @@ Item {
         TavPageHeading {
             titleObjectName: "businessesTitle"
             title: L10n.tr.businessesTitle
-            intro: L10n.tr.businessesIntro
-            spacing: 6
+        }
+        // Beside the heading rather than inside it: a wrapped line nested one
+        // layout deeper is measured before its width is known.
+        TavLabel {
+            objectName: "businessesIntro"
+            Layout.fillWidth: true
+            Layout.topMargin: -10
+            text: L10n.tr.businessesIntro
+            color: screen.pal.textSecondary
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
         }
 
         GoldPillButton {
