@@ -8,6 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "navigation/routes.h"
 #include "prefs/preferences.h"
+#include "support/keyboard_page.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
 #include "surface/demo_surface_controller.h"
@@ -26,6 +27,7 @@
 
 using namespace tav;
 using tav::test::await;
+using tav::test::KeyboardPage;
 using tav::test::QuickProbe;
 using tav::test::TestScope;
 using tav::test::visibleByName;
@@ -289,46 +291,13 @@ namespace {
 
 // The root view at the businesses page over a store of the given vaults,
 // animations off.
-struct View {
+struct View : KeyboardPage {
     explicit View(const QList<DemoBusinessVault>& vaults, const QString& locale = QStringLiteral("en"),
                   QSize size = {1280, 900}, bool dark = true)
-        : t(withLook(vaults, locale, dark), [](AppScopeOptions& o) { o.reduceMotion = true; }), probe(*t.scope, size)
+        : KeyboardPage(withVaults(vaults), locale, dark, size, Routes::businesses())
     {
-        t.scope->router().setDeveloperPages(false);
-        probe.window()->setProperty("reducedMotion", true);
-        EXPECT_TRUE(probe.idle());
-        go(QStringLiteral("/%1").arg(locale) + Routes::businesses());
-    }
-    static QHash<QString, PreferenceStore::Value> withLook(const QList<DemoBusinessVault>& vaults,
-                                                          const QString& locale, bool dark)
-    {
-        QHash<QString, PreferenceStore::Value> values = withVaults(vaults);
-        values.insert(PrefKeys::locale, locale);
-        values.insert(PrefKeys::themeMode, dark ? QStringLiteral("dark") : QStringLiteral("light"));
-        return values;
-    }
-    void go(const QString& path)
-    {
-        t.scope->router().go(path);
-        EXPECT_TRUE(probe.idle());
     }
     DemoSurfaceController& surface() { return t.scope->feature<SurfaceScope>().demoSurface(); }
-    QQuickItem* visible(const QString& name) const { return visibleByName(probe.window()->contentItem(), name); }
-    QQuickItem* in(const QString& parent, const QString& name) const
-    {
-        QQuickItem* p = visible(parent);
-        return p ? visibleByName(p, name) : nullptr;
-    }
-    QString text(const QString& parent, const QString& name) const
-    {
-        QQuickItem* item = in(parent, name);
-        return item ? item->property("text").toString() : QStringLiteral("<absent>");
-    }
-    void key(Qt::Key key)
-    {
-        QTest::keyClick(probe.window(), key);
-        EXPECT_TRUE(probe.idle());
-    }
     // Key by key into whatever has the focus.
     void typeKeys(const QString& text)
     {
@@ -336,17 +305,8 @@ struct View {
             QTest::keyClick(probe.window(), c.toLatin1());
         EXPECT_TRUE(probe.idle());
     }
-    // Focus from the keyboard, then Return.
-    void press(QQuickItem* item)
-    {
-        ASSERT_NE(item, nullptr);
-        probe.reveal(item);
-        item->forceActiveFocus(Qt::TabFocusReason);
-        EXPECT_TRUE(probe.idle());
-        key(Qt::Key_Return);
-    }
+    using KeyboardPage::press;
     void press(const QString& row, const char* button) { press(in(row, QString::fromLatin1(button))); }
-    void press(const QString& name) { press(visible(name)); }
     bool dialogOpen() const
     {
         QQuickItem* input = visible(QStringLiteral("businessesDialogInput"));
@@ -375,9 +335,6 @@ struct View {
         EXPECT_TRUE(probe.idle());
         EXPECT_TRUE(probe.grab().save(dir + u'/' + name + QStringLiteral(".png")));
     }
-
-    TestScope t;
-    QuickProbe probe;
 };
 
 QString row(const QString& id) { return QStringLiteral("businessRow_") + id; }
