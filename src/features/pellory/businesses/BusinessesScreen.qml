@@ -33,12 +33,19 @@ Item {
         maxContentWidth: 768
         spacing: 16
 
-        TavPageHeading {
-            titleObjectName: "businessesTitle"
-            title: L10n.tr.businessesTitle
+        // The title and its line stand in the page's own column: wrapped
+        // text nested one layout deeper keeps a height measured before its
+        // width was known when the page lays out again.
+        TavLabel {
+            objectName: "businessesTitle"
+            Layout.fillWidth: true
+            textStyle: TavTheme.textTheme.headlineSmall
+            text: L10n.tr.businessesTitle
+            horizontalAlignment: Text.AlignLeft
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
-        // Beside the heading rather than inside it: a wrapped line nested one
-        // layout deeper is measured before its width is known.
         TavLabel {
             objectName: "businessesIntro"
             Layout.fillWidth: true
@@ -297,6 +304,8 @@ Item {
         }
         footer: Item {
             implicitHeight: buttons.implicitHeight + 16
+            LayoutMirroring.enabled: L10n.rtl
+            LayoutMirroring.childrenInherit: true
             RowLayout {
                 id: buttons
                 anchors.right: parent.right
