@@ -236,6 +236,10 @@ bool runBusiness(tav::DemoSurfaceController& store, const Operation& op)
             store.updateAccessRoleStatus(id, value);
         else
             store.updateReviewCommentStatus(id, value);
+    } else if (name == "addBusinessVault") {
+        op.expect(1);
+        if (!store.addBusinessVault(op.text(op.positional(0), "the name")))
+            op.fail("the name is blank");
     } else if (name == "reorderBusinessVaults") {
         op.expect(1);
         const std::optional<QStringList> ids = op.optionalTexts(op.positional(0), "the ids");

@@ -598,6 +598,26 @@ void DemoSurfaceController::reorderBusinessVaults(const QStringList& orderedIds)
     set({.businessVaults = std::move(vaults)});
 }
 
+std::optional<DemoBusinessVault> DemoSurfaceController::addBusinessVault(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    std::optional<std::int64_t> highest;
+    for (const auto& vault : m_state.businessVaults)
+        highest = std::max(highest.value_or(vault->orderIndex), vault->orderIndex);
+    DemoBusinessVault vault;
+    vault.id = uid();
+    vault.userId = demoVaultOwnerId;
+    vault.businessName = trimmed;
+    vault.createdAt = nowIso();
+    vault.orderIndex = highest ? *highest + 1 : 0;
+    DemoList<DemoBusinessVault> list = m_state.businessVaults;
+    list.append(vault);
+    set({.businessVaults = std::move(list)});
+    return vault;
+}
+
 // ---- access roles and events
 
 DemoAccessRole DemoSurfaceController::addAccessRole(const AccessRoleGrant& grant)

@@ -138,6 +138,10 @@ public:
     // already listed at an earlier position, is skipped; its position number
     // is not reused.
     void reorderBusinessVaults(const QStringList& orderedIds);
+    // A new active vault of the trimmed name, without a reason, created now,
+    // its order index one above the highest stored (0 in an empty list), put
+    // last. A blank name adds and writes nothing and answers none.
+    std::optional<DemoBusinessVault> addBusinessVault(const QString& name);
 
     struct AccessRoleGrant {
         std::optional<QString> notes;

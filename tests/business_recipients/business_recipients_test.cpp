@@ -12,6 +12,7 @@
 #include "l10n/app_localizations.h"
 #include "navigation/routes.h"
 #include "prefs/preferences.h"
+#include "support/keyboard_page.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
 #include "invitation_records.h"
@@ -496,50 +497,12 @@ TEST(RecipientRowView, InvitationStatesTable)
 namespace {
 
 // The root view over the fixture at the business recipients page, animations off.
-struct View {
+struct View : KeyboardPage {
     explicit View(const QString& locale = QStringLiteral("en"), QSize size = {1280, 900}, bool dark = true)
-        : t(withLook(locale, dark), [](AppScopeOptions& o) { o.reduceMotion = true; }), probe(*t.scope, size)
+        : KeyboardPage(fixture(), locale, dark, size, QStringLiteral("/vault/business-recipients"))
     {
-        t.scope->router().setDeveloperPages(false);
-        probe.window()->setProperty("reducedMotion", true);
-        EXPECT_TRUE(probe.idle());
-        t.scope->router().go(QStringLiteral("/%1/vault/business-recipients").arg(locale));
-        EXPECT_TRUE(probe.idle());
-    }
-    static QHash<QString, PreferenceStore::Value> withLook(const QString& locale, bool dark)
-    {
-        QHash<QString, PreferenceStore::Value> values = fixture();
-        values.insert(PrefKeys::locale, locale);
-        values.insert(PrefKeys::themeMode, dark ? QStringLiteral("dark") : QStringLiteral("light"));
-        return values;
     }
     DemoSurfaceController& surface() { return t.scope->feature<SurfaceScope>().demoSurface(); }
-    QQuickItem* visible(const QString& name) const { return visibleByName(probe.window()->contentItem(), name); }
-    QQuickItem* in(const QString& parent, const QString& name) const
-    {
-        QQuickItem* p = visible(parent);
-        return p ? visibleByName(p, name) : nullptr;
-    }
-    QString text(const QString& parent, const QString& name) const
-    {
-        QQuickItem* item = in(parent, name);
-        return item ? item->property("text").toString() : QStringLiteral("<absent>");
-    }
-    void key(Qt::Key key)
-    {
-        QTest::keyClick(probe.window(), key);
-        EXPECT_TRUE(probe.idle());
-    }
-    // Focus from the keyboard, then Return.
-    void press(QQuickItem* item)
-    {
-        ASSERT_NE(item, nullptr);
-        probe.reveal(item);
-        item->forceActiveFocus(Qt::TabFocusReason);
-        EXPECT_TRUE(probe.idle());
-        key(Qt::Key_Return);
-    }
-    void press(const QString& name) { press(visible(name)); }
     void typeInto(const QString& field, const QString& text)
     {
         QQuickItem* line = in(field, QStringLiteral("tavInputLine"));
@@ -558,9 +521,6 @@ struct View {
     bool dialogShown() const { return visible(QStringLiteral("inviteRecipientContent")) != nullptr; }
     QString rowName(const QString& id) const { return QStringLiteral("recipientRow_") + id; }
     void shot(const QString& name) { saveShot(probe, QStringLiteral(TAV_SHOTS_DIR), name); }
-
-    TestScope t;
-    QuickProbe probe;
 };
 
 } // namespace

@@ -14,6 +14,7 @@ printf '%s\n' \
   '{"op":"unarchiveBusinessVault","args":["biz-default"]}' \
   '{"op":"renameBusinessVault","args":["biz-default","  Bakery "]}' \
   '{"op":"reorderBusinessVaults","args":[["x","biz-default","biz-default"]]}' \
+  '{"op":"addBusinessVault","args":["  Acme "]}' \
   '{"op":"addAccessRole","permissionLevel":"view","recipientId":"r","roleType":"advisor","sectionScope":["Financial"],"status":"active","notes":null}' \
   '{"op":"updateAccessRoleStatus","args":["none","paused"]}' \
   '{"op":"logAccessEvent","args":["role","granted",{"role_type":"advisor"}]}' \
@@ -30,18 +31,19 @@ printf '%s\n' \
   '{"op":"deleteReviewComment","args":["c"]}' \
   '{"op":"logReviewAccess","args":["began_review","inv",null],"entryId":"e"}' \
   | "$tool" --now 0 --seed 2 >"$tmp/out" || fail "operations: exit code $?"
-[ $(wc -l <"$tmp/out") -eq 19 ] || fail "operations: $(cat "$tmp/out")"
+[ $(wc -l <"$tmp/out") -eq 20 ] || fail "operations: $(cat "$tmp/out")"
 last=$(tail -n 1 "$tmp/out")
 for part in '"business_name":"Bakery"' '"archived":false,"archive_reason":null,"order_index":1' \
+  '"business_name":"Acme","business_type":null,"description":null,"created_at":"1970-01-01T00:00:00.000Z","archived":false,"archive_reason":null,"order_index":2' \
   '"accessRoles":[{"id":"demo_' '"pelloryDelivery":{"settings":{},"matrix":{"r":["Financial"]}}' \
   '"status":"revoked","expires_at":"2030","created_at":"2024","accepted_at":"2025","last_active_at":"2025"' \
   '"reviewComments":[]' '"action":"began_review","entry_id":"e"'; do
   case $last in *"$part"*) ;; *) fail "document lacks $part: $last" ;; esac
 done
-[ "$(sed -n 13p "$tmp/out")" = "null" ] || fail "unknown token: $(sed -n 13p "$tmp/out")"
+[ "$(sed -n 14p "$tmp/out")" = "null" ] || fail "unknown token: $(sed -n 14p "$tmp/out")"
 
 # Refusals: one line on standard error, exit code 2.
-for bad in '{"op":"reorderBusinessVaults","args":["a"]}' '{"op":"logAccessEvent","args":["r","t",5]}' \
+for bad in '{"op":"reorderBusinessVaults","args":["a"]}' '{"op":"addBusinessVault","args":[" "]}' '{"op":"logAccessEvent","args":["r","t",5]}' \
   '{"op":"setPelloryDelivery","matrix":[1]}' '{"op":"addAccessRole","roleType":"x"}' \
   '{"op":"updateReviewInvitation","args":["i"],"bogus":1}' '{"op":"addReviewComment","args":[{"body":1}]}'; do
   err=$(echo "$bad" | "$tool" --now 0 2>&1 >/dev/null)

@@ -415,7 +415,6 @@ const QList<PendingPage>& pendingPages()
         pending("PelloryProHubScreen", "routeTitlePelloryPro", "apartment"),
         pending("BusinessWizardStepScreen", "routeTitlePelloryPro", "checklist"),
         pending("BusinessWizardSummaryScreen", "routeTitlePelloryPro", "summarize"),
-        pending("BusinessesScreen", "routeTitleBusinesses", "business_center"),
         // Concierge.
         pending("ConciergeScreen", "routeTitleConcierge", "support_agent"),
         pending("ConciergeBookingFlowScreen", "routeTitleConcierge", "event"),

@@ -36,3 +36,9 @@ list(APPEND APP_QML
   features/pellory/recipients/RecipientRow.qml
   features/pellory/recipients/BusinessRecipientsScreen.qml
 )
+list(APPEND APP_CPP
+  features/pellory/businesses/businesses_page.h features/pellory/businesses/businesses_page.cpp
+)
+list(APPEND APP_QML
+  features/pellory/businesses/BusinessesScreen.qml
+)

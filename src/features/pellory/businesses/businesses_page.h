@@ -1,0 +1,112 @@
+#pragma once
+
+#include "surface/demo_surface.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace tav {
+
+class AppLocalizations;
+class DemoSurfaceController;
+class SnackMessenger;
+
+// The rules of the businesses page, free of the page.
+
+// The business vaults sorted by order index (equal indexes keep the stored
+// order), split into the active and the archived ones.
+struct BusinessVaultLists {
+    QList<DemoBusinessVault> active;
+    QList<DemoBusinessVault> archived;
+};
+BusinessVaultLists businessVaultLists(const DemoList<DemoBusinessVault>& vaults);
+
+// The ids in their new order after moving `id` by `delta` places; none when
+// the id is not listed or the move would leave the list.
+std::optional<QStringList> movedIds(const QStringList& ids, const QString& id, int delta);
+
+// "Created " + the creation time in local time as MM/DD/YYYY; the stored
+// text itself when it does not parse.
+QString businessCreatedLabel(const AppLocalizations& messages, const QString& createdAt);
+
+// The archive reason the dialog's text gives: trimmed; empty is none.
+std::optional<QString> archiveReasonFrom(const QString& text);
+
+// The state of the businesses page over the customer-surface store: the
+// active and archived rows worded in the page's language, the one row being
+// renamed with its shared text, and the page's actions. Every change of the
+// store's business vaults rebuilds the rows.
+class BusinessesPage : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY localeChanged)
+    // [{id, name, created, first, last}] of the active vaults, in order.
+    Q_PROPERTY(QVariantList activeRows READ activeRows NOTIFY rowsChanged)
+    // [{id, name, reason}] of the archived vaults, in order; reason "" for none.
+    Q_PROPERTY(QVariantList archivedRows READ archivedRows NOTIFY rowsChanged)
+    // The vault being renamed; "" for none.
+    Q_PROPERTY(QString editingId READ editingId NOTIFY editChanged)
+    Q_PROPERTY(QString editText READ editText WRITE setEditText NOTIFY editChanged)
+public:
+    explicit BusinessesPage(QObject* parent = nullptr);
+
+    // Binds what the page works with; a page made by QML does this itself
+    // from its scope.
+    void attach(DemoSurfaceController* surface, SnackMessenger* snacks);
+
+    const QString& locale() const { return m_locale; }
+    void setLocale(const QString& locale);
+    QVariantList activeRows() const;
+    QVariantList archivedRows() const;
+    const QString& editingId() const { return m_editingId; }
+    const QString& editText() const { return m_editText; }
+    void setEditText(const QString& text);
+
+    // Puts the vault in rename mode with its name as the text; the text typed
+    // for another vault is dropped.
+    Q_INVOKABLE void startEdit(const QString& id);
+    // A trimmed text that is not empty renames the vault; the edit ends in
+    // every case.
+    Q_INVOKABLE void saveEdit();
+    Q_INVOKABLE void move(const QString& id, int delta);
+    // Whether an archive may go on to ask for its reason; with fewer than two
+    // active vaults it shows the refusal and answers false.
+    Q_INVOKABLE bool mayArchive();
+    // The question of the reason dialog for the vault.
+    Q_INVOKABLE QString archivePrompt(const QString& id) const;
+    // Archives with the dialog's text as the reason (trimmed; empty is none),
+    // unless fewer than two vaults are active.
+    Q_INVOKABLE void archive(const QString& id, const QString& reasonText);
+    Q_INVOKABLE void restore(const QString& id);
+    // Adds a vault of the trimmed name; answers the field's message, "" when
+    // it was added.
+    Q_INVOKABLE QString add(const QString& name);
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+Q_SIGNALS:
+    void localeChanged();
+    void rowsChanged();
+    void editChanged();
+
+private:
+    const AppLocalizations& messages() const;
+    BusinessVaultLists lists() const;
+
+    QPointer<DemoSurfaceController> m_surface;
+    QPointer<SnackMessenger> m_snacks;
+    QString m_locale = QStringLiteral("en");
+    QString m_editingId;
+    QString m_editText;
+};
+
+} // namespace tav
