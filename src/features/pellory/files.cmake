@@ -28,6 +28,7 @@ list(APPEND APP_CPP
   features/pellory/recipients/invite_recipient_model.h features/pellory/recipients/invite_recipient_model.cpp
   features/pellory/recipients/invite_recipient_modal.h features/pellory/recipients/invite_recipient_modal.cpp
   features/pellory/recipients/business_recipients_page.h features/pellory/recipients/business_recipients_page.cpp
+  features/pellory/recipients/import_from_personal.h features/pellory/recipients/import_from_personal.cpp
 )
 list(APPEND APP_QML
   features/pellory/recipients/RecipientStepper.qml
@@ -35,4 +36,5 @@ list(APPEND APP_QML
   features/pellory/recipients/RecipientStatusBadge.qml
   features/pellory/recipients/RecipientRow.qml
   features/pellory/recipients/BusinessRecipientsScreen.qml
+  features/pellory/recipients/ImportFromPersonalDialog.qml
 )
