@@ -23,9 +23,6 @@
 #include <QTest>
 
 using namespace tav;
-using tav::test::QuickProbe;
-using tav::test::TestScope;
-using tav::test::visibleByName;
 using namespace tav::test;
 
 namespace {
@@ -381,13 +378,13 @@ struct Page {
         return probe.window()->contentItem()->findChild<QObject*>(QStringLiteral("importFromPersonalDialog"));
     }
     QObject* model() const { return dialog() ? dialog()->property("model").value<QObject*>() : nullptr; }
+    // Focus from the keyboard, then Return.
     void press(const QString& name)
     {
-        QQuickItem* item = visible(name);
+        QQuickItem* item = probe.waitItem(name);
         ASSERT_NE(item, nullptr) << name.toStdString();
         probe.reveal(item);
         item->forceActiveFocus(Qt::TabFocusReason);
-        EXPECT_TRUE(probe.idle());
         QTest::keyClick(probe.window(), Qt::Key_Return);
         EXPECT_TRUE(probe.idle());
     }
@@ -471,6 +468,7 @@ TEST(ImportFromPersonalPage, Pictures)
                                                              dark ? QStringLiteral("dark") : QStringLiteral("light"));
             SCOPED_TRACE(base.toStdString());
             Page v(QString::fromLatin1(locale), dark);
+            v.shot(base + QStringLiteral("-page"));
             v.press(QStringLiteral("businessRecipientsImport"));
             ASSERT_TRUE(v.probe.waitFor([&] { return v.dialog() != nullptr; }));
             v.press(QStringLiteral("importRow_p-lee"));

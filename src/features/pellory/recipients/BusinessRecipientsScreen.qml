@@ -92,6 +92,8 @@ Item {
             spacing: 16
             ColumnLayout {
                 Layout.fillWidth: true
+                // The heading takes what the pill leaves, whatever its text's length.
+                Layout.preferredWidth: 0
                 spacing: 4
                 TavLabel {
                     objectName: "businessRecipientsBlockTitle"

@@ -6,6 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "surface/demo_surface_controller.h"
 #include "surface/personal_recipients_source.h"
+#include "surface/recipient_texts.h"
 
 #include <QPointer>
 
@@ -131,14 +132,9 @@ QVariantList ImportFromPersonalModel::rows() const
 {
     QVariantList out;
     for (const DemoRecipient& c : personalCandidatesShown(m_candidates, m_business, m_search)) {
-        QStringList details;
-        for (const std::optional<QString>& part : {c.relationship, c.email})
-            if (part && !part->isEmpty())
-                details.append(*part);
         out.append(QVariantMap{{QStringLiteral("id"), c.id},
                                {QStringLiteral("name"), c.name},
-                               {QStringLiteral("line"), details.isEmpty() ? QStringLiteral("-")
-                                                                          : details.join(QStringLiteral(" · "))},
+                               {QStringLiteral("line"), recipientDetailsLine({c.relationship, c.email})},
                                {QStringLiteral("selected"), m_selected.contains(c.id)}});
     }
     return out;
