@@ -129,6 +129,7 @@ TavPickDialog {
                     objectName: "importSections_" + card.modelData.id
                     Layout.fillWidth: true
                     keys: dialog.model.sectionKeys
+                    capitals: true
                     selected: card.modelData.sections
                     onToggled: key => dialog.model.toggleSection(card.modelData.id, key)
                 }
