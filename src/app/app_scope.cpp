@@ -5,6 +5,7 @@
 #include "app/shell/shell_scope.h"
 #include "bindings/core_lib.h"
 #include "design/tav_theme.h"
+#include "features/recipients/recipients_scope.h"
 #include "l10n/l10n.h"
 #include "l10n/schema_i18n.h"
 #include "platform/file_dialogs.h"
@@ -65,6 +66,8 @@ AppScope::AppScope(std::unique_ptr<PreferenceStore> preferences, AppScopeOptions
                                           -> MotionSetting& { return *motion; });
     m_registry.provide<AppSettings>([this]() -> AppSettings& { return settings(); });
     m_registry.provide<Navigator>([this]() -> Navigator& { return feature<RouterScope>().navigator(); });
+    m_registry.provide<PersonalRecipientsSource>(
+        [this]() -> PersonalRecipientsSource& { return feature<RecipientsScope>(); });
     m_registry.provide<const DeviceStateFolder>(
         [state = std::make_shared<const DeviceStateFolder>(DeviceStateFolder{m_options.deviceStateFolder})]()
             -> const DeviceStateFolder& { return *state; });

@@ -48,6 +48,8 @@ list(APPEND APP_QML
   design/TavSpinner.qml
   design/PulseRing.qml
   design/TavConfirmDialog.qml
+  design/TavPickDialog.qml
+  design/TavTickRow.qml
   design/LanguagePicker.qml
   design/ThemeToggle.qml
   design/TavSnackHost.qml

@@ -5,4 +5,5 @@ list(APPEND APP_CPP
   surface/demo_surface_qml.h surface/demo_surface_qml.cpp
   surface/surface_scope.h surface/surface_scope.cpp
   surface/recipient_texts.h surface/recipient_texts.cpp
+  surface/personal_recipients_source.h
 )

@@ -61,4 +61,13 @@ std::optional<QString> localizedInviteMessage(const AppLocalizations& messages, 
     return *message;
 }
 
+QString recipientDetailsLine(const QList<std::optional<QString>>& parts)
+{
+    QStringList present;
+    for (const std::optional<QString>& part : parts)
+        if (part && !part->isEmpty())
+            present.append(*part);
+    return present.isEmpty() ? QStringLiteral("-") : present.join(QStringLiteral(" · "));
+}
+
 } // namespace tav

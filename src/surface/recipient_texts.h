@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -24,5 +25,9 @@ QString localizedRecipientLabel(const AppLocalizations& messages, const std::opt
 // when the trimmed text is exactly the English default; else the message
 // untrimmed.
 std::optional<QString> localizedInviteMessage(const AppLocalizations& messages, const std::optional<QString>& message);
+
+// A recipient's details on one line: the given texts that are present and
+// not empty, joined by " · ", or "-" when none is.
+QString recipientDetailsLine(const QList<std::optional<QString>>& parts);
 
 } // namespace tav

@@ -555,3 +555,41 @@ TEST_F(RecipientsProvidersTest, NothingPersonalReachesALogLine)
         EXPECT_FALSE(line.contains(hash)) << line.toStdString();
     }
 }
+
+// What the business vault may copy: the opened recipients as personal
+// records; nothing while locked, a placeholder never, nothing when the
+// listing fails.
+TEST_F(RecipientsProvidersTest, PersonalRecipientsAreTheOpenedOnesOfTheSession)
+{
+    const auto personal = [&] { return await(recipients().personalRecipients()); };
+    EXPECT_TRUE(personal().isEmpty());
+    EXPECT_EQ(transport->requests, 0);
+
+    unlock(0);
+    RecipientProfile ann = profileOf(QStringLiteral("Ann"), QStringLiteral("ann@example.com"));
+    ann.relationship = QStringLiteral("Sister");
+    ann.preferredLanguage = QStringLiteral("French");
+    await(recipients().recipientsRepository()->add(ann));
+    await(recipients().recipientsRepository()->add(profileOf(QStringLiteral("Bea"), QStringLiteral("bea@example.com"))));
+    RecipientRecord& bea = transport->designations[1].record;
+    bea.piiData[bea.piiData.size() - 1] = char(bea.piiData.back() ^ 1);
+
+    const QList<DemoRecipient> records = personal();
+    ASSERT_EQ(records.size(), 1);
+    const DemoRecipient& r = records.first();
+    EXPECT_EQ(r.id, QStringLiteral("repo-") + QString::number(transport->designations[0].record.id));
+    EXPECT_EQ(r.scope, QStringLiteral("personal"));
+    EXPECT_EQ(r.name, QStringLiteral("Ann"));
+    EXPECT_EQ(r.email, QStringLiteral("ann@example.com"));
+    EXPECT_EQ(r.relationship, QStringLiteral("Sister"));
+    EXPECT_EQ(r.preferredLanguage, QStringLiteral("French"));
+    EXPECT_FALSE(r.phone);
+    EXPECT_FALSE(r.notes);
+    EXPECT_FALSE(r.company);
+    EXPECT_FALSE(r.metadata);
+    EXPECT_TRUE(r.deliverySections.isEmpty());
+    EXPECT_TRUE(r.createdAt.isEmpty());
+
+    transport->failLists = true;
+    EXPECT_TRUE(personal().isEmpty());
+}

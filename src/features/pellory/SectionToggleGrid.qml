@@ -11,6 +11,8 @@ Flow {
     id: grid
     property var keys: []
     property var selected: []
+    // Shows the keys in capitals (what is reported stays the key).
+    property bool capitals: false
     signal toggled(string key)
 
     spacing: 8
@@ -65,7 +67,7 @@ Flow {
                 TavLabel {
                     objectName: "sectionChipLabel"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: chip.modelData
+                    text: grid.capitals ? chip.modelData.toUpperCase() : chip.modelData
                     textStyle: TavTheme.textTheme.labelLarge
                     color: chip.chosen ? TavTheme.palette.text : TavTheme.palette.textSecondary
                 }

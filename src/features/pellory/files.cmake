@@ -27,6 +27,7 @@ list(APPEND APP_CPP
   features/pellory/recipients/invite_recipient_model.h features/pellory/recipients/invite_recipient_model.cpp
   features/pellory/recipients/invite_recipient_modal.h features/pellory/recipients/invite_recipient_modal.cpp
   features/pellory/recipients/business_recipients_page.h features/pellory/recipients/business_recipients_page.cpp
+  features/pellory/recipients/import_from_personal.h features/pellory/recipients/import_from_personal.cpp
 )
 list(APPEND APP_QML
   features/pellory/recipients/RecipientStepper.qml
@@ -34,6 +35,7 @@ list(APPEND APP_QML
   features/pellory/recipients/RecipientStatusBadge.qml
   features/pellory/recipients/RecipientRow.qml
   features/pellory/recipients/BusinessRecipientsScreen.qml
+  features/pellory/recipients/ImportFromPersonalDialog.qml
 )
 list(APPEND APP_CPP
   features/pellory/businesses/businesses_page.h features/pellory/businesses/businesses_page.cpp

@@ -5,6 +5,7 @@
 #include "features/recipients/recipients_page.h"
 #include "features/recipients/recipients_repository.h"
 #include "l10n/app_localizations.h"
+#include "surface/recipient_texts.h"
 
 namespace tav {
 
@@ -72,14 +73,9 @@ QVariantList ImportFromBusinessModel::rows() const
 {
     QVariantList out;
     for (const DemoRecipient& c : importCandidatesShown(m_candidates, m_existing, m_search)) {
-        QStringList parts;
-        for (const std::optional<QString>& part : {c.company, c.email, c.phone})
-            if (part && !part->isEmpty())
-                parts.append(*part);
         out.append(QVariantMap{{QStringLiteral("id"), c.id},
                                {QStringLiteral("name"), c.name},
-                               {QStringLiteral("line"), parts.isEmpty() ? QStringLiteral("-")
-                                                                        : parts.join(QStringLiteral(" · "))},
+                               {QStringLiteral("line"), recipientDetailsLine({c.company, c.email, c.phone})},
                                {QStringLiteral("selected"), m_selected.contains(c.id)}});
     }
     return out;

@@ -31,6 +31,42 @@ RecipientsScope::RecipientsScope(ScopeRegistry& scope)
 
 RecipientsScope::~RecipientsScope() = default;
 
+DemoRecipient personalRecordOf(const Recipient& recipient)
+{
+    const auto noneIfEmpty = [](const QString& text) { return text.isEmpty() ? std::nullopt : std::optional(text); };
+    DemoRecipient record;
+    record.id = QStringLiteral("repo-") + QString::number(recipient.id);
+    record.scope = QStringLiteral("personal");
+    record.name = recipient.name;
+    record.email = noneIfEmpty(recipient.email.trimmed());
+    record.relationship = noneIfEmpty(recipient.relationship);
+    record.phone = noneIfEmpty(recipient.phone);
+    record.notes = noneIfEmpty(recipient.notes);
+    record.role = noneIfEmpty(recipient.role);
+    record.preferredLanguage = recipient.preferredLanguage;
+    return record;
+}
+
+QCoro::Task<QList<DemoRecipient>> RecipientsScope::personalRecipients()
+{
+    std::shared_ptr<RecipientsRepository> repository = m_repository;
+    QList<DemoRecipient> out;
+    if (!repository)
+        co_return out;
+    QList<Recipient> listed;
+    try {
+        QCoro::Task<QList<Recipient>> listing = repository->list();
+        listed = co_await std::move(listing);
+    } catch (...) {
+        // Offered without them: the caller still has its own records.
+        co_return out;
+    }
+    for (const Recipient& recipient : listed)
+        if (recipient.decrypted)
+            out.append(personalRecordOf(recipient));
+    co_return out;
+}
+
 void RecipientsScope::rebuild()
 {
     const VaultSessionUnlocked* open = m_session.unlocked();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/recipients/recipients_repository.h"
+#include "surface/personal_recipients_source.h"
 
 #include <QObject>
 
@@ -31,7 +32,14 @@ struct RecipientsTransportSeam {
 // and sign-outs); the repository of the unlocked session, none while locked
 // and a new one on every change of the session; the e-mail hash function; and
 // the list of recipients the pages read.
-class RecipientsScope : public QObject {
+// The opened recipients also serve as the personal recipients that other
+// vaults may copy (`personalRecipients`).
+// A recipient as a personal record of the customer-surface kind: the id
+// "repo-" + its id, the trimmed e-mail, its texts with none for empty ones,
+// its language as it is; no sections, creation time, metadata or company.
+DemoRecipient personalRecordOf(const Recipient& recipient);
+
+class RecipientsScope : public QObject, public PersonalRecipientsSource {
     Q_OBJECT
 public:
     explicit RecipientsScope(ScopeRegistry& scope);
@@ -45,6 +53,10 @@ public:
     std::shared_ptr<RecipientsRepository> recipientsRepository() const { return m_repository; }
     const EmailHasher& emailHasher() const { return m_hasher; }
     RecipientsList& recipientsList() { return *m_list; }
+
+    // The current session's recipients whose profiles opened, as personal
+    // records (personalRecordOf); none while locked or when listing fails.
+    QCoro::Task<QList<DemoRecipient>> personalRecipients() override;
 
 Q_SIGNALS:
     void repositoryChanged();

@@ -87,25 +87,38 @@ Item {
             }
         }
 
-        ColumnLayout {
+        RowLayout {
             Layout.fillWidth: true
-            spacing: 4
-            TavLabel {
-                objectName: "businessRecipientsBlockTitle"
+            spacing: 16
+            ColumnLayout {
                 Layout.fillWidth: true
-                text: L10n.tr.businessRecipientsBlockTitle
-                textStyle: TavTheme.textTheme.titleMedium
-                horizontalAlignment: Text.AlignLeft
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
+                // The heading takes what the pill leaves, whatever its text's length.
+                Layout.preferredWidth: 0
+                spacing: 4
+                TavLabel {
+                    objectName: "businessRecipientsBlockTitle"
+                    Layout.fillWidth: true
+                    text: L10n.tr.businessRecipientsBlockTitle
+                    textStyle: TavTheme.textTheme.titleMedium
+                    horizontalAlignment: Text.AlignLeft
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                TavLabel {
+                    Layout.fillWidth: true
+                    text: L10n.tr.businessRecipientsBlockIntro
+                    color: screen.pal.textSecondary
+                    font.pixelSize: 13
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
+                }
             }
-            TavLabel {
-                Layout.fillWidth: true
-                text: L10n.tr.businessRecipientsBlockIntro
-                color: screen.pal.textSecondary
-                font.pixelSize: 13
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignLeft
+            GhostPillButton {
+                objectName: "businessRecipientsImport"
+                Layout.alignment: Qt.AlignTop
+                label: L10n.tr.pelloryImportFromPersonal
+                iconName: page.gatheringImport ? "hourglass_empty" : "download"
+                pressAction: page.gatheringImport ? null : () => page.openImport(screen)
             }
         }
 

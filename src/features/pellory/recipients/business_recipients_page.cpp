@@ -1,17 +1,20 @@
 #include "features/pellory/recipients/business_recipients_page.h"
 
 #include "config/service_config.h"
+#include "core/background.h"
 #include "core/clock.h"
 #include "core/scope_registry.h"
 #include "design/snack_messenger.h"
 #include "features/onboarding/onboarding_scope.h"
 #include "features/pellory/access/access_vocabulary.h"
 #include "features/pellory/recipients/business_recipient_vocabulary.h"
+#include "features/pellory/recipients/import_from_personal.h"
 #include "features/pellory/recipients/invite_recipient_model.h"
 #include "features/pellory/recipients/recipient_status.h"
 #include "l10n/app_localizations.h"
 #include "platform/secret_display/clipboard.h"
 #include "surface/demo_surface_controller.h"
+#include "surface/personal_recipients_source.h"
 #include "surface/surface_scope.h"
 
 #include <QDateTime>
@@ -309,7 +312,8 @@ void BusinessRecipientsPage::componentComplete()
                     return std::nullopt;
                 const auto& info = source->profileInfo();
                 return info.hasValue() && info.value() ? info.value()->displayName : std::nullopt;
-            }});
+            },
+            .personal = &scope.get<PersonalRecipientsSource>()});
 }
 
 const AppLocalizations& BusinessRecipientsPage::messages() const { return accessMessagesFor(m_locale); }
@@ -532,6 +536,37 @@ bool BusinessRecipientsPage::copyLink(const QString& recipientId)
         return false;
     return copyInvitationLink(m_services.clipboard, m_services.snacks, messages(),
                               invitationLink(m_services.linkBaseAddress, (*status.latest)->token));
+}
+
+void BusinessRecipientsPage::openImport(QQuickItem* context)
+{
+    if (!m_surface || m_gatheringImport)
+        return;
+    const DemoSurfaceState& state = m_surface->state();
+    m_gatheringImport = true;
+    Q_EMIT gatheringImportChanged();
+    QCoro::Task<void> task = importing(this, context, recipientsNewestFirst(state.recipients, QStringLiteral("personal")),
+                                       recipientsNewestFirst(state.recipients, business),
+                                       administratorEmails(state));
+    runInBackground(std::move(task), this, {QStringLiteral("business-import"), {}});
+}
+
+QCoro::Task<void> BusinessRecipientsPage::importing(QPointer<BusinessRecipientsPage> self, QPointer<QQuickItem> context,
+                                                    QList<DemoRecipient> personal, QList<DemoRecipient> business,
+                                                    QSet<QString> administrators)
+{
+    QCoro::Task<QList<DemoRecipient>> gathering = gatherPersonalPool(std::move(personal), self->m_services.personal);
+    QList<DemoRecipient> pool = co_await std::move(gathering);
+    if (!self)
+        co_return;
+    self->m_gatheringImport = false;
+    Q_EMIT self->gatheringImportChanged();
+    if (!context || !context->window() || !context->isVisible() || !self->m_surface)
+        co_return;
+    QCoro::Task<void> showing = showImportFromPersonalDialog(context, std::move(pool), std::move(business),
+                                                             std::move(administrators), self->m_surface,
+                                                             self->m_locale);
+    co_await std::move(showing);
 }
 
 } // namespace tav

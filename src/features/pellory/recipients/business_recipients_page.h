@@ -2,7 +2,9 @@
 
 #include "surface/demo_surface.h"
 
+#include <QCoroTask>
 #include <QObject>
+#include <QQuickItem>
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QSet>
@@ -21,6 +23,7 @@ class AppLocalizations;
 class Clipboard;
 class Clock;
 class DemoSurfaceController;
+class PersonalRecipientsSource;
 class SnackMessenger;
 
 // The rules of the business recipients page, free of the page.
@@ -120,6 +123,8 @@ class BusinessRecipientsPage : public QObject, public QQmlParserStatus {
     // recipientRowView of every business recipient, newest first.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY storeChanged)
     Q_PROPERTY(QString countText READ countText NOTIFY storeChanged)
+    // While the import gathers the personal recipients.
+    Q_PROPERTY(bool gatheringImport READ gatheringImport NOTIFY gatheringImportChanged)
 public:
     explicit BusinessRecipientsPage(QObject* parent = nullptr);
 
@@ -131,6 +136,9 @@ public:
         QString linkBaseAddress;
         // The owner's display name; none while it loads or failed.
         std::function<std::optional<QString>()> ownerName;
+        // The personal recipients kept outside the store; none offers only
+        // the store's.
+        PersonalRecipientsSource* personal = nullptr;
     };
     // Binds what the page works with; a page made by QML does this itself
     // from its scope.
@@ -182,6 +190,11 @@ public:
     Q_INVOKABLE QString ownerName() const;
     // Copies the link of the recipient's latest invitation and says so.
     Q_INVOKABLE bool copyLink(const QString& recipientId);
+    // Gathers the personal recipients, then opens the import dialog in the
+    // window of `context` with them, the business recipients and the
+    // administrators of this moment. Ignored while a gathering runs.
+    Q_INVOKABLE void openImport(QQuickItem* context);
+    bool gatheringImport() const { return m_gatheringImport; }
 
     void classBegin() override {}
     void componentComplete() override;
@@ -191,8 +204,12 @@ Q_SIGNALS:
     void formChanged();
     void suggestionsChanged();
     void storeChanged();
+    void gatheringImportChanged();
 
 private:
+    static QCoro::Task<void> importing(QPointer<BusinessRecipientsPage> self, QPointer<QQuickItem> context,
+                                       QList<DemoRecipient> personal, QList<DemoRecipient> business,
+                                       QSet<QString> administrators);
     const AppLocalizations& messages() const;
     void setFormText(QString& field, const QString& value);
     void setForm(BusinessRecipientForm form);
@@ -205,6 +222,7 @@ private:
     QString m_locale = QStringLiteral("en");
     BusinessRecipientForm m_form;
     QVariantMap m_errors;
+    bool m_gatheringImport = false;
 };
 
 } // namespace tav
