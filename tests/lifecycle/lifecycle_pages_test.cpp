@@ -6,6 +6,7 @@
 #include "features/lifecycle/lifecycle_scope.h"
 #include "l10n/app_localizations.h"
 #include "prefs/preferences.h"
+#include "design/snack_messenger.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
 #include "support/wait_until.h"
@@ -253,4 +254,64 @@ TEST(ReleaseWindowPage, NoWindowShowsTheNeutralCardRebuiltEverySecondUntilLeft)
     EXPECT_EQ(p.t.clock->activeTimers(), before);
     p.t.clock->advanceMs(5000);
     EXPECT_NE(p.item(QStringLiteral("lifecycleQuietCard")), nullptr);
+}
+
+namespace {
+
+WitnessRequest request(const QString& id, const QString& name, const QDateTime& expiresAt = {})
+{
+    return {id, QStringLiteral("owner-1"), QStringLiteral("2026-03-04"), name, QStringLiteral("Daughter"), expiresAt};
+}
+
+} // namespace
+
+TEST(WitnessVotePage, WithoutARequestTheHeadingAndTheEmptyCard)
+{
+    Page p(QStringLiteral("ar"));
+    p.open(QStringLiteral("/ar/confirm-passing"), QStringLiteral("witnessVoteEmpty"));
+    EXPECT_EQ(p.text(QStringLiteral("witnessVoteHeading")), lookupAppLocalizations(u"ar").text(QStringLiteral("witnessVoteHeading")));
+    EXPECT_EQ(p.item(QStringLiteral("witnessVoteRequest")), nullptr);
+    p.save(QStringLiteral("witness_empty_ar.png"));
+}
+
+TEST(WitnessVotePage, OneViewPerRequestAndAnAnswerTakesItOff)
+{
+    Page p;
+    WitnessVoteService& service = p.lifecycle().witnessVotes();
+    const QDateTime expires = p.t.clock->now().addDays(3);
+    service.add(request(QStringLiteral("r1"), QStringLiteral("Mary"), expires));
+    service.add(request(QStringLiteral("r2"), QStringLiteral("Paul")));
+    p.open(QStringLiteral("/en/confirm-passing"), QStringLiteral("witnessVoteRequest"));
+    EXPECT_EQ(p.texts(QStringLiteral("witnessVoteReporter")),
+              (QStringList{QStringLiteral("Reported by Mary · Daughter"), QStringLiteral("Reported by Paul · Daughter")}));
+    EXPECT_EQ(p.texts(QStringLiteral("witnessVoteAnswerBefore")),
+              QStringList{QStringLiteral("Please answer before ") + expires.toString(QStringLiteral("yyyy-MM-dd"))});
+    EXPECT_EQ(p.item(QStringLiteral("witnessVoteEmpty")), nullptr);
+    EXPECT_EQ(p.lifecycle().pendingWitnessRequests().count(), 2);
+    p.save(QStringLiteral("witness_two.png"));
+
+    p.probe->click(p.item(QStringLiteral("witnessVoteConfirm")));
+    EXPECT_TRUE(p.probe->waitFor([&] { return p.texts(QStringLiteral("witnessVoteRequest")).size() == 1; }));
+    EXPECT_EQ(p.texts(QStringLiteral("witnessVoteReporter")), QStringList{QStringLiteral("Reported by Paul · Daughter")});
+    EXPECT_EQ(p.lifecycle().pendingWitnessRequests().count(), 1);
+    EXPECT_TRUE(p.probe->waitFor([&] { return p.t.scope->registry().get<SnackMessenger>().showing(); }));
+    EXPECT_EQ(p.t.scope->registry().get<SnackMessenger>().current().title, QStringLiteral("Thank you"));
+
+    p.probe->click(p.item(QStringLiteral("witnessVoteDecline")));
+    EXPECT_TRUE(p.probe->waitFor([&] { return p.item(QStringLiteral("witnessVoteEmpty")) != nullptr; }));
+    EXPECT_EQ(p.lifecycle().pendingWitnessRequests().count(), 0);
+}
+
+TEST(WitnessVotePage, AnExpiredRequestShowsItsError)
+{
+    Page p;
+    const QDateTime expires = p.t.clock->now().addSecs(60);
+    p.lifecycle().witnessVotes().add(request(QStringLiteral("r1"), QStringLiteral("Mary"), expires));
+    p.open(QStringLiteral("/en/confirm-passing"), QStringLiteral("witnessVoteRequest"));
+    // Past the expiry without its timer having fired yet.
+    p.t.clock->setMs(expires.toMSecsSinceEpoch() + 5);
+    p.probe->click(p.item(QStringLiteral("witnessVoteConfirm")));
+    EXPECT_TRUE(p.waitText(QStringLiteral("witnessVoteRequestError"),
+                           QStringLiteral("This request has expired and can no longer be answered.")));
+    EXPECT_FALSE(p.t.scope->registry().get<SnackMessenger>().showing());
 }

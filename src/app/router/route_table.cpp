@@ -396,7 +396,6 @@ const QList<PendingPage>& pendingPages()
         pending("SecurityEducationScreen", "routeTitleSecurity", "lock"),
         pending("SecurityChapterScreen", "routeTitleSecurityChapter", "menu_book"),
         // Beneficiaries and delivery.
-        pending("WitnessVoteScreen", "routeTitleConfirmPassing", "how_to_vote"),
         // The assistant and notifications.
         pending("AssistantScreen", "routeTitleAssistant", "smart_toy"),
         pending("NotificationsScreen", "routeTitleNotifications", "notifications_none"),

@@ -10,4 +10,5 @@ list(APPEND APP_QML
   features/lifecycle/DeliverySimulationScreen.qml
   features/lifecycle/LifecycleScreen.qml
   features/lifecycle/ReleaseWindowScreen.qml
+  features/lifecycle/WitnessVoteScreen.qml
 )
