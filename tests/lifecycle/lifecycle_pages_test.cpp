@@ -156,6 +156,60 @@ TEST(LifecycleRules, TheReleaseCardAssertsOnlyWhatHappened)
     EXPECT_EQ(releaseWindowCard(ReleaseWindow{}, {cancelled}), ReleaseWindowCard::open);
 }
 
+namespace {
+
+QCoro::Task<QList<DeathReport>> answerWith(QList<DeathReport> reports)
+{
+    co_return reports;
+}
+
+} // namespace
+
+// The page over reports in each status, as a service that sets them would
+// hold them: the newest one's chip and steps, the banner while any release
+// counts down.
+TEST(LifecyclePage, EachStatusThroughAStandInList)
+{
+    const struct {
+        DeathReportStatus newest;
+        DeathReportStatus older;
+        QStringList steps;
+        const char* tone;
+        bool banner;
+    } rows[] = {
+        {DeathReportStatus::reported, DeathReportStatus::reported,
+         {QStringLiteral("done"), QStringLiteral("active"), QStringLiteral("pending"), QStringLiteral("pending")}, "coral", false},
+        {DeathReportStatus::releasePending, DeathReportStatus::reported,
+         {QStringLiteral("done"), QStringLiteral("done"), QStringLiteral("active"), QStringLiteral("pending")}, "gold", true},
+        {DeathReportStatus::rejected, DeathReportStatus::releasePending,
+         {QStringLiteral("done"), QStringLiteral("pending"), QStringLiteral("pending"), QStringLiteral("pending")}, "danger", true},
+        {DeathReportStatus::released, DeathReportStatus::reported,
+         {QStringLiteral("done"), QStringLiteral("done"), QStringLiteral("done"), QStringLiteral("done")}, "green", false},
+        {DeathReportStatus::cancelledByOwner, DeathReportStatus::rejected,
+         {QStringLiteral("done"), QStringLiteral("pending"), QStringLiteral("pending"), QStringLiteral("pending")}, "green", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.tone);
+        DeathReport newest;
+        newest.status = row.newest;
+        newest.relationship = QStringLiteral("wife");
+        DeathReport older;
+        older.status = row.older;
+        DeathReports reports;
+        const QList<DeathReport> held{newest, older};
+        reports.follow([held] { return answerWith(held); }, nullptr);
+        LifecyclePage page;
+        page.setLocale(QStringLiteral("es"));
+        page.attach(reports);
+        ASSERT_TRUE(test::waitUntil([&] { return page.status() == LifecyclePage::Status::Ready; }));
+        EXPECT_TRUE(page.hasReport());
+        EXPECT_EQ(page.steps(), row.steps);
+        EXPECT_EQ(page.report().value(QStringLiteral("tone")).toString(), QString::fromLatin1(row.tone));
+        EXPECT_EQ(page.report().value(QStringLiteral("reportedBy")).toString(), QStringLiteral(" · Esposa"));
+        EXPECT_EQ(page.showsBanner(), row.banner);
+    }
+}
+
 TEST(LifecyclePage, WithoutAReportOnlyTheHeadingIntroAndQuietCard)
 {
     Page p;
