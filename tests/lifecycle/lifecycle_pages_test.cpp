@@ -56,17 +56,13 @@ struct Page {
         EXPECT_TRUE(probe->idle());
     }
     QQuickItem* item(const QString& name) const { return visibleByName(probe->window()->contentItem(), name); }
-    QString text(const QString& name) const { return item(name) ? item(name)->property("text").toString() : QString(); }
+    QString text(const QString& name) const { return probe->text(name); }
     QStringList texts(const QString& name) const
     {
         QStringList out;
         for (QQuickItem* i : visibleAllByName(probe->window()->contentItem(), name))
             out.append(i->property("text").toString());
         return out;
-    }
-    bool waitText(const QString& name, const QString& expected)
-    {
-        return probe->waitFor([&] { return text(name) == expected; });
     }
     void save(const QString& name)
     {
@@ -365,7 +361,7 @@ TEST(WitnessVotePage, AnExpiredRequestShowsItsError)
     // Past the expiry without its timer having fired yet.
     p.t.clock->setMs(expires.toMSecsSinceEpoch() + 5);
     p.probe->click(p.item(QStringLiteral("witnessVoteConfirm")));
-    EXPECT_TRUE(p.waitText(QStringLiteral("witnessVoteRequestError"),
+    EXPECT_TRUE(p.probe->waitText(QStringLiteral("witnessVoteRequestError"),
                            QStringLiteral("This request has expired and can no longer be answered.")));
     EXPECT_FALSE(p.t.scope->registry().get<SnackMessenger>().showing());
 }
