@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <QTimeZone>
 
 using namespace tav;
@@ -63,6 +64,19 @@ struct Page {
         for (QQuickItem* i : visibleAllByName(probe->window()->contentItem(), name))
             out.append(i->property("text").toString());
         return out;
+    }
+    // Presses Tab until the item of that name has the focus; false when it
+    // never does within the page's few stops.
+    bool tabTo(const QString& name)
+    {
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyClick(probe->window(), Qt::Key_Tab);
+            probe->idle();
+            const QQuickItem* focused = probe->window()->activeFocusItem();
+            if (focused && focused->objectName() == name)
+                return true;
+        }
+        return false;
     }
     void save(const QString& name)
     {
@@ -269,13 +283,14 @@ TEST(LifecyclePage, TheNewestReportWithItsChipChecklistAndPreviewRow)
     }
 }
 
-TEST(LifecyclePage, ThePreviewRowOpensTheDeliveryPreview)
+TEST(LifecyclePage, ThePreviewRowOpensTheDeliveryPreviewFromTheKeyboard)
 {
     Page p;
     p.file(QStringLiteral("Tom"), QStringLiteral("son"));
     p.open(QStringLiteral("/en/lifecycle"), QStringLiteral("lifecycleDeliveryPreview"));
     p.save(QStringLiteral("lifecycle_report.png"));
-    p.probe->click(p.item(QStringLiteral("lifecycleDeliveryPreview")));
+    ASSERT_TRUE(p.tabTo(QStringLiteral("lifecycleDeliveryPreview")));
+    QTest::keyClick(p.probe->window(), Qt::Key_Return);
     EXPECT_TRUE(p.probe->waitFor([&] { return p.t.scope->router().location() == u"/en/release-window/delivery"; }));
 }
 
@@ -347,7 +362,8 @@ TEST(WitnessVotePage, OneViewPerRequestAndAnAnswerTakesItOff)
     EXPECT_TRUE(p.probe->waitFor([&] { return p.t.scope->registry().get<SnackMessenger>().showing(); }));
     EXPECT_EQ(p.t.scope->registry().get<SnackMessenger>().current().title, QStringLiteral("Thank you"));
 
-    p.probe->click(p.item(QStringLiteral("witnessVoteDecline")));
+    ASSERT_TRUE(p.tabTo(QStringLiteral("witnessVoteDecline")));
+    QTest::keyClick(p.probe->window(), Qt::Key_Space);
     EXPECT_TRUE(p.probe->waitFor([&] { return p.item(QStringLiteral("witnessVoteEmpty")) != nullptr; }));
     EXPECT_EQ(p.lifecycle().pendingWitnessRequests().count(), 0);
 }
