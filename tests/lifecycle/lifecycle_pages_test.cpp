@@ -247,6 +247,7 @@ TEST(LifecyclePage, TheNewestReportWithItsChipChecklistAndPreviewRow)
          {QStringLiteral("Complete"), QStringLiteral("Active"), QStringLiteral("Pending"), QStringLiteral("Pending")}},
         {"fr", {QStringLiteral("Tom")}, {QStringLiteral("son")}, "Tom · Fils", "En attente de vérification",
          {QStringLiteral("Terminé"), QStringLiteral("En cours"), QStringLiteral("En attente"), QStringLiteral("En attente")}},
+        {"ar", {QStringLiteral("Tom")}, {QStringLiteral("son")}, "Tom · ابن", "بانتظار التحقق", {}},
         {"en", {QStringLiteral("Ann")}, {QStringLiteral("Son")}, "Ann · Son", "Awaiting verification", {}},
         {"en", {QStringLiteral("Ann")}, {QStringLiteral("spouse")}, "Ann · spouse", "Awaiting verification", {}},
         {"en", {QString()}, {QStringLiteral("friend")}, " · Friend", "Awaiting verification", {}},
@@ -276,6 +277,8 @@ TEST(LifecyclePage, TheNewestReportWithItsChipChecklistAndPreviewRow)
         if (!row.tags.isEmpty()) {
             EXPECT_EQ(p.texts(QStringLiteral("lifecycleStepTag")), row.tags);
         }
+        if (QString::fromLatin1(row.lang) == u"ar")
+            p.save(QStringLiteral("lifecycle_report_ar.png"));
         if (QString::fromLatin1(row.lang) == u"en" && row.names.size() == 1) {
             EXPECT_EQ(p.text(QStringLiteral("lifecycleReportTitle")), QStringLiteral("Death report on file"));
             EXPECT_EQ(p.text(QStringLiteral("lifecycleReportFiled")), QStringLiteral("Filed 2026-03-05 09:07"));
@@ -337,6 +340,11 @@ TEST(WitnessVotePage, WithoutARequestTheHeadingAndTheEmptyCard)
     EXPECT_EQ(p.text(QStringLiteral("witnessVoteHeading")), lookupAppLocalizations(u"ar").text(QStringLiteral("witnessVoteHeading")));
     EXPECT_EQ(p.item(QStringLiteral("witnessVoteRequest")), nullptr);
     p.save(QStringLiteral("witness_empty_ar.png"));
+    p.lifecycle().witnessVotes().add(request(QStringLiteral("r1"), QStringLiteral("Mary"), p.t.clock->now().addDays(3)));
+    p.lifecycle().witnessVotes().add(request(QStringLiteral("r2"), QStringLiteral("Paul")));
+    ASSERT_TRUE(p.probe->waitFor([&] { return p.texts(QStringLiteral("witnessVoteReporter")).size() == 2; }));
+    EXPECT_TRUE(p.probe->idle());
+    p.save(QStringLiteral("witness_two_ar.png"));
 }
 
 TEST(WitnessVotePage, OneViewPerRequestAndAnAnswerTakesItOff)
