@@ -181,6 +181,8 @@ Item {
         readonly property color accent: modelData === "done" ? screen.green
                                         : modelData === "active" ? TavTheme.palette.gold
                                         : TavTheme.palette.textSecondary
+        readonly property bool done: modelData === "done"
+        readonly property bool current: modelData === "active"
         objectName: "lifecycleStep_" + (index + 1)
         Layout.fillWidth: true
         implicitHeight: stepRow.implicitHeight + 24
@@ -200,8 +202,7 @@ Item {
             width: parent.width - 28
             spacing: 12
             TavIcon {
-                name: step.modelData === "done" ? "check_circle"
-                      : step.modelData === "active" ? "autorenew" : "schedule"
+                name: step.done ? "check_circle" : step.current ? "autorenew" : "schedule"
                 size: 20
                 color: step.accent
             }
