@@ -68,6 +68,7 @@ QString help() { return QStringLiteral("/help"); }
 QString tutorial() { return QStringLiteral("/tutorial"); }
 QString concierge() { return QStringLiteral("/concierge"); }
 QString findProfessional(const QString& mode) { return QStringLiteral("/professional/find?mode=") + encoded(mode); }
+QString releaseWindow() { return QStringLiteral("/release-window"); }
 QString releaseWindowDelivery() { return QStringLiteral("/release-window/delivery"); }
 
 } // namespace tav::Routes

@@ -58,6 +58,7 @@ QString tutorial();
 QString concierge();
 // The professional finder, opened for one kind of professional ("verifier").
 QString findProfessional(const QString& mode);
+QString releaseWindow();
 QString releaseWindowDelivery();
 
 } // namespace Routes
@@ -116,6 +117,7 @@ public:
     Q_INVOKABLE QString tutorial() const { return Routes::tutorial(); }
     Q_INVOKABLE QString concierge() const { return Routes::concierge(); }
     Q_INVOKABLE QString findProfessional(const QString& mode) const { return Routes::findProfessional(mode); }
+    Q_INVOKABLE QString releaseWindow() const { return Routes::releaseWindow(); }
     Q_INVOKABLE QString releaseWindowDelivery() const { return Routes::releaseWindowDelivery(); }
 };
 

@@ -81,6 +81,7 @@ TEST(RouteBuilders, EveryBuilderLeadsToItsPageWithItsData)
         {Routes::concierge(), "ConciergeScreen", {}},
         {Routes::findProfessional(QStringLiteral("verifier")), "FindProfessionalScreen",
          {{QStringLiteral("mode"), QStringLiteral("verifier")}}},
+        {Routes::releaseWindow(), "ReleaseWindowScreen", {}},
         {Routes::releaseWindowDelivery(), "DeliverySimulationScreen", {}},
     };
     TestScope t({{PrefKeys::locale, QStringLiteral("en")}});

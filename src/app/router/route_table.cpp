@@ -396,9 +396,6 @@ const QList<PendingPage>& pendingPages()
         pending("SecurityEducationScreen", "routeTitleSecurity", "lock"),
         pending("SecurityChapterScreen", "routeTitleSecurityChapter", "menu_book"),
         // Beneficiaries and delivery.
-        pending("LifecycleScreen", "routeTitleLifecycle", "timeline"),
-        pending("WitnessVoteScreen", "routeTitleConfirmPassing", "how_to_vote"),
-        pending("ReleaseWindowScreen", "routeTitleReleaseWindow", "schedule"),
         // The assistant and notifications.
         pending("AssistantScreen", "routeTitleAssistant", "smart_toy"),
         pending("NotificationsScreen", "routeTitleNotifications", "notifications_none"),
