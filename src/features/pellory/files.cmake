@@ -19,7 +19,15 @@ list(APPEND APP_QML
   features/pellory/access/AccessRolesScreen.qml
 )
 list(APPEND APP_RESOURCES
-  features/pellory/wizard_catalogue.json
+  features/pellory/wizards/business-overview.json
+  features/pellory/wizards/legal.json
+  features/pellory/wizards/financial.json
+  features/pellory/wizards/operations.json
+  features/pellory/wizards/hr.json
+  features/pellory/wizards/partners.json
+  features/pellory/wizards/digital.json
+  features/pellory/wizards/continuity.json
+  features/pellory/wizards/destroy.json
 )
 list(APPEND APP_CPP
   features/pellory/recipients/business_recipient_vocabulary.h features/pellory/recipients/business_recipient_vocabulary.cpp

@@ -15,7 +15,22 @@ namespace {
 
 using namespace catalogue_json;
 
-const QString kWizardResource = QStringLiteral(":/Testavia/features/pellory/wizard_catalogue.json");
+// One resource file per wizard, in the order the catalogue lists them.
+constexpr std::array kWizardFiles = {"business-overview", "legal",   "financial",  "operations", "hr",
+                                     "partners",          "digital", "continuity", "destroy"};
+
+QJsonValue readWizardResource(const char* slug)
+{
+    const QString path = QStringLiteral(":/Testavia/features/pellory/wizards/%1.json").arg(QLatin1String(slug));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw CatalogueFormatError(QStringLiteral("missing resource ") + path);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        fail(path, QStringLiteral("not a JSON object (%1)").arg(error.errorString()));
+    return document.object();
+}
 
 constexpr std::array kFieldTypeNames = {"text",   "textarea", "date",  "email",       "phone",
                                         "select", "number",   "toggle", "radio", "multiselect",
@@ -236,10 +251,10 @@ const QList<WizardConfigPtr>& pelloryWizards()
 {
     // Built once on first use and never changed afterwards.
     static const QList<WizardConfigPtr> wizards = [] {
-        QFile file(kWizardResource);
-        if (!file.open(QIODevice::ReadOnly))
-            throw CatalogueFormatError(QStringLiteral("missing resource ") + kWizardResource);
-        return parseWizardCatalogue(file.readAll());
+        QJsonArray list;
+        for (const char* slug : kWizardFiles)
+            list.append(readWizardResource(slug));
+        return parseWizardCatalogue(QJsonDocument(QJsonObject{{QStringLiteral("wizards"), list}}).toJson(QJsonDocument::Compact));
     }();
     return wizards;
 }
