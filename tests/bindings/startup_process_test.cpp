@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 namespace {
 
 struct StartupCase {
@@ -24,6 +26,14 @@ struct StartupCase {
 
 void PrintTo(const StartupCase& c, std::ostream* os) { *os << c.name; }
 
+// The program is large: a hard link costs no space where the temporary folder
+// shares the build's file system, and a copy is made only where it does not.
+bool placeProgram(const QString& built, const QString& program)
+{
+    return ::link(QFile::encodeName(built).constData(), QFile::encodeName(program).constData()) == 0
+           || QFile::copy(built, program);
+}
+
 class ProgramStartup : public ::testing::TestWithParam<StartupCase> {};
 
 TEST_P(ProgramStartup, StopsBeforeAnyWindowWithOneDiagnosticLine)
@@ -33,7 +43,7 @@ TEST_P(ProgramStartup, StopsBeforeAnyWindowWithOneDiagnosticLine)
     ASSERT_TRUE(folder.isValid());
     const QString program = folder.filePath(QStringLiteral("testavia_app"));
     const QString built = QStringLiteral(TAV_APP_EXECUTABLE);
-    ASSERT_TRUE(QFile::copy(built, program));
+    ASSERT_TRUE(placeProgram(built, program));
     ASSERT_TRUE(QFile::link(QFileInfo(built).absolutePath() + QStringLiteral("/data"), folder.filePath(QStringLiteral("data"))));
     if (c.withCore) {
         ASSERT_TRUE(QFile::copy(QStringLiteral(TAV_STANDIN_CORE), folder.filePath(QStringLiteral("libvaultcore.so"))));
