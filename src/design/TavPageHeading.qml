@@ -5,7 +5,11 @@ import Testavia.Design
 // The heading of a page: its title, announced as a heading, and a line or
 // two of introduction under it, both from the start edge. It takes its
 // column's width; `spacing` stands between the two.
-ColumnLayout {
+//
+// A positioner rather than a layout: a wrapped text's height settles only
+// once its width is known, and a Column follows that change where a nested
+// ColumnLayout kept the first, stale position of the introduction.
+Column {
     id: heading
     property string title
     property string intro
@@ -16,7 +20,7 @@ ColumnLayout {
 
     TavLabel {
         id: titleLabel
-        Layout.fillWidth: true
+        width: heading.width
         textStyle: TavTheme.textTheme.headlineSmall
         text: heading.title
         horizontalAlignment: Text.AlignLeft
@@ -27,7 +31,7 @@ ColumnLayout {
     TavLabel {
         id: introLabel
         visible: text !== ""
-        Layout.fillWidth: true
+        width: heading.width
         text: heading.intro
         color: TavTheme.palette.textSecondary
         horizontalAlignment: Text.AlignLeft
