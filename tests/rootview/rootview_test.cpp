@@ -76,7 +76,8 @@ TEST(RootView, StartsAtTheRedirectOfTheStartPath)
 {
     RootView view;
     EXPECT_EQ(view.t.scope->router().location(), QStringLiteral("/en/onboarding"));
-    EXPECT_NE(view.visible(QStringLiteral("onboardingScreen")), nullptr);
+    // The start page is built after the window's first frame.
+    EXPECT_TRUE(view.probe.waitShown(QStringLiteral("onboardingScreen")));
     EXPECT_EQ(view.visible(QStringLiteral("shellFrame")), nullptr);
 }
 
