@@ -51,3 +51,6 @@ list(APPEND APP_CPP
 list(APPEND APP_QML
   features/pellory/businesses/BusinessesScreen.qml
 )
+list(APPEND APP_CPP
+  features/pellory/delivery/delivery_rules.h features/pellory/delivery/delivery_rules.cpp
+)
