@@ -1,0 +1,372 @@
+// The business delivery tab on the Security & Delivery page, in the root view
+// over the customer-surface store and the manual clock: the steps, the
+// triggers and the period, verifiers, the confirmer dialog, the matrix, the
+// summary and the owner's confirmation with its notice, the store's writes
+// and their status line, the keyboard, Arabic; pictures of the four steps in
+// build/shots/pellory_delivery/.
+#include "app/router/router.h"
+#include "features/pellory/data/pellory_pro_settings.h"
+#include "features/pellory/delivery/delivery_rules.h"
+#include "prefs/preferences.h"
+#include "session/session_scope.h"
+#include "session/vault_session.h"
+#include "support/quick_probe.h"
+#include "support/test_scope.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+using namespace tav;
+using tav::test::QuickProbe;
+using tav::test::TestScope;
+using tav::test::visibleAllByName;
+using tav::test::visibleByName;
+
+namespace {
+
+const QString saving = QStringLiteral("Saving…");
+const QString saved = QStringLiteral("All changes saved");
+
+DemoRecipient recipient(const char* id, const char* name, const char* scope, const char* createdAt,
+                        QStringList sections = {}, std::optional<QString> role = std::nullopt)
+{
+    DemoRecipient r;
+    r.id = QString::fromLatin1(id);
+    r.name = QString::fromUtf8(name);
+    r.scope = QString::fromLatin1(scope);
+    r.createdAt = QString::fromLatin1(createdAt);
+    r.deliverySections = std::move(sections);
+    r.role = std::move(role);
+    return r;
+}
+
+// Two business recipients (the older first in the store) and a personal one
+// between them.
+QList<DemoRecipient> twoBusinessRecipients()
+{
+    return {recipient("b-old", "Omar Haddad", "business", "2024-01-03T10:00:00.000Z", {"Business", "Legal"},
+                      QStringLiteral("Co-founder")),
+            recipient("p-home", "Sam Home", "personal", "2024-02-01T10:00:00.000Z"),
+            recipient("b-new", "Lina Park", "business", "2024-03-01T10:00:00.000Z", {"Financial"},
+                      QStringLiteral("Accountant"))};
+}
+
+QHash<QString, PreferenceStore::Value> fixture(const QString& locale, bool dark, const QList<DemoRecipient>& recipients,
+                                               const PelloryProSettings& settings, const OrderedJson& matrix)
+{
+    DemoSurfaceState s;
+    for (const DemoRecipient& r : recipients)
+        s.recipients.append(r);
+    s.pelloryDelivery = DemoPelloryDelivery{}.copyWith({.matrix = FreeJson(matrix), .settings = FreeJson(settings.toJson())});
+    return {{customerSurfaceKey, QString::fromStdString(s.toDocument())},
+            {PrefKeys::locale, locale},
+            {PrefKeys::themeMode, dark ? QStringLiteral("dark") : QStringLiteral("light")}};
+}
+
+struct Options {
+    QString locale = QStringLiteral("en");
+    bool dark = true;
+    QSize size = {1280, 900};
+    QList<DemoRecipient> recipients = twoBusinessRecipients();
+    PelloryProSettings settings;
+    OrderedJson matrix = OrderedJson::object();
+};
+
+struct Tab {
+    explicit Tab(Options o = {})
+        : locale(o.locale),
+          t(fixture(o.locale, o.dark, o.recipients, o.settings, o.matrix), [](AppScopeOptions& s) { s.reduceMotion = true; }),
+          probe(*t.scope, o.size)
+    {
+        probe.window()->setProperty("reducedMotion", true);
+        // An owner signed in, so that the status line speaks of the saves.
+        t.scope->feature<SessionScope>().session().unlock(QStringLiteral("ab12"), QStringLiteral("a.b.c"),
+                                                       std::make_shared<OwnerKeyMaterial>());
+        EXPECT_TRUE(probe.idle());
+    }
+    void open()
+    {
+        t.scope->router().go(QStringLiteral("/%1/vault/security-delivery").arg(locale));
+        QQuickItem* pill = probe.waitItem(QStringLiteral("securityDeliveryTabPelloryPro"));
+        ASSERT_TRUE(pill);
+        probe.click(pill);
+        ASSERT_TRUE(probe.waitShown(QStringLiteral("pelloryDeliveryTab")));
+        ASSERT_TRUE(probe.idle());
+    }
+    QQuickItem* item(const QString& name) const { return visibleByName(probe.window()->contentItem(), name); }
+    QQuickItem* item(const char* name) const { return item(QString::fromLatin1(name)); }
+    QString text(const char* name) const { return item(name) ? item(name)->property("text").toString() : QString(); }
+    void click(const QString& name)
+    {
+        ASSERT_TRUE(probe.idle());
+        QQuickItem* it = item(name);
+        ASSERT_TRUE(it) << name.toStdString();
+        probe.reveal(it);
+        probe.click(it);
+        ASSERT_TRUE(probe.idle());
+    }
+    void click(const char* name) { click(QString::fromLatin1(name)); }
+    // The control of that name inside the item of the other.
+    void clickIn(const char* holder, const char* name)
+    {
+        ASSERT_TRUE(probe.idle());
+        QQuickItem* it = item(holder) ? visibleByName(item(holder), QString::fromLatin1(name)) : nullptr;
+        ASSERT_TRUE(it) << holder << " " << name;
+        probe.reveal(it);
+        probe.click(it);
+        ASSERT_TRUE(probe.idle());
+    }
+    // Focus from the keyboard, then Return.
+    void press(const char* name)
+    {
+        QQuickItem* it = probe.waitItem(QString::fromLatin1(name));
+        ASSERT_TRUE(it) << name;
+        probe.reveal(it);
+        it->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(probe.window(), Qt::Key_Return);
+        ASSERT_TRUE(probe.idle());
+    }
+    QQuickItem* combo(const char* select) const
+    {
+        return item(select) ? visibleByName(item(select), QStringLiteral("tavSelectCombo")) : nullptr;
+    }
+    // The input of a captioned field, emptied and typed into.
+    void retype(const char* field, const QString& text)
+    {
+        QQuickItem* box = item(field);
+        ASSERT_TRUE(box) << field;
+        QQuickItem* input = visibleByName(box, QStringLiteral("tavInputLine"));
+        if (!input)
+            input = visibleByName(box, QStringLiteral("tavInputArea"));
+        ASSERT_TRUE(input) << field;
+        input->forceActiveFocus();
+        QTest::keyClick(probe.window(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(probe.window(), Qt::Key_Delete);
+        probe.type(input, text);
+    }
+    QString fieldText(const char* field) const
+    {
+        QQuickItem* box = item(field);
+        return box ? box->property("text").toString() : QString();
+    }
+    int step() const
+    {
+        for (int n = 1; n <= 4; ++n)
+            if (item(QStringLiteral("pelloryDeliveryStep%1View").arg(n)))
+                return n;
+        return 0;
+    }
+    QString summary(int row) const
+    {
+        QQuickItem* line = item(QStringLiteral("pelloryDeliverySummary_%1").arg(row));
+        return line ? visibleByName(line, QStringLiteral("summaryValue"))->property("text").toString() : QString();
+    }
+    bool ticked(const QString& name) const { return item(name) && item(name)->property("ticked").toBool(); }
+    QString status() const { return text("securityDeliveryStatus"); }
+    DemoSurfaceController& surface() { return t.scope->feature<SurfaceScope>().demoSurface(); }
+    PelloryProSettings stored() { return PelloryProSettings::fromJson(surface().state().pelloryDelivery->settings.json()); }
+    OrderedJson storedMatrix() { return surface().state().pelloryDelivery->matrix.json(); }
+    void advance(int ms) { t.clock->advanceMs(ms); }
+    void shot(const QString& name)
+    {
+        QDir().mkpath(QStringLiteral(TAV_SHOTS_DIR));
+        EXPECT_TRUE(probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/") + name + QStringLiteral(".png")));
+    }
+
+    QString locale;
+    TestScope t;
+    QuickProbe probe;
+};
+
+} // namespace
+
+TEST(PelloryDeliveryTab, StepsMoveByBackNextAndTheStepBarAndStartAgainOnStepOne)
+{
+    Tab p;
+    p.open();
+    EXPECT_EQ(p.step(), 1);
+    // Back is there on step 1, faded and doing nothing.
+    QQuickItem* back = p.item("pelloryDeliveryBack");
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->isEnabled());
+    EXPECT_DOUBLE_EQ(back->opacity(), 0.4);
+    p.click("pelloryDeliveryBack");
+    EXPECT_EQ(p.step(), 1);
+    EXPECT_TRUE(p.item("pelloryDeliveryNext"));
+    EXPECT_FALSE(p.item("pelloryDeliveryFinish"));
+
+    p.click("pelloryDeliveryStep3");
+    EXPECT_EQ(p.step(), 3);
+    p.click("pelloryDeliveryBack");
+    EXPECT_EQ(p.step(), 2);
+    EXPECT_TRUE(p.item("pelloryDeliveryBack")->isEnabled());
+    p.click("pelloryDeliveryNext");
+    p.click("pelloryDeliveryNext");
+    EXPECT_EQ(p.step(), 4);
+    EXPECT_FALSE(p.item("pelloryDeliveryNext"));
+    ASSERT_TRUE(p.item("pelloryDeliveryFinish"));
+    EXPECT_FALSE(p.item("pelloryDeliveryFinish")->isEnabled());
+    EXPECT_EQ(p.item("pelloryDeliveryStep4")->property("current").toBool(), true);
+    EXPECT_EQ(p.item("pelloryDeliveryStep2")->property("reached").toBool(), true);
+
+    // Leaving the business tab and coming back starts on step 1.
+    p.click("securityDeliveryTabPersonal");
+    ASSERT_TRUE(p.probe.waitHidden(QStringLiteral("pelloryDeliveryTab")));
+    p.click("securityDeliveryTabPelloryPro");
+    ASSERT_TRUE(p.probe.waitShown(QStringLiteral("pelloryDeliveryTab")));
+    EXPECT_EQ(p.step(), 1);
+}
+
+TEST(PelloryDeliveryTab, TriggersThePeriodAndVerifiersAreWrittenToTheStore)
+{
+    Options o;
+    o.settings.triggers = {QStringLiteral("x_unknown")};
+    VerifierProfessional lee{QStringLiteral("v1"), QStringLiteral("Lee Law"), QStringLiteral("Law & Co"),
+                             QStringLiteral("lee@law.example"), QStringLiteral("assigned")};
+    VerifierProfessional kim{QStringLiteral("v2"), QStringLiteral("Kim Notary"), {}, {}, QStringLiteral("pending")};
+    o.settings.verifiers = {lee, kim, lee};
+    Tab p(o);
+    p.open();
+    // The unknown trigger has no row and stays in the list.
+    EXPECT_EQ(visibleAllByName(p.item("pelloryDeliveryTriggersCard"), QStringLiteral("tickBox")).size(), 6);
+    EXPECT_EQ(p.text("pelloryDeliveryTrigger_legal_death"), QStringLiteral("Legal confirmation of death"));
+    p.click("pelloryDeliveryTrigger_manual_successor");
+    EXPECT_EQ(p.status(), saving);
+    p.click("pelloryDeliveryTrigger_legal_death");
+    EXPECT_EQ(p.stored().triggers, (QStringList{"x_unknown", "manual_successor", "legal_death"}));
+    EXPECT_TRUE(p.ticked(QStringLiteral("pelloryDeliveryTrigger_legal_death")));
+    p.click("pelloryDeliveryTrigger_manual_successor");
+    p.click("pelloryDeliveryTrigger_manual_successor");
+    EXPECT_EQ(p.stored().triggers, (QStringList{"x_unknown", "legal_death", "manual_successor"}));
+
+    // The period shows only while the inactivity trigger is ticked, and stays
+    // stored when it is not.
+    EXPECT_FALSE(p.item("pelloryDeliveryInactivity"));
+    p.click("pelloryDeliveryTrigger_business_inactivity");
+    ASSERT_TRUE(p.item("pelloryDeliveryInactivity"));
+    EXPECT_EQ(p.item("pelloryDeliveryInactivity")->property("displayedLabel").toString(),
+              QStringLiteral("Select inactivity period"));
+    p.probe.choose(p.combo("pelloryDeliveryInactivity"), 2, QuickProbe::By::Keyboard);
+    EXPECT_EQ(p.stored().inactivityPeriod, QStringLiteral("45_days"));
+    p.click("pelloryDeliveryTrigger_business_inactivity");
+    EXPECT_FALSE(p.item("pelloryDeliveryInactivity"));
+    EXPECT_EQ(p.stored().inactivityPeriod, QStringLiteral("45_days"));
+    p.click("pelloryDeliveryTrigger_business_inactivity");
+    EXPECT_EQ(p.item("pelloryDeliveryInactivity")->property("displayedLabel").toString(),
+              QStringLiteral("45 days without login"));
+    p.probe.choose(p.combo("pelloryDeliveryInactivity"), 0, QuickProbe::By::Mouse);
+    EXPECT_EQ(p.stored().inactivityPeriod, QString());
+
+    // Removing a verifier removes every one of its id, at once.
+    QQuickItem* first = p.item("pelloryDeliveryVerifier_0");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(visibleByName(first, QStringLiteral("personStatus"))->property("text").toString(), QStringLiteral("ASSIGNED"));
+    p.clickIn("pelloryDeliveryVerifier_0", "personRemove");
+    EXPECT_EQ(p.stored().verifiers, (QList<VerifierProfessional>{kim}));
+    EXPECT_FALSE(p.item("pelloryDeliveryVerifier_1"));
+
+    test::await(p.surface().flush());
+    p.advance(900);
+    ASSERT_TRUE(p.probe.waitFor([&] { return p.status() == saved; }));
+}
+
+TEST(PelloryDeliveryTab, ConfirmersAreAddedEditedAndRemovedThroughTheDialog)
+{
+    Options o;
+    BusinessConfirmer kept;
+    kept.id = QStringLiteral("conf_kept");
+    kept.fullName = QStringLiteral("Rae Family");
+    kept.email = QStringLiteral("rae@home.example");
+    kept.role = QStringLiteral("Family Friend");
+    kept.phone = QStringLiteral("+1 555 0100");
+    o.settings.confirmers = {kept};
+    Tab p(o);
+    p.open();
+    p.click("pelloryDeliveryStep2");
+    EXPECT_FALSE(p.item("pelloryDeliveryNoConfirmers"));
+    QQuickItem* row = p.item("pelloryDeliveryConfirmer_0");
+    ASSERT_TRUE(row);
+    // An unknown role is shown as it is.
+    EXPECT_EQ(visibleAllByName(row, QStringLiteral("personLine"))[0]->property("text").toString(), QStringLiteral("Family Friend"));
+
+    // A new confirmer: blanks are refused and the values stay.
+    p.click("pelloryDeliveryAddConfirmer");
+    ASSERT_TRUE(p.probe.waitShown(QStringLiteral("confirmerModalContent")));
+    EXPECT_EQ(p.text("importTitle"), QStringLiteral("Add Confirmer"));
+    ASSERT_TRUE(p.probe.waitFor([&] {
+        QQuickItem* name = p.item("confirmerFullName");
+        return name && visibleByName(name, QStringLiteral("tavInputLine"))->hasActiveFocus();
+    }));
+    p.retype("confirmerFullName", QStringLiteral("   "));
+    p.retype("confirmerEmail", QStringLiteral("ada@firm.example"));
+    p.click("confirmerSave");
+    EXPECT_EQ(p.text("confirmerError"), QStringLiteral("Please enter full name and email."));
+    EXPECT_EQ(p.fieldText("confirmerFullName"), QStringLiteral("   "));
+    EXPECT_EQ(p.fieldText("confirmerEmail"), QStringLiteral("ada@firm.example"));
+    EXPECT_EQ(p.stored().confirmers.size(), 1);
+    p.retype("confirmerFullName", QStringLiteral(" Ada Stone "));
+    p.retype("confirmerPhone", QStringLiteral("  "));
+    p.advance(5000);
+    const std::int64_t now = p.t.clock->nowMs();
+    p.click("confirmerSave");
+    ASSERT_TRUE(p.probe.waitHidden(QStringLiteral("confirmerModalContent")));
+    ASSERT_EQ(p.stored().confirmers.size(), 2);
+    const BusinessConfirmer added = p.stored().confirmers[1];
+    EXPECT_EQ(added, (BusinessConfirmer{newConfirmerId(now), QStringLiteral("Ada Stone"), QStringLiteral("ada@firm.example"),
+                                        QStringLiteral("Lawyer"), std::nullopt, std::nullopt}));
+
+    // Editing the stored one keeps its id and its unknown role; its phone
+    // cleared to blanks is none.
+    p.clickIn("pelloryDeliveryConfirmer_0", "personEdit");
+    ASSERT_TRUE(p.probe.waitShown(QStringLiteral("confirmerModalContent")));
+    EXPECT_EQ(p.text("importTitle"), QStringLiteral("Edit Confirmer"));
+    EXPECT_EQ(p.item("confirmerRole")->property("displayedLabel").toString(), QStringLiteral("Lawyer"));
+    EXPECT_EQ(p.fieldText("confirmerPhone"), QStringLiteral("+1 555 0100"));
+    p.retype("confirmerPhone", QStringLiteral("   "));
+    p.click("confirmerSave");
+    ASSERT_TRUE(p.probe.waitHidden(QStringLiteral("confirmerModalContent")));
+    BusinessConfirmer edited = kept;
+    edited.phone = std::nullopt;
+    EXPECT_EQ(p.stored().confirmers, (QList<BusinessConfirmer>{edited, added}));
+
+    // A chosen role is taken; cancelling changes nothing.
+    p.clickIn("pelloryDeliveryConfirmer_1", "personEdit");
+    ASSERT_TRUE(p.probe.waitShown(QStringLiteral("confirmerModalContent")));
+    p.probe.choose(visibleByName(p.item("confirmerRole"), QStringLiteral("tavSelectCombo")), 5, QuickProbe::By::Keyboard);
+    p.click("confirmerSave");
+    ASSERT_TRUE(p.probe.waitHidden(QStringLiteral("confirmerModalContent")));
+    EXPECT_EQ(p.stored().confirmers[1].role, QStringLiteral("Notary"));
+    EXPECT_EQ(p.stored().confirmers[1].id, added.id);
+    p.click("pelloryDeliveryAddConfirmer");
+    ASSERT_TRUE(p.probe.waitShown(QStringLiteral("confirmerModalContent")));
+    p.retype("confirmerFullName", QStringLiteral("Not Saved"));
+    p.retype("confirmerEmail", QStringLiteral("no@example.org"));
+    p.click("confirmerCancel");
+    ASSERT_TRUE(p.probe.waitHidden(QStringLiteral("confirmerModalContent")));
+    EXPECT_EQ(p.stored().confirmers.size(), 2);
+
+    // Removing asks first.
+    p.clickIn("pelloryDeliveryConfirmer_0", "personRemove");
+    ASSERT_TRUE(p.probe.waitShown(QStringLiteral("tavConfirmAccept")));
+    EXPECT_EQ(p.text("tavConfirmTitle"), QStringLiteral("Remove Confirmer"));
+    p.click("tavConfirmCancel");
+    ASSERT_TRUE(p.probe.waitHidden(QStringLiteral("tavConfirmAccept")));
+    EXPECT_EQ(p.stored().confirmers.size(), 2);
+    p.clickIn("pelloryDeliveryConfirmer_0", "personRemove");
+    ASSERT_TRUE(p.probe.waitShown(QStringLiteral("tavConfirmAccept")));
+    p.click("tavConfirmAccept");
+    ASSERT_TRUE(p.probe.waitHidden(QStringLiteral("tavConfirmAccept")));
+    ASSERT_TRUE(p.probe.waitFor([&] { return p.stored().confirmers.size() == 1; }));
+    EXPECT_EQ(p.stored().confirmers[0].id, added.id);
+
+    p.probe.choose(p.combo("pelloryDeliveryRule"), 2, QuickProbe::By::Mouse);
+    EXPECT_EQ(p.stored().confirmationRule, QStringLiteral("all_required"));
+    EXPECT_EQ(p.item("pelloryDeliveryRule")->property("displayedLabel").toString(),
+              QStringLiteral("All listed confirmers must approve"));
+}
