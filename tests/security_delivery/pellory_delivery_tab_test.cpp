@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -369,4 +370,293 @@ TEST(PelloryDeliveryTab, ConfirmersAreAddedEditedAndRemovedThroughTheDialog)
     EXPECT_EQ(p.stored().confirmationRule, QStringLiteral("all_required"));
     EXPECT_EQ(p.item("pelloryDeliveryRule")->property("displayedLabel").toString(),
               QStringLiteral("All listed confirmers must approve"));
+}
+
+TEST(PelloryDeliveryTab, TheMatrixShowsBusinessRecipientsNewestFirstAndStoresEachTap)
+{
+    Tab p;
+    p.open();
+    p.click("pelloryDeliveryStep3");
+    QQuickItem* newer = p.item("pelloryDeliveryRow_b-new");
+    QQuickItem* older = p.item("pelloryDeliveryRow_b-old");
+    ASSERT_TRUE(newer && older);
+    EXPECT_LT(newer->mapToScene({}).y(), older->mapToScene({}).y());
+    EXPECT_FALSE(p.item("pelloryDeliveryRow_p-home"));
+    EXPECT_EQ(visibleByName(older, QStringLiteral("matrixRole"))->property("text").toString(), QStringLiteral("Co-founder"));
+    EXPECT_EQ(visibleByName(newer, QStringLiteral("matrixName"))->property("text").toString(), QStringLiteral("Lina Park"));
+    QStringList headings;
+    for (const QString& section : {"Business", "Operations", "Financial", "Legal", "HR", "Partners", "Digital"})
+        headings << p.text(("pelloryDeliveryHeading_" + section).toLatin1().constData());
+    EXPECT_EQ(headings, (QStringList{"BUS", "OPE", "FIN", "LEG", "HR", "PAR", "DIG"}));
+
+    // Without an entry a row shows the recipient's own sections.
+    auto ticked = [&](const char* cell) {
+        QQuickItem* it = p.item(QStringLiteral("pelloryDeliveryCell_%1").arg(QLatin1String(cell)));
+        return it && it->property("ticked").toBool();
+    };
+    EXPECT_TRUE(ticked("b-old_BUS"));
+    EXPECT_TRUE(ticked("b-old_LEG"));
+    EXPECT_FALSE(ticked("b-old_OPE"));
+    p.click("pelloryDeliveryCell_b-old_LEG");
+    EXPECT_EQ(p.status(), saving);
+    EXPECT_EQ(p.storedMatrix(), (OrderedJson{{"b-old", {"Business"}}}));
+    EXPECT_FALSE(ticked("b-old_LEG"));
+    // A new key goes last, whatever its name.
+    p.click("pelloryDeliveryCell_b-new_OPE");
+    EXPECT_EQ(p.storedMatrix().dump(), R"({"b-old":["Business"],"b-new":["Financial","Operations"]})");
+    // The last tick removed leaves an empty entry, and the row shows nothing.
+    p.click("pelloryDeliveryCell_b-old_BUS");
+    EXPECT_EQ(p.storedMatrix().dump(), R"({"b-old":[],"b-new":["Financial","Operations"]})");
+    for (const char* cell : {"b-old_BUS", "b-old_LEG", "b-old_OPE"})
+        EXPECT_FALSE(ticked(cell)) << cell;
+
+    // A recipient added while the tab shows appears at the top.
+    p.advance(1000);
+    DemoRecipient later = recipient("", "Zed Later", "business", "");
+    p.surface().addRecipient(later);
+    ASSERT_TRUE(p.probe.idle());
+    p.click("pelloryDeliveryStep4");
+    EXPECT_EQ(p.summary(3), QStringLiteral("3"));
+}
+
+TEST(PelloryDeliveryTab, WithoutBusinessRecipientsTheMatrixLeadsToThem)
+{
+    Options o;
+    o.recipients = {recipient("p-home", "Sam Home", "personal", "2024-02-01T10:00:00.000Z")};
+    Tab p(o);
+    p.open();
+    p.click("pelloryDeliveryStep3");
+    EXPECT_FALSE(p.item("pelloryDeliveryMatrix"));
+    EXPECT_EQ(p.text("pelloryDeliveryNoRecipientsText"), QStringLiteral("No business recipients configured"));
+    p.click("pelloryDeliveryAddRecipients");
+    ASSERT_TRUE(p.probe.waitFor([&] { return p.t.scope->router().path() == u"/en/vault/business-recipients"; }))
+        << p.t.scope->router().path().toStdString();
+}
+
+TEST(PelloryDeliveryTab, TheSummaryAndTheOwnersConfirmationWithItsNotice)
+{
+    Options o;
+    o.settings.triggers = {QStringLiteral("key_person_event"), QStringLiteral("legal_death")};
+    o.settings.confirmationRule = QStringLiteral("at_least_two");
+    Tab p(o);
+    p.open();
+    p.click("pelloryDeliveryStep4");
+    EXPECT_EQ(p.summary(0), QStringLiteral("Key person insurance event triggered, Legal confirmation of death"));
+    EXPECT_EQ(p.summary(1), QStringLiteral("At least 2 confirmers must approve"));
+    EXPECT_EQ(p.summary(2), QStringLiteral("0"));
+    EXPECT_EQ(p.summary(3), QStringLiteral("2"));
+    EXPECT_TRUE(p.item("pelloryDeliveryConfirmHint"));
+    EXPECT_FALSE(p.item("pelloryDeliveryFinish")->isEnabled());
+    p.click("pelloryDeliveryFinish");
+    EXPECT_FALSE(p.item("pelloryDeliverySavedNotice"));
+
+    p.click("pelloryDeliveryOwnerConfirm");
+    EXPECT_TRUE(p.stored().ownerConfirmed);
+    EXPECT_EQ(p.stored().triggers, o.settings.triggers);
+    EXPECT_FALSE(p.item("pelloryDeliveryConfirmHint"));
+    ASSERT_TRUE(p.item("pelloryDeliveryFinish")->isEnabled());
+    test::await(p.surface().flush());
+    p.advance(900);
+    ASSERT_TRUE(p.probe.waitFor([&] { return p.status() == saved; }));
+
+    // The final save confirms again, says so for three seconds and stays.
+    p.click("pelloryDeliveryFinish");
+    EXPECT_EQ(p.status(), saving);
+    EXPECT_TRUE(p.stored().ownerConfirmed);
+    EXPECT_EQ(p.step(), 4);
+    EXPECT_EQ(p.text("pelloryDeliverySavedText"),
+              QStringLiteral("Your Pellory Pro Delivery settings are saved. You can change them at any time."));
+    p.advance(2999);
+    EXPECT_TRUE(p.probe.waitShown(QStringLiteral("pelloryDeliverySavedNotice")));
+    p.advance(1);
+    EXPECT_TRUE(p.probe.waitHidden(QStringLiteral("pelloryDeliverySavedNotice")));
+
+    // Unticking after the save stores false and shows the hint again.
+    p.click("pelloryDeliveryOwnerConfirm");
+    EXPECT_FALSE(p.stored().ownerConfirmed);
+    EXPECT_TRUE(p.item("pelloryDeliveryConfirmHint"));
+    EXPECT_FALSE(p.item("pelloryDeliveryFinish")->isEnabled());
+
+    // Leaving within the three seconds ends the notice with the tab.
+    p.click("pelloryDeliveryOwnerConfirm");
+    p.click("pelloryDeliveryFinish");
+    EXPECT_TRUE(p.item("pelloryDeliverySavedNotice"));
+    p.click("securityDeliveryTabPersonal");
+    ASSERT_TRUE(p.probe.waitHidden(QStringLiteral("pelloryDeliveryTab")));
+    p.advance(3000);
+    ASSERT_TRUE(p.probe.idle());
+    p.click("securityDeliveryTabPelloryPro");
+    ASSERT_TRUE(p.probe.waitShown(QStringLiteral("pelloryDeliveryTab")));
+    EXPECT_EQ(p.step(), 1);
+    p.click("pelloryDeliveryStep4");
+    EXPECT_FALSE(p.item("pelloryDeliverySavedNotice"));
+    EXPECT_FALSE(p.item("pelloryDeliveryConfirmHint"));
+}
+
+TEST(PelloryDeliveryTab, DefaultsSummariseAsNothingSetAndTheTestScenarioChangesNothing)
+{
+    Options o;
+    o.recipients = {};
+    Tab p(o);
+    p.open();
+    p.click("pelloryDeliveryStep4");
+    EXPECT_EQ(p.summary(0), QStringLiteral("No triggers set"));
+    EXPECT_EQ(p.summary(1), QStringLiteral("Any 1 confirmer can approve"));
+    EXPECT_EQ(p.summary(2), QStringLiteral("0"));
+    EXPECT_EQ(p.summary(3), QStringLiteral("0"));
+    EXPECT_FALSE(p.ticked(QStringLiteral("pelloryDeliveryOwnerConfirm")));
+    EXPECT_TRUE(p.item("pelloryDeliveryConfirmHint"));
+
+    const std::string before = p.surface().state().toDocument();
+    const QString status = p.status();
+    p.click("pelloryDeliverySimulate");
+    ASSERT_TRUE(p.probe.waitShown(QStringLiteral("pelloryDeliverySimOk")));
+    EXPECT_EQ(p.text("pelloryDeliverySimTitle"), QStringLiteral("Test Scenario"));
+    p.click("pelloryDeliverySimOk");
+    ASSERT_TRUE(p.probe.waitHidden(QStringLiteral("pelloryDeliverySimOk")));
+    EXPECT_EQ(p.surface().state().toDocument(), before);
+    EXPECT_EQ(p.status(), status);
+}
+
+TEST(PelloryDeliveryTab, AFailedStoreWriteShowsTheFailureLine)
+{
+    Tab p;
+    p.open();
+    // The preference file cannot be replaced while its path is a folder.
+    QFile::remove(p.t.prefsPath());
+    ASSERT_TRUE(QDir().mkdir(p.t.prefsPath()));
+    p.click("pelloryDeliveryTrigger_legal_death");
+    EXPECT_EQ(p.status(), saving);
+    p.advance(900);
+    ASSERT_TRUE(p.probe.waitFor([&] { return p.status() == QStringLiteral("Your last change could not be saved."); }))
+        << p.status().toStdString();
+    ASSERT_TRUE(QDir().rmdir(p.t.prefsPath()));
+    p.click("pelloryDeliveryTrigger_legal_death");
+    p.advance(900);
+    ASSERT_TRUE(p.probe.waitFor([&] { return p.status() == saved; })) << p.status().toStdString();
+}
+
+TEST(PelloryDeliveryTab, DrivenFromTheKeyboard)
+{
+    Tab p;
+    p.open();
+    auto tabTo = [&](const QString& name) {
+        for (int presses = 0; presses < 60; ++presses) {
+            QQuickItem* focused = p.probe.window()->activeFocusItem();
+            if (focused && focused->objectName() == name)
+                return true;
+            QTest::keyClick(p.probe.window(), Qt::Key_Tab);
+            EXPECT_TRUE(p.probe.idle());
+        }
+        return false;
+    };
+    p.item("securityDeliveryTabPelloryPro")->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tabTo(QStringLiteral("pelloryDeliveryStep3")));
+    QTest::keyClick(p.probe.window(), Qt::Key_Return);
+    ASSERT_TRUE(p.probe.idle());
+    EXPECT_EQ(p.step(), 3);
+    ASSERT_TRUE(tabTo(QStringLiteral("pelloryDeliveryCell_b-new_BUS")));
+    QTest::keyClick(p.probe.window(), Qt::Key_Space);
+    ASSERT_TRUE(p.probe.idle());
+    EXPECT_EQ(p.storedMatrix().dump(), R"({"b-new":["Financial","Business"]})");
+    ASSERT_TRUE(tabTo(QStringLiteral("pelloryDeliveryNext")));
+    QTest::keyClick(p.probe.window(), Qt::Key_Return);
+    ASSERT_TRUE(p.probe.idle());
+    EXPECT_EQ(p.step(), 4);
+    ASSERT_TRUE(tabTo(QStringLiteral("pelloryDeliveryOwnerConfirm")));
+    QTest::keyClick(p.probe.window(), Qt::Key_Space);
+    ASSERT_TRUE(p.probe.idle());
+    EXPECT_TRUE(p.stored().ownerConfirmed);
+    ASSERT_TRUE(tabTo(QStringLiteral("pelloryDeliveryFinish")));
+    QTest::keyClick(p.probe.window(), Qt::Key_Return);
+    EXPECT_TRUE(p.probe.waitShown(QStringLiteral("pelloryDeliverySavedNotice")));
+
+    // The confirmer dialog from the keyboard: Escape closes it unsaved.
+    p.press("pelloryDeliveryStep2");
+    p.press("pelloryDeliveryAddConfirmer");
+    ASSERT_TRUE(p.probe.waitShown(QStringLiteral("confirmerModalContent")));
+    QTest::keyClick(p.probe.window(), Qt::Key_Escape);
+    ASSERT_TRUE(p.probe.waitHidden(QStringLiteral("confirmerModalContent")));
+    EXPECT_TRUE(p.stored().confirmers.isEmpty());
+}
+
+TEST(PelloryDeliveryTab, ArabicIsMirroredAndWorded)
+{
+    Options o;
+    o.locale = QStringLiteral("ar");
+    o.settings.triggers = {QStringLiteral("legal_death")};
+    Tab p(o);
+    p.open();
+    QQuickItem* first = p.item("pelloryDeliveryStep1");
+    QQuickItem* last = p.item("pelloryDeliveryStep4");
+    ASSERT_TRUE(first && last);
+    EXPECT_GT(first->mapToScene({}).x(), last->mapToScene({}).x());
+    EXPECT_EQ(first->property("text").toString(), QStringLiteral("المحفزات"));
+    EXPECT_EQ(p.text("pelloryDeliveryTrigger_legal_death"), QStringLiteral("تأكيد قانوني للوفاة"));
+    QQuickItem* back = p.item("pelloryDeliveryBack");
+    QQuickItem* next = p.item("pelloryDeliveryNext");
+    EXPECT_GT(back->mapToScene({}).x(), next->mapToScene({}).x());
+    p.click("pelloryDeliveryStep4");
+    EXPECT_EQ(p.summary(0), QStringLiteral("تأكيد قانوني للوفاة"));
+    EXPECT_EQ(p.summary(1), QStringLiteral("يكفي موافقة مؤكِّد واحد"));
+}
+
+// Each step with two business recipients and with none, in English and
+// Arabic, dark and light, 700 and 1280 wide.
+TEST(PelloryDeliveryTab, Pictures)
+{
+    for (const QString locale : {QStringLiteral("en"), QStringLiteral("ar")})
+        for (const bool dark : {true, false})
+            for (const int width : {700, 1280})
+                for (const bool withRecipients : {true, false}) {
+                    Options o;
+                    o.locale = locale;
+                    o.dark = dark;
+                    o.size = {width, 1000};
+                    if (withRecipients) {
+                        o.settings.triggers = {QStringLiteral("legal_death"), QStringLiteral("business_inactivity")};
+                        o.settings.inactivityPeriod = QStringLiteral("60_days");
+                        o.settings.verifiers = {{QStringLiteral("v1"), QStringLiteral("Lee Law"), QStringLiteral("Law & Co"),
+                                                 QStringLiteral("lee@law.example"), QStringLiteral("assigned")}};
+                        BusinessConfirmer c;
+                        c.id = QStringLiteral("conf_1");
+                        c.fullName = QStringLiteral("Ada Stone");
+                        c.email = QStringLiteral("ada@firm.example");
+                        c.role = QStringLiteral("Notary");
+                        o.settings.confirmers = {c};
+                        o.settings.ownerConfirmed = true;
+                        o.matrix = OrderedJson{{"b-old", {"Business", "Legal", "HR"}}};
+                    } else {
+                        o.recipients = {};
+                    }
+                    Tab p(o);
+                    p.open();
+                    const QString stem = QStringLiteral("%1-%2-%3-%4")
+                                             .arg(locale, dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                                             .arg(width)
+                                             .arg(withRecipients ? QStringLiteral("two") : QStringLiteral("none"));
+                    for (int step = 1; step <= 4; ++step) {
+                        p.click(QStringLiteral("pelloryDeliveryStep%1").arg(step));
+                        if (step == 4 && withRecipients)
+                            p.click("pelloryDeliveryFinish");
+                        QQuickItem* tab = p.item("pelloryDeliveryTab");
+                        p.probe.reveal(tab);
+                        p.shot(QStringLiteral("step%1-").arg(step) + stem);
+                        if (step == 2 && withRecipients) {
+                            p.clickIn("pelloryDeliveryConfirmer_0", "personEdit");
+                            ASSERT_TRUE(p.probe.waitShown(QStringLiteral("confirmerModalContent")));
+                            p.retype("confirmerFullName", QStringLiteral(" "));
+                            p.click("confirmerSave");
+                            p.shot(QStringLiteral("dialog-") + stem);
+                            QTest::keyClick(p.probe.window(), Qt::Key_Escape);
+                            ASSERT_TRUE(p.probe.waitHidden(QStringLiteral("confirmerModalContent")));
+                        }
+                        if (step == 4 && !withRecipients) {
+                            p.click("pelloryDeliverySimulate");
+                            ASSERT_TRUE(p.probe.waitShown(QStringLiteral("pelloryDeliverySimOk")));
+                            p.shot(QStringLiteral("simulation-") + stem);
+                            p.click("pelloryDeliverySimOk");
+                        }
+                    }
+                }
 }

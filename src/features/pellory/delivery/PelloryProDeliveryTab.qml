@@ -423,7 +423,7 @@ Item {
             spacing: 12
             GhostPillButton {
                 objectName: "pelloryDeliveryBack"
-                iconName: L10n.rtl ? "chevron_right" : "chevron_left"
+                iconName: "chevron_left"
                 label: L10n.tr.pelloryDeliveryBack
                 enabled: tabState.step > 1
                 opacity: enabled ? 1 : 0.4
@@ -457,6 +457,7 @@ Item {
         width: Math.min(400, (parent ? parent.width : 400) - 48)
         padding: 24
         bottomPadding: 8
+        implicitHeight: implicitContentHeight + topPadding + bottomPadding
         background: Rectangle {
             radius: 28
             color: tab.pal.surfaceRaised
