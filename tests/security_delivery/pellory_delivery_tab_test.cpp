@@ -77,12 +77,23 @@ struct Options {
     QList<DemoRecipient> recipients = twoBusinessRecipients();
     PelloryProSettings settings;
     OrderedJson matrix = OrderedJson::object();
+    // A stored customer-surface document in place of the one above, as a
+    // new run finds it.
+    std::optional<QString> document;
 };
+
+QHash<QString, PreferenceStore::Value> initialOf(const Options& o)
+{
+    QHash<QString, PreferenceStore::Value> initial = fixture(o.locale, o.dark, o.recipients, o.settings, o.matrix);
+    if (o.document)
+        initial.insert(customerSurfaceKey, *o.document);
+    return initial;
+}
 
 struct Tab {
     explicit Tab(Options o = {})
         : locale(o.locale),
-          t(fixture(o.locale, o.dark, o.recipients, o.settings, o.matrix), [](AppScopeOptions& s) { s.reduceMotion = true; }),
+          t(initialOf(o), [](AppScopeOptions& s) { s.reduceMotion = true; }),
           probe(*t.scope, o.size)
     {
         probe.window()->setProperty("reducedMotion", true);
@@ -396,6 +407,7 @@ TEST(PelloryDeliveryTab, TheMatrixShowsBusinessRecipientsNewestFirstAndStoresEac
     };
     EXPECT_TRUE(ticked("b-old_BUS"));
     EXPECT_TRUE(ticked("b-old_LEG"));
+    EXPECT_EQ(p.text("pelloryDeliveryCell_b-old_LEG"), QStringLiteral("Omar Haddad: Legal"));
     EXPECT_FALSE(ticked("b-old_OPE"));
     p.click("pelloryDeliveryCell_b-old_LEG");
     EXPECT_EQ(p.status(), saving);
@@ -659,4 +671,66 @@ TEST(PelloryDeliveryTab, Pictures)
                         }
                     }
                 }
+}
+
+TEST(PelloryDeliveryTab, ANewOwnersRoundStaysAfterLeavingAndARestart)
+{
+    std::optional<QString> document;
+    {
+        Tab p;
+        p.open();
+        p.click("pelloryDeliveryTrigger_business_inactivity");
+        p.probe.choose(p.combo("pelloryDeliveryInactivity"), 3, QuickProbe::By::Mouse);
+        p.click("pelloryDeliveryNext");
+        p.click("pelloryDeliveryAddConfirmer");
+        ASSERT_TRUE(p.probe.waitShown(QStringLiteral("confirmerModalContent")));
+        p.retype("confirmerFullName", QStringLiteral("Ada Stone"));
+        p.retype("confirmerEmail", QStringLiteral("ada@firm.example"));
+        p.click("confirmerSave");
+        ASSERT_TRUE(p.probe.waitHidden(QStringLiteral("confirmerModalContent")));
+        p.click("pelloryDeliveryNext");
+        p.click("pelloryDeliveryCell_b-new_LEG");
+        p.click("pelloryDeliveryNext");
+        p.click("pelloryDeliveryOwnerConfirm");
+        p.click("pelloryDeliveryFinish");
+        EXPECT_TRUE(p.item("pelloryDeliverySavedNotice"));
+
+        // Leaving and coming back: step 1 with the stored values.
+        p.t.scope->router().go(QStringLiteral("/en/vault/access-roles"));
+        ASSERT_TRUE(p.probe.waitHidden(QStringLiteral("pelloryDeliveryTab")));
+        p.open();
+        EXPECT_EQ(p.step(), 1);
+        EXPECT_TRUE(p.ticked(QStringLiteral("pelloryDeliveryTrigger_business_inactivity")));
+        EXPECT_EQ(p.item("pelloryDeliveryInactivity")->property("displayedLabel").toString(),
+                  QStringLiteral("60 days without login"));
+        test::await(p.surface().flush());
+        test::await(p.t.scope->preferences().flush());
+        document = p.t.scope->preferences().getString(customerSurfaceKey);
+    }
+    ASSERT_TRUE(document);
+
+    // A new run over the stored document.
+    Options o;
+    o.document = document;
+    Tab r(o);
+    r.open();
+    EXPECT_EQ(r.step(), 1);
+    EXPECT_TRUE(r.ticked(QStringLiteral("pelloryDeliveryTrigger_business_inactivity")));
+    EXPECT_EQ(r.item("pelloryDeliveryInactivity")->property("displayedLabel").toString(),
+              QStringLiteral("60 days without login"));
+    r.click("pelloryDeliveryStep2");
+    QQuickItem* row = r.item("pelloryDeliveryConfirmer_0");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(visibleByName(row, QStringLiteral("personName"))->property("text").toString(), QStringLiteral("Ada Stone"));
+    r.click("pelloryDeliveryStep3");
+    EXPECT_TRUE(r.item("pelloryDeliveryCell_b-new_LEG")->property("ticked").toBool());
+    EXPECT_TRUE(r.item("pelloryDeliveryCell_b-new_FIN")->property("ticked").toBool());
+    r.click("pelloryDeliveryStep4");
+    EXPECT_TRUE(r.ticked(QStringLiteral("pelloryDeliveryOwnerConfirm")));
+    EXPECT_EQ(r.summary(0), QStringLiteral("Business inactivity timer reached"));
+    EXPECT_EQ(r.summary(2), QStringLiteral("1"));
+    EXPECT_TRUE(r.item("pelloryDeliveryFinish")->isEnabled());
+    EXPECT_FALSE(r.item("pelloryDeliverySavedNotice"));
+    EXPECT_EQ(r.stored().inactivityPeriod, QStringLiteral("60_days"));
+    EXPECT_EQ(r.storedMatrix().dump(), R"({"b-new":["Financial","Legal"]})");
 }
