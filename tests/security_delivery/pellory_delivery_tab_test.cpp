@@ -431,7 +431,7 @@ TEST(PelloryDeliveryTab, TheMatrixShowsBusinessRecipientsNewestFirstAndStoresEac
     EXPECT_EQ(p.summary(3), QStringLiteral("3"));
 }
 
-TEST(PelloryDeliveryTab, WithoutBusinessRecipientsTheMatrixLeadsToThem)
+TEST(PelloryDeliveryTab, TheTabLeadsToTheBusinessRecipientsAndTheProfessionalDirectory)
 {
     Options o;
     o.recipients = {recipient("p-home", "Sam Home", "personal", "2024-02-01T10:00:00.000Z")};
@@ -442,6 +442,12 @@ TEST(PelloryDeliveryTab, WithoutBusinessRecipientsTheMatrixLeadsToThem)
     EXPECT_EQ(p.text("pelloryDeliveryNoRecipientsText"), QStringLiteral("No business recipients configured"));
     p.click("pelloryDeliveryAddRecipients");
     ASSERT_TRUE(p.probe.waitFor([&] { return p.t.scope->router().path() == u"/en/vault/business-recipients"; }))
+        << p.t.scope->router().path().toStdString();
+
+    // Verifiers are chosen in the professional directory.
+    p.open();
+    p.click("pelloryDeliveryAddVerifier");
+    ASSERT_TRUE(p.probe.waitFor([&] { return p.t.scope->router().path() == u"/en/professional/find?mode=verifier"; }))
         << p.t.scope->router().path().toStdString();
 }
 
