@@ -3,7 +3,6 @@
 // forms holding it (golden files; TAV_UPDATE_GOLDEN=1 writes them anew).
 #include "features/inbox/inbox_scope.h"
 #include "features/pellory/data/pellory_export.h"
-#include "features/pellory/data/pellory_pro_settings.h"
 #include "support/golden_file.h"
 #include "support/manual_clock.h"
 #include "support/test_scope.h"
@@ -146,40 +145,4 @@ TEST(BusinessExport, TheExportCarriesThePartInItsJsonAndCsv)
     EXPECT_TRUE(summary.contains("=== Pellory Pro (business) ===\n")) << summary.toStdString();
     EXPECT_TRUE(summary.contains("- Business sections:\n  financial: {\"1\":{\"banks\":[{\"name\":\"First Harbor\""))
         << summary.toStdString();
-}
-
-TEST(PelloryProSettings, ReadsWithDefaultsAndWritesSixKeysInOrder)
-{
-    const PelloryProSettings empty = PelloryProSettings::fromJson(Json::object());
-    EXPECT_EQ(empty.toJson().dump(), R"({"triggers":[],"inactivityPeriod":"","confirmers":[],)"
-                                     R"("confirmationRule":"any_one","verifiers":[],"ownerConfirmed":false})");
-    EXPECT_EQ(PelloryProSettings::fromJson(Json(nullptr)), empty);
-    EXPECT_EQ(PelloryProSettings::fromJson(Json::parse(R"({"triggers":"x","confirmers":{},"ownerConfirmed":"yes"})")),
-              empty);
-
-    const Json full = Json::parse(R"({
-      "triggers": ["inactivity", 3, true],
-      "inactivityPeriod": "6m",
-      "confirmers": [{"id": "conf_1", "fullName": "Ada", "email": "ada@example.org"}, 5,
-                     {"id": "conf_2", "fullName": "Ben", "email": "ben@example.org", "role": "Notary",
-                      "phone": "+1 555", "notes": "Evenings"}],
-      "confirmationRule": "all",
-      "verifiers": [{"id": "v1", "name": "Lee"}],
-      "ownerConfirmed": true
-    })");
-    const PelloryProSettings settings = PelloryProSettings::fromJson(full);
-    EXPECT_EQ(settings.triggers, (QStringList{"inactivity", "3", "true"}));
-    ASSERT_EQ(settings.confirmers.size(), 2);
-    EXPECT_EQ(settings.confirmers[0].role, QStringLiteral("Lawyer"));
-    EXPECT_EQ(settings.confirmers[0].phone, std::nullopt);
-    EXPECT_EQ(settings.confirmers[1].notes, QStringLiteral("Evenings"));
-    ASSERT_EQ(settings.verifiers.size(), 1);
-    EXPECT_EQ(settings.verifiers[0].status, QStringLiteral("pending"));
-    EXPECT_EQ(settings.toJson().dump(),
-              R"({"triggers":["inactivity","3","true"],"inactivityPeriod":"6m","confirmers":[)"
-              R"({"id":"conf_1","fullName":"Ada","email":"ada@example.org","role":"Lawyer","phone":null,"notes":null},)"
-              R"({"id":"conf_2","fullName":"Ben","email":"ben@example.org","role":"Notary","phone":"+1 555","notes":"Evenings"}],)"
-              R"("confirmationRule":"all","verifiers":[{"id":"v1","name":"Lee","firmName":"","email":"","status":"pending"}],)"
-              R"("ownerConfirmed":true})");
-    EXPECT_EQ(PelloryProSettings::fromJson(settings.toJson()), settings);
 }

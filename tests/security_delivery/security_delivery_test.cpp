@@ -335,9 +335,8 @@ TEST(SecurityDeliveryPage, OpensOnThePersonalTabWithTheDefaultsAndEverythingSave
     // The business tab keeps the personal working copy; a new opening starts
     // on the personal tab again.
     p.click("securityDeliveryTabPelloryPro");
-    ASSERT_TRUE(p.probe->waitFor([&] { return p.item("securityDeliveryBusinessStandIn") != nullptr; }));
+    ASSERT_TRUE(p.probe->waitFor([&] { return p.item("pelloryDeliveryTab") != nullptr; }));
     EXPECT_FALSE(p.item("securityDeliveryPersonal"));
-    EXPECT_EQ(p.text("securityDeliveryBusinessLater"), QStringLiteral("The business delivery settings come in a later version."));
     p.t.scope->router().go(QStringLiteral("/en/vault/access-roles"));
     p.open();
     EXPECT_EQ(p.page()->tab(), QStringLiteral("personal"));

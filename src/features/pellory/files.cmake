@@ -51,3 +51,13 @@ list(APPEND APP_CPP
 list(APPEND APP_QML
   features/pellory/businesses/BusinessesScreen.qml
 )
+list(APPEND APP_CPP
+  features/pellory/delivery/delivery_rules.h features/pellory/delivery/delivery_rules.cpp
+)
+list(APPEND APP_CPP
+  features/pellory/delivery/pellory_delivery_tab.h features/pellory/delivery/pellory_delivery_tab.cpp
+)
+list(APPEND APP_QML
+  features/pellory/delivery/PelloryProDeliveryTab.qml
+  features/pellory/delivery/ConfirmerModal.qml
+)

@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Testavia.Design
+import Testavia.Features.Pellory
 import Testavia.Features.SecurityDelivery
 import Testavia.L10n
 import Testavia.Navigation
@@ -21,7 +22,7 @@ Item {
     // The business tab's view. It is given, in this order, the language code,
     // the working business settings, a function taking changed settings, the
     // working matrix and a function taking a changed matrix.
-    property Component businessTab: businessStandIn
+    property Component businessTab: pelloryProTab
 
     // Every page this one leads to is opened from here.
     function open(path) {
@@ -365,49 +366,9 @@ Item {
         }
     }
 
-    // Until the business tab's own view exists: its place, saying it comes later.
     Component {
-        id: businessStandIn
-        Item {
-            objectName: "securityDeliveryBusinessStandIn"
-            property string locale
-            property var settings
-            property var changeSettings
-            property var matrix
-            property var changeMatrix
-            implicitHeight: standInCard.implicitHeight
-            PremiumCard {
-                id: standInCard
-                width: parent.width
-                goldTopEdge: true
-                padding: 24
-                ColumnLayout {
-                    spacing: 8
-                    TavIcon { name: "apartment"; size: 32; color: screen.pal.gold }
-                    TavLabel {
-                        Layout.fillWidth: true
-                        textStyle: TavTheme.textTheme.titleLarge
-                        text: L10n.tr.securityDeliveryTabPelloryPro
-                        horizontalAlignment: Text.AlignLeft
-                    }
-                    TavLabel {
-                        Layout.fillWidth: true
-                        text: L10n.tr.placeholderComingSoon
-                        color: screen.pal.gold
-                        font.weight: Font.DemiBold
-                        horizontalAlignment: Text.AlignLeft
-                    }
-                    TavLabel {
-                        objectName: "securityDeliveryBusinessLater"
-                        Layout.fillWidth: true
-                        text: L10n.tr.securityDeliveryBusinessLater
-                        color: screen.pal.textSecondary
-                        horizontalAlignment: Text.AlignLeft
-                        wrapMode: Text.Wrap
-                    }
-                }
-            }
-        }
+        id: pelloryProTab
+        PelloryProDeliveryTab {}
     }
 
     component TabPill: TavButtonBase {

@@ -13,7 +13,6 @@
 
 #include <QDebug>
 #include <QJSValue>
-#include <QJsonDocument>
 #include <QQmlEngine>
 
 #include <algorithm>
@@ -161,21 +160,10 @@ std::optional<DeliverySettings::Changes> changesFor(const QString& field, const 
     return c;
 }
 
-QVariant variantOf(const OrderedJson& json)
-{
-    return QJsonDocument::fromJson(QByteArray::fromStdString(json.dump())).toVariant();
-}
-
 // What QML passes: a script value, or a value already converted.
 QVariant plainOf(const QVariant& value)
 {
     return value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
-}
-
-OrderedJson jsonOf(const QVariant& value)
-{
-    const QJsonDocument document = QJsonDocument::fromVariant(plainOf(value));
-    return OrderedJson::parse(document.toJson(QJsonDocument::Compact).toStdString(), nullptr, false);
 }
 
 } // namespace
@@ -474,7 +462,7 @@ bool SecurityDeliveryPage::persisting() const
 
 QVariantMap SecurityDeliveryPage::businessSettings() const
 {
-    return m_business ? variantOf(m_business->toJson()).toMap() : QVariantMap();
+    return m_business ? m_business->toVariant() : QVariantMap();
 }
 
 QVariantMap SecurityDeliveryPage::businessMatrix() const
@@ -552,7 +540,7 @@ void SecurityDeliveryPage::changeBusinessSettings(const QVariant& settings)
 {
     if (!m_surface)
         return;
-    m_business = PelloryProSettings::fromJson(jsonOf(settings));
+    m_business = PelloryProSettings::fromVariant(settings);
     Q_EMIT businessChanged();
     m_businessSaves.append(m_status.started());
     flash();
@@ -564,16 +552,24 @@ void SecurityDeliveryPage::changeBusinessMatrix(const QVariant& matrix)
     if (!m_surface)
         return;
     QMap<QString, QStringList> copy;
-    OrderedJson stored = OrderedJson::object();
     const QVariantMap given = plainOf(matrix).toMap();
-    for (auto it = given.begin(); it != given.end(); ++it) {
-        const QStringList sections = it.value().toStringList();
-        copy.insert(it.key(), sections);
+    for (auto it = given.begin(); it != given.end(); ++it)
+        copy.insert(it.key(), it.value().toStringList());
+    // The recipients the store already holds keep their places; new ones
+    // follow in the order given.
+    OrderedJson stored = OrderedJson::object();
+    auto put = [&](const QString& id) {
         OrderedJson list = OrderedJson::array();
-        for (const QString& section : sections)
+        for (const QString& section : copy.value(id))
             list.push_back(section.toStdString());
-        stored[it.key().toStdString()] = std::move(list);
-    }
+        stored[id.toStdString()] = std::move(list);
+    };
+    for (const auto& [id, sections] : m_surface->state().pelloryDelivery->matrix.json().items())
+        if (const QString key = QString::fromStdString(id); copy.contains(key))
+            put(key);
+    for (auto it = copy.begin(); it != copy.end(); ++it)
+        if (!stored.contains(it.key().toStdString()))
+            put(it.key());
     m_matrix = std::move(copy);
     Q_EMIT businessChanged();
     m_businessSaves.append(m_status.started());

@@ -1,5 +1,8 @@
 #include "features/pellory/data/pellory_pro_settings.h"
 
+#include <QJSValue>
+#include <QJsonDocument>
+
 namespace tav {
 
 namespace {
@@ -123,6 +126,24 @@ PelloryProSettings PelloryProSettings::fromJson(const Json& json)
     return out;
 }
 
+PelloryProSettings PelloryProSettings::copyWith(const Changes& changes) const
+{
+    PelloryProSettings out = *this;
+    if (changes.triggers)
+        out.triggers = *changes.triggers;
+    if (changes.inactivityPeriod)
+        out.inactivityPeriod = *changes.inactivityPeriod;
+    if (changes.confirmers)
+        out.confirmers = *changes.confirmers;
+    if (changes.confirmationRule)
+        out.confirmationRule = *changes.confirmationRule;
+    if (changes.verifiers)
+        out.verifiers = *changes.verifiers;
+    if (changes.ownerConfirmed)
+        out.ownerConfirmed = *changes.ownerConfirmed;
+    return out;
+}
+
 Json PelloryProSettings::toJson() const
 {
     Json out = Json::object();
@@ -136,6 +157,19 @@ Json PelloryProSettings::toJson() const
     out["verifiers"] = recordsJson(verifiers);
     out["ownerConfirmed"] = ownerConfirmed;
     return out;
+}
+
+PelloryProSettings PelloryProSettings::fromVariant(const QVariant& value)
+{
+    const QVariant plain =
+        value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
+    const QByteArray text = QJsonDocument::fromVariant(plain).toJson(QJsonDocument::Compact);
+    return fromJson(Json::parse(text.toStdString(), nullptr, false));
+}
+
+QVariantMap PelloryProSettings::toVariant() const
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(toJson().dump())).toVariant().toMap();
 }
 
 } // namespace tav

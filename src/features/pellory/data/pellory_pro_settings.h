@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +44,16 @@ struct VerifierProfessional {
     bool operator==(const VerifierProfessional&) const = default;
 };
 
+// What PelloryProSettings::copyWith replaces: each given value, the rest kept.
+struct PelloryProSettingsChanges {
+    std::optional<QStringList> triggers;
+    std::optional<QString> inactivityPeriod;
+    std::optional<QList<BusinessConfirmer>> confirmers;
+    std::optional<QString> confirmationRule;
+    std::optional<QList<VerifierProfessional>> verifiers;
+    std::optional<bool> ownerConfirmed;
+};
+
 // The business tier's delivery settings, as the customer-surface store keeps
 // them under its business delivery record's "settings".
 struct PelloryProSettings {
@@ -52,6 +64,10 @@ struct PelloryProSettings {
     QList<VerifierProfessional> verifiers;
     bool ownerConfirmed = false;
 
+    using Changes = PelloryProSettingsChanges;
+    // A copy with every given value replaced; nothing can be set to none.
+    PelloryProSettings copyWith(const Changes& changes) const;
+
     // Tolerant: a missing or malformed member takes its default (no
     // triggers, "" period, no confirmers, rule "any_one", no verifiers, not
     // confirmed); trigger elements are taken as text; list elements that are
@@ -59,6 +75,9 @@ struct PelloryProSettings {
     static PelloryProSettings fromJson(const nlohmann::ordered_json& json);
     // The six keys in the order of the members above.
     nlohmann::ordered_json toJson() const;
+    // The same forms as QML holds them; fromVariant also takes a script value.
+    static PelloryProSettings fromVariant(const QVariant& value);
+    QVariantMap toVariant() const;
     bool operator==(const PelloryProSettings&) const = default;
 };
 

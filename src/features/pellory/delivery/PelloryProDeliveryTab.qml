@@ -1,0 +1,834 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Testavia.Design
+import Testavia.Features.Pellory
+import Testavia.L10n
+import Testavia.Navigation
+
+// The business half of the Security & Delivery page: four steps that set how
+// the business vault is released. The tab keeps no settings: its host gives
+// the settings and the matrix and takes every change through its two
+// callbacks; the step, the saved notice and every rule are the
+// PelloryDeliveryTabModel's.
+Item {
+    id: tab
+    objectName: "pelloryDeliveryTab"
+    // Given by the host, in this order.
+    property string locale: "en"
+    property var settings
+    property var changeSettings
+    property var matrix
+    property var changeMatrix
+    readonly property var pal: TavTheme.palette
+
+    implicitHeight: column.implicitHeight
+
+    function patch(settings) {
+        if (typeof tab.changeSettings === "function")
+            tab.changeSettings(settings);
+    }
+    function patchMatrix(matrix) {
+        if (typeof tab.changeMatrix === "function")
+            tab.changeMatrix(matrix);
+    }
+    function editConfirmer(id) {
+        ConfirmerModals.show(tab, tab.locale, id === "" ? ({}) : tabState.confirmer(id)).then(function (saved) {
+            if (saved)
+                tab.patch(tabState.withConfirmer(saved));
+        });
+    }
+    function removeConfirmer(id) {
+        TavDialogs.confirm(tab, L10n.tr.pelloryDeliveryRemoveConfirmerTitle, L10n.tr.pelloryDeliveryRemoveConfirmerMessage,
+                           L10n.tr.pelloryDeliveryRemove, true).then(function (confirmed) {
+            if (confirmed)
+                tab.patch(tabState.withoutConfirmer(id));
+        });
+    }
+
+    PelloryDeliveryTabModel {
+        id: tabState
+        locale: tab.locale
+        settings: tab.settings || ({})
+        matrix: tab.matrix || ({})
+    }
+
+    ColumnLayout {
+        id: column
+        width: parent.width
+        spacing: 16
+
+        // The step bar: any step, at any time.
+        Rectangle {
+            objectName: "pelloryDeliveryStepper"
+            Layout.fillWidth: true
+            implicitHeight: steps.implicitHeight + 16
+            radius: 20
+            color: tab.pal.surfaceRaised
+            border.width: 1
+            border.color: tab.pal.borderSubtle
+            RowLayout {
+                id: steps
+                x: 8
+                y: 8
+                width: parent.width - 16
+                spacing: 4
+                Repeater {
+                    model: tabState.stepLabels
+                    delegate: StepButton {}
+                }
+            }
+        }
+
+        // Step 1: triggers and verifiers.
+        ColumnLayout {
+            objectName: "pelloryDeliveryStep1View"
+            visible: tabState.step === 1
+            Layout.fillWidth: true
+            spacing: 16
+
+            StepCard {
+                objectName: "pelloryDeliveryTriggersCard"
+                TavFieldLabel {
+                    Layout.fillWidth: true
+                    caption: L10n.tr.pelloryDeliveryTriggerType
+                }
+                Repeater {
+                    model: tabState.triggerRows
+                    delegate: TickRow {
+                        required property var modelData
+                        objectName: "pelloryDeliveryTrigger_" + modelData.value
+                        label: modelData.label
+                        ticked: modelData.ticked
+                        onClicked: tab.patch(tabState.toggledTrigger(modelData.value))
+                    }
+                }
+                TavSelect {
+                    objectName: "pelloryDeliveryInactivity"
+                    visible: tabState.showsInactivity
+                    Layout.fillWidth: true
+                    label: L10n.tr.pelloryDeliveryInactivityPeriod
+                    items: tabState.inactivityOptions
+                    value: tabState.inactivityPeriod
+                    onChosen: value => tab.patch(tabState.withInactivityPeriod(value))
+                }
+            }
+
+            StepCard {
+                objectName: "pelloryDeliveryVerifierCard"
+                CardHeader {
+                    icon: "verified"
+                    title: L10n.tr.pelloryDeliveryVerifierTitle
+                    subtitle: L10n.tr.pelloryDeliveryVerifierText
+                }
+                GoldPillButton {
+                    objectName: "pelloryDeliveryAddVerifier"
+                    iconName: "add"
+                    label: L10n.tr.pelloryDeliveryAddVerifier
+                    pressAction: function () { Navigator.open(Routes.findProfessional("verifier")); }
+                }
+                Repeater {
+                    model: tabState.verifierRows
+                    delegate: PersonRow {
+                        required property var modelData
+                        required property int index
+                        objectName: "pelloryDeliveryVerifier_" + index
+                        name: modelData.name
+                        lines: [modelData.firmName, modelData.email]
+                        status: modelData.status
+                        removeAction: function () { tab.patch(tabState.withoutVerifier(modelData.id)); }
+                    }
+                }
+            }
+        }
+
+        // Step 2: confirmers and the rule.
+        ColumnLayout {
+            objectName: "pelloryDeliveryStep2View"
+            visible: tabState.step === 2
+            Layout.fillWidth: true
+            spacing: 16
+
+            StepCard {
+                objectName: "pelloryDeliveryConfirmersCard"
+                CardHeader {
+                    icon: "group"
+                    title: L10n.tr.pelloryDeliveryConfirmersTitle
+                    subtitle: L10n.tr.pelloryDeliveryConfirmersSubtitle
+                }
+                GoldPillButton {
+                    objectName: "pelloryDeliveryAddConfirmer"
+                    iconName: "add"
+                    label: L10n.tr.pelloryDeliveryAddConfirmer
+                    pressAction: function () { tab.editConfirmer(""); }
+                }
+                Repeater {
+                    model: tabState.confirmerRows
+                    delegate: PersonRow {
+                        required property var modelData
+                        required property int index
+                        objectName: "pelloryDeliveryConfirmer_" + index
+                        name: modelData.fullName
+                        lines: [modelData.role, modelData.email]
+                        editAction: function () { tab.editConfirmer(modelData.id); }
+                        removeAction: function () { tab.removeConfirmer(modelData.id); }
+                    }
+                }
+                EmptyBox {
+                    objectName: "pelloryDeliveryNoConfirmers"
+                    visible: tabState.confirmerRows.length === 0
+                    text: L10n.tr.pelloryDeliveryNoConfirmers
+                }
+            }
+
+            StepCard {
+                objectName: "pelloryDeliveryRuleCard"
+                TavSelect {
+                    objectName: "pelloryDeliveryRule"
+                    Layout.fillWidth: true
+                    label: L10n.tr.pelloryDeliveryConfirmationRule
+                    items: tabState.ruleOptions
+                    value: tabState.confirmationRule
+                    onChosen: value => tab.patch(tabState.withRule(value))
+                }
+            }
+        }
+
+        // Step 3: who receives which sections.
+        ColumnLayout {
+            objectName: "pelloryDeliveryStep3View"
+            visible: tabState.step === 3
+            Layout.fillWidth: true
+            spacing: 16
+
+            StepCard {
+                objectName: "pelloryDeliveryMatrixCard"
+                Flickable {
+                    id: matrixScroll
+                    objectName: "pelloryDeliveryMatrix"
+                    visible: tabState.recipientRows.length > 0
+                    Layout.fillWidth: true
+                    implicitHeight: matrixTable.implicitHeight
+                    contentWidth: Math.max(width, matrixTable.implicitWidth)
+                    contentHeight: matrixTable.implicitHeight
+                    flickableDirection: Flickable.HorizontalFlick
+                    boundsBehavior: Flickable.StopAtBounds
+                    clip: true
+                    TavFocusScroll.enabled: true
+                    ColumnLayout {
+                        id: matrixTable
+                        width: matrixScroll.contentWidth
+                        spacing: 0
+                        RowLayout {
+                            spacing: 0
+                            Layout.bottomMargin: 8
+                            TavLabel {
+                                Layout.preferredWidth: 160
+                                text: L10n.tr.pelloryDeliveryRecipient.toUpperCase()
+                                color: tab.pal.goldSecondary
+                                font.pixelSize: 11
+                                font.weight: Font.DemiBold
+                                horizontalAlignment: Text.AlignLeft
+                            }
+                            Repeater {
+                                model: tabState.sectionColumns
+                                delegate: TavLabel {
+                                    required property var modelData
+                                    objectName: "pelloryDeliveryHeading_" + modelData.label
+                                    Layout.preferredWidth: 56
+                                    text: modelData.heading
+                                    color: tab.pal.textSecondary
+                                    font.pixelSize: 10
+                                    font.weight: Font.DemiBold
+                                    horizontalAlignment: Text.AlignHCenter
+                                }
+                            }
+                        }
+                        Repeater {
+                            model: tabState.recipientRows
+                            delegate: MatrixRow {}
+                        }
+                    }
+                }
+                GoldPillButton {
+                    objectName: "pelloryDeliveryEditRecipients"
+                    visible: tabState.recipientRows.length > 0
+                    iconName: "edit"
+                    label: L10n.tr.pelloryDeliveryEditRecipients
+                    pressAction: function () { Navigator.open(Routes.businessRecipients()); }
+                }
+                ColumnLayout {
+                    objectName: "pelloryDeliveryNoRecipients"
+                    visible: tabState.recipientRows.length === 0
+                    Layout.fillWidth: true
+                    spacing: 12
+                    TavIcon {
+                        Layout.alignment: Qt.AlignHCenter
+                        name: "work"
+                        size: 32
+                        color: tab.pal.textMuted
+                    }
+                    TavLabel {
+                        objectName: "pelloryDeliveryNoRecipientsText"
+                        Layout.fillWidth: true
+                        text: L10n.tr.pelloryDeliveryNoRecipients
+                        color: tab.pal.textSecondary
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                    }
+                    GoldPillButton {
+                        objectName: "pelloryDeliveryAddRecipients"
+                        Layout.alignment: Qt.AlignHCenter
+                        iconName: "add"
+                        label: L10n.tr.pelloryDeliveryAddRecipients
+                        pressAction: function () { Navigator.open(Routes.businessRecipients()); }
+                    }
+                }
+            }
+        }
+
+        // Step 4: the summary and the owner's confirmation.
+        ColumnLayout {
+            objectName: "pelloryDeliveryStep4View"
+            visible: tabState.step === 4
+            Layout.fillWidth: true
+            spacing: 16
+
+            StepCard {
+                objectName: "pelloryDeliverySummaryCard"
+                CardHeader {
+                    icon: "description"
+                    title: L10n.tr.pelloryDeliverySummaryTitle
+                }
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: summaryRows.implicitHeight + 28
+                    radius: 14
+                    color: tab.pal.card
+                    border.width: 1
+                    border.color: tab.pal.borderSubtle
+                    ColumnLayout {
+                        id: summaryRows
+                        x: 14
+                        y: 14
+                        width: parent.width - 28
+                        spacing: 8
+                        Repeater {
+                            model: tabState.summary
+                            delegate: RowLayout {
+                                required property var modelData
+                                required property int index
+                                objectName: "pelloryDeliverySummary_" + index
+                                Layout.fillWidth: true
+                                spacing: 12
+                                TavLabel {
+                                    text: modelData.label
+                                    color: tab.pal.textSecondary
+                                    font.pixelSize: 14
+                                    horizontalAlignment: Text.AlignLeft
+                                }
+                                TavLabel {
+                                    objectName: "summaryValue"
+                                    Layout.fillWidth: true
+                                    text: modelData.value
+                                    font.pixelSize: 14
+                                    font.weight: Font.DemiBold
+                                    horizontalAlignment: Text.AlignRight
+                                    wrapMode: Text.Wrap
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            StepCard {
+                objectName: "pelloryDeliveryOwnerCard"
+                TavFieldLabel {
+                    Layout.fillWidth: true
+                    caption: L10n.tr.pelloryDeliveryOwnerConfirmation
+                }
+                TickRow {
+                    objectName: "pelloryDeliveryOwnerConfirm"
+                    label: L10n.tr.pelloryDeliveryOwnerConfirmText
+                    ticked: tabState.ownerConfirmed
+                    onClicked: tab.patch(tabState.withOwnerConfirmed(!tabState.ownerConfirmed))
+                }
+                TavLabel {
+                    objectName: "pelloryDeliveryConfirmHint"
+                    visible: !tabState.ownerConfirmed
+                    Layout.fillWidth: true
+                    text: L10n.tr.pelloryDeliveryConfirmHint
+                    color: tab.pal.danger
+                    font.pixelSize: 12
+                    horizontalAlignment: Text.AlignLeft
+                    wrapMode: Text.Wrap
+                }
+            }
+
+            StepCard {
+                objectName: "pelloryDeliverySimulationCard"
+                GhostPillButton {
+                    objectName: "pelloryDeliverySimulate"
+                    iconName: "play_arrow"
+                    label: L10n.tr.pelloryDeliverySimulate
+                    pressAction: function () { simulation.open(); }
+                }
+                TavLabel {
+                    Layout.fillWidth: true
+                    text: L10n.tr.pelloryDeliverySimulationNote
+                    color: tab.pal.textSecondary
+                    font.pixelSize: 12
+                    horizontalAlignment: Text.AlignLeft
+                    wrapMode: Text.Wrap
+                }
+            }
+
+            Rectangle {
+                objectName: "pelloryDeliverySavedNotice"
+                visible: tabState.saved
+                Layout.fillWidth: true
+                implicitHeight: savedRow.implicitHeight + 28
+                radius: 14
+                color: TavTheme.alpha(tab.pal.success, 0.1)
+                border.width: 1
+                border.color: TavTheme.alpha(tab.pal.success, 0.35)
+                RowLayout {
+                    id: savedRow
+                    x: 14
+                    y: 14
+                    width: parent.width - 28
+                    spacing: 10
+                    TavIcon { Layout.alignment: Qt.AlignTop; name: "check_circle"; size: 20; color: tab.pal.success }
+                    TavLabel {
+                        objectName: "pelloryDeliverySavedText"
+                        Layout.fillWidth: true
+                        text: L10n.tr.pelloryDeliverySaved
+                        color: tab.pal.success
+                        font.pixelSize: 14
+                        horizontalAlignment: Text.AlignLeft
+                        wrapMode: Text.Wrap
+                        Accessible.role: Accessible.StatusBar
+                        Accessible.name: text
+                    }
+                }
+            }
+        }
+
+        // Back, and Next or the final save.
+        RowLayout {
+            objectName: "pelloryDeliveryNavigation"
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            spacing: 12
+            GhostPillButton {
+                objectName: "pelloryDeliveryBack"
+                iconName: "chevron_left"
+                label: L10n.tr.pelloryDeliveryBack
+                enabled: tabState.step > 1
+                opacity: enabled ? 1 : 0.4
+                pressAction: function () { tabState.back(); }
+            }
+            Item { Layout.fillWidth: true }
+            GoldPillButton {
+                objectName: "pelloryDeliveryNext"
+                visible: tabState.step < 4
+                label: L10n.tr.pelloryDeliveryNext
+                pressAction: function () { tabState.next(); }
+            }
+            GoldPillButton {
+                objectName: "pelloryDeliveryFinish"
+                visible: tabState.step === 4
+                label: L10n.tr.pelloryDeliverySaveReturn
+                pressAction: tabState.ownerConfirmed ? function () { tab.patch(tabState.finish()); } : null
+            }
+        }
+    }
+
+    // The test scenario: a notice only; it sends and changes nothing.
+    T.Dialog {
+        id: simulation
+        objectName: "pelloryDeliverySimDialog"
+        parent: T.Overlay.overlay
+        modal: true
+        focus: true
+        closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+        anchors.centerIn: parent
+        width: Math.min(400, (parent ? parent.width : 400) - 48)
+        padding: 24
+        bottomPadding: 8
+        implicitHeight: implicitContentHeight + topPadding + bottomPadding
+        background: Rectangle {
+            radius: 28
+            color: tab.pal.surfaceRaised
+            border.width: 1
+            border.color: tab.pal.border
+        }
+        T.Overlay.modal: TavScrim {}
+        contentItem: ColumnLayout {
+            LayoutMirroring.enabled: L10n.rtl
+            LayoutMirroring.childrenInherit: true
+            spacing: 12
+            RowLayout {
+                spacing: 10
+                TavIcon { name: "warning_amber"; size: 22; color: "#FBBF24" }
+                TavLabel {
+                    objectName: "pelloryDeliverySimTitle"
+                    Layout.fillWidth: true
+                    text: L10n.tr.pelloryDeliveryTestScenario
+                    font.pixelSize: 16
+                    font.weight: Font.DemiBold
+                    horizontalAlignment: Text.AlignLeft
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+            }
+            TavLabel {
+                Layout.fillWidth: true
+                text: L10n.tr.pelloryDeliverySimulationNote
+                color: tab.pal.textSecondary
+                font.pixelSize: 14
+                lineHeightMode: Text.ProportionalHeight
+                lineHeight: 1.5
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+            }
+            TavTextButton {
+                id: simOk
+                objectName: "pelloryDeliverySimOk"
+                Layout.alignment: Qt.AlignRight
+                label: L10n.tr.pelloryDeliveryOk
+                labelWeight: Font.DemiBold
+                onClicked: simulation.close()
+            }
+        }
+        onOpened: simOk.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    component StepButton: TavButtonBase {
+        id: stepButton
+        required property int index
+        required property string modelData
+        readonly property int number: index + 1
+        readonly property bool reached: number <= tabState.step
+        readonly property bool current: number === tabState.step
+        objectName: "pelloryDeliveryStep" + number
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        text: modelData
+        Accessible.checkable: true
+        Accessible.checked: current
+        focusRadius: 14
+        padding: 8
+        implicitHeight: implicitContentHeight + topPadding + bottomPadding
+        onClicked: tabState.goTo(number)
+        background: Rectangle {
+            radius: 14
+            color: stepButton.hovered ? tab.pal.goldTint : "transparent"
+        }
+        contentItem: ColumnLayout {
+            spacing: 6
+            Item {
+                Layout.alignment: Qt.AlignHCenter
+                implicitWidth: 40
+                implicitHeight: 40
+                Rectangle {
+                    // The current step's glow.
+                    anchors.fill: parent
+                    visible: stepButton.current
+                    radius: width / 2
+                    color: TavTheme.alpha(tab.pal.gold, 0.18)
+                }
+                Rectangle {
+                    objectName: "stepCircle"
+                    anchors.centerIn: parent
+                    width: 32
+                    height: 32
+                    radius: 16
+                    color: stepButton.reached ? tab.pal.gold : "transparent"
+                    border.width: stepButton.reached ? 0 : 1.5
+                    border.color: tab.pal.border
+                    TavLabel {
+                        anchors.centerIn: parent
+                        text: String(stepButton.number)
+                        color: stepButton.reached ? tab.pal.inkOnGold : tab.pal.textMuted
+                        font.weight: Font.Bold
+                    }
+                }
+            }
+            TavLabel {
+                Layout.fillWidth: true
+                text: stepButton.modelData.toUpperCase()
+                color: stepButton.current ? tab.pal.gold : tab.pal.textMuted
+                font.pixelSize: 11
+                font.weight: Font.DemiBold
+                font.letterSpacing: L10n.rtl ? 0 : 1
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+            }
+        }
+    }
+
+    component StepCard: PremiumCard {
+        default property alias content: body.data
+        Layout.fillWidth: true
+        padding: 20
+        ColumnLayout {
+            id: body
+            spacing: 14
+        }
+    }
+
+    component CardHeader: RowLayout {
+        id: header
+        property string icon
+        property string title
+        property string subtitle
+        Layout.fillWidth: true
+        spacing: 12
+        Rectangle {
+            Layout.alignment: Qt.AlignTop
+            implicitWidth: 40
+            implicitHeight: 40
+            radius: 12
+            color: tab.pal.goldTint
+            TavIcon { anchors.centerIn: parent; name: header.icon; size: 22; color: tab.pal.gold }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 4
+            TavLabel {
+                Layout.fillWidth: true
+                textStyle: TavTheme.textTheme.titleMedium
+                text: header.title
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            TavLabel {
+                visible: header.subtitle !== ""
+                Layout.fillWidth: true
+                text: header.subtitle
+                color: tab.pal.textSecondary
+                font.pixelSize: 13
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    // A tick box and its label; a press anywhere on the row toggles.
+    component TickRow: TavButtonBase {
+        id: tick
+        property string label
+        property bool ticked: false
+        Layout.fillWidth: true
+        text: label
+        Accessible.role: Accessible.CheckBox
+        Accessible.checkable: true
+        Accessible.checked: ticked
+        focusRadius: 8
+        padding: 4
+        implicitHeight: Math.max(32, implicitContentHeight + topPadding + bottomPadding)
+        background: Item {}
+        contentItem: RowLayout {
+            spacing: 10
+            Rectangle {
+                objectName: "tickBox"
+                Layout.alignment: Qt.AlignTop
+                implicitWidth: 20
+                implicitHeight: 20
+                radius: 5
+                color: tick.ticked ? tab.pal.gold : "transparent"
+                border.width: tick.ticked ? 0 : 1.5
+                border.color: tab.pal.border
+                TavIcon { anchors.centerIn: parent; visible: tick.ticked; name: "check"; size: 16; color: tab.pal.inkOnGold }
+            }
+            TavLabel {
+                Layout.fillWidth: true
+                text: tick.label
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    // A verifier or a confirmer: the name over its details, a status pill
+    // when there is one, and its actions.
+    component PersonRow: Rectangle {
+        id: person
+        property string name
+        property var lines: []
+        property string status
+        property var editAction: null
+        property var removeAction: null
+        readonly property color statusTone: status === "completed" ? "#34D399" : status === "assigned" ? "#60A5FA" : "#E0A53C"
+        Layout.fillWidth: true
+        implicitHeight: personRow.implicitHeight + 24
+        radius: 14
+        color: "transparent"
+        border.width: 1
+        border.color: tab.pal.borderSubtle
+        RowLayout {
+            id: personRow
+            x: 12
+            y: 12
+            width: parent.width - 24
+            spacing: 12
+            TavIcon { Layout.alignment: Qt.AlignTop; name: "person"; size: 22; color: tab.pal.gold }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                TavLabel {
+                    objectName: "personName"
+                    Layout.fillWidth: true
+                    text: person.name
+                    font.weight: Font.Bold
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignLeft
+                }
+                Repeater {
+                    model: person.lines
+                    delegate: TavLabel {
+                        required property string modelData
+                        objectName: "personLine"
+                        visible: modelData !== ""
+                        Layout.fillWidth: true
+                        text: modelData
+                        color: tab.pal.textSecondary
+                        font.pixelSize: 13
+                        elide: Text.ElideRight
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                }
+            }
+            Rectangle {
+                visible: person.status !== ""
+                implicitWidth: pill.implicitWidth + 16
+                implicitHeight: pill.implicitHeight + 6
+                radius: height / 2
+                color: TavTheme.alpha(person.statusTone, 0.15)
+                TavLabel {
+                    id: pill
+                    objectName: "personStatus"
+                    anchors.centerIn: parent
+                    text: person.status.toUpperCase()
+                    color: person.statusTone
+                    font.pixelSize: 11
+                    font.weight: Font.DemiBold
+                }
+            }
+            TavIconButton {
+                objectName: "personEdit"
+                visible: typeof person.editAction === "function"
+                iconName: "edit"
+                tooltip: L10n.tr.pelloryDeliveryEdit
+                onClicked: person.editAction()
+            }
+            TavIconButton {
+                objectName: "personRemove"
+                iconName: "delete_outline"
+                iconColor: tab.pal.danger
+                tooltip: L10n.tr.pelloryDeliveryRemove
+                onClicked: person.removeAction()
+            }
+        }
+    }
+
+    component EmptyBox: Rectangle {
+        id: empty
+        property string text
+        Layout.fillWidth: true
+        implicitHeight: emptyText.implicitHeight + 32
+        radius: 14
+        color: "transparent"
+        border.width: 1
+        border.color: tab.pal.border
+        TavLabel {
+            id: emptyText
+            objectName: empty.objectName + "Text"
+            anchors.centerIn: parent
+            width: parent.width - 32
+            text: empty.text
+            color: tab.pal.textSecondary
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
+    }
+
+    // One business recipient's row of the matrix.
+    component MatrixRow: ColumnLayout {
+        id: matrixRow
+        required property var modelData
+        objectName: "pelloryDeliveryRow_" + modelData.id
+        spacing: 0
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: tab.pal.borderSubtle
+        }
+        RowLayout {
+            spacing: 0
+            Layout.topMargin: 10
+            Layout.bottomMargin: 10
+            ColumnLayout {
+                Layout.preferredWidth: 160
+                Layout.maximumWidth: 160
+                spacing: 2
+                TavLabel {
+                    objectName: "matrixName"
+                    Layout.fillWidth: true
+                    text: matrixRow.modelData.name
+                    font.pixelSize: 13
+                    font.weight: Font.DemiBold
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignLeft
+                }
+                TavLabel {
+                    objectName: "matrixRole"
+                    visible: matrixRow.modelData.role !== ""
+                    Layout.fillWidth: true
+                    text: matrixRow.modelData.role
+                    color: tab.pal.textSecondary
+                    font.pixelSize: 11
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignLeft
+                }
+            }
+            Repeater {
+                model: tabState.sectionColumns
+                delegate: Item {
+                    id: cellSlot
+                    required property var modelData
+                    required property int index
+                    Layout.preferredWidth: 56
+                    implicitHeight: 28
+                    TavButtonBase {
+                        id: cell
+                        readonly property bool ticked: matrixRow.modelData.ticks[cellSlot.index] === true
+                        objectName: "pelloryDeliveryCell_" + matrixRow.modelData.id + "_" + cellSlot.modelData.heading
+                        anchors.centerIn: parent
+                        implicitWidth: 24
+                        implicitHeight: 24
+                        focusRadius: 6
+                        text: L10n.tr.format("pelloryDeliveryCell", { name: matrixRow.modelData.name, section: cellSlot.modelData.label })
+                        Accessible.role: Accessible.CheckBox
+                        Accessible.checkable: true
+                        Accessible.checked: ticked
+                        onClicked: tab.patchMatrix(tabState.toggledCell(matrixRow.modelData.id, cellSlot.modelData.label))
+                        background: Rectangle {
+                            radius: 6
+                            color: cell.ticked ? tab.pal.gold : tab.pal.inputFill
+                            border.width: 1
+                            border.color: cell.ticked ? tab.pal.gold : tab.pal.border
+                        }
+                        contentItem: Item {
+                            TavIcon { anchors.centerIn: parent; visible: cell.ticked; name: "check"; size: 16; color: tab.pal.inkOnGold }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,216 @@
+#pragma once
+
+#include "features/pellory/data/pellory_pro_settings.h"
+#include "features/pellory/delivery/delivery_rules.h"
+#include "surface/demo_surface.h"
+
+#include <QCoroQmlTask>
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QQuickItem>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tav {
+
+class AppLocalizations;
+class Clock;
+class ClockTimer;
+class DemoSurfaceController;
+
+// The matrix as the host hands it over (recipient id to a list of section
+// labels) and back.
+DeliveryMatrix deliveryMatrixOf(const QVariantMap& matrix);
+QVariantMap deliveryMatrixMap(const DeliveryMatrix& matrix);
+
+// The state of the business delivery tab: the current step and the saved
+// flag; everything else it shows comes from the settings and the matrix its
+// host gives it and from the customer-surface store's business recipients.
+// It keeps no settings: each change is answered as the new value, which the
+// tab hands to its host.
+class PelloryDeliveryTabModel : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY localeChanged)
+    // The settings and the matrix in their stored forms.
+    Q_PROPERTY(QVariantMap settings READ settingsMap WRITE setSettings NOTIFY viewChanged)
+    Q_PROPERTY(QVariantMap matrix READ matrixMap WRITE setMatrix NOTIFY viewChanged)
+    // 1 to 4.
+    Q_PROPERTY(int step READ step NOTIFY stepChanged)
+    Q_PROPERTY(bool saved READ saved NOTIFY savedChanged)
+    Q_PROPERTY(QStringList stepLabels READ stepLabels NOTIFY localeChanged)
+    // [{value, label, ticked}] of the six triggers.
+    Q_PROPERTY(QVariantList triggerRows READ triggerRows NOTIFY viewChanged)
+    Q_PROPERTY(bool showsInactivity READ showsInactivity NOTIFY viewChanged)
+    Q_PROPERTY(QString inactivityPeriod READ inactivityPeriod NOTIFY viewChanged)
+    // [{value, label}]: the placeholder (value "") and the four periods.
+    Q_PROPERTY(QVariantList inactivityOptions READ inactivityOptions NOTIFY localeChanged)
+    // [{id, name, firmName, email, status}].
+    Q_PROPERTY(QVariantList verifierRows READ verifierRows NOTIFY viewChanged)
+    // [{id, fullName, role, email}], role as its label.
+    Q_PROPERTY(QVariantList confirmerRows READ confirmerRows NOTIFY viewChanged)
+    Q_PROPERTY(QString confirmationRule READ confirmationRule NOTIFY viewChanged)
+    Q_PROPERTY(QVariantList ruleOptions READ ruleOptions NOTIFY localeChanged)
+    // [{label, heading}] of the seven sections, in column order.
+    Q_PROPERTY(QVariantList sectionColumns READ sectionColumns CONSTANT)
+    // [{id, name, role, ticks: [bool × 7]}] of the business recipients,
+    // newest first; role as its label, or empty.
+    Q_PROPERTY(QVariantList recipientRows READ recipientRows NOTIFY viewChanged)
+    // [{label, value}]: triggers, rule, confirmers, recipients.
+    Q_PROPERTY(QVariantList summary READ summary NOTIFY viewChanged)
+    Q_PROPERTY(bool ownerConfirmed READ ownerConfirmed NOTIFY viewChanged)
+public:
+    explicit PelloryDeliveryTabModel(QObject* parent = nullptr);
+    ~PelloryDeliveryTabModel() override;
+
+    // Binds the store and the clock; a model made by QML does this itself
+    // from its scope.
+    void attach(DemoSurfaceController& surface, Clock& clock);
+
+    const QString& locale() const { return m_locale; }
+    void setLocale(const QString& locale);
+    QVariantMap settingsMap() const;
+    void setSettings(const QVariantMap& settings);
+    QVariantMap matrixMap() const { return deliveryMatrixMap(m_matrix); }
+    void setMatrix(const QVariantMap& matrix);
+    const PelloryProSettings& settings() const { return m_settings; }
+    int step() const { return m_step; }
+    bool saved() const { return m_saved; }
+    QStringList stepLabels() const;
+    QVariantList triggerRows() const;
+    bool showsInactivity() const { return m_settings.triggers.contains(inactivityTrigger); }
+    const QString& inactivityPeriod() const { return m_settings.inactivityPeriod; }
+    QVariantList inactivityOptions() const;
+    QVariantList verifierRows() const;
+    QVariantList confirmerRows() const;
+    const QString& confirmationRule() const { return m_settings.confirmationRule; }
+    QVariantList ruleOptions() const;
+    QVariantList sectionColumns() const;
+    QVariantList recipientRows() const;
+    QVariantList summary() const;
+    bool ownerConfirmed() const { return m_settings.ownerConfirmed; }
+
+    // Step navigation: any step from the step bar; Back and Next one step,
+    // never past the ends.
+    Q_INVOKABLE void goTo(int step);
+    Q_INVOKABLE void back() { goTo(std::max(1, m_step - 1)); }
+    Q_INVOKABLE void next() { goTo(std::min(4, m_step + 1)); }
+
+    // Each change answers the new settings in their stored form.
+    Q_INVOKABLE QVariantMap toggledTrigger(const QString& trigger) const;
+    Q_INVOKABLE QVariantMap withInactivityPeriod(const QString& period) const;
+    Q_INVOKABLE QVariantMap withoutVerifier(const QString& id) const;
+    // A confirmer in its stored form, as the dialog answers it.
+    Q_INVOKABLE QVariantMap withConfirmer(const QVariantMap& confirmer) const;
+    Q_INVOKABLE QVariantMap withoutConfirmer(const QString& id) const;
+    Q_INVOKABLE QVariantMap withRule(const QString& rule) const;
+    Q_INVOKABLE QVariantMap withOwnerConfirmed(bool confirmed) const;
+    // The stored form of the first confirmer of that id; empty for none.
+    Q_INVOKABLE QVariantMap confirmer(const QString& id) const;
+    // The new matrix after a tap on a cell.
+    Q_INVOKABLE QVariantMap toggledCell(const QString& recipientId, const QString& section) const;
+    // The final save: the settings confirmed once more, and the saved flag
+    // raised for three seconds (cleared with the tab when it goes first).
+    Q_INVOKABLE QVariantMap finish();
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+Q_SIGNALS:
+    void localeChanged();
+    void viewChanged();
+    void stepChanged();
+    void savedChanged();
+
+private:
+    const AppLocalizations& messages() const;
+    QList<DemoRecipient> businessRecipients() const;
+    QVariantMap stored(const PelloryProSettings& settings) const;
+
+    QPointer<DemoSurfaceController> m_surface;
+    Clock* m_clock = nullptr;
+    QString m_locale = QStringLiteral("en");
+    PelloryProSettings m_settings;
+    DeliveryMatrix m_matrix;
+    int m_step = 1;
+    bool m_saved = false;
+    std::shared_ptr<ClockTimer> m_savedTimer;
+};
+
+// The confirmer dialog's state: the fields as typed, the role and the error.
+class ConfirmerForm : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by showConfirmerModal")
+    Q_PROPERTY(bool editing READ editing CONSTANT)
+    Q_PROPERTY(QString fullName MEMBER m_fullName NOTIFY formChanged)
+    Q_PROPERTY(QString email MEMBER m_email NOTIFY formChanged)
+    Q_PROPERTY(QString phone MEMBER m_phone NOTIFY formChanged)
+    Q_PROPERTY(QString notes MEMBER m_notes NOTIFY formChanged)
+    Q_PROPERTY(QString role MEMBER m_role NOTIFY formChanged)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    // [{value, label}] of the nine roles, in the form's language.
+    Q_PROPERTY(QVariantList roleOptions READ roleOptions CONSTANT)
+public:
+    ConfirmerForm(const Clock& clock, const QString& locale, std::optional<BusinessConfirmer> editing,
+                  QObject* parent = nullptr);
+
+    bool editing() const { return m_editing.has_value(); }
+    const QString& error() const { return m_error; }
+    QVariantList roleOptions() const;
+    const std::optional<BusinessConfirmer>& result() const { return m_result; }
+    ConfirmerDraft draft() const { return {m_fullName, m_email, m_role, m_phone, m_notes}; }
+
+    // Takes the confirmer and answers true, or shows the error and answers
+    // false.
+    Q_INVOKABLE bool submit();
+
+Q_SIGNALS:
+    void formChanged();
+    void errorChanged();
+
+private:
+    const Clock& m_clock;
+    QString m_locale;
+    std::optional<BusinessConfirmer> m_editing;
+    QString m_fullName;
+    QString m_email;
+    QString m_phone;
+    QString m_notes;
+    QString m_role;
+    QString m_error;
+    std::optional<BusinessConfirmer> m_result;
+};
+
+// Shows the confirmer dialog in the window of `context`, for a new confirmer
+// or to edit the given one, and completes with the saved confirmer, or none
+// when it is cancelled, closed or cannot be shown.
+QCoro::Task<std::optional<BusinessConfirmer>> showConfirmerModal(QQuickItem* context, QString locale,
+                                                                std::optional<BusinessConfirmer> confirmer);
+
+// QML's way in: ConfirmerModals.show(item, locale, confirmer or {}).then(
+// function (saved) { ... }), saved being the stored form or null.
+class ConfirmerModals : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    explicit ConfirmerModals(QObject* parent) : QObject(parent) {}
+    static ConfirmerModals* create(QQmlEngine*, QJSEngine*) { return new ConfirmerModals(nullptr); }
+
+    Q_INVOKABLE QCoro::QmlTask show(QQuickItem* context, const QString& locale, const QVariantMap& confirmer);
+};
+
+} // namespace tav

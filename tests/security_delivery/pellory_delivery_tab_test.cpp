@@ -1,0 +1,742 @@
+// The business delivery tab on the Security & Delivery page, in the root view
+// over the customer-surface store and the manual clock: the steps, the
+// triggers and the period, verifiers, the confirmer dialog, the matrix, the
+// summary and the owner's confirmation with its notice, the store's writes
+// and their status line, the keyboard, Arabic; pictures of the four steps in
+// build/shots/pellory_delivery/.
+#include "app/router/router.h"
+#include "features/pellory/data/pellory_pro_settings.h"
+#include "features/pellory/delivery/delivery_rules.h"
+#include "prefs/preferences.h"
+#include "session/session_scope.h"
+#include "session/vault_session.h"
+#include "support/quick_probe.h"
+#include "support/test_scope.h"
+#include "surface/demo_surface_controller.h"
+#include "surface/surface_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+using namespace tav;
+using tav::test::QuickProbe;
+using tav::test::TestScope;
+using tav::test::visibleAllByName;
+using tav::test::visibleByName;
+
+namespace {
+
+const QString saving = QStringLiteral("Saving…");
+const QString saved = QStringLiteral("All changes saved");
+
+DemoRecipient recipient(const char* id, const char* name, const char* scope, const char* createdAt,
+                        QStringList sections = {}, std::optional<QString> role = std::nullopt)
+{
+    DemoRecipient r;
+    r.id = QString::fromLatin1(id);
+    r.name = QString::fromUtf8(name);
+    r.scope = QString::fromLatin1(scope);
+    r.createdAt = QString::fromLatin1(createdAt);
+    r.deliverySections = std::move(sections);
+    r.role = std::move(role);
+    return r;
+}
+
+// Two business recipients (the older first in the store) and a personal one
+// between them.
+QList<DemoRecipient> twoBusinessRecipients()
+{
+    return {recipient("b-old", "Omar Haddad", "business", "2024-01-03T10:00:00.000Z", {"Business", "Legal"},
+                      QStringLiteral("Co-founder")),
+            recipient("p-home", "Sam Home", "personal", "2024-02-01T10:00:00.000Z"),
+            recipient("b-new", "Lina Park", "business", "2024-03-01T10:00:00.000Z", {"Financial"},
+                      QStringLiteral("Accountant"))};
+}
+
+QHash<QString, PreferenceStore::Value> fixture(const QString& locale, bool dark, const QList<DemoRecipient>& recipients,
+                                               const PelloryProSettings& settings, const OrderedJson& matrix)
+{
+    DemoSurfaceState s;
+    for (const DemoRecipient& r : recipients)
+        s.recipients.append(r);
+    s.pelloryDelivery = DemoPelloryDelivery{}.copyWith({.matrix = FreeJson(matrix), .settings = FreeJson(settings.toJson())});
+    return {{customerSurfaceKey, QString::fromStdString(s.toDocument())},
+            {PrefKeys::locale, locale},
+            {PrefKeys::themeMode, dark ? QStringLiteral("dark") : QStringLiteral("light")}};
+}
+
+struct Options {
+    QString locale = QStringLiteral("en");
+    bool dark = true;
+    QSize size = {1280, 900};
+    QList<DemoRecipient> recipients = twoBusinessRecipients();
+    PelloryProSettings settings;
+    OrderedJson matrix = OrderedJson::object();
+    // A stored customer-surface document in place of the one above, as a
+    // new run finds it.
+    std::optional<QString> document;
+};
+
+QHash<QString, PreferenceStore::Value> initialOf(const Options& o)
+{
+    QHash<QString, PreferenceStore::Value> initial = fixture(o.locale, o.dark, o.recipients, o.settings, o.matrix);
+    if (o.document)
+        initial.insert(customerSurfaceKey, *o.document);
+    return initial;
+}
+
+struct Tab {
+    explicit Tab(Options o = {})
+        : locale(o.locale),
+          t(initialOf(o), [](AppScopeOptions& s) { s.reduceMotion = true; }),
+          probe(*t.scope, o.size)
+    {
+        probe.window()->setProperty("reducedMotion", true);
+        // An owner signed in, so that the status line speaks of the saves.
+        t.scope->feature<SessionScope>().session().unlock(QStringLiteral("ab12"), QStringLiteral("a.b.c"),
+                                                       std::make_shared<OwnerKeyMaterial>());
+        EXPECT_TRUE(probe.idle());
+    }
+    void open()
+    {
+        t.scope->router().go(QStringLiteral("/%1/vault/security-delivery").arg(locale));
+        QQuickItem* pill = probe.waitItem(QStringLiteral("securityDeliveryTabPelloryPro"));
+        ASSERT_TRUE(pill);
+        probe.click(pill);
+        ASSERT_TRUE(probe.waitShown(QStringLiteral("pelloryDeliveryTab")));
+        ASSERT_TRUE(probe.idle());
+    }
+    QQuickItem* item(const QString& name) const { return visibleByName(probe.window()->contentItem(), name); }
+    QQuickItem* item(const char* name) const { return item(QString::fromLatin1(name)); }
+    QString text(const char* name) const { return item(name) ? item(name)->property("text").toString() : QString(); }
+    void click(const QString& name)
+    {
+        ASSERT_TRUE(probe.idle());
+        QQuickItem* it = item(name);
+        ASSERT_TRUE(it) << name.toStdString();
+        probe.reveal(it);
+        probe.click(it);
+        ASSERT_TRUE(probe.idle());
+    }
+    void click(const char* name) { click(QString::fromLatin1(name)); }
+    // The control of that name inside the item of the other.
+    void clickIn(const char* holder, const char* name)
+    {
+        ASSERT_TRUE(probe.idle());
+        QQuickItem* it = item(holder) ? visibleByName(item(holder), QString::fromLatin1(name)) : nullptr;
+        ASSERT_TRUE(it) << holder << " " << name;
+        probe.reveal(it);
+        probe.click(it);
+        ASSERT_TRUE(probe.idle());
+    }
+    // Focus from the keyboard, then Return.
+    void press(const char* name)
+    {
+        QQuickItem* it = probe.waitItem(QString::fromLatin1(name));
+        ASSERT_TRUE(it) << name;
+        probe.reveal(it);
+        it->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(probe.window(), Qt::Key_Return);
+        ASSERT_TRUE(probe.idle());
+    }
+    QQuickItem* combo(const char* select) const
+    {
+        return item(select) ? visibleByName(item(select), QStringLiteral("tavSelectCombo")) : nullptr;
+    }
+    // The input of a captioned field, emptied and typed into.
+    void retype(const char* field, const QString& text)
+    {
+        QQuickItem* box = item(field);
+        ASSERT_TRUE(box) << field;
+        QQuickItem* input = visibleByName(box, QStringLiteral("tavInputLine"));
+        if (!input)
+            input = visibleByName(box, QStringLiteral("tavInputArea"));
+        ASSERT_TRUE(input) << field;
+        input->forceActiveFocus();
+        QTest::keyClick(probe.window(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(probe.window(), Qt::Key_Delete);
+        probe.type(input, text);
+    }
+    QString fieldText(const char* field) const
+    {
+        QQuickItem* box = item(field);
+        return box ? box->property("text").toString() : QString();
+    }
+    int step() const
+    {
+        for (int n = 1; n <= 4; ++n)
+            if (item(QStringLiteral("pelloryDeliveryStep%1View").arg(n)))
+                return n;
+        return 0;
+    }
+    QString summary(int row) const
+    {
+        QQuickItem* line = item(QStringLiteral("pelloryDeliverySummary_%1").arg(row));
+        return line ? visibleByName(line, QStringLiteral("summaryValue"))->property("text").toString() : QString();
+    }
+    bool ticked(const QString& name) const { return item(name) && item(name)->property("ticked").toBool(); }
+    QString status() const { return text("securityDeliveryStatus"); }
+    DemoSurfaceController& surface() { return t.scope->feature<SurfaceScope>().demoSurface(); }
+    PelloryProSettings stored() { return PelloryProSettings::fromJson(surface().state().pelloryDelivery->settings.json()); }
+    OrderedJson storedMatrix() { return surface().state().pelloryDelivery->matrix.json(); }
+    void advance(int ms) { t.clock->advanceMs(ms); }
+    void shot(const QString& name)
+    {
+        QDir().mkpath(QStringLiteral(TAV_SHOTS_DIR));
+        EXPECT_TRUE(probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/") + name + QStringLiteral(".png")));
+    }
+
+    QString locale;
+    TestScope t;
+    QuickProbe probe;
+};
+
+} // namespace
+
+TEST(PelloryDeliveryTab, StepsMoveByBackNextAndTheStepBarAndStartAgainOnStepOne)
+{
+    Tab p;
+    p.open();
+    EXPECT_EQ(p.step(), 1);
+    // Back is there on step 1, faded and doing nothing.
+    QQuickItem* back = p.item("pelloryDeliveryBack");
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->isEnabled());
+    EXPECT_DOUBLE_EQ(back->opacity(), 0.4);
+    p.click("pelloryDeliveryBack");
+    EXPECT_EQ(p.step(), 1);
+    EXPECT_TRUE(p.item("pelloryDeliveryNext"));
+    EXPECT_FALSE(p.item("pelloryDeliveryFinish"));
+
+    p.click("pelloryDeliveryStep3");
+    EXPECT_EQ(p.step(), 3);
+    p.click("pelloryDeliveryBack");
+    EXPECT_EQ(p.step(), 2);
+    EXPECT_TRUE(p.item("pelloryDeliveryBack")->isEnabled());
+    p.click("pelloryDeliveryNext");
+    p.click("pelloryDeliveryNext");
+    EXPECT_EQ(p.step(), 4);
+    EXPECT_FALSE(p.item("pelloryDeliveryNext"));
+    ASSERT_TRUE(p.item("pelloryDeliveryFinish"));
+    EXPECT_FALSE(p.item("pelloryDeliveryFinish")->isEnabled());
+    EXPECT_EQ(p.item("pelloryDeliveryStep4")->property("current").toBool(), true);
+    EXPECT_EQ(p.item("pelloryDeliveryStep2")->property("reached").toBool(), true);
+
+    // Leaving the business tab and coming back starts on step 1.
+    p.click("securityDeliveryTabPersonal");
+    ASSERT_TRUE(p.probe.waitHidden(QStringLiteral("pelloryDeliveryTab")));
+    p.click("securityDeliveryTabPelloryPro");
+    ASSERT_TRUE(p.probe.waitShown(QStringLiteral("pelloryDeliveryTab")));
+    EXPECT_EQ(p.step(), 1);
+}
+
+TEST(PelloryDeliveryTab, TriggersThePeriodAndVerifiersAreWrittenToTheStore)
+{
+    Options o;
+    o.settings.triggers = {QStringLiteral("x_unknown")};
+    VerifierProfessional lee{QStringLiteral("v1"), QStringLiteral("Lee Law"), QStringLiteral("Law & Co"),
+                             QStringLiteral("lee@law.example"), QStringLiteral("assigned")};
+    VerifierProfessional kim{QStringLiteral("v2"), QStringLiteral("Kim Notary"), {}, {}, QStringLiteral("pending")};
+    o.settings.verifiers = {lee, kim, lee};
+    Tab p(o);
+    p.open();
+    // The unknown trigger has no row and stays in the list.
+    EXPECT_EQ(visibleAllByName(p.item("pelloryDeliveryTriggersCard"), QStringLiteral("tickBox")).size(), 6);
+    EXPECT_EQ(p.text("pelloryDeliveryTrigger_legal_death"), QStringLiteral("Legal confirmation of death"));
+    p.click("pelloryDeliveryTrigger_manual_successor");
+    EXPECT_EQ(p.status(), saving);
+    p.click("pelloryDeliveryTrigger_legal_death");
+    EXPECT_EQ(p.stored().triggers, (QStringList{"x_unknown", "manual_successor", "legal_death"}));
+    EXPECT_TRUE(p.ticked(QStringLiteral("pelloryDeliveryTrigger_legal_death")));
+    p.click("pelloryDeliveryTrigger_manual_successor");
+    p.click("pelloryDeliveryTrigger_manual_successor");
+    EXPECT_EQ(p.stored().triggers, (QStringList{"x_unknown", "legal_death", "manual_successor"}));
+
+    // The period shows only while the inactivity trigger is ticked, and stays
+    // stored when it is not.
+    EXPECT_FALSE(p.item("pelloryDeliveryInactivity"));
+    p.click("pelloryDeliveryTrigger_business_inactivity");
+    ASSERT_TRUE(p.item("pelloryDeliveryInactivity"));
+    EXPECT_EQ(p.item("pelloryDeliveryInactivity")->property("displayedLabel").toString(),
+              QStringLiteral("Select inactivity period"));
+    p.probe.choose(p.combo("pelloryDeliveryInactivity"), 2, QuickProbe::By::Keyboard);
+    EXPECT_EQ(p.stored().inactivityPeriod, QStringLiteral("45_days"));
+    p.click("pelloryDeliveryTrigger_business_inactivity");
+    EXPECT_FALSE(p.item("pelloryDeliveryInactivity"));
+    EXPECT_EQ(p.stored().inactivityPeriod, QStringLiteral("45_days"));
+    p.click("pelloryDeliveryTrigger_business_inactivity");
+    EXPECT_EQ(p.item("pelloryDeliveryInactivity")->property("displayedLabel").toString(),
+              QStringLiteral("45 days without login"));
+    p.probe.choose(p.combo("pelloryDeliveryInactivity"), 0, QuickProbe::By::Mouse);
+    EXPECT_EQ(p.stored().inactivityPeriod, QString());
+
+    // Removing a verifier removes every one of its id, at once.
+    QQuickItem* first = p.item("pelloryDeliveryVerifier_0");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(visibleByName(first, QStringLiteral("personStatus"))->property("text").toString(), QStringLiteral("ASSIGNED"));
+    p.clickIn("pelloryDeliveryVerifier_0", "personRemove");
+    EXPECT_EQ(p.stored().verifiers, (QList<VerifierProfessional>{kim}));
+    EXPECT_FALSE(p.item("pelloryDeliveryVerifier_1"));
+
+    test::await(p.surface().flush());
+    p.advance(900);
+    ASSERT_TRUE(p.probe.waitFor([&] { return p.status() == saved; }));
+}
+
+TEST(PelloryDeliveryTab, ConfirmersAreAddedEditedAndRemovedThroughTheDialog)
+{
+    Options o;
+    BusinessConfirmer kept;
+    kept.id = QStringLiteral("conf_kept");
+    kept.fullName = QStringLiteral("Rae Family");
+    kept.email = QStringLiteral("rae@home.example");
+    kept.role = QStringLiteral("Family Friend");
+    kept.phone = QStringLiteral("+1 555 0100");
+    o.settings.confirmers = {kept};
+    Tab p(o);
+    p.open();
+    p.click("pelloryDeliveryStep2");
+    EXPECT_FALSE(p.item("pelloryDeliveryNoConfirmers"));
+    QQuickItem* row = p.item("pelloryDeliveryConfirmer_0");
+    ASSERT_TRUE(row);
+    // An unknown role is shown as it is.
+    EXPECT_EQ(visibleAllByName(row, QStringLiteral("personLine"))[0]->property("text").toString(), QStringLiteral("Family Friend"));
+
+    // A new confirmer: blanks are refused and the values stay.
+    p.click("pelloryDeliveryAddConfirmer");
+    ASSERT_TRUE(p.probe.waitShown(QStringLiteral("confirmerModalContent")));
+    EXPECT_EQ(p.text("importTitle"), QStringLiteral("Add Confirmer"));
+    ASSERT_TRUE(p.probe.waitFor([&] {
+        QQuickItem* name = p.item("confirmerFullName");
+        return name && visibleByName(name, QStringLiteral("tavInputLine"))->hasActiveFocus();
+    }));
+    p.retype("confirmerFullName", QStringLiteral("   "));
+    p.retype("confirmerEmail", QStringLiteral("ada@firm.example"));
+    p.click("confirmerSave");
+    EXPECT_EQ(p.text("confirmerError"), QStringLiteral("Please enter full name and email."));
+    EXPECT_EQ(p.fieldText("confirmerFullName"), QStringLiteral("   "));
+    EXPECT_EQ(p.fieldText("confirmerEmail"), QStringLiteral("ada@firm.example"));
+    EXPECT_EQ(p.stored().confirmers.size(), 1);
+    p.retype("confirmerFullName", QStringLiteral(" Ada Stone "));
+    p.retype("confirmerPhone", QStringLiteral("  "));
+    p.advance(5000);
+    const std::int64_t now = p.t.clock->nowMs();
+    p.click("confirmerSave");
+    ASSERT_TRUE(p.probe.waitHidden(QStringLiteral("confirmerModalContent")));
+    ASSERT_EQ(p.stored().confirmers.size(), 2);
+    const BusinessConfirmer added = p.stored().confirmers[1];
+    EXPECT_EQ(added, (BusinessConfirmer{newConfirmerId(now), QStringLiteral("Ada Stone"), QStringLiteral("ada@firm.example"),
+                                        QStringLiteral("Lawyer"), std::nullopt, std::nullopt}));
+
+    // Editing the stored one keeps its id and its unknown role; its phone
+    // cleared to blanks is none.
+    p.clickIn("pelloryDeliveryConfirmer_0", "personEdit");
+    ASSERT_TRUE(p.probe.waitShown(QStringLiteral("confirmerModalContent")));
+    EXPECT_EQ(p.text("importTitle"), QStringLiteral("Edit Confirmer"));
+    EXPECT_EQ(p.item("confirmerRole")->property("displayedLabel").toString(), QStringLiteral("Lawyer"));
+    EXPECT_EQ(p.fieldText("confirmerPhone"), QStringLiteral("+1 555 0100"));
+    p.retype("confirmerPhone", QStringLiteral("   "));
+    p.click("confirmerSave");
+    ASSERT_TRUE(p.probe.waitHidden(QStringLiteral("confirmerModalContent")));
+    BusinessConfirmer edited = kept;
+    edited.phone = std::nullopt;
+    EXPECT_EQ(p.stored().confirmers, (QList<BusinessConfirmer>{edited, added}));
+
+    // A chosen role is taken; cancelling changes nothing.
+    p.clickIn("pelloryDeliveryConfirmer_1", "personEdit");
+    ASSERT_TRUE(p.probe.waitShown(QStringLiteral("confirmerModalContent")));
+    p.probe.choose(visibleByName(p.item("confirmerRole"), QStringLiteral("tavSelectCombo")), 5, QuickProbe::By::Keyboard);
+    p.click("confirmerSave");
+    ASSERT_TRUE(p.probe.waitHidden(QStringLiteral("confirmerModalContent")));
+    EXPECT_EQ(p.stored().confirmers[1].role, QStringLiteral("Notary"));
+    EXPECT_EQ(p.stored().confirmers[1].id, added.id);
+    p.click("pelloryDeliveryAddConfirmer");
+    ASSERT_TRUE(p.probe.waitShown(QStringLiteral("confirmerModalContent")));
+    p.retype("confirmerFullName", QStringLiteral("Not Saved"));
+    p.retype("confirmerEmail", QStringLiteral("no@example.org"));
+    p.click("confirmerCancel");
+    ASSERT_TRUE(p.probe.waitHidden(QStringLiteral("confirmerModalContent")));
+    EXPECT_EQ(p.stored().confirmers.size(), 2);
+
+    // Removing asks first.
+    p.clickIn("pelloryDeliveryConfirmer_0", "personRemove");
+    ASSERT_TRUE(p.probe.waitShown(QStringLiteral("tavConfirmAccept")));
+    EXPECT_EQ(p.text("tavConfirmTitle"), QStringLiteral("Remove Confirmer"));
+    p.click("tavConfirmCancel");
+    ASSERT_TRUE(p.probe.waitHidden(QStringLiteral("tavConfirmAccept")));
+    EXPECT_EQ(p.stored().confirmers.size(), 2);
+    p.clickIn("pelloryDeliveryConfirmer_0", "personRemove");
+    ASSERT_TRUE(p.probe.waitShown(QStringLiteral("tavConfirmAccept")));
+    p.click("tavConfirmAccept");
+    ASSERT_TRUE(p.probe.waitHidden(QStringLiteral("tavConfirmAccept")));
+    ASSERT_TRUE(p.probe.waitFor([&] { return p.stored().confirmers.size() == 1; }));
+    EXPECT_EQ(p.stored().confirmers[0].id, added.id);
+
+    p.probe.choose(p.combo("pelloryDeliveryRule"), 2, QuickProbe::By::Mouse);
+    EXPECT_EQ(p.stored().confirmationRule, QStringLiteral("all_required"));
+    EXPECT_EQ(p.item("pelloryDeliveryRule")->property("displayedLabel").toString(),
+              QStringLiteral("All listed confirmers must approve"));
+}
+
+TEST(PelloryDeliveryTab, TheMatrixShowsBusinessRecipientsNewestFirstAndStoresEachTap)
+{
+    Tab p;
+    p.open();
+    p.click("pelloryDeliveryStep3");
+    QQuickItem* newer = p.item("pelloryDeliveryRow_b-new");
+    QQuickItem* older = p.item("pelloryDeliveryRow_b-old");
+    ASSERT_TRUE(newer && older);
+    EXPECT_LT(newer->mapToScene({}).y(), older->mapToScene({}).y());
+    EXPECT_FALSE(p.item("pelloryDeliveryRow_p-home"));
+    EXPECT_EQ(visibleByName(older, QStringLiteral("matrixRole"))->property("text").toString(), QStringLiteral("Co-founder"));
+    EXPECT_EQ(visibleByName(newer, QStringLiteral("matrixName"))->property("text").toString(), QStringLiteral("Lina Park"));
+    QStringList headings;
+    for (const QString& section : {"Business", "Operations", "Financial", "Legal", "HR", "Partners", "Digital"})
+        headings << p.text(("pelloryDeliveryHeading_" + section).toLatin1().constData());
+    EXPECT_EQ(headings, (QStringList{"BUS", "OPE", "FIN", "LEG", "HR", "PAR", "DIG"}));
+
+    // Without an entry a row shows the recipient's own sections.
+    auto ticked = [&](const char* cell) {
+        QQuickItem* it = p.item(QStringLiteral("pelloryDeliveryCell_%1").arg(QLatin1String(cell)));
+        return it && it->property("ticked").toBool();
+    };
+    EXPECT_TRUE(ticked("b-old_BUS"));
+    EXPECT_TRUE(ticked("b-old_LEG"));
+    EXPECT_EQ(p.text("pelloryDeliveryCell_b-old_LEG"), QStringLiteral("Omar Haddad: Legal"));
+    EXPECT_FALSE(ticked("b-old_OPE"));
+    p.click("pelloryDeliveryCell_b-old_LEG");
+    EXPECT_EQ(p.status(), saving);
+    EXPECT_EQ(p.storedMatrix(), (OrderedJson{{"b-old", {"Business"}}}));
+    EXPECT_FALSE(ticked("b-old_LEG"));
+    // A new key goes last, whatever its name.
+    p.click("pelloryDeliveryCell_b-new_OPE");
+    EXPECT_EQ(p.storedMatrix().dump(), R"({"b-old":["Business"],"b-new":["Financial","Operations"]})");
+    // The last tick removed leaves an empty entry, and the row shows nothing.
+    p.click("pelloryDeliveryCell_b-old_BUS");
+    EXPECT_EQ(p.storedMatrix().dump(), R"({"b-old":[],"b-new":["Financial","Operations"]})");
+    for (const char* cell : {"b-old_BUS", "b-old_LEG", "b-old_OPE"})
+        EXPECT_FALSE(ticked(cell)) << cell;
+
+    // A recipient added while the tab shows appears at the top.
+    p.advance(1000);
+    DemoRecipient later = recipient("", "Zed Later", "business", "");
+    p.surface().addRecipient(later);
+    ASSERT_TRUE(p.probe.idle());
+    p.click("pelloryDeliveryStep4");
+    EXPECT_EQ(p.summary(3), QStringLiteral("3"));
+}
+
+TEST(PelloryDeliveryTab, TheTabLeadsToTheBusinessRecipientsAndTheProfessionalDirectory)
+{
+    Options o;
+    o.recipients = {recipient("p-home", "Sam Home", "personal", "2024-02-01T10:00:00.000Z")};
+    Tab p(o);
+    p.open();
+    p.click("pelloryDeliveryStep3");
+    EXPECT_FALSE(p.item("pelloryDeliveryMatrix"));
+    EXPECT_EQ(p.text("pelloryDeliveryNoRecipientsText"), QStringLiteral("No business recipients configured"));
+    p.click("pelloryDeliveryAddRecipients");
+    ASSERT_TRUE(p.probe.waitFor([&] { return p.t.scope->router().path() == u"/en/vault/business-recipients"; }))
+        << p.t.scope->router().path().toStdString();
+
+    // Verifiers are chosen in the professional directory.
+    p.open();
+    p.click("pelloryDeliveryAddVerifier");
+    ASSERT_TRUE(p.probe.waitFor([&] { return p.t.scope->router().path() == u"/en/professional/find?mode=verifier"; }))
+        << p.t.scope->router().path().toStdString();
+}
+
+TEST(PelloryDeliveryTab, TheSummaryAndTheOwnersConfirmationWithItsNotice)
+{
+    Options o;
+    o.settings.triggers = {QStringLiteral("key_person_event"), QStringLiteral("legal_death")};
+    o.settings.confirmationRule = QStringLiteral("at_least_two");
+    Tab p(o);
+    p.open();
+    p.click("pelloryDeliveryStep4");
+    EXPECT_EQ(p.summary(0), QStringLiteral("Key person insurance event triggered, Legal confirmation of death"));
+    EXPECT_EQ(p.summary(1), QStringLiteral("At least 2 confirmers must approve"));
+    EXPECT_EQ(p.summary(2), QStringLiteral("0"));
+    EXPECT_EQ(p.summary(3), QStringLiteral("2"));
+    EXPECT_TRUE(p.item("pelloryDeliveryConfirmHint"));
+    EXPECT_FALSE(p.item("pelloryDeliveryFinish")->isEnabled());
+    p.click("pelloryDeliveryFinish");
+    EXPECT_FALSE(p.item("pelloryDeliverySavedNotice"));
+
+    p.click("pelloryDeliveryOwnerConfirm");
+    EXPECT_TRUE(p.stored().ownerConfirmed);
+    EXPECT_EQ(p.stored().triggers, o.settings.triggers);
+    EXPECT_FALSE(p.item("pelloryDeliveryConfirmHint"));
+    ASSERT_TRUE(p.item("pelloryDeliveryFinish")->isEnabled());
+    test::await(p.surface().flush());
+    p.advance(900);
+    ASSERT_TRUE(p.probe.waitFor([&] { return p.status() == saved; }));
+
+    // The final save confirms again, says so for three seconds and stays.
+    p.click("pelloryDeliveryFinish");
+    EXPECT_EQ(p.status(), saving);
+    EXPECT_TRUE(p.stored().ownerConfirmed);
+    EXPECT_EQ(p.step(), 4);
+    EXPECT_EQ(p.text("pelloryDeliverySavedText"),
+              QStringLiteral("Your Pellory Pro Delivery settings are saved. You can change them at any time."));
+    p.advance(2999);
+    EXPECT_TRUE(p.probe.waitShown(QStringLiteral("pelloryDeliverySavedNotice")));
+    p.advance(1);
+    EXPECT_TRUE(p.probe.waitHidden(QStringLiteral("pelloryDeliverySavedNotice")));
+
+    // Unticking after the save stores false and shows the hint again.
+    p.click("pelloryDeliveryOwnerConfirm");
+    EXPECT_FALSE(p.stored().ownerConfirmed);
+    EXPECT_TRUE(p.item("pelloryDeliveryConfirmHint"));
+    EXPECT_FALSE(p.item("pelloryDeliveryFinish")->isEnabled());
+
+    // Leaving within the three seconds ends the notice with the tab.
+    p.click("pelloryDeliveryOwnerConfirm");
+    p.click("pelloryDeliveryFinish");
+    EXPECT_TRUE(p.item("pelloryDeliverySavedNotice"));
+    p.click("securityDeliveryTabPersonal");
+    ASSERT_TRUE(p.probe.waitHidden(QStringLiteral("pelloryDeliveryTab")));
+    p.advance(3000);
+    ASSERT_TRUE(p.probe.idle());
+    p.click("securityDeliveryTabPelloryPro");
+    ASSERT_TRUE(p.probe.waitShown(QStringLiteral("pelloryDeliveryTab")));
+    EXPECT_EQ(p.step(), 1);
+    p.click("pelloryDeliveryStep4");
+    EXPECT_FALSE(p.item("pelloryDeliverySavedNotice"));
+    EXPECT_FALSE(p.item("pelloryDeliveryConfirmHint"));
+}
+
+TEST(PelloryDeliveryTab, DefaultsSummariseAsNothingSetAndTheTestScenarioChangesNothing)
+{
+    Options o;
+    o.recipients = {};
+    Tab p(o);
+    p.open();
+    p.click("pelloryDeliveryStep4");
+    EXPECT_EQ(p.summary(0), QStringLiteral("No triggers set"));
+    EXPECT_EQ(p.summary(1), QStringLiteral("Any 1 confirmer can approve"));
+    EXPECT_EQ(p.summary(2), QStringLiteral("0"));
+    EXPECT_EQ(p.summary(3), QStringLiteral("0"));
+    EXPECT_FALSE(p.ticked(QStringLiteral("pelloryDeliveryOwnerConfirm")));
+    EXPECT_TRUE(p.item("pelloryDeliveryConfirmHint"));
+
+    const std::string before = p.surface().state().toDocument();
+    const QString status = p.status();
+    p.click("pelloryDeliverySimulate");
+    ASSERT_TRUE(p.probe.waitShown(QStringLiteral("pelloryDeliverySimOk")));
+    EXPECT_EQ(p.text("pelloryDeliverySimTitle"), QStringLiteral("Test Scenario"));
+    p.click("pelloryDeliverySimOk");
+    ASSERT_TRUE(p.probe.waitHidden(QStringLiteral("pelloryDeliverySimOk")));
+    EXPECT_EQ(p.surface().state().toDocument(), before);
+    EXPECT_EQ(p.status(), status);
+}
+
+TEST(PelloryDeliveryTab, AFailedStoreWriteShowsTheFailureLine)
+{
+    Tab p;
+    p.open();
+    // The preference file cannot be replaced while its path is a folder.
+    QFile::remove(p.t.prefsPath());
+    ASSERT_TRUE(QDir().mkdir(p.t.prefsPath()));
+    p.click("pelloryDeliveryTrigger_legal_death");
+    EXPECT_EQ(p.status(), saving);
+    p.advance(900);
+    ASSERT_TRUE(p.probe.waitFor([&] { return p.status() == QStringLiteral("Your last change could not be saved."); }))
+        << p.status().toStdString();
+    ASSERT_TRUE(QDir().rmdir(p.t.prefsPath()));
+    p.click("pelloryDeliveryTrigger_legal_death");
+    p.advance(900);
+    ASSERT_TRUE(p.probe.waitFor([&] { return p.status() == saved; })) << p.status().toStdString();
+}
+
+TEST(PelloryDeliveryTab, DrivenFromTheKeyboard)
+{
+    Tab p;
+    p.open();
+    auto tabTo = [&](const QString& name) {
+        for (int presses = 0; presses < 60; ++presses) {
+            QQuickItem* focused = p.probe.window()->activeFocusItem();
+            if (focused && focused->objectName() == name)
+                return true;
+            QTest::keyClick(p.probe.window(), Qt::Key_Tab);
+            EXPECT_TRUE(p.probe.idle());
+        }
+        return false;
+    };
+    p.item("securityDeliveryTabPelloryPro")->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tabTo(QStringLiteral("pelloryDeliveryStep3")));
+    QTest::keyClick(p.probe.window(), Qt::Key_Return);
+    ASSERT_TRUE(p.probe.idle());
+    EXPECT_EQ(p.step(), 3);
+    ASSERT_TRUE(tabTo(QStringLiteral("pelloryDeliveryCell_b-new_BUS")));
+    QTest::keyClick(p.probe.window(), Qt::Key_Space);
+    ASSERT_TRUE(p.probe.idle());
+    EXPECT_EQ(p.storedMatrix().dump(), R"({"b-new":["Financial","Business"]})");
+    ASSERT_TRUE(tabTo(QStringLiteral("pelloryDeliveryNext")));
+    QTest::keyClick(p.probe.window(), Qt::Key_Return);
+    ASSERT_TRUE(p.probe.idle());
+    EXPECT_EQ(p.step(), 4);
+    ASSERT_TRUE(tabTo(QStringLiteral("pelloryDeliveryOwnerConfirm")));
+    QTest::keyClick(p.probe.window(), Qt::Key_Space);
+    ASSERT_TRUE(p.probe.idle());
+    EXPECT_TRUE(p.stored().ownerConfirmed);
+    ASSERT_TRUE(tabTo(QStringLiteral("pelloryDeliveryFinish")));
+    QTest::keyClick(p.probe.window(), Qt::Key_Return);
+    EXPECT_TRUE(p.probe.waitShown(QStringLiteral("pelloryDeliverySavedNotice")));
+
+    // The confirmer dialog from the keyboard: Escape closes it unsaved.
+    p.press("pelloryDeliveryStep2");
+    p.press("pelloryDeliveryAddConfirmer");
+    ASSERT_TRUE(p.probe.waitShown(QStringLiteral("confirmerModalContent")));
+    QTest::keyClick(p.probe.window(), Qt::Key_Escape);
+    ASSERT_TRUE(p.probe.waitHidden(QStringLiteral("confirmerModalContent")));
+    EXPECT_TRUE(p.stored().confirmers.isEmpty());
+}
+
+TEST(PelloryDeliveryTab, ArabicIsMirroredAndWorded)
+{
+    Options o;
+    o.locale = QStringLiteral("ar");
+    o.settings.triggers = {QStringLiteral("legal_death")};
+    Tab p(o);
+    p.open();
+    QQuickItem* first = p.item("pelloryDeliveryStep1");
+    QQuickItem* last = p.item("pelloryDeliveryStep4");
+    ASSERT_TRUE(first && last);
+    EXPECT_GT(first->mapToScene({}).x(), last->mapToScene({}).x());
+    EXPECT_EQ(first->property("text").toString(), QStringLiteral("المحفزات"));
+    EXPECT_EQ(p.text("pelloryDeliveryTrigger_legal_death"), QStringLiteral("تأكيد قانوني للوفاة"));
+    QQuickItem* back = p.item("pelloryDeliveryBack");
+    QQuickItem* next = p.item("pelloryDeliveryNext");
+    EXPECT_GT(back->mapToScene({}).x(), next->mapToScene({}).x());
+    p.click("pelloryDeliveryStep4");
+    EXPECT_EQ(p.summary(0), QStringLiteral("تأكيد قانوني للوفاة"));
+    EXPECT_EQ(p.summary(1), QStringLiteral("يكفي موافقة مؤكِّد واحد"));
+}
+
+// Each step with two business recipients and with none, in English and
+// Arabic, dark and light, 700 and 1280 wide.
+TEST(PelloryDeliveryTab, Pictures)
+{
+    for (const QString locale : {QStringLiteral("en"), QStringLiteral("ar")})
+        for (const bool dark : {true, false})
+            for (const int width : {700, 1280})
+                for (const bool withRecipients : {true, false}) {
+                    Options o;
+                    o.locale = locale;
+                    o.dark = dark;
+                    o.size = {width, 1000};
+                    if (withRecipients) {
+                        o.settings.triggers = {QStringLiteral("legal_death"), QStringLiteral("business_inactivity")};
+                        o.settings.inactivityPeriod = QStringLiteral("60_days");
+                        o.settings.verifiers = {{QStringLiteral("v1"), QStringLiteral("Lee Law"), QStringLiteral("Law & Co"),
+                                                 QStringLiteral("lee@law.example"), QStringLiteral("assigned")}};
+                        BusinessConfirmer c;
+                        c.id = QStringLiteral("conf_1");
+                        c.fullName = QStringLiteral("Ada Stone");
+                        c.email = QStringLiteral("ada@firm.example");
+                        c.role = QStringLiteral("Notary");
+                        o.settings.confirmers = {c};
+                        o.settings.ownerConfirmed = true;
+                        o.matrix = OrderedJson{{"b-old", {"Business", "Legal", "HR"}}};
+                    } else {
+                        o.recipients = {};
+                    }
+                    Tab p(o);
+                    p.open();
+                    const QString stem = QStringLiteral("%1-%2-%3-%4")
+                                             .arg(locale, dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                                             .arg(width)
+                                             .arg(withRecipients ? QStringLiteral("two") : QStringLiteral("none"));
+                    for (int step = 1; step <= 4; ++step) {
+                        p.click(QStringLiteral("pelloryDeliveryStep%1").arg(step));
+                        if (step == 4 && withRecipients)
+                            p.click("pelloryDeliveryFinish");
+                        QQuickItem* tab = p.item("pelloryDeliveryTab");
+                        p.probe.reveal(tab);
+                        p.shot(QStringLiteral("step%1-").arg(step) + stem);
+                        if (step == 2 && withRecipients) {
+                            p.clickIn("pelloryDeliveryConfirmer_0", "personEdit");
+                            ASSERT_TRUE(p.probe.waitShown(QStringLiteral("confirmerModalContent")));
+                            p.retype("confirmerFullName", QStringLiteral(" "));
+                            p.click("confirmerSave");
+                            p.shot(QStringLiteral("dialog-") + stem);
+                            QTest::keyClick(p.probe.window(), Qt::Key_Escape);
+                            ASSERT_TRUE(p.probe.waitHidden(QStringLiteral("confirmerModalContent")));
+                        }
+                        if (step == 4 && !withRecipients) {
+                            p.click("pelloryDeliverySimulate");
+                            ASSERT_TRUE(p.probe.waitShown(QStringLiteral("pelloryDeliverySimOk")));
+                            p.shot(QStringLiteral("simulation-") + stem);
+                            p.click("pelloryDeliverySimOk");
+                        }
+                    }
+                }
+}
+
+TEST(PelloryDeliveryTab, ANewOwnersRoundStaysAfterLeavingAndARestart)
+{
+    std::optional<QString> document;
+    {
+        Tab p;
+        p.open();
+        p.click("pelloryDeliveryTrigger_business_inactivity");
+        p.probe.choose(p.combo("pelloryDeliveryInactivity"), 3, QuickProbe::By::Mouse);
+        p.click("pelloryDeliveryNext");
+        p.click("pelloryDeliveryAddConfirmer");
+        ASSERT_TRUE(p.probe.waitShown(QStringLiteral("confirmerModalContent")));
+        p.retype("confirmerFullName", QStringLiteral("Ada Stone"));
+        p.retype("confirmerEmail", QStringLiteral("ada@firm.example"));
+        p.click("confirmerSave");
+        ASSERT_TRUE(p.probe.waitHidden(QStringLiteral("confirmerModalContent")));
+        p.click("pelloryDeliveryNext");
+        p.click("pelloryDeliveryCell_b-new_LEG");
+        p.click("pelloryDeliveryNext");
+        p.click("pelloryDeliveryOwnerConfirm");
+        p.click("pelloryDeliveryFinish");
+        EXPECT_TRUE(p.item("pelloryDeliverySavedNotice"));
+
+        // Leaving and coming back: step 1 with the stored values.
+        p.t.scope->router().go(QStringLiteral("/en/vault/access-roles"));
+        ASSERT_TRUE(p.probe.waitHidden(QStringLiteral("pelloryDeliveryTab")));
+        p.open();
+        EXPECT_EQ(p.step(), 1);
+        EXPECT_TRUE(p.ticked(QStringLiteral("pelloryDeliveryTrigger_business_inactivity")));
+        EXPECT_EQ(p.item("pelloryDeliveryInactivity")->property("displayedLabel").toString(),
+                  QStringLiteral("60 days without login"));
+        test::await(p.surface().flush());
+        test::await(p.t.scope->preferences().flush());
+        document = p.t.scope->preferences().getString(customerSurfaceKey);
+    }
+    ASSERT_TRUE(document);
+
+    // A new run over the stored document.
+    Options o;
+    o.document = document;
+    Tab r(o);
+    r.open();
+    EXPECT_EQ(r.step(), 1);
+    EXPECT_TRUE(r.ticked(QStringLiteral("pelloryDeliveryTrigger_business_inactivity")));
+    EXPECT_EQ(r.item("pelloryDeliveryInactivity")->property("displayedLabel").toString(),
+              QStringLiteral("60 days without login"));
+    r.click("pelloryDeliveryStep2");
+    QQuickItem* row = r.item("pelloryDeliveryConfirmer_0");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(visibleByName(row, QStringLiteral("personName"))->property("text").toString(), QStringLiteral("Ada Stone"));
+    r.click("pelloryDeliveryStep3");
+    EXPECT_TRUE(r.item("pelloryDeliveryCell_b-new_LEG")->property("ticked").toBool());
+    EXPECT_TRUE(r.item("pelloryDeliveryCell_b-new_FIN")->property("ticked").toBool());
+    r.click("pelloryDeliveryStep4");
+    EXPECT_TRUE(r.ticked(QStringLiteral("pelloryDeliveryOwnerConfirm")));
+    EXPECT_EQ(r.summary(0), QStringLiteral("Business inactivity timer reached"));
+    EXPECT_EQ(r.summary(2), QStringLiteral("1"));
+    EXPECT_TRUE(r.item("pelloryDeliveryFinish")->isEnabled());
+    EXPECT_FALSE(r.item("pelloryDeliverySavedNotice"));
+    EXPECT_EQ(r.stored().inactivityPeriod, QStringLiteral("60_days"));
+    EXPECT_EQ(r.storedMatrix().dump(), R"({"b-new":["Financial","Legal"]})");
+}
