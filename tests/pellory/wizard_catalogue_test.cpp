@@ -103,10 +103,10 @@ TEST(WizardCatalogue, NineHeadersInCatalogueOrder)
     for (const WizardConfigPtr& w : pelloryWizards())
         rows << QStringList{w->slug, w->title, w->icon, w->sectionKey, QString::number(w->steps.size())}.join(u'|');
     EXPECT_EQ(rows, (QStringList{"business-overview|Business Overview|briefcase|business-overview|5",
-                                 "legal|Contracts & Legal|balance|legal-financial-documents|0",
+                                 "legal|Contracts & Legal|balance|legal-financial-documents|8",
                                  "financial|Financial & Banking|Landmark|financial|7",
                                  "operations|Operations & Procedures|Cog|operations|8",
-                                 "hr|Employees & HR|Users|hr|0",
+                                 "hr|Employees & HR|Users|hr|6",
                                  "partners|Suppliers & Partners|Handshake|partners|0",
                                  "digital|Digital Systems & Access|Server|digital|0",
                                  "continuity|Continuity Plan|Lock|continuity|0",
@@ -131,7 +131,8 @@ TEST(WizardCatalogue, TranscribedWizardsHaveTheirSize)
         int steps, categories, lists, fields, requiredCategories;
     };
     for (const Size& want : {Size{"business-overview", 5, 25, 7, 68, 4}, Size{"financial", 7, 34, 10, 123, 4},
-                             Size{"operations", 8, 29, 10, 72, 1}}) {
+                             Size{"operations", 8, 29, 10, 72, 1},
+                             Size{"legal", 8, 42, 17, 165, 0}, Size{"hr", 6, 24, 9, 105, 0}}) {
         const WizardConfigPtr wizard = pelloryWizard(QString::fromUtf8(want.slug));
         ASSERT_TRUE(wizard) << want.slug;
         int categories = 0, lists = 0, fields = 0, required = 0;
@@ -355,6 +356,9 @@ TEST(WizardRules, VisibilityAndItemCompleteness)
     const WizardCategory& type = category(overview, 1, "businessType");
     const WizardCategory& owners = category(overview, 2, "owners");
     const WizardCategory& dependencies = category(overview, 4, "keyDependencies");
+    const WizardCategory& buySell = category(legalWizard(), 7, "buySellMechanics");
+    const WizardCategory& equity = category(hrWizard(), 4, "equityIncentivePlans");
+    const char* const doubleTrigger = "Double-trigger (sale + termination without cause)";
     struct Case {
         const char* name;
         const WizardCategory& category;
@@ -373,6 +377,14 @@ TEST(WizardRules, VisibilityAndItemCompleteness)
         {"a required field of blanks", owners, "name", item({{"name", " \t "}, {"role", "CEO"}}), true, false},
         {"a required field filled", owners, "name", item({{"name", "Ann"}}), true, true},
         {"one of three required radios missing", dependencies, "riskLevel", item({{"dependencyType", "Person"}, {"description", "Key engineer"}}), true, false},
+        {"a flag shown while its toggle was never set", buySell, "buySellMissingFlag", item({}), true, true},
+        {"that flag with the toggle on", buySell, "buySellMissingFlag", item({{"buySellInPlace", "true"}}), false, true},
+        {"that flag with the toggle off again", buySell, "buySellMissingFlag", item({{"buySellInPlace", ""}, {"buySellMissingFlag", "true"}}), true, true},
+        {"a field on that toggle in a new item", buySell, "buySellStructure", item({}), false, true},
+        {"the double-trigger option shows", equity, "doubleTriggerLanguage", item({{"planType", "EMI (UK)"}, {"accelerationPolicy", doubleTrigger}}), true, true},
+        {"another acceleration hides", equity, "doubleTriggerLanguage", item({{"planType", "EMI (UK)"}, {"accelerationPolicy", "Single-trigger on sale (full)"}, {"doubleTriggerLanguage", "true"}}), false, true},
+        {"a prefix of the option hides", equity, "doubleTriggerLanguage", item({{"accelerationPolicy", "Double-trigger"}}), false, false},
+        {"an equity plan without its type", equity, "doubleTriggerLanguage", item({{"accelerationPolicy", doubleTrigger}}), true, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(isWizardFieldVisible(field(c.category, QString::fromUtf8(c.field)), c.item), c.visible) << c.name;
@@ -409,6 +421,9 @@ TEST(WizardRules, StepCompletenessCountsItemsNotAnswers)
     // A step without required categories is always complete.
     EXPECT_TRUE(isWizardStepComplete(operationsWizard()->steps.at(0), WizardStepDraft()));
     EXPECT_FALSE(isWizardStepComplete(operationsWizard()->steps.at(1), WizardStepDraft()));
+    for (const WizardConfigPtr& wizard : {legalWizard(), hrWizard()})
+        for (const WizardStepDef& step : wizard->steps)
+            EXPECT_TRUE(isWizardStepComplete(step, WizardStepDraft())) << wizard->slug.toStdString() << step.number;
 }
 
 TEST(WizardOverlay, FrenchBusinessOverview)
@@ -448,8 +463,9 @@ TEST(WizardRoutes, DefinedStepsOpenTheStepPageAndOthersThePlaceholder)
     QProcess tool;
     tool.start(QStringLiteral(TAV_ROUTES_TOOL), {});
     ASSERT_TRUE(tool.waitForStarted());
-    tool.write("/en/pellory/financial/step7\n/en/pellory/financial/step8\n/en/pellory/legal/step1\n"
-               "/en/pellory/business-overview/step5\n/en/pellory/nothing/step1\n");
+    tool.write("/en/pellory/financial/step7\n/en/pellory/financial/step8\n/en/pellory/legal/step9\n"
+               "/en/pellory/business-overview/step5\n/en/pellory/nothing/step1\n"
+               "/en/pellory/legal/step8\n/ar/pellory/legal/step1\n/fr/pellory/hr/step6\n/en/pellory/hr/step7\n");
     tool.closeWriteChannel();
     ASSERT_TRUE(tool.waitForFinished());
     QStringList pages;
@@ -458,5 +474,129 @@ TEST(WizardRoutes, DefinedStepsOpenTheStepPageAndOthersThePlaceholder)
     const QString placeholder = QStringLiteral("PlaceholderScreen\ticon=apartment titleKey=routeTitlePelloryPro");
     EXPECT_EQ(pages, (QStringList{"BusinessWizardStepScreen\tlocale=en step=7 wizardSlug=financial", placeholder,
                                   placeholder, "BusinessWizardStepScreen\tlocale=en step=5 wizardSlug=business-overview",
-                                  placeholder}));
+                                  placeholder, "BusinessWizardStepScreen\tlocale=en step=8 wizardSlug=legal",
+                                  "BusinessWizardStepScreen\tlocale=ar step=1 wizardSlug=legal",
+                                  "BusinessWizardStepScreen\tlocale=fr step=6 wizardSlug=hr", placeholder}));
+}
+
+namespace {
+
+// One wizard as short lines: its step titles, each list category with its
+// add-button and item label, each category that is not optional, and each
+// condition with the fields it shows.
+struct WizardOutline {
+    QStringList steps, lists, expected, conditions;
+};
+
+WizardOutline outline(const WizardConfig& wizard)
+{
+    WizardOutline out;
+    for (const WizardStepDef& step : wizard.steps) {
+        out.steps << step.title;
+        const QString n = QString::number(step.number) + u' ';
+        for (const WizardCategory& c : step.categories) {
+            if (isListCategory(c))
+                out.lists << n + c.key + QStringLiteral(": ") + *c.addButtonLabel + QStringLiteral(" | ") + *c.itemLabel;
+            if (c.optionality != WizardOptionality::optional)
+                out.expected << n + c.key + u' ' + wizardOptionalityName(c.optionality);
+            QStringList conditions;
+            QHash<QString, QStringList> shown;
+            for (const WizardField& f : c.fields) {
+                if (!f.showIf)
+                    continue;
+                const QString condition = n + c.key + u' ' + f.showIf->field + u'=' + f.showIf->equals;
+                if (!shown.contains(condition))
+                    conditions << condition;
+                shown[condition] << f.key;
+            }
+            for (const QString& condition : conditions)
+                out.conditions << condition + QStringLiteral(": ") + shown.value(condition).join(u',');
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(WizardCatalogue, LegalAndHrOutlines)
+{
+    struct Want {
+        WizardConfigPtr wizard;
+        WizardOutline outline;
+    } wants[] = {
+        {legalWizard(),
+         {{"Legal Counsel & Corporate Documents", "Licenses & Compliance", "Key Contracts", "Legal Disputes & Risks",
+           "Intellectual Property", "Confidentiality Agreements", "Governance & Ownership", "Final Legal Guidance"},
+          {"1 legalCounsel: Add legal counsel | Legal counsel",
+           "1 corporateDocuments: Add corporate document | Corporate document",
+           "2 businessLicenses: Add license / permit | License / permit",
+           "3 clientContracts: Add client contract | Client contract",
+           "3 supplierContracts: Add supplier contract | Supplier contract",
+           "3 partnershipAgreements: Add partnership agreement | Partnership agreement",
+           "4 activeDisputes: Add dispute / litigation | Dispute",
+           "4 threatenedClaims: Add threatened claim | Threatened claim",
+           "5 trademarks: Add trademark | Trademark",
+           "5 patents: Add patent | Patent",
+           "5 domainsDigitalRights: Add domain / digital right | Domain / digital right",
+           "5 tradeSecretRegister: Add trade secret | Trade secret",
+           "5 ipRenewalCalendar: Add upcoming renewal | IP renewal",
+           "6 employeeNdas: Add NDA | NDA",
+           "6 partnerNdas: Add partner / supplier / investor NDA | NDA",
+           "7 ownershipAgreements: Add ownership agreement | Ownership agreement",
+           "8 legalContacts: Add contact | Legal contact"},
+          {"7 buySellMechanics recommended"},
+          {"5 openSourceInventory copyleftPresent=true: copyleftDetails",
+           "7 buySellMechanics buySellInPlace=true: buySellStructure,fundingMechanism,lifeInsurancePolicyAmount,"
+           "lastValuationRefreshDate,triggersCovered,disabilityDefinition,disabilityWaitingPeriod,"
+           "divorceTriggerProtections,deadlockResolution,permittedTransferees,tagAlongDragAlong,rofrRofo,"
+           "buySellLastReviewDate",
+           "7 buySellMechanics buySellInPlace=: buySellMissingFlag",
+           "7 beneficialOwnership registerMaintained=true: registerLocation,lastFilingDate",
+           "7 litigationHold litigationHoldActive=true: litigationHoldScope,litigationHoldCounsel"}}},
+        {hrWizard(),
+         {{"Team Overview", "Employees & Key Contacts", "Payroll & Benefits", "Contracts & Policies",
+           "Culture & Performance", "Critical Roles & Contingency"},
+          {"2 employees: Add employee | Employee",
+           "2 keyContacts: Add key contact | Key contact",
+           "4 employmentContracts: Add employment contract | Employment contract",
+           "4 policiesHandbooks: Add policy / handbook | Policy / handbook",
+           "4 equityIncentivePlans: Add equity plan | Equity plan",
+           "4 visaSponsoredEmployees: Add sponsored employee | Sponsored employee",
+           "5 promotable: Add promotable employee | Promotable employee",
+           "6 criticalRoles: Add critical role | Critical role",
+           "6 externalHRSupport: Add external support | External HR support"},
+          {"2 employees recommended", "4 equityIncentivePlans recommended"},
+          {"2 employees hasNonCompete=true: nonCompeteExpiry",
+           "4 equityIncentivePlans accelerationPolicy=Double-trigger (sale + termination without cause): "
+           "doubleTriggerLanguage"}}},
+    };
+    for (const Want& want : wants) {
+        ASSERT_TRUE(want.wizard);
+        const WizardOutline got = outline(*want.wizard);
+        const std::string slug = want.wizard->slug.toStdString();
+        EXPECT_EQ(got.steps, want.outline.steps) << slug;
+        EXPECT_EQ(got.lists, want.outline.lists) << slug;
+        EXPECT_EQ(got.expected, want.outline.expected) << slug;
+        EXPECT_EQ(got.conditions, want.outline.conditions) << slug;
+    }
+}
+
+TEST(WizardCatalogue, KeepsTheLegalAndHrSpellings)
+{
+    const WizardConfigPtr legal = legalWizard();
+    const WizardConfigPtr hr = hrWizard();
+    EXPECT_EQ(field(category(legal, 7, "buySellMechanics"), "buySellMissingFlag").label,
+              QStringLiteral("No buy-sell - flagged as critical gap"));
+    EXPECT_EQ(field(category(legal, 7, "buySellMechanics"), "rofrRofo").placeholder,
+              QStringLiteral("Right of first refusal vs right of first offer; on what?"));
+    EXPECT_EQ(field(category(legal, 5, "ipRenewalCalendar"), "ipType").options.at(13), QStringLiteral("Other"));
+    EXPECT_EQ(category(legal, 5, "ipAssignmentAudit").icon, QStringLiteral("file_signature"));
+    EXPECT_EQ(field(category(hr, 4, "employmentContracts"), "uploadUrl").label,
+              QStringLiteral("Upload (optional URL / ref)"));
+    EXPECT_EQ(field(category(hr, 4, "equityIncentivePlans"), "planType").options.at(6),
+              QStringLiteral("CCPC stock options (Canadian §110(1)(d.1))"));
+    EXPECT_EQ(field(category(hr, 4, "payTransparencyAndEquity"), "applicableRegimes").options.at(1),
+              QStringLiteral("Quebec Loi sur l'équité salariale"));
+    EXPECT_EQ(category(hr, 4, "harassmentClaimsLog").icon, QStringLiteral("AlertTriangle"));
+    EXPECT_EQ(field(category(hr, 1, "teamOverview"), "staffLocations").type, WizardFieldType::radio);
 }
