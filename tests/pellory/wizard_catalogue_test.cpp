@@ -109,7 +109,7 @@ TEST(WizardCatalogue, NineHeadersInCatalogueOrder)
                                  "hr|Employees & HR|Users|hr|0",
                                  "partners|Suppliers & Partners|Handshake|partners|6",
                                  "digital|Digital Systems & Access|Server|digital|4",
-                                 "continuity|Continuity Plan|Lock|continuity|0",
+                                 "continuity|Continuity Plan|Lock|continuity|6",
                                  "destroy|To Be Destroyed|Trash2|destroy|4"}));
 
     const QList<WizardConfigPtr> constants = {businessOverviewWizard(), legalWizard(),    financialWizard(),
@@ -132,7 +132,8 @@ TEST(WizardCatalogue, TranscribedWizardsHaveTheirSize)
     };
     for (const Size& want : {Size{"business-overview", 5, 25, 7, 68, 4}, Size{"financial", 7, 34, 10, 123, 4},
                              Size{"operations", 8, 29, 10, 72, 1}, Size{"partners", 6, 24, 9, 88, 1},
-                             Size{"digital", 4, 23, 18, 170, 0}, Size{"destroy", 4, 12, 7, 39, 0}}) {
+                             Size{"digital", 4, 23, 18, 170, 0}, Size{"destroy", 4, 12, 7, 39, 0},
+                             Size{"continuity", 6, 52, 18, 270, 2}}) {
         const WizardConfigPtr wizard = pelloryWizard(QString::fromUtf8(want.slug));
         ASSERT_TRUE(wizard) << want.slug;
         int categories = 0, lists = 0, fields = 0, required = 0;
@@ -549,6 +550,49 @@ TEST(WizardCatalogue, StepsListsAndConditionsOfTheLaterWizards)
           "4 abandonedStrategies|Add abandoned strategy|Abandoned strategy",
           "4 draftDocuments|Add draft document|Draft document"},
          {}},
+        {"continuity",
+         {"1 Immediate Actions", "2 Stabilization & Communication", "3 Leadership & Delegation", "4 30-Day Operations",
+          "5 Sale, Transfer & Exit", "6 Final Guidance"},
+         {"1 firstHourCallSequence|Add call in sequence|First-hour call",
+          "1 criticalPeopleToNotify|Add critical contact|Critical contact",
+          "1 breakGlassAccounts|Add break-glass account|Break-glass account",
+          "2 bankSigningTransfer|Add bank account transfer plan|Account",
+          "2 communicationPlan|Add communication plan|Communication plan item",
+          "2 preDraftedAnnouncements|Add draft announcement|Draft announcement",
+          "2 regulatoryNotifications|Add regulator|Regulator", "3 interimLeaders|Add interim leader|Interim leader",
+          "3 keyPersonRiskRegister|Add key person|Key person",
+          "4 supplierContinuityActions|Add supplier action|Supplier action",
+          "4 businessStopsServices|Add critical service|Critical service",
+          "4 criticalRenewalsCalendar|Add renewal|Renewal",
+          "4 retentionStayBonusLetters|Add stay-bonus|Stay-bonus letter",
+          "5 transferCommittee|Add committee member|Committee member",
+          "5 dealTimelineMilestones|Add milestone|Milestone", "5 potentialBuyers|Add potential buyer|Potential buyer",
+          "5 saleKeyPeople|Add key person|Sale key person",
+          "6 peopleToExclude|Add person to exclude|Person to exclude"},
+         {"3 interimLeaders.acceptanceLetterLocation: acceptanceLetterSigned=true",
+          "3 mandateOfIncapacity.documentType: documentExists=true",
+          "3 mandateOfIncapacity.appointedMandatary: documentExists=true",
+          "3 mandateOfIncapacity.documentLocation: documentExists=true",
+          "3 mandateOfIncapacity.notarialReference: documentExists=true",
+          "3 mandateOfIncapacity.scopeIncludesBusiness: documentExists=true",
+          "3 mandateOfIncapacity.dateLastReviewed: documentExists=true",
+          "3 keyPersonRiskRegister.successorName: successorIdentified=true",
+          "3 keyPersonRiskRegister.insuranceAmount: keyPersonInsuranceInPlace=true",
+          "5 qualityOfEarnings.qoeProvider: qoeStatus=Engaged - in progress",
+          "5 qualityOfEarnings.qoeProviderCompleted: qoeStatus=Sell-side QoE complete",
+          "5 dataRoomReadiness.vdrProvider: dataRoomExists=true",
+          "5 dataRoomReadiness.dataRoomLocation: dataRoomExists=true",
+          "5 dataRoomReadiness.dataRoomAdminContact: dataRoomExists=true",
+          "5 dataRoomReadiness.dataRoomLastRefreshed: dataRoomExists=true",
+          "5 dealStructurePreferences.vendorTakeBackTermsNotes: willingnessForVendorTakeBack=true",
+          "5 rwiAndIndemnity.rwiBroker: rwiStatus=Quotes received",
+          "5 familyTransferDynamics.familyConstitutionDate: familyConstitutionExists=true",
+          "5 familyTransferDynamics.familyCouncilMembers: familyConstitutionExists=true",
+          "5 familyTransferDynamics.trustDeemedDispositionDate: estateFreezeStatus=true",
+          "6 digitalLegacyKillSwitch.voiceClonePolicy: voiceClonesExist=true",
+          "6 digitalLegacyKillSwitch.voiceClonePolicyDetails: voiceClonesExist=true",
+          "6 digitalLegacyKillSwitch.digitalTwinPolicy: digitalTwinAvatarExists=true",
+          "6 digitalLegacyKillSwitch.aiPersonaPolicy: aiPersonaChatbotExists=true"}},
     };
     for (const Case& c : cases) {
         const WizardConfigPtr wizard = pelloryWizard(QString::fromUtf8(c.slug));
@@ -576,6 +620,8 @@ TEST(WizardCatalogue, KeepsTheLaterWizardsOddSpellings)
         {"partners", 3, "keyContractTerms", "mfnClause", "MFN (most-favored-nation) clause"},
         {"destroy", 3, "internalWarnings", "internalWarningsInternal", "Internal only"},
         {"destroy", 1, "personConcerns", "notes", "Details"},
+        {"continuity", 4, "supplierContinuityActions", "forcesMajeureApplicable", "Force majeure applicable"},
+        {"continuity", 5, "qualityOfEarnings", "qoeProviderCompleted", "QoE provider / firm"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(field(category(pelloryWizard(QString::fromUtf8(c.slug)), c.step, c.category), c.field).label,
@@ -583,6 +629,8 @@ TEST(WizardCatalogue, KeepsTheLaterWizardsOddSpellings)
             << c.slug << ' ' << c.field;
     const QStringList platforms = field(category(digitalWizard(), 4, "automationWorkflows"), "platform").options;
     EXPECT_EQ(platforms.mid(2, 6), (QStringList{"Zapier", "Make", "Pipedream", "Workato", "Tray", "Power Automate"}));
+    EXPECT_EQ(field(category(continuityWizard(), 5, "dealStructurePreferences"), "preferredStructure").options.at(6),
+              QStringLiteral("Vendor take-back / crédit-vendeur"));
 }
 
 // Each required category holds its step back, named by its title, until it has
@@ -597,6 +645,8 @@ TEST(WizardRules, RequiredCategoriesAndConditionsOfTheLaterWizards)
         const char* key;
     } required[] = {
         {"partners", 1, "Suppliers", "suppliers"},
+        {"continuity", 1, "Critical people to notify", "criticalPeopleToNotify"},
+        {"continuity", 3, "Interim leaders", "interimLeaders"},
     };
     for (const Required& r : required) {
         const WizardStepDef& step = pelloryWizard(QString::fromUtf8(r.slug))->steps.at(r.step - 1);
@@ -609,6 +659,8 @@ TEST(WizardRules, RequiredCategoriesAndConditionsOfTheLaterWizards)
     }
 
     const WizardCategory& crypto = category(digitalWizard(), 4, "cryptoTreasury");
+    const WizardCategory& earnings = category(continuityWizard(), 5, "qualityOfEarnings");
+    const WizardCategory& mandate = category(continuityWizard(), 3, "mandateOfIncapacity");
     struct Shown {
         const char* name;
         const WizardCategory& category;
@@ -622,6 +674,11 @@ TEST(WizardRules, RequiredCategoriesAndConditionsOfTheLaterWizards)
         {"no custody type hides it", crypto, "multisigConfig", "custodyType", "", false},
         {"Shamir shows the threshold", crypto, "shamirThreshold", "custodyType", "Self-custody - Shamir Secret Sharing (SLIP-39)", true},
         {"multi-sig hides the threshold", crypto, "shamirThreshold", "custodyType", "Self-custody - multi-sig (m-of-n)", false},
+        {"engaged shows the QoE provider", earnings, "qoeProvider", "qoeStatus", "Engaged - in progress", true},
+        {"complete hides it", earnings, "qoeProvider", "qoeStatus", "Sell-side QoE complete", false},
+        {"complete shows the other provider field", earnings, "qoeProviderCompleted", "qoeStatus", "Sell-side QoE complete", true},
+        {"a mandate in place shows its type", mandate, "documentType", "documentExists", "true", true},
+        {"no mandate hides it", mandate, "documentType", "documentExists", "", false},
     };
     for (const Shown& s : shown) {
         const WizardItem answers = item({{s.controller, s.answer}, {s.field, "2-of-3"}});
@@ -652,9 +709,11 @@ QStringList routedPages(const QStringList& paths)
 TEST(WizardRoutes, LaterWizardsOpenTheStepPageForTheirSteps)
 {
     const QStringList paths = {"/en/pellory/partners/step6", "/en/pellory/partners/step7", "/ar/pellory/digital/step4",
-                               "/en/pellory/digital/step5",  "/en/pellory/destroy/step1",  "/en/pellory/destroy/step5"};
+                               "/en/pellory/digital/step5",  "/en/pellory/destroy/step1",  "/en/pellory/destroy/step5",
+                               "/fr/pellory/continuity/step6", "/en/pellory/continuity/step7"};
     const QString placeholder = QStringLiteral("PlaceholderScreen\ticon=apartment titleKey=routeTitlePelloryPro");
     EXPECT_EQ(routedPages(paths), (QStringList{"BusinessWizardStepScreen\tlocale=en step=6 wizardSlug=partners", placeholder,
                                                "BusinessWizardStepScreen\tlocale=ar step=4 wizardSlug=digital", placeholder,
-                                               "BusinessWizardStepScreen\tlocale=en step=1 wizardSlug=destroy", placeholder}));
+                                               "BusinessWizardStepScreen\tlocale=en step=1 wizardSlug=destroy", placeholder,
+                                               "BusinessWizardStepScreen\tlocale=fr step=6 wizardSlug=continuity", placeholder}));
 }
