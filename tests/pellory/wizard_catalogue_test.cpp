@@ -107,10 +107,10 @@ TEST(WizardCatalogue, NineHeadersInCatalogueOrder)
                                  "financial|Financial & Banking|Landmark|financial|7",
                                  "operations|Operations & Procedures|Cog|operations|8",
                                  "hr|Employees & HR|Users|hr|6",
-                                 "partners|Suppliers & Partners|Handshake|partners|0",
-                                 "digital|Digital Systems & Access|Server|digital|0",
-                                 "continuity|Continuity Plan|Lock|continuity|0",
-                                 "destroy|To Be Destroyed|Trash2|destroy|0"}));
+                                 "partners|Suppliers & Partners|Handshake|partners|6",
+                                 "digital|Digital Systems & Access|Server|digital|4",
+                                 "continuity|Continuity Plan|Lock|continuity|6",
+                                 "destroy|To Be Destroyed|Trash2|destroy|4"}));
 
     const QList<WizardConfigPtr> constants = {businessOverviewWizard(), legalWizard(),    financialWizard(),
                                               operationsWizard(),       hrWizard(),       partnersWizard(),
@@ -132,7 +132,9 @@ TEST(WizardCatalogue, TranscribedWizardsHaveTheirSize)
     };
     for (const Size& want : {Size{"business-overview", 5, 25, 7, 68, 4}, Size{"financial", 7, 34, 10, 123, 4},
                              Size{"operations", 8, 29, 10, 72, 1},
-                             Size{"legal", 8, 42, 17, 165, 0}, Size{"hr", 6, 24, 9, 105, 0}}) {
+                             Size{"legal", 8, 42, 17, 165, 0}, Size{"hr", 6, 24, 9, 105, 0},
+                             Size{"partners", 6, 24, 9, 88, 1}, Size{"digital", 4, 23, 18, 170, 0},
+                             Size{"destroy", 4, 12, 7, 39, 0}, Size{"continuity", 6, 52, 18, 270, 2}}) {
         const WizardConfigPtr wizard = pelloryWizard(QString::fromUtf8(want.slug));
         ASSERT_TRUE(wizard) << want.slug;
         int categories = 0, lists = 0, fields = 0, required = 0;
@@ -599,4 +601,259 @@ TEST(WizardCatalogue, KeepsTheLegalAndHrSpellings)
               QStringLiteral("Quebec Loi sur l'équité salariale"));
     EXPECT_EQ(category(hr, 4, "harassmentClaimsLog").icon, QStringLiteral("AlertTriangle"));
     EXPECT_EQ(field(category(hr, 1, "teamOverview"), "staffLocations").type, WizardFieldType::radio);
+}
+
+namespace {
+
+// One wizard's steps ("n title", with " / heading" where the heading differs),
+// list categories ("n key|add button|item") and conditional fields
+// ("n category.field: controller=value"), in catalogue order.
+struct WizardOutline {
+    QStringList steps, lists, conditions;
+};
+
+WizardOutline outline(const WizardConfig& wizard)
+{
+    WizardOutline out;
+    for (const WizardStepDef& step : wizard.steps) {
+        const QString n = QString::number(step.number) + u' ';
+        out.steps << n + step.title + (step.sectionTitle != step.title ? QStringLiteral(" / ") + step.sectionTitle : QString());
+        for (const WizardCategory& c : step.categories) {
+            if (isListCategory(c))
+                out.lists << n + QStringList{c.key, *c.addButtonLabel, *c.itemLabel}.join(u'|');
+            for (const WizardField& f : c.fields)
+                if (f.showIf)
+                    out.conditions << n + c.key + u'.' + f.key + QStringLiteral(": ") + f.showIf->field + u'=' + f.showIf->equals;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// Step titles and headings, list labels and conditions of the wizards whose
+// counts alone would not show a renamed step, a list turned inline or a lost
+// condition.
+TEST(WizardCatalogue, StepsListsAndConditionsOfTheLaterWizards)
+{
+    struct Case {
+        const char* slug;
+        QStringList steps, lists, conditions;
+    } cases[] = {
+        {"partners",
+         {"1 Supplier Overview", "2 Strategic Partners & Outsourced Services", "3 Key Contract Terms & Pricing",
+          "4 Risk Management", "5 Priority Contacts & Communication", "6 Transition Guidance"},
+         {"1 suppliers|Add supplier|Supplier", "1 backupSuppliers|Add backup supplier|Backup supplier",
+          "2 strategicPartners|Add strategic partner|Strategic partner",
+          "2 outsourcedServices|Add outsourced service|Outsourced service",
+          "3 keyContractTerms|Add contract term|Contract term",
+          "3 topCustomerContractsCoc|Add customer contract|Customer contract",
+          "4 highRiskSuppliers|Add high-risk supplier|High-risk supplier",
+          "4 suppliersToAvoid|Add supplier to avoid|Supplier to avoid",
+          "5 priorityContacts|Add priority contact|Priority contact"},
+         {"3 concentrationRiskAssessment.supplierSoleSourceList: supplierSoleSource=true"}},
+        {"digital",
+         {"1 Digital Systems & Access / Core systems", "2 Digital Systems & Access / Admin access points",
+          "3 Digital Systems & Access / Storage & backups",
+          "4 Digital Systems & Access / Digital assets, AI estate & crypto treasury"},
+         {"1 coreSystems|Add core system|Core system",
+          "1 missionCriticalSystems|Add critical system|Mission-critical system",
+          "1 complianceCertifications|Add certification|Certification",
+          "2 adminAccounts|Add admin account|Administrative account", "2 mfaDevices|Add MFA device|MFA device",
+          "3 dataStorageLocations|Add storage location|Storage location",
+          "3 backupProcedures|Add backup procedure|Backup procedure",
+          "4 websitesDomains|Add website/domain|Website / domain",
+          "4 socialMediaAccounts|Add social account|Social account",
+          "4 adAnalyticsPlatforms|Add ad / analytics platform|Ad / analytics platform",
+          "4 appStoreAccounts|Add developer account|Developer account", "4 aiAgentEstate|Add AI agent|AI agent",
+          "4 apiKeyRegistry|Add API key|API key",
+          "4 automationWorkflows|Add automation platform|Automation platform",
+          "4 vectorDatabases|Add vector DB|Vector database",
+          "4 voiceClonesDigitalTwins|Add voice clone / twin|Voice clone / twin",
+          "4 cryptoTreasury|Add crypto wallet|Crypto wallet",
+          "4 smartContractAuthority|Add contract authority|Smart contract authority"},
+         {"1 softwareBillOfMaterials.sbomFormat: sbomMaintained=true",
+          "1 softwareBillOfMaterials.sbomLocation: sbomMaintained=true",
+          "1 softwareBillOfMaterials.updateCadence: sbomMaintained=true", "2 adminAccounts.mfaMethod: mfaEnabled=true",
+          "4 identityProvider.breakGlassCredentialsLocation: breakGlassAccountExists=true",
+          "4 vectorDatabases.deletionProcedure: containsPii=true",
+          "4 cryptoTreasury.multisigConfig: custodyType=Self-custody - multi-sig (m-of-n)",
+          "4 cryptoTreasury.signerIdentities: custodyType=Self-custody - multi-sig (m-of-n)",
+          "4 cryptoTreasury.shamirThreshold: custodyType=Self-custody - Shamir Secret Sharing (SLIP-39)",
+          "4 cryptoTreasury.shareLocations: custodyType=Self-custody - Shamir Secret Sharing (SLIP-39)"}},
+        {"destroy",
+         {"1 Sensitive Notes & Concerns", "2 Items & Documents to Destroy", "3 Communications to Destroy",
+          "4 Intellectual Property & Drafts"},
+         {"1 personConcerns|Add person concern|Person concern", "1 internalFlags|Add internal flag|Internal flag",
+          "2 digitalItems|Add digital item|Digital item", "2 physicalItems|Add physical item|Physical item",
+          "3 communicationSummaries|Add communication|Communication",
+          "4 abandonedStrategies|Add abandoned strategy|Abandoned strategy",
+          "4 draftDocuments|Add draft document|Draft document"},
+         {}},
+        {"continuity",
+         {"1 Immediate Actions", "2 Stabilization & Communication", "3 Leadership & Delegation", "4 30-Day Operations",
+          "5 Sale, Transfer & Exit", "6 Final Guidance"},
+         {"1 firstHourCallSequence|Add call in sequence|First-hour call",
+          "1 criticalPeopleToNotify|Add critical contact|Critical contact",
+          "1 breakGlassAccounts|Add break-glass account|Break-glass account",
+          "2 bankSigningTransfer|Add bank account transfer plan|Account",
+          "2 communicationPlan|Add communication plan|Communication plan item",
+          "2 preDraftedAnnouncements|Add draft announcement|Draft announcement",
+          "2 regulatoryNotifications|Add regulator|Regulator", "3 interimLeaders|Add interim leader|Interim leader",
+          "3 keyPersonRiskRegister|Add key person|Key person",
+          "4 supplierContinuityActions|Add supplier action|Supplier action",
+          "4 businessStopsServices|Add critical service|Critical service",
+          "4 criticalRenewalsCalendar|Add renewal|Renewal",
+          "4 retentionStayBonusLetters|Add stay-bonus|Stay-bonus letter",
+          "5 transferCommittee|Add committee member|Committee member",
+          "5 dealTimelineMilestones|Add milestone|Milestone", "5 potentialBuyers|Add potential buyer|Potential buyer",
+          "5 saleKeyPeople|Add key person|Sale key person",
+          "6 peopleToExclude|Add person to exclude|Person to exclude"},
+         {"3 interimLeaders.acceptanceLetterLocation: acceptanceLetterSigned=true",
+          "3 mandateOfIncapacity.documentType: documentExists=true",
+          "3 mandateOfIncapacity.appointedMandatary: documentExists=true",
+          "3 mandateOfIncapacity.documentLocation: documentExists=true",
+          "3 mandateOfIncapacity.notarialReference: documentExists=true",
+          "3 mandateOfIncapacity.scopeIncludesBusiness: documentExists=true",
+          "3 mandateOfIncapacity.dateLastReviewed: documentExists=true",
+          "3 keyPersonRiskRegister.successorName: successorIdentified=true",
+          "3 keyPersonRiskRegister.insuranceAmount: keyPersonInsuranceInPlace=true",
+          "5 qualityOfEarnings.qoeProvider: qoeStatus=Engaged - in progress",
+          "5 qualityOfEarnings.qoeProviderCompleted: qoeStatus=Sell-side QoE complete",
+          "5 dataRoomReadiness.vdrProvider: dataRoomExists=true",
+          "5 dataRoomReadiness.dataRoomLocation: dataRoomExists=true",
+          "5 dataRoomReadiness.dataRoomAdminContact: dataRoomExists=true",
+          "5 dataRoomReadiness.dataRoomLastRefreshed: dataRoomExists=true",
+          "5 dealStructurePreferences.vendorTakeBackTermsNotes: willingnessForVendorTakeBack=true",
+          "5 rwiAndIndemnity.rwiBroker: rwiStatus=Quotes received",
+          "5 familyTransferDynamics.familyConstitutionDate: familyConstitutionExists=true",
+          "5 familyTransferDynamics.familyCouncilMembers: familyConstitutionExists=true",
+          "5 familyTransferDynamics.trustDeemedDispositionDate: estateFreezeStatus=true",
+          "6 digitalLegacyKillSwitch.voiceClonePolicy: voiceClonesExist=true",
+          "6 digitalLegacyKillSwitch.voiceClonePolicyDetails: voiceClonesExist=true",
+          "6 digitalLegacyKillSwitch.digitalTwinPolicy: digitalTwinAvatarExists=true",
+          "6 digitalLegacyKillSwitch.aiPersonaPolicy: aiPersonaChatbotExists=true"}},
+    };
+    for (const Case& c : cases) {
+        const WizardConfigPtr wizard = pelloryWizard(QString::fromUtf8(c.slug));
+        ASSERT_TRUE(wizard) << c.slug;
+        const WizardOutline got = outline(*wizard);
+        EXPECT_EQ(got.steps, c.steps) << c.slug;
+        EXPECT_EQ(got.lists, c.lists) << c.slug;
+        EXPECT_EQ(got.conditions, c.conditions) << c.slug;
+    }
+}
+
+// Texts and keys that look like slips but are the schema's own, and the two
+// automation services whose names the schema gives only as web domains.
+TEST(WizardCatalogue, KeepsTheLaterWizardsOddSpellings)
+{
+    struct Case {
+        const char* slug;
+        int step;
+        const char* category;
+        const char* field;
+        const char* label;
+    } cases[] = {
+        {"digital", 4, "socialMediaAccounts", "memorizationSettings", "Memorialisation settings"},
+        {"digital", 4, "aiAgentEstate", "ownerOrgAccount", "Organisation / account that owns it"},
+        {"partners", 3, "keyContractTerms", "mfnClause", "MFN (most-favored-nation) clause"},
+        {"destroy", 3, "internalWarnings", "internalWarningsInternal", "Internal only"},
+        {"destroy", 1, "personConcerns", "notes", "Details"},
+        {"continuity", 4, "supplierContinuityActions", "forcesMajeureApplicable", "Force majeure applicable"},
+        {"continuity", 5, "qualityOfEarnings", "qoeProviderCompleted", "QoE provider / firm"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(field(category(pelloryWizard(QString::fromUtf8(c.slug)), c.step, c.category), c.field).label,
+                  QString::fromUtf8(c.label))
+            << c.slug << ' ' << c.field;
+    const QStringList platforms = field(category(digitalWizard(), 4, "automationWorkflows"), "platform").options;
+    EXPECT_EQ(platforms.mid(2, 6), (QStringList{"Zapier", "Make", "Pipedream", "Workato", "Tray", "Power Automate"}));
+    EXPECT_EQ(field(category(continuityWizard(), 5, "dealStructurePreferences"), "preferredStructure").options.at(6),
+              QStringLiteral("Vendor take-back / crédit-vendeur"));
+}
+
+// Each required category holds its step back, named by its title, until it has
+// an item, whatever the item holds; each condition shows its field for exactly
+// one answer of its controller.
+TEST(WizardRules, RequiredCategoriesAndConditionsOfTheLaterWizards)
+{
+    struct Required {
+        const char* slug;
+        int step;
+        const char* title;
+        const char* key;
+    } required[] = {
+        {"partners", 1, "Suppliers", "suppliers"},
+        {"continuity", 1, "Critical people to notify", "criticalPeopleToNotify"},
+        {"continuity", 3, "Interim leaders", "interimLeaders"},
+    };
+    for (const Required& r : required) {
+        const WizardStepDef& step = pelloryWizard(QString::fromUtf8(r.slug))->steps.at(r.step - 1);
+        WizardStepDraft draft;
+        const WizardCategory* missing = firstMissingRequiredCategory(step, draft);
+        ASSERT_NE(missing, nullptr) << r.slug << ' ' << r.step;
+        EXPECT_EQ(missing->title, QString::fromUtf8(r.title));
+        draft.set(QString::fromUtf8(r.key), {WizardItem()});
+        EXPECT_TRUE(isWizardStepComplete(step, draft)) << r.slug << ' ' << r.step;
+    }
+
+    const WizardCategory& crypto = category(digitalWizard(), 4, "cryptoTreasury");
+    const WizardCategory& earnings = category(continuityWizard(), 5, "qualityOfEarnings");
+    const WizardCategory& mandate = category(continuityWizard(), 3, "mandateOfIncapacity");
+    struct Shown {
+        const char* name;
+        const WizardCategory& category;
+        const char* field;
+        const char* controller;
+        const char* answer;
+        bool visible;
+    } shown[] = {
+        {"multi-sig shows the configuration", crypto, "multisigConfig", "custodyType", "Self-custody - multi-sig (m-of-n)", true},
+        {"Shamir hides it", crypto, "multisigConfig", "custodyType", "Self-custody - Shamir Secret Sharing (SLIP-39)", false},
+        {"no custody type hides it", crypto, "multisigConfig", "custodyType", "", false},
+        {"Shamir shows the threshold", crypto, "shamirThreshold", "custodyType", "Self-custody - Shamir Secret Sharing (SLIP-39)", true},
+        {"multi-sig hides the threshold", crypto, "shamirThreshold", "custodyType", "Self-custody - multi-sig (m-of-n)", false},
+        {"engaged shows the QoE provider", earnings, "qoeProvider", "qoeStatus", "Engaged - in progress", true},
+        {"complete hides it", earnings, "qoeProvider", "qoeStatus", "Sell-side QoE complete", false},
+        {"complete shows the other provider field", earnings, "qoeProviderCompleted", "qoeStatus", "Sell-side QoE complete", true},
+        {"a mandate in place shows its type", mandate, "documentType", "documentExists", "true", true},
+        {"no mandate hides it", mandate, "documentType", "documentExists", "", false},
+    };
+    for (const Shown& s : shown) {
+        const WizardItem answers = item({{s.controller, s.answer}, {s.field, "2-of-3"}});
+        EXPECT_EQ(isWizardFieldVisible(field(s.category, QString::fromUtf8(s.field)), answers), s.visible) << s.name;
+    }
+}
+
+namespace {
+
+// The page and parameters tav_routes opens for each path, one line a path.
+QStringList routedPages(const QStringList& paths)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(TAV_ROUTES_TOOL), {});
+    if (!tool.waitForStarted())
+        return {QStringLiteral("tav_routes did not start")};
+    tool.write(paths.join(u'\n').toUtf8() + '\n');
+    tool.closeWriteChannel();
+    tool.waitForFinished();
+    QStringList pages;
+    for (const QString& line : QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        pages << line.section(u'\t', 1, 2);
+    return pages;
+}
+
+} // namespace
+
+TEST(WizardRoutes, LaterWizardsOpenTheStepPageForTheirSteps)
+{
+    const QStringList paths = {"/en/pellory/partners/step6", "/en/pellory/partners/step7", "/ar/pellory/digital/step4",
+                               "/en/pellory/digital/step5",  "/en/pellory/destroy/step1",  "/en/pellory/destroy/step5",
+                               "/fr/pellory/continuity/step6", "/en/pellory/continuity/step7"};
+    const QString placeholder = QStringLiteral("PlaceholderScreen\ticon=apartment titleKey=routeTitlePelloryPro");
+    EXPECT_EQ(routedPages(paths), (QStringList{"BusinessWizardStepScreen\tlocale=en step=6 wizardSlug=partners", placeholder,
+                                               "BusinessWizardStepScreen\tlocale=ar step=4 wizardSlug=digital", placeholder,
+                                               "BusinessWizardStepScreen\tlocale=en step=1 wizardSlug=destroy", placeholder,
+                                               "BusinessWizardStepScreen\tlocale=fr step=6 wizardSlug=continuity", placeholder}));
 }
