@@ -608,13 +608,13 @@ namespace {
 // One wizard's steps ("n title", with " / heading" where the heading differs),
 // list categories ("n key|add button|item") and conditional fields
 // ("n category.field: controller=value"), in catalogue order.
-struct WizardOutline {
+struct StepOutline {
     QStringList steps, lists, conditions;
 };
 
-WizardOutline outline(const WizardConfig& wizard)
+StepOutline stepOutline(const WizardConfig& wizard)
 {
-    WizardOutline out;
+    StepOutline out;
     for (const WizardStepDef& step : wizard.steps) {
         const QString n = QString::number(step.number) + u' ';
         out.steps << n + step.title + (step.sectionTitle != step.title ? QStringLiteral(" / ") + step.sectionTitle : QString());
@@ -737,7 +737,7 @@ TEST(WizardCatalogue, StepsListsAndConditionsOfTheLaterWizards)
     for (const Case& c : cases) {
         const WizardConfigPtr wizard = pelloryWizard(QString::fromUtf8(c.slug));
         ASSERT_TRUE(wizard) << c.slug;
-        const WizardOutline got = outline(*wizard);
+        const StepOutline got = stepOutline(*wizard);
         EXPECT_EQ(got.steps, c.steps) << c.slug;
         EXPECT_EQ(got.lists, c.lists) << c.slug;
         EXPECT_EQ(got.conditions, c.conditions) << c.slug;

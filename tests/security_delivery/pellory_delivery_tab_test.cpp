@@ -447,8 +447,8 @@ TEST(PelloryDeliveryTab, TheTabLeadsToTheBusinessRecipientsAndTheProfessionalDir
     // Verifiers are chosen in the professional directory.
     p.open();
     p.click("pelloryDeliveryAddVerifier");
-    ASSERT_TRUE(p.probe.waitFor([&] { return p.t.scope->router().path() == u"/en/professional/find?mode=verifier"; }))
-        << p.t.scope->router().path().toStdString();
+    ASSERT_TRUE(p.probe.waitFor([&] { return p.t.scope->router().location() == u"/en/professional/find?mode=verifier"; }))
+        << p.t.scope->router().location().toStdString();
 }
 
 TEST(PelloryDeliveryTab, TheSummaryAndTheOwnersConfirmationWithItsNotice)
