@@ -6,6 +6,7 @@ list(APPEND APP_CPP
   features/pellory/pellory_sections.h features/pellory/pellory_sections.cpp
   features/pellory/pellory_scope.h features/pellory/pellory_scope.cpp
   features/pellory/data/business_wizard_draft.h features/pellory/data/business_wizard_draft.cpp
+  features/pellory/data/business_vault_store.h features/pellory/data/business_vault_store.cpp
   features/pellory/data/business_wizard_controller.h features/pellory/data/business_wizard_controller.cpp
   features/pellory/data/pellory_pro_settings.h features/pellory/data/pellory_pro_settings.cpp
   features/pellory/data/pellory_export.h features/pellory/data/pellory_export.cpp
