@@ -221,6 +221,16 @@ TEST(AddItemSheetModel, SubmitInFourLanguages)
     EXPECT_EQ(model.title(), QStringLiteral("Add Entry"));
 
     ASSERT_TRUE(findWizardCategory(QStringLiteral("business-overview"), 2, QStringLiteral("owners")));
+    // The message names the label as shown: translated by the overlay.
+    const std::optional<WizardCategory> owners = findWizardCategory(
+        QStringLiteral("business-overview"), 2, QStringLiteral("owners"), loadSchemaI18n(QStringLiteral("fr")));
+    ASSERT_TRUE(owners);
+    model.setLocale(QStringLiteral("fr"));
+    model.open(*owners, std::nullopt);
+    EXPECT_EQ(model.errorText(), QString());
+    EXPECT_FALSE(model.submit());
+    EXPECT_EQ(model.errorText(), QStringLiteral("« %1 » est obligatoire.").arg(owners->fields.at(0).label));
+    EXPECT_NE(model.title(), QStringLiteral("Ajouter Owner")) << "the item noun is translated";
     EXPECT_FALSE(findWizardCategory(QStringLiteral("business-overview"), 1, QStringLiteral("owners")));
     EXPECT_FALSE(findWizardCategory(QStringLiteral("nope"), 1, QStringLiteral("owners")));
 }
@@ -392,12 +402,13 @@ TEST(AddItemSheet, CancelCloseAndTheRequiredField)
 TEST(AddItemSheetPictures, EveryTypeAndOwners)
 {
     QDir().mkpath(QStringLiteral(TAV_SHOTS_DIR));
-    const std::optional<WizardCategory> owners =
-        findWizardCategory(QStringLiteral("business-overview"), 2, QStringLiteral("owners"));
-    ASSERT_TRUE(owners);
     for (const char* locale : {"en", "ar"})
         for (bool dark : {true, false})
             for (int width : {1280, 700}) {
+                const std::optional<WizardCategory> owners = findWizardCategory(
+                    QStringLiteral("business-overview"), 2, QStringLiteral("owners"),
+                    loadSchemaI18n(QString::fromLatin1(locale)));
+                ASSERT_TRUE(owners);
                 const QString tag = QStringLiteral("%1_%2_%3").arg(QLatin1String(locale), dark ? "dark" : "light").arg(width);
                 {
                     Sheet s(QString::fromLatin1(locale), dark, {width, 900});

@@ -5,6 +5,7 @@
 #include "features/pellory/access/access_vocabulary.h"
 #include "features/pellory/recipients/business_recipients_page.h"
 #include "features/pellory/wizard_catalogue.h"
+#include "features/pellory/wizard_i18n.h"
 #include "l10n/app_localizations.h"
 #include "surface/demo_surface_controller.h"
 #include "surface/surface_scope.h"
@@ -180,11 +181,13 @@ void AddItemSheetModel::open(const WizardCategory& category, std::optional<Wizar
     Q_EMIT valuesChanged();
 }
 
-std::optional<WizardCategory> findWizardCategory(const QString& wizardSlug, int step, const QString& categoryKey)
+std::optional<WizardCategory> findWizardCategory(const QString& wizardSlug, int step, const QString& categoryKey,
+                                                 const SchemaI18n& i18n)
 {
-    const WizardConfigPtr wizard = pelloryWizard(wizardSlug);
-    if (!wizard)
+    const WizardConfigPtr found = pelloryWizard(wizardSlug);
+    if (!found)
         return std::nullopt;
+    const WizardConfigPtr wizard = localizeWizard(found, i18n);
     for (const WizardStepDef& s : wizard->steps)
         if (s.number == step)
             for (const WizardCategory& category : s.categories)
@@ -328,6 +331,8 @@ QCoro::Task<std::optional<WizardItem>> showPelloryAddItemDialog(QQuickItem* cont
 QCoro::QmlTask PelloryAddItemDialogs::show(QQuickItem* context, const QString& wizardSlug, int step,
                                            const QString& categoryKey, const QVariant& initial)
 {
+    QQmlEngine* engine = context ? qmlEngine(context) : nullptr;
+    const SchemaI18n i18n = engine ? ScopeRegistry::fromEngine(engine).get<SchemaCatalog>().value() : SchemaI18n();
     return [](QPointer<QQuickItem> context, std::optional<WizardCategory> category,
               std::optional<WizardItem> item) -> QCoro::Task<QVariant> {
         if (!category || !context)
@@ -336,7 +341,7 @@ QCoro::QmlTask PelloryAddItemDialogs::show(QQuickItem* context, const QString& w
             showPelloryAddItemDialog(context, *category, std::move(item));
         std::optional<WizardItem> result = co_await std::move(shown);
         co_return result ? QVariant(wizardItemToMap(*result)) : QVariant();
-    }(context, findWizardCategory(wizardSlug, step, categoryKey), wizardItemFromMap(initial));
+    }(context, findWizardCategory(wizardSlug, step, categoryKey, i18n), wizardItemFromMap(initial));
 }
 
 } // namespace tav

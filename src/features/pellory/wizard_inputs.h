@@ -2,6 +2,7 @@
 
 #include "features/pellory/wizard_config.h"
 #include "features/pellory/wizard_rules.h"
+#include "l10n/schema_i18n.h"
 #include "surface/demo_surface.h"
 
 #include <QCoroQmlTask>
@@ -202,11 +203,13 @@ private:
 // page's language, and answers, once it closes, the item or none (closed, cancelled, or not shown).
 QCoro::Task<std::optional<WizardItem>> showPelloryAddItemDialog(QQuickItem* context, WizardCategory category,
                                                                 std::optional<WizardItem> initial = std::nullopt);
-// The category of a wizard's step; none when there is no such one.
-std::optional<WizardCategory> findWizardCategory(const QString& wizardSlug, int step, const QString& categoryKey);
+// The category of a wizard's step, its texts translated by the overlay; none
+// when there is no such one.
+std::optional<WizardCategory> findWizardCategory(const QString& wizardSlug, int step, const QString& categoryKey,
+                                                 const SchemaI18n& i18n = SchemaI18n());
 
 // QML's way in: PelloryAddItemDialogs.show(item, slug, step, key, initial or
-// null).then(function (item) { ... }); item is null when nothing
+// null), the category translated by the schema catalogue's overlay.then(function (item) { ... }); item is null when nothing
 // was saved.
 class PelloryAddItemDialogs : public QObject {
     Q_OBJECT
