@@ -395,8 +395,15 @@ TEST(AddItemSheet, CancelCloseAndTheRequiredField)
     EXPECT_EQ(s.answers(), QStringLiteral("<none>"));
     s.open(everyType());
     s.typeInto("name", "  Ada");
+    // A date typed, then another chosen in the editor's date picker.
+    s.typeInto("started", "2024-03-01");
+    s.key(s.in("started", "wizardFieldDateButton"), Qt::Key_Return);
+    QQuickItem* day = s.probe.waitItem(QStringLiteral("wizardDatePicker-day-2024-03-15"));
+    ASSERT_NE(day, nullptr);
+    s.key(day, Qt::Key_Return);
+    EXPECT_TRUE(s.probe.waitFor([&] { return s.in("started", "tavInputLine")->property("text") == "2024-03-15"; }));
     ASSERT_TRUE(s.closeWith("addItemSave"));
-    EXPECT_EQ(s.answers(), QStringLiteral("name=  Ada"));
+    EXPECT_EQ(s.answers(), QStringLiteral("name=  Ada;started=2024-03-15"));
 }
 
 TEST(AddItemSheetPictures, EveryTypeAndOwners)

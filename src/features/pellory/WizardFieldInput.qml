@@ -57,6 +57,15 @@ ColumnLayout {
             maxLines: WizardInputs.lines(root.type)
             keyboardType: WizardInputs.keyboardType(root.type)
             onEdited: text => root.answered(text)
+            // Typing replaces the binding above; an answer set from elsewhere
+            // (the date picker) still shows.
+            Connections {
+                target: root
+                function onValueChanged() {
+                    if (textInput.text !== root.value)
+                        textInput.text = root.value;
+                }
+            }
         }
         TavIconButton {
             objectName: "wizardFieldDateButton"
@@ -64,13 +73,17 @@ ColumnLayout {
             Layout.alignment: Qt.AlignTop
             iconName: "calendar_today"
             tooltip: root.caption
-            onClicked: datePicker.openOn(root.value)
+            onClicked: datePicker.item.openOn(root.value)
         }
     }
-    DatePickerPopup {
+    // The entry editor's date picker, made for date fields only.
+    Loader {
         id: datePicker
-        namePrefix: "wizardDatePicker"
-        onChosen: date => root.answered(date)
+        active: root.type === "date"
+        sourceComponent: DatePickerPopup {
+            namePrefix: "wizardDatePicker"
+            onChosen: date => root.answered(date)
+        }
     }
 
     TavSelect {
