@@ -3,6 +3,7 @@ list(APPEND APP_CPP
   features/pellory/wizard_i18n.h features/pellory/wizard_i18n.cpp
   features/pellory/wizard_catalogue.h features/pellory/wizard_catalogue.cpp
   features/pellory/wizard_rules.h features/pellory/wizard_rules.cpp
+  features/pellory/wizard_inputs.h features/pellory/wizard_inputs.cpp
   features/pellory/pellory_sections.h features/pellory/pellory_sections.cpp
   features/pellory/pellory_scope.h features/pellory/pellory_scope.cpp
   features/pellory/data/business_wizard_draft.h features/pellory/data/business_wizard_draft.cpp
@@ -51,4 +52,9 @@ list(APPEND APP_CPP
 )
 list(APPEND APP_QML
   features/pellory/businesses/BusinessesScreen.qml
+)
+list(APPEND APP_QML
+  features/pellory/BeneficiaryPicker.qml
+  features/pellory/WizardFieldInput.qml
+  features/pellory/AddItemSheet.qml
 )
