@@ -58,3 +58,14 @@ list(APPEND APP_QML
   features/pellory/WizardFieldInput.qml
   features/pellory/AddItemSheet.qml
 )
+list(APPEND APP_CPP
+  features/pellory/wizard_step/business_wizard_step_page.h features/pellory/wizard_step/business_wizard_step_page.cpp
+)
+list(APPEND APP_QML
+  features/pellory/OptionalityBadge.qml
+  features/pellory/wizard_step/BusinessWizardStepScreen.qml
+  features/pellory/wizard_step/WizardCategoryBlock.qml
+  features/pellory/wizard_step/WizardItemRow.qml
+  features/pellory/wizard_step/WizardSavedFlash.qml
+  features/pellory/wizard_step/NavyNextButton.qml
+)
