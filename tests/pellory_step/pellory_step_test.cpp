@@ -4,6 +4,7 @@
 // conditional fields, the required categories, Next, Finish and the back
 // buttons.
 #include "app/router/router.h"
+#include "features/dashboard/dashboard_scope.h"
 #include "features/pellory/data/business_wizard_controller.h"
 #include "features/pellory/pellory_scope.h"
 #include "features/pellory/wizard_catalogue.h"
@@ -12,7 +13,9 @@
 #include "l10n/app_localizations.h"
 #include "prefs/preferences.h"
 #include "support/quick_probe.h"
+#include "support/preference_values.h"
 #include "support/test_scope.h"
+#include "vaultdata/vault_context.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +101,7 @@ TEST(WizardStepRules, TextsInFourLanguages)
          "Au moins un recommandé", "Facultatif", "Entrée"},
         {"es", "Paso 2 de 5", "\"Company registration\" requiere al menos una entrada.", "Obligatorio",
          "Se recomienda al menos uno", "Opcional", "Entrada"},
-        {"ar", "الخطوة 2 من 5", "\"Company registration\" يتطلب إدخالاً واحدًا على الأقل.", "مطلوب",
+        {"ar", "الخطوة 2 من 5", "يتطلب \"Company registration\" إدخالاً واحدًا على الأقل.", "مطلوب",
          "يُوصى بإدخال واحد على الأقل", "اختياري", "إدخال"},
     };
     WizardCategory bare;
@@ -141,8 +144,13 @@ const QString overview = QStringLiteral("business-overview");
 
 // A step page in the root view.
 struct StepPage {
-    explicit StepPage(const QString& route, const QString& locale = QStringLiteral("en"), QSize size = {1280, 900})
-        : t({{PrefKeys::locale, locale}, {PrefKeys::themeMode, QStringLiteral("dark")}},
+    explicit StepPage(const QString& route, const QString& locale = QStringLiteral("en"), QSize size = {1280, 900},
+                      QHash<QString, PreferenceStore::Value> stored = {})
+        : t([&] {
+                stored.insert(PrefKeys::locale, locale);
+                stored.insert(PrefKeys::themeMode, QStringLiteral("dark"));
+                return stored;
+            }(),
             [this](AppScopeOptions& o) {
                 o.reduceMotion = true;
                 o.deviceSealer = sealer;
@@ -479,4 +487,50 @@ TEST(WizardStepPage, ALanguageSwitchKeepsTheAnswersAndTranslatesTheStep)
         ASSERT_NE(name, nullptr);
         EXPECT_EQ(name->property("text").toString(), QStringLiteral("Ace"));
     }
+}
+
+TEST(WizardStepPage, ANewOwnersRoundThroughTheWizardMovesTheBusinessHealthAndSurvivesARestart)
+{
+    const VaultSection* section = pellorySectionById(overview);
+    ASSERT_NE(section, nullptr);
+    QHash<QString, PreferenceStore::Value> stored;
+    {
+        // The wheel's and the grid's way in.
+        StepPage p(QStringLiteral("/en") + pelloryWizardRoute(*section));
+        PelloryHealthScore& health = p.t.scope->feature<DashboardScope>().pelloryHealthScore();
+        const int before = health.value().filled;
+        p.typeInto(QStringLiteral("legalCompanyName"), QStringLiteral("Ace"));
+        p.choose(QStringLiteral("businessType"), 3);
+        const QStringList required = {QString(), QStringLiteral("ownershipStructure"), QString(), QString(),
+                                      QStringLiteral("preferredPath")};
+        for (int step = 1; step <= 5; ++step) {
+            SCOPED_TRACE(step);
+            if (step > 1) {
+                EXPECT_TRUE(p.probe.waitText("wizardStepCounter", QStringLiteral("Step %1 of 5").arg(step)));
+                EXPECT_TRUE(p.probe.idle());
+            }
+            if (!required.at(step - 1).isEmpty()) {
+                const WizardCategory& c = categoryOf(overview, step, required.at(step - 1));
+                const WizardField& first = c.fields.first();
+                if (first.type == WizardFieldType::select)
+                    p.choose(first.key, 1);
+                else if (first.type == WizardFieldType::radio)
+                    p.press(p.in(QStringLiteral("wizardField-") + first.key, QStringLiteral("wizardChip-") + first.options.first()));
+                else
+                    p.typeInto(first.key, QStringLiteral("Yes"));
+            }
+            p.press(QStringLiteral("wizardStepNext"));
+            p.t.clock->advanceMs(300);
+            const QString next = step < 5 ? QStringLiteral("/en/pellory/business-overview/step%1").arg(step + 1)
+                                          : QStringLiteral("/en/pellory/business-overview/summary");
+            ASSERT_TRUE(p.probe.waitFor([&] { return p.path() == next; })) << p.path().toStdString();
+        }
+        EXPECT_EQ(health.value().filled, before + 1);
+        stored = preferenceValues(*p.t.reopen());
+    }
+    // The next run reads the answers back from the preference file.
+    StepPage again(QStringLiteral("/en/pellory/business-overview/step1"), QStringLiteral("en"), {1280, 900}, stored);
+    QQuickItem* name = again.in(QStringLiteral("wizardField-legalCompanyName"), QStringLiteral("tavInputLine"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(again.probe.waitFor([&] { return name->property("text").toString() == QStringLiteral("Ace"); }));
 }
