@@ -534,3 +534,37 @@ TEST(WizardStepPage, ANewOwnersRoundThroughTheWizardMovesTheBusinessHealthAndSur
     ASSERT_NE(name, nullptr);
     EXPECT_TRUE(again.probe.waitFor([&] { return name->property("text").toString() == QStringLiteral("Ace"); }));
 }
+
+TEST(WizardStepPage, TabWalksFromTheRoundBackButtonToNextAndBack)
+{
+    StepPage p(QStringLiteral("/en/pellory/business-overview/step2"));
+    BusinessWizardController& c = p.controller();
+    c.setCategoryItems(2, QStringLiteral("owners"), {item({{"name", "Ada"}})});
+    EXPECT_TRUE(p.probe.idle());
+    QQuickItem* start = p.probe.require(QStringLiteral("wizardStepRoundBack"));
+    start->forceActiveFocus(Qt::TabFocusReason);
+    QStringList seen;
+    QQuickItem* focused = nullptr;
+    for (int i = 0; i < 80 && (!focused || focused->objectName() != QStringLiteral("wizardStepNext")); ++i) {
+        QTest::keyClick(p.probe.window(), Qt::Key_Tab);
+        ASSERT_TRUE(p.probe.idle());
+        focused = p.probe.window()->activeFocusItem();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(focused->isVisible());
+        // Brought into view as it is reached.
+        const QRectF inWindow = focused->mapRectToScene(QRectF(0, 0, focused->width(), focused->height()));
+        EXPECT_GE(inWindow.top(), 0);
+        EXPECT_LE(inWindow.bottom(), p.probe.window()->height());
+        for (QQuickItem* up = focused; up; up = up->parentItem())
+            if (up->objectName().startsWith(QStringLiteral("wizard")) && !seen.contains(up->objectName())) {
+                seen << up->objectName();
+                break;
+            }
+    }
+    ASSERT_EQ(focused->objectName(), QStringLiteral("wizardStepNext"));
+    for (const char* passed : {"wizardFieldSelect", "wizardItemEdit", "wizardItemDelete", "wizardAddItem",
+                               "wizardFieldSwitch", "wizardStepBack"})
+        EXPECT_TRUE(seen.contains(QString::fromLatin1(passed))) << passed << " in " << seen.join(' ').toStdString();
+    QTest::keyClick(p.probe.window(), Qt::Key_Backtab);
+    EXPECT_TRUE(p.probe.waitFocus(QStringLiteral("wizardStepBack")));
+}
