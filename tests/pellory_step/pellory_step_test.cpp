@@ -468,6 +468,12 @@ TEST(WizardStepPictures, TheErrorLineInThreeLanguages)
         p.probe.reveal(p.probe.require(QStringLiteral("wizardStepError")));
         ASSERT_TRUE(p.probe.idle());
         ASSERT_TRUE(p.probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/error_line_%1.png").arg(code)));
+        // The "Saved" pill after a change.
+        p.typeInto(QStringLiteral("legalCompanyName"), QStringLiteral("A"));
+        ASSERT_TRUE(p.probe.waitShown("wizardSavedFlash"));
+        p.probe.reveal(p.probe.require(QStringLiteral("wizardStepHeader")));
+        ASSERT_TRUE(p.probe.idle());
+        ASSERT_TRUE(p.probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/saved_flash_%1.png").arg(code)));
     }
 }
 
