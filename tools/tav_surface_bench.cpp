@@ -14,6 +14,7 @@
 #include "core/clock.h"
 #include "platform/preference_store.h"
 #include "session/session_side.h"
+#include "support/core_bench_main.h"
 #include "support/manual_clock.h"
 #include "support/sync_wait.h"
 #include "surface/demo_surface_controller.h"
@@ -162,11 +163,4 @@ BENCHMARK(markRead)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tav::runCoreBenchmarks(argc, argv); }

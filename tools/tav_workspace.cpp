@@ -34,27 +34,45 @@
 //       or business): per wedge its angle, box, hit target, dark disc, glow
 //       radius, label lift and badge square (null without a badge row), and
 //       the centre pill's left, right and top, in pixels.
+//   tav_workspace wizard SLUG [--prefs FILE]
+//       A business wizard's controller over the preference file FILE (else a
+//       fresh one in a temporary folder), its draft sealed with the device
+//       key beside FILE when there is one (through the native core), else in
+//       memory as tav_shot opens it. Standard input holds one operation a
+//       line: {"op": "setCategoryItems", "step", "categoryKey", "items": [{}]},
+//       {"op": "upsertItem", "step", "categoryKey", "item": {}, "editIndex"?},
+//       {"op": "deleteItem", "step", "categoryKey", "index"} or
+//       {"op": "persistStep", "step"} (the store's wait passes at once). After
+//       each it prints one line: {"draft", "busy", "errorCategoryTitle",
+//       "savedTick", "mirrorWrite", "mirror" (the stored document, opened),
+//       and "saved" after persistStep}.
 //
-// Bad input (an unknown schema or subcommand, malformed JSON, a value of the
-// wrong kind) gets one line naming it and exit code 2.
+// Bad input (an unknown schema, wizard or subcommand, malformed JSON, a value
+// of the wrong kind) gets one line naming it and exit code 2.
 
 #include "features/dashboard/dashboard_cards.h"
 #include "features/dashboard/section_grid_model.h"
 #include "features/dashboard/vault_wheel.h"
 #include "features/entry_editor/entry_form_controller.h"
 #include "features/entry_editor/profile_autofill.h"
+#include "features/pellory/data/business_vault_store.h"
+#include "features/pellory/data/business_wizard_controller.h"
+#include "features/pellory/wizard_catalogue.h"
 #include "features/quick_add/quick_add_items.h"
 #include "features/vault_detail/vault_detail_model.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locales.h"
 #include "platform/preference_store.h"
+#include "support/device_sealer_beside.h"
 #include "support/manual_clock.h"
 #include "support/memory_sealer.h"
+#include "support/sync_wait.h"
 #include "vaultdata/entry_schemas.h"
 #include "vaultdata/identity/my_identity.h"
 #include "vaultdata/section_labels.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
@@ -78,7 +96,8 @@ struct UsageError {
 const char* const kUsage = "usage: tav_workspace form --schema SLUG [--entry JSON] [--draft TEXT] [--prefill JSON] "
                            "[--set JSON] | prefill --schema SLUG --profile JSON | completeness JSON | grid-columns WIDTH | "
                            "section-label LANG ID | section-descriptor LANG ID | quick-add-lines (text on standard input) | "
-                           "relative NOW_MS TIME_TEXT LANG | age NOW_MS UPDATED_ISO | wheel W CONTEXT";
+                           "relative NOW_MS TIME_TEXT LANG | age NOW_MS UPDATED_ISO | wheel W CONTEXT | "
+                           "wizard SLUG [--prefs FILE] (operations on standard input)";
 
 std::string utf8(const QString& text) { return text.toStdString(); }
 QString text(const std::string& s) { return QString::fromStdString(s); }
@@ -409,6 +428,105 @@ Json wheelGeometry(const QStringList& args)
     return out;
 }
 
+// ---- wizard
+
+const char* const kMirrorWrites[] = {"none", "writing", "landed", "failed"};
+
+WizardItem wizardItem(const Json& json, const std::string& what)
+{
+    const EntryData fields = textObject(text(what), json);
+    WizardItem item;
+    // In the line's order.
+    for (const auto& [key, value] : json.items())
+        item.set(text(key), fields.value(text(key)));
+    return item;
+}
+
+int intMember(const Json& line, const char* name)
+{
+    if (!line.contains(name) || !line.at(name).is_number_integer())
+        throw UsageError{std::string("the operation needs an integer \"") + name + "\""};
+    return line.at(name).get<int>();
+}
+
+QString textMember(const Json& line, const char* name)
+{
+    if (!line.contains(name) || !line.at(name).is_string())
+        throw UsageError{std::string("the operation needs a text \"") + name + "\""};
+    return text(line.at(name).get<std::string>());
+}
+
+int wizard(const QStringList& args)
+{
+    if (args.isEmpty())
+        throw UsageError{"wizard needs a SLUG"};
+    const QString slug = args.first();
+    if (!pelloryWizard(slug))
+        throw UsageError{"unknown wizard \"" + utf8(slug) + "\""};
+    const QHash<QString, QString> options = readOptions(args.mid(1), {QStringLiteral("--prefs")});
+    QTemporaryDir dir;
+    const QString path = options.value(QStringLiteral("--prefs"), dir.filePath(QStringLiteral("preferences.json")));
+    std::unique_ptr<PreferenceStore> prefs = syncWait(PreferenceStore::open(path));
+    std::shared_ptr<CoreLib> core;
+    // Without a device key beside the file, the sealer in memory that tav_shot
+    // falls back to.
+    std::shared_ptr<ValueSealer> sealer = deviceSealerBeside(path, core);
+    if (!sealer)
+        sealer = std::make_shared<MemorySealer>();
+    ManualClock clock(QDateTime::currentMSecsSinceEpoch());
+    InMemoryBusinessVaultStore store(clock);
+    BusinessWizardController controller(*prefs, sealer, store, slug, clock);
+    syncWait(controller.flush());
+
+    std::string input;
+    while (std::getline(std::cin, input)) {
+        if (input.find_first_not_of(" \t\r") == std::string::npos)
+            continue;
+        const Json line = Json::parse(input, nullptr, /*allow_exceptions=*/false);
+        if (line.is_discarded() || !line.is_object())
+            throw UsageError{"not a JSON object: " + input};
+        const QString op = textMember(line, "op");
+        std::optional<bool> saved;
+        if (op == u"setCategoryItems") {
+            if (!line.contains("items") || !line.at("items").is_array())
+                throw UsageError{"setCategoryItems needs an array \"items\""};
+            QList<WizardItem> items;
+            for (const Json& item : line.at("items"))
+                items.append(wizardItem(item, "an item"));
+            controller.setCategoryItems(intMember(line, "step"), textMember(line, "categoryKey"), items);
+        } else if (op == u"upsertItem") {
+            std::optional<int> editIndex;
+            if (line.contains("editIndex"))
+                editIndex = intMember(line, "editIndex");
+            controller.upsertItem(intMember(line, "step"), textMember(line, "categoryKey"),
+                                  wizardItem(line.value("item", Json()), "\"item\""), editIndex);
+        } else if (op == u"deleteItem") {
+            controller.deleteItem(intMember(line, "step"), textMember(line, "categoryKey"), intMember(line, "index"));
+        } else if (op == u"persistStep") {
+            QCoro::Task<bool> saving = controller.persistStep(intMember(line, "step"));
+            clock.advanceMs(300);
+            saved = syncWait(std::move(saving));
+        } else {
+            throw UsageError{"unknown operation \"" + utf8(op) + "\""};
+        }
+        syncWait(controller.flush());
+        const BusinessWizardState& state = controller.state();
+        Json out = Json::object();
+        out["draft"] = Json::parse(utf8(encodeWizardDraft(state.draft)));
+        out["busy"] = state.busy;
+        out["errorCategoryTitle"] = state.errorCategoryTitle ? Json(utf8(*state.errorCategoryTitle)) : Json();
+        out["savedTick"] = state.savedTick;
+        out["mirrorWrite"] = kMirrorWrites[int(controller.mirrorWrite())];
+        const SealedValueRead mirror =
+            syncWait(openSealedValue(sealer, wizardDraftKey(slug), prefs->getString(wizardDraftKey(slug))));
+        out["mirror"] = mirror.isReadable() ? Json(utf8(mirror.text)) : Json();
+        if (saved)
+            out["saved"] = *saved;
+        std::cout << out.dump(-1, ' ', false, Json::error_handler_t::replace) << std::endl;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -421,6 +539,8 @@ int main(int argc, char** argv)
         const QString command = args.first();
         const QStringList rest = args.mid(1);
         Json out;
+        if (command == QStringLiteral("wizard"))
+            return wizard(rest);
         if (command == QStringLiteral("form"))
             out = form(rest);
         else if (command == QStringLiteral("prefill"))

@@ -3,10 +3,12 @@ import Testavia.Design
 import Testavia.L10n
 
 // The caption above a form field, always in capitals, at the layout's start
-// edge (the right one in Arabic) whatever the script of the caption.
+// edge (the right one in Arabic) whatever the script of the caption. Without
+// a caption it takes no room (a control whose caption stands elsewhere).
 Text {
     property string caption
 
+    visible: caption !== ""
     text: caption.toUpperCase()
     textFormat: Text.PlainText
     horizontalAlignment: Text.AlignLeft

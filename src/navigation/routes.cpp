@@ -34,6 +34,13 @@ QString businessWizardStep(const QString& wizardSlug, int step)
     return QStringLiteral("/pellory/") + encoded(wizardSlug) + QStringLiteral("/step") + QString::number(step);
 }
 
+QString businessWizardSummary(const QString& wizardSlug)
+{
+    return QStringLiteral("/pellory/") + encoded(wizardSlug) + QStringLiteral("/summary");
+}
+
+QString pelloryHub() { return QStringLiteral("/pellory"); }
+
 QString businesses() { return QStringLiteral("/businesses"); }
 QString myIdentity() { return QStringLiteral("/my-identity"); }
 QString insights() { return QStringLiteral("/insights"); }

@@ -26,6 +26,10 @@ QString vaultProfessionalReview();
 QString vaultSettings();
 // Step `step` (from 1) of a business wizard.
 QString businessWizardStep(const QString& wizardSlug, int step);
+// The summary of a business wizard, shown after its last step.
+QString businessWizardSummary(const QString& wizardSlug);
+// The business vault's hub of wizards.
+QString pelloryHub();
 QString businesses();
 QString myIdentity();
 QString insights();
@@ -88,6 +92,11 @@ public:
     {
         return Routes::businessWizardStep(wizardSlug, step);
     }
+    Q_INVOKABLE QString businessWizardSummary(const QString& wizardSlug) const
+    {
+        return Routes::businessWizardSummary(wizardSlug);
+    }
+    Q_INVOKABLE QString pelloryHub() const { return Routes::pelloryHub(); }
     Q_INVOKABLE QString businesses() const { return Routes::businesses(); }
     Q_INVOKABLE QString myIdentity() const { return Routes::myIdentity(); }
     Q_INVOKABLE QString insights() const { return Routes::insights(); }

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QtConcurrent>
 
@@ -266,14 +267,25 @@ QCoro::Task<void> PreferenceStore::remove(const QString& key)
     co_await persist();
 }
 
-QByteArray PreferenceStore::serialise() const
+QByteArray PreferenceStore::serialise() const { return serialise(m_values); }
+
+QByteArray PreferenceStore::serialise(const QHash<QString, Entry>& entries)
 {
     QJsonObject values;
-    for (auto it = m_values.begin(); it != m_values.end(); ++it)
+    for (auto it = entries.begin(); it != entries.end(); ++it)
         values.insert(it.key(), toJson(it.value()));
     QJsonObject root{{QStringLiteral("format"), kFormat}, {QStringLiteral("values"), values}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
+
+struct PreferenceStore::QueuedWrite {
+    QMutex mutex;
+    bool started = false;
+    // The values are implicitly shared: the copy costs nothing here, and the
+    // writer turns it into the file's text off the caller's thread.
+    QHash<QString, Entry> snapshot;
+    QFuture<QString> done;
+};
 
 QCoro::Task<void> PreferenceStore::persist()
 {
@@ -281,8 +293,38 @@ QCoro::Task<void> PreferenceStore::persist()
         throw PreferenceWriteException(QStringLiteral("not writing ") + m_path
                                        + QStringLiteral(": a newer version wrote it in a format this one does not know"));
     // The snapshot is taken now, on the caller's thread, so the queue writes the
-    // states in the order they were made.
-    const QString error = co_await QtConcurrent::run(&m_writer, writePrivateFileAndFolder, m_path, serialise());
+    // states in the order they were made. One still waiting for the writer
+    // takes this newer snapshot instead, and its callers this write's outcome.
+    QHash<QString, Entry> snapshot = m_values;
+    QFuture<QString> done;
+    bool joined = false;
+    if (const std::shared_ptr<QueuedWrite> waiting = m_waiting) {
+        QMutexLocker lock(&waiting->mutex);
+        if (!waiting->started) {
+            waiting->snapshot = std::move(snapshot);
+            done = waiting->done;
+            joined = true;
+        }
+    }
+    if (!joined) {
+        auto write = std::make_shared<QueuedWrite>();
+        write->snapshot = std::move(snapshot);
+        std::atomic<int>* counter = &m_fileWrites;
+        const auto run = [write, counter, path = m_path] {
+            QHash<QString, Entry> values;
+            {
+                QMutexLocker lock(&write->mutex);
+                write->started = true;
+                values = std::move(write->snapshot);
+            }
+            ++*counter;
+            return writePrivateFileAndFolder(path, serialise(values));
+        };
+        write->done = QtConcurrent::run(&m_writer, run);
+        done = write->done;
+        m_waiting = std::move(write);
+    }
+    const QString error = co_await done;
     if (!error.isEmpty())
         throw PreferenceWriteException(QStringLiteral("cannot write ") + m_path + QStringLiteral(": ") + error);
 }
@@ -290,6 +332,11 @@ QCoro::Task<void> PreferenceStore::persist()
 QCoro::Task<void> PreferenceStore::flush()
 {
     co_await QtConcurrent::run(&m_writer, [] {});
+}
+
+QFuture<void> PreferenceStore::runOnWriter(std::function<void()> work)
+{
+    return QtConcurrent::run(&m_writer, std::move(work));
 }
 
 } // namespace tav

@@ -10,7 +10,11 @@
 #include <QStringList>
 #include <QThreadPool>
 
+#include <QFuture>
+
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -28,6 +32,9 @@ using PreferenceOpenException = NamedException<"PreferenceOpenException">;
 // string lists. Loaded once, read from memory; every write replaces the file
 // atomically through one serialised queue, so writes land in the order they were
 // made and a failed or interrupted write never leaves a truncated or mixed file.
+// Writes waiting in the queue are joined: each holds the whole state, so only
+// the newest waiting snapshot is written, and every caller waiting on it
+// completes with that write's outcome.
 // The file is readable and writable by its owner only (0600) and the folders
 // the store creates for it are the owner's only (0700), whatever the umask.
 //
@@ -88,6 +95,12 @@ public:
     // Completes once every write queued so far has landed.
     QCoro::Task<void> flush();
 
+    // How many times the file was written by this store.
+    int fileWrites() const { return m_fileWrites.load(); }
+    // Runs work on the writer thread after what is queued so far; writes
+    // queued meanwhile wait for it (tests hold the writer with it).
+    QFuture<void> runOnWriter(std::function<void()> work);
+
     // The document the next write stores: the values in the file form above.
     QByteArray serialise() const;
 
@@ -100,12 +113,18 @@ private:
 
     QCoro::Task<void> put(const QString& key, Entry entry);
     QCoro::Task<void> persist();
+    struct QueuedWrite;
     static QHash<QString, Entry> parse(const QByteArray& bytes, bool* ok);
+    static QByteArray serialise(const QHash<QString, Entry>& values);
 
     QString m_path;
     QHash<QString, Entry> m_values;
     bool m_readOnly = false;
     QThreadPool m_writer; // one thread: writes run strictly in order
+    // The write queued and not started yet: a later change replaces its
+    // snapshot, since each snapshot holds the whole state.
+    std::shared_ptr<QueuedWrite> m_waiting;
+    std::atomic<int> m_fileWrites{0};
 };
 
 } // namespace tav

@@ -344,6 +344,42 @@ TEST(DashboardScreen, SwitcherMenuAndTheBusinessContext)
     EXPECT_EQ(d.model()->recentEntries().size(), 3);
 }
 
+TEST(DashboardScreen, ABusinessWizardOpenedFromTheGridMovesTheBusinessHealth)
+{
+    const QString doc = QStringLiteral(R"({"state":{"businessVaults":[%1]},"version":10})")
+                            .arg(businessVault(QStringLiteral("b1"), QStringLiteral("First Ltd"), 1, false));
+    Dashboard d({}, {1280, 900}, {{customerSurfaceKey, doc}});
+    d.probe.click(QStringLiteral("vaultContextSwitcher"));
+    EXPECT_TRUE(d.probe.idle());
+    d.probe.click(QStringLiteral("vaultContextItem_b1"));
+    EXPECT_TRUE(d.probe.idle());
+    ASSERT_EQ(d.context().value(), VaultContext::pelloryPro);
+    const int before = d.model()->filled();
+
+    d.probe.click(QStringLiteral("sectionCard_business-overview"));
+    ASSERT_TRUE(d.probe.waitShown(QStringLiteral("wizardStepScroll")));
+    EXPECT_EQ(d.t.scope->router().location(), QStringLiteral("/en/pellory/business-overview/step1"));
+    QQuickItem* name = visibleByName(d.probe.require(QStringLiteral("wizardField-legalCompanyName")),
+                                     QStringLiteral("tavInputLine"));
+    ASSERT_NE(name, nullptr);
+    name->forceActiveFocus(Qt::TabFocusReason);
+    d.probe.type(name, QStringLiteral("Ace"));
+    d.probe.choose(visibleByName(d.probe.require(QStringLiteral("wizardField-businessType")), QStringLiteral("tavSelectCombo")),
+                   3, QuickProbe::By::Keyboard);
+    QQuickItem* next = d.probe.require(QStringLiteral("wizardStepNext"));
+    d.probe.reveal(next);
+    next->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(d.probe.window(), Qt::Key_Return);
+    EXPECT_TRUE(d.probe.idle());
+    d.t.clock->advanceMs(300);
+    ASSERT_TRUE(d.probe.waitFor(
+        [&] { return d.t.scope->router().location() == QStringLiteral("/en/pellory/business-overview/step2"); }));
+
+    d.t.scope->router().go(QStringLiteral("/en/vault"));
+    ASSERT_TRUE(d.probe.waitFor([&] { return d.model() != nullptr; }));
+    EXPECT_TRUE(d.probe.waitFor([&] { return d.model()->filled() == before + 1; })) << d.model()->filled();
+}
+
 TEST(DashboardScreen, FailingCountsShowTheDefaultsAndNoError)
 {
     Dashboard d(filledSections(4), {1280, 900}, {}, true);

@@ -89,7 +89,7 @@ QByteArray golden(const QString& name, const QByteArray& actual)
 TEST(BusinessExport, NothingStoredGivesTheFiveKeys)
 {
     TestScope t;
-    const BusinessPart part = buildPelloryVaultExport(t.scope->preferences(), DemoSurfaceState{});
+    const BusinessPart part = buildPelloryVaultExport([](const QString&) { return std::optional<QString>(); }, DemoSurfaceState{});
     EXPECT_EQ(part.dump(), R"({"format":"testavia-pellory-pro-export","businessVaults":[],"businessRecipients":[],)"
                            R"("deliveryRules":{"settings":{},"matrix":{}},"sections":{}})");
 }

@@ -71,10 +71,21 @@ TEST(PellorySections, WizardIconsAreGlyphsOfTheIconFont)
         EXPECT_NE(glyph, bolt) << name.toStdString();
         EXPECT_EQ(tav::test::iconGlyphs(glyph), 1) << name.toStdString() << " -> " << glyph.toStdString();
     }
-    EXPECT_EQ(resolveWizardIcon(QStringLiteral("briefcase")), QStringLiteral("business_center"));
-    // Exact names only.
-    EXPECT_EQ(resolveWizardIcon(QStringLiteral("Briefcase")), bolt);
-    EXPECT_EQ(resolveWizardIcon(QString()), bolt);
+    // The glyphs of the set that stand for a name other than their own, and
+    // exact names only.
+    const struct {
+        const char* name;
+        const char* glyph;
+    } rows[] = {
+        {"briefcase", "work_outline"}, {"file_signature", "history_edu"}, {"boxes", "widgets"},
+        {"calendar_clock", "event"},   {"file_check", "fact_check"},      {"lock", "lock"},
+        {"Lock", "bolt"},              {"Briefcase", "bolt"},             {"", "bolt"},
+        {"unknown_icon", "bolt"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(resolveWizardIcon(QString::fromLatin1(row.name)), QString::fromLatin1(row.glyph)) << row.name;
+    // The set has no lock_outline: "lock" stands in for it.
+    EXPECT_GT(tav::test::iconGlyphs(QStringLiteral("lock_outline")), 1);
 }
 
 TEST(WizardDraft, DecodesTolerantly)

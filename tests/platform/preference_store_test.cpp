@@ -83,6 +83,36 @@ TEST_F(StoreFixture, OverlappingWritesLandInOrder)
     EXPECT_EQ(open()->getInt(QStringLiteral("counter")), 49);
 }
 
+TEST_F(StoreFixture, WritesQueuedWhileTheWriterIsHeldAreJoined)
+{
+    auto store = open();
+    (void)await(store->setInt(QStringLiteral("counter"), -1));
+    const int before = store->fileWrites();
+    // Hold the writer until every write is queued.
+    QMutex gate;
+    gate.lock();
+    QFuture<void> held = store->runOnWriter([&gate] {
+        gate.lock();
+        gate.unlock();
+    });
+    std::vector<QCoro::Task<void>> pending;
+    std::vector<bool> completed(10, false);
+    auto write = [&](int i) -> QCoro::Task<void> {
+        co_await store->setInt(QStringLiteral("counter"), i);
+        completed[i] = true;
+    };
+    for (int i = 0; i < 10; ++i)
+        pending.push_back(write(i));
+    gate.unlock();
+    for (auto& t : pending)
+        await(std::move(t));
+    EXPECT_TRUE(std::all_of(completed.begin(), completed.end(), [](bool c) { return c; }));
+    EXPECT_LT(store->fileWrites() - before, 10);
+    EXPECT_GE(store->fileWrites() - before, 1);
+    EXPECT_EQ(open()->getInt(QStringLiteral("counter")), 9);
+    held.waitForFinished();
+}
+
 TEST_F(StoreFixture, CorruptFileIsKeptAsideAndStoreStartsEmpty)
 {
     const QByteArray garbage = "{\"format\": 1, \"values\": {\"tav.locale\": ";

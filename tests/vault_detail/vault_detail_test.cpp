@@ -151,7 +151,7 @@ TEST_F(DetailFixture, TheBusinessCategoriesTheirLabelsIconsAndRoutes)
                     map.value(QStringLiteral("route")).toString());
     }
     EXPECT_EQ(rows, (QStringList{
-                        QStringLiteral("business_overview|Business Overview|business_center|/pellory/business-overview/step1"),
+                        QStringLiteral("business_overview|Business Overview|work_outline|/pellory/business-overview/step1"),
                         QStringLiteral("operations|Operations & Procedures|settings|/pellory/operations/step1"),
                         QStringLiteral("financial|Financial & Banking|account_balance|/pellory/financial/step1"),
                         QStringLiteral("contracts_legal|Contracts & Legal|balance|/pellory/legal/step1"),

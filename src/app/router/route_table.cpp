@@ -410,7 +410,6 @@ const QList<PendingPage>& pendingPages()
         pending("ShareCasePacketScreen", "routeTitleShareCasePacket", "share"),
         // The business vault.
         pending("PelloryProHubScreen", "routeTitlePelloryPro", "apartment"),
-        pending("BusinessWizardStepScreen", "routeTitlePelloryPro", "checklist"),
         pending("BusinessWizardSummaryScreen", "routeTitlePelloryPro", "summarize"),
         // Concierge.
         pending("ConciergeScreen", "routeTitleConcierge", "support_agent"),

@@ -3,9 +3,11 @@ list(APPEND APP_CPP
   features/pellory/wizard_i18n.h features/pellory/wizard_i18n.cpp
   features/pellory/wizard_catalogue.h features/pellory/wizard_catalogue.cpp
   features/pellory/wizard_rules.h features/pellory/wizard_rules.cpp
+  features/pellory/wizard_inputs.h features/pellory/wizard_inputs.cpp
   features/pellory/pellory_sections.h features/pellory/pellory_sections.cpp
   features/pellory/pellory_scope.h features/pellory/pellory_scope.cpp
   features/pellory/data/business_wizard_draft.h features/pellory/data/business_wizard_draft.cpp
+  features/pellory/data/business_vault_store.h features/pellory/data/business_vault_store.cpp
   features/pellory/data/business_wizard_controller.h features/pellory/data/business_wizard_controller.cpp
   features/pellory/data/pellory_pro_settings.h features/pellory/data/pellory_pro_settings.cpp
   features/pellory/data/pellory_export.h features/pellory/data/pellory_export.cpp
@@ -60,4 +62,20 @@ list(APPEND APP_CPP
 list(APPEND APP_QML
   features/pellory/delivery/PelloryProDeliveryTab.qml
   features/pellory/delivery/ConfirmerModal.qml
+)
+list(APPEND APP_QML
+  features/pellory/BeneficiaryPicker.qml
+  features/pellory/WizardFieldInput.qml
+  features/pellory/AddItemSheet.qml
+)
+list(APPEND APP_CPP
+  features/pellory/wizard_step/business_wizard_step_page.h features/pellory/wizard_step/business_wizard_step_page.cpp
+)
+list(APPEND APP_QML
+  features/pellory/OptionalityBadge.qml
+  features/pellory/wizard_step/BusinessWizardStepScreen.qml
+  features/pellory/wizard_step/WizardCategoryBlock.qml
+  features/pellory/wizard_step/WizardItemRow.qml
+  features/pellory/wizard_step/WizardSavedFlash.qml
+  features/pellory/wizard_step/NavyNextButton.qml
 )

@@ -7,6 +7,7 @@
 
 namespace tav {
 
+class BusinessVaultStore;
 class BusinessWizardController;
 class ScopeRegistry;
 
@@ -22,9 +23,13 @@ public:
     // The controller of one business wizard, made when its slug is first asked
     // for and kept from then on.
     BusinessWizardController& businessWizardController(const QString& wizardSlug);
+    // Where completed wizard steps are saved: in memory, for the life of the
+    // scope.
+    BusinessVaultStore& businessVaultStore();
 
 private:
     ScopeRegistry& m_scope;
+    std::unique_ptr<BusinessVaultStore> m_store;
     QHash<QString, std::shared_ptr<BusinessWizardController>> m_wizards;
 };
 

@@ -29,9 +29,10 @@ const PellorySection* pellorySectionBySlug(const QString& wizardSlug)
 
 QString resolveWizardIcon(const QString& iconName)
 {
-    // The wizards' icon names and the glyph of the outlined set drawn for each.
+    // The wizards' icon names and the glyph of the outlined set drawn for each;
+    // "lock" stands in for lock_outline, which the set lacks.
     static const QHash<QString, QString> glyphs = {
-        {QStringLiteral("briefcase"), QStringLiteral("business_center")},
+        {QStringLiteral("briefcase"), QStringLiteral("work_outline")},
         {QStringLiteral("business"), QStringLiteral("business")},
         {QStringLiteral("sell"), QStringLiteral("sell")},
         {QStringLiteral("description"), QStringLiteral("description")},
@@ -63,10 +64,10 @@ QString resolveWizardIcon(const QString& iconName)
         {QStringLiteral("gavel"), QStringLiteral("gavel")},
         {QStringLiteral("lightbulb"), QStringLiteral("lightbulb")},
         {QStringLiteral("globe"), QStringLiteral("public")},
-        {QStringLiteral("file_signature"), QStringLiteral("draw")},
-        {QStringLiteral("boxes"), QStringLiteral("inventory")},
-        {QStringLiteral("calendar_clock"), QStringLiteral("pending_actions")},
-        {QStringLiteral("file_check"), QStringLiteral("task")},
+        {QStringLiteral("file_signature"), QStringLiteral("history_edu")},
+        {QStringLiteral("boxes"), QStringLiteral("widgets")},
+        {QStringLiteral("calendar_clock"), QStringLiteral("event")},
+        {QStringLiteral("file_check"), QStringLiteral("fact_check")},
         {QStringLiteral("repeat"), QStringLiteral("repeat")},
         {QStringLiteral("message_square"), QStringLiteral("chat_bubble_outline")},
     };

@@ -32,12 +32,17 @@ bool isWizardFieldVisible(const WizardField& field, const WizardItem& item)
     return !field.showIf || wizardAnswer(item, field.showIf->field) == field.showIf->equals;
 }
 
-bool isWizardItemComplete(const WizardCategory& category, const WizardItem& item)
+const WizardField* firstMissingRequiredField(const WizardCategory& category, const WizardItem& item)
 {
     for (const WizardField& field : category.fields)
         if (field.required && isWizardFieldVisible(field, item) && wizardAnswer(item, field.key).trimmed().isEmpty())
-            return false;
-    return true;
+            return &field;
+    return nullptr;
+}
+
+bool isWizardItemComplete(const WizardCategory& category, const WizardItem& item)
+{
+    return firstMissingRequiredField(category, item) == nullptr;
 }
 
 const WizardCategory* firstMissingRequiredCategory(const WizardStepDef& step, const WizardStepDraft& draft)

@@ -35,6 +35,9 @@ bool isWizardFieldVisible(const WizardField& field, const WizardItem& item);
 // Whether an item can be saved: every field that is required and visible holds
 // more than white space.
 bool isWizardItemComplete(const WizardCategory& category, const WizardItem& item);
+// The first field, in schema order, that is required and visible and holds
+// nothing but white space; nullptr when the item can be saved.
+const WizardField* firstMissingRequiredField(const WizardCategory& category, const WizardItem& item);
 
 // The first category of the step that must hold an item and holds none, or
 // nullptr when the step can be saved. Only items are counted, not answers.

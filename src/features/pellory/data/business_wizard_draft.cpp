@@ -49,11 +49,11 @@ std::optional<int> stepNumber(const std::string& name)
     return int(value);
 }
 
-WizardDraft decode(const Json& document)
+std::optional<WizardDraft> decode(const Json& document)
 {
-    WizardDraft draft;
     if (!document.is_object())
-        return draft;
+        return std::nullopt;
+    WizardDraft draft;
     for (const auto& [name, stepValue] : document.items()) {
         const std::optional<int> step = stepNumber(name);
         if (!step || !stepValue.is_object())
@@ -83,13 +83,35 @@ WizardDraft decode(const Json& document)
 
 QString wizardDraftKey(const QString& wizardSlug) { return QStringLiteral("testavia.wizard.") + wizardSlug; }
 
-WizardDraft decodeWizardDraft(const QString& text)
+WizardDraft decodeWizardDraft(const QString& text) { return readWizardDraft(text).value_or(WizardDraft()); }
+
+std::optional<WizardDraft> readWizardDraft(const QString& text)
 {
     try {
         return decode(Json::parse(text.toStdString()));
     } catch (const std::exception&) {
-        return {};
+        return std::nullopt;
     }
+}
+
+QString encodeWizardDraft(const WizardDraft& draft)
+{
+    Json document = Json::object();
+    for (const auto& [step, categories] : draft) {
+        Json stepObject = Json::object();
+        for (const auto& [category, items] : categories) {
+            Json list = Json::array();
+            for (const WizardItem& item : items) {
+                Json itemObject = Json::object();
+                for (const auto& [field, value] : item)
+                    itemObject[field.toStdString()] = value.toStdString();
+                list.push_back(std::move(itemObject));
+            }
+            stepObject[category.toStdString()] = std::move(list);
+        }
+        document[std::to_string(step)] = std::move(stepObject);
+    }
+    return QString::fromStdString(document.dump());
 }
 
 bool wizardDraftHasItems(const WizardDraft& draft)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <utility>
 
 namespace tav {
@@ -58,6 +59,14 @@ QString wizardDraftKey(const QString& wizardSlug);
 // that is not a JSON object, or any other failure, gives the empty draft, never
 // a part of one.
 WizardDraft decodeWizardDraft(const QString& text);
+// The same reading, but none for text that is not a JSON object (or fails to
+// read): the document holds no draft this version can read.
+std::optional<WizardDraft> readWizardDraft(const QString& text);
+
+// The draft document: an object of step numbers in decimal, each an object of
+// category keys, each an array of items, each an object of field keys with
+// text values; every member in its map's order, no white space between tokens.
+QString encodeWizardDraft(const WizardDraft& draft);
 
 // Whether any category of any step holds at least one item.
 bool wizardDraftHasItems(const WizardDraft& draft);

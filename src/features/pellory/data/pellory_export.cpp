@@ -1,15 +1,15 @@
 #include "features/pellory/data/pellory_export.h"
 
 #include "core/scope_registry.h"
-#include "features/pellory/data/business_wizard_draft.h"
+#include "features/pellory/data/business_wizard_controller.h"
+#include "features/pellory/pellory_scope.h"
 #include "features/pellory/pellory_sections.h"
-#include "platform/preference_store.h"
 #include "surface/demo_surface_controller.h"
 #include "surface/surface_scope.h"
 
 namespace tav {
 
-BusinessPart buildPelloryVaultExport(const PreferenceStore& preferences, const DemoSurfaceState& state)
+BusinessPart buildPelloryVaultExport(const WizardDraftText& draftText, const DemoSurfaceState& state)
 {
     BusinessPart vaults = BusinessPart::array();
     for (const auto& vault : state.businessVaults)
@@ -20,7 +20,7 @@ BusinessPart buildPelloryVaultExport(const PreferenceStore& preferences, const D
             recipients.push_back(recipient->toJson());
     BusinessPart sections = BusinessPart::object();
     for (const PellorySection& section : pellorySections()) {
-        const std::optional<QString> text = preferences.getString(wizardDraftKey(section.wizardSlug));
+        const std::optional<QString> text = draftText(section.wizardSlug);
         if (!text || text->isEmpty())
             continue;
         BusinessPart draft = BusinessPart::parse(text->toStdString(), nullptr, false);
@@ -39,7 +39,11 @@ BusinessPart buildPelloryVaultExport(const PreferenceStore& preferences, const D
 
 BusinessPart buildPelloryVaultExport(ScopeRegistry& scope)
 {
-    return buildPelloryVaultExport(scope.get<PreferenceStore>(), scope.get<SurfaceScope>().demoSurface().state());
+    PelloryScope& pellory = scope.get<PelloryScope>();
+    const auto draftText = [&pellory](const QString& slug) {
+        return pellory.businessWizardController(slug).mirrorText();
+    };
+    return buildPelloryVaultExport(draftText, scope.get<SurfaceScope>().demoSurface().state());
 }
 
 } // namespace tav

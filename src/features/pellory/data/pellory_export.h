@@ -2,9 +2,11 @@
 
 #include "vaultdata/export/vault_export_service.h"
 
+#include <functional>
+#include <optional>
+
 namespace tav {
 
-class PreferenceStore;
 class ScopeRegistry;
 struct DemoSurfaceState;
 
@@ -13,12 +15,15 @@ struct DemoSurfaceState;
 // its store encoding, in store order, archived ones included),
 // "businessRecipients" (the recipients of scope "business" in their store
 // encoding), "deliveryRules" (the business delivery record) and "sections":
-// per business section, in table order, its wizard draft as stored, parsed
-// as plain JSON; a section whose draft is absent, empty or not JSON is left
-// out. Only reads.
-BusinessPart buildPelloryVaultExport(const PreferenceStore& preferences, const DemoSurfaceState& state);
-// The business part of the running application: its preference store and the
-// customer-surface store's current state; what an export is handed.
+// per business section, in table order, its wizard draft document in the
+// clear (draftText of the wizard slug), parsed as plain JSON; a section whose
+// draft is absent, empty or not JSON is left out. Only reads.
+using WizardDraftText = std::function<std::optional<QString>(const QString& wizardSlug)>;
+BusinessPart buildPelloryVaultExport(const WizardDraftText& draftText, const DemoSurfaceState& state);
+// The business part of the running application: the draft documents as the
+// wizard controllers opened them from the preference store (the copies kept
+// aside are not read), and the customer-surface store's current state; what
+// an export is handed.
 BusinessPart buildPelloryVaultExport(ScopeRegistry& scope);
 
 } // namespace tav

@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Layouts
+import Testavia.Design
+import Testavia.Features.EntryEditor
+import Testavia.Features.Pellory
+import Testavia.L10n
+
+// The business recipients of the store, newest first, as chips; a tap
+// chooses or unchooses one and reports the chosen ids joined by "|||". Ids of
+// recipients no longer stored stay in the answer.
+ColumnLayout {
+    id: root
+    property string value
+    property bool active: true
+    signal answered(string value)
+
+    objectName: "beneficiaryPicker"
+    spacing: 8
+
+    BeneficiaryPickerModel {
+        id: picker
+        value: root.value
+    }
+    Text {
+        objectName: "beneficiaryPickerEmpty"
+        visible: picker.rows.length === 0
+        Layout.fillWidth: true
+        text: L10n.tr.pelloryPickerEmpty
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignLeft
+        wrapMode: Text.Wrap
+        font.pixelSize: 13
+        color: TavTheme.palette.textSecondary
+    }
+    Flow {
+        Layout.fillWidth: true
+        spacing: 8
+        Repeater {
+            model: root.active ? picker.rows : []
+            FieldChip {
+                required property var modelData
+                objectName: "pickerChip-" + modelData.id
+                text: modelData.name
+                chosen: modelData.chosen
+                onClicked: root.answered(WizardInputs.pickerToggle(root.value, modelData.id))
+            }
+        }
+    }
+}

@@ -1,0 +1,185 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Testavia.Design
+import Testavia.Features.EntryEditor
+import Testavia.Features.Pellory
+import Testavia.L10n
+
+// The input of one business wizard field. `field` is the field as
+// wizardFieldToMap gives it, `value` its answer ("" when none); every change
+// the user makes is reported as the new answer text through `answered`, in
+// the encodings of the wizard's rules (a toggle "true" or "", choices joined
+// by "|||"). Chips and entries show the option labels; the answer holds the
+// options.
+ColumnLayout {
+    id: root
+    property var field: ({})
+    property string value
+    signal answered(string value)
+
+    readonly property string type: field.type || "text"
+    readonly property bool textual: ["text", "textarea", "date", "email", "phone", "number"].indexOf(type) >= 0
+    readonly property string caption: String(field.label || "")
+
+    objectName: "wizardField-" + (field.key || "")
+    spacing: 0
+
+    // The caption with the red mark of a required field, above every control
+    // but the toggle (which carries its label in its row).
+    Row {
+        visible: root.type !== "toggle"
+        Layout.fillWidth: true
+        TavFieldLabel {
+            objectName: "wizardFieldCaption"
+            caption: root.caption
+        }
+        Text {
+            objectName: "wizardFieldRequired"
+            visible: root.field.required === true
+            text: " *"
+            textFormat: Text.PlainText
+            font.pixelSize: 11
+            color: TavTheme.palette.danger
+        }
+    }
+
+    RowLayout {
+        visible: root.textual
+        Layout.fillWidth: true
+        spacing: 8
+        TavLabeledInput {
+            id: textInput
+            objectName: "wizardFieldText"
+            Layout.fillWidth: true
+            text: root.value
+            hint: String(root.field.placeholder || "")
+            maxLines: WizardInputs.lines(root.type)
+            keyboardType: WizardInputs.keyboardType(root.type)
+            onEdited: text => root.answered(text)
+            // Typing replaces the binding above; an answer set from elsewhere
+            // (the date picker) still shows.
+            Connections {
+                target: root
+                function onValueChanged() {
+                    if (textInput.text !== root.value)
+                        textInput.text = root.value;
+                }
+            }
+        }
+        TavIconButton {
+            objectName: "wizardFieldDateButton"
+            visible: root.type === "date"
+            Layout.alignment: Qt.AlignTop
+            iconName: "calendar_today"
+            tooltip: root.caption
+            onClicked: datePicker.item.openOn(root.value)
+        }
+    }
+    // The entry editor's date picker, made for date fields only.
+    Loader {
+        id: datePicker
+        active: root.type === "date"
+        sourceComponent: DatePickerPopup {
+            namePrefix: "wizardDatePicker"
+            onChosen: date => root.answered(date)
+        }
+    }
+
+    TavSelect {
+        objectName: "wizardFieldSelect"
+        visible: root.type === "select"
+        Layout.fillWidth: true
+        value: root.value
+        items: WizardInputs.selectEntries(root.field, L10n.tr.pelloryFieldSelectHint)
+        onChosen: chosenValue => root.answered(String(chosenValue))
+    }
+
+    // A toggle: its row holds the label as written and the switch, on only
+    // for exactly "true".
+    Rectangle {
+        visible: root.type === "toggle"
+        Layout.fillWidth: true
+        implicitHeight: toggleRow.implicitHeight + 12
+        radius: 12
+        color: TavTheme.palette.inputFill
+        border.width: 1
+        border.color: TavTheme.palette.border
+        RowLayout {
+            id: toggleRow
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: 4
+            spacing: 8
+            Text {
+                text: root.caption
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+                font.pixelSize: 14
+                color: TavTheme.palette.text
+                Layout.fillWidth: true
+            }
+            T.Switch {
+                id: toggle
+                objectName: "wizardFieldSwitch"
+                checked: WizardInputs.isToggleOn(root.value)
+                implicitWidth: 44 + leftPadding + rightPadding
+                implicitHeight: 24 + topPadding + bottomPadding
+                padding: 6
+                focusPolicy: Qt.StrongFocus
+                Accessible.name: root.caption
+                onToggled: {
+                    root.answered(WizardInputs.toggleAnswer(checked));
+                    checked = Qt.binding(() => WizardInputs.isToggleOn(root.value));
+                }
+                indicator: Rectangle {
+                    x: toggle.leftPadding
+                    y: (toggle.height - height) / 2
+                    width: 44
+                    height: 24
+                    radius: height / 2
+                    color: toggle.checked ? TavTheme.palette.gold : TavTheme.palette.border
+                    Rectangle {
+                        x: toggle.checked !== toggle.LayoutMirroring.enabled ? parent.width - width - 3 : 3
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 18
+                        height: 18
+                        radius: 9
+                        color: toggle.checked ? TavTheme.palette.inkOnGold : TavTheme.palette.textSecondary
+                    }
+                }
+                TavFocusRing {
+                    control: toggle
+                    controlRadius: 12
+                    anchors.fill: toggle.indicator
+                }
+            }
+        }
+    }
+
+    Flow {
+        visible: root.type === "radio" || root.type === "multiselect"
+        Layout.fillWidth: true
+        spacing: 8
+        Repeater {
+            model: root.visible && (root.type === "radio" || root.type === "multiselect")
+                   ? WizardInputs.chips(root.field, root.value) : []
+            FieldChip {
+                required property var modelData
+                objectName: "wizardChip-" + modelData.value
+                text: modelData.label
+                chosen: modelData.chosen
+                onClicked: root.answered(WizardInputs.chipAnswer(root.field, root.value, modelData.value))
+            }
+        }
+    }
+
+    BeneficiaryPicker {
+        visible: root.type === "beneficiaryPicker"
+        active: visible
+        Layout.fillWidth: true
+        value: root.value
+        onAnswered: value => root.answered(value)
+    }
+}

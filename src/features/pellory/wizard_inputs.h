@@ -1,0 +1,225 @@
+#pragma once
+
+#include "features/pellory/wizard_config.h"
+#include "features/pellory/wizard_rules.h"
+#include "l10n/schema_i18n.h"
+#include "surface/demo_surface.h"
+
+#include <QCoroQmlTask>
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QQuickItem>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tav {
+
+class AppLocalizations;
+class DemoSurfaceController;
+
+// The rules of a wizard field's input, free of QML. Every answer is text; the
+// encodings are those of wizard_rules.h.
+
+// What a chip or a drop-down entry shows for the option at index: the option
+// label at that position, or the option itself when the labels list is
+// shorter.
+QString wizardOptionLabel(const WizardField& field, int index);
+
+// One chip of a radio or multiselect field.
+struct WizardChip {
+    QString value;
+    QString label;
+    bool chosen = false;
+
+    bool operator==(const WizardChip&) const = default;
+};
+// One chip per option in schema order: a radio's chip is chosen when the
+// answer is its option, a multiselect's when its option is among the choices.
+// Choices that are no option show no chip (and stay in the answer).
+QList<WizardChip> wizardChips(const WizardField& field, const QString& answer);
+// The answer after a tap on the chip of option: a radio answers the option
+// (again when it is chosen: a choice is not taken back), a multiselect
+// chooses or unchooses it.
+QString wizardChipAnswer(const WizardField& field, const QString& answer, const QString& option);
+
+// The drop-down entries of a select, {value, label}: first the hint with the
+// empty value (choosing it clears the answer, and an answer that is no option
+// shows it), then each option.
+QVariantList wizardSelectEntries(const WizardField& field, const QString& hint);
+
+// "email", "phone", "number" for those types, else "" (the design's keyboard
+// types); textarea is three lines, every other text input one.
+QString wizardKeyboardType(WizardFieldType type);
+int wizardInputLines(WizardFieldType type);
+
+// The chosen recipients of a picker: the answer's choices, empty pieces
+// dropped.
+QStringList pickerSelection(const QString& answer);
+// One row of the recipient picker.
+struct PickerRow {
+    QString id;
+    QString name;
+    bool chosen = false;
+
+    bool operator==(const PickerRow&) const = default;
+};
+// The business recipients of the store, newest first, each chosen when its id
+// is in the answer. Ids of recipients no longer there stay in the answer.
+QList<PickerRow> pickerRows(const DemoList<DemoRecipient>& recipients, const QString& answer);
+
+// "\"<label>\" is required." in the messages' language (French puts the label
+// between guillemets with inner spaces).
+QString missingAnswerMessage(const AppLocalizations& messages, const QString& label);
+
+// A field as QML sees it: key, label, type (its name), required, options,
+// optionLabels, placeholder ("" when none).
+QVariantMap wizardFieldToMap(const WizardField& field);
+WizardField wizardFieldFromMap(const QVariantMap& map);
+
+// QML's way to the rules above, for a field given as wizardFieldToMap.
+class WizardInputs : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    explicit WizardInputs(QObject* parent = nullptr) : QObject(parent) {}
+    static WizardInputs* create(QQmlEngine*, QJSEngine*) { return new WizardInputs(nullptr); }
+
+    Q_INVOKABLE QVariantList chips(const QVariantMap& field, const QString& answer) const;
+    Q_INVOKABLE QString chipAnswer(const QVariantMap& field, const QString& answer, const QString& option) const;
+    Q_INVOKABLE QVariantList selectEntries(const QVariantMap& field, const QString& hint) const;
+    Q_INVOKABLE QString keyboardType(const QString& typeName) const;
+    Q_INVOKABLE int lines(const QString& typeName) const;
+    Q_INVOKABLE bool isToggleOn(const QString& answer) const;
+    Q_INVOKABLE QString toggleAnswer(bool on) const;
+    Q_INVOKABLE QString pickerToggle(const QString& answer, const QString& id) const;
+};
+
+// The add-item sheet's state: one category of a wizard (found by slug, step
+// and key), the answers being edited (a copy of the initial item, or empty),
+// the error naming the first blank required field. The initial item is never
+// changed.
+class AddItemSheetModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY textsChanged)
+    Q_PROPERTY(QString title READ title NOTIFY textsChanged)
+    Q_PROPERTY(QString categoryTitle READ categoryTitle NOTIFY textsChanged)
+    Q_PROPERTY(QString primaryText READ primaryText NOTIFY textsChanged)
+    Q_PROPERTY(bool editMode READ editMode NOTIFY textsChanged)
+    Q_PROPERTY(QVariantList fields READ fields NOTIFY textsChanged)
+    Q_PROPERTY(QStringList visibleKeys READ visibleKeys NOTIFY valuesChanged)
+    Q_PROPERTY(QVariantMap values READ values NOTIFY valuesChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorChanged)
+public:
+    explicit AddItemSheetModel(QObject* parent = nullptr);
+
+    // Sets the category and the initial item (none: add mode).
+    void open(const WizardCategory& category, std::optional<WizardItem> initial);
+    // The same, for QML: false when the wizard has no such category.
+    Q_INVOKABLE bool openCategory(const QString& wizardSlug, int step, const QString& categoryKey,
+                                  const QVariant& initial);
+
+    QString locale() const { return m_locale; }
+    void setLocale(const QString& locale);
+    QString title() const;
+    QString categoryTitle() const { return m_category.title; }
+    QString primaryText() const;
+    bool editMode() const { return m_editMode; }
+    // Every field of the category in schema order (wizardFieldToMap).
+    QVariantList fields() const;
+    // The keys of the fields that show with the answers as they are.
+    QStringList visibleKeys() const;
+    QVariantMap values() const;
+    const WizardItem& item() const { return m_values; }
+    QString errorText() const { return m_error; }
+
+    // A field's new answer: kept, the error cleared.
+    Q_INVOKABLE void setAnswer(const QString& key, const QString& answer);
+    // The item to return (the answers untrimmed, hidden ones included, fields
+    // never touched absent), or none with the error set.
+    std::optional<WizardItem> submit();
+    Q_INVOKABLE QVariant submitted();
+    // The item submitted last; none until a submit passed.
+    const std::optional<WizardItem>& result() const { return m_result; }
+
+Q_SIGNALS:
+    void textsChanged();
+    void valuesChanged();
+    void errorChanged();
+
+private:
+    const AppLocalizations& messages() const;
+    void setError(const QString& error);
+
+    QString m_locale = QStringLiteral("en");
+    WizardCategory m_category;
+    WizardItem m_values;
+    bool m_editMode = false;
+    QString m_error;
+    std::optional<WizardItem> m_result;
+};
+
+QVariantMap wizardItemToMap(const WizardItem& item);
+// None for an absent (undefined or null) map.
+std::optional<WizardItem> wizardItemFromMap(const QVariant& map);
+
+// The business recipients of the customer-surface store as picker rows for
+// an answer; follows the store.
+class BeneficiaryPickerModel : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(QString value READ value WRITE setValue NOTIFY rowsChanged)
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+public:
+    explicit BeneficiaryPickerModel(QObject* parent = nullptr) : QObject(parent) {}
+    void attach(DemoSurfaceController* surface);
+
+    QString value() const { return m_value; }
+    void setValue(const QString& value);
+    QVariantList rows() const;
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+Q_SIGNALS:
+    void rowsChanged();
+
+private:
+    QPointer<DemoSurfaceController> m_surface;
+    QString m_value;
+};
+
+// Shows the add-item sheet of a category in the window of `context`, in the
+// page's language, and answers, once it closes, the item or none (closed, cancelled, or not shown).
+QCoro::Task<std::optional<WizardItem>> showPelloryAddItemDialog(QQuickItem* context, WizardCategory category,
+                                                                std::optional<WizardItem> initial = std::nullopt);
+// The category of a wizard's step, its texts translated by the overlay; none
+// when there is no such one.
+std::optional<WizardCategory> findWizardCategory(const QString& wizardSlug, int step, const QString& categoryKey,
+                                                 const SchemaI18n& i18n = SchemaI18n());
+
+// QML's way in: PelloryAddItemDialogs.show(item, slug, step, key, initial or
+// null), the category translated by the schema catalogue's overlay.then(function (item) { ... }); item is null when nothing
+// was saved.
+class PelloryAddItemDialogs : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    explicit PelloryAddItemDialogs(QObject* parent) : QObject(parent) {}
+    static PelloryAddItemDialogs* create(QQmlEngine*, QJSEngine*) { return new PelloryAddItemDialogs(nullptr); }
+    Q_INVOKABLE QCoro::QmlTask show(QQuickItem* context, const QString& wizardSlug, int step,
+                                    const QString& categoryKey, const QVariant& initial);
+};
+
+} // namespace tav

@@ -1,0 +1,134 @@
+import QtQuick
+import QtQuick.Layouts
+import Testavia.Design
+import Testavia.Features.Pellory
+
+// One category of a wizard step: its icon, title, optionality badge and
+// description, then either the inputs of its one inline item or the rows of
+// its list with the add button. `category` is one entry of the page state's
+// categories; every change goes through the page state.
+PremiumCard {
+    id: block
+    property BusinessWizardStepPage page: null
+    property var category: ({})
+    readonly property string key: category.key || ""
+    readonly property var rowsModel: page && category.list ? page.rows(key) : null
+
+    objectName: "wizardCategory-" + key
+    padding: 20
+
+    ColumnLayout {
+        spacing: 14
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 12
+            Rectangle {
+                Layout.alignment: Qt.AlignTop
+                implicitWidth: 36
+                implicitHeight: 36
+                radius: 10
+                color: TavTheme.palette.goldTint
+                TavIcon {
+                    anchors.centerIn: parent
+                    name: block.category.icon || "bolt"
+                    size: 20
+                    color: TavTheme.palette.gold
+                }
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                Text {
+                    objectName: "wizardCategoryTitle"
+                    Layout.fillWidth: true
+                    text: block.category.title || ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
+                    font.pixelSize: 16
+                    font.weight: Font.DemiBold
+                    color: TavTheme.palette.text
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                OptionalityBadge {
+                    Layout.fillWidth: true
+                    optionality: block.category.optionality || "optional"
+                    label: block.category.badge || ""
+                }
+            }
+        }
+
+        Text {
+            objectName: "wizardCategoryDescription"
+            visible: text !== ""
+            Layout.fillWidth: true
+            text: block.category.description || ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
+            font.pixelSize: 13
+            color: TavTheme.palette.textSecondary
+        }
+
+        // The inline item: every field stays made, a hidden one only leaves
+        // the column, so an answer never rebuilds the inputs.
+        Repeater {
+            model: block.category.list ? [] : (block.category.fields || [])
+            WizardFieldInput {
+                required property var modelData
+                readonly property var shownKeys: block.page ? (block.page.visibleKeys[block.key] || []) : []
+                readonly property var answers: block.page ? (block.page.values[block.key] || ({})) : ({})
+                visible: shownKeys.indexOf(modelData.key) >= 0
+                Layout.fillWidth: true
+                field: modelData
+                value: answers[modelData.key] || ""
+                onAnswered: answer => block.page.setAnswer(block.key, modelData.key, answer)
+            }
+        }
+
+        // The list: one row per item, changed row by row.
+        ColumnLayout {
+            objectName: "wizardItemRows"
+            visible: block.category.list === true
+            Layout.fillWidth: true
+            spacing: 8
+            Repeater {
+                model: block.rowsModel
+                WizardItemRow {
+                    required property int index
+                    required title
+                    required subtitle
+                    objectName: "wizardItemRow-" + index
+                    Layout.fillWidth: true
+                    onEditRequested: block.page.editItem(block, block.key, index)
+                    onDeleteRequested: block.page.deleteItem(block.key, index)
+                }
+            }
+            TavButtonBase {
+                id: addButton
+                objectName: "wizardAddItem"
+                Layout.fillWidth: true
+                implicitHeight: 48
+                focusRadius: 12
+                text: block.category.addLabel || ""
+                onClicked: block.page.addItem(block, block.key)
+                background: DottedBorderBox {
+                    radius: 12
+                    color: addButton.hovered ? TavTheme.palette.gold : TavTheme.palette.goldSecondary
+                }
+                contentItem: TavButtonContent {
+                    iconName: "add"
+                    iconSize: 18
+                    iconColor: TavTheme.palette.gold
+                    gap: 8
+                    label: addButton.text
+                    labelSize: 14
+                    labelWeight: Font.DemiBold
+                    labelColor: TavTheme.palette.gold
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,576 @@
+// The business wizard's step page: the item rows' title and subtitle, the
+// page's texts in four languages, and the page in the root view on the
+// manual clock: the "Saved" flash and its failure line, list rows, the sheet,
+// conditional fields, the required categories, Next, Finish and the back
+// buttons.
+#include "app/router/router.h"
+#include "features/dashboard/dashboard_scope.h"
+#include "features/pellory/data/business_wizard_controller.h"
+#include "features/pellory/pellory_scope.h"
+#include "features/pellory/wizard_catalogue.h"
+#include "features/pellory/wizard_step/business_wizard_step_page.h"
+#include "features/pellory/access/access_vocabulary.h"
+#include "l10n/app_localizations.h"
+#include "prefs/preferences.h"
+#include "support/quick_probe.h"
+#include "support/preference_values.h"
+#include "support/test_scope.h"
+#include "vaultdata/vault_context.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cstring>
+
+using namespace tav;
+using tav::test::await;
+using tav::test::QuickProbe;
+using tav::test::TestScope;
+using tav::test::visibleByName;
+
+namespace {
+
+WizardItem item(std::initializer_list<std::pair<const char*, const char*>> fields)
+{
+    WizardItem out;
+    for (const auto& [key, value] : fields)
+        out.set(QString::fromUtf8(key), QString::fromUtf8(value));
+    return out;
+}
+
+const WizardCategory& categoryOf(const QString& slug, int step, const QString& key)
+{
+    for (const WizardStepDef& s : pelloryWizard(slug)->steps)
+        if (s.number == step)
+            for (const WizardCategory& c : s.categories)
+                if (c.key == key)
+                    return c;
+    throw std::invalid_argument("no such category");
+}
+
+} // namespace
+
+TEST(WizardStepRules, ItemRowTitleAndSubtitle)
+{
+    // owners: name, role, ownershipPercent, email, phone.
+    const WizardCategory& owners = categoryOf(QStringLiteral("business-overview"), 2, QStringLiteral("owners"));
+    const struct {
+        const char* what;
+        WizardItem item;
+        int index;
+        const char* title;
+        const char* subtitle;
+    } cases[] = {
+        {"the first field", item({{"role", "CEO"}, {"name", "Ada"}}), 0, "Ada", "CEO"},
+        {"a blank first field, the only answer in the second", item({{"name", "  "}, {"role", "CEO"}}), 0, "CEO", "CEO"},
+        {"the first answer in the item's own order", item({{"phone", "555"}, {"email", "a@b.c"}}), 1, "555", "a@b.c"},
+        {"a recipient answer can be the title", item({{"beneficiaryPicker", "r-1"}}), 0, "r-1", ""},
+        {"nothing but blanks: the noun and the position", item({{"name", " "}, {"role", "\t"}}), 2, "Owner 3", ""},
+        {"at most two of the second to fourth fields",
+         item({{"name", "Ada"}, {"role", "CEO"}, {"ownershipPercent", "40"}, {"email", "a@b.c"}, {"phone", "555"}}), 0,
+         "Ada", "CEO · 40"},
+        {"blank ones dropped, the fifth never used",
+         item({{"name", "Ada"}, {"role", " "}, {"email", "a@b.c"}, {"phone", "555"}}), 0, "Ada", "a@b.c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(wizardItemTitle(owners, c.item, c.index, *owners.itemLabel), QString::fromUtf8(c.title));
+        EXPECT_EQ(wizardItemSubtitle(owners, c.item), QString::fromUtf8(c.subtitle));
+    }
+}
+
+TEST(WizardStepRules, TextsInFourLanguages)
+{
+    const struct {
+        const char* locale;
+        const char* counter;
+        const char* error;
+        const char* required;
+        const char* recommended;
+        const char* optional;
+        const char* noun;
+    } languages[] = {
+        {"en", "Step 2 of 5", "\"Company registration\" requires at least one entry.", "Required",
+         "At least one recommended", "Optional", "Entry"},
+        {"fr", "Étape 2 sur 5", "« Company registration » requiert au moins une entrée.", "Obligatoire",
+         "Au moins un recommandé", "Facultatif", "Entrée"},
+        {"es", "Paso 2 de 5", "\"Company registration\" requiere al menos una entrada.", "Obligatorio",
+         "Se recomienda al menos uno", "Opcional", "Entrada"},
+        {"ar", "الخطوة 2 من 5", "يتطلب \"Company registration\" إدخالاً واحدًا على الأقل.", "مطلوب",
+         "يُوصى بإدخال واحد على الأقل", "اختياري", "إدخال"},
+    };
+    WizardCategory bare;
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.locale);
+        const AppLocalizations& messages = accessMessagesFor(QString::fromLatin1(l.locale));
+        EXPECT_EQ(wizardStepCounter(messages, 2, 5), QString::fromUtf8(l.counter));
+        EXPECT_EQ(requiresEntryMessage(messages, QStringLiteral("Company registration")), QString::fromUtf8(l.error));
+        EXPECT_EQ(optionalityBadgeText(messages, WizardOptionality::required_), QString::fromUtf8(l.required));
+        EXPECT_EQ(optionalityBadgeText(messages, WizardOptionality::recommended), QString::fromUtf8(l.recommended));
+        EXPECT_EQ(optionalityBadgeText(messages, WizardOptionality::optional), QString::fromUtf8(l.optional));
+        EXPECT_EQ(wizardItemNoun(messages, bare), QString::fromUtf8(l.noun));
+    }
+}
+
+namespace {
+
+// The memory sealer, refusing to seal while broken: the draft mirror's
+// writes fail.
+class BreakableSealer final : public ValueSealer {
+public:
+    bool broken = false;
+    QString kind() const override { return m_inner.kind(); }
+    QCoro::Task<QByteArray> seal(QByteArray aad, QByteArray plaintext) override
+    {
+        if (broken)
+            throw std::runtime_error("the sealer is broken");
+        co_return co_await m_inner.seal(std::move(aad), std::move(plaintext));
+    }
+    QCoro::Task<QByteArray> open(QByteArray aad, QByteArray sealed) override
+    {
+        co_return co_await m_inner.open(std::move(aad), std::move(sealed));
+    }
+
+private:
+    MemorySealer m_inner;
+};
+
+const QString overview = QStringLiteral("business-overview");
+
+// A step page in the root view.
+struct StepPage {
+    explicit StepPage(const QString& route, const QString& locale = QStringLiteral("en"), QSize size = {1280, 900},
+                      QHash<QString, PreferenceStore::Value> stored = {})
+        : t([&] {
+                stored.insert(PrefKeys::locale, locale);
+                stored.insert(PrefKeys::themeMode, QStringLiteral("dark"));
+                return stored;
+            }(),
+            [this](AppScopeOptions& o) {
+                o.reduceMotion = true;
+                o.deviceSealer = sealer;
+            }),
+          probe(*t.scope, size)
+    {
+        t.scope->router().setDeveloperPages(false);
+        probe.window()->setProperty("reducedMotion", true);
+        EXPECT_TRUE(probe.idle());
+        go(route);
+    }
+    void go(const QString& route)
+    {
+        t.scope->router().go(route);
+        EXPECT_TRUE(probe.waitShown(QStringLiteral("wizardStepScroll")));
+        EXPECT_TRUE(probe.idle());
+    }
+    BusinessWizardController& controller(const QString& slug = overview)
+    {
+        BusinessWizardController& c = t.scope->feature<PelloryScope>().businessWizardController(slug);
+        await(c.flush());
+        return c;
+    }
+    QString path() const { return t.scope->router().path(); }
+    QQuickItem* in(const QString& outer, const QString& name) const
+    {
+        QQuickItem* f = probe.byName(outer);
+        return f ? visibleByName(f, name) : nullptr;
+    }
+    // Types one character at a time into a text field, each written.
+    void typeInto(const QString& fieldKey, const QString& text, const QString& slug = overview)
+    {
+        QQuickItem* input = in(QStringLiteral("wizardField-") + fieldKey, QStringLiteral("tavInputLine"));
+        if (!input)
+            input = in(QStringLiteral("wizardField-") + fieldKey, QStringLiteral("tavInputArea"));
+        ASSERT_NE(input, nullptr) << fieldKey.toStdString();
+        probe.reveal(input);
+        input->forceActiveFocus(Qt::TabFocusReason);
+        BusinessWizardController& c = controller(slug);
+        for (const QChar ch : text) {
+            probe.type(input, QString(ch));
+            await(c.flush());
+        }
+        EXPECT_TRUE(probe.idle());
+    }
+    void press(const QString& name) { press(probe.require(name)); }
+    void press(QQuickItem* button)
+    {
+        ASSERT_NE(button, nullptr);
+        probe.reveal(button);
+        button->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(probe.window(), Qt::Key_Return);
+        EXPECT_TRUE(probe.idle());
+    }
+    void choose(const QString& fieldKey, int index)
+    {
+        QQuickItem* select = in(QStringLiteral("wizardField-") + fieldKey, QStringLiteral("tavSelectCombo"));
+        ASSERT_NE(select, nullptr) << fieldKey.toStdString();
+        probe.choose(select, index, QuickProbe::By::Keyboard);
+        EXPECT_TRUE(probe.idle());
+    }
+    QStringList rowTitles(const QString& category)
+    {
+        QStringList titles;
+        QQuickItem* block = probe.byName(QStringLiteral("wizardCategory-") + category);
+        if (block)
+            for (QQuickItem* title : test::visibleAllByName(block, QStringLiteral("wizardItemTitle")))
+                titles << title->property("text").toString();
+        return titles;
+    }
+
+    std::shared_ptr<BreakableSealer> sealer = std::make_shared<BreakableSealer>();
+    TestScope t;
+    QuickProbe probe;
+};
+
+} // namespace
+
+TEST(WizardStepPage, TypingWritesEachCharacterAndTheFlashHoldsAfterTheLast)
+{
+    StepPage p(QStringLiteral("/en/pellory/business-overview/step1"));
+    EXPECT_FALSE(p.probe.shows("wizardSavedFlash")) << "nothing flashes at the first build";
+    EXPECT_EQ(p.probe.text("wizardStepTitle"), QStringLiteral("Company Basics"));
+    EXPECT_EQ(p.probe.text("wizardStepCounter"), QStringLiteral("Step 1 of 5"));
+    EXPECT_NEAR(p.probe.property("wizardStepProgressFill", "width").toReal(),
+                p.probe.property("wizardStepProgress", "width").toReal() / 5, 0.5);
+    BusinessWizardController& c = p.controller();
+    QSignalSpy rounds(&c, &BusinessWizardController::mirrorRoundEnded);
+    p.typeInto(QStringLiteral("legalCompanyName"), QStringLiteral("Ace"));
+    EXPECT_EQ(rounds.size(), 3);
+    EXPECT_EQ(c.state().savedTick, 3);
+    EXPECT_EQ(c.state().itemsFor(1, QStringLiteral("companyRegistration")).first(), item({{"legalCompanyName", "Ace"}}));
+    EXPECT_TRUE(p.probe.waitShown("wizardSavedFlash"));
+    EXPECT_EQ(p.probe.text("wizardSavedFlashText"), QStringLiteral("Saved"));
+    p.t.clock->advanceMs(1799);
+    EXPECT_TRUE(p.probe.idle());
+    EXPECT_TRUE(p.probe.shows("wizardSavedFlash"));
+    p.t.clock->advanceMs(1);
+    EXPECT_TRUE(p.probe.waitHidden("wizardSavedFlash"));
+    EXPECT_FALSE(p.probe.shows("wizardStepWriteFailed"));
+}
+
+TEST(WizardStepPage, AFailedWriteShowsTheFailureLineUntilALaterWriteLands)
+{
+    StepPage p(QStringLiteral("/en/pellory/business-overview/step1"));
+    p.sealer->broken = true;
+    p.typeInto(QStringLiteral("legalCompanyName"), QStringLiteral("A"));
+    EXPECT_EQ(p.controller().mirrorWrite(), MirrorWrite::failed);
+    EXPECT_TRUE(p.probe.waitShown("wizardStepWriteFailed"));
+    EXPECT_EQ(p.probe.text("wizardStepWriteFailed"),
+              QStringLiteral("Your last change could not be saved on this device. It is kept until you close the app."));
+    EXPECT_FALSE(p.probe.shows("wizardSavedFlash"));
+    // Still failing: still the line.
+    p.typeInto(QStringLiteral("legalCompanyName"), QStringLiteral("b"));
+    EXPECT_TRUE(p.probe.shows("wizardStepWriteFailed"));
+    EXPECT_FALSE(p.probe.shows("wizardSavedFlash"));
+
+    p.sealer->broken = false;
+    p.typeInto(QStringLiteral("legalCompanyName"), QStringLiteral("c"));
+    EXPECT_TRUE(p.probe.waitHidden("wizardStepWriteFailed"));
+    EXPECT_TRUE(p.probe.waitShown("wizardSavedFlash"));
+}
+
+TEST(WizardStepPage, ItemRowsDeleteAndTheDismissedSheet)
+{
+    StepPage p(QStringLiteral("/en/pellory/business-overview/step1"));
+    BusinessWizardController& c = p.controller();
+    c.setCategoryItems(2, QStringLiteral("owners"),
+                       {item({{"name", ""}, {"role", "CEO"}}), item({{"name", "Ada"}, {"ownershipPercent", "40"}}),
+                        item({{"name", " "}, {"role", ""}})});
+    await(c.flush());
+    p.go(QStringLiteral("/en/pellory/business-overview/step2"));
+    EXPECT_EQ(p.rowTitles(QStringLiteral("owners")), (QStringList{"CEO", "Ada", "Owner 3"}));
+    QQuickItem* first = p.in(QStringLiteral("wizardItemRow-0"), QStringLiteral("wizardItemSubtitle"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->property("text").toString(), QStringLiteral("CEO"));
+    EXPECT_FALSE(p.probe.shows("wizardSavedFlash"));
+
+    // Dismissing the sheet changes nothing and flashes nothing.
+    const int ticks = c.state().savedTick;
+    p.press(p.in(QStringLiteral("wizardCategory-owners"), QStringLiteral("wizardAddItem")));
+    EXPECT_TRUE(p.probe.waitShown("addItemSheetContent"));
+    EXPECT_EQ(p.probe.text("addItemTitle"), QStringLiteral("Add Owner"));
+    p.press(QStringLiteral("addItemCancel"));
+    EXPECT_TRUE(p.probe.waitHidden("addItemSheetContent"));
+    EXPECT_EQ(c.state().savedTick, ticks);
+    EXPECT_EQ(p.rowTitles(QStringLiteral("owners")), (QStringList{"CEO", "Ada", "Owner 3"}));
+    EXPECT_FALSE(p.probe.shows("wizardSavedFlash"));
+
+    // A delete at once; the rows below move up and keep working.
+    p.press(p.in(QStringLiteral("wizardItemRow-0"), QStringLiteral("wizardItemDelete")));
+    EXPECT_TRUE(p.probe.waitFor([&] { return p.rowTitles(QStringLiteral("owners")).size() == 2; }));
+    EXPECT_EQ(p.rowTitles(QStringLiteral("owners")), (QStringList{"Ada", "Owner 2"}));
+    EXPECT_TRUE(p.probe.waitShown("wizardSavedFlash"));
+    p.press(p.in(QStringLiteral("wizardItemRow-0"), QStringLiteral("wizardItemEdit")));
+    EXPECT_TRUE(p.probe.waitShown("addItemSheetContent"));
+    EXPECT_EQ(p.probe.text("addItemTitle"), QStringLiteral("Edit Owner"));
+    QQuickItem* name = p.in(QStringLiteral("wizardField-name"), QStringLiteral("tavInputLine"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->property("text").toString(), QStringLiteral("Ada"));
+    p.probe.reveal(name);
+    name->forceActiveFocus(Qt::TabFocusReason);
+    p.probe.type(name, QStringLiteral(" L"));
+    p.press(QStringLiteral("addItemSave"));
+    EXPECT_TRUE(p.probe.waitHidden("addItemSheetContent"));
+    EXPECT_TRUE(p.probe.waitFor([&] { return p.rowTitles(QStringLiteral("owners")).value(0) == "Ada L"; }));
+    p.press(p.in(QStringLiteral("wizardItemRow-1"), QStringLiteral("wizardItemDelete")));
+    EXPECT_TRUE(p.probe.waitFor([&] { return p.rowTitles(QStringLiteral("owners")) == QStringList{"Ada L"}; }));
+    EXPECT_EQ(c.state().itemsFor(2, QStringLiteral("owners")),
+              (QList<WizardItem>{item({{"name", "Ada L"}, {"ownershipPercent", "40"}})}));
+}
+
+TEST(WizardStepPage, ConditionalInlineFieldsShowAtOnceAndKeepTheirAnswers)
+{
+    StepPage p(QStringLiteral("/en/pellory/business-overview/step1"));
+    EXPECT_FALSE(p.probe.shows("wizardField-otherBusinessType"));
+    p.choose(QStringLiteral("businessType"), 10); // "Other"
+    EXPECT_TRUE(p.probe.waitShown("wizardField-otherBusinessType"));
+    p.typeInto(QStringLiteral("otherBusinessType"), QStringLiteral("Guild"));
+    p.choose(QStringLiteral("businessType"), 3); // "LLC"
+    EXPECT_TRUE(p.probe.waitHidden("wizardField-otherBusinessType"));
+    EXPECT_EQ(p.controller().state().itemsFor(1, QStringLiteral("businessType")).first(),
+              item({{"businessType", "LLC"}, {"otherBusinessType", "Guild"}}));
+    p.choose(QStringLiteral("businessType"), 10);
+    EXPECT_TRUE(p.probe.waitShown("wizardField-otherBusinessType"));
+    EXPECT_EQ(p.in(QStringLiteral("wizardField-otherBusinessType"), QStringLiteral("tavInputLine"))
+                  ->property("text").toString(),
+              QStringLiteral("Guild"));
+
+    // A toggle shows its fields as soon as it is switched on.
+    p.go(QStringLiteral("/en/pellory/business-overview/step2"));
+    EXPECT_FALSE(p.probe.shows("wizardField-parentHoldingName"));
+    QQuickItem* toggle = p.in(QStringLiteral("wizardField-hasGroupStructure"), QStringLiteral("wizardFieldSwitch"));
+    ASSERT_NE(toggle, nullptr);
+    p.probe.reveal(toggle);
+    toggle->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(p.probe.window(), Qt::Key_Space);
+    EXPECT_TRUE(p.probe.waitShown("wizardField-parentHoldingName"));
+
+    // The financial wizard's external firm: only for an external accountant.
+    p.go(QStringLiteral("/en/pellory/financial/step2"));
+    EXPECT_FALSE(p.probe.shows("wizardField-externalFirmName"));
+    p.choose(QStringLiteral("bookkeepingHandler"), 3); // "External accountant"
+    EXPECT_TRUE(p.probe.waitShown("wizardField-externalFirmName"));
+    p.typeInto(QStringLiteral("externalFirmName"), QStringLiteral("Ledger & Co"), QStringLiteral("financial"));
+    p.choose(QStringLiteral("bookkeepingHandler"), 1); // "Owner"
+    EXPECT_TRUE(p.probe.waitHidden("wizardField-externalFirmName"));
+    EXPECT_EQ(p.controller(QStringLiteral("financial")).state().itemsFor(2, QStringLiteral("bookkeeping")).first(),
+              item({{"bookkeepingHandler", "Owner"}, {"externalFirmName", "Ledger & Co"}}));
+}
+
+TEST(WizardStepPage, NextNamesTheFirstEmptyRequiredCategory)
+{
+    const struct {
+        const char* route;
+        const char* error;
+        bool shownBefore; // the same step's error is still standing
+    } cases[] = {
+        {"/en/pellory/business-overview/step1", "\"Company registration\" requires at least one entry.", false},
+        {"/fr/pellory/business-overview/step1", "« Company registration » requiert au moins une entrée.", true},
+        {"/en/pellory/operations/step2", "\"Core processes\" requires at least one entry.", false},
+        {"/en/pellory/financial/step1", "\"Main operating bank accounts\" requires at least one entry.", false},
+        // Another step of the wizard does not show step 1's error.
+        {"/en/pellory/financial/step3", "\"Annual revenue band\" requires at least one entry.", false},
+    };
+    StepPage p(QStringLiteral("/en/pellory/business-overview/step1"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.route);
+        p.go(QString::fromLatin1(c.route));
+        EXPECT_EQ(p.probe.shows("wizardStepError"), c.shownBefore);
+        const QString before = p.path();
+        p.press(QStringLiteral("wizardStepNext"));
+        EXPECT_TRUE(p.probe.waitText("wizardStepError", QString::fromUtf8(c.error)));
+        EXPECT_EQ(p.path(), before);
+    }
+    // A change clears the error.
+    p.go(QStringLiteral("/en/pellory/financial/step3"));
+    p.choose(QStringLiteral("annualRevenueBand"), 1);
+    EXPECT_TRUE(p.probe.waitHidden("wizardStepError"));
+}
+
+TEST(WizardStepPage, NextSavesForThreeHundredMillisecondsThenOpensTheNextStep)
+{
+    StepPage p(QStringLiteral("/en/pellory/business-overview/step1"));
+    EXPECT_EQ(p.probe.property("wizardStepNext", "label").toString(), QStringLiteral("Next"));
+    p.typeInto(QStringLiteral("legalCompanyName"), QStringLiteral("Ace"));
+    p.choose(QStringLiteral("businessType"), 3);
+    p.press(QStringLiteral("wizardStepNext"));
+    EXPECT_TRUE(p.probe.waitProperty("wizardStepNext", "label", QStringLiteral("Saving…")));
+    EXPECT_FALSE(p.probe.property("wizardStepNext", "enabled").toBool());
+    EXPECT_NEAR(p.probe.property("wizardStepNext", "opacity").toReal(), 0.6, 0.001);
+    p.t.clock->advanceMs(299);
+    EXPECT_TRUE(p.probe.idle());
+    EXPECT_EQ(p.path(), QStringLiteral("/en/pellory/business-overview/step1"));
+    p.t.clock->advanceMs(1);
+    EXPECT_TRUE(p.probe.waitFor([&] { return p.path() == QStringLiteral("/en/pellory/business-overview/step2"); }));
+    EXPECT_TRUE(p.probe.waitText("wizardStepCounter", QStringLiteral("Step 2 of 5")));
+    EXPECT_FALSE(p.probe.shows("wizardStepError"));
+}
+
+TEST(WizardStepPage, FinishOpensTheSummaryAndBackLeadsToTheStepBefore)
+{
+    StepPage p(QStringLiteral("/en/pellory/business-overview/step1"));
+    p.press(QStringLiteral("wizardStepRoundBack"));
+    EXPECT_TRUE(p.probe.waitFor([&] { return p.path() == QStringLiteral("/en/pellory"); }));
+    p.go(QStringLiteral("/en/pellory/business-overview/step3"));
+    p.press(QStringLiteral("wizardStepRoundBack"));
+    EXPECT_TRUE(p.probe.waitFor([&] { return p.path() == QStringLiteral("/en/pellory/business-overview/step2"); }));
+    p.go(QStringLiteral("/en/pellory/business-overview/step3"));
+    p.press(QStringLiteral("wizardStepBack"));
+    EXPECT_TRUE(p.probe.waitFor([&] { return p.path() == QStringLiteral("/en/pellory/business-overview/step2"); }));
+
+    BusinessWizardController& c = p.controller();
+    c.setCategoryItems(5, QStringLiteral("preferredPath"), {item({{"preferredPath", "Sell"}})});
+    p.go(QStringLiteral("/en/pellory/business-overview/step5"));
+    EXPECT_EQ(p.probe.property("wizardStepNext", "label").toString(), QStringLiteral("Finish"));
+    EXPECT_NEAR(p.probe.property("wizardStepProgressFill", "width").toReal(),
+                p.probe.property("wizardStepProgress", "width").toReal(), 0.5);
+    p.press(QStringLiteral("wizardStepNext"));
+    p.t.clock->advanceMs(300);
+    EXPECT_TRUE(p.probe.waitFor([&] { return p.path() == QStringLiteral("/en/pellory/business-overview/summary"); }));
+}
+
+TEST(WizardStepPage, AStepTheCatalogueLacksShowsOnlyTheErrorText)
+{
+    // The routes never build these pages; the page stands on its own.
+    TestScope t({}, [](AppScopeOptions& o) { o.reduceMotion = true; });
+    QuickProbe probe(*t.scope, QByteArray(R"(
+import QtQuick
+import Testavia.Features.Pellory
+Window {
+    width: 800; height: 600; visible: true
+    Column {
+        BusinessWizardStepScreen { width: 800; height: 300; locale: "fr"; wizardSlug: "nothing"; step: 1 }
+        // A wizard the catalogue has, at a step it lacks.
+        BusinessWizardStepScreen { width: 800; height: 300; locale: "en"; wizardSlug: "business-overview"; step: 6 }
+    }
+})"));
+    ASSERT_TRUE(probe.idle());
+    const QList<QQuickItem*> texts = test::visibleAllByName(probe.window()->contentItem(), "wizardStepUnknown");
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[0]->property("text").toString(), QStringLiteral("Impossible d’enregistrer cette étape."));
+    EXPECT_EQ(texts[1]->property("text").toString(), QStringLiteral("Could not save this step."));
+    EXPECT_FALSE(probe.shows("wizardStepScroll"));
+}
+
+TEST(WizardStepPictures, TheErrorLineInThreeLanguages)
+{
+    QDir().mkpath(QStringLiteral(TAV_SHOTS_DIR));
+    for (const char* locale : {"en", "fr", "ar"}) {
+        const QString code = QString::fromLatin1(locale);
+        StepPage p(QStringLiteral("/%1/pellory/business-overview/step1").arg(code), code);
+        p.press(QStringLiteral("wizardStepNext"));
+        ASSERT_TRUE(p.probe.waitShown("wizardStepError"));
+        p.probe.reveal(p.probe.require(QStringLiteral("wizardStepError")));
+        ASSERT_TRUE(p.probe.idle());
+        ASSERT_TRUE(p.probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/error_line_%1.png").arg(code)));
+        // The "Saved" pill after a change.
+        p.typeInto(QStringLiteral("legalCompanyName"), QStringLiteral("A"));
+        ASSERT_TRUE(p.probe.waitShown("wizardSavedFlash"));
+        p.probe.reveal(p.probe.require(QStringLiteral("wizardStepHeader")));
+        ASSERT_TRUE(p.probe.idle());
+        ASSERT_TRUE(p.probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/saved_flash_%1.png").arg(code)));
+    }
+}
+
+TEST(WizardStepPage, ALanguageSwitchKeepsTheAnswersAndTranslatesTheStep)
+{
+    StepPage p(QStringLiteral("/en/pellory/business-overview/step1"));
+    p.typeInto(QStringLiteral("legalCompanyName"), QStringLiteral("Ace"));
+    for (const char* locale : {"ar", "fr"}) {
+        SCOPED_TRACE(locale);
+        ASSERT_TRUE(p.t.scope->router().switchLocale(QString::fromLatin1(locale)));
+        EXPECT_TRUE(p.probe.waitFor([&] { return p.path().startsWith(QStringLiteral("/%1/").arg(locale)); }));
+        EXPECT_TRUE(p.probe.idle());
+        EXPECT_TRUE(p.probe.waitText("wizardStepCounter", QString::fromUtf8(std::strcmp(locale, "fr") == 0
+                                                                                ? "Étape 1 sur 5"
+                                                                                : "الخطوة 1 من 5")));
+        QQuickItem* name = p.in(QStringLiteral("wizardField-legalCompanyName"), QStringLiteral("tavInputLine"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->property("text").toString(), QStringLiteral("Ace"));
+    }
+}
+
+TEST(WizardStepPage, ANewOwnersRoundThroughTheWizardMovesTheBusinessHealthAndSurvivesARestart)
+{
+    const VaultSection* section = pellorySectionById(overview);
+    ASSERT_NE(section, nullptr);
+    QHash<QString, PreferenceStore::Value> stored;
+    {
+        // The wheel's and the grid's way in.
+        StepPage p(QStringLiteral("/en") + pelloryWizardRoute(*section));
+        PelloryHealthScore& health = p.t.scope->feature<DashboardScope>().pelloryHealthScore();
+        const int before = health.value().filled;
+        p.typeInto(QStringLiteral("legalCompanyName"), QStringLiteral("Ace"));
+        p.choose(QStringLiteral("businessType"), 3);
+        const QStringList required = {QString(), QStringLiteral("ownershipStructure"), QString(), QString(),
+                                      QStringLiteral("preferredPath")};
+        for (int step = 1; step <= 5; ++step) {
+            SCOPED_TRACE(step);
+            if (step > 1) {
+                EXPECT_TRUE(p.probe.waitText("wizardStepCounter", QStringLiteral("Step %1 of 5").arg(step)));
+                EXPECT_TRUE(p.probe.idle());
+            }
+            if (!required.at(step - 1).isEmpty()) {
+                const WizardCategory& c = categoryOf(overview, step, required.at(step - 1));
+                const WizardField& first = c.fields.first();
+                if (first.type == WizardFieldType::select)
+                    p.choose(first.key, 1);
+                else if (first.type == WizardFieldType::radio)
+                    p.press(p.in(QStringLiteral("wizardField-") + first.key, QStringLiteral("wizardChip-") + first.options.first()));
+                else
+                    p.typeInto(first.key, QStringLiteral("Yes"));
+            }
+            p.press(QStringLiteral("wizardStepNext"));
+            p.t.clock->advanceMs(300);
+            const QString next = step < 5 ? QStringLiteral("/en/pellory/business-overview/step%1").arg(step + 1)
+                                          : QStringLiteral("/en/pellory/business-overview/summary");
+            ASSERT_TRUE(p.probe.waitFor([&] { return p.path() == next; })) << p.path().toStdString();
+        }
+        EXPECT_EQ(health.value().filled, before + 1);
+        stored = preferenceValues(*p.t.reopen());
+    }
+    // The next run reads the answers back from the preference file.
+    StepPage again(QStringLiteral("/en/pellory/business-overview/step1"), QStringLiteral("en"), {1280, 900}, stored);
+    QQuickItem* name = again.in(QStringLiteral("wizardField-legalCompanyName"), QStringLiteral("tavInputLine"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(again.probe.waitFor([&] { return name->property("text").toString() == QStringLiteral("Ace"); }));
+}
+
+TEST(WizardStepPage, TabWalksFromTheRoundBackButtonToNextAndBack)
+{
+    StepPage p(QStringLiteral("/en/pellory/business-overview/step2"));
+    BusinessWizardController& c = p.controller();
+    c.setCategoryItems(2, QStringLiteral("owners"), {item({{"name", "Ada"}})});
+    EXPECT_TRUE(p.probe.idle());
+    QQuickItem* start = p.probe.require(QStringLiteral("wizardStepRoundBack"));
+    start->forceActiveFocus(Qt::TabFocusReason);
+    QStringList seen;
+    QQuickItem* focused = nullptr;
+    for (int i = 0; i < 80 && (!focused || focused->objectName() != QStringLiteral("wizardStepNext")); ++i) {
+        QTest::keyClick(p.probe.window(), Qt::Key_Tab);
+        ASSERT_TRUE(p.probe.idle());
+        focused = p.probe.window()->activeFocusItem();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(focused->isVisible());
+        // Brought into view as it is reached.
+        const QRectF inWindow = focused->mapRectToScene(QRectF(0, 0, focused->width(), focused->height()));
+        EXPECT_GE(inWindow.top(), 0);
+        EXPECT_LE(inWindow.bottom(), p.probe.window()->height());
+        for (QQuickItem* up = focused; up; up = up->parentItem())
+            if (up->objectName().startsWith(QStringLiteral("wizard")) && !seen.contains(up->objectName())) {
+                seen << up->objectName();
+                break;
+            }
+    }
+    ASSERT_EQ(focused->objectName(), QStringLiteral("wizardStepNext"));
+    for (const char* passed : {"wizardFieldSelect", "wizardItemEdit", "wizardItemDelete", "wizardAddItem",
+                               "wizardFieldSwitch", "wizardStepBack"})
+        EXPECT_TRUE(seen.contains(QString::fromLatin1(passed))) << passed << " in " << seen.join(' ').toStdString();
+    QTest::keyClick(p.probe.window(), Qt::Key_Backtab);
+    EXPECT_TRUE(p.probe.waitFocus(QStringLiteral("wizardStepBack")));
+}
