@@ -7,11 +7,11 @@
 #include "features/pellory/data/business_vault_store.h"
 #include "features/pellory/data/business_wizard_controller.h"
 #include "features/pellory/pellory_scope.h"
+#include "later_sealer.h"
 #include "support/test_scope.h"
 #include "support/wait_until.h"
 
 #include <QCoroFuture>
-#include <QCoroTimer>
 #include <QDir>
 #include <QProcess>
 #include <QPromise>
@@ -21,6 +21,7 @@
 
 using namespace tav;
 using tav::test::await;
+using tav::test::LaterSealer;
 using tav::test::TestScope;
 
 namespace {
@@ -63,26 +64,6 @@ public:
 
 private:
     WizardDraft m_draft;
-};
-
-// The memory sealer, answering on a later turn of the event loop, as the
-// native core does.
-class LaterSealer final : public ValueSealer {
-public:
-    QString kind() const override { return m_inner.kind(); }
-    QCoro::Task<QByteArray> seal(QByteArray aad, QByteArray plaintext) override
-    {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-        co_return co_await m_inner.seal(std::move(aad), std::move(plaintext));
-    }
-    QCoro::Task<QByteArray> open(QByteArray aad, QByteArray sealed) override
-    {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-        co_return co_await m_inner.open(std::move(aad), std::move(sealed));
-    }
-
-private:
-    MemorySealer m_inner;
 };
 
 // The memory sealer, refusing at once once told to.

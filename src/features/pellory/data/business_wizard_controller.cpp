@@ -327,12 +327,19 @@ QCoro::Task<void> BusinessWizardController::waitForMirror(quint64 generation)
         throw std::runtime_error("the draft was not written");
 }
 
+QCoro::Task<void> BusinessWizardController::whenOpen()
+{
+    // opened() is emitted once, so its one queued wake-up finds the wait.
+    if (!m_open)
+        co_await qCoro(this, &BusinessWizardController::opened);
+}
+
 QCoro::Task<void> BusinessWizardController::flush()
 {
     QPointer<BusinessWizardController> self(this);
     PreferenceStore& preferences = m_preferences;
-    if (!m_open)
-        co_await qCoro(this, &BusinessWizardController::opened);
+    QCoro::Task<void> open = whenOpen();
+    co_await std::move(open);
     while (self && self->m_writing) {
         const QFuture<void> ended = self->nextRoundEnd();
         co_await ended;

@@ -104,6 +104,8 @@ public:
     // fails. savedTick does not move.
     QCoro::Task<bool> persistStep(int step);
 
+    // Completes once the stored draft was read (at once when it was).
+    QCoro::Task<void> whenOpen();
     // Completes once the stored draft was read and every mirror write started
     // so far has ended (tests and tools).
     QCoro::Task<void> flush();
