@@ -460,7 +460,7 @@ int printBusinessExport(const QString& path)
     tav::DemoSurfaceController& store = scope.feature<tav::SurfaceScope>().demoSurface();
     if (!store.unreadableReason().isEmpty())
         return refuse("the customer-surface document cannot be read: " + store.unreadableReason().toStdString());
-    std::cout << tav::buildPelloryVaultExport(scope.registry()).dump() << '\n';
+    std::cout << tav::syncWait(tav::buildPelloryVaultExport(scope.registry())).dump() << '\n';
     return 0;
 }
 

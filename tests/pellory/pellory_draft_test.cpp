@@ -7,19 +7,21 @@
 #include "features/pellory/data/business_vault_store.h"
 #include "features/pellory/data/business_wizard_controller.h"
 #include "features/pellory/pellory_scope.h"
+#include "later_sealer.h"
 #include "support/test_scope.h"
 #include "support/wait_until.h"
 
 #include <QCoroFuture>
-#include <QCoroTimer>
 #include <QDir>
 #include <QProcess>
 #include <QPromise>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace tav;
 using tav::test::await;
+using tav::test::LaterSealer;
 using tav::test::TestScope;
 
 namespace {
@@ -64,19 +66,19 @@ private:
     WizardDraft m_draft;
 };
 
-// The memory sealer, answering on a later turn of the event loop, as the
-// native core does.
-class LaterSealer final : public ValueSealer {
+// The memory sealer, refusing at once once told to.
+class RefusingSealer final : public ValueSealer {
 public:
+    bool refuse = false;
     QString kind() const override { return m_inner.kind(); }
     QCoro::Task<QByteArray> seal(QByteArray aad, QByteArray plaintext) override
     {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        if (refuse)
+            throw std::runtime_error("the sealer refuses");
         co_return co_await m_inner.seal(std::move(aad), std::move(plaintext));
     }
     QCoro::Task<QByteArray> open(QByteArray aad, QByteArray sealed) override
     {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         co_return co_await m_inner.open(std::move(aad), std::move(sealed));
     }
 
@@ -336,6 +338,37 @@ TEST(BusinessWizardController, AFailedMirrorWriteIsReportedAndTheNextChangeWrite
     const SealedValueRead read = await(openSealedValue(sealer, overviewKey, reopened->getString(overviewKey)));
     EXPECT_EQ(read.text, QStringLiteral(R"({"1":{"a":[{"f":"1"}],"companyRegistration":[{"legalCompanyName":"H"}],)"
                                         R"("businessType":[{"businessType":"Retail"}]},"2":{"b":[{"g":"2"}]}})"));
+}
+
+// Two mirror rounds that end on one turn of the event loop, while a save
+// waits for the second: the save learns the outcome once, and nothing that
+// waited on the first round is woken again.
+TEST(BusinessWizardController, RoundsEndingBackToBackWakeAWaitingSaveOnce)
+{
+    QTemporaryDir dir;
+    auto prefs = PreferenceStore::fromValues(dir.filePath(QStringLiteral("prefs.json")), {});
+    auto sealer = std::make_shared<RefusingSealer>();
+    ManualClock clock(1'700'000'000'000);
+    LoadedStore store{WizardDraft()}; // saves at once
+    BusinessWizardController controller(*prefs, sealer, store, overview, clock);
+    await(controller.flush());
+    // The first round waits for the writer; the second is asked for meanwhile.
+    QSemaphore writer;
+    (void)prefs->runOnWriter([&writer] { writer.acquire(); });
+    controller.setCategoryItems(1, QStringLiteral("companyRegistration"), {item({{"legalCompanyName", "H"}})});
+    controller.setCategoryItems(1, QStringLiteral("businessType"), {item({{"businessType", "Retail"}})});
+    auto saving = controller.persistStep(1);
+    // The second round fails without waiting, right after the first lands.
+    sealer->refuse = true;
+    writer.release();
+    EXPECT_FALSE(await(std::move(saving)));
+    EXPECT_EQ(controller.mirrorWrite(), MirrorWrite::failed);
+    EXPECT_FALSE(controller.state().busy);
+    // The turns that deliver what both rounds left behind.
+    sealer->refuse = false;
+    controller.setCategoryItems(2, QStringLiteral("b"), {item({{"g", "2"}})});
+    await(controller.flush());
+    EXPECT_EQ(controller.mirrorWrite(), MirrorWrite::landed);
 }
 
 TEST(BusinessWizardController, AnUnreadableDraftIsKeptAsideOnceBeforeTheFirstWrite)

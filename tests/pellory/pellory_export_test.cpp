@@ -2,7 +2,11 @@
 // customer-surface store and the wizard drafts, and the export's JSON and CSV
 // forms holding it (golden files; TAV_UPDATE_GOLDEN=1 writes them anew).
 #include "features/inbox/inbox_scope.h"
+#include "features/pellory/data/business_wizard_controller.h"
 #include "features/pellory/data/pellory_export.h"
+#include "features/pellory/data/pellory_pro_settings.h"
+#include "features/pellory/pellory_scope.h"
+#include "later_sealer.h"
 #include "support/golden_file.h"
 #include "support/manual_clock.h"
 #include "support/test_scope.h"
@@ -14,6 +18,7 @@
 
 using namespace tav;
 using tav::test::await;
+using tav::test::LaterSealer;
 using tav::test::TestScope;
 using Json = nlohmann::ordered_json;
 
@@ -59,7 +64,7 @@ struct Business {
           }())
     {
     }
-    BusinessPart part() { return buildPelloryVaultExport(t.scope->registry()); }
+    BusinessPart part() { return await(buildPelloryVaultExport(t.scope->registry())); }
 
     TestScope t;
 };
@@ -129,6 +134,26 @@ TEST(BusinessExport, SectionsAreTheDraftsThatParseInTableOrder)
     // As stored: plain JSON, member order kept, nothing checked.
     EXPECT_EQ(sections["business-overview"].dump(), R"({"2":{"x":[]},"1":{"y":[]}})");
     EXPECT_EQ(sections["hr"], 12);
+}
+
+// With a sealer that answers on a later turn, as the native core does, a
+// wizard controller made by the export opens its draft only a moment later:
+// the export waits for every section's, used before or not.
+TEST(BusinessExport, ReadsTheDraftsOfWizardsNobodyOpened)
+{
+    auto sealer = std::make_shared<LaterSealer>();
+    QHash<QString, PreferenceStore::Value> stored;
+    for (const char* slug : {"business-overview", "financial", "destroy"}) {
+        const QString text = QStringLiteral(R"({"1":{"a":[{"f":"%1"}]}})").arg(QLatin1String(slug));
+        stored.insert(draftKey(slug), await(sealValue(sealer, draftKey(slug), text)));
+    }
+    TestScope t(stored, [&sealer](AppScopeOptions& options) { options.deviceSealer = sealer; });
+    // One of them already open.
+    await(t.scope->feature<PelloryScope>().businessWizardController(QStringLiteral("financial")).flush());
+    const BusinessPart part = await(buildPelloryVaultExport(t.scope->registry()));
+    const Json& sections = part["sections"];
+    EXPECT_EQ(keysOf(sections), (QStringList{"business-overview", "financial", "destroy"}));
+    EXPECT_EQ(sections["destroy"].dump(), R"({"1":{"a":[{"f":"destroy"}]}})");
 }
 
 TEST(BusinessExport, TheExportCarriesThePartInItsJsonAndCsv)

@@ -8,6 +8,7 @@
 #include "features/pellory/wizard_rules.h"
 #include "platform/preference_store.h"
 
+#include <QCoroFuture>
 #include <QCoroSignal>
 #include <QPointer>
 #include <QtDebug>
@@ -224,8 +225,12 @@ quint64 BusinessWizardController::requestMirror()
     setMirrorWrite(MirrorWrite::writing);
     if (!m_writing)
         runInBackground(writeLoop(), this, {area, [this](const QString&) {
+                                                // Every request so far ends here, failed.
                                                 m_writing = false;
+                                                m_covered = m_requested;
+                                                m_coveredFailed = true;
                                                 setMirrorWrite(MirrorWrite::failed);
+                                                endRound();
                                             }});
     return m_requested;
 }
@@ -287,31 +292,60 @@ QCoro::Task<void> BusinessWizardController::writeLoop()
         m_coveredFailed = !error.isEmpty();
         if (m_covered == m_requested)
             setMirrorWrite(error.isEmpty() ? MirrorWrite::landed : MirrorWrite::failed);
-        Q_EMIT mirrorRoundEnded();
+        endRound();
     }
     if (self)
         self->m_writing = false;
 }
 
+QFuture<void> BusinessWizardController::nextRoundEnd()
+{
+    if (!m_roundEnd) {
+        m_roundEnd = std::make_unique<QPromise<void>>();
+        m_roundEnd->start();
+    }
+    return m_roundEnd->future();
+}
+
+void BusinessWizardController::endRound()
+{
+    // Taken first: a waiter woken later asks for the next round's end.
+    if (const std::unique_ptr<QPromise<void>> ended = std::exchange(m_roundEnd, nullptr))
+        ended->finish();
+}
+
 QCoro::Task<void> BusinessWizardController::waitForMirror(quint64 generation)
 {
     QPointer<BusinessWizardController> self(this);
-    while (self && self->m_covered < generation)
-        co_await qCoro(self.data(), &BusinessWizardController::mirrorRoundEnded);
+    while (self && self->m_covered < generation) {
+        const QFuture<void> ended = self->nextRoundEnd();
+        co_await ended;
+    }
     if (!self)
         throw std::runtime_error("the wizard controller is gone");
     if (self->m_coveredFailed)
         throw std::runtime_error("the draft was not written");
 }
 
+QCoro::Task<void> BusinessWizardController::whenOpen()
+{
+    // opened() is emitted once, so its one queued wake-up finds the wait.
+    if (!m_open)
+        co_await qCoro(this, &BusinessWizardController::opened);
+}
+
 QCoro::Task<void> BusinessWizardController::flush()
 {
     QPointer<BusinessWizardController> self(this);
     PreferenceStore& preferences = m_preferences;
-    if (!m_open)
-        co_await qCoro(this, &BusinessWizardController::opened);
-    while (self && self->m_writing)
-        co_await qCoro(self.data(), &BusinessWizardController::mirrorRoundEnded);
+    QCoro::Task<void> open = whenOpen();
+    co_await std::move(open);
+    while (self && self->m_writing) {
+        const QFuture<void> ended = self->nextRoundEnd();
+        co_await ended;
+    }
+    if (!self)
+        co_return;
     co_await preferences.flush();
 }
 

@@ -5,7 +5,9 @@
 #include "prefs/sealed_value.h"
 
 #include <QCoroTask>
+#include <QFuture>
 #include <QObject>
+#include <QPromise>
 
 #include <memory>
 #include <optional>
@@ -102,6 +104,8 @@ public:
     // fails. savedTick does not move.
     QCoro::Task<bool> persistStep(int step);
 
+    // Completes once the stored draft was read (at once when it was).
+    QCoro::Task<void> whenOpen();
     // Completes once the stored draft was read and every mirror write started
     // so far has ended (tests and tools).
     QCoro::Task<void> flush();
@@ -112,8 +116,6 @@ public:
 Q_SIGNALS:
     void changed();
     void mirrorWriteChanged();
-    // A mirror write round ended (landed or failed).
-    void mirrorRoundEnded();
     void opened();
 
 private:
@@ -129,6 +131,8 @@ private:
     void flushDraftMirror();
     quint64 requestMirror();
     QCoro::Task<void> writeLoop();
+    QFuture<void> nextRoundEnd();
+    void endRound();
     QCoro::Task<void> waitForMirror(quint64 generation);
     void follow();
     QCoro::Task<void> build(std::optional<QString> stored);
@@ -155,6 +159,13 @@ private:
     quint64 m_covered = 0;
     bool m_coveredFailed = false;
     bool m_writing = false;
+    // Finished when the round on its way ends (landed or failed), and
+    // replaced for the next; cancelled when the controller goes. Waiters
+    // await its future, never a signal: a signal awaiter is woken through
+    // one queued call per emission, so two rounds ending on one turn of the
+    // event loop would wake a wait that has already ended and freed its
+    // frame. A future finishes once, and each waiter's watcher wakes it once.
+    std::unique_ptr<QPromise<void>> m_roundEnd;
     MirrorWrite m_mirrorWrite = MirrorWrite::none;
 };
 

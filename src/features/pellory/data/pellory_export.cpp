@@ -37,13 +37,21 @@ BusinessPart buildPelloryVaultExport(const WizardDraftText& draftText, const Dem
     return part;
 }
 
-BusinessPart buildPelloryVaultExport(ScopeRegistry& scope)
+QCoro::Task<BusinessPart> buildPelloryVaultExport(ScopeRegistry& scope)
 {
     PelloryScope& pellory = scope.get<PelloryScope>();
+    // All made first, so that they open side by side.
+    QList<BusinessWizardController*> controllers;
+    for (const PellorySection& section : pellorySections())
+        controllers.append(&pellory.businessWizardController(section.wizardSlug));
+    for (BusinessWizardController* controller : controllers) {
+        QCoro::Task<void> open = controller->whenOpen();
+        co_await std::move(open);
+    }
     const auto draftText = [&pellory](const QString& slug) {
         return pellory.businessWizardController(slug).mirrorText();
     };
-    return buildPelloryVaultExport(draftText, scope.get<SurfaceScope>().demoSurface().state());
+    co_return buildPelloryVaultExport(draftText, scope.get<SurfaceScope>().demoSurface().state());
 }
 
 } // namespace tav

@@ -2,6 +2,8 @@
 
 #include "vaultdata/export/vault_export_service.h"
 
+#include <QCoroTask>
+
 #include <functional>
 #include <optional>
 
@@ -23,7 +25,10 @@ BusinessPart buildPelloryVaultExport(const WizardDraftText& draftText, const Dem
 // The business part of the running application: the draft documents as the
 // wizard controllers opened them from the preference store (the copies kept
 // aside are not read), and the customer-surface store's current state; what
-// an export is handed.
-BusinessPart buildPelloryVaultExport(ScopeRegistry& scope);
+// an export is handed. Every business section's wizard controller is made
+// where it was not yet, and each is waited for until it has opened its stored
+// draft (a sealer may answer on a later turn), so drafts of wizards not
+// opened in this run are exported too.
+QCoro::Task<BusinessPart> buildPelloryVaultExport(ScopeRegistry& scope);
 
 } // namespace tav
