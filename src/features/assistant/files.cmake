@@ -13,3 +13,8 @@ list(APPEND APP_CPP
 list(APPEND APP_RESOURCES
   features/assistant/wordlist/bip39_english.txt
 )
+list(APPEND APP_CPP
+  features/assistant/scribe_service.h features/assistant/scribe_service.cpp
+  features/assistant/scribe_committer.h features/assistant/scribe_committer.cpp
+  features/assistant/scribe_providers.h features/assistant/scribe_providers.cpp
+)
