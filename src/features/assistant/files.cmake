@@ -18,3 +18,10 @@ list(APPEND APP_CPP
   features/assistant/scribe_committer.h features/assistant/scribe_committer.cpp
   features/assistant/scribe_providers.h features/assistant/scribe_providers.cpp
 )
+list(APPEND APP_CPP
+  features/assistant/proposal_review.h features/assistant/proposal_review.cpp
+)
+list(APPEND APP_QML
+  features/assistant/ProposalReviewSheet.qml
+  features/assistant/ProposalReviewRow.qml
+)
