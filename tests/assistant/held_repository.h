@@ -27,7 +27,9 @@ public:
             co_await opened;
         }
         QCoro::Task<VaultEntry> creating = inner->create(std::move(entry));
-        co_return co_await std::move(creating);
+        VaultEntry created = co_await std::move(creating);
+        ++completed;
+        co_return created;
     }
     QCoro::Task<VaultEntry> update(QString id, QList<AttachmentRef> a, EntryData d, QString t) override
     {
@@ -52,6 +54,7 @@ public:
     std::shared_ptr<MemoryVaultRepository> inner;
     std::shared_ptr<QPromise<void>> gate;
     QList<NewVaultEntry> made;
+    int completed = 0;
 };
 
 } // namespace tav::test

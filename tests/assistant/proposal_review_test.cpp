@@ -284,6 +284,21 @@ TEST_F(ReviewSheet, TwoPressesMakeOneCommit)
     EXPECT_EQ(repository->creates(), 1);
 }
 
+TEST_F(ReviewSheet, ASheetClosedWhileSavingShowsNoNotice)
+{
+    open(identityProposal({proposalOf(QStringLiteral("placeOfIssue"), QStringLiteral("Oslo"))}));
+    repository->hold();
+    probe->click(QStringLiteral("proposalReviewSave"));
+    ASSERT_TRUE(probe->waitFor([&] { return repository->creates() == 1; }));
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(probe->waitHidden(QStringLiteral("proposalReviewHeading")));
+    ASSERT_TRUE(probe->waitFor([&] { return probe->window()->findChild<ProposalReviewModel*>() == nullptr; }));
+    repository->release();
+    ASSERT_TRUE(probe->waitFor([&] { return repository->completed == 1; }));
+    ASSERT_TRUE(probe->idle());
+    EXPECT_FALSE(snacks().showing());
+}
+
 TEST_F(ReviewSheet, ALockedVaultKeepsTheSheetWithItsTicksAndTexts)
 {
     start(QStringLiteral("en"), QStringLiteral("dark"), false);
