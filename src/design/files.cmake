@@ -8,6 +8,7 @@ list(APPEND APP_CPP
   design/focus_scroll.h design/focus_scroll.cpp
   design/snack_messenger.h design/snack_messenger.cpp
   design/back_guard.h design/back_guard.cpp
+  design/masked_text_accessible.h design/masked_text_accessible.cpp
 )
 list(APPEND APP_QML
   design/TavIcon.qml

@@ -5,7 +5,7 @@
 
 namespace tav {
 
-AssistantScope::AssistantScope(ScopeRegistry& scope) : m_clock(scope.get<Clock>()) {}
+AssistantScope::AssistantScope(ScopeRegistry& scope) : m_clock(scope.get<Clock>()), m_scribe(scope) {}
 
 QCoro::Task<DocumentScan> AssistantScope::scanDocument(QString text) const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/assistant/document_scan.h"
+#include "features/assistant/scribe_providers.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -21,8 +22,13 @@ public:
     // classifier), its passport dates against the scope clock's year.
     QCoro::Task<DocumentScan> scanDocument(QString text) const;
 
+    // The scribe: its refiner, the service that reads a pasted document into
+    // proposals, and the committer of the confirmed values.
+    ScribeProviders& scribe() { return m_scribe; }
+
 private:
     Clock& m_clock;
+    ScribeProviders m_scribe;
 };
 
 } // namespace tav

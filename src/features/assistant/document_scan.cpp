@@ -2,12 +2,6 @@
 
 #include "core/clock.h"
 
-#include <QCoroFuture>
-#include <QUnhandledException>
-#include <QtConcurrent>
-
-#include <exception>
-
 namespace tav {
 
 DocumentScan scanDocumentText(const QString& text, int currentYear)
@@ -20,16 +14,7 @@ DocumentScan scanDocumentText(const QString& text, int currentYear)
 
 QCoro::Task<DocumentScan> scanDocumentInBackground(QString text, int currentYear, DocumentScanner scanner)
 {
-    QFuture<DocumentScan> running = QtConcurrent::run(scanner, std::move(text), currentYear);
-    try {
-        DocumentScan scan = co_await running;
-        co_return scan;
-    } catch (const QUnhandledException& wrapped) {
-        // The worker's own exception, not the future's wrapper of it.
-        if (wrapped.exception())
-            std::rethrow_exception(wrapped.exception());
-        throw;
-    }
+    return runOnWorker([scanner, text = std::move(text), currentYear] { return scanner(text, currentYear); });
 }
 
 int localYear(const Clock& clock) { return clock.now().toLocalTime().date().year(); }

@@ -13,3 +13,15 @@ list(APPEND APP_CPP
 list(APPEND APP_RESOURCES
   features/assistant/wordlist/bip39_english.txt
 )
+list(APPEND APP_CPP
+  features/assistant/scribe_service.h features/assistant/scribe_service.cpp
+  features/assistant/scribe_committer.h features/assistant/scribe_committer.cpp
+  features/assistant/scribe_providers.h features/assistant/scribe_providers.cpp
+)
+list(APPEND APP_CPP
+  features/assistant/proposal_review.h features/assistant/proposal_review.cpp
+)
+list(APPEND APP_QML
+  features/assistant/ProposalReviewSheet.qml
+  features/assistant/ProposalReviewRow.qml
+)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async_value.h"
+#include "l10n/long_date.h"
 #include "surface/demo_surface.h"
 
 #include <QObject>
@@ -35,9 +36,6 @@ QString personInitials(const QString& name);
 QString humanizeKey(const QString& key);
 // The part of a name before its first space (the whole name without one).
 QString greetingFirstName(const QString& name);
-// An ISO-8601 time as its local date in the long year-month-day form of the
-// language ("March 5, 2025"); the text itself when it does not read.
-QString longInviteDate(const QString& iso, const QString& locale);
 
 // One line of an entry's details: the caption (not yet upper-cased) and the
 // value's text.
