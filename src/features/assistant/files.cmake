@@ -13,3 +13,6 @@ list(APPEND APP_CPP
 list(APPEND APP_RESOURCES
   features/assistant/wordlist/bip39_english.txt
 )
+list(APPEND APP_CPP
+  features/assistant/intent_router.h features/assistant/intent_router.cpp
+)
