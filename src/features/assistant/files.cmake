@@ -15,4 +15,5 @@ list(APPEND APP_RESOURCES
 )
 list(APPEND APP_CPP
   features/assistant/intent_router.h features/assistant/intent_router.cpp
+  features/assistant/vault_analyses.h features/assistant/vault_analyses.cpp
 )
