@@ -1,9 +1,12 @@
 #pragma once
 
+#include "features/assistant/assistant_providers.h"
 #include "features/assistant/document_scan.h"
 
 #include <QCoroTask>
 #include <QString>
+
+#include <memory>
 
 namespace tav {
 
@@ -21,8 +24,16 @@ public:
     // classifier), its passport dates against the scope clock's year.
     QCoro::Task<DocumentScan> scanDocument(QString text) const;
 
+    // What the page shows of the vault (built on first use, after the
+    // vault's scopes it follows) and the contradictions dismissed (sealed
+    // with the device's key).
+    AssistantProviders& providers();
+    AssistantDismissalsController& dismissals();
+
 private:
     Clock& m_clock;
+    ScopeRegistry& m_registry;
+    std::unique_ptr<AssistantDismissalsController> m_dismissals;
 };
 
 } // namespace tav
