@@ -54,19 +54,15 @@ AssistantProviders::AssistantProviders(ScopeRegistry& scope)
         m_sections.append(&vault.sectionEntries(id));
     connect(&m_identity, &MyIdentityProviders::changed, this, [this] {
         recomputeEntries();
-        recomputeIdentityFigures();
+        recomputeReadiness();
+        recomputeMissingGroups();
     });
     for (LiveQuery<SectionListing>* section : std::as_const(m_sections))
         connect(section, &LiveQueryBase::changed, this, &AssistantProviders::recomputeEntries);
-    connect(&m_counts, &LiveQueryBase::changed, this, &AssistantProviders::recomputeIdentityFigures);
+    connect(&m_counts, &LiveQueryBase::changed, this, &AssistantProviders::recomputeReadiness);
     recomputeEntries();
-    recomputeIdentityFigures();
-}
-
-AssistantProviders::~AssistantProviders()
-{
-    if (m_midnight)
-        m_midnight->cancel();
+    recomputeReadiness();
+    recomputeMissingGroups();
 }
 
 void AssistantProviders::recomputeEntries()
@@ -90,21 +86,25 @@ void AssistantProviders::recomputeEntries()
         Q_EMIT contradictionsChanged();
 }
 
-void AssistantProviders::recomputeIdentityFigures()
+void AssistantProviders::recomputeReadiness()
 {
     const AsyncValue<MyIdentityCompleteness>& completeness = m_identity.completeness();
-    const bool known = completeness.status() == AsyncValue<MyIdentityCompleteness>::Status::Data;
+    const double identityRatio =
+        completeness.status() == AsyncValue<MyIdentityCompleteness>::Status::Data ? completeness.value().ratio : 0.0;
     int filledSections = 0;
     const AsyncValue<QHash<QString, int>>& counts = m_counts.value();
     if (counts.status() == AsyncValue<QHash<QString, int>>::Status::Data)
         for (const QString& id : sectionIds())
             filledSections += counts.value().value(id) > 0 ? 1 : 0;
-    const double identityRatio = known ? completeness.value().ratio : 0.0;
     if (replace(m_readiness, computeVaultReadiness(filledSections, int(sectionIds().size()), identityRatio)))
         Q_EMIT readinessChanged();
+}
 
+void AssistantProviders::recomputeMissingGroups()
+{
     QStringList missing;
-    if (known)
+    const AsyncValue<MyIdentityCompleteness>& completeness = m_identity.completeness();
+    if (completeness.status() == AsyncValue<MyIdentityCompleteness>::Status::Data)
         for (const auto& [group, figure] : completeness.value().groups)
             if (figure.ratio < 1.0)
                 missing.append(group);

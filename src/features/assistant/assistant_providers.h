@@ -42,7 +42,6 @@ public:
     // Over the registry's identity providers, vault scope and clock, which it
     // builds first when they are not built yet, so that they outlive it.
     explicit AssistantProviders(ScopeRegistry& scope);
-    ~AssistantProviders() override;
 
     const QList<EntrySnapshot>& vaultEntries() const { return m_entries; }
     VaultReadiness readiness() const { return m_readiness; }
@@ -65,7 +64,8 @@ protected:
 
 private:
     void recomputeEntries();
-    void recomputeIdentityFigures();
+    void recomputeReadiness();
+    void recomputeMissingGroups();
     void recomputeExpiries();
     void watchMidnight();
     bool expiriesWatched() const;
