@@ -12,10 +12,16 @@
 // labels of that schema's safe-mode fields. The passport zone's birth dates
 // are read against the year N, by default the current local year. Bad
 // arguments give one line on standard error and exit code 2.
+//
+//   tav_scribe --intent < questions.txt
+//   tav_scribe --analyses FILE --now MS [--sections N] [--identity R]
+//
+// route questions and run the vault analyses (tav_scribe_analyses.cpp).
 #include "core/clock.h"
 #include "features/assistant/document_scan.h"
 #include "features/assistant/field_mapper.h"
 #include "features/assistant/field_policy.h"
+#include "tav_scribe_analyses.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -32,6 +38,8 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 constexpr const char* kUsage = "usage: tav_scribe [--year N] [--schema SLUG] < document.txt";
+constexpr const char* kAnalysesUsage = "       tav_scribe --intent < questions.txt\n"
+                                       "       tav_scribe --analyses FILE --now MS [--sections N] [--identity R]";
 
 int refuse(const std::string& message)
 {
@@ -94,12 +102,14 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.contains(QStringLiteral("--intent")) || args.contains(QStringLiteral("--analyses")))
+        return runScribeAnalyses(args);
     std::optional<int> year;
     std::optional<QString> schema;
     while (!args.isEmpty()) {
         const QString arg = args.takeFirst();
         if (arg == QStringLiteral("--help") || arg == QStringLiteral("-h")) {
-            std::cout << kUsage << '\n';
+            std::cout << kUsage << '\n' << kAnalysesUsage << '\n';
             return 0;
         }
         if (arg == QStringLiteral("--schema")) {

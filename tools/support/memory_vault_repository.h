@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QStringList>
 #include <QUuid>
 
 #include <nlohmann/json.hpp>
@@ -69,8 +70,14 @@ public:
         return entries;
     }
 
+    // The listings of these sections fail from now on, as a section whose
+    // entries cannot be opened.
+    void failListings(QStringList sectionIds) { m_failingSections = std::move(sectionIds); }
+
     QCoro::Task<SectionListing> entriesForSection(QString sectionId) override
     {
+        if (m_failingSections.contains(sectionId))
+            throw VaultStateError(QStringLiteral("Section ") + sectionId + QStringLiteral(" cannot be read"));
         SectionListing listing;
         for (const VaultEntry& entry : std::as_const(m_entries))
             if (entry.sectionId == sectionId)
@@ -146,6 +153,7 @@ private:
 
     QList<VaultEntry> m_entries;
     std::shared_ptr<Clock> m_clock;
+    QStringList m_failingSections;
 };
 
 } // namespace tav

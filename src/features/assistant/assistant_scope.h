@@ -1,10 +1,13 @@
 #pragma once
 
+#include "features/assistant/assistant_providers.h"
 #include "features/assistant/document_scan.h"
 #include "features/assistant/scribe_providers.h"
 
 #include <QCoroTask>
 #include <QString>
+
+#include <memory>
 
 namespace tav {
 
@@ -25,10 +28,17 @@ public:
     // The scribe: its refiner, the service that reads a pasted document into
     // proposals, and the committer of the confirmed values.
     ScribeProviders& scribe() { return m_scribe; }
+    // What the page shows of the vault (built on first use, after the
+    // vault's scopes it follows) and the contradictions dismissed (sealed
+    // with the device's key).
+    AssistantProviders& providers();
+    AssistantDismissalsController& dismissals();
 
 private:
     Clock& m_clock;
+    ScopeRegistry& m_registry;
     ScribeProviders m_scribe;
+    std::unique_ptr<AssistantDismissalsController> m_dismissals;
 };
 
 } // namespace tav

@@ -25,3 +25,10 @@ list(APPEND APP_QML
   features/assistant/ProposalReviewSheet.qml
   features/assistant/ProposalReviewRow.qml
 )
+list(APPEND APP_CPP
+  features/assistant/intent_router.h features/assistant/intent_router.cpp
+  features/assistant/vault_analyses.h features/assistant/vault_analyses.cpp
+)
+list(APPEND APP_CPP
+  features/assistant/assistant_providers.h features/assistant/assistant_providers.cpp
+)
