@@ -43,7 +43,7 @@ QSet<QString> catalogueKeys()
 // are translated. A wizard leaves this list as soon as its translations ship:
 // the coverage check then says so.
 const QSet<QString> kWizardsWithoutStepTranslations = {QStringLiteral("partners"), QStringLiteral("digital"),
-                                                       QStringLiteral("destroy"), QStringLiteral("continuity")};
+                                                       QStringLiteral("destroy")};
 
 // Every overlay key of the business wizards: each title and, of the wizards
 // whose steps are written and not in `skipSteps`, every text of their steps,
