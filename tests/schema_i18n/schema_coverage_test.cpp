@@ -1,7 +1,6 @@
 // The shipped translation files: every translatable text of the sixteen entry
-// schemas and of the business wizards (but the steps of those still awaiting
-// their translations) has a non-blank translation in French, Spanish and
-// Arabic, and no file keeps a key the catalogues no longer have.
+// schemas and of the business wizards has a non-blank translation in French,
+// Spanish and Arabic, and no file keeps a key the catalogues no longer have.
 
 #include "features/pellory/wizard_catalogue.h"
 #include "features/pellory/wizard_i18n.h"
@@ -39,22 +38,14 @@ QSet<QString> catalogueKeys()
     return keys;
 }
 
-// Wizards whose steps have no French, Spanish or Arabic texts yet; their titles
-// are translated. A wizard leaves this list as soon as its translations ship:
-// the coverage check then says so.
-const QSet<QString> kWizardsWithoutStepTranslations = {QStringLiteral("continuity")};
-
 // Every overlay key of the business wizards: each title and, of the wizards
-// whose steps are written and not in `skipSteps`, every text of their steps,
-// categories and fields.
-QSet<QString> wizardKeys(const QSet<QString>& skipSteps = {})
+// whose steps are written, every text of their steps, categories and fields.
+QSet<QString> wizardKeys()
 {
     QSet<QString> keys;
     for (const WizardConfigPtr& wizard : pelloryWizards()) {
         const QString& slug = wizard->slug;
         keys.insert(wizardConfigKey(slug, QStringLiteral("label")));
-        if (skipSteps.contains(slug))
-            continue;
         for (const WizardStepDef& step : wizard->steps) {
             for (const char* name : {"title", "sectionTitle", "sectionDescription"})
                 keys.insert(wizardStepKey(slug, step.number, QLatin1String(name)));
@@ -99,23 +90,14 @@ TEST_P(ShippedTranslations, CoverEveryCatalogueText)
     const SchemaI18n i18n = loadSchemaI18n(QLatin1String(GetParam()));
     ASSERT_FALSE(i18n.isEmpty()) << "the file is missing or unusable";
     const QSet<QString> keys = catalogueKeys() + wizardKeys();
-    auto untranslated = [&](const QSet<QString>& wanted) {
-        QStringList missing;
-        for (const QString& key : wanted)
-            if (i18n.strings().value(key).trimmed().isEmpty())
-                missing.append(key);
-        missing.sort();
-        return missing;
-    };
 
-    const QStringList missing = untranslated(catalogueKeys() + wizardKeys(kWizardsWithoutStepTranslations));
+    QStringList missing;
+    for (const QString& key : keys)
+        if (i18n.strings().value(key).trimmed().isEmpty())
+            missing.append(key);
+    missing.sort();
     EXPECT_TRUE(missing.isEmpty()) << missing.size() << " keys without a translation:\n"
                                    << missing.join(u'\n').toStdString();
-    for (const QString& slug : kWizardsWithoutStepTranslations) {
-        const QSet<QString> steps = wizardKeys(kWizardsWithoutStepTranslations - QSet<QString>{slug})
-            - wizardKeys(kWizardsWithoutStepTranslations);
-        EXPECT_FALSE(untranslated(steps).isEmpty()) << slug.toStdString() << " is translated now: take it off the list";
-    }
 
     QStringList stale;
     for (auto it = i18n.strings().begin(); it != i18n.strings().end(); ++it)
