@@ -51,6 +51,7 @@ list(APPEND APP_QML
   design/TavPickDialog.qml
   design/TavTickRow.qml
   design/LanguagePicker.qml
+  design/LanguageMenu.qml
   design/ThemeToggle.qml
   design/TavSnackHost.qml
 )
