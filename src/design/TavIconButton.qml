@@ -28,8 +28,18 @@ TavButtonBase {
             color: control.iconColor
         }
     }
-    TavToolTip {
-        text: control.tooltip
-        visible: (control.hovered || control.visualFocus) && control.tooltip !== ""
+    // Whether the tooltip shows; it is built the first time it does.
+    readonly property bool tooltipShown: (control.hovered || control.visualFocus) && control.tooltip !== ""
+    property var tooltipItem: null
+    onTooltipShownChanged: {
+        if (tooltipShown && tooltipItem === null)
+            tooltipItem = tooltipComponent.createObject(control, { parent: control });
+    }
+    Component {
+        id: tooltipComponent
+        TavToolTip {
+            text: control.tooltip
+            visible: control.tooltipShown
+        }
     }
 }

@@ -52,6 +52,7 @@ list(APPEND APP_QML
   design/TavPickDialog.qml
   design/TavTickRow.qml
   design/LanguagePicker.qml
+  design/LanguageMenu.qml
   design/ThemeToggle.qml
   design/TavSnackHost.qml
 )

@@ -356,6 +356,8 @@ TEST(HeaderControls, ThemeToggleCyclesAndLanguagePickerChecksOnlyItsOwnLanguages
         EXPECT_EQ(t.scope->themeModeController().value(), mode);
     }
 
+    // The menu is built when it is first opened.
+    EXPECT_EQ(probe.window()->findChild<QObject*>(QStringLiteral("languageMenu")), nullptr);
     probe.click(QStringLiteral("picker"));
     ASSERT_TRUE(probe.waitFor([&] { return probe.byName(QStringLiteral("languageCheck_en")) != nullptr; }));
     for (const char* code : {"en", "fr", "es"})
@@ -364,6 +366,38 @@ TEST(HeaderControls, ThemeToggleCyclesAndLanguagePickerChecksOnlyItsOwnLanguages
     EXPECT_EQ(probe.byName(QStringLiteral("languageItem_ar")), nullptr);
     probe.require(QStringLiteral("picker"))->setProperty("currentLocale", QStringLiteral("fr"));
     EXPECT_EQ(probe.property(QStringLiteral("languageCheck_fr"), "opacity").toReal(), 1.0);
+}
+
+TEST(HeaderControls, IconButtonBuildsItsTooltipWhenFirstWantedAndShowsItOnFocus)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope, window(R"(
+        Row { x: 300; y: 100
+            TavIconButton { objectName: "icon"; iconName: "menu"; tooltip: "Menu" }
+            TavIconButton { objectName: "other"; iconName: "close"; tooltip: "Close" }
+        }
+    )"));
+    QQuickWindow* window = probe.window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(probe.property(QStringLiteral("icon"), "tooltipItem").value<QObject*>(), nullptr);
+
+    probe.require(QStringLiteral("icon"))->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(probe.waitFor([&] {
+        auto* tip = probe.property(QStringLiteral("icon"), "tooltipItem").value<QObject*>();
+        return tip && tip->property("visible").toBool();
+    }));
+    auto* tip = probe.property(QStringLiteral("icon"), "tooltipItem").value<QObject*>();
+    EXPECT_EQ(tip->property("text").toString(), QStringLiteral("Menu"));
+    EXPECT_EQ(tip->property("parent").value<QObject*>(), probe.require(QStringLiteral("icon")));
+    EXPECT_EQ(probe.property(QStringLiteral("other"), "tooltipItem").value<QObject*>(), nullptr);
+
+    // Focus moving on hides it; the same tooltip shows again when it comes back.
+    probe.require(QStringLiteral("other"))->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(probe.waitFor([&] { return !tip->property("visible").toBool(); }));
+    probe.require(QStringLiteral("icon"))->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(probe.waitFor([&] { return tip->property("visible").toBool(); }));
+    EXPECT_EQ(probe.property(QStringLiteral("icon"), "tooltipItem").value<QObject*>(), tip);
 }
 
 TEST(ControlHeights, ButtonsAndFieldsOfOneRowShareTheirHeightAndCentre)
