@@ -238,9 +238,12 @@ TEST(WizardStepPage, TypingWritesEachCharacterAndTheFlashHoldsAfterTheLast)
     EXPECT_NEAR(p.probe.property("wizardStepProgressFill", "width").toReal(),
                 p.probe.property("wizardStepProgress", "width").toReal() / 5, 0.5);
     BusinessWizardController& c = p.controller();
-    QSignalSpy rounds(&c, &BusinessWizardController::mirrorRoundEnded);
+    int landed = 0;
+    QObject::connect(&c, &BusinessWizardController::mirrorWriteChanged, &c, [&] {
+        landed += c.mirrorWrite() == MirrorWrite::landed;
+    });
     p.typeInto(QStringLiteral("legalCompanyName"), QStringLiteral("Ace"));
-    EXPECT_EQ(rounds.size(), 3);
+    EXPECT_EQ(landed, 3);
     EXPECT_EQ(c.state().savedTick, 3);
     EXPECT_EQ(c.state().itemsFor(1, QStringLiteral("companyRegistration")).first(), item({{"legalCompanyName", "Ace"}}));
     EXPECT_TRUE(p.probe.waitShown("wizardSavedFlash"));
