@@ -93,14 +93,36 @@ TEST(SearchEngine, AliasesScopeRankingAndTheCap)
     EXPECT_EQ(hits.total, 30);
 }
 
-TEST(SearchEngine, HighlightsWordStartsAndMergesTouchingRanges)
+TEST(SearchEngine, HighlightsWordStartsOfTheDisplayedText)
 {
     using Ranges = QList<QPair<int, int>>;
-    EXPECT_EQ(searchHighlightRanges(QStringLiteral("Tax ID card"), {"tax", "id"}), (Ranges{{0, 3}, {4, 6}}));
-    EXPECT_EQ(searchHighlightRanges(QStringLiteral("Passport"), {"port"}), Ranges{});
-    EXPECT_EQ(searchHighlightRanges(QStringLiteral("Passport"), {"p"}), Ranges{});
-    EXPECT_EQ(searchHighlightRanges(QStringLiteral("Passport"), {"pass", "passport"}), (Ranges{{0, 8}}));
-    EXPECT_EQ(searchHighlightRanges(QStringLiteral("e.g.tax"), {"tax"}), (Ranges{{4, 7}}));
+    struct Case {
+        QString text;
+        QStringList tokens;
+        Ranges ranges;
+    } const cases[] = {
+        {QStringLiteral("Tax ID card"), {"tax", "id"}, {{0, 3}, {4, 6}}},
+        {QStringLiteral("Passport"), {"port"}, {}},
+        {QStringLiteral("Passport"), {"p"}, {}},
+        {QStringLiteral("Passport"), {"pass", "passport"}, {{0, 8}}},
+        {QStringLiteral("e.g.tax"), {"tax"}, {{4, 7}}},
+        // A combining mark in front of the match is dropped when normalising;
+        // the range still covers the displayed word, mark included.
+        {QStringLiteral("Re\u0301sidence fiscale"), {"fiscale"}, {{11, 18}}},
+        {QStringLiteral("Re\u0301sidence"), {"residence"}, {{0, 10}}},
+        {QStringLiteral("  Passport"), {"passport"}, {{2, 10}}},
+        // "\u0130" lowers to two characters.
+        {QStringLiteral("\u0130stanbul office"), {"office"}, {{9, 15}}},
+        {QStringLiteral("\u0130stanbul"), {"istanbul"}, {{0, 8}}},
+        {QString(), {"tax"}, {}},
+        {QStringLiteral("Tax"), {}, {}},
+    };
+    for (const Case& c : cases) {
+        const Ranges ranges = searchHighlightRanges(c.text, c.tokens);
+        EXPECT_EQ(ranges, c.ranges) << c.text.toStdString();
+        for (const auto& r : ranges)
+            EXPECT_TRUE(0 <= r.first && r.first < r.second && r.second <= c.text.size()) << c.text.toStdString();
+    }
 }
 
 TEST(SearchIndex, HoldsTheCardsThenEachEntryTypeWithItsFields)
@@ -150,4 +172,60 @@ TEST(SearchIndex, SpeaksTheLanguageOfItsMessagesAndOverlay)
     EXPECT_EQ(index[0].breadcrumb, QStringList{QStringLiteral("Coffre personnel")});
     EXPECT_EQ(index[0].actionLabel, QStringLiteral("Ouvrir la carte"));
     EXPECT_FALSE(searchIndex(index, QStringLiteral("passeport"), request()).results.isEmpty());
+}
+
+// The scores with every item's tokens split again for each query, as the
+// scoring rules state them; the index keeps the tokens from when it was built.
+TEST(SearchIndex, TokensKeptInTheIndexScoreAsTokensSplitPerQuery)
+{
+    const auto reference = [](const QList<SearchableItem>& items, const QString& query) {
+        const QString normalized = searchNormalize(query);
+        const QStringList tokens = searchTokenize(query);
+        const auto best = [](const QString& token, const QStringList& list) {
+            double b = 0;
+            for (const QString& t : list)
+                b = std::max(b, searchTokenMatch(token, t));
+            return b;
+        };
+        QList<QPair<QString, double>> out; // route#scrollTo and score, index order
+        for (const SearchableItem& i : items) {
+            QStringList aliases;
+            for (const QString& a : i.normalizedAliases)
+                aliases += searchTokenize(a);
+            double score = (i.normalizedTitle == normalized ? 100 : 0) + (i.normalizedAliases.contains(normalized) ? 70 : 0);
+            bool matched = !tokens.isEmpty();
+            for (const QString& t : tokens) {
+                const double points = 80 * best(t, searchTokenize(i.normalizedTitle)) +
+                                      50 * best(t, searchTokenize(i.normalizedSubtitle)) + 40 * best(t, aliases) +
+                                      20 * best(t, searchTokenize(i.normalizedBreadcrumb));
+                matched = matched && points > 0;
+                score += points;
+            }
+            if (matched)
+                out.append({i.route + u'#' + i.scrollTo.value_or(QString()) + u'#' + i.title, score});
+        }
+        return out;
+    };
+    for (const char* locale : {"en", "fr", "ar"}) {
+        const QList<SearchableItem> index =
+            buildSearchIndexForLocale(QString::fromLatin1(locale), loadSchemaI18n(QString::fromLatin1(locale)));
+        for (const char* query : {"passport", "pass", "treasury", "résidence", "bank account", "e.g.", "crypto wallet",
+                                  "step", "name", "date of birth", "ownership", "-", "contrat", "الحساب"}) {
+            const QString q = QString::fromUtf8(query);
+            SearchRequest all = request(SearchScope::all);
+            all.limit = int(index.size());
+            const SearchHits hits = searchIndex(index, q, all);
+            QList<QPair<QString, double>> expected = reference(index, q);
+            std::stable_sort(expected.begin(), expected.end(),
+                             [](const auto& a, const auto& b) { return a.second > b.second; });
+            ASSERT_EQ(hits.total, expected.size()) << locale << " " << query;
+            // Equal scores may be reordered by type rank; compare as sets of (place, score).
+            QList<QPair<QString, double>> got;
+            for (const SearchHit& h : hits.results)
+                got.append({h.item.route + u'#' + h.item.scrollTo.value_or(QString()) + u'#' + h.item.title, h.score});
+            std::sort(got.begin(), got.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(got, expected) << locale << " " << query;
+        }
+    }
 }
