@@ -2,7 +2,10 @@
 // catalogue in English and French.
 #include "features/search/search_engine.h"
 #include "features/search/search_index.h"
+#include "features/pellory/wizard_catalogue.h"
+#include "features/pellory/wizard_i18n.h"
 #include "l10n/schema_i18n.h"
+#include "vaultdata/entry_schemas.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +35,15 @@ QStringList titles(const SearchHits& hits)
     for (const SearchHit& h : hits.results)
         out.append(h.item.title);
     return out;
+}
+
+const SearchableItem* findItem(const QList<SearchableItem>& index, SearchItemType type, const QString& route,
+                               const std::optional<QString>& scrollTo = std::nullopt)
+{
+    const auto it = std::find_if(index.begin(), index.end(), [&](const SearchableItem& i) {
+        return i.type == type && i.route == route && i.scrollTo == scrollTo;
+    });
+    return it == index.end() ? nullptr : &*it;
 }
 
 } // namespace
@@ -228,4 +240,142 @@ TEST(SearchIndex, TokensKeptInTheIndexScoreAsTokensSplitPerQuery)
             EXPECT_EQ(got, expected) << locale << " " << query;
         }
     }
+}
+
+// Every field of the catalogues has exactly one place in the index, where the
+// form or step that holds it opens and scrolls to it; recipient fields have none.
+TEST(SearchIndex, EveryCataloguedFieldHasExactlyOnePlace)
+{
+    const QList<SearchableItem> index = buildSearchIndexForLocale(QStringLiteral("en"), SchemaI18n());
+    const auto count = [&index](SearchItemType type, const QString& route, const std::optional<QString>& scrollTo) {
+        return std::count_if(index.begin(), index.end(), [&](const SearchableItem& i) {
+            return i.type == type && i.route == route && i.scrollTo == scrollTo;
+        });
+    };
+    qsizetype fields = 0;
+    for (const EntrySchemaPtr& schema : entrySchemas()) {
+        const QString route = QStringLiteral("/vault/") + schema->sectionId + QStringLiteral("/edit/") + schema->slug;
+        EXPECT_EQ(count(SearchItemType::personalEntryType, route, std::nullopt), 1) << route.toStdString();
+        for (const FieldDef& field : schema->fields) {
+            EXPECT_EQ(count(SearchItemType::wizardField, route, field.key), 1) << route.toStdString() << " " << field.key.toStdString();
+            ++fields;
+        }
+    }
+    qsizetype business = 0;
+    for (const WizardConfigPtr& wizard : pelloryWizards()) {
+        const QString slug = wizard->slug;
+        EXPECT_EQ(count(SearchItemType::wizard, QStringLiteral("/pellory/") + slug + QStringLiteral("/step1"), std::nullopt), 1);
+        ++business;
+        for (const WizardStepDef& step : wizard->steps) {
+            const QString route = QStringLiteral("/pellory/%1/step%2").arg(slug).arg(step.number);
+            EXPECT_EQ(count(SearchItemType::wizardStep, route, std::nullopt), 1) << route.toStdString();
+            ++business;
+            for (const WizardCategory& category : step.categories) {
+                EXPECT_EQ(count(SearchItemType::wizardCategory, route, category.key), 1) << category.key.toStdString();
+                ++business;
+                for (const WizardField& field : category.fields) {
+                    const bool recipient = field.type == WizardFieldType::beneficiaryPicker;
+                    // A field key may repeat across a step's categories; count
+                    // the ones of this category through its breadcrumb.
+                    const auto places = std::count_if(index.begin(), index.end(), [&](const SearchableItem& i) {
+                        return i.type == SearchItemType::wizardField && i.route == route && i.scrollTo == field.key &&
+                               i.breadcrumb.value(3) == category.title;
+                    });
+                    EXPECT_EQ(places, recipient ? 0 : 1) << route.toStdString() << " " << field.key.toStdString();
+                    business += recipient ? 0 : 1;
+                }
+            }
+        }
+    }
+    // Nothing else: the cards, the entry types, their fields and the business places.
+    EXPECT_EQ(index.size(), 8 + qsizetype(entrySchemas().size()) + fields + business);
+    EXPECT_GT(business, 100) << "the wizards with steps give their places";
+}
+
+// Business places read "Pellory Pro" and the wizards' English subtitles in
+// every language; their other texts come from the overlay.
+TEST(SearchIndex, BusinessPlacesUnderArabic)
+{
+    const SchemaI18n overlay = loadSchemaI18n(QStringLiteral("ar"));
+    const QList<SearchableItem> index = buildSearchIndexForLocale(QStringLiteral("ar"), overlay);
+    const WizardConfigPtr financial = localizeWizard(pelloryWizard(QStringLiteral("financial")), overlay);
+    ASSERT_FALSE(financial->steps.isEmpty());
+    const SearchableItem* wizard = findItem(index, SearchItemType::wizard, QStringLiteral("/pellory/financial/step1"));
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_EQ(wizard->title, financial->title);
+    EXPECT_EQ(wizard->breadcrumb, QStringList{QStringLiteral("Pellory Pro")});
+    EXPECT_EQ(wizard->subtitle, QStringLiteral("Bank accounts, accounting, financial snapshot, debt, assets, "
+                                               "insurance, and guidance contacts."));
+    EXPECT_EQ(wizard->actionLabel, QStringLiteral("فتح المعالج"));
+    EXPECT_EQ(wizard->scope, QStringLiteral("business"));
+
+    const WizardStepDef& step = financial->steps.at(1);
+    const QString route = QStringLiteral("/pellory/financial/step2");
+    const SearchableItem* stepItem = findItem(index, SearchItemType::wizardStep, route);
+    ASSERT_NE(stepItem, nullptr);
+    EXPECT_EQ(stepItem->title, step.title);
+    EXPECT_EQ(stepItem->subtitle, step.sectionDescription);
+    EXPECT_EQ(stepItem->breadcrumb, (QStringList{"Pellory Pro", financial->title, QStringLiteral("الخطوة 2")}));
+    EXPECT_EQ(stepItem->actionLabel, QStringLiteral("فتح الخطوة"));
+
+    const WizardCategory& category = step.categories.first();
+    const SearchableItem* categoryItem = findItem(index, SearchItemType::wizardCategory, route, category.key);
+    ASSERT_NE(categoryItem, nullptr);
+    EXPECT_EQ(categoryItem->title, category.title);
+    EXPECT_EQ(categoryItem->subtitle, category.description.value_or(QString()));
+    EXPECT_EQ(categoryItem->actionLabel, QStringLiteral("فتح الفئة"));
+    const WizardField& field = category.fields.first();
+    const SearchableItem* fieldItem = findItem(index, SearchItemType::wizardField, route, field.key);
+    ASSERT_NE(fieldItem, nullptr);
+    EXPECT_EQ(fieldItem->subtitle, category.title);
+    EXPECT_EQ(fieldItem->breadcrumb.value(3), category.title);
+    EXPECT_EQ(fieldItem->actionLabel, QStringLiteral("الانتقال إلى الحقل"));
+
+    for (const SearchableItem& i : index)
+        if (i.scope == u"business")
+            EXPECT_EQ(i.breadcrumb.value(0), QStringLiteral("Pellory Pro")) << i.title.toStdString();
+}
+
+// A category's aliases are the choices of its select and radio fields; a
+// field's are its own choices, whatever its type. Choices stay English.
+TEST(SearchIndex, ChoicesBecomeAliases)
+{
+    const SchemaI18n overlay = loadSchemaI18n(QStringLiteral("fr"));
+    const QList<SearchableItem> index = buildSearchIndexForLocale(QStringLiteral("fr"), overlay);
+    int categories = 0;
+    int multi = 0;
+    for (const WizardConfigPtr& wizard : pelloryWizards())
+        for (const WizardStepDef& step : wizard->steps) {
+            const QString route = QStringLiteral("/pellory/%1/step%2").arg(wizard->slug).arg(step.number);
+            for (const WizardCategory& category : step.categories) {
+                QStringList expected;
+                for (const WizardField& field : category.fields)
+                    if (field.type == WizardFieldType::select || field.type == WizardFieldType::radio)
+                        expected += field.options;
+                const SearchableItem* item = findItem(index, SearchItemType::wizardCategory, route, category.key);
+                ASSERT_NE(item, nullptr);
+                QStringList normalized;
+                for (const QString& o : expected)
+                    normalized.append(searchNormalize(o));
+                // The fixed alias table may add words after the choices.
+                EXPECT_EQ(item->normalizedAliases.mid(0, normalized.size()), normalized) << category.key.toStdString();
+                ++categories;
+                for (const WizardField& field : category.fields) {
+                    if (field.type != WizardFieldType::multiselect || field.options.isEmpty())
+                        continue;
+                    const auto it = std::find_if(index.begin(), index.end(), [&](const SearchableItem& i) {
+                        return i.type == SearchItemType::wizardField && i.route == route && i.scrollTo == field.key &&
+                               i.breadcrumb.value(3) == item->title;
+                    });
+                    ASSERT_NE(it, index.end());
+                    EXPECT_EQ(it->normalizedAliases.value(0), searchNormalize(field.options.first()));
+                    EXPECT_FALSE(item->normalizedAliases.contains(searchNormalize(field.options.first())) &&
+                                 !expected.contains(field.options.first()))
+                        << "a multiselect's choices are not the category's";
+                    ++multi;
+                }
+            }
+        }
+    EXPECT_GT(categories, 0);
+    EXPECT_GT(multi, 0);
 }

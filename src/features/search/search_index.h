@@ -9,23 +9,34 @@
 
 namespace tav {
 
+class AppLocalizations;
 class SchemaI18n;
 struct VaultSection;
 
 // The translated words the index builder puts into items.
 struct SearchIndexLabels {
-    QString personalVault;
+    QString personalVault; // first breadcrumb entry of personal places
+    QString businessVault; // first breadcrumb entry of business places
+    std::function<QString(int number)> stepLabel;
     QString openCard;
+    QString openCategory;
+    QString openWizard;
+    QString openStep;
     QString openForm;
     QString jumpToField;
 };
 
+// The labels of one language's message set.
+SearchIndexLabels searchIndexLabels(const AppLocalizations& messages);
+
 using SectionTextFn = std::function<QString(const VaultSection& section, const QString& catalogueText)>;
 
-// The searchable places of the personal vault: the dashboard cards of the
-// eight sections in catalogue order, then each entry type followed by its
-// fields. Every item gets its alias words (choice texts, a section's example
-// items and the fixed alias table).
+// The searchable places: the dashboard cards of the eight personal sections in
+// catalogue order, then each personal entry type followed by its fields, then
+// each business wizard followed by its steps, each step by its categories and
+// each category by its fields (not the recipient field). Every item gets its
+// alias words (choice texts, a section's example items and the fixed alias
+// table).
 QList<SearchableItem> buildSearchIndex(const SchemaI18n& i18n, const SearchIndexLabels& labels,
                                        const SectionTextFn& sectionDescription, const SectionTextFn& sectionTitle);
 
