@@ -1,9 +1,9 @@
 // The search engine on small hand-made indexes, and the index built from the
 // catalogue in English and French.
-#include "features/search/search_engine.h"
-#include "features/search/search_index.h"
 #include "features/pellory/wizard_catalogue.h"
 #include "features/pellory/wizard_i18n.h"
+#include "features/search/search_engine.h"
+#include "features/search/search_index.h"
 #include "l10n/schema_i18n.h"
 #include "vaultdata/entry_schemas.h"
 
@@ -54,8 +54,8 @@ TEST(SearchEngine, GradesAndScoresFollowHowMuchOfAWordWasTyped)
         const char* query;
         double score; // 0: no match
     } const cases[] = {
-        {"Passport", 100 + 80}, {"pass", 0.85 * 80}, {"passports", 0.7 * 80}, {"pa", 0},
-        {"passport xyz", 0},    {"PASSPORT", 180},   {"  ", 0},
+        {"Passport", 100 + 80}, {"pass", 0.85 * 80}, {"passports", 0.7 * 80}, {"pa", 0}, {"passport xyz", 0},
+        {"PASSPORT", 180},      {"  ", 0},
     };
     const QList<SearchableItem> index{item(QStringLiteral("Passport"))};
     for (const Case& c : cases) {
@@ -204,12 +204,13 @@ TEST(SearchIndex, TokensKeptInTheIndexScoreAsTokensSplitPerQuery)
             QStringList aliases;
             for (const QString& a : i.normalizedAliases)
                 aliases += searchTokenize(a);
-            double score = (i.normalizedTitle == normalized ? 100 : 0) + (i.normalizedAliases.contains(normalized) ? 70 : 0);
+            double score =
+                (i.normalizedTitle == normalized ? 100 : 0) + (i.normalizedAliases.contains(normalized) ? 70 : 0);
             bool matched = !tokens.isEmpty();
             for (const QString& t : tokens) {
-                const double points = 80 * best(t, searchTokenize(i.normalizedTitle)) +
-                                      50 * best(t, searchTokenize(i.normalizedSubtitle)) + 40 * best(t, aliases) +
-                                      20 * best(t, searchTokenize(i.normalizedBreadcrumb));
+                const double points = 80 * best(t, searchTokenize(i.normalizedTitle))
+                    + 50 * best(t, searchTokenize(i.normalizedSubtitle)) + 40 * best(t, aliases)
+                    + 20 * best(t, searchTokenize(i.normalizedBreadcrumb));
                 matched = matched && points > 0;
                 score += points;
             }
@@ -257,14 +258,17 @@ TEST(SearchIndex, EveryCataloguedFieldHasExactlyOnePlace)
         const QString route = QStringLiteral("/vault/") + schema->sectionId + QStringLiteral("/edit/") + schema->slug;
         EXPECT_EQ(count(SearchItemType::personalEntryType, route, std::nullopt), 1) << route.toStdString();
         for (const FieldDef& field : schema->fields) {
-            EXPECT_EQ(count(SearchItemType::wizardField, route, field.key), 1) << route.toStdString() << " " << field.key.toStdString();
+            EXPECT_EQ(count(SearchItemType::wizardField, route, field.key), 1)
+                << route.toStdString() << " " << field.key.toStdString();
             ++fields;
         }
     }
     qsizetype business = 0;
     for (const WizardConfigPtr& wizard : pelloryWizards()) {
         const QString slug = wizard->slug;
-        EXPECT_EQ(count(SearchItemType::wizard, QStringLiteral("/pellory/") + slug + QStringLiteral("/step1"), std::nullopt), 1);
+        EXPECT_EQ(count(SearchItemType::wizard, QStringLiteral("/pellory/") + slug + QStringLiteral("/step1"),
+                        std::nullopt),
+                  1);
         ++business;
         for (const WizardStepDef& step : wizard->steps) {
             const QString route = QStringLiteral("/pellory/%1/step%2").arg(slug).arg(step.number);
@@ -278,8 +282,8 @@ TEST(SearchIndex, EveryCataloguedFieldHasExactlyOnePlace)
                     // A field key may repeat across a step's categories; count
                     // the ones of this category through its breadcrumb.
                     const auto places = std::count_if(index.begin(), index.end(), [&](const SearchableItem& i) {
-                        return i.type == SearchItemType::wizardField && i.route == route && i.scrollTo == field.key &&
-                               i.breadcrumb.value(3) == category.title;
+                        return i.type == SearchItemType::wizardField && i.route == route && i.scrollTo == field.key
+                            && i.breadcrumb.value(3) == category.title;
                     });
                     EXPECT_EQ(places, recipient ? 0 : 1) << route.toStdString() << " " << field.key.toStdString();
                     business += recipient ? 0 : 1;
@@ -304,8 +308,9 @@ TEST(SearchIndex, BusinessPlacesUnderArabic)
     ASSERT_NE(wizard, nullptr);
     EXPECT_EQ(wizard->title, financial->title);
     EXPECT_EQ(wizard->breadcrumb, QStringList{QStringLiteral("Pellory Pro")});
-    EXPECT_EQ(wizard->subtitle, QStringLiteral("Bank accounts, accounting, financial snapshot, debt, assets, "
-                                               "insurance, and guidance contacts."));
+    EXPECT_EQ(wizard->subtitle,
+              QStringLiteral("Bank accounts, accounting, financial snapshot, debt, assets, "
+                             "insurance, and guidance contacts."));
     EXPECT_EQ(wizard->actionLabel, QStringLiteral("فتح المعالج"));
     EXPECT_EQ(wizard->scope, QStringLiteral("business"));
 
@@ -364,13 +369,13 @@ TEST(SearchIndex, ChoicesBecomeAliases)
                     if (field.type != WizardFieldType::multiselect || field.options.isEmpty())
                         continue;
                     const auto it = std::find_if(index.begin(), index.end(), [&](const SearchableItem& i) {
-                        return i.type == SearchItemType::wizardField && i.route == route && i.scrollTo == field.key &&
-                               i.breadcrumb.value(3) == item->title;
+                        return i.type == SearchItemType::wizardField && i.route == route && i.scrollTo == field.key
+                            && i.breadcrumb.value(3) == item->title;
                     });
                     ASSERT_NE(it, index.end());
                     EXPECT_EQ(it->normalizedAliases.value(0), searchNormalize(field.options.first()));
-                    EXPECT_FALSE(item->normalizedAliases.contains(searchNormalize(field.options.first())) &&
-                                 !expected.contains(field.options.first()))
+                    EXPECT_FALSE(item->normalizedAliases.contains(searchNormalize(field.options.first()))
+                                 && !expected.contains(field.options.first()))
                         << "a multiselect's choices are not the category's";
                     ++multi;
                 }

@@ -11,14 +11,12 @@ namespace {
 
 const QRegularExpression& tokenSplitter()
 {
-    static const QRegularExpression re(QStringLiteral("[\\s\\-_/()&,]+"), QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression re(QStringLiteral("[\\s\\-_/()&,]+"),
+                                       QRegularExpression::UseUnicodePropertiesOption);
     return re;
 }
 
-bool isBoundary(QChar c)
-{
-    return c.isSpace() || QStringView(u"-_/()&,.").contains(c);
-}
+bool isBoundary(QChar c) { return c.isSpace() || QStringView(u"-_/()&,.").contains(c); }
 
 const QHash<char32_t, char16_t>& foldingTable()
 {
@@ -76,10 +74,7 @@ double bestGrade(const QString& queryToken, const QStringList& tokens)
     return best;
 }
 
-QStringList splitTokens(const QString& normalized)
-{
-    return normalized.split(tokenSplitter(), Qt::SkipEmptyParts);
-}
+QStringList splitTokens(const QString& normalized) { return normalized.split(tokenSplitter(), Qt::SkipEmptyParts); }
 
 std::optional<double> scoreItem(const SearchableItem& item, const QString& query, const QStringList& queryTokens)
 {
@@ -88,8 +83,8 @@ std::optional<double> scoreItem(const SearchableItem& item, const QString& query
         score += 70;
     const SearchableItem::Tokens& t = item.tokens;
     for (const QString& token : queryTokens) {
-        const double points = 80 * bestGrade(token, t.title) + 50 * bestGrade(token, t.subtitle) +
-                              40 * bestGrade(token, t.aliases) + 20 * bestGrade(token, t.breadcrumb);
+        const double points = 80 * bestGrade(token, t.title) + 50 * bestGrade(token, t.subtitle)
+            + 40 * bestGrade(token, t.aliases) + 20 * bestGrade(token, t.breadcrumb);
         if (points <= 0)
             return std::nullopt;
         score += points;
@@ -109,7 +104,8 @@ QString normalizeTracked(const QString& text, QList<QPair<int, int>>* origin)
     if (!aligned) {
         lower.clear();
         for (qsizetype i = 0; i < text.size();) {
-            const qsizetype len = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+            const qsizetype len =
+                text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
             const QString piece = text.mid(i, len).toLower();
             lower += piece;
             if (origin)
@@ -119,7 +115,8 @@ QString normalizeTracked(const QString& text, QList<QPair<int, int>>* origin)
         }
     }
     const auto source = [&](qsizetype i, qsizetype len) -> QPair<int, int> {
-        return aligned ? QPair<int, int>{int(i), int(i + len)} : QPair<int, int>{lowerOrigin[i].first, lowerOrigin[i + len - 1].second};
+        return aligned ? QPair<int, int>{int(i), int(i + len)}
+                       : QPair<int, int>{lowerOrigin[i].first, lowerOrigin[i + len - 1].second};
     };
 
     QString out;
@@ -169,11 +166,23 @@ QString searchItemTypeName(SearchItemType type)
     return {};
 }
 
+SearchResult searchResultOf(const SearchableItem& item)
+{
+    return {searchItemTypeName(item.type),
+            item.title,
+            item.subtitle,
+            item.breadcrumb,
+            item.actionLabel,
+            item.route,
+            item.scrollTo};
+}
+
 SearchableItem makeSearchableItem(SearchItemType type, const QString& scope, const QString& title,
                                   const QString& subtitle, const QStringList& breadcrumb, const QString& actionLabel,
                                   const QString& route, const QStringList& aliases, std::optional<QString> scrollTo)
 {
-    SearchableItem item{type, scope, title, subtitle, breadcrumb, actionLabel, route, std::move(scrollTo), {}, {}, {}, {}};
+    SearchableItem item{type, scope, title, subtitle, breadcrumb, actionLabel, route, std::move(scrollTo),
+                        {},   {},    {},    {}};
     item.normalizedTitle = searchNormalize(title);
     item.normalizedSubtitle = searchNormalize(subtitle);
     for (const QString& alias : aliases)

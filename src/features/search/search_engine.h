@@ -66,6 +66,9 @@ struct SearchHits {
     QStringList tokens;
 };
 
+// The item as the results panel shows it.
+SearchResult searchResultOf(const SearchableItem& item);
+
 // Scores every item of the index that the scope lets through against the query.
 SearchHits searchIndex(const QList<SearchableItem>& items, const QString& query, const SearchRequest& request);
 

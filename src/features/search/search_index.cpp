@@ -29,7 +29,8 @@ const QList<AliasRow>& aliasTable()
 {
     static const QList<AliasRow> table = {
         {{u"bitcoin", u"btc", u"cryptocurrency"},
-         {u"wizard-category:digital:s4:cryptoTreasury", u"wizard-category:financial:s5:crypto", u"dashboard-card:assets"}},
+         {u"wizard-category:digital:s4:cryptoTreasury", u"wizard-category:financial:s5:crypto",
+          u"dashboard-card:assets"}},
         {{u"ethereum"},
          {u"wizard-category:digital:s4:cryptoTreasury", u"wizard-category:digital:s4:smartContractAuthority",
           u"wizard-category:financial:s5:crypto", u"dashboard-card:assets"}},
@@ -57,7 +58,8 @@ const QList<AliasRow>& aliasTable()
           u"dashboard-card:financial"}},
         {{u"custody", u"custodial", u"cold storage"},
          {u"wizard-category:digital:s4:cryptoTreasury", u"wizard-category:financial:s5:crypto"}},
-        {{u"fasb", u"asu 2023-08", u"asu 2023 08", u"fair value"}, {u"wizard-category:financial:s7:saleReadyFinancials"}},
+        {{u"fasb", u"asu 2023-08", u"asu 2023 08", u"fair value"},
+         {u"wizard-category:financial:s7:saleReadyFinancials"}},
         {{u"prime broker"}, {u"wizard-category:financial:s7:treasuryAndHedging"}},
         {{u"ai agent", u"ai agents", u"custom gpt", u"model weights"}, {u"wizard-category:digital:s4:aiAgentEstate"}},
         {{u"llm api", u"openai key", u"anthropic key", u"claude api", u"gpt key"},
@@ -126,23 +128,32 @@ QString wizardSubtitle(const QString& slug)
 {
     static const QHash<QString, QString> subtitles = {
         {QStringLiteral("business-overview"),
-         QStringLiteral("Company basics, ownership, sales, dependencies, and what happens if something happens to you.")},
-        {QStringLiteral("operations"), QStringLiteral("Daily operations, processes, suppliers, systems, communication, "
-                                                      "physical operations, and successor instructions.")},
-        {QStringLiteral("financial"), QStringLiteral("Bank accounts, accounting, financial snapshot, debt, assets, "
-                                                     "insurance, and guidance contacts.")},
-        {QStringLiteral("legal"), QStringLiteral("Counsel and corporate documents, licenses, key contracts, IP, "
-                                                 "disputes, ownership and buy-sell, third-party agreements.")},
-        {QStringLiteral("hr"), QStringLiteral("Team overview, employees, payroll and benefits, contracts and "
-                                              "policies, culture, and critical roles.")},
-        {QStringLiteral("partners"), QStringLiteral("Suppliers, strategic partners, key contracts, risk, "
-                                                    "communication, and transition guidance.")},
-        {QStringLiteral("digital"), QStringLiteral("Core systems, admin access, storage and backups, digital assets, "
-                                                   "AI estate, and crypto treasury.")},
-        {QStringLiteral("continuity"), QStringLiteral("Immediate actions, stabilization, leadership delegation, 30-day "
-                                                      "operations, sale and transfer, and final guidance.")},
-        {QStringLiteral("destroy"), QStringLiteral("Sensitive notes, items and documents to destroy, communications, "
-                                                   "and intellectual property.")},
+         QStringLiteral(
+             "Company basics, ownership, sales, dependencies, and what happens if something happens to you.")},
+        {QStringLiteral("operations"),
+         QStringLiteral("Daily operations, processes, suppliers, systems, communication, "
+                        "physical operations, and successor instructions.")},
+        {QStringLiteral("financial"),
+         QStringLiteral("Bank accounts, accounting, financial snapshot, debt, assets, "
+                        "insurance, and guidance contacts.")},
+        {QStringLiteral("legal"),
+         QStringLiteral("Counsel and corporate documents, licenses, key contracts, IP, "
+                        "disputes, ownership and buy-sell, third-party agreements.")},
+        {QStringLiteral("hr"),
+         QStringLiteral("Team overview, employees, payroll and benefits, contracts and "
+                        "policies, culture, and critical roles.")},
+        {QStringLiteral("partners"),
+         QStringLiteral("Suppliers, strategic partners, key contracts, risk, "
+                        "communication, and transition guidance.")},
+        {QStringLiteral("digital"),
+         QStringLiteral("Core systems, admin access, storage and backups, digital assets, "
+                        "AI estate, and crypto treasury.")},
+        {QStringLiteral("continuity"),
+         QStringLiteral("Immediate actions, stabilization, leadership delegation, 30-day "
+                        "operations, sale and transfer, and final guidance.")},
+        {QStringLiteral("destroy"),
+         QStringLiteral("Sensitive notes, items and documents to destroy, communications, "
+                        "and intellectual property.")},
     };
     return subtitles.value(slug);
 }
@@ -221,8 +232,8 @@ QList<SearchableItem> buildSearchIndex(const SchemaI18n& i18n, const SearchIndex
         for (const FieldDef& field : schema->fields) {
             const QString group = field.group ? *field.group : details;
             const QString subtitle = field.helpText ? *field.helpText : schema->title + QStringLiteral(" - ") + group;
-            const QStringList words = field.options + aliases.value(QStringLiteral("wizard-field:personal:") +
-                                                                    catalogued->slug + u':' + field.key);
+            const QStringList words = field.options
+                + aliases.value(QStringLiteral("wizard-field:personal:") + catalogued->slug + u':' + field.key);
             items.append(makeSearchableItem(SearchItemType::wizardField, personal, field.label, subtitle,
                                             {labels.personalVault, schema->title, group}, labels.jumpToField, route,
                                             words, field.key));
@@ -260,7 +271,8 @@ QList<SearchableItem> buildSearchIndexForLocale(const QString& locale, const Sch
     }
     const AppLocalizations& messages = *found;
     return buildSearchIndex(
-        i18n, searchIndexLabels(messages), [&messages](const VaultSection& s, const QString&) { return sectionDescriptor(messages, s.id); },
+        i18n, searchIndexLabels(messages),
+        [&messages](const VaultSection& s, const QString&) { return sectionDescriptor(messages, s.id); },
         [&messages](const VaultSection& s, const QString&) { return sectionFullLabel(messages, s.id); });
 }
 
