@@ -6,6 +6,11 @@
 #include "features/search/search_index.h"
 #include "l10n/schema_i18n.h"
 #include "vaultdata/entry_schemas.h"
+#include "vaultdata/section_labels.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -54,8 +59,17 @@ TEST(SearchEngine, GradesAndScoresFollowHowMuchOfAWordWasTyped)
         const char* query;
         double score; // 0: no match
     } const cases[] = {
-        {"Passport", 100 + 80}, {"pass", 0.85 * 80}, {"passports", 0.7 * 80}, {"pa", 0}, {"passport xyz", 0},
-        {"PASSPORT", 180},      {"  ", 0},
+        {"Passport", 100 + 80},
+        {"pass", 0.85 * 80},
+        {"passports", 0.7 * 80},
+        {"pa", 0},
+        {"passport xyz", 0},
+        {"PASSPORT", 180},
+        {"  ", 0},
+        // A repeated token counts twice; the whole query is no longer the title.
+        {"passport passport", 160},
+        {"", 0},
+        {" -/(),&_ ", 0},
     };
     const QList<SearchableItem> index{item(QStringLiteral("Passport"))};
     for (const Case& c : cases) {
@@ -67,6 +81,47 @@ TEST(SearchEngine, GradesAndScoresFollowHowMuchOfAWordWasTyped)
             ASSERT_EQ(hits.results.size(), 1) << c.query;
             EXPECT_DOUBLE_EQ(hits.results.first().score, c.score) << c.query;
         }
+    }
+    EXPECT_TRUE(searchIndex(index, QStringLiteral(" -/ "), request()).tokens.isEmpty());
+}
+
+TEST(SearchEngine, SpellingsTiesAndScopes)
+{
+    const QList<SearchableItem> index{
+        item(QStringLiteral("Résidence")),
+        item(QStringLiteral("e.g. notes"), SearchItemType::wizardField),
+        item(QStringLiteral("Bank form"), SearchItemType::personalEntryType),
+        item(QStringLiteral("Bank list"), SearchItemType::wizardCategory, QStringLiteral("business")),
+        item(QStringLiteral("Ledger step"), SearchItemType::wizardStep, QStringLiteral("business")),
+        item(QStringLiteral("Ledger both"), SearchItemType::wizardCategory, QStringLiteral("both")),
+    };
+    struct Case {
+        QString query;
+        SearchRequest request;
+        QStringList titles;
+        double firstScore;
+    } const cases[] = {
+        {QStringLiteral("Résidence"), request(), {"Résidence"}, 180},
+        {QStringLiteral("residence"), request(), {"Résidence"}, 180},
+        {QStringLiteral("re\u0301sidence"), request(), {"Résidence"}, 180},
+        // The full stop keeps "e.g." one token: "e" alone finds nothing.
+        {QStringLiteral("e.g."), request(), {"e.g. notes"}, 80},
+        {QStringLiteral("e"), request(), {}, 0},
+        // Equal scores: the category before the entry type, though it comes later.
+        {QStringLiteral("bank"), request(SearchScope::all), {"Bank list", "Bank form"}, 80},
+        {QStringLiteral("bank"), request(), {"Bank form"}, 80},
+        {QStringLiteral("ledger"), request(), {"Ledger both"}, 80},
+        {QStringLiteral("ledger"),
+         request(SearchScope::current, QStringLiteral("business")),
+         {"Ledger both", "Ledger step"},
+         80},
+    };
+    for (const Case& c : cases) {
+        const SearchHits hits = searchIndex(index, c.query, c.request);
+        EXPECT_EQ(titles(hits), c.titles) << c.query.toStdString();
+        EXPECT_EQ(hits.total, c.titles.size()) << c.query.toStdString();
+        if (!hits.results.isEmpty())
+            EXPECT_DOUBLE_EQ(hits.results.first().score, c.firstScore) << c.query.toStdString();
     }
 }
 
@@ -141,10 +196,19 @@ TEST(SearchIndex, HoldsTheCardsThenEachEntryTypeWithItsFields)
 {
     const QList<SearchableItem> index = buildSearchIndexForLocale(QStringLiteral("en"), SchemaI18n());
     ASSERT_GT(index.size(), 24);
+    ASSERT_EQ(vaultSections().size(), 8);
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(index[i].type, SearchItemType::dashboardCard);
         EXPECT_EQ(index[i].scope, QStringLiteral("personal"));
-        EXPECT_TRUE(index[i].route.startsWith(QStringLiteral("/vault/")));
+        EXPECT_EQ(index[i].route, QStringLiteral("/vault/") + vaultSections()[i].id);
+        EXPECT_EQ(index[i].actionLabel, QStringLiteral("Open card"));
+    }
+    // A card's aliases start with its section's example items.
+    for (int i = 0; i < 8; ++i) {
+        QStringList examples;
+        for (const QString& e : sectionPreviewItems(vaultSections()[i].id))
+            examples.append(searchNormalize(e));
+        EXPECT_EQ(index[i].normalizedAliases.mid(0, examples.size()), examples) << i;
     }
     EXPECT_EQ(index[0].route, QStringLiteral("/vault/personal-identification"));
     EXPECT_EQ(index[8].type, SearchItemType::personalEntryType);
@@ -383,4 +447,133 @@ TEST(SearchIndex, ChoicesBecomeAliases)
         }
     EXPECT_GT(categories, 0);
     EXPECT_GT(multi, 0);
+}
+
+// A personal field without a group and without help text reads "<form> - Details",
+// "Details" taken from the overlay when it has a text for it that is not blank.
+TEST(SearchIndex, FieldsWithoutAGroupSitUnderDetails)
+{
+    // The catalogue gives every field a group or help; a copy of a form without them.
+    auto bare = std::make_shared<EntrySchema>(*entrySchemas().first());
+    for (FieldDef& field : bare->fields) {
+        field.group.reset();
+        field.helpText.reset();
+    }
+    SearchIndexSources sources;
+    sources.schemas = {bare};
+    sources.wizards = {};
+    struct Case {
+        QString overlayText; // null: no overlay
+        QString group;
+    } const cases[] = {
+        {QString(), QStringLiteral("Details")},
+        {QStringLiteral("Détails"), QStringLiteral("Détails")},
+        {QStringLiteral("  "), QStringLiteral("Details")},
+    };
+    for (const Case& c : cases) {
+        QHash<QString, QString> strings;
+        if (!c.overlayText.isNull())
+            strings.insert(entryGroupKey(QStringLiteral("Details")), c.overlayText);
+        const QList<SearchableItem> index =
+            buildSearchIndexForLocale(QStringLiteral("en"), SchemaI18n(strings), sources);
+        ASSERT_EQ(index.size(), 8 + 1 + bare->fields.size());
+        const SearchableItem& field = index.last();
+        EXPECT_EQ(field.subtitle, bare->title + QStringLiteral(" - ") + c.group);
+        EXPECT_EQ(field.breadcrumb, (QStringList{"Personal Vault", bare->title, c.group}));
+    }
+}
+
+namespace {
+
+// A small stand-in for the "digital" wizard whose fourth step holds the crypto
+// treasury category the alias table names, and a wizard the subtitle table
+// does not know.
+SearchIndexSources withGeneratedDigital()
+{
+    QJsonArray digitalSteps;
+    for (int n = 1; n <= 4; ++n) {
+        const QJsonObject category{{"key", n == 4 ? "cryptoTreasury" : QStringLiteral("systems%1").arg(n)},
+                                   {"title", n == 4 ? "Crypto treasury" : QStringLiteral("Systems %1").arg(n)},
+                                   {"icon", "Server"},
+                                   {"optionality", "optional"},
+                                   {"fields",
+                                    QJsonArray{QJsonObject{{"key", "custody"},
+                                                           {"label", "Held where"},
+                                                           {"type", "select"},
+                                                           {"options", QJsonArray{"Cold wallet", "Exchange"}}}}}};
+        digitalSteps.append(QJsonObject{{"number", n},
+                                        {"title", QStringLiteral("Digital step %1").arg(n)},
+                                        {"sectionTitle", QStringLiteral("Digital step %1").arg(n)},
+                                        {"sectionDescription", "Made for the test."},
+                                        {"categories", QJsonArray{category}}});
+    }
+    const QJsonObject digital{{"slug", "digital"},
+                              {"title", "Digital Systems & Access"},
+                              {"icon", "Server"},
+                              {"sectionKey", "digital"},
+                              {"steps", digitalSteps}};
+    const QJsonObject unknown{{"slug", "made-up"},
+                              {"title", "Made up"},
+                              {"icon", "Server"},
+                              {"sectionKey", "made-up"},
+                              {"steps", QJsonArray{}}};
+    const QList<WizardConfigPtr> generated =
+        parseWizardCatalogue(QJsonDocument(QJsonObject{{"wizards", QJsonArray{digital, unknown}}}).toJson());
+    SearchIndexSources out;
+    out.wizards.clear();
+    for (const WizardConfigPtr& w : pelloryWizards())
+        out.wizards.append(w->slug == u"digital" ? generated.first() : w);
+    out.wizards.append(generated.last());
+    return out;
+}
+
+} // namespace
+
+// "treasury" is an alias word of three ids: it earns its 70 points on exactly
+// the places of those ids that exist ("dashboard-card:financial" names no card).
+TEST(SearchIndex, AnAliasWordEarnsItsBonusWhereItsIdsExist)
+{
+    const QList<SearchableItem> index =
+        buildSearchIndexForLocale(QStringLiteral("en"), SchemaI18n(), withGeneratedDigital());
+
+    // Catalogue order: the financial wizard comes before the digital one.
+    QStringList expected;
+    const WizardConfigPtr financial = pelloryWizard(QStringLiteral("financial"));
+    for (const WizardStepDef& step : financial->steps)
+        for (const WizardCategory& category : step.categories)
+            if (step.number == 7 && category.key == u"treasuryAndHedging")
+                expected.append(QStringLiteral("/pellory/financial/step7#treasuryAndHedging"));
+    ASSERT_EQ(expected.size(), 1) << "the financial wizard has its treasury category";
+    expected.append(QStringLiteral("/pellory/digital/step4#cryptoTreasury"));
+
+    QStringList named;
+    for (const SearchableItem& i : index)
+        if (i.normalizedAliases.contains(QStringLiteral("treasury")))
+            named.append(i.route + u'#' + i.scrollTo.value_or(QString()));
+    EXPECT_EQ(named, expected);
+
+    SearchRequest all = request(SearchScope::all);
+    all.limit = int(index.size());
+    const SearchHits hits = searchIndex(index, QStringLiteral("treasury"), all);
+    ASSERT_FALSE(hits.results.isEmpty());
+    // 70 for the alias, 40 for its token and 80 for the title's word; the tie
+    // keeps index order.
+    ASSERT_GE(hits.results.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(hits.results[i].item.route + u'#' + hits.results[i].item.scrollTo.value_or(QString()), expected[i]);
+        EXPECT_DOUBLE_EQ(hits.results[i].score, 70 + 40 + 80);
+    }
+    for (const SearchHit& h : hits.results)
+        EXPECT_NE(h.item.type, SearchItemType::dashboardCard);
+
+    // The made-up wizard has no subtitle; the generated category's aliases are
+    // its select's choices, then the alias table's words.
+    const SearchableItem* madeUp = findItem(index, SearchItemType::wizard, QStringLiteral("/pellory/made-up/step1"));
+    ASSERT_NE(madeUp, nullptr);
+    EXPECT_TRUE(madeUp->subtitle.isEmpty());
+    const SearchableItem* treasury =
+        findItem(index, SearchItemType::wizardCategory, QStringLiteral("/pellory/digital/step4"),
+                 QStringLiteral("cryptoTreasury"));
+    ASSERT_NE(treasury, nullptr);
+    EXPECT_EQ(treasury->normalizedAliases.mid(0, 4), (QStringList{"cold wallet", "exchange", "bitcoin", "btc"}));
 }

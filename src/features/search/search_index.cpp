@@ -1,6 +1,5 @@
 #include "features/search/search_index.h"
 
-#include "features/pellory/wizard_catalogue.h"
 #include "features/pellory/wizard_i18n.h"
 #include "l10n/app_localizations.h"
 #include "l10n/schema_i18n.h"
@@ -200,7 +199,8 @@ void appendWizard(QList<SearchableItem>& items, const WizardConfig& wizard, cons
 } // namespace
 
 QList<SearchableItem> buildSearchIndex(const SchemaI18n& i18n, const SearchIndexLabels& labels,
-                                       const SectionTextFn& sectionDescription, const SectionTextFn& sectionTitle)
+                                       const SectionTextFn& sectionDescription, const SectionTextFn& sectionTitle,
+                                       const SearchIndexSources& sources)
 {
     const QHash<QString, QStringList> aliases = invertedAliases();
     const QString personal = QStringLiteral("personal");
@@ -215,7 +215,7 @@ QList<SearchableItem> buildSearchIndex(const SchemaI18n& i18n, const SearchIndex
     }
 
     const QString details = i18n.tr(entryGroupKey(QStringLiteral("Details")), QStringLiteral("Details"));
-    for (const EntrySchemaPtr& catalogued : entrySchemas()) {
+    for (const EntrySchemaPtr& catalogued : sources.schemas) {
         const EntrySchemaPtr schema = localizeEntrySchema(catalogued, i18n);
         const QString route = Routes::entryEditor(schema->sectionId, schema->slug);
         QStringList breadcrumb{labels.personalVault};
@@ -240,7 +240,7 @@ QList<SearchableItem> buildSearchIndex(const SchemaI18n& i18n, const SearchIndex
         }
     }
 
-    for (const WizardConfigPtr& wizard : pelloryWizards())
+    for (const WizardConfigPtr& wizard : sources.wizards)
         appendWizard(items, *localizeWizard(wizard, i18n), labels, aliases);
     return items;
 }
@@ -261,7 +261,8 @@ SearchIndexLabels searchIndexLabels(const AppLocalizations& messages)
             text("searchIndexJumpToField")};
 }
 
-QList<SearchableItem> buildSearchIndexForLocale(const QString& locale, const SchemaI18n& i18n)
+QList<SearchableItem> buildSearchIndexForLocale(const QString& locale, const SchemaI18n& i18n,
+                                                const SearchIndexSources& sources)
 {
     const AppLocalizations* found = nullptr;
     try {
@@ -273,7 +274,7 @@ QList<SearchableItem> buildSearchIndexForLocale(const QString& locale, const Sch
     return buildSearchIndex(
         i18n, searchIndexLabels(messages),
         [&messages](const VaultSection& s, const QString&) { return sectionDescriptor(messages, s.id); },
-        [&messages](const VaultSection& s, const QString&) { return sectionFullLabel(messages, s.id); });
+        [&messages](const VaultSection& s, const QString&) { return sectionFullLabel(messages, s.id); }, sources);
 }
 
 } // namespace tav
