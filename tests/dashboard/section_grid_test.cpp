@@ -235,6 +235,25 @@ TEST(SectionGrid, TheCatalogueIndexFindsTheFormsAndFieldsOfAWord)
     ar.shot(QStringLiteral("grid_search_passport_ar_dark"));
 }
 
+// With "All vaults" the personal dashboard's search also finds the business
+// wizards' places, under "Pellory Pro".
+TEST(SectionGrid, AllVaultsFindsTheBusinessPlaces)
+{
+    Grid g;
+    g.t.scope->feature<SearchFeatureScope>().scopeController().set(SearchScope::all);
+    g.typeText(QStringLiteral("treasury"));
+    g.advance(100);
+    ASSERT_TRUE(g.panelShown());
+    auto* state = g.probe.byName(QStringLiteral("searchResultsPanel"))->property("model").value<QObject*>();
+    const QVariantList results = state->property("results").toList();
+    ASSERT_FALSE(results.isEmpty());
+    const QVariantMap first = results.first().toMap();
+    EXPECT_EQ(first.value(QStringLiteral("title")).toString(), QStringLiteral("Treasury & hedging"));
+    EXPECT_EQ(first.value(QStringLiteral("actionLabel")).toString(), QStringLiteral("Open category"));
+    EXPECT_TRUE(first.value(QStringLiteral("breadcrumb")).toString().startsWith(u"PELLORY PRO"));
+    g.shot(QStringLiteral("grid_search_treasury_all_en_dark"));
+}
+
 TEST(SectionGrid, AChosenResultClearsTheFieldAndNavigatesWithItsFocus)
 {
     Grid g;

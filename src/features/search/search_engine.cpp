@@ -11,14 +11,12 @@ namespace {
 
 const QRegularExpression& tokenSplitter()
 {
-    static const QRegularExpression re(QStringLiteral("[\\s\\-_/()&,]+"), QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression re(QStringLiteral("[\\s\\-_/()&,]+"),
+                                       QRegularExpression::UseUnicodePropertiesOption);
     return re;
 }
 
-bool isBoundary(QChar c)
-{
-    return c.isSpace() || QStringView(u"-_/()&,.").contains(c);
-}
+bool isBoundary(QChar c) { return c.isSpace() || QStringView(u"-_/()&,.").contains(c); }
 
 const QHash<char32_t, char16_t>& foldingTable()
 {
@@ -76,31 +74,81 @@ double bestGrade(const QString& queryToken, const QStringList& tokens)
     return best;
 }
 
-QStringList splitTokens(const QString& normalized)
-{
-    return normalized.split(tokenSplitter(), Qt::SkipEmptyParts);
-}
+QStringList splitTokens(const QString& normalized) { return normalized.split(tokenSplitter(), Qt::SkipEmptyParts); }
 
 std::optional<double> scoreItem(const SearchableItem& item, const QString& query, const QStringList& queryTokens)
 {
-    const QStringList title = splitTokens(item.normalizedTitle);
-    const QStringList subtitle = splitTokens(item.normalizedSubtitle);
-    const QStringList breadcrumb = splitTokens(item.normalizedBreadcrumb);
-    QStringList aliases;
-    for (const QString& alias : item.normalizedAliases)
-        aliases += splitTokens(searchNormalize(alias));
-
     double score = item.normalizedTitle == query ? 100 : 0;
     if (item.normalizedAliases.contains(query))
         score += 70;
+    const SearchableItem::Tokens& t = item.tokens;
     for (const QString& token : queryTokens) {
-        const double points = 80 * bestGrade(token, title) + 50 * bestGrade(token, subtitle) +
-                              40 * bestGrade(token, aliases) + 20 * bestGrade(token, breadcrumb);
+        const double points = 80 * bestGrade(token, t.title) + 50 * bestGrade(token, t.subtitle)
+            + 40 * bestGrade(token, t.aliases) + 20 * bestGrade(token, t.breadcrumb);
         if (points <= 0)
             return std::nullopt;
         score += points;
     }
     return score;
+}
+
+// The normal form of `text`, and for each of its positions the span
+// [first, second) of `text` it came from (when `origin` is given).
+QString normalizeTracked(const QString& text, QList<QPair<int, int>>* origin)
+{
+    // Lower case; where that changes the length (as "\u0130" does) each code
+    // point is lowered by itself so that every piece keeps its source span.
+    QString lower = text.toLower();
+    QList<QPair<int, int>> lowerOrigin;
+    const bool aligned = lower.size() == text.size();
+    if (!aligned) {
+        lower.clear();
+        for (qsizetype i = 0; i < text.size();) {
+            const qsizetype len =
+                text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+            const QString piece = text.mid(i, len).toLower();
+            lower += piece;
+            if (origin)
+                for (qsizetype k = 0; k < piece.size(); ++k)
+                    lowerOrigin.append({int(i), int(i + len)});
+            i += len;
+        }
+    }
+    const auto source = [&](qsizetype i, qsizetype len) -> QPair<int, int> {
+        return aligned ? QPair<int, int>{int(i), int(i + len)}
+                       : QPair<int, int>{lowerOrigin[i].first, lowerOrigin[i + len - 1].second};
+    };
+
+    QString out;
+    out.reserve(lower.size());
+    for (qsizetype i = 0; i < lower.size(); ++i) {
+        const QChar c = lower.at(i);
+        if (c.isHighSurrogate() && i + 1 < lower.size() && lower.at(i + 1).isLowSurrogate()) {
+            out.append(c);
+            out.append(lower.at(i + 1));
+            if (origin)
+                origin->append({source(i, 2), source(i, 2)});
+            ++i;
+            continue;
+        }
+        const char16_t u = c.unicode();
+        if (u >= 0x300 && u <= 0x36F)
+            continue;
+        const auto folded = foldingTable().constFind(u);
+        out.append(folded == foldingTable().constEnd() ? c : QChar(*folded));
+        if (origin)
+            origin->append(source(i, 1));
+    }
+
+    qsizetype start = 0;
+    qsizetype end = out.size();
+    while (start < end && out.at(start).isSpace())
+        ++start;
+    while (end > start && out.at(end - 1).isSpace())
+        --end;
+    if (origin)
+        *origin = origin->mid(start, end - start);
+    return out.mid(start, end - start);
 }
 
 } // namespace
@@ -118,39 +166,37 @@ QString searchItemTypeName(SearchItemType type)
     return {};
 }
 
+SearchResult searchResultOf(const SearchableItem& item)
+{
+    return {searchItemTypeName(item.type),
+            item.title,
+            item.subtitle,
+            item.breadcrumb,
+            item.actionLabel,
+            item.route,
+            item.scrollTo};
+}
+
 SearchableItem makeSearchableItem(SearchItemType type, const QString& scope, const QString& title,
                                   const QString& subtitle, const QStringList& breadcrumb, const QString& actionLabel,
                                   const QString& route, const QStringList& aliases, std::optional<QString> scrollTo)
 {
-    SearchableItem item{type, scope, title, subtitle, breadcrumb, actionLabel, route, std::move(scrollTo), {}, {}, {}, {}};
+    SearchableItem item{type, scope, title, subtitle, breadcrumb, actionLabel, route, std::move(scrollTo),
+                        {},   {},    {},    {}};
     item.normalizedTitle = searchNormalize(title);
     item.normalizedSubtitle = searchNormalize(subtitle);
     for (const QString& alias : aliases)
         item.normalizedAliases.append(searchNormalize(alias));
     item.normalizedBreadcrumb = searchNormalize(breadcrumb.join(u' '));
+    item.tokens.title = splitTokens(item.normalizedTitle);
+    item.tokens.subtitle = splitTokens(item.normalizedSubtitle);
+    item.tokens.breadcrumb = splitTokens(item.normalizedBreadcrumb);
+    for (const QString& alias : std::as_const(item.normalizedAliases))
+        item.tokens.aliases += splitTokens(searchNormalize(alias));
     return item;
 }
 
-QString searchNormalize(const QString& text)
-{
-    const QString lower = text.toLower();
-    QString out;
-    out.reserve(lower.size());
-    for (qsizetype i = 0; i < lower.size(); ++i) {
-        const QChar c = lower.at(i);
-        if (c.isHighSurrogate() && i + 1 < lower.size() && lower.at(i + 1).isLowSurrogate()) {
-            out.append(c);
-            out.append(lower.at(++i));
-            continue;
-        }
-        const char16_t u = c.unicode();
-        if (u >= 0x300 && u <= 0x36F)
-            continue;
-        const auto folded = foldingTable().constFind(u);
-        out.append(folded == foldingTable().constEnd() ? c : QChar(*folded));
-    }
-    return out.trimmed();
-}
+QString searchNormalize(const QString& text) { return normalizeTracked(text, nullptr); }
 
 QStringList searchTokenize(const QString& text) { return splitTokens(searchNormalize(text)); }
 
@@ -194,7 +240,8 @@ QList<QPair<int, int>> searchHighlightRanges(const QString& text, const QStringL
     QList<QPair<int, int>> ranges;
     if (text.isEmpty() || tokens.isEmpty())
         return ranges;
-    const QString n = searchNormalize(text);
+    QList<QPair<int, int>> origin;
+    const QString n = normalizeTracked(text, &origin);
     for (const QString& token : tokens) {
         if (token.size() < 2)
             continue;
@@ -204,26 +251,19 @@ QList<QPair<int, int>> searchHighlightRanges(const QString& text, const QStringL
             if (c < 0)
                 break;
             if (c == 0 || isBoundary(n.at(c - 1)))
-                ranges.append({int(c), int(c + token.size())});
+                ranges.append({origin[c].first, origin[c + token.size() - 1].second});
             from = c + token.size();
         }
     }
     std::sort(ranges.begin(), ranges.end());
     QList<QPair<int, int>> merged;
-    for (const auto& r : ranges) {
+    for (const auto& r : std::as_const(ranges)) {
         if (merged.isEmpty() || r.first > merged.last().second)
             merged.append(r);
         else
             merged.last().second = std::max(merged.last().second, r.second);
     }
-    const int end = int(text.size());
-    QList<QPair<int, int>> clipped;
-    for (auto r : merged) {
-        r.second = std::min(r.second, end);
-        if (r.first < r.second)
-            clipped.append(r);
-    }
-    return clipped;
+    return merged;
 }
 
 } // namespace tav

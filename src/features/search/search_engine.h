@@ -32,6 +32,13 @@ struct SearchableItem {
     QString normalizedSubtitle;
     QStringList normalizedAliases;
     QString normalizedBreadcrumb;
+    // The normalised texts split into tokens, once, for scoring.
+    struct Tokens {
+        QStringList title;
+        QStringList subtitle;
+        QStringList aliases; // every alias's tokens in one list
+        QStringList breadcrumb;
+    } tokens;
 };
 
 SearchableItem makeSearchableItem(SearchItemType type, const QString& scope, const QString& title,
@@ -59,11 +66,16 @@ struct SearchHits {
     QStringList tokens;
 };
 
+// The item as the results panel shows it.
+SearchResult searchResultOf(const SearchableItem& item);
+
 // Scores every item of the index that the scope lets through against the query.
 SearchHits searchIndex(const QList<SearchableItem>& items, const QString& query, const SearchRequest& request);
 
-// The ranges [start, end) of `text` where a token of 2+ characters begins a
-// word, sorted and merged.
+// The ranges [start, end) of the displayed `text` where a token of 2+
+// characters begins a word of its normalised form, sorted and merged. They are
+// found in the normalised text and mapped back, so they cover the displayed
+// letters even where normalising dropped or added characters in front.
 QList<QPair<int, int>> searchHighlightRanges(const QString& text, const QStringList& tokens);
 
 } // namespace tav

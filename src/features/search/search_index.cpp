@@ -1,5 +1,6 @@
 #include "features/search/search_index.h"
 
+#include "features/pellory/wizard_i18n.h"
 #include "l10n/app_localizations.h"
 #include "l10n/schema_i18n.h"
 #include "navigation/routes.h"
@@ -27,7 +28,8 @@ const QList<AliasRow>& aliasTable()
 {
     static const QList<AliasRow> table = {
         {{u"bitcoin", u"btc", u"cryptocurrency"},
-         {u"wizard-category:digital:s4:cryptoTreasury", u"wizard-category:financial:s5:crypto", u"dashboard-card:assets"}},
+         {u"wizard-category:digital:s4:cryptoTreasury", u"wizard-category:financial:s5:crypto",
+          u"dashboard-card:assets"}},
         {{u"ethereum"},
          {u"wizard-category:digital:s4:cryptoTreasury", u"wizard-category:digital:s4:smartContractAuthority",
           u"wizard-category:financial:s5:crypto", u"dashboard-card:assets"}},
@@ -55,7 +57,8 @@ const QList<AliasRow>& aliasTable()
           u"dashboard-card:financial"}},
         {{u"custody", u"custodial", u"cold storage"},
          {u"wizard-category:digital:s4:cryptoTreasury", u"wizard-category:financial:s5:crypto"}},
-        {{u"fasb", u"asu 2023-08", u"asu 2023 08", u"fair value"}, {u"wizard-category:financial:s7:saleReadyFinancials"}},
+        {{u"fasb", u"asu 2023-08", u"asu 2023 08", u"fair value"},
+         {u"wizard-category:financial:s7:saleReadyFinancials"}},
         {{u"prime broker"}, {u"wizard-category:financial:s7:treasuryAndHedging"}},
         {{u"ai agent", u"ai agents", u"custom gpt", u"model weights"}, {u"wizard-category:digital:s4:aiAgentEstate"}},
         {{u"llm api", u"openai key", u"anthropic key", u"claude api", u"gpt key"},
@@ -117,11 +120,87 @@ QString cardKey(const QString& sectionId)
 }
 
 bool hasChoices(FieldType type) { return type == FieldType::select || type == FieldType::radio; }
+bool hasChoices(WizardFieldType type) { return type == WizardFieldType::select || type == WizardFieldType::radio; }
+
+// What a wizard is for, by slug; the same English text in every language.
+QString wizardSubtitle(const QString& slug)
+{
+    static const QHash<QString, QString> subtitles = {
+        {QStringLiteral("business-overview"),
+         QStringLiteral(
+             "Company basics, ownership, sales, dependencies, and what happens if something happens to you.")},
+        {QStringLiteral("operations"),
+         QStringLiteral("Daily operations, processes, suppliers, systems, communication, "
+                        "physical operations, and successor instructions.")},
+        {QStringLiteral("financial"),
+         QStringLiteral("Bank accounts, accounting, financial snapshot, debt, assets, "
+                        "insurance, and guidance contacts.")},
+        {QStringLiteral("legal"),
+         QStringLiteral("Counsel and corporate documents, licenses, key contracts, IP, "
+                        "disputes, ownership and buy-sell, third-party agreements.")},
+        {QStringLiteral("hr"),
+         QStringLiteral("Team overview, employees, payroll and benefits, contracts and "
+                        "policies, culture, and critical roles.")},
+        {QStringLiteral("partners"),
+         QStringLiteral("Suppliers, strategic partners, key contracts, risk, "
+                        "communication, and transition guidance.")},
+        {QStringLiteral("digital"),
+         QStringLiteral("Core systems, admin access, storage and backups, digital assets, "
+                        "AI estate, and crypto treasury.")},
+        {QStringLiteral("continuity"),
+         QStringLiteral("Immediate actions, stabilization, leadership delegation, 30-day "
+                        "operations, sale and transfer, and final guidance.")},
+        {QStringLiteral("destroy"),
+         QStringLiteral("Sensitive notes, items and documents to destroy, communications, "
+                        "and intellectual property.")},
+    };
+    return subtitles.value(slug);
+}
+
+void appendWizard(QList<SearchableItem>& items, const WizardConfig& wizard, const SearchIndexLabels& labels,
+                  const QHash<QString, QStringList>& aliases)
+{
+    const QString business = QStringLiteral("business");
+    items.append(makeSearchableItem(SearchItemType::wizard, business, wizard.title, wizardSubtitle(wizard.slug),
+                                    {labels.businessVault}, labels.openWizard,
+                                    Routes::businessWizardStep(wizard.slug, 1),
+                                    aliases.value(QStringLiteral("wizard:") + wizard.slug)));
+    for (const WizardStepDef& step : wizard.steps) {
+        const QString stepId = wizard.slug + QStringLiteral(":s") + QString::number(step.number);
+        const QString route = Routes::businessWizardStep(wizard.slug, step.number);
+        const QStringList breadcrumb{labels.businessVault, wizard.title, labels.stepLabel(step.number)};
+        items.append(makeSearchableItem(SearchItemType::wizardStep, business, step.title, step.sectionDescription,
+                                        breadcrumb, labels.openStep, route,
+                                        aliases.value(QStringLiteral("wizard-step:") + stepId)));
+        for (const WizardCategory& category : step.categories) {
+            const QString categoryId = stepId + u':' + category.key;
+            QStringList words;
+            for (const WizardField& field : category.fields)
+                if (hasChoices(field.type))
+                    words += field.options;
+            words += aliases.value(QStringLiteral("wizard-category:") + categoryId);
+            items.append(makeSearchableItem(SearchItemType::wizardCategory, business, category.title,
+                                            category.description.value_or(QString()), breadcrumb, labels.openCategory,
+                                            route, words, category.key));
+            const QStringList fieldBreadcrumb = breadcrumb + QStringList{category.title};
+            for (const WizardField& field : category.fields) {
+                if (field.type == WizardFieldType::beneficiaryPicker)
+                    continue;
+                items.append(makeSearchableItem(
+                    SearchItemType::wizardField, business, field.label, category.title, fieldBreadcrumb,
+                    labels.jumpToField, route,
+                    field.options + aliases.value(QStringLiteral("wizard-field:") + categoryId + u':' + field.key),
+                    field.key));
+            }
+        }
+    }
+}
 
 } // namespace
 
 QList<SearchableItem> buildSearchIndex(const SchemaI18n& i18n, const SearchIndexLabels& labels,
-                                       const SectionTextFn& sectionDescription, const SectionTextFn& sectionTitle)
+                                       const SectionTextFn& sectionDescription, const SectionTextFn& sectionTitle,
+                                       const SearchIndexSources& sources)
 {
     const QHash<QString, QStringList> aliases = invertedAliases();
     const QString personal = QStringLiteral("personal");
@@ -136,7 +215,7 @@ QList<SearchableItem> buildSearchIndex(const SchemaI18n& i18n, const SearchIndex
     }
 
     const QString details = i18n.tr(entryGroupKey(QStringLiteral("Details")), QStringLiteral("Details"));
-    for (const EntrySchemaPtr& catalogued : entrySchemas()) {
+    for (const EntrySchemaPtr& catalogued : sources.schemas) {
         const EntrySchemaPtr schema = localizeEntrySchema(catalogued, i18n);
         const QString route = Routes::entryEditor(schema->sectionId, schema->slug);
         QStringList breadcrumb{labels.personalVault};
@@ -153,17 +232,37 @@ QList<SearchableItem> buildSearchIndex(const SchemaI18n& i18n, const SearchIndex
         for (const FieldDef& field : schema->fields) {
             const QString group = field.group ? *field.group : details;
             const QString subtitle = field.helpText ? *field.helpText : schema->title + QStringLiteral(" - ") + group;
-            const QStringList words = field.options + aliases.value(QStringLiteral("wizard-field:personal:") +
-                                                                    catalogued->slug + u':' + field.key);
+            const QStringList words = field.options
+                + aliases.value(QStringLiteral("wizard-field:personal:") + catalogued->slug + u':' + field.key);
             items.append(makeSearchableItem(SearchItemType::wizardField, personal, field.label, subtitle,
                                             {labels.personalVault, schema->title, group}, labels.jumpToField, route,
                                             words, field.key));
         }
     }
+
+    for (const WizardConfigPtr& wizard : sources.wizards)
+        appendWizard(items, *localizeWizard(wizard, i18n), labels, aliases);
     return items;
 }
 
-QList<SearchableItem> buildSearchIndexForLocale(const QString& locale, const SchemaI18n& i18n)
+SearchIndexLabels searchIndexLabels(const AppLocalizations& messages)
+{
+    const auto text = [&messages](const char* key) { return messages.text(QString::fromLatin1(key)); };
+    return {text("searchScopePersonal"),
+            text("searchIndexBusinessVault"),
+            [pattern = text("searchIndexStepLabel")](int number) {
+                return substitute(pattern, {{QStringLiteral("number"), QString::number(number)}});
+            },
+            text("searchIndexOpenCard"),
+            text("searchIndexOpenCategory"),
+            text("searchIndexOpenWizard"),
+            text("searchIndexOpenStep"),
+            text("searchIndexOpenForm"),
+            text("searchIndexJumpToField")};
+}
+
+QList<SearchableItem> buildSearchIndexForLocale(const QString& locale, const SchemaI18n& i18n,
+                                                const SearchIndexSources& sources)
 {
     const AppLocalizations* found = nullptr;
     try {
@@ -172,13 +271,10 @@ QList<SearchableItem> buildSearchIndexForLocale(const QString& locale, const Sch
         found = &lookupAppLocalizations(u"en");
     }
     const AppLocalizations& messages = *found;
-    const SearchIndexLabels labels{messages.text(QStringLiteral("searchScopePersonal")),
-                                   messages.text(QStringLiteral("searchIndexOpenCard")),
-                                   messages.text(QStringLiteral("searchIndexOpenForm")),
-                                   messages.text(QStringLiteral("searchIndexJumpToField"))};
     return buildSearchIndex(
-        i18n, labels, [&messages](const VaultSection& s, const QString&) { return sectionDescriptor(messages, s.id); },
-        [&messages](const VaultSection& s, const QString&) { return sectionFullLabel(messages, s.id); });
+        i18n, searchIndexLabels(messages),
+        [&messages](const VaultSection& s, const QString&) { return sectionDescriptor(messages, s.id); },
+        [&messages](const VaultSection& s, const QString&) { return sectionFullLabel(messages, s.id); }, sources);
 }
 
 } // namespace tav

@@ -1,10 +1,10 @@
 #include "features/search/search_scope.h"
 
 #include "core/background.h"
+#include "core/scope_registry.h"
 #include "features/search/search_engine.h"
 #include "features/search/search_index.h"
 #include "l10n/schema_i18n.h"
-#include "core/scope_registry.h"
 #include "platform/preference_store.h"
 
 #include <QHash>
@@ -34,8 +34,8 @@ void SearchScopeController::set(SearchScope scope)
     m_value = scope;
     if (moved)
         Q_EMIT changed();
-    runInBackground(m_store.setString(kScopeKey, scope == SearchScope::all ? QStringLiteral("all")
-                                                                           : QStringLiteral("current")),
+    runInBackground(m_store.setString(kScopeKey,
+                                      scope == SearchScope::all ? QStringLiteral("all") : QStringLiteral("current")),
                     this, {QStringLiteral("search"), {}});
 }
 
@@ -74,8 +74,7 @@ SearchFeatureScope::SearchFeatureScope(ScopeRegistry& scope) : m_scope(scope.get
         answer.total = hits.total;
         answer.tokens = hits.tokens;
         for (const SearchHit& hit : hits.results)
-            answer.results.append({searchItemTypeName(hit.item.type), hit.item.title, hit.item.subtitle,
-                                   hit.item.breadcrumb, hit.item.actionLabel, hit.item.route, hit.item.scrollTo});
+            answer.results.append(searchResultOf(hit.item));
         return answer;
     };
 }
