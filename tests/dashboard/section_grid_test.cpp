@@ -247,8 +247,12 @@ TEST(SectionGrid, AllVaultsFindsTheBusinessPlaces)
     auto* state = g.probe.byName(QStringLiteral("searchResultsPanel"))->property("model").value<QObject*>();
     const QVariantList results = state->property("results").toList();
     ASSERT_FALSE(results.isEmpty());
+    // The alias names the digital wizard's crypto treasury before the
+    // financial wizard's treasury, whose title alone matches.
+    ASSERT_GE(results.size(), 2);
+    EXPECT_EQ(results.at(1).toMap().value(QStringLiteral("title")).toString(), QStringLiteral("Treasury & hedging"));
     const QVariantMap first = results.first().toMap();
-    EXPECT_EQ(first.value(QStringLiteral("title")).toString(), QStringLiteral("Treasury & hedging"));
+    EXPECT_EQ(first.value(QStringLiteral("title")).toString(), QStringLiteral("Crypto treasury & multi-sig"));
     EXPECT_EQ(first.value(QStringLiteral("actionLabel")).toString(), QStringLiteral("Open category"));
     EXPECT_TRUE(first.value(QStringLiteral("breadcrumb")).toString().startsWith(u"PELLORY PRO"));
     g.shot(QStringLiteral("grid_search_treasury_all_en_dark"));
