@@ -32,6 +32,9 @@ Window {
     // False builds the window without its content; it is built when this
     // turns true.
     property bool contentActive: true
+    // False leaves the controls' theme off the content (nothing on the
+    // start path uses the styled controls); it is applied when this turns true.
+    property bool controlsThemeActive: true
     // Whether the content is built (false while inactive or when it failed).
     readonly property bool contentReady: content.status === Loader.Ready
 
@@ -49,6 +52,12 @@ Window {
         target: content.item
         property: "reducedMotion"
         value: window.reducedMotion
+        when: content.item !== null
+    }
+    Binding {
+        target: content.item
+        property: "controlsTheme"
+        value: window.controlsThemeActive
         when: content.item !== null
     }
 }
