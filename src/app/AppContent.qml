@@ -16,6 +16,9 @@ T.Control {
     // first page is on screen, as no page on the start path uses the styled
     // controls.
     property bool controlsTheme: true
+    // False while the start page is built, which shows at once; the window
+    // turns it on once it is, and the pages after it fade in.
+    property bool pageFades: false
 
     padding: 0
     locale: Qt.locale(L10n.locale)
@@ -28,6 +31,7 @@ T.Control {
         objectName: "routerView"
         anchors.fill: parent
         reducedMotion: content.reducedMotion
+        fades: content.pageFades
     }
 
     // The one place short notices show, above both page frames.

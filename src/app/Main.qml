@@ -46,7 +46,11 @@ Window {
         // By address, so that the window's own load does not load the
         // content's types.
         source: "AppContent.qml"
-        onLoaded: Router.go(window.initialRoute !== "" ? window.initialRoute : "/")
+        onLoaded: {
+            Router.go(window.initialRoute !== "" ? window.initialRoute : "/");
+            // The start page is on; it showed without a fade, those after fade in.
+            item.pageFades = true;
+        }
     }
     Binding {
         target: content.item
