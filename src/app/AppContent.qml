@@ -1,6 +1,5 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
+import QtQuick.Templates as T
 import Testavia
 import Testavia.Design
 import Testavia.L10n
@@ -8,21 +7,21 @@ import Testavia.L10n
 // Everything the window shows: the routed pages and the notices above them,
 // with the language's locale and mirroring and the theme's palette for the
 // controls inside. The controls inherit all three from this root.
-Control {
+T.Control {
     id: content
 
     // Turns the page fades off; the window passes its own.
     property bool reducedMotion: TavTheme.reduceMotion
+    // Whether the controls' theme is applied; start-up turns it on once the
+    // first page is on screen, as no page on the start path uses the styled
+    // controls.
+    property bool controlsTheme: true
+    // False while the start page is built, which shows at once; the window
+    // turns it on once it is, and the pages after it fade in.
+    property bool pageFades: false
 
     padding: 0
     locale: Qt.locale(L10n.locale)
-    // The toolkit's theme from the palette of the theme mode, which swaps
-    // half-way through its 200 ms change.
-    Material.theme: TavTheme.dark ? Material.Dark : Material.Light
-    Material.background: TavTheme.roles.scaffoldBackground
-    Material.foreground: TavTheme.roles.onSurface
-    Material.accent: TavTheme.roles.primary
-    Material.primary: TavTheme.roles.primary
 
     LayoutMirroring.enabled: L10n.rtl
     LayoutMirroring.childrenInherit: true
@@ -32,10 +31,19 @@ Control {
         objectName: "routerView"
         anchors.fill: parent
         reducedMotion: content.reducedMotion
+        fades: content.pageFades
     }
 
     // The one place short notices show, above both page frames.
     TavSnackHost {
         reducedMotion: content.reducedMotion
+    }
+
+    // By address, so that the content's own load does not import the style.
+    Loader {
+        objectName: "controlsTheme"
+        active: content.controlsTheme
+        source: "ControlsTheme.qml"
+        onLoaded: item.target = content
     }
 }

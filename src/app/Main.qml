@@ -32,6 +32,9 @@ Window {
     // False builds the window without its content; it is built when this
     // turns true.
     property bool contentActive: true
+    // False leaves the controls' theme off the content (nothing on the
+    // start path uses the styled controls); it is applied when this turns true.
+    property bool controlsThemeActive: true
     // Whether the content is built (false while inactive or when it failed).
     readonly property bool contentReady: content.status === Loader.Ready
 
@@ -43,12 +46,22 @@ Window {
         // By address, so that the window's own load does not load the
         // content's types.
         source: "AppContent.qml"
-        onLoaded: Router.go(window.initialRoute !== "" ? window.initialRoute : "/")
+        onLoaded: {
+            Router.go(window.initialRoute !== "" ? window.initialRoute : "/");
+            // The start page is on; it showed without a fade, those after fade in.
+            item.pageFades = true;
+        }
     }
     Binding {
         target: content.item
         property: "reducedMotion"
         value: window.reducedMotion
+        when: content.item !== null
+    }
+    Binding {
+        target: content.item
+        property: "controlsTheme"
+        value: window.controlsThemeActive
         when: content.item !== null
     }
 }

@@ -7,5 +7,6 @@ list(APPEND APP_CPP
 )
 list(APPEND APP_QML
   app/AppContent.qml
+  app/ControlsTheme.qml
   app/Main.qml
 )

@@ -201,7 +201,7 @@ QCoro::Task<void> Startup::run(QString preferencePath)
         mark("scope");
         // The window is built without its content, which is built once the
         // window shows: the window appears at once with its backdrop.
-        QVariantMap initial{{QStringLiteral("contentActive"), false}};
+        QVariantMap initial{{QStringLiteral("contentActive"), false}, {QStringLiteral("controlsThemeActive"), false}};
         if (!m_scope->options().startRoute.isEmpty())
             initial.insert(QStringLiteral("initialRoute"), m_scope->options().startRoute);
         root = loadRootView(m_engine, RootVisibility::Hidden, initial);
@@ -267,6 +267,9 @@ QCoro::Task<void> Startup::run(QString preferencePath)
     co_await firstFrameOf(qobject_cast<QQuickWindow*>(root.data()), std::chrono::milliseconds(100));
     if (!root)
         co_return;
+    // The controls' theme, which no page on the start path needs: importing
+    // the style compiles the controls' whole module.
+    root->setProperty("controlsThemeActive", true);
     m_engine.trimComponentCache();
     releaseFreeMemory();
 }

@@ -1,6 +1,6 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Testavia.Design
 import Testavia.L10n
 
@@ -36,7 +36,7 @@ Flickable {
     LayoutMirroring.enabled: L10n.rtl
     LayoutMirroring.childrenInherit: true
     TavFocusScroll.enabled: true
-    ScrollBar.vertical: ScrollBar {
+    T.ScrollBar.vertical: TavScrollBar {
         objectName: page.objectName !== "" ? page.objectName + "Bar" : ""
         visible: page.scrollBar
     }

@@ -41,6 +41,7 @@ list(APPEND APP_QML
   design/DottedBorderBox.qml
   design/TavEmptyState.qml
   design/TavEmptyMessage.qml
+  design/TavScrollBar.qml
   design/TavScrollPage.qml
   design/TavScrollList.qml
   design/TavPageStatus.qml

@@ -1,4 +1,5 @@
 #include "app/router/router.h"
+#include "app/startup.h"
 #include "l10n/l10n.h"
 #include "platform/preference_store.h"
 #include "prefs/preferences.h"
@@ -180,6 +181,59 @@ TEST(RootView, PagesFadeInUnlessMotionIsReduced)
             EXPECT_LT(slot->opacity(), 1.0);
             EXPECT_TRUE(view.probe.waitFor([&] { return slot->opacity() == 1.0; }, 2000));
         }
+    }
+}
+
+// The first page after launch is on screen in the content's first frame, with
+// its frame; the pages and frames after it fade in.
+TEST(RootView, TheStartPageShowsAtOnceAndThePagesAfterItFadeIn)
+{
+    // Onboarding outside the shell on a fresh device; the sign-in page inside it.
+    for (const QString& start : {QString(), QStringLiteral("/en/login")}) {
+        SCOPED_TRACE(start.toStdString());
+        TestScope t({{PrefKeys::locale, QStringLiteral("en")}}, [](AppScopeOptions& o) { o.reduceMotion = false; });
+        QQmlApplicationEngine engine;
+        t.scope->attachTo(engine);
+        QVariantMap initial;
+        if (!start.isEmpty())
+            initial.insert(QStringLiteral("initialRoute"), start);
+        auto* window = qobject_cast<QQuickWindow*>(loadRootView(engine, RootVisibility::Hidden, initial));
+        ASSERT_NE(window, nullptr);
+        // The items of the window by name, hidden ones too.
+        const auto named = [&](const QString& prefix) {
+            QList<QQuickItem*> found;
+            QList<QQuickItem*> todo{window->contentItem()};
+            while (!todo.isEmpty()) {
+                QQuickItem* item = todo.takeFirst();
+                if (item->objectName().startsWith(prefix))
+                    found.append(item);
+                todo.append(item->childItems());
+            }
+            return found;
+        };
+        const auto pageSlots = [&] { return named(QStringLiteral("page:")); };
+        const auto shellFrame = [&] { return named(QStringLiteral("shellFrame")).value(0); };
+        // Before any event or frame.
+        ASSERT_EQ(pageSlots().size(), 1);
+        EXPECT_EQ(pageSlots().first()->opacity(), 1.0);
+        QQuickItem* frame = shellFrame();
+        EXPECT_EQ(frame != nullptr, !start.isEmpty());
+        if (frame) {
+            EXPECT_EQ(frame->opacity(), 1.0);
+        }
+        // Nor is the narrow windows' drawer built on a wide one.
+        EXPECT_EQ(window->findChild<QObject*>(QStringLiteral("shellDrawer")), nullptr);
+
+        t.scope->router().go(QStringLiteral("/en/history"));
+        QQuickItem* next = named(QStringLiteral("page:ActivityHistoryScreen|/history")).value(0);
+        ASSERT_NE(next, nullptr);
+        EXPECT_LT(next->opacity(), 1.0);
+        frame = shellFrame();
+        ASSERT_NE(frame, nullptr);
+        if (start.isEmpty()) {
+            EXPECT_LT(frame->opacity(), 1.0);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return next->opacity() == 1.0 && frame->opacity() == 1.0; }, 5000));
     }
 }
 

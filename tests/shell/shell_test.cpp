@@ -304,7 +304,10 @@ TEST(VaultShell, NarrowBelow768WideFrom768)
         EXPECT_EQ(visibleItem(probe, "shellSidePanel"), wide) << width;
         EXPECT_EQ(visibleItem(probe, "shellMenuButton"), !wide) << width;
         EXPECT_EQ(visibleItem(probe, "shellBottomNav"), !wide) << width;
-        EXPECT_EQ(drawer(probe)->property("interactive").toBool(), !wide) << width;
+        // The drawer is built once a frame is narrow; a wide one needs none.
+        if (!wide || probe.window()->findChild<QObject*>(QStringLiteral("shellDrawer"))) {
+            EXPECT_EQ(drawer(probe)->property("interactive").toBool(), !wide) << width;
+        }
         // The page fills the main column under the 64 px header.
         QQuickItem* page = probe.require(QStringLiteral("page"));
         EXPECT_EQ(page->mapToScene(QPointF(0, 0)).y(), 64) << width;

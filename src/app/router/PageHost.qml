@@ -3,12 +3,15 @@ import Testavia
 
 // Shows the pages of one frame, the newest on top. A page keeps its item for as
 // long as it stays in the history, so a page below keeps what was typed into it;
-// the page that comes on top fades in over 300 ms, at once under reduced motion.
+// the page that comes on top fades in over 300 ms, at once under reduced motion
+// and while `fades` is false (the start page).
 Item {
     id: host
 
     required property var pages
     property bool reducedMotion: false
+    // False shows a page that comes on top at once; its later changes fade.
+    property bool fades: true
     // Pages not built yet also show their type, gate and parameters.
     property bool developerPages: false
 
@@ -33,12 +36,19 @@ Item {
             opacity: 0
             visible: opacity > 0
             enabled: onTop
+            // Whether a change of opacity fades; off while the page first
+            // shows, when the host says so.
+            property bool fading: true
 
             Behavior on opacity {
-                enabled: !host.reducedMotion
+                enabled: !host.reducedMotion && slot.fading
                 NumberAnimation { duration: 300 }
             }
-            Component.onCompleted: opacity = Qt.binding(() => slot.onTop ? 1 : 0)
+            Component.onCompleted: {
+                slot.fading = host.fades;
+                opacity = Qt.binding(() => slot.onTop ? 1 : 0);
+                slot.fading = true;
+            }
 
             Component {
                 id: pageComponent

@@ -8,6 +8,9 @@ Item {
     id: view
 
     property bool reducedMotion: false
+    // False while the start page is built, which shows at once with its
+    // frame; the pages and frame changes after it fade.
+    property bool fades: true
 
     // The frame of the framed pages (ShellFrame.qml). It is built when a
     // framed page first shows (start-up mostly opens a page outside it) and
@@ -22,13 +25,19 @@ Item {
         Component.onCompleted: build()
         function build() {
             if (active && source.toString() === "")
-                setSource("ShellFrame.qml", { reducedMotion: view.reducedMotion });
+                setSource("ShellFrame.qml", { reducedMotion: view.reducedMotion, fades: view.fades });
         }
     }
     Binding {
         target: shell.item
         property: "reducedMotion"
         value: view.reducedMotion
+        when: shell.item !== null
+    }
+    Binding {
+        target: shell.item
+        property: "fades"
+        value: view.fades
         when: shell.item !== null
     }
 
@@ -60,6 +69,7 @@ Item {
         anchors.fill: parent
         pages: Router.outsidePages
         reducedMotion: view.reducedMotion
+        fades: view.fades
         developerPages: Router.developerPages
 
         opacity: Router.framed ? 0 : 1
@@ -67,7 +77,7 @@ Item {
         enabled: !Router.framed
         Keys.onEscapePressed: Shell.requestBack(Router.locale)
         Behavior on opacity {
-            enabled: !view.reducedMotion
+            enabled: !view.reducedMotion && view.fades
             NumberAnimation { duration: 300 }
         }
     }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Testavia.Design
 import Testavia.L10n
 import Testavia.Shell
@@ -25,7 +24,10 @@ Item {
         child.parent = body;
         child.anchors.fill = body;
     }
-    onWideChanged: if (wide) drawer.close()
+    // Laid out and narrower than wide.
+    readonly property bool narrow: width > 0 && !wide
+    onNarrowChanged: if (narrow) Qt.callLater(drawerLoader.makeIfNarrow)
+    onWideChanged: if (wide && drawerLoader.drawer) drawerLoader.drawer.close()
 
     Rectangle {
         anchors.fill: parent
@@ -71,7 +73,10 @@ Item {
             title: shell.title
             showBack: shell.showBack
             showMenu: !shell.wide
-            onMenuRequested: drawer.open()
+            onMenuRequested: {
+                drawerLoader.make();
+                drawerLoader.drawer.open();
+            }
         }
         Item {
             id: pageArea
@@ -103,33 +108,22 @@ Item {
         anchors.bottom: parent.bottom
     }
 
-    Drawer {
-        id: drawer
-        objectName: "shellDrawer"
-        edge: shell.LayoutMirroring.enabled ? Qt.RightEdge : Qt.LeftEdge
-        width: Math.min(304, shell.width - 56)
-        height: shell.height
-        interactive: !shell.wide
-        background: Rectangle { color: TavTheme.palette.surface }
-        Overlay.modal: TavScrim {}
-        enter: Transition {
-            NumberAnimation { property: "position"; to: 1; duration: TavTheme.duration(250); easing.type: Easing.OutCubic }
+    // The drawer, built by address once the frame is narrow after it has
+    // settled (not for a passing width while the window is laid out), or when
+    // the menu asks for it first; kept from then on.
+    Loader {
+        id: drawerLoader
+        readonly property var drawer: item ? item.drawer : null
+        function make() {
+            if (status === Loader.Null)
+                setSource("ShellDrawer.qml", {shell: shell});
         }
-        exit: Transition {
-            NumberAnimation { property: "position"; to: 0; duration: TavTheme.duration(200); easing.type: Easing.OutCubic }
-        }
-
-        // A popup's content lies in the window's overlay, outside the page's
-        // mirroring: it takes the shell's direction itself.
-        ShellNavList {
-            objectName: "shellDrawerNav"
-            anchors.fill: parent
-            LayoutMirroring.enabled: shell.mirrored
-            LayoutMirroring.childrenInherit: true
-            inDrawer: true
-            onCloseDrawer: drawer.close()
+        function makeIfNarrow() {
+            if (shell.narrow)
+                make();
         }
     }
+    Component.onCompleted: if (narrow) Qt.callLater(drawerLoader.makeIfNarrow)
 
     // Alt+Left and the mouse's back button ask as the Back button does, and
     // only where it is shown; the page on screen may answer first.

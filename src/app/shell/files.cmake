@@ -7,6 +7,7 @@ list(APPEND APP_CPP
 )
 list(APPEND APP_QML
   app/shell/VaultShell.qml
+  app/shell/ShellDrawer.qml
   app/shell/ShellHeader.qml
   app/shell/ShellNavList.qml
   app/shell/ShellNavTile.qml
