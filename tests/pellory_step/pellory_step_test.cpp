@@ -898,3 +898,36 @@ TEST(WizardStepPage, ANewOwnersDigitalItemsAreStillThereAfterLeavingAndComingBac
     EXPECT_EQ(answerIn(kept.first(), QStringLiteral("custodyType")), QStringLiteral("Self-custody - multi-sig (m-of-n)"));
     EXPECT_EQ(answerIn(kept.first(), QStringLiteral("multisigConfig")), QStringLiteral("2-of-3"));
 }
+
+TEST(WizardStepPictures, LongStepsScrolledToTheirLaterCategories)
+{
+    // The category brought into view, at the narrow and the wide size; the
+    // multi-sig wallet's sheet open on the digital step.
+    const struct {
+        const char* route;
+        const char* category;
+        const char* name;
+    } shots[] = {
+        {"/en/pellory/continuity/step5", "qualityOfEarnings", "continuity_step5_middle"},
+        {"/en/pellory/continuity/step5", "internalSaleWarnings", "continuity_step5_end"},
+        {"/ar/pellory/legal/step7", "buySellMechanics", "legal_step7_buy_sell_ar"},
+        {"/ar/pellory/digital/step4", "cryptoTreasury", "digital_step4_crypto_ar"},
+    };
+    QDir().mkpath(QStringLiteral(TAV_SHOTS_DIR));
+    for (const auto& s : shots)
+        for (const QSize size : {QSize(1280, 900), QSize(700, 900)}) {
+            const QString route = QString::fromLatin1(s.route);
+            StepPage p(route, route.mid(1, 2), size);
+            p.probe.reveal(p.probe.require(QStringLiteral("wizardCategory-") + QString::fromLatin1(s.category)));
+            ASSERT_TRUE(p.probe.idle());
+            const QString file = QStringLiteral(TAV_SHOTS_DIR "/%1_%2.png").arg(QString::fromLatin1(s.name)).arg(size.width());
+            ASSERT_TRUE(p.probe.grab().save(file));
+        }
+    StepPage p(QStringLiteral("/en/pellory/digital/step4"), QStringLiteral("en"), {700, 900});
+    p.openSheet(QStringLiteral("cryptoTreasury"));
+    const WizardCategory& wallet = categoryOf(QStringLiteral("digital"), 4, QStringLiteral("cryptoTreasury"));
+    p.answer(fieldOf(wallet, QStringLiteral("custodyType")), true, 2);
+    p.answer(fieldOf(wallet, QStringLiteral("multisigConfig")), true, 0, QStringLiteral("2-of-3"));
+    ASSERT_TRUE(p.probe.idle());
+    ASSERT_TRUE(p.probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/digital_step4_multisig_sheet_700.png")));
+}
