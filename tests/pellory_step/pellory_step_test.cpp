@@ -931,3 +931,40 @@ TEST(WizardStepPictures, LongStepsScrolledToTheirLaterCategories)
     ASSERT_TRUE(p.probe.idle());
     ASSERT_TRUE(p.probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/digital_step4_multisig_sheet_700.png")));
 }
+
+TEST(WizardStepPage, ACategorysBadgeSitsUnderItsTitleAndAboveItsDescription)
+{
+    // Long translated titles, laid out at one width and placed anew when the
+    // window narrows: the badge follows the title as it now wraps.
+    const char* routes[] = {"/fr/pellory/hr/step4", "/ar/pellory/digital/step4", "/en/pellory/continuity/step5",
+                            "/es/pellory/partners/step3"};
+    for (const char* route : routes) {
+        SCOPED_TRACE(route);
+        const QString path = QString::fromLatin1(route);
+        // The root view at the wide size first, then at the narrow one, with
+        // its transitions running.
+        TestScope t({{PrefKeys::locale, path.mid(1, 2)}}, [](AppScopeOptions&) {});
+        QuickProbe probe(*t.scope, QSize(1280, 900));
+        t.scope->router().go(path);
+        ASSERT_TRUE(probe.waitShown(QStringLiteral("wizardStepScroll")));
+        probe.window()->resize(700, 900);
+        ASSERT_TRUE(probe.idle());
+        const QList<QQuickItem*> blocks = test::visibleAllByName(probe.window()->contentItem(), QStringLiteral("wizardCategoryTitle"));
+        ASSERT_FALSE(blocks.isEmpty());
+        for (QQuickItem* title : blocks) {
+            QQuickItem* block = title;
+            while (block && !block->objectName().startsWith(QStringLiteral("wizardCategory-")))
+                block = block->parentItem();
+            ASSERT_NE(block, nullptr);
+            QQuickItem* badge = visibleByName(block, QStringLiteral("optionalityBadge"));
+            ASSERT_NE(badge, nullptr);
+            const auto top = [](QQuickItem* i) { return i->mapToScene(QPointF(0, 0)).y(); };
+            SCOPED_TRACE(block->objectName().toStdString());
+            // The title is as tall as its lines, and the badge follows it.
+            EXPECT_NEAR(title->height(), title->property("contentHeight").toReal(), 1.0);
+            EXPECT_NEAR(top(badge), top(title) + title->height() + 2, 1.0);
+            if (QQuickItem* description = visibleByName(block, QStringLiteral("wizardCategoryDescription")))
+                EXPECT_GE(top(description), top(badge) + badge->height());
+        }
+    }
+}
