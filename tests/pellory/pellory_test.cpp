@@ -2,6 +2,7 @@
 #include "features/pellory/data/business_wizard_controller.h"
 #include "features/pellory/pellory_scope.h"
 #include "features/pellory/pellory_sections.h"
+#include "features/pellory/wizard_catalogue.h"
 #include "support/icon_glyphs.h"
 #include "support/test_scope.h"
 
@@ -66,7 +67,17 @@ TEST(PellorySections, WizardIconsAreGlyphsOfTheIconFont)
     const QString bolt = resolveWizardIcon(QStringLiteral("no-such-icon"));
     EXPECT_EQ(bolt, QStringLiteral("bolt"));
     EXPECT_EQ(tav::test::iconGlyphs(bolt), 1);
-    for (const QString& name : names) {
+    // Every icon the catalogue names, each wizard's and each category's: none
+    // falls back to the default glyph.
+    QStringList all = names;
+    for (const WizardConfigPtr& wizard : pelloryWizards()) {
+        all << wizard->icon;
+        for (const WizardStepDef& step : wizard->steps)
+            for (const WizardCategory& category : step.categories)
+                all << category.icon;
+    }
+    all.removeDuplicates();
+    for (const QString& name : all) {
         const QString glyph = resolveWizardIcon(name);
         EXPECT_NE(glyph, bolt) << name.toStdString();
         EXPECT_EQ(tav::test::iconGlyphs(glyph), 1) << name.toStdString() << " -> " << glyph.toStdString();
@@ -79,7 +90,8 @@ TEST(PellorySections, WizardIconsAreGlyphsOfTheIconFont)
     } rows[] = {
         {"briefcase", "work_outline"}, {"file_signature", "history_edu"}, {"boxes", "widgets"},
         {"calendar_clock", "event"},   {"file_check", "fact_check"},      {"lock", "lock"},
-        {"Lock", "bolt"},              {"Briefcase", "bolt"},             {"", "bolt"},
+        {"Lock", "lock"},              {"Briefcase", "work_outline"},     {"Zap", "flash_on"},
+        {"LOCK", "bolt"},              {"briefCase", "bolt"},             {"", "bolt"},
         {"unknown_icon", "bolt"},
     };
     for (const auto& row : rows)

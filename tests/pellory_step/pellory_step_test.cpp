@@ -5,9 +5,11 @@
 // buttons.
 #include "app/router/router.h"
 #include "features/dashboard/dashboard_scope.h"
+#include "features/pellory/data/business_vault_store.h"
 #include "features/pellory/data/business_wizard_controller.h"
 #include "features/pellory/pellory_scope.h"
 #include "features/pellory/wizard_catalogue.h"
+#include "features/pellory/wizard_rules.h"
 #include "features/pellory/wizard_step/business_wizard_step_page.h"
 #include "features/pellory/access/access_vocabulary.h"
 #include "l10n/app_localizations.h"
@@ -15,6 +17,7 @@
 #include "support/quick_probe.h"
 #include "support/preference_values.h"
 #include "support/test_scope.h"
+#include "support/wait_until.h"
 #include "vaultdata/vault_context.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +54,20 @@ const WizardCategory& categoryOf(const QString& slug, int step, const QString& k
                 if (c.key == key)
                     return c;
     throw std::invalid_argument("no such category");
+}
+
+const WizardField& fieldOf(const WizardCategory& category, const QString& key)
+{
+    for (const WizardField& f : category.fields)
+        if (f.key == key)
+            return f;
+    throw std::invalid_argument("no such field");
+}
+
+QString answerIn(const WizardItem& item, const QString& key)
+{
+    const QString* value = item.find(key);
+    return value ? *value : QString();
 }
 
 } // namespace
@@ -211,6 +228,68 @@ struct StepPage {
         ASSERT_NE(select, nullptr) << fieldKey.toStdString();
         probe.choose(select, index, QuickProbe::By::Keyboard);
         EXPECT_TRUE(probe.idle());
+    }
+    // A part of a field: on the page, or in the open add-item sheet.
+    QQuickItem* fieldPart(const QString& key, const QString& part, bool inSheet) const
+    {
+        QQuickItem* within = inSheet ? probe.byName(QStringLiteral("addItemSheetContent")) : probe.window()->contentItem();
+        QQuickItem* field = within ? visibleByName(within, QStringLiteral("wizardField-") + key) : nullptr;
+        return field ? visibleByName(field, part) : nullptr;
+    }
+    bool fieldShown(const QString& key, bool inSheet) const
+    {
+        QQuickItem* within = inSheet ? probe.byName(QStringLiteral("addItemSheetContent")) : probe.window()->contentItem();
+        return within && visibleByName(within, QStringLiteral("wizardField-") + key);
+    }
+    // Answers a field from the keyboard: a select's option (counted from 1),
+    // a toggle's state (1 on, 0 off) or a text.
+    void answer(const WizardField& field, bool inSheet, int choice, const QString& text = QString())
+    {
+        const QString key = field.key;
+        if (field.type == WizardFieldType::select) {
+            QQuickItem* select = fieldPart(key, QStringLiteral("tavSelectCombo"), inSheet);
+            ASSERT_NE(select, nullptr) << key.toStdString();
+            probe.choose(select, choice, QuickProbe::By::Keyboard);
+        } else if (field.type == WizardFieldType::toggle) {
+            QQuickItem* toggle = fieldPart(key, QStringLiteral("wizardFieldSwitch"), inSheet);
+            ASSERT_NE(toggle, nullptr) << key.toStdString();
+            if (toggle->property("checked").toBool() != (choice == 1)) {
+                probe.reveal(toggle);
+                toggle->forceActiveFocus(Qt::TabFocusReason);
+                QTest::keyClick(probe.window(), Qt::Key_Space);
+            }
+        } else {
+            QQuickItem* input = fieldPart(key, QStringLiteral("tavInputLine"), inSheet);
+            if (!input)
+                input = fieldPart(key, QStringLiteral("tavInputArea"), inSheet);
+            ASSERT_NE(input, nullptr) << key.toStdString();
+            probe.reveal(input);
+            input->forceActiveFocus(Qt::TabFocusReason);
+            probe.type(input, text);
+        }
+        EXPECT_TRUE(probe.idle());
+    }
+    // Fills the required fields of a list category's open sheet that are
+    // still blank, then saves it.
+    void fillAndSave(const WizardCategory& category, const QStringList& answered = {})
+    {
+        for (const WizardField& field : category.fields)
+            if (field.required && !answered.contains(field.key))
+                answer(field, true, 1, QStringLiteral("x"));
+        press(QStringLiteral("addItemSave"));
+        EXPECT_TRUE(probe.waitHidden("addItemSheetContent"));
+    }
+    void openSheet(const QString& category)
+    {
+        press(in(QStringLiteral("wizardCategory-") + category, QStringLiteral("wizardAddItem")));
+        EXPECT_TRUE(probe.waitShown("addItemSheetContent"));
+    }
+    // Next (or Finish), on the clock, until the page at `to` is shown.
+    bool next(const QString& to)
+    {
+        press(QStringLiteral("wizardStepNext"));
+        t.clock->advanceMs(300);
+        return probe.waitFor([&] { return path() == to; });
     }
     QStringList rowTitles(const QString& category)
     {
@@ -373,11 +452,16 @@ TEST(WizardStepPage, NextNamesTheFirstEmptyRequiredCategory)
         bool shownBefore; // the same step's error is still standing
     } cases[] = {
         {"/en/pellory/business-overview/step1", "\"Company registration\" requires at least one entry.", false},
-        {"/fr/pellory/business-overview/step1", "« Company registration » requiert au moins une entrée.", true},
+        // Named as the page heads the category.
+        {"/fr/pellory/business-overview/step1", "« Immatriculation de la société » requiert au moins une entrée.", true},
         {"/en/pellory/operations/step2", "\"Core processes\" requires at least one entry.", false},
         {"/en/pellory/financial/step1", "\"Main operating bank accounts\" requires at least one entry.", false},
         // Another step of the wizard does not show step 1's error.
         {"/en/pellory/financial/step3", "\"Annual revenue band\" requires at least one entry.", false},
+        {"/en/pellory/partners/step1", "\"Suppliers\" requires at least one entry.", false},
+        {"/en/pellory/continuity/step1", "\"Critical people to notify\" requires at least one entry.", false},
+        {"/ar/pellory/continuity/step1", "يتطلب \"الأشخاص الأساسيون الواجب إبلاغهم\" إدخالاً واحدًا على الأقل.", true},
+        {"/en/pellory/continuity/step3", "\"Interim leaders\" requires at least one entry.", false},
     };
     StepPage p(QStringLiteral("/en/pellory/business-overview/step1"));
     for (const auto& c : cases) {
@@ -576,4 +660,315 @@ TEST(WizardStepPage, TabWalksFromTheRoundBackButtonToNextAndBack)
         EXPECT_TRUE(seen.contains(QString::fromLatin1(passed))) << passed << " in " << seen.join(' ').toStdString();
     QTest::keyClick(p.probe.window(), Qt::Key_Backtab);
     EXPECT_TRUE(p.probe.waitFocus(QStringLiteral("wizardStepBack")));
+}
+
+TEST(WizardStepPage, AConditionalFieldShowsAtOnceAndKeepsItsAnswerWhileHidden)
+{
+    // Per case: the trigger's answer that shows the field and the one that
+    // hides it (a select's option counted from 1, a toggle's 1 on / 0 off),
+    // and the answer given to the field.
+    const struct {
+        const char* what;
+        const char* slug;
+        int step;
+        const char* category;
+        const char* trigger;
+        int show;
+        int hide;
+        const char* field;
+        const char* answer; // a toggle's answer is "on"
+        bool shownAtFirst;
+    } cases[] = {
+        {"the buy-sell gap flag while the toggle was never set, or is off", "legal", 7, "buySellMechanics",
+         "buySellInPlace", 0, 1, "buySellMissingFlag", nullptr, true},
+        {"double-trigger language only for the double-trigger policy, in a new plan", "hr", 4,
+         "equityIncentivePlans", "accelerationPolicy", 4, 1, "doubleTriggerLanguage", nullptr, false},
+        {"the multi-sig configuration only for multi-sig custody, in a new wallet", "digital", 4, "cryptoTreasury",
+         "custodyType", 2, 1, "multisigConfig", "2-of-3", false},
+        {"the quality-of-earnings provider only while engaged", "continuity", 5, "qualityOfEarnings", "qoeStatus", 2,
+         1, "qoeProvider", "Ledger & Co", false},
+    };
+    StepPage p(QStringLiteral("/en/pellory/legal/step1"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString slug = QString::fromLatin1(c.slug);
+        const QString key = QString::fromLatin1(c.field);
+        const WizardCategory& category = categoryOf(slug, c.step, QString::fromLatin1(c.category));
+        const WizardField& trigger = fieldOf(category, QString::fromLatin1(c.trigger));
+        const WizardField& field = fieldOf(category, key);
+        const bool list = category.addButtonLabel.has_value();
+        p.go(QStringLiteral("/en/pellory/%1/step%2").arg(slug).arg(c.step));
+        if (list)
+            p.openSheet(category.key);
+        EXPECT_EQ(p.fieldShown(key, list), c.shownAtFirst);
+        if (!c.shownAtFirst) {
+            p.answer(trigger, list, c.show);
+            EXPECT_TRUE(p.probe.waitFor([&] { return p.fieldShown(key, list); })) << "shown at once";
+        }
+        p.answer(field, list, 1, QString::fromUtf8(c.answer ? c.answer : ""));
+        p.answer(trigger, list, c.hide);
+        EXPECT_TRUE(p.probe.waitFor([&] { return !p.fieldShown(key, list); })) << "hidden at once";
+        p.answer(trigger, list, c.show);
+        ASSERT_TRUE(p.probe.waitFor([&] { return p.fieldShown(key, list); })) << "shown again";
+        if (field.type == WizardFieldType::toggle)
+            EXPECT_TRUE(p.fieldPart(key, QStringLiteral("wizardFieldSwitch"), list)->property("checked").toBool());
+        else
+            EXPECT_EQ(p.fieldPart(key, QStringLiteral("tavInputLine"), list)->property("text").toString(),
+                      QString::fromUtf8(c.answer));
+        p.answer(trigger, list, c.hide);
+        EXPECT_TRUE(p.probe.waitFor([&] { return !p.fieldShown(key, list); }));
+        if (list)
+            p.fillAndSave(category, {trigger.key, key});
+        // The hidden field's answer is kept beside the trigger's.
+        BusinessWizardController& controller = p.controller(slug);
+        const QList<WizardItem> items = controller.state().itemsFor(c.step, category.key);
+        ASSERT_FALSE(items.isEmpty());
+        const QString triggerAnswer = trigger.type == WizardFieldType::toggle
+                                          ? toggleAnswer(c.hide == 1)
+                                          : trigger.options.value(c.hide - 1);
+        EXPECT_EQ(answerIn(items.last(), trigger.key), triggerAnswer);
+        EXPECT_EQ(answerIn(items.last(), key),
+                  field.type == WizardFieldType::toggle ? toggleAnswer(true) : QString::fromUtf8(c.answer));
+    }
+}
+
+TEST(WizardStepPage, TheDigitalStepsShowTheirOwnHeadingsUnderTheSharedTitle)
+{
+    const char* headings[] = {"Core systems", "Admin access points", "Storage & backups",
+                              "Digital assets, AI estate & crypto treasury"};
+    StepPage p(QStringLiteral("/en/pellory/digital/step1"));
+    for (int step = 1; step <= 4; ++step) {
+        SCOPED_TRACE(step);
+        p.go(QStringLiteral("/en/pellory/digital/step%1").arg(step));
+        EXPECT_EQ(p.probe.text("wizardStepTitle"), QStringLiteral("Digital Systems & Access"));
+        EXPECT_EQ(p.probe.text("wizardStepHeading"), QString::fromUtf8(headings[step - 1]));
+    }
+}
+
+namespace {
+
+// A store that keeps the arguments of each save.
+class RecordingStore final : public BusinessVaultStore {
+public:
+    QStringList saves; // "slug step sectionKey"
+    QCoro::Task<void> persistStep(WizardStepDraft, int step, QString wizardSlug, QString sectionKey) override
+    {
+        saves << QStringLiteral("%1 %2 %3").arg(wizardSlug).arg(step).arg(sectionKey);
+        co_return;
+    }
+    QCoro::Task<WizardDraft> load(QString) override { co_return WizardDraft(); }
+};
+
+} // namespace
+
+TEST(WizardStepRules, ASavedStepHandsTheStoreItsWizardsSectionKey)
+{
+    const struct {
+        const char* slug;
+        int step;
+        const char* category; // filled first where the step requires it
+        const char* saved;
+    } cases[] = {
+        {"legal", 3, nullptr, "legal 3 legal-financial-documents"},
+        {"hr", 4, nullptr, "hr 4 hr"},
+        {"partners", 1, "suppliers", "partners 1 partners"},
+        {"continuity", 3, "interimLeaders", "continuity 3 continuity"},
+    };
+    TestScope t;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slug);
+        RecordingStore store;
+        BusinessWizardController controller(t.scope->preferences(), t.sealer, store, QString::fromLatin1(c.slug),
+                                            *t.clock);
+        ASSERT_TRUE(test::waitUntil([&] { return controller.isOpen(); }));
+        if (c.category)
+            controller.setCategoryItems(c.step, QString::fromLatin1(c.category), {item({{"name", "Ada"}})});
+        EXPECT_TRUE(await(controller.persistStep(c.step)));
+        EXPECT_EQ(store.saves, QStringList{QString::fromLatin1(c.saved)});
+    }
+}
+
+namespace {
+
+// Adds an item to a list category through its sheet: the given answers, then
+// the required fields still blank.
+void addItem(StepPage& p, const QString& slug, int step, const QString& categoryKey,
+             const QList<std::pair<QString, int>>& choices, const QList<std::pair<QString, QString>>& texts = {})
+{
+    const WizardCategory& category = categoryOf(slug, step, categoryKey);
+    p.openSheet(categoryKey);
+    QStringList answered;
+    for (const auto& [key, choice] : choices) {
+        p.answer(fieldOf(category, key), true, choice);
+        answered << key;
+    }
+    for (const auto& [key, text] : texts) {
+        p.answer(fieldOf(category, key), true, 0, text);
+        answered << key;
+    }
+    p.fillAndSave(category, answered);
+}
+
+// From the first step shown, Next on every step and Finish on the last, with
+// `fill` run on each step first; ends on the wizard's summary.
+void walkToFinish(StepPage& p, const QString& slug, const std::function<void(int)>& fill)
+{
+    const int steps = int(pelloryWizard(slug)->steps.size());
+    for (int step = 1; step <= steps; ++step) {
+        SCOPED_TRACE(step);
+        EXPECT_TRUE(p.probe.waitText("wizardStepCounter", QStringLiteral("Step %1 of %2").arg(step).arg(steps)));
+        EXPECT_TRUE(p.probe.idle());
+        fill(step);
+        EXPECT_EQ(p.probe.property("wizardStepNext", "label").toString(),
+                  step < steps ? QStringLiteral("Next") : QStringLiteral("Finish"));
+        const QString to = step < steps ? QStringLiteral("/en/pellory/%1/step%2").arg(slug).arg(step + 1)
+                                        : QStringLiteral("/en/pellory/%1/summary").arg(slug);
+        ASSERT_TRUE(p.next(to)) << p.path().toStdString();
+    }
+}
+
+} // namespace
+
+TEST(WizardStepPage, ANewOwnerAddsABuySellAgreementAndWalksTheLegalWizardToFinish)
+{
+    const VaultSection* section = pellorySectionById(QStringLiteral("contracts-legal"));
+    ASSERT_NE(section, nullptr);
+    // The wheel's and the grid's way in.
+    StepPage p(QStringLiteral("/en") + pelloryWizardRoute(*section));
+    EXPECT_EQ(p.path(), QStringLiteral("/en/pellory/legal/step1"));
+    PelloryHealthScore& health = p.t.scope->feature<DashboardScope>().pelloryHealthScore();
+    const int before = health.value().filled;
+    const QString legal = QStringLiteral("legal");
+    walkToFinish(p, legal, [&](int step) {
+        if (step != 7)
+            return;
+        EXPECT_TRUE(p.probe.shows("wizardField-buySellMissingFlag"));
+        addItem(p, legal, 7, QStringLiteral("ownershipAgreements"), {{QStringLiteral("agreementType"), 3}},
+                {{QStringLiteral("storageLocation"), QStringLiteral("Safe at the office")}});
+        EXPECT_TRUE(p.probe.waitFor(
+            [&] { return p.rowTitles(QStringLiteral("ownershipAgreements")) == QStringList{"Buy-sell agreement"}; }));
+    });
+    const QList<WizardItem> items = p.controller(legal).state().itemsFor(7, QStringLiteral("ownershipAgreements"));
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(answerIn(items.first(), QStringLiteral("agreementType")), QStringLiteral("Buy-sell agreement"));
+    EXPECT_EQ(answerIn(items.first(), QStringLiteral("storageLocation")), QStringLiteral("Safe at the office"));
+    EXPECT_EQ(health.value().filled, before + 1);
+}
+
+TEST(WizardStepPage, ANewOwnerFillsTheContinuityPlansRequiredCategoriesThroughToFinish)
+{
+    StepPage p(QStringLiteral("/en/pellory/continuity/step1"));
+    const QString continuity = QStringLiteral("continuity");
+    walkToFinish(p, continuity, [&](int step) {
+        const QString required = step == 1 ? QStringLiteral("criticalPeopleToNotify")
+                                 : step == 3 ? QStringLiteral("interimLeaders")
+                                             : QString();
+        if (required.isEmpty())
+            return;
+        addItem(p, continuity, step, required, {}, {{QStringLiteral("name"), QStringLiteral("Ada")}});
+        EXPECT_TRUE(p.probe.waitFor([&] { return p.rowTitles(required) == QStringList{"Ada"}; }));
+    });
+    BusinessWizardController& c = p.controller(continuity);
+    EXPECT_EQ(c.state().itemsFor(1, QStringLiteral("criticalPeopleToNotify")).size(), 1);
+    EXPECT_EQ(c.state().itemsFor(3, QStringLiteral("interimLeaders")).size(), 1);
+}
+
+TEST(WizardStepPage, ANewOwnersDigitalItemsAreStillThereAfterLeavingAndComingBack)
+{
+    const VaultSection* section = pellorySectionById(QStringLiteral("digital-systems"));
+    ASSERT_NE(section, nullptr);
+    StepPage p(QStringLiteral("/en") + pelloryWizardRoute(*section));
+    const QString digital = QStringLiteral("digital");
+    p.go(QStringLiteral("/en/pellory/digital/step4"));
+    addItem(p, digital, 4, QStringLiteral("automationWorkflows"), {{QStringLiteral("platform"), 3}},
+            {{QStringLiteral("accountOwner"), QStringLiteral("Ops team")}});
+    addItem(p, digital, 4, QStringLiteral("cryptoTreasury"), {{QStringLiteral("custodyType"), 2}},
+            {{QStringLiteral("walletLabel"), QStringLiteral("Treasury")},
+             {QStringLiteral("multisigConfig"), QStringLiteral("2-of-3")}});
+    const QStringList platforms = {"Zapier"};
+    const QStringList wallets = {"Treasury"};
+    EXPECT_TRUE(p.probe.waitFor([&] { return p.rowTitles(QStringLiteral("automationWorkflows")) == platforms; }));
+    EXPECT_TRUE(p.probe.waitFor([&] { return p.rowTitles(QStringLiteral("cryptoTreasury")) == wallets; }));
+
+    p.press(QStringLiteral("wizardStepRoundBack"));
+    EXPECT_TRUE(p.probe.waitFor([&] { return p.path() == QStringLiteral("/en/pellory/digital/step3"); }));
+    p.t.scope->router().go(QStringLiteral("/en/vault"));
+    EXPECT_TRUE(p.probe.waitHidden("wizardStepScroll"));
+    p.go(QStringLiteral("/en/pellory/digital/step4"));
+    EXPECT_EQ(p.rowTitles(QStringLiteral("automationWorkflows")), platforms);
+    EXPECT_EQ(p.rowTitles(QStringLiteral("cryptoTreasury")), wallets);
+    const QList<WizardItem> kept = p.controller(digital).state().itemsFor(4, QStringLiteral("cryptoTreasury"));
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(answerIn(kept.first(), QStringLiteral("custodyType")), QStringLiteral("Self-custody - multi-sig (m-of-n)"));
+    EXPECT_EQ(answerIn(kept.first(), QStringLiteral("multisigConfig")), QStringLiteral("2-of-3"));
+}
+
+TEST(WizardStepPictures, LongStepsScrolledToTheirLaterCategories)
+{
+    // The category brought into view, at the narrow and the wide size; the
+    // multi-sig wallet's sheet open on the digital step.
+    const struct {
+        const char* route;
+        const char* category;
+        const char* name;
+    } shots[] = {
+        {"/en/pellory/continuity/step5", "qualityOfEarnings", "continuity_step5_middle"},
+        {"/en/pellory/continuity/step5", "internalSaleWarnings", "continuity_step5_end"},
+        {"/ar/pellory/legal/step7", "buySellMechanics", "legal_step7_buy_sell_ar"},
+        {"/ar/pellory/digital/step4", "cryptoTreasury", "digital_step4_crypto_ar"},
+    };
+    QDir().mkpath(QStringLiteral(TAV_SHOTS_DIR));
+    for (const auto& s : shots)
+        for (const QSize size : {QSize(1280, 900), QSize(700, 900)}) {
+            const QString route = QString::fromLatin1(s.route);
+            StepPage p(route, route.mid(1, 2), size);
+            p.probe.reveal(p.probe.require(QStringLiteral("wizardCategory-") + QString::fromLatin1(s.category)));
+            ASSERT_TRUE(p.probe.idle());
+            const QString file = QStringLiteral(TAV_SHOTS_DIR "/%1_%2.png").arg(QString::fromLatin1(s.name)).arg(size.width());
+            ASSERT_TRUE(p.probe.grab().save(file));
+        }
+    StepPage p(QStringLiteral("/en/pellory/digital/step4"), QStringLiteral("en"), {700, 900});
+    p.openSheet(QStringLiteral("cryptoTreasury"));
+    const WizardCategory& wallet = categoryOf(QStringLiteral("digital"), 4, QStringLiteral("cryptoTreasury"));
+    p.answer(fieldOf(wallet, QStringLiteral("custodyType")), true, 2);
+    p.answer(fieldOf(wallet, QStringLiteral("multisigConfig")), true, 0, QStringLiteral("2-of-3"));
+    ASSERT_TRUE(p.probe.idle());
+    ASSERT_TRUE(p.probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/digital_step4_multisig_sheet_700.png")));
+}
+
+TEST(WizardStepPage, ACategorysBadgeSitsUnderItsTitleAndAboveItsDescription)
+{
+    // Long translated titles, laid out at one width and placed anew when the
+    // window narrows: the badge follows the title as it now wraps.
+    const char* routes[] = {"/fr/pellory/hr/step4", "/ar/pellory/digital/step4", "/en/pellory/continuity/step5",
+                            "/es/pellory/partners/step3"};
+    for (const char* route : routes) {
+        SCOPED_TRACE(route);
+        const QString path = QString::fromLatin1(route);
+        // The root view at the wide size first, then at the narrow one, with
+        // its transitions running.
+        TestScope t({{PrefKeys::locale, path.mid(1, 2)}}, [](AppScopeOptions&) {});
+        QuickProbe probe(*t.scope, QSize(1280, 900));
+        t.scope->router().go(path);
+        ASSERT_TRUE(probe.waitShown(QStringLiteral("wizardStepScroll")));
+        probe.window()->resize(700, 900);
+        ASSERT_TRUE(probe.idle());
+        const QList<QQuickItem*> blocks = test::visibleAllByName(probe.window()->contentItem(), QStringLiteral("wizardCategoryTitle"));
+        ASSERT_FALSE(blocks.isEmpty());
+        for (QQuickItem* title : blocks) {
+            QQuickItem* block = title;
+            while (block && !block->objectName().startsWith(QStringLiteral("wizardCategory-")))
+                block = block->parentItem();
+            ASSERT_NE(block, nullptr);
+            QQuickItem* badge = visibleByName(block, QStringLiteral("optionalityBadge"));
+            ASSERT_NE(badge, nullptr);
+            const auto top = [](QQuickItem* i) { return i->mapToScene(QPointF(0, 0)).y(); };
+            SCOPED_TRACE(block->objectName().toStdString());
+            // The title is as tall as its lines, and the badge follows it.
+            EXPECT_NEAR(title->height(), title->property("contentHeight").toReal(), 1.0);
+            EXPECT_NEAR(top(badge), top(title) + title->height() + 2, 1.0);
+            if (QQuickItem* description = visibleByName(block, QStringLiteral("wizardCategoryDescription")))
+                EXPECT_GE(top(description), top(badge) + badge->height());
+        }
+    }
 }

@@ -26,8 +26,9 @@ const QList<PellorySection>& pellorySections();
 const PellorySection* pellorySectionBySlug(const QString& wizardSlug);
 
 // The ligature of the outlined icon set that stands for a wizard icon name.
-// Names are compared exactly (a capitalised name is unknown); an unknown name
-// gives the lightning bolt.
+// The catalogue spells names two ways (snake_case and CamelCase), each listed
+// as written; names are compared exactly, and an unknown name gives the
+// lightning bolt.
 QString resolveWizardIcon(const QString& iconName);
 
 } // namespace tav

@@ -36,12 +36,16 @@ PremiumCard {
                     color: TavTheme.palette.gold
                 }
             }
-            ColumnLayout {
+            // A positioner, not a layout: it places the badge by the title's
+            // height as it is now, so a title that wrapped while the page was
+            // narrower gives its room back.
+            Column {
                 Layout.fillWidth: true
+                Layout.alignment: Qt.AlignTop
                 spacing: 2
                 Text {
                     objectName: "wizardCategoryTitle"
-                    Layout.fillWidth: true
+                    width: parent.width
                     text: block.category.title || ""
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
@@ -53,7 +57,7 @@ PremiumCard {
                     Accessible.name: text
                 }
                 OptionalityBadge {
-                    Layout.fillWidth: true
+                    width: parent.width
                     optionality: block.category.optionality || "optional"
                     label: block.category.badge || ""
                 }

@@ -420,13 +420,17 @@ QString BusinessWizardStepPage::errorText() const
         return QString();
     // The controller names the category by its untranslated title, and keeps
     // the name until the next change: another step of the wizard does not
-    // show it.
+    // show it. The line names the category as its heading on this page does.
     const QString& title = *m_controller->state().errorCategoryTitle;
+    if (!m_stepDef)
+        return QString();
     for (const WizardStepDef& s : m_controller->config().steps)
         if (s.number == m_step)
             for (const WizardCategory& c : s.categories)
                 if (c.title == title)
-                    return requiresEntryMessage(messages(), title);
+                    for (const WizardCategory& shown : m_stepDef->categories)
+                        if (shown.key == c.key)
+                            return requiresEntryMessage(messages(), shown.title);
     return QString();
 }
 
