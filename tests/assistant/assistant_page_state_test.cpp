@@ -354,9 +354,10 @@ TEST(AssistantPageReading, AFailedScanSaysSoAndReadingWorksAgain)
     ASSERT_TRUE(test::waitUntil([&] { return !page.state.reading(); }));
     EXPECT_EQ(page.notice(), QStringLiteral("I could not read that document. Please try again."));
     page.snacks().dismiss();
+    QSignalSpy reading(&page.state, &AssistantPageState::readingChanged);
     page.state.readDocument(kPassport);
-    EXPECT_TRUE(page.state.reading());
-    ASSERT_TRUE(test::waitUntil([&] { return !page.state.reading(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return reading.size() == 2 && page.snacks().showing(); }));
+    EXPECT_FALSE(page.state.reading());
 }
 
 TEST(AssistantPageReading, AnEmptyProposalGivesItsNoticeAndNoReview)

@@ -35,3 +35,6 @@ list(APPEND APP_CPP
 list(APPEND APP_CPP
   features/assistant/assistant_page.h features/assistant/assistant_page.cpp
 )
+list(APPEND APP_QML
+  features/assistant/AssistantScreen.qml
+)
