@@ -39,27 +39,8 @@ protected:
         ASSERT_TRUE(probe->idle());
     }
 
-    QQuickItem* documentArea() const
-    {
-        QQuickItem* box = probe->require(QStringLiteral("assistantDocument"));
-        return box ? box->findChild<QQuickItem*>(QStringLiteral("tavInputArea")) : nullptr;
-    }
-    // Pastes into the document box, which has the focus, as Ctrl+V would.
-    void paste(const QString& text)
-    {
-        QQuickItem* area = documentArea();
-        ASSERT_NE(area, nullptr);
-        area->forceActiveFocus(Qt::TabFocusReason);
-        QMetaObject::invokeMethod(area, "remove", Q_ARG(int, 0), Q_ARG(int, area->property("length").toInt()));
-        QMetaObject::invokeMethod(area, "insert", Q_ARG(int, 0), Q_ARG(QString, text));
-        ASSERT_TRUE(probe->idle());
-    }
-    // Tabs from the document box to "Read it" and presses it.
-    void readIt()
-    {
-        tabTo(QStringLiteral("assistantRead"));
-        press(Qt::Key_Return);
-    }
+    QQuickItem* documentArea() const { return test::assistantDocumentArea(*probe); }
+    void pasteAndRead(const QString& text) { test::pasteAndRead(*probe, text); }
     void shot(const QString& name) { AssistantWindowTest::shot(QStringLiteral(TAV_SHOTS_DIR), name); }
 };
 
@@ -98,8 +79,7 @@ TEST_F(AssistantUi, AQuestionTypedAndSubmittedShowsItsAnswer)
 
 TEST_F(AssistantUi, APastedPassportOpensTheReviewAndSavingFilesOneEntry)
 {
-    paste(kPassport);
-    readIt();
+    pasteAndRead(kPassport);
     ASSERT_TRUE(probe->waitShown(QStringLiteral("proposalReviewHeading")));
     ASSERT_TRUE(probe->idle());
     EXPECT_TRUE(tickState(probe->require(QStringLiteral("proposalTick_documentType"))));
@@ -124,29 +104,25 @@ TEST_F(AssistantUi, APastedPassportOpensTheReviewAndSavingFilesOneEntry)
 
 TEST_F(AssistantUi, ABlankBoxDoesNothingAndATooLongTextSaysSoWithGroupedNumbers)
 {
-    paste(QStringLiteral("   \n  "));
-    readIt();
+    pasteAndRead(QStringLiteral("   \n  "));
     ASSERT_TRUE(probe->idle());
     EXPECT_FALSE(snacks().showing());
     EXPECT_FALSE(sheetOpen());
 
-    paste(QString(kScribeDocumentLimit + 1, u'a'));
-    readIt();
+    pasteAndRead(QString(kScribeDocumentLimit + 1, u'a'));
     EXPECT_TRUE(noticeShows(QStringLiteral("That text is too long for me to read: 150,001 characters, and my limit "
                                            "is 150,000. Paste a smaller part and I will read it.")));
     ASSERT_TRUE(probe->waitProperty(QStringLiteral("assistantRead"), "enabled", true));
     snacks().dismiss();
     // Read it works again.
-    paste(kPassport);
-    readIt();
+    pasteAndRead(kPassport);
     ASSERT_TRUE(probe->waitShown(QStringLiteral("proposalReviewHeading")));
 }
 
 TEST_F(AssistantUi, InFrenchTheTooLongNoticeGroupsTheFrenchWay)
 {
     start(QStringLiteral("fr"));
-    paste(QString(kScribeDocumentLimit + 1, u'a'));
-    readIt();
+    pasteAndRead(QString(kScribeDocumentLimit + 1, u'a'));
     EXPECT_TRUE(noticeShows(QStringLiteral("Ce texte est trop long pour être lu : 150\u202f001 caractères, alors que "
                                            "la limite est de 150\u202f000. Collez une partie plus courte et je la "
                                            "lirai.")));
@@ -154,8 +130,7 @@ TEST_F(AssistantUi, InFrenchTheTooLongNoticeGroupsTheFrenchWay)
 
 TEST_F(AssistantUi, ATextWithNothingToReadGivesItsNoticeAndNoSheet)
 {
-    paste(QStringLiteral("lorem ipsum"));
-    readIt();
+    pasteAndRead(QStringLiteral("lorem ipsum"));
     EXPECT_TRUE(noticeShows(
         QStringLiteral("I could not read any fields from that document. You can still add it yourself.")));
     ASSERT_TRUE(probe->idle());
@@ -164,8 +139,7 @@ TEST_F(AssistantUi, ATextWithNothingToReadGivesItsNoticeAndNoSheet)
 
 TEST_F(AssistantUi, ASaveTheVaultRefusesKeepsTheSheetAndLockingClosesIt)
 {
-    paste(kPassport);
-    readIt();
+    pasteAndRead(kPassport);
     ASSERT_TRUE(probe->waitShown(QStringLiteral("proposalReviewHeading")));
     repository->refuse = true;
     tabTo(QStringLiteral("proposalReviewSave"));
@@ -180,4 +154,18 @@ TEST_F(AssistantUi, ASaveTheVaultRefusesKeepsTheSheetAndLockingClosesIt)
     ASSERT_TRUE(probe->waitHidden(QStringLiteral("assistantScreen")));
     ASSERT_TRUE(probe->waitHidden(QStringLiteral("proposalReviewHeading")));
     EXPECT_TRUE(await(repository->inner->entriesForSection(QStringLiteral("personal-identification"))).entries.isEmpty());
+}
+
+TEST_F(AssistantUi, InArabicTheAnswerAndTheSheetReadRightToLeft)
+{
+    start(QStringLiteral("ar"), QStringLiteral("light"), {700, 900});
+    probe->type(QStringLiteral("assistantQuestion"), QStringLiteral("ما الذي ينقص؟"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(probe->waitShown(QStringLiteral("assistantAnswer")));
+    EXPECT_TRUE(probe->text(QStringLiteral("assistantAnswer")).startsWith(QStringLiteral("إليك ما لا يزال ناقصًا:")))
+        << probe->text(QStringLiteral("assistantAnswer")).toStdString();
+    shot(QStringLiteral("answer_ar_light"));
+    pasteAndRead(kPassport);
+    ASSERT_TRUE(probe->waitShown(QStringLiteral("proposalReviewHeading")));
+    shot(QStringLiteral("sheet_ar_light"));
 }

@@ -22,6 +22,39 @@
 
 namespace tav::test {
 
+// Tabs until the named item has the focus; fails after a round.
+inline void tabTo(QuickProbe& probe, const QString& name)
+{
+    for (int i = 0; i < 60; ++i) {
+        QQuickItem* focused = probe.window()->activeFocusItem();
+        if (focused && focused->objectName() == name)
+            return;
+        QTest::keyClick(probe.window(), Qt::Key_Tab);
+    }
+    FAIL() << "no Tab stop named " << name.toStdString();
+}
+
+// The assistant page's document box.
+inline QQuickItem* assistantDocumentArea(const QuickProbe& probe)
+{
+    QQuickItem* box = probe.require(QStringLiteral("assistantDocument"));
+    return box ? box->findChild<QQuickItem*>(QStringLiteral("tavInputArea")) : nullptr;
+}
+
+// Pastes into the assistant page's document box as Ctrl+V would, then tabs
+// to "Read it" and presses it.
+inline void pasteAndRead(QuickProbe& probe, const QString& text)
+{
+    QQuickItem* area = assistantDocumentArea(probe);
+    ASSERT_NE(area, nullptr);
+    area->forceActiveFocus(Qt::TabFocusReason);
+    QMetaObject::invokeMethod(area, "remove", Q_ARG(int, 0), Q_ARG(int, area->property("length").toInt()));
+    QMetaObject::invokeMethod(area, "insert", Q_ARG(int, 0), Q_ARG(QString, text));
+    ASSERT_TRUE(probe.idle());
+    tabTo(probe, QStringLiteral("assistantRead"));
+    QTest::keyClick(probe.window(), Qt::Key_Return);
+}
+
 class AssistantWindowTest : public ::testing::Test {
 protected:
     // A scope in the language and theme, motion reduced, unlocked when asked.
@@ -58,17 +91,7 @@ protected:
         return accessible && accessible->state().checked;
     }
     void press(Qt::Key key) { QTest::keyClick(probe->window(), key); }
-    // Tabs until the named item has the focus; fails after a round.
-    void tabTo(const QString& name)
-    {
-        for (int i = 0; i < 60; ++i) {
-            QQuickItem* focused = probe->window()->activeFocusItem();
-            if (focused && focused->objectName() == name)
-                return;
-            press(Qt::Key_Tab);
-        }
-        FAIL() << "no Tab stop named " << name.toStdString();
-    }
+    void tabTo(const QString& name) { test::tabTo(*probe, name); }
     void shot(const QString& dir, const QString& name)
     {
         ASSERT_TRUE(probe->idle());

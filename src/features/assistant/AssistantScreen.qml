@@ -136,6 +136,11 @@ Item {
                     iconName: "send"
                     iconColor: TavTheme.palette.gold
                     tooltip: L10n.tr.assistantAskSend
+                    // The arrow points the way the text runs.
+                    transform: Scale {
+                        xScale: L10n.rtl ? -1 : 1
+                        origin.x: 20
+                    }
                     onClicked: state.ask(questionBox.text)
                 }
             }
