@@ -1,6 +1,7 @@
 // The assistant's providers over a vault in memory behind an unlocked
 // session, on the scope's manual clock in the time zone of Paris (the test's
 // environment); the dismissals over preference stores of their own.
+#include "assistant_world.h"
 #include "features/assistant/assistant_scope.h"
 #include "platform/preference_store.h"
 #include "prefs/sealed_value.h"
@@ -23,60 +24,12 @@
 #include <gtest/gtest.h>
 
 using namespace tav;
+using tav::test::AssistantWorld;
+using tav::test::entry;
+using tav::test::identity;
+using tav::test::localMicros;
 
 namespace {
-
-// Microseconds since the epoch of a local date and hour.
-std::int64_t localMicros(int year, int month, int day, int hour)
-{
-    return QDateTime(QDate(year, month, day), QTime(hour, 0)).toMSecsSinceEpoch() * 1000;
-}
-
-VaultEntry entry(const QString& id, const QString& sectionId, const QString& slug, EntryData data = {})
-{
-    VaultEntry e;
-    e.id = id;
-    e.sectionId = sectionId;
-    e.schemaSlug = slug;
-    e.title = id;
-    e.data = std::move(data);
-    e.createdAt = e.updatedAt = LocalDateTime::of(2026, 1, 1, 12);
-    return e;
-}
-
-// Every measured identity key filled, but those of the groups left out.
-VaultEntry identity(const QStringList& groupsLeftOut = {}, EntryData extra = {})
-{
-    EntryData data = extra;
-    for (const auto& [group, keys] : myIdentityCompletenessGroups())
-        if (!groupsLeftOut.contains(group))
-            for (const QString& key : keys)
-                if (!data.contains(key))
-                    data.insert(key, QStringLiteral("x"));
-    return entry(QStringLiteral("me"), SectionIds::myIdentity, kMyIdentitySlug, data);
-}
-
-// The scope, its session unlocked over the entries, at 15 June 2026, 15:00.
-struct AssistantWorld {
-    explicit AssistantWorld(QList<VaultEntry> entries, QStringList failing = {})
-    {
-        t.clock->setMs(localMicros(2026, 6, 15, 15) / 1000);
-        vault = std::make_shared<MemoryVaultRepository>(std::move(entries), t.clock);
-        vault->failListings(std::move(failing));
-        seam.make = [this](const VaultSessionUnlocked&) { return vault; };
-        t.scope->registry().provide<VaultRepositorySeam>([this]() -> VaultRepositorySeam& { return seam; });
-        t.scope->feature<SessionScope>().session().unlock(QStringLiteral("00ff"), QStringLiteral("a.b.c"),
-                                                          std::make_shared<OwnerKeyMaterial>());
-        // Every source has answered once the identity is read.
-        EXPECT_TRUE(test::waitUntil([this] { return !identityLoading(); }));
-    }
-    AssistantProviders& providers() { return t.scope->feature<AssistantScope>().providers(); }
-    bool identityLoading() { return t.scope->feature<MyIdentityScope>().providers().entry().isLoading(); }
-
-    test::TestScope t;
-    std::shared_ptr<MemoryVaultRepository> vault;
-    VaultRepositorySeam seam;
-};
 
 QStringList titles(const QList<EntrySnapshot>& entries)
 {

@@ -1,7 +1,8 @@
 #pragma once
 
 // A vault repository in memory that records the entries it is asked to
-// create and, while held, keeps each create waiting until it is released.
+// create and, while held, keeps each create waiting until it is released;
+// while refusing, fails each create.
 #include "support/memory_vault_repository.h"
 
 #include <QCoroFuture>
@@ -21,6 +22,8 @@ public:
     QCoro::Task<std::optional<VaultEntry>> entryById(QString id) override { return inner->entryById(id); }
     QCoro::Task<VaultEntry> create(NewVaultEntry entry) override
     {
+        if (refuse)
+            throw std::runtime_error("create refused");
         made.append(entry);
         if (gate) {
             QFuture<void> opened = gate->future();
@@ -53,6 +56,8 @@ public:
 
     std::shared_ptr<MemoryVaultRepository> inner;
     std::shared_ptr<QPromise<void>> gate;
+    // Every create fails while set, as a vault that cannot write.
+    bool refuse = false;
     QList<NewVaultEntry> made;
     int completed = 0;
 };

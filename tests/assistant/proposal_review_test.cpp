@@ -13,7 +13,7 @@
 #include "prefs/preferences.h"
 #include "session/session_scope.h"
 #include "session/vault_session.h"
-#include "held_repository.h"
+#include "assistant_window.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
 #include "vaultdata/vault_scope.h"
@@ -90,28 +90,16 @@ const QString kPassport = QStringLiteral("Passport\nIssue date: 12/03/2020\n"
                                          "P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<\n"
                                          "L898902C37UTO7408122F1204159ZE184226B<<<<<10\n");
 
-class ReviewSheet : public ::testing::Test {
+class ReviewSheet : public test::AssistantWindowTest {
 protected:
     void SetUp() override { start(QStringLiteral("en")); }
 
     void start(const QString& locale, const QString& theme = QStringLiteral("dark"), bool unlocked = true,
                QSize size = {1280, 900})
     {
-        probe.reset();
-        t = std::make_unique<TestScope>(QHash<QString, PreferenceStore::Value>{{PrefKeys::locale, locale},
-                                                                               {PrefKeys::themeMode, theme}},
-                                        [](AppScopeOptions& o) { o.reduceMotion = true; });
-        repository = std::make_shared<HeldRepository>(t->clock);
-        auto seam = std::make_shared<VaultRepositorySeam>();
-        seam->make = [this](const VaultSessionUnlocked&) { return repository; };
-        t->scope->registry().provide<VaultRepositorySeam>([seam]() -> VaultRepositorySeam& { return *seam; });
-        t->scope->l10n().setLocale(locale);
-        if (unlocked)
-            t->scope->feature<SessionScope>().session().unlock(QStringLiteral("owner"), QStringLiteral("token"),
-                                                            std::make_shared<OwnerKeyMaterial>());
+        makeScope(locale, theme, unlocked);
         probe = std::make_unique<QuickProbe>(*t->scope, kHost, size);
-        probe->window()->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(probe->window()));
+        activate();
     }
 
     void open(const DocumentProposal& proposal)
@@ -129,41 +117,8 @@ protected:
             ScribeDocument{QStringLiteral("Pasted document"), kPassport}));
     }
 
-    SnackMessenger& snacks() { return t->scope->registry().get<SnackMessenger>(); }
-    bool noticeShows(const QString& text)
-    {
-        return probe->waitFor([&] { return snacks().showing() && snacks().current().title == text; });
-    }
-    bool sheetOpen() const { return probe->byName(QStringLiteral("proposalReviewHeading")) != nullptr; }
-    static bool tickState(QQuickItem* tick)
-    {
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(tick);
-        return accessible && accessible->state().checked;
-    }
     QString box(const QString& key) const { return probe->text(QStringLiteral("proposalBox_") + key); }
-    void press(Qt::Key key) { QTest::keyClick(probe->window(), key); }
-    // Tabs until the named item has the focus; fails after a round.
-    void tabTo(const QString& name)
-    {
-        for (int i = 0; i < 40; ++i) {
-            QQuickItem* focused = probe->window()->activeFocusItem();
-            if (focused && focused->objectName() == name)
-                return;
-            press(Qt::Key_Tab);
-        }
-        FAIL() << "no Tab stop named " << name.toStdString();
-    }
-    void shot(const QString& name)
-    {
-        ASSERT_TRUE(probe->idle());
-        const QString dir = QStringLiteral(TAV_SHOTS_DIR);
-        ASSERT_TRUE(QDir().mkpath(dir));
-        EXPECT_TRUE(probe->grab().save(dir + u'/' + name + QStringLiteral(".png")));
-    }
-
-    std::unique_ptr<TestScope> t;
-    std::shared_ptr<HeldRepository> repository;
-    std::unique_ptr<QuickProbe> probe; // destroyed before the scope
+    void shot(const QString& name) { AssistantWindowTest::shot(QStringLiteral(TAV_SHOTS_DIR), name); }
 };
 
 } // namespace

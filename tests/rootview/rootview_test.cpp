@@ -103,14 +103,15 @@ TEST(RootView, TheRoutersDevelopmentSwitchShowsWhatAPageNotBuiltYetIsGiven)
 {
     RootView view;
     view.unlockSession();
-    view.go(QStringLiteral("/ar/assistant"));
-    EXPECT_EQ(view.text(QStringLiteral("placeholderTitle")), QStringLiteral("مساعد الخزنة"));
+    view.go(QStringLiteral("/ar/notifications"));
+    EXPECT_EQ(view.text(QStringLiteral("placeholderTitle")), QStringLiteral("الإشعارات"));
     EXPECT_EQ(view.visible(QStringLiteral("pendingPageDetails")), nullptr);
 
     view.t.scope->router().setDeveloperPages(true);
     EXPECT_TRUE(view.probe.idle());
-    EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("AssistantScreen"));
-    EXPECT_EQ(view.text(QStringLiteral("pendingPageGate")), QStringLiteral("VaultGate"));
+    EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("NotificationsScreen"));
+    // An ungated page names no gate.
+    EXPECT_EQ(view.visible(QStringLiteral("pendingPageGate")), nullptr);
     view.go(QStringLiteral("/ar/security/chapter-1"));
     EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("SecurityChapterScreen"));
     EXPECT_NE(view.probe.byText(QStringLiteral("slug: chapter-1")), nullptr);

@@ -397,7 +397,6 @@ const QList<PendingPage>& pendingPages()
         pending("SecurityChapterScreen", "routeTitleSecurityChapter", "menu_book"),
         // Beneficiaries and delivery.
         // The assistant and notifications.
-        pending("AssistantScreen", "routeTitleAssistant", "smart_toy"),
         pending("NotificationsScreen", "routeTitleNotifications", "notifications_none"),
         pending("NotificationPreferencesScreen", "pageTitleNotificationPreferences", "notifications_active"),
         // Professionals.

@@ -32,3 +32,9 @@ list(APPEND APP_CPP
 list(APPEND APP_CPP
   features/assistant/assistant_providers.h features/assistant/assistant_providers.cpp
 )
+list(APPEND APP_CPP
+  features/assistant/assistant_page.h features/assistant/assistant_page.cpp
+)
+list(APPEND APP_QML
+  features/assistant/AssistantScreen.qml
+)

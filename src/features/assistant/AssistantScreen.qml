@@ -1,0 +1,298 @@
+import QtQuick
+import QtQuick.Layouts
+import Testavia.Design
+import Testavia.Features.Assistant
+import Testavia.L10n
+
+// The on-device assistant: fixed answers to short questions, how filled in
+// the vault is, what is missing, the renewals coming up, the facts recorded
+// in contradicting ways, and a pasted document read into proposals that the
+// review sheet shows before anything is saved. The state and its rules are
+// AssistantPageState's; nothing of the page outlives it.
+Item {
+    id: screen
+    objectName: "assistantScreen"
+    required property string locale
+
+    AssistantPageState {
+        id: state
+        locale: screen.locale
+        onReviewRequested: proposal => screen.openReview(proposal)
+    }
+
+    // The review sheet, modal; destroyed once closed. The document box keeps
+    // its text.
+    function openReview(proposal) {
+        reviewSheet.createObject(screen, { localeCode: screen.locale, proposal: proposal }).open();
+    }
+
+    Component {
+        id: reviewSheet
+        ProposalReviewSheet {
+            onClosed: {
+                destroy();
+                documentBox.input.forceActiveFocus();
+            }
+        }
+    }
+
+    // A rounded, bordered panel holding a column.
+    component Card: Rectangle {
+        default property alias content: cardColumn.data
+        Layout.fillWidth: true
+        implicitHeight: cardColumn.implicitHeight + 32
+        radius: 16
+        color: TavTheme.palette.surfaceRaised
+        border.width: 1
+        border.color: TavTheme.palette.border
+
+        ColumnLayout {
+            id: cardColumn
+            x: 16
+            y: 16
+            width: parent.width - 32
+            spacing: 10
+        }
+    }
+
+    // An icon and a text side by side; without an icon, a small dot.
+    component Bullet: RowLayout {
+        id: bullet
+        property string iconName
+        property string text
+        property alias textObjectName: bulletText.objectName
+        Layout.fillWidth: true
+        spacing: 10
+        Item {
+            Layout.alignment: Qt.AlignTop
+            implicitWidth: 20
+            implicitHeight: 20
+            TavIcon {
+                visible: bullet.iconName !== ""
+                anchors.centerIn: parent
+                name: bullet.iconName
+                size: 18
+                color: TavTheme.palette.gold
+            }
+            Rectangle {
+                visible: bullet.iconName === ""
+                anchors.centerIn: parent
+                width: 6
+                height: 6
+                radius: 3
+                color: TavTheme.palette.textSecondary
+            }
+        }
+        Text {
+            id: bulletText
+            Layout.fillWidth: true
+            text: bullet.text
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
+            wrapMode: Text.Wrap
+            font.pixelSize: 14
+            color: TavTheme.palette.text
+        }
+    }
+
+    component PanelTitle: TavFieldLabel {
+        Layout.fillWidth: true
+        Accessible.role: Accessible.Heading
+        Accessible.name: caption
+    }
+
+    TavScrollPage {
+        objectName: "assistantScroll"
+        maxContentWidth: 720
+        spacing: 16
+
+        Text {
+            objectName: "assistantIntro"
+            Layout.fillWidth: true
+            text: L10n.tr.assistantIntro
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
+            wrapMode: Text.Wrap
+            font.pixelSize: 15
+            lineHeight: 1.3
+            color: TavTheme.palette.textSecondary
+        }
+
+        Card {
+            objectName: "assistantQuestionPanel"
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                TavTextInput {
+                    id: questionBox
+                    objectName: "assistantQuestion"
+                    Layout.fillWidth: true
+                    hint: L10n.tr.assistantAskHint
+                    accessibleName: L10n.tr.assistantAskHint
+                    onAccepted: state.ask(text)
+                }
+                TavIconButton {
+                    objectName: "assistantAsk"
+                    iconName: "send"
+                    iconColor: TavTheme.palette.gold
+                    tooltip: L10n.tr.assistantAskSend
+                    // The arrow points the way the text runs.
+                    transform: Scale {
+                        xScale: L10n.rtl ? -1 : 1
+                        origin.x: 20
+                    }
+                    onClicked: state.ask(questionBox.text)
+                }
+            }
+            Text {
+                objectName: "assistantAnswer"
+                visible: state.answer !== ""
+                Layout.fillWidth: true
+                text: state.answer
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+                font.pixelSize: 14
+                lineHeight: 1.3
+                color: TavTheme.palette.text
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+        }
+
+        Card {
+            objectName: "assistantReadinessPanel"
+            PanelTitle { caption: L10n.tr.assistantReadinessTitle }
+            Text {
+                objectName: "assistantReadiness"
+                Layout.fillWidth: true
+                text: state.readinessPercent + "%"
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                font.pixelSize: 40
+                font.weight: Font.Bold
+                color: TavTheme.palette.gold
+            }
+            Text {
+                Layout.fillWidth: true
+                text: L10n.tr.assistantReadinessNote
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+                font.pixelSize: 13
+                color: TavTheme.palette.textSecondary
+            }
+        }
+
+        Card {
+            objectName: "assistantMissingPanel"
+            PanelTitle { caption: L10n.tr.assistantMissingTitle }
+            Text {
+                objectName: "assistantMissingNone"
+                visible: state.missingLines.length === 0
+                Layout.fillWidth: true
+                text: L10n.tr.assistantMissingNone
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+                font.pixelSize: 14
+                color: TavTheme.palette.text
+            }
+            Repeater {
+                model: state.missingLines
+                Bullet {
+                    required property string modelData
+                    text: modelData
+                    textObjectName: "assistantMissingLine"
+                }
+            }
+            PanelTitle {
+                visible: state.hintLines.length > 0
+                caption: L10n.tr.assistantHintsTitle
+            }
+            Repeater {
+                model: state.hintLines
+                Bullet {
+                    required property string modelData
+                    iconName: "description"
+                    text: modelData
+                    textObjectName: "assistantHintLine"
+                }
+            }
+        }
+
+        Card {
+            objectName: "assistantDocumentPanel"
+            TavLabeledInput {
+                id: documentBox
+                objectName: "assistantDocument"
+                Layout.fillWidth: true
+                label: L10n.tr.assistantDocumentTitle
+                hint: L10n.tr.assistantDocumentHint
+                maxLines: 4
+            }
+            GoldCtaButton {
+                objectName: "assistantRead"
+                Layout.alignment: Qt.AlignLeft
+                label: L10n.tr.assistantReadButton
+                iconName: "auto_awesome"
+                pressAction: state.reading ? null : function() { state.readDocument(documentBox.text); }
+            }
+        }
+
+        Card {
+            objectName: "assistantRenewalsPanel"
+            visible: state.renewalCount > 0
+            PanelTitle { caption: L10n.tr.assistantRenewalsTitle }
+            Text {
+                Layout.fillWidth: true
+                text: L10n.tr.assistantRenewalsNote
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+                font.pixelSize: 13
+                color: TavTheme.palette.textSecondary
+            }
+            Repeater {
+                model: state.renewalLines
+                Bullet {
+                    required property string modelData
+                    iconName: "schedule"
+                    text: modelData
+                    textObjectName: "assistantRenewalLine"
+                }
+            }
+            TavTextButton {
+                objectName: "assistantRenewalsToggle"
+                visible: state.renewalToggle !== ""
+                Layout.alignment: Qt.AlignLeft
+                label: state.renewalToggle
+                onClicked: state.toggleRenewals()
+            }
+        }
+
+        Card {
+            objectName: "assistantContradictionsPanel"
+            visible: state.contradictions.length > 0
+            PanelTitle { caption: L10n.tr.assistantContradictionsTitle }
+            Repeater {
+                model: state.contradictions
+                RowLayout {
+                    required property var modelData
+                    Layout.fillWidth: true
+                    spacing: 8
+                    Bullet {
+                        iconName: "help_outline"
+                        text: modelData.text
+                        textObjectName: "assistantContradictionLine"
+                    }
+                    TavTextButton {
+                        objectName: "assistantDismiss"
+                        label: L10n.tr.assistantDismiss
+                        onClicked: state.dismiss(modelData.signature)
+                    }
+                }
+            }
+        }
+    }
+}
