@@ -258,6 +258,8 @@ TEST(SearchPanel, ArrowsStayInTheListAndANewQueryResetsTheSelection)
 
         p.probe.click(QStringLiteral("searchScopeAll"));
         EXPECT_EQ(p.state()->selectedIndex(), 2) << "a scope change keeps the selection";
+        p.key(Qt::Key_Up);
+        EXPECT_EQ(p.state()->selectedIndex(), 1) << "after a pill's click the arrows still reach the panel";
         p.search(QStringLiteral("taxes"));
         EXPECT_EQ(p.state()->selectedIndex(), 0) << "a new query starts at the first row";
         EXPECT_EQ(p.probe.window()->activeFocusItem(), p.probe.byName(p.fieldName)) << "the field keeps the keys";

@@ -66,10 +66,13 @@ Rectangle {
         return false;
     }
 
+    // A pill reached by Tab takes the focus; a click leaves it in the host's
+    // field, so the arrows keep moving the selection.
     component ScopePill: TavButtonBase {
         id: pill
         property string label
         property bool selected
+        focusPolicy: Qt.TabFocus
         implicitWidth: pillText.implicitWidth + 20
         implicitHeight: 26
         text: label
