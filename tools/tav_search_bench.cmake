@@ -1,8 +1,8 @@
-# tav_search_bench: the vault search per query over the catalogues' index and
-# over 10,000 places (median and 99th percentile), and building the index.
+# tav_search_bench: one keystroke's search over an index of 10,000 places
+# through the search scope, as the panel runs it when the query settles.
 find_package(benchmark REQUIRED)
 qt_add_executable(tav_search_bench "${CMAKE_CURRENT_LIST_DIR}/tav_search_bench.cpp")
-target_link_libraries(tav_search_bench PRIVATE app benchmark::benchmark Qt6::Core)
+target_link_libraries(tav_search_bench PRIVATE app tav_tool_support benchmark::benchmark Qt6::Gui Qt6::Quick Qt6::QuickControls2)
 set_target_properties(tav_search_bench PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY "${TESTAVIA_BIN_DIR}"
   BUILD_RPATH "$ORIGIN/data/Testavia")

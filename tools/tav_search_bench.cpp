@@ -1,128 +1,93 @@
-// Vault search benchmark: one query over the English index of the catalogues,
-// and over 10,000 places (that index and generated ones), cycling through a
-// list of queries; each query is timed by itself and the counters give the
-// median and 99th percentile per query in milliseconds, in wall time and in
-// the thread's processor time (which other load on the machine disturbs less). Also building the
-// index in English and in Arabic.
+// Search benchmark: the dashboard open offscreen over an index of 10,000
+// places; each run searches one keystroke's query through the search scope's
+// result source, as the panel does when its settle timer fires (the rows'
+// building is not measured). The median and the 99th percentile are printed
+// at the end.
 //
 //   tav_search_bench [Google Benchmark options]
 #include "features/search/search_engine.h"
-#include "features/search/search_index.h"
-#include "l10n/schema_i18n.h"
+#include "features/search/search_scope.h"
+#include "support/bench_application.h"
+#include "support/bench_world.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
+
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <vector>
 
 namespace {
 
-using namespace tav;
+constexpr int kItems = 10000;
 
-const QStringList& queries()
+QList<tav::SearchableItem> manyItems()
 {
-    static const QStringList list{
-        QStringLiteral("p"),
-        QStringLiteral("pass"),
-        QStringLiteral("passport"),
-        QStringLiteral("treasury"),
-        QStringLiteral("résidence"),
-        QStringLiteral("bank account"),
-        QStringLiteral("crypto wallet"),
-        QStringLiteral("date of birth"),
-        QStringLiteral("insurance policy number"),
-        QStringLiteral("e"),
-        QStringLiteral("supplier"),
-        QStringLiteral("xyz"),
-    };
-    return list;
-}
-
-QList<SearchableItem> englishIndex() { return buildSearchIndexForLocale(QStringLiteral("en"), SchemaI18n()); }
-
-QList<SearchableItem> tenThousand()
-{
-    QList<SearchableItem> items = englishIndex();
-    const QStringList words{"account", "bank",  "policy",  "passage", "treasure",  "residence", "supplier", "contract",
-                            "ledger",  "owner", "payroll", "domain",  "insurance", "vehicle",   "property", "notes"};
-    for (int i = 0; items.size() < 10000; ++i) {
-        const QString title =
-            words[i % words.size()] + u' ' + words[(i / 7) % words.size()] + u' ' + QString::number(i);
-        items.append(makeSearchableItem(SearchItemType::wizardField,
-                                        i % 2 ? QStringLiteral("business") : QStringLiteral("personal"), title,
-                                        words[(i / 3) % words.size()] + QStringLiteral(" details"),
-                                        {QStringLiteral("Pellory Pro"), words[(i / 11) % words.size()]},
-                                        QStringLiteral("Jump to field"), QStringLiteral("/pellory/x/step1"),
-                                        {words[(i / 5) % words.size()]}, QStringLiteral("k%1").arg(i)));
+    static const QStringList words{
+        QStringLiteral("passport"), QStringLiteral("treasury"), QStringLiteral("insurance"), QStringLiteral("account"),
+        QStringLiteral("pension"),  QStringLiteral("property"), QStringLiteral("vehicle"),   QStringLiteral("contract"),
+        QStringLiteral("payroll"),  QStringLiteral("password"), QStringLiteral("deed"),      QStringLiteral("licence")};
+    QList<tav::SearchableItem> items;
+    items.reserve(kItems);
+    for (int i = 0; i < kItems; ++i) {
+        const QString a = words.at(i % words.size());
+        const QString b = words.at((i / words.size()) % words.size());
+        items.append(tav::makeSearchableItem(
+            tav::SearchItemType::wizardField, i % 2 ? QStringLiteral("personal") : QStringLiteral("business"),
+            QStringLiteral("%1 %2 number %3").arg(a, b).arg(i), QStringLiteral("The %1 of the %2 record").arg(b, a),
+            {QStringLiteral("Personal Vault"), QStringLiteral("Section %1").arg(i % 8)}, QStringLiteral("Jump to field"),
+            QStringLiteral("/vault/personal-identification/edit/item"), {b + QStringLiteral("s")},
+            QStringLiteral("field%1").arg(i)));
     }
     return items;
 }
 
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
+tav::BenchWorld* g_world = nullptr;
+std::vector<double> g_times;
 
-double percentile(std::vector<double> values, double p)
+void Keystroke_Search(benchmark::State& state)
 {
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, std::size_t(p * double(values.size())))];
-}
-
-void searchOver(benchmark::State& state, const QList<SearchableItem>& items)
-{
-    SearchRequest request;
-    request.scope = SearchScope::all;
-    request.currentVault = QStringLiteral("personal");
-    std::vector<double> ms;
-    std::vector<double> cpuMs;
-    qsizetype next = 0;
+    const tav::SearchResultSource& source = g_world->scope->feature<tav::SearchFeatureScope>().resultSource();
+    const QStringList queries{QStringLiteral("pass"), QStringLiteral("passp"), QStringLiteral("passpo"),
+                              QStringLiteral("tre"), QStringLiteral("treas"), QStringLiteral("insur")};
+    source(tav::SearchRequest{}); // builds the index
+    int turn = 0;
     for (auto _ : state) {
-        const QString& query = queries()[next++ % queries().size()];
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = threadCpuMs();
-        SearchHits hits = searchIndex(items, query, request);
-        benchmark::DoNotOptimize(hits);
-        cpuMs.push_back(threadCpuMs() - cpuStart);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        tav::SearchRequest request;
+        request.query = queries.at(turn++ % queries.size());
+        request.currentVault = QStringLiteral("personal");
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(source(request));
+        g_times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    state.counters["items"] = double(items.size());
-    state.counters["median_ms"] = percentile(ms, 0.5);
-    state.counters["p99_ms"] = percentile(ms, 0.99);
-    state.counters["cpu_median_ms"] = percentile(cpuMs, 0.5);
-    state.counters["cpu_p99_ms"] = percentile(cpuMs, 0.99);
+    state.counters["items"] = kItems;
 }
-
-void BM_SearchEnglishIndex(benchmark::State& state)
-{
-    static const QList<SearchableItem> items = englishIndex();
-    searchOver(state, items);
-}
-BENCHMARK(BM_SearchEnglishIndex)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_SearchTenThousand(benchmark::State& state)
-{
-    static const QList<SearchableItem> items = tenThousand();
-    searchOver(state, items);
-}
-BENCHMARK(BM_SearchTenThousand)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_BuildIndex(benchmark::State& state, const char* locale)
-{
-    const QString language = QString::fromLatin1(locale);
-    const SchemaI18n overlay = loadSchemaI18n(language);
-    for (auto _ : state) {
-        QList<SearchableItem> index = buildSearchIndexForLocale(language, overlay);
-        benchmark::DoNotOptimize(index);
-    }
-}
-BENCHMARK_CAPTURE(BM_BuildIndex, en, "en")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BuildIndex, ar, "ar")->Unit(benchmark::kMillisecond);
+BENCHMARK(Keystroke_Search)->Unit(benchmark::kMillisecond)->Iterations(500);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    tav::BenchApplication app(argc, argv);
+    tav::BenchWorldOptions options;
+    tav::BenchWorld world(options);
+    if (!world.window) {
+        std::fprintf(stderr, "tav_search_bench: the root view failed to load\n");
+        return 1;
+    }
+    const QList<tav::SearchableItem> items = manyItems();
+    world.scope->feature<tav::SearchFeatureScope>().setIndexBuilder(
+        [items](const QString&, const tav::SchemaI18n&) { return items; });
+    world.settle(300);
+    g_world = &world;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!g_times.empty()) {
+        std::sort(g_times.begin(), g_times.end());
+        std::printf("median %.2f ms, p99 %.2f ms over %zu keystrokes\n", g_times[g_times.size() / 2],
+                    g_times[std::min(g_times.size() - 1, g_times.size() * 99 / 100)], g_times.size());
+    }
+    return 0;
+}

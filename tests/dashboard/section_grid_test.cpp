@@ -214,12 +214,16 @@ TEST(SectionGrid, TheCatalogueIndexFindsTheFormsAndFieldsOfAWord)
     // The word the query names stands out in the accent colour; the rest of
     // the text, markup signs and all, stays as it is.
     EXPECT_EQ(state->property("results").toList().size(), 12);
-    QString markup;
-    QMetaObject::invokeMethod(state, "highlighted", Q_RETURN_ARG(QString, markup),
-                              Q_ARG(QString, QStringLiteral("Passport <number> & passports")),
-                              Q_ARG(QColor, QColor(0x11, 0x22, 0x33)));
-    EXPECT_EQ(markup, QStringLiteral("<font color=\"#112233\"><b>Passport</b></font> &lt;number&gt; &amp; "
-                                     "<font color=\"#112233\"><b>passport</b></font>s"));
+    QVariantList pieces;
+    QMetaObject::invokeMethod(state, "highlightSegments", Q_RETURN_ARG(QVariantList, pieces),
+                              Q_ARG(QString, QStringLiteral("Passport <number> & passports")));
+    QStringList shown;
+    for (const QVariant& piece : pieces) {
+        const QString text = piece.toMap().value(QStringLiteral("text")).toString();
+        shown.append(piece.toMap().value(QStringLiteral("hit")).toBool() ? u'[' + text + u']' : text);
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("[Passport]"), QStringLiteral(" <number> & "),
+                                  QStringLiteral("[passport]"), QStringLiteral("s")}));
     g.shot(QStringLiteral("grid_search_passport_en_dark"));
 
     // In Arabic the index holds the translated labels.

@@ -66,10 +66,13 @@ Rectangle {
         return false;
     }
 
+    // A pill reached by Tab takes the focus; a click leaves it in the host's
+    // field, so the arrows keep moving the selection.
     component ScopePill: TavButtonBase {
         id: pill
         property string label
         property bool selected
+        focusPolicy: Qt.TabFocus
         implicitWidth: pillText.implicitWidth + 20
         implicitHeight: 26
         text: label
@@ -91,6 +94,60 @@ Rectangle {
         }
     }
 
+    // One line of plain text with the query's words in the accent colour on
+    // the accent colour at 25 %: the text is laid out in pieces, each taking
+    // the room left after those before it, so the piece that reaches the edge
+    // ends with an ellipsis and those after it take none.
+    component HighlightedLine: Item {
+        id: line
+        property string text
+        property int pixelSize: 14
+        property color textColor
+        readonly property var segments: searchState.highlightSegments(text)
+        readonly property bool rtlText: searchState.rightToLeft(text)
+        readonly property real blockWidth: Math.min(whole.advanceWidth, width)
+        readonly property real blockX: L10n.rtl ? width - blockWidth : 0
+        implicitHeight: whole.height
+        clip: true
+        TextMetrics {
+            id: whole
+            font.pixelSize: line.pixelSize
+            text: line.text
+        }
+        Repeater {
+            model: line.segments
+            delegate: Text {
+                id: piece
+                required property var modelData
+                required property int index
+                readonly property bool hit: modelData.hit
+                readonly property real room: Math.max(0, line.width - before.advanceWidth)
+                objectName: "searchHighlightPiece"
+                text: modelData.text
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font.pixelSize: line.pixelSize
+                color: hit ? TavTheme.palette.gold : line.textColor
+                width: Math.min(implicitWidth, room)
+                visible: room > 0
+                x: line.rtlText ? line.blockX + line.blockWidth - before.advanceWidth - width
+                                : line.blockX + before.advanceWidth
+                TextMetrics {
+                    id: before
+                    font: piece.font
+                    text: line.segments.slice(0, piece.index).map(s => s.text).join("")
+                }
+                Rectangle {
+                    z: -1
+                    anchors.fill: parent
+                    visible: piece.hit
+                    radius: 3
+                    color: TavTheme.alpha(TavTheme.palette.gold, 0.25)
+                }
+            }
+        }
+    }
+
     ColumnLayout {
         id: body
         anchors.fill: parent
@@ -98,7 +155,10 @@ Rectangle {
         spacing: 8
 
         Flow {
-            Layout.fillWidth: true
+            // Its width is the panel's, never its own lines': a count that
+            // wraps changes only its height.
+            Layout.preferredWidth: body.width
+            Layout.preferredHeight: implicitHeight
             spacing: 8
             Text {
                 height: 26
@@ -195,25 +255,20 @@ Rectangle {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 2
-                        Text {
+                        HighlightedLine {
                             objectName: "searchResultTitle"
                             Layout.fillWidth: true
-                            text: searchState.highlighted(row.modelData.title, TavTheme.palette.gold)
-                            textFormat: Text.StyledText
-                            elide: Text.ElideRight
-                            horizontalAlignment: Text.AlignLeft
-                            font.pixelSize: 14
-                            color: TavTheme.palette.text
+                            text: row.modelData.title
+                            pixelSize: 14
+                            textColor: TavTheme.palette.text
                         }
-                        Text {
+                        HighlightedLine {
+                            objectName: "searchResultSubtitle"
                             Layout.fillWidth: true
                             visible: row.modelData.subtitle !== ""
-                            text: searchState.highlighted(row.modelData.subtitle, TavTheme.palette.gold)
-                            textFormat: Text.StyledText
-                            elide: Text.ElideRight
-                            horizontalAlignment: Text.AlignLeft
-                            font.pixelSize: 12
-                            color: TavTheme.palette.textSecondary
+                            text: row.modelData.subtitle
+                            pixelSize: 12
+                            textColor: TavTheme.palette.textSecondary
                         }
                         Text {
                             Layout.fillWidth: true

@@ -250,8 +250,13 @@ QList<QPair<int, int>> searchHighlightRanges(const QString& text, const QStringL
             const qsizetype c = n.indexOf(token, from);
             if (c < 0)
                 break;
-            if (c == 0 || isBoundary(n.at(c - 1)))
-                ranges.append({origin[c].first, origin[c + token.size() - 1].second});
+            if (c == 0 || isBoundary(n.at(c - 1))) {
+                // Marks that normalising dropped after the last letter belong to it.
+                qsizetype end = origin[c + token.size() - 1].second;
+                while (end < text.size() && text.at(end).isMark())
+                    ++end;
+                ranges.append({origin[c].first, int(end)});
+            }
             from = c + token.size();
         }
     }

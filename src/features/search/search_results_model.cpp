@@ -72,7 +72,8 @@ QVariantList SearchResultsModel::results() const
 {
     QVariantList out;
     for (const SearchResult& r : m_answer.results)
-        out.append(QVariantMap{{QStringLiteral("icon"), searchResultIcon(r.type)},
+        out.append(QVariantMap{{QStringLiteral("type"), r.type},
+                               {QStringLiteral("icon"), searchResultIcon(r.type)},
                                {QStringLiteral("title"), r.title},
                                {QStringLiteral("subtitle"), r.subtitle},
                                {QStringLiteral("breadcrumb"), r.breadcrumb.join(QStringLiteral(" › ")).toUpper()},
@@ -112,17 +113,21 @@ QString SearchResultsModel::pathAt(int index) const
     return searchResultPath(m_answer.results.at(index));
 }
 
-QString SearchResultsModel::highlighted(const QString& text, const QColor& color) const
+QVariantList SearchResultsModel::highlightSegments(const QString& text) const
 {
-    QString out;
+    QVariantList out;
+    const auto piece = [&out](const QString& part, bool hit) {
+        if (!part.isEmpty())
+            out.append(QVariantMap{{QStringLiteral("text"), part}, {QStringLiteral("hit"), hit}});
+    };
     int at = 0;
-    const QString open = QStringLiteral("<font color=\"%1\"><b>").arg(color.name(QColor::HexRgb));
     for (const auto& [start, end] : searchHighlightRanges(text, m_answer.tokens)) {
-        out += text.mid(at, start - at).toHtmlEscaped();
-        out += open + text.mid(start, end - start).toHtmlEscaped() + QStringLiteral("</b></font>");
+        piece(text.mid(at, start - at), false);
+        piece(text.mid(start, end - start), true);
         at = end;
     }
-    return out + text.mid(at).toHtmlEscaped();
+    piece(text.mid(at), false);
+    return out;
 }
 
 void SearchResultsModel::search()
@@ -138,8 +143,8 @@ void SearchResultsModel::search()
         m_answer = m_scope->resultSource()(request);
         if (m_answer.results.size() > request.limit)
             m_answer.results.resize(request.limit);
+        m_selected = std::clamp(m_selected, 0, std::max(0, int(m_answer.results.size()) - 1));
     }
-    m_selected = std::clamp(m_selected, 0, std::max(0, int(m_answer.results.size()) - 1));
     Q_EMIT changed();
 }
 

@@ -2,7 +2,6 @@
 
 #include "features/search/search_scope.h"
 
-#include <QColor>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QVariantList>
@@ -57,8 +56,11 @@ public:
     // The path under the locale prefix that the result at `index` opens; ""
     // when there is no such result.
     Q_INVOKABLE QString pathAt(int index) const;
-    // The text as styled text, the words the query names in `color`.
-    Q_INVOKABLE QString highlighted(const QString& text, const QColor& color) const;
+    // The text cut into pieces in order, each {text, hit}: the pieces the
+    // query's words match have hit true. Joined, they give the text back.
+    Q_INVOKABLE QVariantList highlightSegments(const QString& text) const;
+    // Whether the text reads from right to left (its first strong letter).
+    Q_INVOKABLE bool rightToLeft(const QString& text) const { return text.isRightToLeft(); }
 
 Q_SIGNALS:
     void queryChanged();

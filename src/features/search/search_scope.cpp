@@ -61,15 +61,34 @@ QString searchResultPath(const SearchResult& result)
     return path;
 }
 
-SearchFeatureScope::SearchFeatureScope(ScopeRegistry& scope) : m_scope(scope.get<PreferenceStore>())
+struct SearchFeatureScope::IndexState {
+    SearchIndexBuilder build = [](const QString& locale, const SchemaI18n& i18n) {
+        return buildSearchIndexForLocale(locale, i18n);
+    };
+    std::optional<QList<SearchableItem>> items;
+
+    const QList<SearchableItem>& get(const SchemaCatalog& catalog)
+    {
+        if (!items) {
+            try {
+                items = build(catalog.locale(), catalog.value());
+            } catch (const std::exception& e) {
+                qWarning("search: the index could not be built: %s", e.what());
+                items = QList<SearchableItem>{};
+            }
+        }
+        return *items;
+    }
+};
+
+SearchFeatureScope::SearchFeatureScope(ScopeRegistry& scope)
+    : m_index(std::make_shared<IndexState>()), m_scope(scope.get<PreferenceStore>())
 {
     SchemaCatalog& catalog = scope.get<SchemaCatalog>();
-    auto index = std::make_shared<std::optional<QList<SearchableItem>>>();
-    m_catalogWatch = QObject::connect(&catalog, &SchemaCatalog::changed, &m_scope, [index] { index->reset(); });
-    m_source = [index, &catalog](const SearchRequest& request) {
-        if (!*index)
-            *index = buildSearchIndexForLocale(catalog.locale(), catalog.value());
-        const SearchHits hits = searchIndex(**index, request.query, request);
+    m_catalogWatch = QObject::connect(&catalog, &SchemaCatalog::changed, &m_scope,
+                                      [index = m_index] { index->items.reset(); });
+    m_source = [index = m_index, &catalog](const SearchRequest& request) {
+        const SearchHits hits = searchIndex(index->get(catalog), request.query, request);
         SearchAnswer answer;
         answer.total = hits.total;
         answer.tokens = hits.tokens;
@@ -80,5 +99,11 @@ SearchFeatureScope::SearchFeatureScope(ScopeRegistry& scope) : m_scope(scope.get
 }
 
 SearchFeatureScope::~SearchFeatureScope() { QObject::disconnect(m_catalogWatch); }
+
+void SearchFeatureScope::setIndexBuilder(SearchIndexBuilder build)
+{
+    m_index->build = std::move(build);
+    m_index->items.reset();
+}
 
 } // namespace tav

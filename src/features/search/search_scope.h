@@ -6,12 +6,15 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tav {
 
 class PreferenceStore;
+class SchemaI18n;
 class ScopeRegistry;
+struct SearchableItem;
 
 // Whether a search covers the vault on screen or every vault.
 enum class SearchScope { current, all };
@@ -68,9 +71,13 @@ QString searchResultIcon(const QString& type);
 // "focus=<key>" appended (percent-encoded) when the result names a field.
 QString searchResultPath(const SearchResult& result);
 
+// Builds the index of one language over an overlay; it may throw.
+using SearchIndexBuilder = std::function<QList<SearchableItem>(const QString& locale, const SchemaI18n& i18n)>;
+
 // The search subsystem's objects: the scope choice and the source of results,
 // which searches the index of the overlay's language (built on first use and
-// again after the overlay changes).
+// again after the overlay changes). A build that fails leaves an empty index,
+// so every search finds nothing until the overlay or language changes.
 class SearchFeatureScope {
 public:
     explicit SearchFeatureScope(ScopeRegistry& scope);
@@ -79,8 +86,13 @@ public:
     SearchScopeController& scopeController() { return m_scope; }
     const SearchResultSource& resultSource() const { return m_source; }
     void setResultSource(SearchResultSource source) { m_source = std::move(source); }
+    // Replaces how the index is built (buildSearchIndexForLocale unless set);
+    // the next search builds it again.
+    void setIndexBuilder(SearchIndexBuilder build);
 
 private:
+    struct IndexState;
+    std::shared_ptr<IndexState> m_index;
     SearchScopeController m_scope;
     SearchResultSource m_source;
     QMetaObject::Connection m_catalogWatch;
