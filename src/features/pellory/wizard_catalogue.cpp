@@ -227,13 +227,10 @@ bool wizardFieldHasOptions(WizardFieldType type)
 
 bool isListCategory(const WizardCategory& category) { return category.addButtonLabel.has_value(); }
 
-QList<WizardConfigPtr> parseWizardCatalogue(const QByteArray& json)
+namespace {
+
+QList<WizardConfigPtr> parseWizardList(const QJsonObject& root)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        fail(QStringLiteral("wizards"), QStringLiteral("not a JSON object (%1)").arg(error.errorString()));
-    const QJsonObject root = document.object();
     requireKnownKeys(root, {QStringLiteral("wizards")}, QStringLiteral("wizards"));
     QList<WizardConfigPtr> wizards;
     const QJsonArray list = requireList(root, QStringLiteral("wizards"), QStringLiteral("catalogue"), true);
@@ -247,6 +244,17 @@ QList<WizardConfigPtr> parseWizardCatalogue(const QByteArray& json)
     return wizards;
 }
 
+} // namespace
+
+QList<WizardConfigPtr> parseWizardCatalogue(const QByteArray& json)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        fail(QStringLiteral("wizards"), QStringLiteral("not a JSON object (%1)").arg(error.errorString()));
+    return parseWizardList(document.object());
+}
+
 const QList<WizardConfigPtr>& pelloryWizards()
 {
     // Built once on first use and never changed afterwards.
@@ -254,7 +262,7 @@ const QList<WizardConfigPtr>& pelloryWizards()
         QJsonArray list;
         for (const char* slug : kWizardFiles)
             list.append(readWizardResource(slug));
-        return parseWizardCatalogue(QJsonDocument(QJsonObject{{QStringLiteral("wizards"), list}}).toJson(QJsonDocument::Compact));
+        return parseWizardList(QJsonObject{{QStringLiteral("wizards"), list}});
     }();
     return wizards;
 }
