@@ -125,6 +125,10 @@ TEST_F(NewOwnerDelivery, ChangesStayAcrossAVisitARestartAndANewSignIn)
     const QString settings = values.value(DeliverySettingsKeys::stored).toObject().value(QStringLiteral("string")).toString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z0-9+/]+=*$")).match(settings).hasMatch()) << settings.toStdString();
     EXPECT_GT(settings.size(), 100);
+    // Sealed values are long base64 strings (40 characters and more), which hold short words such as
+    // "abc" by chance: look for the words in everything else.
+    QString clearText = fileText;
+    clearText.remove(QRegularExpression(QStringLiteral("\"[A-Za-z0-9+/]{40,}=*\"")));
     for (const char* word : {"abc", "medical_incapacity", "triggerDetails", "releaseWindowDays"})
-        EXPECT_FALSE(fileText.contains(QString::fromLatin1(word))) << word;
+        EXPECT_FALSE(clearText.contains(QString::fromLatin1(word))) << word;
 }
