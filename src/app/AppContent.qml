@@ -12,10 +12,12 @@ T.Control {
 
     // Turns the page fades off; the window passes its own.
     property bool reducedMotion: TavTheme.reduceMotion
-    // Whether the controls' theme is applied; start-up turns it on once the
-    // first page is on screen, as no page on the start path uses the styled
-    // controls.
-    property bool controlsTheme: true
+    // Whether the controls' theme is applied; the window turns it on, at
+    // start-up once the first page is on screen, as no page on the start path
+    // uses the styled controls. Off until then: a binding set from outside
+    // lands only after this item is complete, and the theme's loader would
+    // otherwise load the style while the start page is being built.
+    property bool controlsTheme: false
     // False while the start page is built, which shows at once; the window
     // turns it on once it is, and the pages after it fade in.
     property bool pageFades: false
