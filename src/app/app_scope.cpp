@@ -4,6 +4,7 @@
 #include "app/router/router_scope.h"
 #include "app/shell/shell_scope.h"
 #include "bindings/core_lib.h"
+#include "design/resource_images.h"
 #include "design/tav_theme.h"
 #include "features/recipients/recipients_scope.h"
 #include "l10n/l10n.h"
@@ -150,6 +151,7 @@ ShellState& AppScope::shell() { return feature<ShellScope>().state(); }
 void AppScope::attachTo(QQmlEngine& engine)
 {
     m_registry.attachTo(engine);
+    installResourceImages(engine);
 }
 
 AppScope& AppScope::fromEngine(QQmlEngine* engine) { return ScopeRegistry::fromEngine(engine).get<AppScope>(); }

@@ -9,9 +9,11 @@ list(APPEND APP_CPP
   design/snack_messenger.h design/snack_messenger.cpp
   design/back_guard.h design/back_guard.cpp
   design/masked_text_accessible.h design/masked_text_accessible.cpp
+  design/resource_images.h design/resource_images.cpp
 )
 list(APPEND APP_QML
   design/TavIcon.qml
+  design/TavLogo.qml
   design/TavFocusRing.qml
   design/TavButtonBase.qml
   design/TavScrim.qml

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Testavia.Design
-import Testavia.Shell
 
 // The navigation drawer of narrow windows, opening from the start edge of
 // `shell` (the frame it belongs to). Its own file, loaded by address once a

@@ -46,7 +46,7 @@ ColumnLayout {
             width: parent.width
             spacing: 0
 
-            Image {
+            TavLogo {
                 objectName: "shellLogo"
                 Layout.margins: 24
                 Layout.topMargin: 16
@@ -54,11 +54,6 @@ ColumnLayout {
                 Layout.alignment: Qt.AlignLeft
                 Layout.preferredHeight: 32
                 Layout.preferredWidth: 32 * sourceSize.width / Math.max(1, sourceSize.height)
-                source: "qrc:/assets/brand/logo-transparent.png"
-                fillMode: Image.PreserveAspectFit
-                smooth: true
-                mipmap: true
-                Accessible.role: Accessible.Graphic
                 Accessible.name: L10n.tr.shellLogoLabel
             }
             GoldDivider {

@@ -52,15 +52,11 @@ Item {
             Layout.fillWidth: true
             spacing: 32
 
-            Image {
+            TavLogo {
                 objectName: "signInLogo"
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 220
                 height: width * (implicitWidth > 0 ? implicitHeight / implicitWidth : 0.3)
-                source: "qrc:/assets/brand/logo-transparent.png"
-                fillMode: Image.PreserveAspectFit
-                mipmap: true
-                Accessible.role: Accessible.Graphic
                 Accessible.name: L10n.tr.appTitle
             }
             OnboardingCard {

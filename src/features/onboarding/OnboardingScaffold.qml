@@ -59,15 +59,11 @@ Item {
             Layout.fillWidth: true
             spacing: 32
 
-            Image {
+            TavLogo {
                 objectName: "onboardingLogo"
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: OnboardingViews.logoWidth(scaffold.width)
                 height: width * (implicitWidth > 0 ? implicitHeight / implicitWidth : 0.3)
-                source: "qrc:/assets/brand/logo-transparent.png"
-                fillMode: Image.PreserveAspectFit
-                mipmap: true
-                Accessible.role: Accessible.Graphic
                 Accessible.name: L10n.tr.appTitle
             }
             Item {
