@@ -86,6 +86,49 @@ void requireNativeWindow(QObject* root)
         throw std::runtime_error("the window could not be created");
 }
 
+// Turns the controls' theme on for the window at the first thing that can
+// bring a styled control: the person's first press, key, wheel turn or touch
+// (handled before the window delivers it), or a navigation. Nothing on the
+// start pages uses the styled controls, and importing their style compiles
+// and loads the controls' whole module, which a window left alone never
+// needs.
+class ControlsThemeOnFirstUse final : public QObject {
+public:
+    ControlsThemeOnFirstUse(QQuickWindow& window, Router& router) : QObject(&window), m_window(window)
+    {
+        window.installEventFilter(this);
+        connect(&router, &Router::navigated, this, &ControlsThemeOnFirstUse::apply);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+            apply();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        m_window.removeEventFilter(this);
+        disconnect();
+        m_window.setProperty("controlsThemeActive", true);
+        deleteLater();
+    }
+
+    QQuickWindow& m_window;
+};
+
 // Completes once the window has swapped a frame, or after `limit` when it
 // shows none (e.g. a window the platform keeps covered).
 QCoro::Task<void> firstFrameOf(QQuickWindow* window, std::chrono::milliseconds limit)
@@ -267,9 +310,12 @@ QCoro::Task<void> Startup::run(QString preferencePath)
     co_await firstFrameOf(qobject_cast<QQuickWindow*>(root.data()), std::chrono::milliseconds(100));
     if (!root)
         co_return;
-    // The controls' theme, which no page on the start path needs: importing
-    // the style compiles the controls' whole module.
-    root->setProperty("controlsThemeActive", true);
+    // The controls' theme: a start page shows no styled control, a page asked
+    // for by address may.
+    if (m_scope->options().startRoute.isEmpty())
+        new ControlsThemeOnFirstUse(*qobject_cast<QQuickWindow*>(root.data()), m_scope->router());
+    else
+        root->setProperty("controlsThemeActive", true);
     m_engine.trimComponentCache();
     releaseFreeMemory();
 }

@@ -12,6 +12,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include <chrono>
 
@@ -167,5 +168,43 @@ TEST(Startup, AFailingGateDropsTheHiddenRootAndEndsStartUp)
         EXPECT_FALSE(everShown) << afterMs;
         EXPECT_TRUE(engine.rootObjects().isEmpty()) << afterMs;
         EXPECT_EQ(startup.scope(), nullptr) << afterMs;
+    }
+}
+
+TEST(Startup, TheControlsThemeWaitsForTheFirstInputOrNavigation)
+{
+    enum class Use { Key, Press, Navigation, StartRoute };
+    for (const Use use : {Use::Key, Use::Press, Use::Navigation, Use::StartRoute}) {
+        TestScope t;
+        QQmlApplicationEngine engine;
+        AppScopeOptions options;
+        if (use == Use::StartRoute)
+            options.startRoute = QStringLiteral("/en/gallery");
+        Startup startup(engine, {}, options);
+        tav::test::await(startup.run(t.prefsPath()));
+        ASSERT_EQ(windowsOf(engine).size(), 1);
+        QQuickWindow* window = windowsOf(engine).first();
+        const auto* theme = window->findChild<QQuickItem*>(QStringLiteral("controlsTheme"));
+        ASSERT_NE(theme, nullptr);
+        const auto themed = [&] { return theme->property("status").toInt() == 1; }; // Loader.Ready
+        if (use == Use::StartRoute) {
+            EXPECT_TRUE(themed()) << "a page asked for by address may show styled controls";
+            continue;
+        }
+        EXPECT_FALSE(themed()) << "a start page shows no styled control";
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(themed()) << "nothing but use turns it on";
+        switch (use) {
+        case Use::Key:
+            QTest::keyClick(window, Qt::Key_Tab);
+            break;
+        case Use::Press:
+            QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(2, 2));
+            break;
+        default:
+            startup.scope()->router().go(QStringLiteral("/en/gallery"));
+            break;
+        }
+        EXPECT_TRUE(themed()) << int(use);
     }
 }
