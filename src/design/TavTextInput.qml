@@ -42,6 +42,9 @@ T.TextField {
     hoverEnabled: true
     Accessible.name: accessibleName
     Accessible.description: errorText
+    // A masked box tells a screen reader its dots, never its text, however
+    // late it was masked.
+    onEchoModeChanged: DesignRules.followEchoMode(input)
 
     TavInputHint {
         id: hintText

@@ -1,5 +1,7 @@
 #include "design/design_rules.h"
 
+#include "design/masked_text_accessible.h"
+
 #include <algorithm>
 
 namespace tav {
@@ -99,5 +101,10 @@ int DesignRules::selectIndex(const QVariantList& items, const QVariant& value) c
 }
 
 bool DesignRules::selectPasses(const QVariant& value) const { return textOf(value).has_value(); }
+
+void DesignRules::followEchoMode(QObject* textInput) const
+{
+    tav::followEchoMode(textInput);
+}
 
 } // namespace tav

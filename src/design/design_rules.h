@@ -69,6 +69,10 @@ public:
     // "url", or "" for plain text); the left-to-right kinds also ask for a
     // Latin keyboard, so their text starts left to right.
     Q_INVOKABLE int inputMethodHints(const QString& keyboardType) const;
+
+    // A text input's echo mode changed: what a screen reader is told of it
+    // follows (followEchoMode in masked_text_accessible.h).
+    Q_INVOKABLE void followEchoMode(QObject* textInput) const;
 };
 
 } // namespace tav

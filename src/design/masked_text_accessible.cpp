@@ -2,7 +2,6 @@
 
 #include <QAccessible>
 #include <QAccessibleObject>
-#include <QMetaProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -87,48 +86,28 @@ private:
     }
 };
 
-// Follows one text input's echo mode: the description a screen reader was
-// given before it changed (the toolkit's, asked for while the input was still
-// being made, or ours) is dropped, so the next one is made for the new mode.
-class EchoModeWatch final : public QObject {
-    Q_OBJECT
-public:
-    explicit EchoModeWatch(QObject* input) : QObject(input)
-    {
-        const QMetaObject* meta = input->metaObject();
-        const QMetaProperty echoMode = meta->property(meta->indexOfProperty("echoMode"));
-        if (echoMode.hasNotifySignal())
-            connect(input, echoMode.notifySignal(), this, metaObject()->method(metaObject()->indexOfSlot("changed()")));
-    }
-
-public Q_SLOTS:
-    void changed()
-    {
-        if (QAccessibleInterface* described = QAccessible::queryAccessibleInterface(parent()))
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(described));
-    }
-};
-
 QAccessibleInterface* maskedTextFactory(const QString&, QObject* object)
 {
-    if (!object || !object->inherits("QQuickTextInput"))
-        return nullptr;
-    if (!object->findChild<EchoModeWatch*>(QString(), Qt::FindDirectChildrenOnly))
-        new EchoModeWatch(object);
-    if (!masks(object))
+    if (!object || !masks(object))
         return nullptr;
     return new MaskedTextAccessible(static_cast<QQuickItem*>(object));
 }
 
 } // namespace
 
-void installMaskedTextAccessibility()
+void followEchoMode(QObject* textInput)
 {
-    // Asked before the toolkit's own factory: the last installed is asked first.
+    // Asked before the toolkit's own factory: the last installed is asked
+    // first. Installing is a registration in a short list, cheap to repeat.
     QAccessible::removeFactory(maskedTextFactory);
     QAccessible::installFactory(maskedTextFactory);
+    // The description given before, the toolkit's (asked for while the input
+    // was being made, or before the installation) or ours, is dropped: the
+    // next one is made for the new mode.
+    if (!textInput)
+        return;
+    if (QAccessibleInterface* described = QAccessible::queryAccessibleInterface(textInput))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(described));
 }
 
 } // namespace tav
-
-#include "masked_text_accessible.moc"

@@ -1,13 +1,20 @@
 #pragma once
 
+class QObject;
+
 namespace tav {
 
-// Makes every one-line text box that masks what it holds (a password echo
-// mode) show the screen reader its masked text instead of what was typed:
-// the toolkit's own description of such a box gives away its text as the
-// value. The box keeps its accessible name and description, its place in the
-// tree and its focus. Call once a window exists (the toolkit's description
-// is installed with the first window); calling again does no harm.
-void installMaskedTextAccessibility();
+// What a screen reader is told of a one-line text box that masks what it
+// holds (a password echo mode): its masked text, never what was typed; the
+// toolkit's own description of such a box gives its text away as the value.
+// The box keeps its accessible name and description, its place in the tree
+// and its focus.
+//
+// TavTextInput, the one masked text box of the app, calls this whenever its
+// echo mode changes, also while it is being made masked: the first call
+// installs the masked description for the whole app, and every call drops
+// the description given of that box before, so that the next one follows its
+// mode, for a box made before the installation too.
+void followEchoMode(QObject* textInput);
 
 } // namespace tav

@@ -14,6 +14,7 @@
 #include "session/session_scope.h"
 #include "session/vault_session.h"
 #include "assistant_window.h"
+#include "support/accessible_texts.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
 #include "vaultdata/vault_scope.h"
@@ -351,18 +352,7 @@ TEST_F(ReviewSheet, AMaskedValueIsNotInTheAccessibleTree)
                                       ProposalReview::needsReview, true)}));
     QQuickItem* input = probe->require(QStringLiteral("proposalBox_documentNumber"));
     EXPECT_EQ(input->property("displayText").toString(), QString(9, QChar(0x2022)));
-    QStringList seen;
-    std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* node, int depth) {
-        if (!node || depth > 60)
-            return;
-        for (QAccessible::Text kind : {QAccessible::Name, QAccessible::Value, QAccessible::Description, QAccessible::Help})
-            seen.append(node->text(kind));
-        if (QAccessibleTextInterface* text = node->textInterface())
-            seen.append(text->text(0, text->characterCount()));
-        for (int i = 0; i < node->childCount(); ++i)
-            walk(node->child(i), depth + 1);
-    };
-    walk(QAccessible::queryAccessibleInterface(probe->window()), 0);
+    const QStringList seen = test::accessibleTexts(QAccessible::queryAccessibleInterface(probe->window()));
     ASSERT_FALSE(seen.isEmpty());
     EXPECT_TRUE(seen.contains(QStringLiteral("Document number")));
     for (const QString& text : seen)

@@ -3,12 +3,14 @@
 #include "design/design_rules.h"
 #include "design/tav_palette.h"
 #include "prefs/preferences.h"
+#include "support/accessible_texts.h"
 #include "support/contrast.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -327,6 +329,39 @@ TEST(FormControls, CaptionsAreCapitalisedAndErrorsTurnTheBorderDanger)
     probe.type(QStringLiteral("tavInputLine"), QStringLiteral("x"));
     EXPECT_EQ(box->property("border").value<QObject*>()->property("color").value<QColor>().rgba(), 0x80D4B878u);
     EXPECT_EQ(probe.property(QStringLiteral("input"), "text").toString(), QStringLiteral("x"));
+}
+
+TEST(FormControls, AMaskedInputTellsAScreenReaderOnlyItsDotsHoweverLateItWasMasked)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope, window(R"(
+        TavTextInput { objectName: "pin"; width: 300; accessibleName: "PIN"; errorText: "Too short" }
+    )"));
+    QQuickItem* pin = probe.require(QStringLiteral("pin"));
+    probe.type(pin, QStringLiteral("4821"));
+    const auto value = [&] { return QAccessible::queryAccessibleInterface(pin)->text(QAccessible::Value); };
+    // Described while it shows its text, then masked: the description it was
+    // given first is not kept.
+    EXPECT_EQ(value(), QStringLiteral("4821"));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        pin->setProperty("echoMode", 2); // TextInput.Password
+        QAccessibleInterface* masked = QAccessible::queryAccessibleInterface(pin);
+        EXPECT_EQ(masked->text(QAccessible::Name), QStringLiteral("PIN"));
+        EXPECT_EQ(masked->text(QAccessible::Description), QStringLiteral("Too short"));
+        EXPECT_TRUE(masked->state().passwordEdit);
+        ASSERT_NE(masked->parent(), nullptr);
+        EXPECT_GE(masked->parent()->indexOfChild(masked), 0);
+        const QStringList told = test::accessibleTexts(QAccessible::queryAccessibleInterface(probe.window()));
+        const QString dots = pin->property("displayText").toString();
+        EXPECT_EQ(dots.size(), 4);
+        EXPECT_TRUE(told.contains(dots));
+        for (const QString& said : told)
+            EXPECT_FALSE(said.contains(QStringLiteral("4821"))) << said.toStdString();
+        // Shown again, it reads as it looks.
+        pin->setProperty("echoMode", 0); // TextInput.Normal
+        EXPECT_EQ(value(), QStringLiteral("4821"));
+    }
 }
 
 TEST(DisplayNumber, DigitsAreTabular)

@@ -175,7 +175,7 @@ TEST(AddItemSheetModel, SubmitInFourLanguages)
         {"nothing typed", "en", std::nullopt, {}, "\"Name\" is required.", ""},
         {"spaces only, French", "fr", std::nullopt, {{"name", "   "}}, "« Name » est obligatoire.", ""},
         {"Spanish", "es", std::nullopt, {{"name", "\t"}}, "\"Name\" es obligatorio.", ""},
-        {"Arabic", "ar", std::nullopt, {{"name", ""}}, "\"Name\" حقل مطلوب.", ""},
+        {"Arabic", "ar", std::nullopt, {{"name", ""}}, "حقل \"Name\" مطلوب.", ""},
         {"leading spaces kept", "en", std::nullopt, {{"name", "  Ada "}}, "", "name=  Ada "},
         {"a hidden field's answer stays", "en", std::nullopt,
          {{"name", "Ada"}, {"hasPlan", "true"}, {"details", "sell"}, {"hasPlan", ""}}, "", "name=Ada;hasPlan=;details=sell"},
@@ -189,6 +189,8 @@ TEST(AddItemSheetModel, SubmitInFourLanguages)
             model.setAnswer(QString::fromLatin1(key), QString::fromUtf8(answer));
         const std::optional<WizardItem> item = model.submit();
         EXPECT_EQ(model.errorText(), QString::fromUtf8(c.error));
+        // The line reads in the language's own direction whatever the label's script.
+        EXPECT_EQ(model.errorText().isRightToLeft(), QLatin1String(c.locale) == u"ar");
         QStringList members;
         if (item)
             for (const auto& [key, value] : *item)
@@ -374,7 +376,7 @@ TEST(AddItemSheet, CancelCloseAndTheRequiredField)
     const struct {
         const char* locale;
         const char* message;
-    } languages[] = {{"en", "\"Name\" is required."}, {"fr", "« Name » est obligatoire."}};
+    } languages[] = {{"en", "\"Name\" is required."}, {"fr", "« Name » est obligatoire."}, {"ar", "حقل \"Name\" مطلوب."}};
     for (const auto& l : languages) {
         SCOPED_TRACE(l.locale);
         Sheet s(QString::fromLatin1(l.locale));

@@ -6,10 +6,12 @@
 #include "features/auth/sign_in_qml.h"
 #include "l10n/app_localizations.h"
 #include "session/session_scope.h"
+#include "support/accessible_texts.h"
 #include "support/services_scope.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QDir>
 #include <QImage>
 #include <QQuickItem>
@@ -170,6 +172,38 @@ TEST_F(SignInScreenTest, TheFieldHasTheFocusAndEnterSubmitsOnceWhileASignInRuns)
         << router().location().toStdString();
     EXPECT_FALSE(session().isLocked());
     EXPECT_EQ(control->count(QStringLiteral("POST"), QStringLiteral("/auth/api/v1/signin")) - before, 1);
+}
+
+TEST_F(SignInScreenTest, AScreenReaderIsToldOnlyTheDotsOfTheTypedPassphrase)
+{
+    test::registerOwner(app(), *control, QStringLiteral("Dee"), QStringLiteral("signin-page-dee@example.test"));
+    QuickProbe probe(app());
+    open(probe, QStringLiteral("/en/login"));
+    const QString secret = QStringLiteral("correct horse 42");
+    probe.type(input(probe), secret);
+    const QString dots(secret.size(), QChar(0x2022));
+    const auto toldNothingOfTheSecret = [&] {
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(input(probe));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(QAccessible::Name), en.text(QStringLiteral("signInPassphraseLabel")));
+        EXPECT_EQ(box->text(QAccessible::Value), dots);
+        EXPECT_TRUE(box->state().passwordEdit);
+        if (QAccessibleTextInterface* text = box->textInterface())
+            EXPECT_FALSE(text->text(0, text->characterCount()).contains(QStringLiteral("horse")));
+        const QStringList told = test::accessibleTexts(QAccessible::queryAccessibleInterface(probe.window()));
+        EXPECT_TRUE(told.contains(dots));
+        for (const QString& said : told)
+            EXPECT_FALSE(said.contains(QStringLiteral("horse"))) << said.toStdString();
+    };
+    toldNothingOfTheSecret();
+
+    // Shown, the box reads as it looks; hidden again, only its dots.
+    probe.click(QStringLiteral("passphraseReveal"));
+    ASSERT_TRUE(probe.waitFor([&] { return input(probe)->property("displayText").toString() == secret; }));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(input(probe))->text(QAccessible::Value), secret);
+    probe.click(QStringLiteral("passphraseReveal"));
+    ASSERT_TRUE(probe.waitFor([&] { return input(probe)->property("displayText").toString() == dots; }));
+    toldNothingOfTheSecret();
 }
 
 TEST_F(SignInScreenTest, TwoFactorNoticeLeadsBackToTheFormWithTheFieldKept)

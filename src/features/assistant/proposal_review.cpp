@@ -2,7 +2,6 @@
 
 #include "core/background.h"
 #include "core/scope_registry.h"
-#include "design/masked_text_accessible.h"
 #include "design/snack_messenger.h"
 #include "features/assistant/assistant_scope.h"
 #include "l10n/app_localizations.h"
@@ -63,8 +62,6 @@ void ProposalReviewModel::attach(Services services)
 
 void ProposalReviewModel::componentComplete()
 {
-    // The sheet masks sensitive values: so must what a screen reader is told.
-    installMaskedTextAccessibility();
     QQmlEngine* engine = qmlEngine(this);
     if (!engine || m_services.snacks)
         return;

@@ -51,7 +51,6 @@ Column {
         inputMethodHints: DesignRules.inputMethodHints(root.keyboardType) | Qt.ImhNoPredictiveText
                           | (root.obscure ? Qt.ImhSensitiveData | Qt.ImhNoAutoUppercase : 0)
         EnterKey.type: root.enterKeyType
-        Accessible.passwordEdit: root.obscure
         onTextEdited: {
             root.text = text;
             root.edited(text);

@@ -75,8 +75,10 @@ struct PickerRow {
 // is in the answer. Ids of recipients no longer there stay in the answer.
 QList<PickerRow> pickerRows(const DemoList<DemoRecipient>& recipients, const QString& answer);
 
-// "\"<label>\" is required." in the messages' language (French puts the label
-// between guillemets with inner spaces).
+// "\"<label>\" is required." in the messages' language, one text with the
+// label in its place (French puts the label between guillemets with inner
+// spaces; Arabic starts with an Arabic word, so the line reads right to left
+// whatever the label's script).
 QString missingAnswerMessage(const AppLocalizations& messages, const QString& label);
 
 // A field as QML sees it: key, label, type (its name), required, options,
