@@ -4,6 +4,7 @@
 #include "app/router/qml_module_imports.h"
 #include "app/router/router.h"
 #include "core/background.h"
+#include "design/resource_images.h"
 #include "design/tav_theme.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
@@ -183,11 +184,13 @@ Startup::~Startup()
 
 void Startup::prepareTextInBackground()
 {
-    // What the first texts need, read while the core binds and the window is
-    // built: the font database with the design's files, and the messages of
-    // the fallback language (other languages load when asked for).
+    // What the first texts and pictures need, read while the core binds and
+    // the window is built: the font database with the design's files, and the
+    // messages of the fallback language (other languages load when asked
+    // for); and the start pages' images, decoded.
     m_textPrepared = {QtConcurrent::run([] { registerDesignFontFiles(); }),
-                      QtConcurrent::run([] { lookupAppLocalizations(fallbackLocale()); })};
+                      QtConcurrent::run([] { lookupAppLocalizations(fallbackLocale()); }),
+                      QtConcurrent::run([] { prefetchResourceImages(startResourceImages()); })};
 }
 
 QCoro::Task<void> Startup::run(QString preferencePath)
@@ -317,6 +320,7 @@ QCoro::Task<void> Startup::run(QString preferencePath)
     else
         root->setProperty("controlsThemeActive", true);
     m_engine.trimComponentCache();
+    dropPrefetchedResourceImages();
     releaseFreeMemory();
 }
 

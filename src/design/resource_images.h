@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 class QQmlEngine;
 
 namespace tav {
@@ -13,5 +15,17 @@ inline constexpr char kResourceImageProvider[] = "resources";
 
 // Gives `engine` the provider above; the engine owns it.
 void installResourceImages(QQmlEngine& engine);
+
+// Decodes the resource images at `paths` (as the provider names them) at
+// their own size, on the calling thread, for the provider to hand out once
+// each instead of decoding them when first shown: start-up has a worker do it
+// for the images its first pages show. Any thread.
+void prefetchResourceImages(const QStringList& paths);
+
+// The images the start pages show (the logo).
+QStringList startResourceImages();
+
+// Forgets the images decoded ahead that nothing took.
+void dropPrefetchedResourceImages();
 
 } // namespace tav

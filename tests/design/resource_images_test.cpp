@@ -1,6 +1,7 @@
-// The logo through the resource images provider: read at its size, scaled
-// to a requested one at its proportions, a missing resource an error; and no
-// image plugin's library loaded for it.
+// The logo through the resource images provider: read at its size (decoded
+// ahead, as start-up does), scaled to a requested one at its proportions, a
+// missing resource an error; and no image plugin's library loaded for it.
+#include "design/resource_images.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
 
@@ -28,6 +29,9 @@ bool imagePluginLoaded()
 TEST(ResourceImages, ReadTheLogoAtItsSizeOrARequestedOneWithoutImagePlugins)
 {
     const bool pluginsBefore = imagePluginLoaded();
+    for (const QString& path : startResourceImages())
+        EXPECT_TRUE(QFile::exists(QStringLiteral(":/") + path)) << path.toStdString();
+    prefetchResourceImages(startResourceImages());
     TestScope t;
     QuickProbe probe(*t.scope, R"(
 import QtQuick
