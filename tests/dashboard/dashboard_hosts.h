@@ -10,8 +10,10 @@
 
 namespace tav::test {
 
-// The grid ("hostGrid") in a page that scrolls, with the window's `counts`.
-inline const QByteArray kSectionGridHost = R"(
+// A window in the theme's background colour around `body`.
+inline QByteArray dashboardHostWindow(const char* body)
+{
+    return QByteArrayLiteral(R"(
 import QtQuick
 import QtQuick.Controls
 import Testavia.Design
@@ -19,9 +21,15 @@ import Testavia.Features.Dashboard
 import Testavia.L10n
 ApplicationWindow {
     id: window
-    width: 1280; height: 900; visible: true
+    visible: true
     color: TavTheme.palette.background
     property string vaultContext: VaultContextState.context
+)") + body + QByteArrayLiteral("}\n");
+}
+
+// The grid ("hostGrid") in a page that scrolls, with the window's `counts`.
+inline const QByteArray kSectionGridHost = dashboardHostWindow(R"(
+    width: 1280; height: 900
     property var counts: ({})
     Flickable {
         anchors.fill: parent
@@ -39,21 +47,11 @@ ApplicationWindow {
         }
     }
     function showInfo(id) { return grid.showInfo(id); }
-}
-)";
+)");
 
 // The wheel ("hostWheel") centred near the top, `wheelWidth` wide.
-inline const QByteArray kVaultWheelHost = R"(
-import QtQuick
-import QtQuick.Controls
-import Testavia.Design
-import Testavia.Features.Dashboard
-import Testavia.L10n
-ApplicationWindow {
-    id: window
-    width: 680; height: 900; visible: true
-    color: TavTheme.palette.background
-    property string vaultContext: VaultContextState.context
+inline const QByteArray kVaultWheelHost = dashboardHostWindow(R"(
+    width: 680; height: 900
     property real wheelWidth: 600
     VaultWheel {
         id: wheel
@@ -66,7 +64,6 @@ ApplicationWindow {
         vaultContext: window.vaultContext
     }
     function showInfo(id) { return wheel.showInfo(id); }
-}
-)";
+)");
 
 } // namespace tav::test
