@@ -197,6 +197,33 @@ TEST(SearchPanel, TheQuerySettlesAHundredMillisecondsAfterTheLastKey)
     EXPECT_EQ(asked, QStringList{QStringLiteral("pass")});
 }
 
+TEST(SearchPanel, ANewAnswerRefillsTheRowsTheListShows)
+{
+    // The list keeps the rows it has built: each answer must still show its
+    // own titles, in its own number, whether it has more rows or fewer.
+    const QHash<QString, QStringList> answers{
+        {QStringLiteral("tax"), {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}},
+        {QStringLiteral("taxes"), {QStringLiteral("Four")}},
+        {QStringLiteral("taxi"), {QStringLiteral("Five"), QStringLiteral("Six")}},
+    };
+    Panel p;
+    p.search().setResultSource([&answers](const SearchRequest& request) {
+        SearchAnswer answer;
+        for (const QString& title : answers.value(request.query))
+            answer.results.append(result(title));
+        answer.total = int(answer.results.size());
+        answer.tokens = searchTokenize(request.query);
+        return answer;
+    });
+    for (const char* query : {"tax", "taxes", "tax", "taxi", "taxes"}) {
+        p.search(QString::fromLatin1(query));
+        QStringList shown;
+        for (QQuickItem* row : visibleAllByName(p.probe.window()->contentItem(), QStringLiteral("searchResultRow")))
+            shown.append(visibleByName(row, QStringLiteral("searchResultTitle"))->property("text").toString());
+        EXPECT_EQ(shown, answers.value(QString::fromLatin1(query))) << query;
+    }
+}
+
 TEST(SearchPanel, ArrowsStayInTheListAndANewQueryResetsTheSelection)
 {
     for (Host host : {Host::grid, Host::wheel}) {
