@@ -57,7 +57,7 @@ Rectangle {
             return true;
         case Qt.Key_Return:
         case Qt.Key_Enter:
-            return searchState.results.length > 0 && openAt(searchState.selectedIndex);
+            return searchState.count > 0 && openAt(searchState.selectedIndex);
         case Qt.Key_Escape:
             if (typeof escapeAction === "function")
                 escapeAction();
@@ -192,7 +192,7 @@ Rectangle {
 
         ColumnLayout {
             objectName: "searchEmptyState"
-            visible: searchState.results.length === 0
+            visible: searchState.count === 0
             Layout.fillWidth: true
             spacing: 4
             Text {
@@ -219,7 +219,7 @@ Rectangle {
         ListView {
             id: list
             objectName: "searchResultsList"
-            visible: searchState.results.length > 0
+            visible: searchState.count > 0
             Layout.fillWidth: true
             Layout.preferredHeight: Math.min(480, contentHeight)
             clip: true
@@ -311,9 +311,9 @@ Rectangle {
         }
         Text {
             objectName: "searchResultsRefine"
-            visible: searchState.results.length > 0 && searchState.results.length < searchState.total
+            visible: searchState.count > 0 && searchState.count < searchState.total
             Layout.fillWidth: true
-            text: L10n.tr.format("searchResultsRefine", { shown: searchState.results.length, total: searchState.total })
+            text: L10n.tr.format("searchResultsRefine", { shown: searchState.count, total: searchState.total })
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft

@@ -46,6 +46,7 @@ class SearchResultsModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     Q_PROPERTY(QVariantList results READ results NOTIFY changed)
     Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)
+    Q_PROPERTY(int count READ count NOTIFY changed)
     Q_PROPERTY(int total READ total NOTIFY changed)
     Q_PROPERTY(int selectedIndex READ selectedIndex WRITE select NOTIFY selectionChanged)
     Q_PROPERTY(bool allVaults READ allVaults WRITE setAllVaults NOTIFY changed)
@@ -65,9 +66,9 @@ public:
     QString settledQuery() const { return m_settled; }
     bool shown() const;
     // One map per result shown, in order: type, icon, title, subtitle,
-    // breadcrumb (joined, in capitals) and actionLabel. Made once per search,
-    // so that what shows the rows builds them again only for a new answer.
+    // breadcrumb (joined, in capitals) and actionLabel; made once per search.
     QVariantList results() const { return m_rows; }
+    int count() const { return int(m_rows.size()); }
     // The same results as a list model, for the list that shows them.
     QAbstractItemModel* rows() { return &m_rowModel; }
     int total() const { return m_answer.total; }
