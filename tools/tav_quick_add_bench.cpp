@@ -16,6 +16,7 @@
 #include "prefs/preferences.h"
 #include "support/bench_application.h"
 #include "support/manual_clock.h"
+#include "support/named_item.h"
 #include "support/sync_wait.h"
 #include "surface/demo_surface_controller.h"
 #include "surface/surface_scope.h"
@@ -41,18 +42,6 @@ QString pastedList()
     for (int i = 0; i < kLines; ++i)
         text += QStringLiteral("  Item number %1 with a few words\r\n").arg(i);
     return text;
-}
-
-QQuickItem* findNamed(QQuickItem* item, const QString& name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findNamed(child, name))
-            return found;
-    return nullptr;
 }
 
 struct World {
@@ -90,7 +79,7 @@ struct World {
         window->resize(1280, 900);
         window->show();
         settle(300);
-        if (QQuickItem* screen = findNamed(window->contentItem(), QStringLiteral("quickAddScreen")))
+        if (QQuickItem* screen = tav::findNamedItem(window->contentItem(), QStringLiteral("quickAddScreen")))
             model = screen->findChild<tav::QuickAddItemsModel*>();
     }
     tav::DemoSurfaceController& store() { return scope->feature<tav::SurfaceScope>().demoSurface(); }
@@ -112,7 +101,7 @@ void QuickAdd_KeystrokeOver10000Lines(benchmark::State& state)
     }
     world.model->setText(pastedList());
     World::settle(200);
-    QQuickItem* items = findNamed(world.window->contentItem(), QStringLiteral("quickAddItems"));
+    QQuickItem* items = tav::findNamedItem(world.window->contentItem(), QStringLiteral("quickAddItems"));
     QQuickItem* area = items ? items->findChild<QQuickItem*>(QStringLiteral("tavInputArea")) : nullptr;
     if (!area) {
         state.SkipWithError("no items field");
@@ -151,7 +140,7 @@ void QuickAdd_KeystrokeToFrameOver10000Lines(benchmark::State& state)
     }
     world.model->setText(pastedList());
     World::settle(200);
-    QQuickItem* items = findNamed(world.window->contentItem(), QStringLiteral("quickAddItems"));
+    QQuickItem* items = tav::findNamedItem(world.window->contentItem(), QStringLiteral("quickAddItems"));
     QQuickItem* area = items ? items->findChild<QQuickItem*>(QStringLiteral("tavInputArea")) : nullptr;
     if (!area) {
         state.SkipWithError("no items field");

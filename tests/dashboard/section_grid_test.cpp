@@ -3,6 +3,7 @@
 // panel on the manual clock, the cards' figures and routes, the info dialog
 // and the health ring. Pictures go to build/shots/dashboard/.
 #include "app/router/router.h"
+#include "dashboard/dashboard_hosts.h"
 #include "features/dashboard/dashboard_scope.h"
 #include "features/dashboard/section_grid_model.h"
 #include "features/search/search_scope.h"
@@ -26,44 +27,11 @@ using tav::test::visibleByName;
 
 namespace {
 
-const QByteArray kHost = R"(
-import QtQuick
-import QtQuick.Controls
-import Testavia
-import Testavia.Design
-import Testavia.Features.Dashboard
-import Testavia.L10n
-import Testavia.Design
-import Testavia.Features.Dashboard
-import Testavia.L10n
-ApplicationWindow {
-    id: window
-    width: 1280; height: 900; visible: true
-    color: TavTheme.palette.background
-    property string vaultContext: VaultContextState.context
-    property var counts: ({})
-    Flickable {
-        anchors.fill: parent
-        contentHeight: grid.implicitHeight + 48
-        SectionGrid {
-            id: grid
-            objectName: "hostGrid"
-            x: 24; y: 24
-            width: window.width - 48
-            locale: L10n.locale
-            vaultContext: window.vaultContext
-            counts: window.counts
-        }
-    }
-    function showInfo(id) { return grid.showInfo(id); }
-}
-)";
-
 struct Grid {
     explicit Grid(const QString& locale = QStringLiteral("en"), const QString& theme = QStringLiteral("dark"))
         : t({{PrefKeys::locale, locale}, {PrefKeys::themeMode, theme}},
             [](AppScopeOptions& o) { o.reduceMotion = true; }),
-          probe(*t.scope, kHost)
+          probe(*t.scope, tav::test::kSectionGridHost)
     {
         t.scope->l10n().setLocale(locale);
         EXPECT_TRUE(probe.idle());

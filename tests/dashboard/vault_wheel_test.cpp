@@ -4,6 +4,7 @@
 // badges and their dialog, navigation, and the artworks' info marks against
 // the badge tables. Pictures go to build/shots/dashboard/.
 #include "app/router/router.h"
+#include "dashboard/dashboard_hosts.h"
 #include "design/tav_palette.h"
 #include "features/dashboard/dashboard_scope.h"
 #include "features/dashboard/section_grid_model.h"
@@ -36,35 +37,11 @@ using tav::test::visibleByName;
 
 namespace {
 
-const QByteArray kHost = R"(
-import QtQuick
-import QtQuick.Controls
-import Testavia.Design
-import Testavia.Features.Dashboard
-import Testavia.L10n
-ApplicationWindow {
-    id: window
-    width: 680; height: 900; visible: true
-    color: TavTheme.palette.background
-    property string vaultContext: "personal"
-    property real wheelWidth: 600
-    VaultWheel {
-        id: wheel
-        objectName: "hostWheel"
-        x: (window.width - width) / 2; y: 80
-        width: window.wheelWidth
-        locale: L10n.locale
-        vaultContext: window.vaultContext
-    }
-    function showInfo(id) { return wheel.showInfo(id); }
-}
-)";
-
 struct Wheel {
     explicit Wheel(const QString& locale = QStringLiteral("en"), const QString& theme = QStringLiteral("dark"))
         : t({{PrefKeys::locale, locale}, {PrefKeys::themeMode, theme}},
             [](AppScopeOptions& o) { o.reduceMotion = true; }),
-          probe(*t.scope, kHost, {680, 900})
+          probe(*t.scope, tav::test::kVaultWheelHost, {680, 900})
     {
         t.scope->l10n().setLocale(locale);
         EXPECT_TRUE(probe.idle());

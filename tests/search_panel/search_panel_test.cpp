@@ -4,6 +4,7 @@
 // scope pills, counts in four languages, highlight pieces and a failed index
 // build. Pictures go to build/shots/search/.
 #include "app/router/router.h"
+#include "dashboard/dashboard_hosts.h"
 #include "features/search/search_engine.h"
 #include "features/search/search_results_model.h"
 #include "features/search/search_scope.h"
@@ -23,59 +24,14 @@
 #include <stdexcept>
 
 using namespace tav;
+using tav::test::kSectionGridHost;
+using tav::test::kVaultWheelHost;
 using tav::test::QuickProbe;
 using tav::test::TestScope;
 using tav::test::visibleAllByName;
 using tav::test::visibleByName;
 
 namespace {
-
-const QByteArray kGridHost = R"(
-import QtQuick
-import QtQuick.Controls
-import Testavia.Design
-import Testavia.Features.Dashboard
-import Testavia.L10n
-ApplicationWindow {
-    id: window
-    visible: true
-    color: TavTheme.palette.background
-    property string vaultContext: "personal"
-    SectionGrid {
-        objectName: "host"
-        LayoutMirroring.enabled: L10n.rtl
-        LayoutMirroring.childrenInherit: true
-        x: 24; y: 24
-        width: window.width - 48
-        locale: L10n.locale
-        vaultContext: window.vaultContext
-        counts: ({})
-    }
-}
-)";
-
-const QByteArray kWheelHost = R"(
-import QtQuick
-import QtQuick.Controls
-import Testavia.Design
-import Testavia.Features.Dashboard
-import Testavia.L10n
-ApplicationWindow {
-    id: window
-    visible: true
-    color: TavTheme.palette.background
-    property string vaultContext: "personal"
-    VaultWheel {
-        objectName: "host"
-        LayoutMirroring.enabled: L10n.rtl
-        LayoutMirroring.childrenInherit: true
-        x: (window.width - width) / 2; y: 40
-        width: Math.min(600, window.width - 40)
-        locale: L10n.locale
-        vaultContext: window.vaultContext
-    }
-}
-)";
 
 enum class Host { grid, wheel };
 
@@ -85,7 +41,8 @@ struct Panel {
         : t({{PrefKeys::locale, locale}, {PrefKeys::themeMode, theme}},
             [](AppScopeOptions& o) { o.reduceMotion = true; }),
           fieldName(host == Host::grid ? QStringLiteral("sectionSearchField") : QStringLiteral("wheelFilterField")),
-          probe(*t.scope, host == Host::grid ? kGridHost : kWheelHost, size)
+          hostName(host == Host::grid ? QStringLiteral("hostGrid") : QStringLiteral("hostWheel")),
+          probe(*t.scope, host == Host::grid ? kSectionGridHost : kVaultWheelHost, size)
     {
         t.scope->l10n().setLocale(locale);
         EXPECT_TRUE(probe.idle());
@@ -96,7 +53,7 @@ struct Panel {
     {
         return probe.byName(QStringLiteral("searchResultsPanel"))->property("model").value<SearchResultsModel*>();
     }
-    QObject* host() const { return probe.byName(QStringLiteral("host"))->property("model").value<QObject*>(); }
+    QObject* host() const { return probe.byName(hostName)->property("model").value<QObject*>(); }
     void setContext(const char* context)
     {
         probe.window()->setProperty("vaultContext", QString::fromLatin1(context));
@@ -154,6 +111,7 @@ struct Panel {
 
     TestScope t;
     QString fieldName;
+    QString hostName;
     QuickProbe probe;
 };
 
@@ -237,6 +195,33 @@ TEST(SearchPanel, TheQuerySettlesAHundredMillisecondsAfterTheLastKey)
     p.advance(50);
     EXPECT_EQ(p.state()->settledQuery(), QStringLiteral("pass"));
     EXPECT_EQ(asked, QStringList{QStringLiteral("pass")});
+}
+
+TEST(SearchPanel, ANewAnswerRefillsTheRowsTheListShows)
+{
+    // The list keeps the rows it has built: each answer must still show its
+    // own titles, in its own number, whether it has more rows or fewer.
+    const QHash<QString, QStringList> answers{
+        {QStringLiteral("tax"), {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}},
+        {QStringLiteral("taxes"), {QStringLiteral("Four")}},
+        {QStringLiteral("taxi"), {QStringLiteral("Five"), QStringLiteral("Six")}},
+    };
+    Panel p;
+    p.search().setResultSource([&answers](const SearchRequest& request) {
+        SearchAnswer answer;
+        for (const QString& title : answers.value(request.query))
+            answer.results.append(result(title));
+        answer.total = int(answer.results.size());
+        answer.tokens = searchTokenize(request.query);
+        return answer;
+    });
+    for (const char* query : {"tax", "taxes", "tax", "taxi", "taxes"}) {
+        p.search(QString::fromLatin1(query));
+        QStringList shown;
+        for (QQuickItem* row : visibleAllByName(p.probe.window()->contentItem(), QStringLiteral("searchResultRow")))
+            shown.append(visibleByName(row, QStringLiteral("searchResultTitle"))->property("text").toString());
+        EXPECT_EQ(shown, answers.value(QString::fromLatin1(query))) << query;
+    }
 }
 
 TEST(SearchPanel, ArrowsStayInTheListAndANewQueryResetsTheSelection)

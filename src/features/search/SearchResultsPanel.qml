@@ -57,7 +57,7 @@ Rectangle {
             return true;
         case Qt.Key_Return:
         case Qt.Key_Enter:
-            return searchState.results.length > 0 && openAt(searchState.selectedIndex);
+            return searchState.count > 0 && openAt(searchState.selectedIndex);
         case Qt.Key_Escape:
             if (typeof escapeAction === "function")
                 escapeAction();
@@ -105,14 +105,14 @@ Rectangle {
         property color textColor
         readonly property var segments: searchState.highlightSegments(text)
         readonly property bool rtlText: searchState.rightToLeft(text)
-        readonly property real blockWidth: Math.min(whole.advanceWidth, width)
+        readonly property real blockWidth: Math.min(metrics.advanceWidth(text), width)
         readonly property real blockX: L10n.rtl ? width - blockWidth : 0
-        implicitHeight: whole.height
+        implicitHeight: metrics.height
         clip: true
-        TextMetrics {
-            id: whole
+        // One measure for every piece: the width of the text before it.
+        FontMetrics {
+            id: metrics
             font.pixelSize: line.pixelSize
-            text: line.text
         }
         Repeater {
             model: line.segments
@@ -121,22 +121,18 @@ Rectangle {
                 required property var modelData
                 required property int index
                 readonly property bool hit: modelData.hit
-                readonly property real room: Math.max(0, line.width - before.advanceWidth)
+                readonly property real before: metrics.advanceWidth(
+                    line.segments.slice(0, index).map(s => s.text).join(""))
+                readonly property real room: Math.max(0, line.width - before)
                 objectName: "searchHighlightPiece"
                 text: modelData.text
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.pixelSize: line.pixelSize
+                font: metrics.font
                 color: hit ? TavTheme.palette.gold : line.textColor
                 width: Math.min(implicitWidth, room)
                 visible: room > 0
-                x: line.rtlText ? line.blockX + line.blockWidth - before.advanceWidth - width
-                                : line.blockX + before.advanceWidth
-                TextMetrics {
-                    id: before
-                    font: piece.font
-                    text: line.segments.slice(0, piece.index).map(s => s.text).join("")
-                }
+                x: line.rtlText ? line.blockX + line.blockWidth - before - width : line.blockX + before
                 Rectangle {
                     z: -1
                     anchors.fill: parent
@@ -196,7 +192,7 @@ Rectangle {
 
         ColumnLayout {
             objectName: "searchEmptyState"
-            visible: searchState.results.length === 0
+            visible: searchState.count === 0
             Layout.fillWidth: true
             spacing: 4
             Text {
@@ -223,17 +219,23 @@ Rectangle {
         ListView {
             id: list
             objectName: "searchResultsList"
-            visible: searchState.results.length > 0
+            visible: searchState.count > 0
             Layout.fillWidth: true
             Layout.preferredHeight: Math.min(480, contentHeight)
             clip: true
             interactive: contentHeight > height
-            model: searchState.results
+            // Rows are refilled in place by a new answer, not built again.
+            model: searchState.rows
+            cacheBuffer: 0
             currentIndex: searchState.selectedIndex
             delegate: Rectangle {
                 id: row
-                required property var modelData
                 required property int index
+                required property string icon
+                required property string title
+                required property string subtitle
+                required property string breadcrumb
+                required property string actionLabel
                 readonly property bool selected: index === searchState.selectedIndex
                 objectName: "searchResultRow"
                 width: ListView.view.width
@@ -248,7 +250,7 @@ Rectangle {
                     anchors.margins: 8
                     spacing: 10
                     TavIcon {
-                        name: row.modelData.icon
+                        name: row.icon
                         size: 18
                         color: row.selected ? TavTheme.palette.gold : TavTheme.palette.textSecondary
                     }
@@ -258,22 +260,22 @@ Rectangle {
                         HighlightedLine {
                             objectName: "searchResultTitle"
                             Layout.fillWidth: true
-                            text: row.modelData.title
+                            text: row.title
                             pixelSize: 14
                             textColor: TavTheme.palette.text
                         }
                         HighlightedLine {
                             objectName: "searchResultSubtitle"
                             Layout.fillWidth: true
-                            visible: row.modelData.subtitle !== ""
-                            text: row.modelData.subtitle
+                            visible: row.subtitle !== ""
+                            text: row.subtitle
                             pixelSize: 12
                             textColor: TavTheme.palette.textSecondary
                         }
                         Text {
                             Layout.fillWidth: true
-                            visible: row.modelData.breadcrumb !== ""
-                            text: row.modelData.breadcrumb
+                            visible: row.breadcrumb !== ""
+                            text: row.breadcrumb
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             horizontalAlignment: Text.AlignLeft
@@ -292,7 +294,7 @@ Rectangle {
                         Text {
                             id: action
                             anchors.centerIn: parent
-                            text: row.modelData.actionLabel + " " + L10n.forwardArrow
+                            text: row.actionLabel + " " + L10n.forwardArrow
                             textFormat: Text.PlainText
                             font.pixelSize: 11
                             color: row.selected ? TavTheme.palette.gold : TavTheme.palette.textSecondary
@@ -309,9 +311,9 @@ Rectangle {
         }
         Text {
             objectName: "searchResultsRefine"
-            visible: searchState.results.length > 0 && searchState.results.length < searchState.total
+            visible: searchState.count > 0 && searchState.count < searchState.total
             Layout.fillWidth: true
-            text: L10n.tr.format("searchResultsRefine", { shown: searchState.results.length, total: searchState.total })
+            text: L10n.tr.format("searchResultsRefine", { shown: searchState.count, total: searchState.total })
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft

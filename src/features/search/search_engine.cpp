@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <vector>
 
 namespace tav {
 
@@ -202,6 +203,9 @@ QStringList searchTokenize(const QString& text) { return splitTokens(searchNorma
 
 double searchTokenMatch(const QString& queryToken, const QString& itemToken)
 {
+    // Every grade needs the same first letter: most pairs stop here.
+    if (queryToken.isEmpty() || itemToken.isEmpty() || queryToken.front() != itemToken.front())
+        return queryToken.isEmpty() && itemToken.isEmpty() ? 1.0 : 0;
     if (queryToken == itemToken)
         return 1.0;
     if (queryToken.size() >= 3 && itemToken.startsWith(queryToken))
@@ -218,20 +222,28 @@ SearchHits searchIndex(const QList<SearchableItem>& items, const QString& query,
     hits.tokens = searchTokenize(query);
     if (hits.tokens.isEmpty())
         return hits;
+    // The matches are ranked by reference; only the ones kept are copied.
+    struct Match {
+        const SearchableItem* item;
+        double score;
+    };
+    std::vector<Match> matches;
     for (const SearchableItem& item : items) {
         if (request.scope == SearchScope::current && item.scope != u"both" && item.scope != request.currentVault)
             continue;
         if (const auto score = scoreItem(item, normalized, hits.tokens))
-            hits.results.append({item, *score});
+            matches.push_back({&item, *score});
     }
-    std::stable_sort(hits.results.begin(), hits.results.end(), [](const SearchHit& a, const SearchHit& b) {
+    std::stable_sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
         if (a.score != b.score)
             return a.score > b.score;
-        return typeRank(a.item.type) < typeRank(b.item.type);
+        return typeRank(a.item->type) < typeRank(b.item->type);
     });
-    hits.total = int(hits.results.size());
-    if (hits.results.size() > request.limit)
-        hits.results.resize(request.limit);
+    hits.total = int(matches.size());
+    const std::size_t kept = std::min(matches.size(), std::size_t(std::max(0, request.limit)));
+    hits.results.reserve(qsizetype(kept));
+    for (std::size_t i = 0; i < kept; ++i)
+        hits.results.append({*matches[i].item, matches[i].score});
     return hits;
 }
 

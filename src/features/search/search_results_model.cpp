@@ -12,7 +12,52 @@ namespace tav {
 
 using namespace std::chrono_literals;
 
-SearchResultsModel::SearchResultsModel(QObject* parent) : QObject(parent) {}
+namespace {
+
+const QList<QByteArray>& rowRoles()
+{
+    static const QList<QByteArray> roles{"type", "icon", "title", "subtitle", "breadcrumb", "actionLabel"};
+    return roles;
+}
+
+} // namespace
+
+QVariant SearchResultRows::data(const QModelIndex& index, int role) const
+{
+    const int key = role - Qt::UserRole;
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || key < 0 || key >= rowRoles().size())
+        return {};
+    return m_rows.at(index.row()).toMap().value(QString::fromLatin1(rowRoles().at(key)));
+}
+
+QHash<int, QByteArray> SearchResultRows::roleNames() const
+{
+    QHash<int, QByteArray> names;
+    for (int i = 0; i < rowRoles().size(); ++i)
+        names.insert(Qt::UserRole + i, rowRoles().at(i));
+    return names;
+}
+
+void SearchResultRows::setRows(const QVariantList& rows)
+{
+    const int before = int(m_rows.size());
+    const int after = int(rows.size());
+    if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        m_rows = rows;
+        endRemoveRows();
+    } else if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        m_rows = rows;
+        endInsertRows();
+    } else {
+        m_rows = rows;
+    }
+    if (const int kept = std::min(before, after); kept > 0)
+        Q_EMIT dataChanged(index(0), index(kept - 1));
+}
+
+SearchResultsModel::SearchResultsModel(QObject* parent) : QObject(parent), m_rowModel(this) {}
 
 SearchResultsModel::~SearchResultsModel() = default;
 
@@ -44,8 +89,7 @@ void SearchResultsModel::setQuery(const QString& query)
             if (m_query != query || m_settled == query)
                 return;
             m_settled = query;
-            m_selected = 0;
-            search();
+            search(true);
         },
         this);
 }
@@ -68,19 +112,6 @@ void SearchResultsModel::setVaultContext(const QString& context)
 
 bool SearchResultsModel::shown() const { return m_open && m_settled.trimmed().size() >= 2; }
 
-QVariantList SearchResultsModel::results() const
-{
-    QVariantList out;
-    for (const SearchResult& r : m_answer.results)
-        out.append(QVariantMap{{QStringLiteral("type"), r.type},
-                               {QStringLiteral("icon"), searchResultIcon(r.type)},
-                               {QStringLiteral("title"), r.title},
-                               {QStringLiteral("subtitle"), r.subtitle},
-                               {QStringLiteral("breadcrumb"), r.breadcrumb.join(QStringLiteral(" › ")).toUpper()},
-                               {QStringLiteral("actionLabel"), r.actionLabel}});
-    return out;
-}
-
 void SearchResultsModel::select(int index)
 {
     const int last = std::max(0, int(m_answer.results.size()) - 1);
@@ -88,7 +119,7 @@ void SearchResultsModel::select(int index)
     if (index == m_selected)
         return;
     m_selected = index;
-    Q_EMIT changed();
+    Q_EMIT selectionChanged();
 }
 
 bool SearchResultsModel::allVaults() const
@@ -130,11 +161,15 @@ QVariantList SearchResultsModel::highlightSegments(const QString& text) const
     return out;
 }
 
-void SearchResultsModel::search()
+void SearchResultsModel::search(bool fromTheTop)
 {
     if (!m_complete)
         return;
     m_answer = {};
+    m_rows.clear();
+    const int selected = m_selected;
+    if (fromTheTop)
+        m_selected = 0;
     if (shown()) {
         SearchRequest request;
         request.query = m_settled;
@@ -144,8 +179,18 @@ void SearchResultsModel::search()
         if (m_answer.results.size() > request.limit)
             m_answer.results.resize(request.limit);
         m_selected = std::clamp(m_selected, 0, std::max(0, int(m_answer.results.size()) - 1));
+        for (const SearchResult& r : std::as_const(m_answer.results))
+            m_rows.append(QVariantMap{{QStringLiteral("type"), r.type},
+                                      {QStringLiteral("icon"), searchResultIcon(r.type)},
+                                      {QStringLiteral("title"), r.title},
+                                      {QStringLiteral("subtitle"), r.subtitle},
+                                      {QStringLiteral("breadcrumb"), r.breadcrumb.join(QStringLiteral(" › ")).toUpper()},
+                                      {QStringLiteral("actionLabel"), r.actionLabel}});
     }
+    m_rowModel.setRows(m_rows);
     Q_EMIT changed();
+    if (m_selected != selected)
+        Q_EMIT selectionChanged();
 }
 
 } // namespace tav

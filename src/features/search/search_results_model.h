@@ -2,6 +2,7 @@
 
 #include "features/search/search_scope.h"
 
+#include <QAbstractListModel>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QVariantList>
@@ -10,6 +11,24 @@
 namespace tav {
 
 class Clock;
+
+// The rows of the results list, one role per key of a result's map. A new
+// answer refills the rows in place: the rows both answers have change their
+// data, and only the difference in number is inserted or removed, so the
+// list keeps the rows it has built.
+class SearchResultRows : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    void setRows(const QVariantList& rows);
+
+private:
+    QVariantList m_rows;
+};
 
 // The state behind the search results panel. The host sets the query; the
 // query settles 100 ms after its last change on the scope's clock (a timer
@@ -26,8 +45,10 @@ class SearchResultsModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString settledQuery READ settledQuery NOTIFY changed)
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     Q_PROPERTY(QVariantList results READ results NOTIFY changed)
+    Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)
+    Q_PROPERTY(int count READ count NOTIFY changed)
     Q_PROPERTY(int total READ total NOTIFY changed)
-    Q_PROPERTY(int selectedIndex READ selectedIndex WRITE select NOTIFY changed)
+    Q_PROPERTY(int selectedIndex READ selectedIndex WRITE select NOTIFY selectionChanged)
     Q_PROPERTY(bool allVaults READ allVaults WRITE setAllVaults NOTIFY changed)
 public:
     explicit SearchResultsModel(QObject* parent = nullptr);
@@ -44,7 +65,12 @@ public:
     void setVaultContext(const QString& context);
     QString settledQuery() const { return m_settled; }
     bool shown() const;
-    QVariantList results() const;
+    // One map per result shown, in order: type, icon, title, subtitle,
+    // breadcrumb (joined, in capitals) and actionLabel; made once per search.
+    QVariantList results() const { return m_rows; }
+    int count() const { return int(m_rows.size()); }
+    // The same results as a list model, for the list that shows them.
+    QAbstractItemModel* rows() { return &m_rowModel; }
     int total() const { return m_answer.total; }
     int selectedIndex() const { return m_selected; }
     void select(int index);
@@ -64,10 +90,13 @@ public:
 
 Q_SIGNALS:
     void queryChanged();
+    // The answer, the settled query, the scope or whether the panel shows.
     void changed();
+    void selectionChanged();
 
 private:
-    void search();
+    // Searches the settled query again; a new query starts at the first row.
+    void search(bool fromTheTop = false);
 
     QString m_query;
     QString m_settled;
@@ -76,6 +105,8 @@ private:
     int m_selected = 0;
     bool m_complete = false;
     SearchAnswer m_answer;
+    QVariantList m_rows;
+    SearchResultRows m_rowModel;
     Clock* m_clock = nullptr;
     SearchFeatureScope* m_scope = nullptr;
 };

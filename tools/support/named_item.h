@@ -1,0 +1,24 @@
+#pragma once
+
+// Finding a page's item by its objectName, for the tools that drive the
+// application's pages without the test probe.
+
+#include <QQuickItem>
+#include <QString>
+
+namespace tav {
+
+// The first item named `name` at or under `item`, shown or not; depth first.
+inline QQuickItem* findNamedItem(QQuickItem* item, const QString& name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findNamedItem(child, name))
+            return found;
+    return nullptr;
+}
+
+} // namespace tav
