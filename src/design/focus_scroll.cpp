@@ -2,6 +2,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QtQml/qqml.h>
 
 #include <algorithm>
 
@@ -23,6 +24,17 @@ qreal revealPosition(qreal position, qreal viewLength, qreal itemStart, qreal it
 namespace {
 
 qreal real(const QObject* o, const char* name) { return o->property(name).toReal(); }
+
+QRectF rectIn(QQuickItem* item, QQuickItem* content)
+{
+    return item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+}
+
+// The attached object of an item that has one; none is made for asking.
+TavFocusScrollAttached* attachedTo(QQuickItem* item)
+{
+    return qobject_cast<TavFocusScrollAttached*>(qmlAttachedPropertiesObject<TavFocusScroll>(item, false));
+}
 
 // The first item under `item` in the visual tree, depth first, named `name`.
 QQuickItem* namedItem(QQuickItem* item, const QString& name)
@@ -69,8 +81,15 @@ void TavFocusScrollAttached::setEnabled(bool on)
         return;
     m_enabled = on;
     Q_EMIT enabledChanged();
-    if (on)
-        revealFocusItem();
+    focusMoved();
+}
+
+void TavFocusScrollAttached::setCompanion(QQuickItem* item)
+{
+    if (item == m_companion)
+        return;
+    m_companion = item;
+    Q_EMIT companionChanged();
 }
 
 void TavFocusScrollAttached::setMargin(qreal margin)
@@ -98,9 +117,59 @@ void TavFocusScrollAttached::watch(QQuickWindow* window)
         return;
     disconnect(m_focusMoved);
     m_window = window;
+    m_revealPending = false;
     if (window)
         m_focusMoved = connect(window, &QQuickWindow::activeFocusItemChanged, this,
-                               &TavFocusScrollAttached::revealFocusItem);
+                               &TavFocusScrollAttached::focusMoved);
+}
+
+void TavFocusScrollAttached::focusMoved()
+{
+    if (!m_enabled && m_companionWatches.isEmpty())
+        return;
+    QQuickItem* view = flickable();
+    auto* content = view ? view->property("contentItem").value<QQuickItem*>() : nullptr;
+    QQuickItem* focused = m_window ? m_window->activeFocusItem() : nullptr;
+    follow(m_enabled && content && focused && content->isAncestorOf(focused) ? focused : nullptr);
+    revealFocusItem();
+}
+
+// Watches the companion of the focused item, so that the span is revealed
+// again when the companion shows, hides, moves or changes size.
+void TavFocusScrollAttached::follow(QQuickItem* focused)
+{
+    for (const QMetaObject::Connection& c : std::as_const(m_companionWatches))
+        disconnect(c);
+    m_companionWatches.clear();
+    m_followed = focused;
+    TavFocusScrollAttached* attached = focused ? attachedTo(focused) : nullptr;
+    if (!attached)
+        return;
+    m_companionWatches.append(connect(attached, &TavFocusScrollAttached::companionChanged, this, [this] {
+        follow(m_followed);
+        revealSoon();
+    }));
+    if (QQuickItem* companion = attached->companion()) {
+        for (auto signal : {&QQuickItem::visibleChanged, &QQuickItem::heightChanged, &QQuickItem::yChanged})
+            m_companionWatches.append(connect(companion, signal, this, &TavFocusScrollAttached::revealSoon));
+    }
+}
+
+// Reveals the focused item and its companion in the next frame, after the
+// layouts have placed everything, once however many changes come before it.
+void TavFocusScrollAttached::revealSoon()
+{
+    if (m_revealPending || !m_window)
+        return;
+    m_revealPending = true;
+    connect(
+        m_window, &QQuickWindow::afterAnimating, this,
+        [this] {
+            m_revealPending = false;
+            revealFocusItem();
+        },
+        Qt::SingleShotConnection);
+    m_window->update();
 }
 
 void TavFocusScrollAttached::revealFocusItem()
@@ -112,7 +181,12 @@ void TavFocusScrollAttached::revealFocusItem()
     auto* content = view->property("contentItem").value<QQuickItem*>();
     if (!focused || !content || !content->isAncestorOf(focused))
         return;
-    reveal(view, content, focused);
+    QRectF span = rectIn(focused, content);
+    TavFocusScrollAttached* attached = attachedTo(focused);
+    QQuickItem* companion = attached ? attached->companion() : nullptr;
+    if (companion && companion->isVisible() && content->isAncestorOf(companion))
+        span = span.united(rectIn(companion, content));
+    reveal(view, span);
 }
 
 void TavFocusScrollAttached::revealNamed(const QString& objectName)
@@ -122,12 +196,24 @@ void TavFocusScrollAttached::revealNamed(const QString& objectName)
     if (!content || objectName.isEmpty())
         return;
     if (QQuickItem* item = namedItem(content, objectName))
-        reveal(view, content, item);
+        reveal(view, rectIn(item, content));
 }
 
-void TavFocusScrollAttached::reveal(QQuickItem* view, QQuickItem* content, QQuickItem* item)
+void TavFocusScrollAttached::bringIntoView()
 {
-    const QRectF r = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+    for (QQuickItem* around = m_owner ? m_owner->parentItem() : nullptr; around; around = around->parentItem()) {
+        TavFocusScrollAttached* attached = attachedTo(around);
+        QQuickItem* view = attached && attached->m_enabled ? attached->flickable() : nullptr;
+        auto* content = view ? view->property("contentItem").value<QQuickItem*>() : nullptr;
+        if (content && content->isAncestorOf(m_owner)) {
+            attached->reveal(view, rectIn(m_owner, content));
+            return;
+        }
+    }
+}
+
+void TavFocusScrollAttached::reveal(QQuickItem* view, const QRectF& r)
+{
     QMetaObject::invokeMethod(view, "cancelFlick");
     revealAlong(view, true, r.top(), r.bottom(), m_margin);
     revealAlong(view, false, r.left(), r.right(), m_margin);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 class QQuickItem;
 class QQuickWindow;
+class QRectF;
 
 namespace tav {
 
@@ -21,11 +23,18 @@ qreal revealPosition(qreal position, qreal viewLength, qreal itemStart, qreal it
 // through its Flickable): whenever the window's keyboard focus moves to an item
 // inside its content, the content scrolls so that the item, with `margin`
 // around it, stands inside the view.
+//
+// On the item that takes the focus, `TavFocusScroll.companion` names an item
+// that belongs in view with it, such as the list a field drops down: while the
+// field has the focus, the span from the one to the other is kept in view as
+// the companion shows, hides or changes size, once the layout has settled. A
+// span longer than the view shows its start.
 class TavFocusScrollAttached : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
     Q_PROPERTY(qreal margin READ margin WRITE setMargin NOTIFY marginChanged)
+    Q_PROPERTY(QQuickItem* companion READ companion WRITE setCompanion NOTIFY companionChanged)
 public:
     explicit TavFocusScrollAttached(QObject* owner);
 
@@ -33,25 +42,39 @@ public:
     void setEnabled(bool on);
     qreal margin() const { return m_margin; }
     void setMargin(qreal margin);
+    QQuickItem* companion() const { return m_companion; }
+    void setCompanion(QQuickItem* item);
 
     // Scrolls the focused item into view now, if it is inside the content.
     Q_INVOKABLE void revealFocusItem();
     // Scrolls the first item of the content named `objectName` into view,
     // whether or not it has the focus and whether or not following is enabled.
     Q_INVOKABLE void revealNamed(const QString& objectName);
+    // On any item: scrolls the nearest view around it that has
+    // `TavFocusScroll.enabled` so that the item shows, as little as it takes.
+    Q_INVOKABLE void bringIntoView();
 
 Q_SIGNALS:
     void enabledChanged();
     void marginChanged();
+    void companionChanged();
 
 private:
     QQuickItem* flickable() const;
     void watch(QQuickWindow* window);
-    void reveal(QQuickItem* view, QQuickItem* content, QQuickItem* item);
+    void focusMoved();
+    void follow(QQuickItem* focused);
+    void revealSoon();
+    void reveal(QQuickItem* view, const QRectF& span);
 
     QPointer<QQuickItem> m_owner;
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_focusMoved;
+    QPointer<QQuickItem> m_companion;
+    // The focused item whose companion this view follows, and the watches on it.
+    QPointer<QQuickItem> m_followed;
+    QList<QMetaObject::Connection> m_companionWatches;
+    bool m_revealPending = false;
     bool m_enabled = false;
     qreal m_margin = 24;
 };

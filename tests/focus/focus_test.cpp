@@ -258,3 +258,60 @@ TEST(RevealPosition, MovesAsLittleAsItTakesToShowTheItemWithItsMargin)
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(revealPosition(c.position, 100, c.start, c.end, 10, 0, 400), c.expected) << c.what;
 }
+
+// A field whose drop-down shows and grows under it some way down a page: the
+// page keeps the two in view while the field has the focus, the field's start
+// when both do not fit, and leaves the page alone once the focus has moved on.
+TEST(FocusScroll, KeepsTheFocusedFieldAndItsCompanionInView)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope, R"(
+import QtQuick
+import QtQuick.Controls
+import Testavia.Design
+ApplicationWindow {
+    width: 400; height: 300; visible: true
+    Flickable {
+        objectName: "page"
+        anchors.fill: parent
+        contentHeight: column.height
+        TavFocusScroll.enabled: true
+        TavFocusScroll.margin: 10
+        Column {
+            id: column
+            width: parent.width
+            Item { width: 1; height: 400 }
+            TextInput { objectName: "field"; width: 200; height: 30; TavFocusScroll.companion: drop }
+            Item { width: 1; height: 100 }
+            Rectangle { id: drop; objectName: "drop"; width: 200; height: 120; visible: false }
+            Item { width: 1; height: 1000 }
+            TextInput { objectName: "other"; width: 200; height: 30 }
+        }
+    }
+}
+)", {400, 300});
+    probe.window()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(probe.window()));
+    QQuickItem* page = probe.require(QStringLiteral("page"));
+    QQuickItem* drop = probe.require(QStringLiteral("drop"));
+    const auto contentY = [&] { return page->property("contentY").toReal(); };
+
+    probe.require(QStringLiteral("field"))->forceActiveFocus();
+    EXPECT_TRUE(probe.idle());
+    EXPECT_DOUBLE_EQ(contentY(), 400 + 30 + 10 - 300) << "the field alone, at the bottom";
+
+    drop->setVisible(true);
+    EXPECT_TRUE(probe.idle());
+    EXPECT_DOUBLE_EQ(contentY(), 400 + 30 + 100 + 120 + 10 - 300) << "the drop-down shown whole under it";
+
+    drop->setHeight(400);
+    EXPECT_TRUE(probe.idle());
+    EXPECT_DOUBLE_EQ(contentY(), 400 - 10) << "too long for the view: the field at the top";
+
+    probe.require(QStringLiteral("other"))->forceActiveFocus();
+    EXPECT_TRUE(probe.idle());
+    const qreal away = contentY();
+    drop->setHeight(600);
+    EXPECT_TRUE(probe.idle());
+    EXPECT_DOUBLE_EQ(contentY(), away) << "the field has no focus: the page stays";
+}
