@@ -2,7 +2,8 @@
 // vault in memory, on the manual clock, from the keyboard where a user would
 // use it: the wheel's filter into an entry form, the classic grid, "All
 // vaults" in the business context, and a restart over the same preference
-// file. Pictures of each stop go to build/shots/search/.
+// file; then, for each host, size and theme, whether the results come into
+// sight as the owner types. Pictures of each stop go to build/shots/search/.
 #include "dashboard/dashboard_root_view.h"
 #include "features/search/search_results_model.h"
 #include "support/preference_values.h"
@@ -60,6 +61,15 @@ struct Search {
         return pill && pill->property("selected").toBool();
     }
     QString location() const { return d.t.scope->router().location(); }
+    // The result row at `index`, where the window shows it.
+    QRectF rowInWindow(int index) const
+    {
+        for (QQuickItem* row : visibleAllByName(d.probe.window()->contentItem(), QStringLiteral("searchResultRow"))) {
+            if (row->property("index").toInt() == index)
+                return row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+        }
+        return {};
+    }
 };
 
 } // namespace
@@ -109,7 +119,9 @@ TEST(SearchWalk, ANewOwnerSearchesFromTheWheelTheGridAndTheBusinessVaultAndKeeps
         EXPECT_FALSE(d.visible(QStringLiteral("searchEmptyState")));
         d.shot(QStringLiteral("walk_3_grid_passport"));
 
-        // The business vault: "crypto" finds its places, and "All vaults" adds the personal ones.
+        // The business vault: "crypto" finds its places, and "All vaults" adds
+        // the personal ones. The page scrolled to the results: back up to the switch.
+        d.probe.reveal(d.probe.require(QStringLiteral("vaultContextSwitcher")));
         d.probe.click(QStringLiteral("vaultContextSwitcher"));
         ASSERT_TRUE(d.probe.waitShown(QStringLiteral("vaultContextItem_biz-default")));
         d.probe.click(QStringLiteral("vaultContextItem_biz-default"));
@@ -136,4 +148,61 @@ TEST(SearchWalk, ANewOwnerSearchesFromTheWheelTheGridAndTheBusinessVaultAndKeeps
     EXPECT_TRUE(s.allVaultsChosen());
     EXPECT_GT(s.personalRows(), 0);
     d.shot(QStringLiteral("walk_5_after_restart"));
+}
+
+// The page scrolls as the panel opens under the field, so a new owner sees
+// the rows while typing, and follows the row the arrows choose, whichever
+// host, window size or theme.
+TEST(SearchWalk, TheResultsComeIntoSightAsTheOwnerTypes)
+{
+    struct Case {
+        const char* style;
+        const char* field;
+        QSize size;
+        const char* theme;
+    };
+    const Case cases[] = {
+        {"vault", "wheelFilterField", {1280, 900}, "dark"},
+        {"vault", "wheelFilterField", {1280, 900}, "light"},
+        {"vault", "wheelFilterField", {700, 900}, "dark"},
+        {"vault", "wheelFilterField", {700, 900}, "light"},
+        {"classical", "sectionSearchField", {1280, 900}, "dark"},
+        {"classical", "sectionSearchField", {700, 900}, "light"},
+    };
+    for (const Case& c : cases) {
+        const QString name = QStringLiteral("sight_%1_%2x%3_%4")
+                                 .arg(QString::fromLatin1(c.style))
+                                 .arg(c.size.width())
+                                 .arg(c.size.height())
+                                 .arg(QString::fromLatin1(c.theme));
+        SCOPED_TRACE(name.toStdString());
+        Dashboard d({}, c.size,
+                    {{PrefKeys::dashboardStyle, QString::fromLatin1(c.style)},
+                     {PrefKeys::themeMode, QString::fromLatin1(c.theme)}});
+        Search s{d};
+        s.type(c.field, QStringLiteral("passport"));
+        ASSERT_TRUE(d.probe.waitShown(QStringLiteral("searchResultsPanel")));
+        QQuickItem* page = d.visible(QStringLiteral("dashboardScroll"));
+        ASSERT_NE(page, nullptr);
+        const QRectF window(QPointF(0, 0), QSizeF(d.probe.window()->size()));
+        const QRectF shown = page->mapRectToScene(QRectF(0, 0, page->width(), page->height())).intersected(window);
+        const auto inSight = [&](const QRectF& r) {
+            return testing::AssertionResult(!r.isEmpty() && shown.contains(r))
+                   << "it stands at " << r.y() << ".." << r.bottom() << ", the page shows " << shown.y() << ".."
+                   << shown.bottom();
+        };
+        EXPECT_TRUE(inSight(s.rowInWindow(0))) << "the first row";
+        QQuickItem* field = d.probe.require(QString::fromLatin1(c.field));
+        EXPECT_TRUE(inSight(field->mapRectToScene(QRectF(0, 0, field->width(), field->height())))) << "the field";
+        d.shot(name);
+
+        // Down to the last row: the selection stays in sight.
+        for (int i = 1; i < s.panel()->count(); ++i)
+            s.key(Qt::Key_Down);
+        ASSERT_EQ(s.panel()->selectedIndex(), s.panel()->count() - 1);
+        EXPECT_TRUE(inSight(s.rowInWindow(s.panel()->selectedIndex()))) << "the last row, chosen";
+        for (int i = 1; i < s.panel()->count(); ++i)
+            s.key(Qt::Key_Up);
+        EXPECT_TRUE(inSight(s.rowInWindow(0))) << "the first row, chosen again";
+    }
 }

@@ -1,9 +1,11 @@
 import QtQuick
 import QtQuick.Templates as T
+import Testavia.Design
 
 // The text field of the dashboard's searches, without its box: what is
 // typed and, while empty, the hint, both from the start edge. Keys go to the
-// results panel first (up, down, Enter, Escape).
+// results panel first (up, down, Enter, Escape). While it has the focus, the
+// page scrolls to keep it and the open panel in view.
 T.TextField {
     id: field
     property string hint
@@ -14,6 +16,7 @@ T.TextField {
     horizontalAlignment: TextInput.AlignLeft
     selectByMouse: true
     Accessible.name: hint
+    TavFocusScroll.companion: resultsPanel
     Keys.onPressed: event => { event.accepted = resultsPanel.handleKey(event); }
 
     Text {

@@ -43,6 +43,14 @@ Rectangle {
         return true;
     }
 
+    // The row the keys chose, scrolled into the list and the list's page. The
+    // pointer's choice scrolls nothing: the row is under the pointer already.
+    function showSelected() {
+        list.positionViewAtIndex(searchState.selectedIndex, ListView.Contain);
+        if (list.currentItem)
+            list.currentItem.TavFocusScroll.bringIntoView();
+    }
+
     // Arrow Down and Up move the selection, Enter opens it when there is a
     // result, Escape runs the host's action; other keys pass on.
     function handleKey(event) {
@@ -51,9 +59,11 @@ Rectangle {
         switch (event.key) {
         case Qt.Key_Down:
             searchState.moveDown();
+            showSelected();
             return true;
         case Qt.Key_Up:
             searchState.moveUp();
+            showSelected();
             return true;
         case Qt.Key_Return:
         case Qt.Key_Enter:
