@@ -208,8 +208,9 @@ const QString kFeatures = QStringLiteral("Testavia.Features.");
 TEST(StartLoads, OnlyWhatTheStartPageShowsIsLoadedBeforeItsFirstFrame)
 {
     const QString stored = QStringLiteral("AQI=");
-    const QHash<QString, PreferenceStore::Value> vault{{OnboardingKeys::wrappedSecret, stored},
-                                                       {OnboardingKeys::ed25519Pub, stored}};
+    const QHash<QString, PreferenceStore::Value> vaultInFrench{{OnboardingKeys::wrappedSecret, stored},
+                                                               {OnboardingKeys::ed25519Pub, stored},
+                                                               {PrefKeys::locale, QStringLiteral("fr")}};
     // What every start reads: the router and the answers it asks for (the
     // session, whether this device holds a vault) and the notices' host.
     const std::vector<std::type_index> routed{typeid(RouterScope), typeid(SessionScope), typeid(OnboardingScope),
@@ -227,7 +228,7 @@ TEST(StartLoads, OnlyWhatTheStartPageShowsIsLoadedBeforeItsFirstFrame)
     } cases[] = {
         {"a fresh preference file", {}, "OnboardingScreen", "en", {}},
         {"a fresh preference file in Arabic", {{PrefKeys::locale, QStringLiteral("ar")}}, "OnboardingScreen", "ar", {}},
-        {"a device that holds a vault, in French", {{PrefKeys::locale, QStringLiteral("fr")}}, "SignInScreen", "fr", framed},
+        {"a device that holds a vault, in French", vaultInFrench, "SignInScreen", "fr", framed},
     };
     QSet<QString> pages;
     for (const auto& routed : tav::test::routedPageTypes())
@@ -238,10 +239,7 @@ TEST(StartLoads, OnlyWhatTheStartPageShowsIsLoadedBeforeItsFirstFrame)
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QHash<QString, PreferenceStore::Value> values = c.stored;
-        if (c.scopes == framed)
-            values.insert(vault);
-        TestScope written(values);
+        TestScope written(c.stored);
         tav::test::await(written.scope->preferences().setValues({{QStringLiteral("tav.written"), true}}));
         written.reopen();
         const StartLoads loads = startAndRecord(written.prefsPath());
