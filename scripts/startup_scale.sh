@@ -20,15 +20,18 @@
 #     the bare window's first frame measured in the same rounds, and the
 #     content frame's change. Other work on the machine moves these figures;
 #     the load (`uptime`) is printed before and after.
-#   - the instructions the main thread runs from the start of the process to
-#     the frame that shows the start page, counted by callgrind (exact and
-#     independent of the machine's load; the hardware counters that
-#     `perf stat -e instructions:u` reads are not available on every machine).
-#     The program ends right after its content frame
-#     (TESTAVIA_FIRST_FRAME_PROBE=quit) and callgrind dumps the counts when it
-#     asks to quit (--dump-before=QCoreApplication::exit). Counted for a fresh
-#     preference file (onboarding) and a device that holds a vault (sign-in),
-#     COUNTS runs each; the median.
+#   - the instructions the program runs, all its threads together, from the
+#     start of the process to the frame that shows the start page, counted
+#     by callgrind: exact and independent of the machine's load (the hardware
+#     counters `perf stat -e instructions:u` reads are not there on every
+#     machine). The program ends right after its content frame
+#     (TESTAVIA_FIRST_FRAME_PROBE=quit) and callgrind dumps the counts when
+#     it asks to quit (--dump-before=QCoreApplication::exit). The main thread
+#     alone is no steady measure: start-up hands the message set and the
+#     font database to workers, and the main thread builds what is not ready
+#     when it needs it, so its count jumps by about 12 million between runs.
+#     Counted for a fresh preference file (onboarding) and a device that
+#     holds a vault (sign-in), COUNTS runs each; the median.
 #
 # The copy and its build (about 1 GB less the tests) are deleted at the end
 # unless --keep is given.
@@ -144,17 +147,17 @@ for build in normal scaled; do
 done
 printf '   content frame change: %+.1f %%\n' "$(echo "($content_scaled - $content_normal) * 100 / $content_normal" | bc -l)"
 
-echo "== main thread's instructions to the content frame (callgrind, $counts runs each)"
+echo "== instructions to the content frame, all threads (callgrind, $counts runs each)"
 vault='{"format": 1, "values": {"tav.onboarding.wrappedSecret": {"string": "AQI="}, "tav.onboarding.ed25519Pub": {"string": "AQI="}}}'
 count_once() { # program, preference file's content ("" for none)
   local dir
   dir=$(mktemp -d "$work/count.XXXXXX")
   [ -n "$2" ] && printf '%s\n' "$2" >"$dir/preferences.json"
   TESTAVIA_PREFERENCES=$dir/preferences.json TESTAVIA_FIRST_FRAME_PROBE=quit \
-    valgrind --tool=callgrind --separate-threads=yes --dump-before='QCoreApplication::exit*' \
+    valgrind --tool=callgrind --dump-before='QCoreApplication::exit*' \
     --callgrind-out-file="$dir/cg.out" "$1" >"$dir/log" 2>&1 || { tail -5 "$dir/log" >&2; return 1; }
-  [ -f "$dir/cg.out.1-01" ] || { echo "no content frame: $dir/log" >&2; return 1; }
-  awk '/^summary:/ { print $2 }' "$dir/cg.out.1-01"
+  [ -f "$dir/cg.out.1" ] || { echo "no content frame: $dir/log" >&2; return 1; }
+  awk '/^summary:/ { print $2 }' "$dir/cg.out.1"
   rm -rf "$dir"
 }
 printf '   %-22s %16s %16s %9s\n' "" "normal" "+$pages pages" "change"
