@@ -66,9 +66,18 @@ void* ScopeRegistry::build(std::type_index type, const std::function<Owned()>& m
         throw;
     }
     m_building.pop_back();
+    owned.type = type;
     m_owned.push_back(owned);
     m_entries.emplace(type, Entry{{}, owned.object});
     return owned.object;
+}
+
+std::vector<std::type_index> ScopeRegistry::builtTypes() const
+{
+    std::vector<std::type_index> types;
+    for (const Owned& owned : m_owned)
+        types.push_back(owned.type);
+    return types;
 }
 
 void ScopeRegistry::attachTo(QQmlEngine& engine)

@@ -72,6 +72,10 @@ public:
         return m_entries.count(typeid(T)) != 0;
     }
 
+    // The types of the objects built from this registry so far (the provided
+    // ones are left out), in the order they were built.
+    std::vector<std::type_index> builtTypes() const;
+
     // Makes this registry the one the engine's QML singletons ask, until the
     // registry is destroyed: an engine that outlives it is left with none.
     void attachTo(QQmlEngine& engine);
@@ -82,6 +86,7 @@ private:
     struct Owned {
         void* object;
         void (*destroy)(void*);
+        std::type_index type = typeid(void); // set once built
     };
     struct Entry {
         std::function<void*()> provider; // empty for an owned object

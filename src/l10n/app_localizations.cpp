@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -151,23 +152,34 @@ AppLocalizations loadSet(const QString& code)
     return AppLocalizations(code, messages);
 }
 
+// Each language's set, read from the resources on its first use, once, by
+// whichever thread asks first; immutable once read.
+struct LoadedSet {
+    std::once_flag once;
+    std::optional<AppLocalizations> set;
+    std::atomic_bool read{false};
+};
+
+LoadedSet* loadedSets()
+{
+    static const std::unique_ptr<LoadedSet[]> sets(new LoadedSet[static_cast<std::size_t>(supportedLocales().size())]);
+    return sets.get();
+}
+
 } // namespace
 
 const AppLocalizations& lookupAppLocalizations(QStringView languageCode)
 {
-    // Immutable once loaded; each set is read from the resources on its first
-    // use, once, by whichever thread asks first.
-    struct LoadedSet {
-        std::once_flag once;
-        std::optional<AppLocalizations> set;
-    };
     static const QList<SupportedLocale>& locales = supportedLocales();
-    static const std::unique_ptr<LoadedSet[]> sets(new LoadedSet[static_cast<std::size_t>(locales.size())]);
+    LoadedSet* sets = loadedSets();
     for (qsizetype i = 0; i < locales.size(); ++i) {
         if (languageCode != locales[i].locale)
             continue;
         LoadedSet& entry = sets[static_cast<std::size_t>(i)];
-        std::call_once(entry.once, [&] { entry.set.emplace(loadSet(locales[i].locale)); });
+        std::call_once(entry.once, [&] {
+            entry.set.emplace(loadSet(locales[i].locale));
+            entry.read = true;
+        });
         return *entry.set;
     }
     QStringList known;
@@ -177,6 +189,17 @@ const AppLocalizations& lookupAppLocalizations(QStringView languageCode)
                                  + QStringLiteral("\": the supported languages are ") + known.join(QStringLiteral(", "))
                                  + QStringLiteral(". Callers resolve a language through supportedLocales() first."))
                                     .toStdString());
+}
+
+QStringList readMessageSets()
+{
+    QStringList read;
+    const QList<SupportedLocale>& locales = supportedLocales();
+    const LoadedSet* sets = loadedSets();
+    for (qsizetype i = 0; i < locales.size(); ++i)
+        if (sets[static_cast<std::size_t>(i)].read)
+            read.append(locales[i].locale);
+    return read;
 }
 
 } // namespace tav

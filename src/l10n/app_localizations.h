@@ -60,4 +60,7 @@ QStringList placeholders(const QString& pattern);
 // AppLocalizations.delegate failed to load unsupported locale "<code>". …
 const AppLocalizations& lookupAppLocalizations(QStringView languageCode);
 
+// The languages whose message sets this process has read so far.
+QStringList readMessageSets();
+
 } // namespace tav

@@ -8,6 +8,7 @@
 #include "l10n/l10n.h"
 #include "support/icon_glyphs.h"
 #include "support/quick_probe.h"
+#include "support/routed_pages.h"
 #include "support/test_scope.h"
 
 #include <gtest/gtest.h>
@@ -19,63 +20,13 @@
 
 using namespace tav;
 using tav::test::iconGlyphs;
+using tav::test::everythingExists;
 using tav::test::QuickProbe;
+using tav::test::routedPageTypes;
+using tav::test::sampleLocation;
 using tav::test::TestScope;
 
 namespace {
-
-// A location that a route pattern matches: the language "en", "x" for every
-// other parameter and "step1" for "step:step".
-QString sampleLocation(const QString& pattern)
-{
-    QStringList segments;
-    for (const QString& segment : pattern.split(u'/', Qt::SkipEmptyParts)) {
-        const qsizetype colon = segment.indexOf(u':');
-        if (colon < 0)
-            segments.append(segment);
-        else if (segment == u":locale")
-            segments.append(QStringLiteral("en"));
-        else
-            segments.append(colon == 0 ? QStringLiteral("x") : segment.left(colon) + u'1');
-    }
-    return u'/' + segments.join(u'/');
-}
-
-struct RoutedType {
-    QString type;
-    QString pattern; // of a route that shows it
-    QString icon;    // the icon the route gives the page, if any
-};
-
-// A device where a vault, an open session and every wizard and concierge
-// profile exist.
-RouteSources everythingExists()
-{
-    RouteSources sources = emptyStoreRouteSources();
-    sources.vaultExists = [] { return true; };
-    sources.sessionUnlocked = [] { return true; };
-    sources.businessWizardSteps = [](const QString&) { return std::optional<int>(3); };
-    sources.conciergeExists = [](const QString&) { return true; };
-    return sources;
-}
-
-// Every page type the route table names, with the pattern of a route that shows
-// it, on a device where every wizard and concierge profile named "x" exists.
-QList<RoutedType> routedPageTypes()
-{
-    TestScope t({{PrefKeys::locale, QStringLiteral("en")}});
-    Router router(t.scope->localeController(), everythingExists());
-
-    QList<RoutedType> types;
-    for (const QString& pattern : routePatterns()) {
-        const Resolution resolution = router.resolve(sampleLocation(pattern));
-        EXPECT_FALSE(resolution.notFound) << pattern.toStdString() << " as " << sampleLocation(pattern).toStdString();
-        for (const PageEntry& entry : resolution.stack)
-            types.append({entry.page.type, pattern, entry.page.params.value(QStringLiteral("icon")).toString()});
-    }
-    types.append({router.resolve(QStringLiteral("/en/no-such-page")).page().page.type, QStringLiteral("(not found)"), {}});
-    return types;
-}
 
 struct MessageCapture {
     MessageCapture() { previous = qInstallMessageHandler(&MessageCapture::handle); }

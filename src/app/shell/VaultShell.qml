@@ -151,10 +151,20 @@ Item {
         source: Shell.helpButton
         onLoaded: item.locale = Qt.binding(() => shell.locale)
     }
+    // The watcher draws nothing: it is built once the window has shown the
+    // shell, so a first page in the shell loads no other module before it shows.
     Loader {
+        id: activityWatcher
         objectName: "shellActivityWatcher"
+        property bool shellShown: false
         anchors.fill: parent
-        active: Shell.activityWatcher.toString() !== ""
+        active: shellShown && Shell.activityWatcher.toString() !== ""
         source: Shell.activityWatcher
+    }
+    Connections {
+        target: activityWatcher.shellShown ? null : shell.Window.window
+        function onFrameSwapped() {
+            activityWatcher.shellShown = true;
+        }
     }
 }
