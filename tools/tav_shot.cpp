@@ -45,6 +45,7 @@
 #include "session/session_scope.h"
 #include "support/device_sealer_beside.h"
 #include "support/manual_clock.h"
+#include "support/named_item.h"
 #include "support/memory_sealer.h"
 #include "support/memory_vault_repository.h"
 #include "support/preference_values.h"
@@ -68,19 +69,6 @@
 #include <optional>
 
 namespace {
-
-// The first visible item of that name.
-QQuickItem* findByName(QQuickItem* root, const QString& name)
-{
-    if (!root || !root->isVisible())
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findByName(child, name))
-            return found;
-    return nullptr;
-}
 
 // The item itself when the Tab key stops on it, else the first such item
 // inside it.
@@ -304,7 +292,7 @@ int main(int argc, char* argv[])
     QTimer::singleShot(400, &app, [&] {
         if (!cli.isSet(focus))
             return;
-        QQuickItem* named = findByName(window->contentItem(), cli.value(focus));
+        QQuickItem* named = tav::findNamedItem(window->contentItem(), cli.value(focus), true);
         QQuickItem* stop = named ? focusStop(named) : nullptr;
         if (!stop) {
             std::fprintf(stderr, "tav_shot: no control named %s (or inside it) takes the focus\n",

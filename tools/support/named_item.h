@@ -8,15 +8,16 @@
 
 namespace tav {
 
-// The first item named `name` at or under `item`, shown or not; depth first.
-inline QQuickItem* findNamedItem(QQuickItem* item, const QString& name)
+// The first item named `name` at or under `item`, depth first; with
+// `visibleOnly`, neither hidden items nor those under them.
+inline QQuickItem* findNamedItem(QQuickItem* item, const QString& name, bool visibleOnly = false)
 {
-    if (!item)
+    if (!item || (visibleOnly && !item->isVisible()))
         return nullptr;
     if (item->objectName() == name)
         return item;
     for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findNamedItem(child, name))
+        if (QQuickItem* found = findNamedItem(child, name, visibleOnly))
             return found;
     return nullptr;
 }
