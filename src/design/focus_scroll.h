@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 class QQuickItem;
 class QQuickWindow;
 
@@ -39,6 +41,12 @@ public:
     // Scrolls the first item of the content named `objectName` into view,
     // whether or not it has the focus and whether or not following is enabled.
     Q_INVOKABLE void revealNamed(const QString& objectName);
+    // Brings the content item named `objectName` into view as a page arrives:
+    // after the next frame, and again after each frame in which the item's
+    // place or the content's height changed (cards still being laid out, the
+    // window resized). It stops at the first frame that changed neither, or
+    // once the view was scrolled by someone else. A hidden item is not shown.
+    Q_INVOKABLE void revealNamedOnArrival(const QString& objectName);
 
 Q_SIGNALS:
     void enabledChanged();
@@ -48,10 +56,23 @@ private:
     QQuickItem* flickable() const;
     void watch(QQuickWindow* window);
     void reveal(QQuickItem* view, QQuickItem* content, QQuickItem* item);
+    void followArrivalFrames();
+    void followArrival();
+    void endArrival();
+
+    // Where things stood after the last frame of an arrival.
+    struct ArrivalFrame {
+        qreal itemTop;       // -1 while no such item is shown
+        qreal contentHeight;
+        qreal contentY;      // after this frame's reveal
+    };
 
     QPointer<QQuickItem> m_owner;
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_focusMoved;
+    QString m_arrival;
+    std::optional<ArrivalFrame> m_arrivalFrame;
+    QMetaObject::Connection m_arrivalFrames;
     bool m_enabled = false;
     qreal m_margin = 24;
 };

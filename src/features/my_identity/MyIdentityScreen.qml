@@ -31,16 +31,16 @@ Item {
         onValidationFailed: fieldKey => flick.TavFocusScroll.revealNamed("field-" + fieldKey)
     }
 
-    // The field the page was opened for, brought into view once, after the
-    // first frame that has laid the form out (a hidden field is not shown).
-    property string revealPending: focusKey
+    // The field the page was opened for, brought into view as the form is
+    // laid out (a hidden field is not shown).
+    function revealFocusField() {
+        if (screen.focusKey !== "" && page.status === MyIdentityPageModel.Ready)
+            flick.TavFocusScroll.revealNamedOnArrival("field-" + screen.focusKey);
+    }
+    Component.onCompleted: revealFocusField()
     Connections {
-        target: screen.Window.window
-        enabled: screen.revealPending !== "" && page.status === MyIdentityPageModel.Ready
-        function onFrameSwapped() {
-            flick.TavFocusScroll.revealNamed("field-" + screen.revealPending);
-            screen.revealPending = "";
-        }
+        target: page
+        function onStatusChanged() { screen.revealFocusField(); }
     }
 
     // Leaves for the vault, after asking when the form holds unsaved edits.
