@@ -152,8 +152,9 @@ Redirect toLanguage(QString rest)
     return [rest = std::move(rest)](const RouteArgs& args) { return u'/' + args.locale + rest; };
 }
 
-// The identity is one entry with a page of its own: its section and its entry
-// form lead there, keeping the field to bring into view.
+// The identity is one entry with a page of its own: its section and its
+// schema's entry form, under whatever section, lead there, keeping the field
+// to bring into view.
 Redirect toMyIdentity()
 {
     return [](const RouteArgs& args) {
@@ -218,7 +219,7 @@ const std::vector<RouteNode>& shellRoutes()
                   redirectRoute("room-detail", toHomePossessions),
                   redirectRoute("edit-room", toHomePossessions),
                   redirectRoute("my-identity", toMyIdentity()),
-                  redirectRoute("my-identity/edit/my-identity", toMyIdentity()),
+                  redirectRoute(":sectionId/edit/my-identity", toMyIdentity()),
                   route(":sectionId", gated(QStringLiteral("SectionScreen"), withLanguage, {QStringLiteral("sectionId")}),
                         {route("edit/:schemaSlug",
                                withQuery(gated(QStringLiteral("EntryEditorScreen"), withLanguage, {QStringLiteral("schemaSlug")}),
