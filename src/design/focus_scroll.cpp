@@ -121,6 +121,7 @@ void TavFocusScrollAttached::watch(QQuickWindow* window)
     if (window)
         m_focusMoved = connect(window, &QQuickWindow::activeFocusItemChanged, this,
                                &TavFocusScrollAttached::focusMoved);
+    followArrivalFrames();
 }
 
 void TavFocusScrollAttached::focusMoved()
@@ -210,6 +211,58 @@ void TavFocusScrollAttached::bringIntoView()
             return;
         }
     }
+}
+
+void TavFocusScrollAttached::revealNamedOnArrival(const QString& objectName)
+{
+    endArrival();
+    if (!flickable() || objectName.isEmpty())
+        return;
+    m_arrival = objectName;
+    followArrivalFrames(); // or once the view is in a window
+}
+
+void TavFocusScrollAttached::followArrivalFrames()
+{
+    disconnect(m_arrivalFrames);
+    if (m_arrival.isEmpty() || !m_window)
+        return;
+    m_arrivalFrames = connect(m_window, &QQuickWindow::frameSwapped, this, &TavFocusScrollAttached::followArrival);
+    m_window->update();
+}
+
+void TavFocusScrollAttached::followArrival()
+{
+    QQuickItem* view = flickable();
+    auto* content = view ? view->property("contentItem").value<QQuickItem*>() : nullptr;
+    if (!content) {
+        endArrival();
+        return;
+    }
+    QQuickItem* item = namedItem(content, m_arrival);
+    if (item && !item->isVisible())
+        item = nullptr;
+    const qreal top = item ? item->mapToItem(content, QPointF(0, 0)).y() : -1;
+    const qreal height = real(view, "contentHeight");
+    if (m_arrivalFrame) {
+        const bool scrolledByOthers = !qFuzzyCompare(real(view, "contentY") + 1, m_arrivalFrame->contentY + 1);
+        const bool settled = qFuzzyCompare(top + 2, m_arrivalFrame->itemTop + 2)
+                             && qFuzzyCompare(height + 1, m_arrivalFrame->contentHeight + 1);
+        if (scrolledByOthers || settled) {
+            endArrival();
+            return;
+        }
+    }
+    if (item)
+        reveal(view, rectIn(item, content));
+    m_arrivalFrame = ArrivalFrame{top, height, real(view, "contentY")};
+}
+
+void TavFocusScrollAttached::endArrival()
+{
+    disconnect(m_arrivalFrames);
+    m_arrival.clear();
+    m_arrivalFrame.reset();
 }
 
 void TavFocusScrollAttached::reveal(QQuickItem* view, const QRectF& r)

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 class QQuickItem;
 class QQuickWindow;
 class QRectF;
@@ -53,6 +55,12 @@ public:
     // On any item: scrolls the nearest view around it that has
     // `TavFocusScroll.enabled` so that the item shows, as little as it takes.
     Q_INVOKABLE void bringIntoView();
+    // Brings the content item named `objectName` into view as a page arrives:
+    // after the next frame, and again after each frame in which the item's
+    // place or the content's height changed (cards still being laid out, the
+    // window resized). It stops at the first frame that changed neither, or
+    // once the view was scrolled by someone else. A hidden item is not shown.
+    Q_INVOKABLE void revealNamedOnArrival(const QString& objectName);
 
 Q_SIGNALS:
     void enabledChanged();
@@ -66,6 +74,16 @@ private:
     void follow(QQuickItem* focused);
     void revealSoon();
     void reveal(QQuickItem* view, const QRectF& span);
+    void followArrivalFrames();
+    void followArrival();
+    void endArrival();
+
+    // Where things stood after the last frame of an arrival.
+    struct ArrivalFrame {
+        qreal itemTop;       // -1 while no such item is shown
+        qreal contentHeight;
+        qreal contentY;      // after this frame's reveal
+    };
 
     QPointer<QQuickItem> m_owner;
     QPointer<QQuickWindow> m_window;
@@ -75,6 +93,9 @@ private:
     QPointer<QQuickItem> m_followed;
     QList<QMetaObject::Connection> m_companionWatches;
     bool m_revealPending = false;
+    QString m_arrival;
+    std::optional<ArrivalFrame> m_arrivalFrame;
+    QMetaObject::Connection m_arrivalFrames;
     bool m_enabled = false;
     qreal m_margin = 24;
 };

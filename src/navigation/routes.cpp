@@ -42,7 +42,11 @@ QString businessWizardSummary(const QString& wizardSlug)
 QString pelloryHub() { return QStringLiteral("/pellory"); }
 
 QString businesses() { return QStringLiteral("/businesses"); }
-QString myIdentity() { return QStringLiteral("/my-identity"); }
+QString myIdentity(const QString& focusField)
+{
+    const QString path = QStringLiteral("/my-identity");
+    return focusField.isEmpty() ? path : path + QStringLiteral("?focus=") + encoded(focusField);
+}
 QString insights() { return QStringLiteral("/insights"); }
 
 QString onboarding() { return QStringLiteral("/onboarding"); }

@@ -31,7 +31,8 @@ QString businessWizardSummary(const QString& wizardSlug);
 // The business vault's hub of wizards.
 QString pelloryHub();
 QString businesses();
-QString myIdentity();
+// The identity page; with a field key, that field is brought into view on arrival.
+QString myIdentity(const QString& focusField = {});
 QString insights();
 
 QString onboarding();
@@ -98,7 +99,7 @@ public:
     }
     Q_INVOKABLE QString pelloryHub() const { return Routes::pelloryHub(); }
     Q_INVOKABLE QString businesses() const { return Routes::businesses(); }
-    Q_INVOKABLE QString myIdentity() const { return Routes::myIdentity(); }
+    Q_INVOKABLE QString myIdentity(const QString& focusField = {}) const { return Routes::myIdentity(focusField); }
     Q_INVOKABLE QString insights() const { return Routes::insights(); }
     Q_INVOKABLE QString onboarding() const { return Routes::onboarding(); }
     Q_INVOKABLE QString onboardingDone() const { return Routes::onboardingDone(); }

@@ -315,3 +315,53 @@ ApplicationWindow {
     EXPECT_TRUE(probe.idle());
     EXPECT_DOUBLE_EQ(contentY(), away) << "the field has no focus: the page stays";
 }
+
+// A page that brings a named item into view as it arrives follows the item
+// while the layout still moves it, and leaves the view alone once the layout
+// has settled or someone else scrolled it.
+TEST(RevealOnArrival, FollowsTheItemUntilTheLayoutSettlesOrTheViewIsScrolled)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope, R"(
+import QtQuick
+import Testavia.Design
+Window {
+    width: 400; height: 300
+    Flickable {
+        objectName: "view"
+        anchors.fill: parent
+        contentHeight: 4000
+        Item { objectName: "target"; y: 1000; width: 10; height: 40 }
+    }
+}
+)",
+                     {400, 300});
+    QQuickItem* view = probe.require(QStringLiteral("view"));
+    QQuickItem* target = probe.require(QStringLiteral("target"));
+    auto* scroll = qobject_cast<TavFocusScrollAttached*>(qmlAttachedPropertiesObject<TavFocusScroll>(view, true));
+    ASSERT_TRUE(view && target && scroll);
+    const auto contentY = [&] { return view->property("contentY").toReal(); };
+
+    // The item's end and the margin (24) reach the bottom of the view (300).
+    scroll->revealNamedOnArrival(QStringLiteral("target"));
+    ASSERT_TRUE(probe.idle());
+    EXPECT_DOUBLE_EQ(contentY(), 1000 + 40 + 24 - 300);
+    target->setY(1500); // the cards above it are still being laid out
+    ASSERT_TRUE(probe.idle());
+    EXPECT_DOUBLE_EQ(contentY(), 1500 + 40 + 24 - 300);
+    ASSERT_TRUE(probe.idle()); // a frame that moved nothing: settled
+    target->setY(2000);
+    ASSERT_TRUE(probe.idle());
+    EXPECT_DOUBLE_EQ(contentY(), 1500 + 40 + 24 - 300) << "settled: a later change is the owner's";
+
+    // Scrolled by the owner while the page still arrives: left where it is.
+    target->setY(1000);
+    scroll->revealNamedOnArrival(QStringLiteral("target"));
+    ASSERT_TRUE(probe.idle());
+    EXPECT_DOUBLE_EQ(contentY(), 1000 - 24);
+    view->setProperty("contentY", 0);
+    target->setY(3000);
+    ASSERT_TRUE(probe.idle());
+    ASSERT_TRUE(probe.idle());
+    EXPECT_DOUBLE_EQ(contentY(), 0);
+}

@@ -6,6 +6,7 @@
 #include "design/back_guard.h"
 #include "prefs/preferences.h"
 #include "support/conditional_selects.h"
+#include "support/identity_values.h"
 #include "support/signed_in_page.h"
 #include "vaultdata/identity/my_identity.h"
 #include "vaultdata/vault_scope.h"
@@ -19,34 +20,11 @@
 
 using namespace tav;
 using tav::test::await;
+using tav::test::measuredIdentityValues;
 
 namespace {
 
 const QString kAssets = QStringLiteral("/assets/api/v1/assets");
-
-// A valid value for each measured key, in measured order.
-const QList<std::pair<QString, QString>>& measuredValues()
-{
-    static const QList<std::pair<QString, QString>> values{
-        {QStringLiteral("legalFirstName"), QStringLiteral("Iris")},
-        {QStringLiteral("legalLastName"), QStringLiteral("Vale")},
-        {QStringLiteral("dateOfBirth"), QStringLiteral("1980-02-03")},
-        {QStringLiteral("placeOfBirthCountry"), QStringLiteral("Portugal")},
-        {QStringLiteral("primaryNationality"), QStringLiteral("Portuguese")},
-        {QStringLiteral("mothersMaidenName"), QStringLiteral("Quillfeather")},
-        {QStringLiteral("primaryEmail"), QStringLiteral("iris@example.test")},
-        {QStringLiteral("mobile"), QStringLiteral("+351 900 000 000")},
-        {QStringLiteral("currentAddress"), QStringLiteral("1 Rua Alta, Lisboa")},
-        {QStringLiteral("maritalStatus"), QStringLiteral("Single")},
-        {QStringLiteral("habitualResidence"), QStringLiteral("Portugal")},
-        {QStringLiteral("taxResidence"), QStringLiteral("Portugal")},
-        {QStringLiteral("primaryIdType"), QStringLiteral("Passport")},
-        {QStringLiteral("primaryIdCountry"), QStringLiteral("Portugal")},
-        {QStringLiteral("primaryIdNumber"), QStringLiteral("ZX9981234")},
-        {QStringLiteral("primaryIdExpiresOn"), QStringLiteral("2031-05-06")},
-    };
-    return values;
-}
 
 class MyIdentityUiTest : public test::SignedInPageTest {
 protected:
@@ -76,7 +54,7 @@ protected:
     void fillMeasured(int count)
     {
         for (int i = 0; i < count; ++i)
-            set(measuredValues().at(i).first, measuredValues().at(i).second);
+            set(measuredIdentityValues().at(i).first, measuredIdentityValues().at(i).second);
     }
     // Brings an item of the page into view, then clicks it.
     void press(const QString& name)
@@ -149,7 +127,7 @@ TEST_F(MyIdentityUiTest, ConditionalFieldsShowOnTheirConditionAndKeepTheirValueW
     set(QStringLiteral("maritalStatus"), QStringLiteral("Divorced"));
     EXPECT_FALSE(fieldShown(QStringLiteral("mailingAddress")));
     EXPECT_FALSE(fieldShown(QStringLiteral("matrimonialRegime")));
-    for (const auto& [key, value] : measuredValues())
+    for (const auto& [key, value] : measuredIdentityValues())
         if (key != u"maritalStatus")
             set(key, value);
     press(QStringLiteral("myIdentitySave"));

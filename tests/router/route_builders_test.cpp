@@ -54,6 +54,7 @@ TEST(RouteBuilders, EveryBuilderLeadsToItsPageWithItsData)
         {Routes::pelloryHub(), "PelloryProHubScreen", {}},
         {Routes::businesses(), "BusinessesScreen", {}},
         {Routes::myIdentity(), "MyIdentityScreen", {}},
+        {Routes::myIdentity(QStringLiteral("a&b c")), "MyIdentityScreen", {{QStringLiteral("focusKey"), QStringLiteral("a&b c")}}},
         {Routes::insights(), "InsightsScreen", {}},
         {Routes::onboarding(), "OnboardingScreen", {}},
         {Routes::onboardingDone(), "ConfirmationScreen", {}},

@@ -151,6 +151,11 @@ TEST(Router, LocationsLeadToTheirPagesTitlesAndFrames)
         // Pages without a title, outside pages without a language.
         {"/en/recipients", Fresh, "en", "/en/recipients", "RecipientsScreen", "", Shell, Vault, "", true},
         {"/en/my-identity", Fresh, "en", "/en/my-identity", "MyIdentityScreen", "locale=en", Shell, Vault, "", false},
+        // The identity's section and its entry form are the identity page.
+        {"/en/vault/my-identity", Fresh, "en", "/en/my-identity", "MyIdentityScreen", "locale=en", Shell, Vault, "", false},
+        {"/ar/vault/personal-identification/edit/my-identity?id=5&focus=primary%20email", Fresh, "en",
+         "/ar/my-identity?focus=primary%20email", "MyIdentityScreen", "focusKey=primary email locale=ar", Shell, Vault, "",
+         false},
         {"/en/review/a%2Fb", Fresh, "en", "/en/review/a%2Fb", "ReviewerPortalScreen", "token=a/b", Outside, None, "", false},
         {"/es/invite/t1", Fresh, "en", "/es/invite/t1", "InviteAcceptScreen", "locale=es token=t1", Outside, None, "", false},
         {"/en/onboarding/done", Fresh, "en", "/en/onboarding/done", "ConfirmationScreen", "locale=en", Outside, None, "", false},

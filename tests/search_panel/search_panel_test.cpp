@@ -85,11 +85,13 @@ struct Panel {
     bool shown() const { return probe.shows(QStringLiteral("searchResultsPanel")); }
     QVariantList results() const { return state()->results(); }
     // The first result of that type, -1 without one.
-    int firstOf(const QString& type) const
+    // The first row of this type whose path does not start with `notUnder`.
+    int firstOf(const QString& type, const QString& notUnder = {}) const
     {
         const QVariantList all = results();
         for (int i = 0; i < all.size(); ++i)
-            if (all.at(i).toMap().value(QStringLiteral("type")) == type)
+            if (all.at(i).toMap().value(QStringLiteral("type")) == type
+                && (notUnder.isEmpty() || !state()->pathAt(i).startsWith(notUnder)))
                 return i;
         return -1;
     }
@@ -256,7 +258,8 @@ TEST(SearchPanel, EnterOpensAPersonalFieldWithItsFocusKey)
     Panel p(Host::wheel);
     p.search(QStringLiteral("passport"));
     ASSERT_TRUE(p.shown());
-    const int field = p.firstOf(QStringLiteral("wizardField"));
+    // The identity's fields lead to the identity's own page (SearchWalk).
+    const int field = p.firstOf(QStringLiteral("wizardField"), QStringLiteral("/vault/my-identity/"));
     ASSERT_GE(field, 0) << "a field of a personal form";
     const QString path = p.state()->pathAt(field);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^/vault/[a-z-]+/edit/[a-z0-9-]+\\?focus=[A-Za-z0-9%._-]+$"))

@@ -7,6 +7,7 @@
 #include "dashboard/dashboard_root_view.h"
 #include "features/search/search_results_model.h"
 #include "support/preference_values.h"
+#include "support/identity_values.h"
 
 #include <gtest/gtest.h>
 
@@ -83,16 +84,24 @@ TEST(SearchWalk, ANewOwnerSearchesFromTheWheelTheGridAndTheBusinessVaultAndKeeps
         Search s{d};
         ASSERT_TRUE(d.probe.waitShown(QStringLiteral("vaultWheel")));
 
-        // "passport" in the wheel's filter, one row down, Enter: that field's entry form.
+        // "passport" in the wheel's filter, down to the first field past the
+        // first row that is not the identity's (which has a page of its own),
+        // Enter: that field's entry form.
+        auto wanted = [&] {
+            const QString path = s.panel()->pathAt(s.panel()->selectedIndex());
+            return path.contains(QStringLiteral("?focus=")) && !path.startsWith(QStringLiteral("/vault/my-identity/"));
+        };
         s.type("wheelFilterField", QStringLiteral("passport"));
         ASSERT_TRUE(d.probe.waitShown(QStringLiteral("searchResultsPanel")));
         EXPECT_EQ(d.text(QStringLiteral("searchResultsCount")).section(u' ', 1), QStringLiteral("results for \"passport\""));
         EXPECT_GT(s.rows().size(), 1);
         EXPECT_EQ(s.personalRows(), s.rows().size()) << "the personal vault's places only";
         d.shot(QStringLiteral("walk_1_wheel_passport"));
-        s.key(Qt::Key_Down);
-        ASSERT_EQ(s.panel()->selectedIndex(), 1);
-        const QString path = s.panel()->pathAt(1);
+        do
+            s.key(Qt::Key_Down);
+        while (!wanted() && s.panel()->selectedIndex() + 1 < s.panel()->count());
+        ASSERT_GE(s.panel()->selectedIndex(), 1);
+        const QString path = s.panel()->pathAt(s.panel()->selectedIndex());
         s.key(Qt::Key_Return);
         ASSERT_TRUE(d.probe.waitShown(QStringLiteral("entryEditorTitle")));
         EXPECT_EQ(s.location(), QStringLiteral("/en") + path);
@@ -204,5 +213,99 @@ TEST(SearchWalk, TheResultsComeIntoSightAsTheOwnerTypes)
         for (int i = 1; i < s.panel()->count(); ++i)
             s.key(Qt::Key_Up);
         EXPECT_TRUE(inSight(s.rowInWindow(0))) << "the first row, chosen again";
+    }
+}
+
+namespace {
+
+// An identity filled in as its owner would have saved it.
+VaultEntry savedIdentity()
+{
+    VaultEntry entry;
+    entry.id = QStringLiteral("identity-1");
+    entry.sectionId = QStringLiteral("my-identity");
+    entry.schemaSlug = QStringLiteral("my-identity");
+    entry.title = QStringLiteral("Iris Vale");
+    for (const auto& [key, value] : tav::test::measuredIdentityValues())
+        entry.data.insert(key, value);
+    entry.data.insert(QStringLiteral("legalFullName"), entry.title);
+    return entry;
+}
+
+} // namespace
+
+// The identity is one entry with a page of its own: a search result of the
+// identity opens that page on the field found, over the saved identity when
+// there is one, and saving it never makes a second identity. Back from there,
+// or from the identity's section address, leads to the dashboard.
+TEST(SearchWalk, AnIdentityResultOpensTheOneIdentityOnItsField)
+{
+    for (const bool saved : {true, false}) {
+        SCOPED_TRACE(saved ? "with a saved identity" : "without an identity");
+        Dashboard d(saved ? QList<VaultEntry>{savedIdentity()} : QList<VaultEntry>{}, {1280, 700});
+        Search s{d};
+        // A control of the page pressed from the keyboard.
+        auto press = [&](const char* name) {
+            QQuickItem* control = d.visible(QString::fromLatin1(name));
+            ASSERT_TRUE(control) << name;
+            control->forceActiveFocus(Qt::TabFocusReason);
+            s.key(Qt::Key_Return);
+        };
+        ASSERT_TRUE(d.probe.waitShown(QStringLiteral("sectionGrid")));
+        s.type("sectionSearchField", QStringLiteral("primary email"));
+        ASSERT_TRUE(d.probe.waitShown(QStringLiteral("searchResultsPanel")));
+        const QString wanted = QStringLiteral("/vault/my-identity/edit/my-identity?focus=primaryEmail");
+        int row = 0;
+        while (row < s.panel()->count() && s.panel()->pathAt(row) != wanted)
+            ++row;
+        ASSERT_LT(row, s.panel()->count()) << "no row of the identity's e-mail";
+        for (int i = 0; i < row; ++i)
+            s.key(Qt::Key_Down);
+        s.key(Qt::Key_Return);
+
+        ASSERT_TRUE(d.probe.waitShown(QStringLiteral("myIdentityBody")));
+        EXPECT_EQ(s.location(), QStringLiteral("/en/my-identity?focus=primaryEmail"));
+        EXPECT_EQ(d.text(QStringLiteral("myIdentitySave")), saved ? QStringLiteral("Update entry") : QStringLiteral("Save entry"));
+        // The field found stands in the view, below where the page starts.
+        QQuickItem* body = d.visible(QStringLiteral("myIdentityBody"));
+        QQuickItem* email = d.visible(QStringLiteral("field-primaryEmail"));
+        ASSERT_TRUE(body && email);
+        ASSERT_TRUE(d.probe.waitFor([&] { return body->property("contentY").toReal() > 0; }));
+        const qreal top = email->mapToItem(body, QPointF(0, 0)).y();
+        EXPECT_GE(top, 0);
+        EXPECT_LE(top + email->height(), body->height());
+        d.shot(saved ? QStringLiteral("identity_1_found_saved") : QStringLiteral("identity_1_found_new"));
+
+        if (saved) {
+            auto* binding = email->property("binding").value<QObject*>();
+            ASSERT_TRUE(binding);
+            QMetaObject::invokeMethod(binding, "setText", Q_ARG(QString, QStringLiteral("iris@vale.test")));
+            ASSERT_TRUE(d.probe.idle());
+            press("myIdentitySave");
+            ASSERT_TRUE(d.probe.waitFor([&] { return s.location() == QStringLiteral("/en/vault"); }))
+                << s.location().toStdString();
+            const QList<VaultEntry> identities =
+                tav::test::await(d.repository->entriesForSection(QStringLiteral("my-identity"))).entries;
+            ASSERT_EQ(identities.size(), 1) << "one identity, updated in place";
+            EXPECT_EQ(identities.front().id, QStringLiteral("identity-1"));
+            EXPECT_EQ(identities.front().data.value(QStringLiteral("primaryEmail")), QStringLiteral("iris@vale.test"));
+            EXPECT_EQ(identities.front().data.value(QStringLiteral("legalLastName")), QStringLiteral("Vale"));
+        } else {
+            // The page's Back, with nothing typed, leaves for the dashboard.
+            press("myIdentityBack");
+            ASSERT_TRUE(d.probe.waitFor([&] { return s.location() == QStringLiteral("/en/vault"); }))
+                << s.location().toStdString();
+        }
+        ASSERT_TRUE(d.probe.waitShown(QStringLiteral("sectionGrid")));
+
+        // The identity's section address is the identity page too, never a
+        // section page of a section that is not one.
+        d.t.scope->router().go(QStringLiteral("/en/vault/my-identity"));
+        ASSERT_TRUE(d.probe.waitShown(QStringLiteral("myIdentityBody")));
+        EXPECT_EQ(s.location(), QStringLiteral("/en/my-identity"));
+        EXPECT_FALSE(d.visible(QStringLiteral("sectionScreen")));
+        press("myIdentityBack");
+        ASSERT_TRUE(d.probe.waitFor([&] { return s.location() == QStringLiteral("/en/vault"); }))
+            << s.location().toStdString();
     }
 }

@@ -1,5 +1,7 @@
 #include "app/router/route_table.h"
 
+#include "navigation/routes.h"
+
 #include <QUrl>
 
 #include <functional>
@@ -150,6 +152,16 @@ Redirect toLanguage(QString rest)
     return [rest = std::move(rest)](const RouteArgs& args) { return u'/' + args.locale + rest; };
 }
 
+// The identity is one entry with a page of its own: its section and its
+// schema's entry form, under whatever section, lead there, keeping the field
+// to bring into view.
+Redirect toMyIdentity()
+{
+    return [](const RouteArgs& args) {
+        return u'/' + args.locale + Routes::myIdentity(args.query.value(QStringLiteral("focus")));
+    };
+}
+
 QStringList split(const char* pattern)
 {
     return QString::fromLatin1(pattern).split(u'/', Qt::SkipEmptyParts);
@@ -206,6 +218,8 @@ const std::vector<RouteNode>& shellRoutes()
                   route("legacy-preview", gated(QStringLiteral("LegacyPreviewScreen"), noLanguage)),
                   redirectRoute("room-detail", toHomePossessions),
                   redirectRoute("edit-room", toHomePossessions),
+                  redirectRoute("my-identity", toMyIdentity()),
+                  redirectRoute(":sectionId/edit/my-identity", toMyIdentity()),
                   route(":sectionId", gated(QStringLiteral("SectionScreen"), withLanguage, {QStringLiteral("sectionId")}),
                         {route("edit/:schemaSlug",
                                withQuery(gated(QStringLiteral("EntryEditorScreen"), withLanguage, {QStringLiteral("schemaSlug")}),
@@ -252,7 +266,8 @@ const std::vector<RouteNode>& shellRoutes()
         route("/:locale/account/export", page(QStringLiteral("ExportDataScreen"), noLanguage)),
         route("/:locale/account/erasure", page(QStringLiteral("ErasureScreen"))),
         route("/:locale/legacy-setup-guides", page(QStringLiteral("LegacyGuidesScreen"))),
-        route("/:locale/my-identity", gated(QStringLiteral("MyIdentityScreen"))),
+        route("/:locale/my-identity",
+              withQuery(gated(QStringLiteral("MyIdentityScreen")), {{QStringLiteral("focus"), QStringLiteral("focusKey")}})),
         route("/:locale/tutorial", page(QStringLiteral("TutorialScreen"))),
         route("/:locale/concierge", disclaimed(QStringLiteral("ConciergeScreen")),
               {route("book/:slug", conciergeProfilePage(QStringLiteral("ConciergeBookingFlowScreen"))),

@@ -14,6 +14,8 @@ import Testavia.Navigation
 Item {
     id: screen
     required property string locale
+    // A field to bring into view on arrival ("focus" of the route).
+    property string focusKey: ""
 
     objectName: "myIdentityScreen"
     readonly property color completeGreen: TavTheme.palette.success
@@ -27,6 +29,18 @@ Item {
         onSaved: if (screen.shown) Navigator.open(screen.vaultPath)
         // Brings the field at fault into view.
         onValidationFailed: fieldKey => flick.TavFocusScroll.revealNamed("field-" + fieldKey)
+    }
+
+    // The field the page was opened for, brought into view as the form is
+    // laid out (a hidden field is not shown).
+    function revealFocusField() {
+        if (screen.focusKey !== "" && page.status === MyIdentityPageModel.Ready)
+            flick.TavFocusScroll.revealNamedOnArrival("field-" + screen.focusKey);
+    }
+    Component.onCompleted: revealFocusField()
+    Connections {
+        target: page
+        function onStatusChanged() { screen.revealFocusField(); }
     }
 
     // Leaves for the vault, after asking when the form holds unsaved edits.
