@@ -188,7 +188,7 @@ void Startup::prepareTextInBackground()
     // the window is built: the font database with the design's files, and the
     // messages of the fallback language (other languages load when asked
     // for); and the start pages' images, decoded.
-    m_textPrepared = {QtConcurrent::run([] { registerDesignFontFiles(); }),
+    m_textPrepared = {registerDesignFontFilesInBackground(),
                       QtConcurrent::run([] { lookupAppLocalizations(fallbackLocale()); }),
                       QtConcurrent::run([] { prefetchResourceImages(startResourceImages()); })};
 }
@@ -291,6 +291,12 @@ QCoro::Task<void> Startup::run(QString preferencePath)
     if (!root)
         co_return;
     mark("backdrop-frame");
+    // The design's font files, which the first texts need; the worker has
+    // mostly finished by now.
+    QFuture<void> fontFiles = m_textPrepared.first();
+    co_await fontFiles;
+    if (!root)
+        co_return;
     root->setProperty("contentActive", true);
     if (!root->property("contentReady").toBool())
         throw std::runtime_error("the root view failed to load");

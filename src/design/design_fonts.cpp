@@ -4,6 +4,9 @@
 #include <QFontDatabase>
 #include <QFileInfo>
 
+#include <QtConcurrent>
+
+#include <atomic>
 #include <mutex>
 
 #ifdef Q_OS_WIN
@@ -58,9 +61,13 @@ void registerDesignFontFiles()
     });
 }
 
-void installDesignFonts()
+namespace {
+
+// Set once start-up has a worker register the files.
+std::atomic<bool> g_registeringInBackground{false};
+
+void installFontSubstitutions()
 {
-    registerDesignFontFiles();
     // Families that screens request by name, mapped to installed faces.
     QFont::insertSubstitutions(QStringLiteral("JetBrainsMono"),
                                {QStringLiteral("JetBrains Mono"), QStringLiteral("DejaVu Sans Mono"),
@@ -68,6 +75,27 @@ void installDesignFonts()
     QFont::insertSubstitutions(QStringLiteral("InstrumentSerif"),
                                {QStringLiteral("Instrument Serif"), QStringLiteral("Noto Serif"),
                                 QStringLiteral("DejaVu Serif"), QStringLiteral("Georgia"), QStringLiteral("serif")});
+}
+
+} // namespace
+
+QFuture<void> registerDesignFontFilesInBackground()
+{
+    g_registeringInBackground = true;
+    return QtConcurrent::run([] { registerDesignFontFiles(); });
+}
+
+void installDesignFonts()
+{
+    registerDesignFontFiles();
+    installFontSubstitutions();
+}
+
+void prepareDesignFonts()
+{
+    installFontSubstitutions();
+    if (!g_registeringInBackground)
+        registerDesignFontFiles();
 }
 
 bool platformRequestsReducedMotion()

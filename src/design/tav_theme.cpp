@@ -30,7 +30,7 @@ TavThemeQml::TavThemeQml(ThemeModeController& themeMode, bool reduceMotion, QObj
 
 TavThemeQml* TavThemeQml::create(QQmlEngine* engine, QJSEngine*)
 {
-    installDesignFonts();
+    prepareDesignFonts();
     ScopeRegistry& scope = ScopeRegistry::fromEngine(engine);
     return new TavThemeQml(scope.get<ThemeModeController>(), scope.get<MotionSetting>().reduced());
 }

@@ -2,6 +2,7 @@
 
 #include "design/tav_palette.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
@@ -40,6 +41,15 @@ void installDesignFonts();
 // the files: done once, from any thread; a call while another thread does it
 // waits for it.
 void registerDesignFontFiles();
+
+// registerDesignFontFiles on a worker, for start-up: from then on the theme no
+// longer waits for the files when it is first used (prepareDesignFonts), so
+// whoever calls this waits for the future before any text shows.
+QFuture<void> registerDesignFontFilesInBackground();
+
+// What the theme does when first used: installDesignFonts, except that it
+// leaves the files to the worker registering them in the background, if any.
+void prepareDesignFonts();
 
 // The design system as QML sees it: the palette of the current theme mode,
 // both palettes, the gradients, the text theme, the colour roles of the

@@ -2,6 +2,7 @@
 #include "app/process_environment.h"
 #include "app/router/router.h"
 #include "app/startup.h"
+#include "design/tav_theme.h"
 #include "l10n/l10n.h"
 #include "support/test_scope.h"
 
@@ -9,6 +10,7 @@
 
 #include <QCoroTimer>
 
+#include <QFontInfo>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -146,6 +148,20 @@ TEST(Startup, ShowsTheWindowWithItsBackdropFirstAndBuildsItsContentAfterItsFirst
     EXPECT_FALSE(contentInFirstFrame);
     EXPECT_TRUE(window->property("contentReady").toBool());
     EXPECT_EQ(startup.scope()->router().path(), QStringLiteral("/en/onboarding"));
+    // The design's font files, registered on a worker, were in before the
+    // page's first text: its icons resolve to the icon face.
+    int icons = 0;
+    QList<QQuickItem*> todo{window->contentItem()};
+    while (!todo.isEmpty()) {
+        QQuickItem* item = todo.takeFirst();
+        todo.append(item->childItems());
+        const QFont font = item->property("font").value<QFont>();
+        if (font.family() != QString::fromLatin1(kIconFontFamily))
+            continue;
+        ++icons;
+        EXPECT_EQ(QFontInfo(font).family(), QString::fromLatin1(kIconFontFamily));
+    }
+    EXPECT_GT(icons, 0);
 }
 
 TEST(Startup, AFailingGateDropsTheHiddenRootAndEndsStartUp)
