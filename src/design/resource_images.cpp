@@ -109,6 +109,6 @@ void prefetchResourceImages(const QStringList& paths)
 
 void dropPrefetchedResourceImages() { prefetched().clear(); }
 
-QStringList startResourceImages() { return {QStringLiteral("assets/brand/logo-transparent.png")}; }
+QStringList startResourceImages() { return {QString::fromLatin1(kLogoImage)}; }
 
 } // namespace tav

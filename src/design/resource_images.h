@@ -13,6 +13,9 @@ namespace tav {
 // each plugin's library (and theirs) into the process for good.
 inline constexpr char kResourceImageProvider[] = "resources";
 
+// The product's logo among the resources (what TavLogo shows).
+inline constexpr char kLogoImage[] = "assets/brand/logo-transparent.png";
+
 // Gives `engine` the provider above; the engine owns it.
 void installResourceImages(QQmlEngine& engine);
 

@@ -1,6 +1,7 @@
 #include "design/tav_theme.h"
 
 #include "core/scope_registry.h"
+#include "design/resource_images.h"
 #include "prefs/preferences.h"
 
 #include <QQmlEngine>
@@ -66,6 +67,10 @@ void TavThemeQml::setReduceMotion(bool on)
 }
 
 QString TavThemeQml::iconFamily() const { return QString::fromLatin1(kIconFontFamily); }
+QString TavThemeQml::logoSource() const
+{
+    return QStringLiteral("image://%1/%2").arg(QLatin1String(kResourceImageProvider), QLatin1String(kLogoImage));
+}
 QString TavThemeQml::monoFamily() const { return QStringLiteral("JetBrainsMono"); }
 QString TavThemeQml::serifFamily() const { return QStringLiteral("InstrumentSerif"); }
 

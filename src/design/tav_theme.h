@@ -74,6 +74,7 @@ class TavThemeQml : public QObject {
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
     Q_PROPERTY(QStringList fontFamilies READ fontFamilies CONSTANT)
     Q_PROPERTY(QString iconFamily READ iconFamily CONSTANT)
+    Q_PROPERTY(QString logoSource READ logoSource CONSTANT)
     Q_PROPERTY(QString monoFamily READ monoFamily CONSTANT)
     Q_PROPERTY(QString serifFamily READ serifFamily CONSTANT)
 public:
@@ -100,6 +101,8 @@ public:
     void setReduceMotion(bool on);
     QStringList fontFamilies() const { return fallbackFontFamilies(); }
     QString iconFamily() const;
+    // The logo's address, through the resource images provider.
+    QString logoSource() const;
     QString monoFamily() const;
     QString serifFamily() const;
 
