@@ -193,7 +193,7 @@ SearchableItem makeSearchableItem(SearchItemType type, const QString& scope, con
     item.tokens.subtitle = splitTokens(item.normalizedSubtitle);
     item.tokens.breadcrumb = splitTokens(item.normalizedBreadcrumb);
     for (const QString& alias : std::as_const(item.normalizedAliases))
-        item.tokens.aliases += splitTokens(searchNormalize(alias));
+        item.tokens.aliases += splitTokens(alias);
     return item;
 }
 

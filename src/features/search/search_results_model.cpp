@@ -166,7 +166,7 @@ void SearchResultsModel::search(bool fromTheTop)
     if (!m_complete)
         return;
     m_answer = {};
-    m_rows.clear();
+    QVariantList rows;
     const int selected = m_selected;
     if (fromTheTop)
         m_selected = 0;
@@ -180,14 +180,14 @@ void SearchResultsModel::search(bool fromTheTop)
             m_answer.results.resize(request.limit);
         m_selected = std::clamp(m_selected, 0, std::max(0, int(m_answer.results.size()) - 1));
         for (const SearchResult& r : std::as_const(m_answer.results))
-            m_rows.append(QVariantMap{{QStringLiteral("type"), r.type},
-                                      {QStringLiteral("icon"), searchResultIcon(r.type)},
-                                      {QStringLiteral("title"), r.title},
-                                      {QStringLiteral("subtitle"), r.subtitle},
-                                      {QStringLiteral("breadcrumb"), r.breadcrumb.join(QStringLiteral(" › ")).toUpper()},
-                                      {QStringLiteral("actionLabel"), r.actionLabel}});
+            rows.append(QVariantMap{{QStringLiteral("type"), r.type},
+                                    {QStringLiteral("icon"), searchResultIcon(r.type)},
+                                    {QStringLiteral("title"), r.title},
+                                    {QStringLiteral("subtitle"), r.subtitle},
+                                    {QStringLiteral("breadcrumb"), r.breadcrumb.join(QStringLiteral(" › ")).toUpper()},
+                                    {QStringLiteral("actionLabel"), r.actionLabel}});
     }
-    m_rowModel.setRows(m_rows);
+    m_rowModel.setRows(rows);
     Q_EMIT changed();
     if (m_selected != selected)
         Q_EMIT selectionChanged();

@@ -25,6 +25,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
     void setRows(const QVariantList& rows);
+    const QVariantList& rows() const { return m_rows; }
 
 private:
     QVariantList m_rows;
@@ -67,8 +68,8 @@ public:
     bool shown() const;
     // One map per result shown, in order: type, icon, title, subtitle,
     // breadcrumb (joined, in capitals) and actionLabel; made once per search.
-    QVariantList results() const { return m_rows; }
-    int count() const { return int(m_rows.size()); }
+    QVariantList results() const { return m_rowModel.rows(); }
+    int count() const { return m_rowModel.rowCount(); }
     // The same results as a list model, for the list that shows them.
     QAbstractItemModel* rows() { return &m_rowModel; }
     int total() const { return m_answer.total; }
@@ -105,7 +106,6 @@ private:
     int m_selected = 0;
     bool m_complete = false;
     SearchAnswer m_answer;
-    QVariantList m_rows;
     SearchResultRows m_rowModel;
     Clock* m_clock = nullptr;
     SearchFeatureScope* m_scope = nullptr;
