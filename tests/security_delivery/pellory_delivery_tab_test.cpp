@@ -552,6 +552,20 @@ TEST(PelloryDeliveryTab, AFailedStoreWriteShowsTheFailureLine)
     p.click("pelloryDeliveryTrigger_legal_death");
     p.advance(900);
     ASSERT_TRUE(p.probe.waitFor([&] { return p.status() == saved; })) << p.status().toStdString();
+
+    // The final save's notice goes as soon as its write fails, well within
+    // its three seconds.
+    p.click("pelloryDeliveryStep4");
+    p.click("pelloryDeliveryOwnerConfirm");
+    test::await(p.surface().flush());
+    ASSERT_TRUE(QFile::remove(p.t.prefsPath()));
+    ASSERT_TRUE(QDir().mkdir(p.t.prefsPath()));
+    p.click("pelloryDeliveryFinish");
+    ASSERT_TRUE(p.probe.waitHidden(QStringLiteral("pelloryDeliverySavedNotice")));
+    p.advance(900);
+    ASSERT_TRUE(p.probe.waitFor([&] { return p.status() == QStringLiteral("Your last change could not be saved."); }))
+        << p.status().toStdString();
+    ASSERT_TRUE(QDir().rmdir(p.t.prefsPath()));
 }
 
 TEST(PelloryDeliveryTab, DrivenFromTheKeyboard)

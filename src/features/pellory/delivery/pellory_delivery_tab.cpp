@@ -108,7 +108,20 @@ void PelloryDeliveryTabModel::attach(DemoSurfaceController& surface, Clock& cloc
     m_surface = &surface;
     m_clock = &clock;
     connect(&surface, &DemoSurfaceController::recipientsChanged, this, &PelloryDeliveryTabModel::viewChanged);
+    // The store writes its whole document: a write that fails while the
+    // notice stands means the settings it announced are not on disk.
+    connect(&surface, &DemoSurfaceController::writeFailed, this, &PelloryDeliveryTabModel::withdrawSaved);
     Q_EMIT viewChanged();
+}
+
+void PelloryDeliveryTabModel::withdrawSaved()
+{
+    if (m_savedTimer)
+        m_savedTimer->cancel();
+    if (!m_saved)
+        return;
+    m_saved = false;
+    Q_EMIT savedChanged();
 }
 
 void PelloryDeliveryTabModel::setLocale(const QString& locale)
@@ -309,13 +322,7 @@ QVariantMap PelloryDeliveryTabModel::finish()
     if (m_savedTimer)
         m_savedTimer->cancel();
     if (m_clock)
-        m_savedTimer = m_clock->startSingleShot(
-            savedShown,
-            [this] {
-                m_saved = false;
-                Q_EMIT savedChanged();
-            },
-            this);
+        m_savedTimer = m_clock->startSingleShot(savedShown, [this] { withdrawSaved(); }, this);
     return confirmed;
 }
 

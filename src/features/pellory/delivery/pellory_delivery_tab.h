@@ -122,7 +122,8 @@ public:
     // The new matrix after a tap on a cell.
     Q_INVOKABLE QVariantMap toggledCell(const QString& recipientId, const QString& section) const;
     // The final save: the settings confirmed once more, and the saved flag
-    // raised for three seconds (cleared with the tab when it goes first).
+    // raised for three seconds (cleared with the tab when it goes first, and
+    // at once when a store write fails meanwhile).
     Q_INVOKABLE QVariantMap finish();
 
     void classBegin() override {}
@@ -138,6 +139,7 @@ private:
     const AppLocalizations& messages() const;
     QList<DemoRecipient> businessRecipients() const;
     QVariantMap stored(const PelloryProSettings& settings) const;
+    void withdrawSaved();
 
     QPointer<DemoSurfaceController> m_surface;
     Clock* m_clock = nullptr;
