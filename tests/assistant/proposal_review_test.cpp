@@ -255,6 +255,20 @@ TEST_F(ReviewSheet, ASheetClosedWhileSavingShowsNoNotice)
     EXPECT_FALSE(snacks().showing());
 }
 
+TEST_F(ReviewSheet, ASheetClosedWhileASaveFailsStillSaysSo)
+{
+    open(identityProposal({proposalOf(QStringLiteral("placeOfIssue"), QStringLiteral("Oslo"))}));
+    repository->hold();
+    probe->click(QStringLiteral("proposalReviewSave"));
+    ASSERT_TRUE(probe->waitFor([&] { return repository->creates() == 1; }));
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(probe->waitFor([&] { return probe->window()->findChild<ProposalReviewModel*>() == nullptr; }));
+    repository->refuse = true;
+    repository->release();
+    EXPECT_TRUE(noticeShows(QStringLiteral("Could not save. Please try again.")));
+    EXPECT_EQ(repository->completed, 0);
+}
+
 TEST_F(ReviewSheet, ALockedVaultKeepsTheSheetWithItsTicksAndTexts)
 {
     start(QStringLiteral("en"), QStringLiteral("dark"), false);
