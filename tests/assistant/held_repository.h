@@ -28,6 +28,8 @@ public:
         if (gate) {
             QFuture<void> opened = gate->future();
             co_await opened;
+            if (refuse)
+                throw std::runtime_error("create refused");
         }
         QCoro::Task<VaultEntry> creating = inner->create(std::move(entry));
         VaultEntry created = co_await std::move(creating);
@@ -56,7 +58,8 @@ public:
 
     std::shared_ptr<MemoryVaultRepository> inner;
     std::shared_ptr<QPromise<void>> gate;
-    // Every create fails while set, as a vault that cannot write.
+    // Every create fails while set (a held one when released), as a vault
+    // that cannot write.
     bool refuse = false;
     QList<NewVaultEntry> made;
     int completed = 0;

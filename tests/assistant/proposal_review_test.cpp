@@ -118,6 +118,19 @@ protected:
             ScribeDocument{QStringLiteral("Pasted document"), kPassport}));
     }
 
+    // Saves one row while the repository holds the create, then closes the
+    // sheet from the keyboard and waits until its state is gone.
+    void closeWhileSaving()
+    {
+        open(identityProposal({proposalOf(QStringLiteral("placeOfIssue"), QStringLiteral("Oslo"))}));
+        repository->hold();
+        probe->click(QStringLiteral("proposalReviewSave"));
+        ASSERT_TRUE(probe->waitFor([&] { return repository->creates() == 1; }));
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(probe->waitHidden(QStringLiteral("proposalReviewHeading")));
+        ASSERT_TRUE(probe->waitFor([&] { return probe->window()->findChild<ProposalReviewModel*>() == nullptr; }));
+    }
+
     QString box(const QString& key) const { return probe->text(QStringLiteral("proposalBox_") + key); }
     void shot(const QString& name) { AssistantWindowTest::shot(QStringLiteral(TAV_SHOTS_DIR), name); }
 };
@@ -242,17 +255,20 @@ TEST_F(ReviewSheet, TwoPressesMakeOneCommit)
 
 TEST_F(ReviewSheet, ASheetClosedWhileSavingShowsNoNotice)
 {
-    open(identityProposal({proposalOf(QStringLiteral("placeOfIssue"), QStringLiteral("Oslo"))}));
-    repository->hold();
-    probe->click(QStringLiteral("proposalReviewSave"));
-    ASSERT_TRUE(probe->waitFor([&] { return repository->creates() == 1; }));
-    press(Qt::Key_Escape);
-    ASSERT_TRUE(probe->waitHidden(QStringLiteral("proposalReviewHeading")));
-    ASSERT_TRUE(probe->waitFor([&] { return probe->window()->findChild<ProposalReviewModel*>() == nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(closeWhileSaving());
     repository->release();
     ASSERT_TRUE(probe->waitFor([&] { return repository->completed == 1; }));
     ASSERT_TRUE(probe->idle());
     EXPECT_FALSE(snacks().showing());
+}
+
+TEST_F(ReviewSheet, ASheetClosedWhileASaveFailsStillSaysSo)
+{
+    ASSERT_NO_FATAL_FAILURE(closeWhileSaving());
+    repository->refuse = true;
+    repository->release();
+    EXPECT_TRUE(noticeShows(QStringLiteral("Could not save. Please try again.")));
+    EXPECT_EQ(repository->completed, 0);
 }
 
 TEST_F(ReviewSheet, ALockedVaultKeepsTheSheetWithItsTicksAndTexts)

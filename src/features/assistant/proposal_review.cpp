@@ -22,6 +22,8 @@ const SchemaI18n& emptyOverlay()
     return empty;
 }
 
+const AppLocalizations& messagesOf(const L10n* l10n) { return l10n ? l10n->messages() : lookupAppLocalizations(u"en"); }
+
 } // namespace
 
 QString proposalFieldName(const SchemaI18n& overlay, const QString& schemaSlug, const QString& fieldKey)
@@ -76,10 +78,7 @@ const SchemaI18n& ProposalReviewModel::overlay() const
     return m_services.catalog ? m_services.catalog->value() : emptyOverlay();
 }
 
-const AppLocalizations& ProposalReviewModel::messages() const
-{
-    return m_services.l10n ? m_services.l10n->messages() : lookupAppLocalizations(u"en");
-}
+const AppLocalizations& ProposalReviewModel::messages() const { return messagesOf(m_services.l10n); }
 
 void ProposalReviewModel::setProposal(DocumentProposal proposal)
 {
@@ -248,6 +247,7 @@ QCoro::Task<void> ProposalReviewModel::commit(EntryData values)
     const QPointer<ProposalReviewModel> self(this);
     // Taken before the wait: the notice still shows once the sheet is gone.
     SnackMessenger* snacks = m_services.snacks;
+    const L10n* l10n = m_services.l10n;
     const std::shared_ptr<const ScribeCommitter> committer = m_services.committer();
     std::optional<ScribeCommitOutcome> outcome;
     try {
@@ -256,8 +256,12 @@ QCoro::Task<void> ProposalReviewModel::commit(EntryData values)
     } catch (...) {
         // Any failure is no outcome; its text may quote what was sent.
     }
-    if (!self)
+    if (!self) {
+        // Closed while saving: a save that failed still says so.
+        if (!outcome && snacks)
+            snacks->show(messagesOf(l10n).text(QStringLiteral("proposalReviewFailed")));
         co_return;
+    }
     m_saving = false;
     Q_EMIT savingChanged();
     if (!outcome) {
