@@ -1,10 +1,19 @@
 # Merges the modules' message files into the one set per language that the
 # application reads. Run as a script:
-#   cmake -DSOURCE_ROOT=<src/> -DOUTPUT_DIR=<dir> -DLANGUAGES=<en,fr,...> -P merge_messages.cmake
+#   cmake -DSOURCE_ROOT=<src/> -DOUTPUT_DIR=<dir> -DLANGUAGES=<en,fr,...>
+#         [-DTEXT_PROPERTIES_HEADER=<file> -DTEXT_PROPERTIES_LANGUAGE=<lang>] -P merge_messages.cmake
 # For each language it reads every <SOURCE_ROOT>/**/i18n/messages_<lang>.json
 # (in path order) and writes <OUTPUT_DIR>/messages_<lang>.json: one object with
 # the members of them all. A file that is not a JSON object, or a key that two
 # modules define, stops the build with both places named.
+#
+# With TEXT_PROPERTIES_HEADER it also writes the message set's properties
+# (l10n/l10n.h): one read-only QString property per plain text of
+# TEXT_PROPERTIES_LANGUAGE, as the macros TAV_MESSAGE_TEXT_PROPERTIES (in the
+# class), TAV_MESSAGE_TEXT_KEYS (the keys, in property order) and
+# TAV_MESSAGE_TEXT_DEFINITIONS(Class) (the accessors). moc reads the class with
+# its properties, so the set costs nothing to build at run time. The file is
+# rewritten only when the keys change, so a changed text recompiles nothing.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -23,6 +32,57 @@ function(tav_json_string out text)
   string(REPLACE "\r" "\\r" text "${text}")
   string(REPLACE "\t" "\\t" text "${text}")
   set(${out} "\"${text}\"" PARENT_SCOPE)
+endfunction()
+
+# Names the message set has already: a text cannot be a property of that name.
+set(_tav_reserved_text_names objectName localeName format plural value messages destroyed deleteLater
+    objectNameChanged)
+set(_tav_text_properties "")
+set(_tav_text_accessors "")
+set(_tav_text_definitions "")
+set(_tav_text_keys "")
+set(_tav_text_count 0)
+
+function(tav_add_text_property key place)
+  if(NOT key MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+    message(FATAL_ERROR "The message key \"${key}\" in ${place} is not a name that QML can read as a property "
+                        "(letters, digits and _, not first a digit): rename it.")
+  endif()
+  if(key IN_LIST _tav_reserved_text_names)
+    message(FATAL_ERROR "The message key \"${key}\" in ${place} is a name the message set has already "
+                        "(${_tav_reserved_text_names}): rename it.")
+  endif()
+  set(_i ${_tav_text_count})
+  string(APPEND _tav_text_properties "    Q_PROPERTY(QString ${key} READ messageText${_i} CONSTANT FINAL) \\\n")
+  string(APPEND _tav_text_accessors "    QString messageText${_i}() const; \\\n")
+  string(APPEND _tav_text_definitions "    QString Class::messageText${_i}() const { return textAt(${_i}); } \\\n")
+  string(APPEND _tav_text_keys "    u\"${key}\", \\\n")
+  math(EXPR _tav_text_count "${_tav_text_count} + 1")
+  foreach(_var _tav_text_properties _tav_text_accessors _tav_text_definitions _tav_text_keys _tav_text_count)
+    set(${_var} "${${_var}}" PARENT_SCOPE)
+  endforeach()
+endfunction()
+
+function(tav_write_text_properties file)
+  set(_header "// Written by cmake/merge_messages.cmake from the messages of \"${TEXT_PROPERTIES_LANGUAGE}\": do not edit.
+// The message set's text properties (l10n/l10n.h), ${_tav_text_count} of them.
+#pragma once
+
+#define TAV_MESSAGE_TEXT_COUNT ${_tav_text_count}
+
+#define TAV_MESSAGE_TEXT_PROPERTIES \\
+${_tav_text_properties}public: \\
+${_tav_text_accessors}private:
+
+#define TAV_MESSAGE_TEXT_KEYS \\
+${_tav_text_keys}
+
+#define TAV_MESSAGE_TEXT_DEFINITIONS(Class) \\
+${_tav_text_definitions}
+")
+  file(WRITE "${file}.new" "${_header}")
+  file(COPY_FILE "${file}.new" "${file}" ONLY_IF_DIFFERENT)
+  file(REMOVE "${file}.new")
 endfunction()
 
 function(tav_merge_language lang)
@@ -61,6 +121,9 @@ function(tav_merge_language lang)
       elseif(NOT _kind STREQUAL "OBJECT")
         message(FATAL_ERROR "The message \"${_key}\" in ${_place} is neither a text nor an object of plural forms")
       endif()
+      if(_kind STREQUAL "STRING" AND lang STREQUAL "${TEXT_PROPERTIES_LANGUAGE}")
+        tav_add_text_property("${_key}" "${_place}")
+      endif()
       tav_json_string(_name "${_key}")
       if(NOT _merged STREQUAL "")
         string(APPEND _merged ",\n  ")
@@ -78,8 +141,17 @@ function(tav_merge_language lang)
     message(FATAL_ERROR "The merged messages of \"${lang}\" did not come out as one object of ${_count} keys: ${_error}")
   endif()
   file(WRITE "${OUTPUT_DIR}/messages_${lang}.json" "${_document}")
+  foreach(_var _tav_text_properties _tav_text_accessors _tav_text_definitions _tav_text_keys _tav_text_count)
+    set(${_var} "${${_var}}" PARENT_SCOPE)
+  endforeach()
 endfunction()
 
 foreach(_lang IN LISTS _languages)
   tav_merge_language("${_lang}")
 endforeach()
+if(DEFINED TEXT_PROPERTIES_HEADER)
+  if(NOT TEXT_PROPERTIES_LANGUAGE IN_LIST _languages)
+    message(FATAL_ERROR "merge_messages.cmake: TEXT_PROPERTIES_LANGUAGE \"${TEXT_PROPERTIES_LANGUAGE}\" is not among ${LANGUAGES}")
+  endif()
+  tav_write_text_properties("${TEXT_PROPERTIES_HEADER}")
+endif()

@@ -5,8 +5,10 @@
 
 #include <QJSEngine>
 #include <QJsonObject>
-#include <QThread>
 #include <QtConcurrent>
+
+#include <iterator>
+#include <string_view>
 
 namespace tav {
 
@@ -20,15 +22,27 @@ QHash<QString, QString> toArgs(const QVariantMap& map)
 }
 } // namespace
 
-MessageSet::MessageSet(const AppLocalizations& messages, QObject* parent)
-    : QQmlPropertyMap(this, parent), m_messages(messages)
+namespace {
+constexpr std::u16string_view kTextKeys[] = {TAV_MESSAGE_TEXT_KEYS};
+static_assert(std::size(kTextKeys) == TAV_MESSAGE_TEXT_COUNT);
+} // namespace
+
+MessageSet::MessageSet(const AppLocalizations& messages, QObject* parent) : QObject(parent), m_messages(messages) {}
+
+TAV_MESSAGE_TEXT_DEFINITIONS(MessageSet)
+
+QString MessageSet::textAt(int index) const
 {
-    const QJsonObject& all = messages.messages();
-    QVariantHash texts;
-    for (auto it = all.begin(); it != all.end(); ++it)
-        if (it.value().isString())
-            texts.insert(it.key(), it.value().toString());
-    insert(texts);
+    const std::u16string_view key = kTextKeys[std::size_t(index)];
+    const QStringView name(key.data(), qsizetype(key.size()));
+    const QJsonValue text = m_messages.messages().value(name);
+    return text.isString() ? text.toString() : m_messages.text(name.toString());
+}
+
+QVariant MessageSet::value(const QString& key) const
+{
+    const QJsonValue text = m_messages.messages().value(key);
+    return text.isString() ? QVariant(text.toString()) : QVariant();
 }
 
 QString MessageSet::format(const QString& key, const QVariantMap& args) const
@@ -71,22 +85,17 @@ QVariantList L10n::pickerLocales() const
 
 L10n::~L10n()
 {
-    for (QFuture<MessageSet*>& prepared : m_prepared)
-        delete prepared.result();
+    // A worker still reading messages reads into the process's sets, not
+    // this object; it is awaited so that nothing runs past its owner.
+    for (QFuture<void>& prepared : m_prepared)
+        prepared.waitForFinished();
 }
 
 MessageSet* L10n::tr() const
 {
     MessageSet*& set = m_sets[m_locale];
-    if (!set) {
-        if (auto prepared = m_prepared.find(m_locale); prepared != m_prepared.end()) {
-            set = prepared->result();
-            m_prepared.erase(prepared);
-            set->setParent(const_cast<L10n*>(this));
-        } else {
-            set = new MessageSet(lookupAppLocalizations(m_locale), const_cast<L10n*>(this));
-        }
-    }
+    if (!set)
+        set = new MessageSet(lookupAppLocalizations(m_locale), const_cast<L10n*>(this));
     return set;
 }
 
@@ -94,14 +103,7 @@ void L10n::prepareMessageSet()
 {
     if (m_sets.contains(m_locale) || m_prepared.contains(m_locale))
         return;
-    // Made without a parent on the worker and handed over to this object's
-    // thread there; tr() gives it its parent.
-    QThread* home = thread();
-    m_prepared.insert(m_locale, QtConcurrent::run([locale = m_locale, home] {
-                          auto* set = new MessageSet(lookupAppLocalizations(locale), nullptr);
-                          set->moveToThread(home);
-                          return set;
-                      }));
+    m_prepared.insert(m_locale, QtConcurrent::run([locale = m_locale] { lookupAppLocalizations(locale); }));
 }
 
 QString L10n::appTitle() const

@@ -2,9 +2,11 @@
 
 #include "l10n/app_localizations.h"
 
+#include "l10n/message_text_properties.h" // generated from the message files
+
 #include <QFuture>
 #include <QObject>
-#include <QQmlPropertyMap>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -12,17 +14,23 @@ class QJSEngine;
 
 namespace tav {
 
-// One language's messages as QML sees them: each plain message is a property
-// (L10n.tr.appTitle); messages with arguments are methods.
-class MessageSet : public QQmlPropertyMap {
+// One language's messages as QML sees them: each plain message is a read-only
+// property (L10n.tr.appTitle, or L10n.tr[key]); messages with arguments are
+// methods. The properties are those of the English texts, written into the
+// class when the application is built (cmake/merge_messages.cmake), so a set
+// costs nothing to make and QML reads a text like any other property.
+class MessageSet : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(QString localeName READ localeName CONSTANT)
+    TAV_MESSAGE_TEXT_PROPERTIES
 public:
     MessageSet(const AppLocalizations& messages, QObject* parent);
 
     QString localeName() const { return m_messages.localeName(); }
     const AppLocalizations& messages() const { return m_messages; }
+    // The text of a plain message; an invalid value for any other key.
+    QVariant value(const QString& key) const;
 
     Q_INVOKABLE QString format(const QString& key, const QVariantMap& args) const;
     Q_INVOKABLE QString plural(const QString& key, qint64 count, const QVariantMap& args = {}) const;
@@ -40,6 +48,10 @@ public:
     Q_INVOKABLE QString findProResults(qint64 n) const { return m_messages.findProResults(n); }
 
 private:
+    // The text of the index-th property; a text the language lacks reads as
+    // AppLocalizations::text gives it.
+    QString textAt(int index) const;
+
     const AppLocalizations& m_messages;
 };
 
@@ -83,9 +95,9 @@ public:
     QString backChevron() const { return rtl() ? QStringLiteral("chevron_right") : QStringLiteral("chevron_left"); }
     // Built on first use: start-up shows the window before any text.
     MessageSet* tr() const;
-    // Starts building the message set of the current language on a worker,
-    // which tr() then takes (waiting for it if it is not done yet): start-up
-    // asks for it while the window is built, so the first page finds it.
+    // Starts reading the messages of the current language on a worker, which
+    // tr() then takes (waiting for them if they are not read yet): start-up
+    // asks for them while the window is built, so the first page finds them.
     void prepareMessageSet();
     const AppLocalizations& messages() const { return lookupAppLocalizations(m_locale); }
     QString appTitle() const;
@@ -99,8 +111,8 @@ Q_SIGNALS:
 private:
     QString m_locale;
     mutable QHash<QString, MessageSet*> m_sets;
-    // A set on its way from a worker, by language.
-    mutable QHash<QString, QFuture<MessageSet*>> m_prepared;
+    // The languages whose messages a worker reads or has read.
+    QHash<QString, QFuture<void>> m_prepared;
 };
 
 } // namespace tav

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QJSEngine>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
@@ -291,7 +294,8 @@ struct MergeRun {
 
 // Runs the build's merge over a tree of message files written from `files`
 // (path from the tree's root → content) into `out`.
-MergeRun runMerge(const QDir& root, const QMap<QString, QByteArray>& files, const QString& languages)
+MergeRun runMerge(const QDir& root, const QMap<QString, QByteArray>& files, const QString& languages,
+                  const QStringList& extra = {})
 {
     for (auto it = files.begin(); it != files.end(); ++it) {
         const QString path = root.filePath(it.key());
@@ -303,10 +307,11 @@ MergeRun runMerge(const QDir& root, const QMap<QString, QByteArray>& files, cons
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QStringLiteral(TAV_CMAKE_COMMAND),
-                  {QStringLiteral("-DSOURCE_ROOT=") + root.filePath(QStringLiteral("src")),
+                  QStringList{QStringLiteral("-DSOURCE_ROOT=") + root.filePath(QStringLiteral("src")),
                    QStringLiteral("-DOUTPUT_DIR=") + root.filePath(QStringLiteral("out")),
-                   QStringLiteral("-DLANGUAGES=") + languages, QStringLiteral("-P"),
-                   QStringLiteral(TAV_SOURCE_ROOT "/cmake/merge_messages.cmake")});
+                   QStringLiteral("-DLANGUAGES=") + languages}
+                      + extra
+                      + QStringList{QStringLiteral("-P"), QStringLiteral(TAV_SOURCE_ROOT "/cmake/merge_messages.cmake")});
     EXPECT_TRUE(process.waitForFinished(60000));
     return {process.exitCode(), QString::fromUtf8(process.readAll())};
 }
@@ -338,6 +343,89 @@ TEST(Localisation, EveryModuleHoldsItsKeysInEveryLanguage)
     }
     // Every text the app has comes from a module.
     EXPECT_EQ(lookupAppLocalizations(u"en").keys().size(), total);
+}
+
+// The message set's properties come from the English plain texts; a key QML
+// could not read as a property stops the build, and a changed text leaves the
+// written file as it was, so that it recompiles nothing.
+TEST(Localisation, TheMergeWritesATextPropertyPerEnglishText)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir root(dir.path());
+    const QString header = root.filePath(QStringLiteral("include/message_text_properties.h"));
+    const QStringList properties{QStringLiteral("-DTEXT_PROPERTIES_HEADER=") + header,
+                                 QStringLiteral("-DTEXT_PROPERTIES_LANGUAGE=en")};
+    const auto readHeader = [&header] {
+        QFile f(header);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    MergeRun run = runMerge(root,
+                            {{QStringLiteral("src/a/i18n/messages_en.json"),
+                              R"({"aKey": "A", "delete": "Delete", "aCount": {"other": "{n}"}})"},
+                             {QStringLiteral("src/a/i18n/messages_fr.json"), R"({"aKey": "Á", "frOnly": "F"})"}},
+                            QStringLiteral("en,fr"), properties);
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const QString written = readHeader();
+    EXPECT_TRUE(written.contains(QStringLiteral("#define TAV_MESSAGE_TEXT_COUNT 2\n")));
+    EXPECT_TRUE(written.contains(QStringLiteral("Q_PROPERTY(QString aKey READ messageText0 CONSTANT FINAL)")));
+    EXPECT_TRUE(written.contains(QStringLiteral("Q_PROPERTY(QString delete READ messageText1 CONSTANT FINAL)")));
+    EXPECT_FALSE(written.contains(QStringLiteral("aCount")));
+    EXPECT_FALSE(written.contains(QStringLiteral("frOnly")));
+    const QDateTime writtenAt = QFileInfo(header).lastModified();
+
+    run = runMerge(root, {{QStringLiteral("src/a/i18n/messages_en.json"), R"({"aKey": "B", "delete": "Remove"})"}},
+                   QStringLiteral("en,fr"), properties);
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(readHeader(), written);
+    EXPECT_EQ(QFileInfo(header).lastModified(), writtenAt);
+
+    const struct {
+        const char* key;
+        const char* says;
+    } refused[] = {
+        {"a-key", "is not a name that QML can read as a property"},
+        {"2fa", "is not a name that QML can read as a property"},
+        {"format", "is a name the message set has already"},
+        {"localeName", "is a name the message set has already"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.key);
+        run = runMerge(root,
+                       {{QStringLiteral("src/a/i18n/messages_en.json"),
+                         QByteArray(R"({")") + r.key + R"(": "A", "delete": "Remove"})"}},
+                       QStringLiteral("en,fr"), properties);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_TRUE(run.output.simplified().contains(QLatin1String(r.says))) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QStringLiteral("src/a/i18n/messages_en.json"))) << run.output.toStdString();
+    }
+}
+
+// Every plain text reads from QML as a property of the set, in the set's
+// language, by name or by a key held in a value.
+TEST(Localisation, QmlReadsEveryPlainTextAsAProperty)
+{
+    L10n l10n(nullptr);
+    l10n.setLocale(QStringLiteral("fr"));
+    MessageSet* french = l10n.tr();
+    const AppLocalizations& messages = lookupAppLocalizations(u"fr");
+    const QJsonObject english = lookupAppLocalizations(u"en").messages();
+    int properties = 0;
+    for (auto it = english.begin(); it != english.end(); ++it) {
+        if (!it.value().isString())
+            continue;
+        ++properties;
+        EXPECT_EQ(french->property(it.key().toUtf8().constData()).toString(), messages.text(it.key())) << it.key().toStdString();
+    }
+    EXPECT_EQ(french->metaObject()->propertyCount() - french->metaObject()->propertyOffset(), properties + 1); // + localeName
+
+    QJSEngine engine;
+    engine.globalObject().setProperty(QStringLiteral("tr"), engine.newQObject(french));
+    QJSEngine::setObjectOwnership(french, QJSEngine::CppOwnership);
+    EXPECT_EQ(engine.evaluate(QStringLiteral("tr.appTitle")).toString(), messages.text(QStringLiteral("appTitle")));
+    EXPECT_EQ(engine.evaluate(QStringLiteral("var key = 'appTitle'; tr[key]")).toString(),
+              messages.text(QStringLiteral("appTitle")));
+    EXPECT_TRUE(engine.evaluate(QStringLiteral("tr['noSuchKey'] === undefined")).toBool());
 }
 
 TEST(Localisation, TheMergeKeepsTextsAsWrittenAndRefusesAKeyOfTwoModules)
