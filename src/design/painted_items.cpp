@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace tav {
 
@@ -56,23 +57,69 @@ std::array<int, 3> boxRadii(qreal sigma)
     return radii;
 }
 
-// One running-sum box pass along a line of n samples spaced step apart; the
-// samples outside the line count as zero.
-void boxLine(uchar* line, int n, int step, int r, std::vector<int>& scratch)
+// The rounded mean of a window of `window` samples for every sum such a
+// window of bytes can have: (sum + window / 2) / window, without a division
+// per pixel.
+void fillMeans(std::vector<uchar>& means, int window)
 {
-    scratch.resize(n);
-    for (int i = 0; i < n; ++i)
-        scratch[i] = line[i * step];
-    const int window = 2 * r + 1;
-    int sum = 0;
-    for (int i = 0; i <= std::min(r, n - 1); ++i)
-        sum += scratch[i];
-    for (int x = 0; x < n; ++x) {
-        line[x * step] = uchar((sum + window / 2) / window);
-        if (x + r + 1 < n)
-            sum += scratch[x + r + 1];
-        if (x - r >= 0)
-            sum -= scratch[x - r];
+    means.resize(std::size_t(255 * window + 1));
+    for (std::size_t sum = 0; sum < means.size(); ++sum)
+        means[sum] = uchar((int(sum) + window / 2) / window);
+}
+
+// One running-sum box pass of radius r along each row; the samples outside
+// the row count as zero.
+void boxRows(uchar* bits, int w, int h, qsizetype stride, int r, const std::vector<uchar>& means,
+             std::vector<uchar>& row)
+{
+    row.resize(std::size_t(w));
+    const int first = std::min(r, w - 1);
+    for (int y = 0; y < h; ++y) {
+        uchar* line = bits + y * stride;
+        std::copy(line, line + w, row.begin());
+        int sum = 0;
+        for (int i = 0; i <= first; ++i)
+            sum += row[std::size_t(i)];
+        for (int x = 0; x < w; ++x) {
+            line[x] = means[std::size_t(sum)];
+            if (x + r + 1 < w)
+                sum += row[std::size_t(x + r + 1)];
+            if (x - r >= 0)
+                sum -= row[std::size_t(x - r)];
+        }
+    }
+}
+
+// The same pass down each column, done a row at a time over a copy of the
+// image so that every step reads and writes whole rows.
+void boxColumns(uchar* bits, int w, int h, qsizetype stride, int r, const std::vector<uchar>& means,
+                std::vector<uchar>& copy, std::vector<int>& sums)
+{
+    copy.resize(std::size_t(w) * std::size_t(h));
+    for (int y = 0; y < h; ++y)
+        std::copy(bits + y * stride, bits + y * stride + w, copy.begin() + std::ptrdiff_t(y) * w);
+    const auto source = [&](int y) { return copy.data() + std::ptrdiff_t(y) * w; };
+    sums.assign(std::size_t(w), 0);
+    int* sum = sums.data();
+    for (int i = 0; i <= std::min(r, h - 1); ++i) {
+        const uchar* in = source(i);
+        for (int x = 0; x < w; ++x)
+            sum[x] += in[x];
+    }
+    for (int y = 0; y < h; ++y) {
+        uchar* line = bits + y * stride;
+        for (int x = 0; x < w; ++x)
+            line[x] = means[std::size_t(sum[x])];
+        if (y + r + 1 < h) {
+            const uchar* in = source(y + r + 1);
+            for (int x = 0; x < w; ++x)
+                sum[x] += in[x];
+        }
+        if (y - r >= 0) {
+            const uchar* out = source(y - r);
+            for (int x = 0; x < w; ++x)
+                sum[x] -= out[x];
+        }
     }
 }
 
@@ -107,18 +154,19 @@ void blurAlphaMask(QImage& mask, qreal sigma)
     if (sigma <= 0 || mask.isNull())
         return;
     Q_ASSERT(mask.format() == QImage::Format_Alpha8);
-    std::vector<int> scratch;
     const int w = mask.width();
     const int h = mask.height();
-    const int stride = int(mask.bytesPerLine());
+    const qsizetype stride = mask.bytesPerLine();
     uchar* bits = mask.bits();
+    std::vector<uchar> means;
+    std::vector<uchar> scratch;
+    std::vector<int> sums;
     for (int r : boxRadii(sigma)) {
         if (r <= 0)
             continue;
-        for (int y = 0; y < h; ++y)
-            boxLine(bits + y * stride, w, 1, r, scratch);
-        for (int x = 0; x < w; ++x)
-            boxLine(bits + x, h, stride, r, scratch);
+        fillMeans(means, 2 * r + 1);
+        boxRows(bits, w, h, stride, r, means, scratch);
+        boxColumns(bits, w, h, stride, r, means, scratch, sums);
     }
 }
 

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -239,6 +241,57 @@ TEST(TavShadow, BlurSpreadsTheMaskAndKeepsItsMass)
     EXPECT_GT(mask.constScanLine(40)[26], 0);   // spread outside the square
     EXPECT_LT(mask.constScanLine(40)[30], 200); // softened edge
     EXPECT_GT(mask.constScanLine(40)[40], 240); // solid middle
+}
+
+// The blur's passes, each a rounded running mean of 2r + 1 samples with zeros
+// beyond the edges, done one line at a time: what the blur must give.
+QImage boxBlurredOneLineAtATime(QImage mask, const std::vector<int>& radii)
+{
+    const auto pass = [](uchar* line, int n, qsizetype step, int r) {
+        std::vector<int> in(std::size_t(n), 0);
+        for (int i = 0; i < n; ++i)
+            in[std::size_t(i)] = line[i * step];
+        for (int x = 0; x < n; ++x) {
+            int sum = 0;
+            for (int i = std::max(0, x - r); i <= std::min(n - 1, x + r); ++i)
+                sum += in[std::size_t(i)];
+            line[x * step] = uchar((sum + r) / (2 * r + 1));
+        }
+    };
+    for (int r : radii) {
+        for (int y = 0; y < mask.height(); ++y)
+            pass(mask.scanLine(y), mask.width(), 1, r);
+        for (int x = 0; x < mask.width(); ++x)
+            pass(mask.bits() + x, mask.height(), mask.bytesPerLine(), r);
+    }
+    return mask;
+}
+
+// The blur works on whole rows; each pixel must still be the running means
+// taken line by line, at the edges and on masks narrower than the box too.
+TEST(TavShadow, BlurIsTheRunningMeanOfEachLine)
+{
+    const struct {
+        int w, h;
+        qreal sigma;
+        std::vector<int> radii; // those boxRadii gives for sigma
+    } cases[] = {
+        {120, 90, 14, {13, 13, 14}}, // a card's shadow corner
+        {37, 5, 4, {3, 3, 4}},       // fewer rows than the box
+        {3, 40, 6, {5, 5, 6}},       // fewer columns than the box
+        {1, 1, 2.5, {2, 2, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " sigma " << c.sigma);
+        QImage mask(c.w, c.h, QImage::Format_Alpha8);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                mask.scanLine(y)[x] = uchar((x * 37 + y * 101 + (x * y) % 13) % 256);
+        const QImage expected = boxBlurredOneLineAtATime(mask, c.radii);
+        blurAlphaMask(mask, c.sigma);
+        for (int y = 0; y < c.h; ++y)
+            ASSERT_EQ(0, std::memcmp(mask.constScanLine(y), expected.constScanLine(y), std::size_t(c.w))) << "row " << y;
+    }
 }
 
 // A large card's shadow is stretched from a small blurred one: it must match,
