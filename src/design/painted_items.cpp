@@ -4,12 +4,15 @@
 #include <QQuickWindow>
 #include <QSGImageNode>
 #include <QSGRectangleNode>
+#include <QSGRenderNode>
+#include <QSGRendererInterface>
 #include <QPainterPath>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -572,14 +575,94 @@ void TavGradientRect::fitTexture()
         setTextureSize(QSize(int(std::ceil(size.width() / kScale)), int(std::ceil(size.height() / kScale))));
 }
 
-void TavGradientRect::paint(QPainter* painter)
+namespace {
+
+// A rounded rectangle filling `box` with the gradient laid over it.
+void paintGradientShape(QPainter* painter, const QRectF& box, const TavGradient& gradient, qreal radius)
 {
-    const QRectF box = boundingRect();
+    const qreal r = std::min({radius, box.width() / 2, box.height() / 2});
+    const QLinearGradient fill = toLinearGradient(gradient, box);
+    if (r <= 0) {
+        painter->fillRect(box, fill);
+        return;
+    }
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(toLinearGradient(m_gradient, box));
-    const qreal r = std::min({m_radius, box.width() / 2, box.height() / 2});
+    painter->setBrush(fill);
     painter->drawRoundedRect(box, r, r);
+}
+
+} // namespace
+
+void TavGradientRect::paint(QPainter* painter)
+{
+    paintGradientShape(painter, boundingRect(), m_gradient, m_radius);
+}
+
+namespace {
+
+// The software renderer's node of a gradient item: paints the item with the
+// renderer's painter, inside the area being redrawn.
+class DirectPaintNode final : public QSGRenderNode {
+public:
+    using Paint = std::function<void(QPainter*, const QRectF&)>;
+
+    void set(QQuickWindow* window, const QRectF& box, Paint paint)
+    {
+        m_window = window;
+        m_box = box;
+        m_paint = std::move(paint);
+        markDirty(QSGNode::DirtyMaterial);
+    }
+
+    void render(const RenderState* state) override
+    {
+        auto* painter = static_cast<QPainter*>(
+            m_window->rendererInterface()->getResource(m_window, QSGRendererInterface::PainterResource));
+        if (!painter || !m_paint)
+            return;
+        // The area being redrawn, in window coordinates: set before the
+        // item's transform.
+        if (const QRegion* clip = state->clipRegion()) {
+            if (clip->isEmpty())
+                return;
+            painter->setClipRegion(*clip, Qt::ReplaceClip);
+        }
+        painter->setTransform(matrix()->toTransform());
+        painter->setOpacity(inheritedOpacity());
+        m_paint(painter, m_box);
+    }
+
+    StateFlags changedStates() const override { return {}; }
+    RenderingFlags flags() const override { return BoundedRectRendering; }
+    QRectF rect() const override { return m_box; }
+
+private:
+    QQuickWindow* m_window = nullptr;
+    QRectF m_box;
+    Paint m_paint;
+};
+
+} // namespace
+
+QSGNode* TavGradientRect::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data)
+{
+    QQuickWindow* win = window();
+    if (!win || win->rendererInterface()->graphicsApi() != QSGRendererInterface::Software)
+        return QQuickPaintedItem::updatePaintNode(oldNode, data);
+    // The renderer does not change for a window, so a node is always this kind.
+    auto* node = static_cast<DirectPaintNode*>(oldNode);
+    const QRectF box = boundingRect();
+    if (box.isEmpty()) {
+        delete node;
+        return nullptr;
+    }
+    if (!node)
+        node = new DirectPaintNode;
+    node->set(win, box, [gradient = m_gradient, radius = m_radius](QPainter* painter, const QRectF& area) {
+        paintGradientShape(painter, area, gradient, radius);
+    });
+    return node;
 }
 
 // ---- TavDashedOutline --------------------------------------------------------

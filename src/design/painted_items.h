@@ -108,9 +108,12 @@ private:
     QPointer<ShadowPatchCache> m_shared; // the window's
 };
 
-// A rounded rectangle filled with a linear gradient. A large one without
-// rounded corners (a page's backdrop) is painted into a texture of a quarter
-// of its size each way, which the scene graph scales up smoothly: a linear
+// A rounded rectangle filled with a linear gradient. The software renderer
+// has it paint the gradient straight into the window each time its area is
+// redrawn: no texture to keep, and filling a gradient costs less than
+// scaling an image up smoothly. The other renderers draw a texture; a large
+// one without rounded corners (a page's backdrop) is painted at a quarter of
+// its size each way, which the scene graph scales up smoothly: a linear
 // gradient stays linear, and the window-sized texture would cost a sixteenth
 // of the pixels to paint and to keep.
 class TavGradientRect : public QQuickPaintedItem {
@@ -126,6 +129,7 @@ Q_SIGNALS:
 
 protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
 
 private:
     void fitTexture();
