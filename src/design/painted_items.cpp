@@ -6,6 +6,7 @@
 #include <QSGRectangleNode>
 #include <QSGRenderNode>
 #include <QSGRendererInterface>
+#include <QtConcurrent>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -263,7 +264,10 @@ QLinearGradient toLinearGradient(const TavGradient& g, const QRectF& box)
 TavShadow::TavShadow(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
-    connect(this, &TavShadow::changed, this, [this] { update(); });
+    connect(this, &TavShadow::changed, this, [this] {
+        prefetchPatches();
+        update();
+    });
 }
 
 void TavShadow::setRadius(qreal r)
@@ -318,6 +322,53 @@ std::vector<BoxShadow> TavShadow::currentLayers() const
     return layers;
 }
 
+namespace {
+
+// What a layer's corner patch depends on: the part of the shape's size its
+// corners hold, the corners' radius, the blur and the colour.
+struct PatchKey {
+    QSize held;
+    qreal radius = 0;
+    qreal sigma = 0;
+    QRgb color = 0;
+
+    bool matches(const PatchKey& o) const
+    {
+        return held == o.held && color == o.color && qFuzzyCompare(radius + 1, o.radius + 1) &&
+               qFuzzyCompare(sigma + 1, o.sigma + 1);
+    }
+};
+
+PatchKey patchKeyFor(const BoxShadow& layer, QSizeF shape, qreal radius)
+{
+    const QSize size(int(std::ceil(shape.width())), int(std::ceil(shape.height())));
+    const qreal sigma = sigmaOf(layer.blur);
+    const int corner = int(std::ceil(radius)) + marginFor(sigma) + 2;
+    return {QSize(std::min(size.width(), 2 * corner + 1), std::min(size.height(), 2 * corner + 1)), radius, sigma,
+            layer.color.rgba()};
+}
+
+// A layer's corners in its colour, premultiplied: made from the held part
+// of the shape, which the corners see whole. Safe on any thread.
+QImage makeShadowPatch(const PatchKey& key)
+{
+    const QImage mask = blurredRoundedRectCorners(key.held, key.radius, key.sigma, marginFor(key.sigma));
+    QImage patch(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    std::array<QRgb, 256> ramp{};
+    const QRgb color = key.color;
+    for (int a = 0; a < 256; ++a)
+        ramp[std::size_t(a)] = qPremultiply(qRgba(qRed(color), qGreen(color), qBlue(color), qAlpha(color) * a / 255));
+    for (int y = 0; y < mask.height(); ++y) {
+        const uchar* from = mask.constScanLine(y);
+        auto* to = reinterpret_cast<QRgb*>(patch.scanLine(y));
+        for (int x = 0; x < mask.width(); ++x)
+            to[x] = ramp[from[x]];
+    }
+    return patch;
+}
+
+} // namespace
+
 // The corner patches the shadows of one window share: the cards of a page
 // mostly have the same layers, radius and corners. Used only while the
 // window's scene is synchronised, one window at a time.
@@ -331,23 +382,43 @@ public:
         return cache ? cache : new ShadowPatchCache(window);
     }
 
-    QImage find(QSize held, qreal radius, qreal sigma, QRgb color)
+    // The patch, made already, or taken from the worker making it (waiting
+    // for it if need be); a null image when neither.
+    QImage find(const PatchKey& key)
     {
         for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-            if (it->held == held && it->color == color && qFuzzyCompare(it->radius + 1, radius + 1) &&
-                qFuzzyCompare(it->sigma + 1, sigma + 1)) {
+            if (it->key.matches(key)) {
                 std::rotate(m_entries.begin(), it, it + 1); // most recent first
                 return m_entries.front().patch;
+            }
+        }
+        for (auto it = m_making.begin(); it != m_making.end(); ++it) {
+            if (it->key.matches(key)) {
+                const QImage patch = it->patch.result();
+                m_making.erase(it);
+                insert(key, patch);
+                return patch;
             }
         }
         return {};
     }
 
-    void insert(QSize held, qreal radius, qreal sigma, QRgb color, const QImage& patch)
+    void insert(const PatchKey& key, const QImage& patch)
     {
-        m_entries.insert(m_entries.begin(), Entry{held, radius, sigma, color, patch});
+        m_entries.insert(m_entries.begin(), Entry{key, patch});
         if (m_entries.size() > kEntries)
             m_entries.pop_back();
+    }
+
+    // Starts making a patch on a worker unless it is made or on its way, so
+    // that the first frame of a new page finds its shadows ready.
+    void prefetch(const PatchKey& key)
+    {
+        const auto same = [&key](const auto& e) { return e.key.matches(key); };
+        if (std::any_of(m_entries.begin(), m_entries.end(), same) ||
+            std::any_of(m_making.begin(), m_making.end(), same) || m_making.size() >= kEntries)
+            return;
+        m_making.push_back(Making{key, QtConcurrent::run([key] { return makeShadowPatch(key); })});
     }
 
 private:
@@ -355,13 +426,15 @@ private:
     // A few pages' worth of distinct shadows; a lifting card adds one per frame.
     static constexpr std::size_t kEntries = 48;
     struct Entry {
-        QSize held;
-        qreal radius;
-        qreal sigma;
-        QRgb color;
+        PatchKey key;
         QImage patch;
     };
+    struct Making {
+        PatchKey key;
+        QFuture<QImage> patch;
+    };
     std::vector<Entry> m_entries;
+    std::vector<Making> m_making;
 };
 
 void TavShadow::itemChange(ItemChange change, const ItemChangeData& value)
@@ -369,6 +442,26 @@ void TavShadow::itemChange(ItemChange change, const ItemChangeData& value)
     QQuickPaintedItem::itemChange(change, value);
     if (change == ItemSceneChange)
         m_shared = value.window ? ShadowPatchCache::of(value.window) : nullptr;
+    if (change == ItemSceneChange || change == ItemVisibleHasChanged)
+        prefetchPatches();
+}
+
+void TavShadow::prefetchPatches()
+{
+    // Only for the first frame: later changes (a card lifting) come a frame
+    // at a time and are made where they are drawn.
+    if (m_drawn || !m_shared || !isVisible())
+        return;
+    const QRectF shape = boundingRect().adjusted(m_extent, m_extent, -m_extent, -m_extent);
+    if (shape.isEmpty())
+        return;
+    for (const BoxShadow& s : currentLayers()) {
+        const QRectF rect = shape.translated(s.offset).adjusted(-s.spread, -s.spread, s.spread, s.spread);
+        if (s.color.alpha() == 0 || rect.width() <= 0 || rect.height() <= 0)
+            continue;
+        const qreal radius = std::clamp<qreal>(m_radius + s.spread, 0, std::min(rect.width(), rect.height()) / 2);
+        m_shared->prefetch(patchKeyFor(s, rect.size(), radius));
+    }
 }
 
 const QImage& TavShadow::patchFor(const BoxShadow& layer, QSizeF shape, qreal radius, std::size_t slot)
@@ -376,35 +469,17 @@ const QImage& TavShadow::patchFor(const BoxShadow& layer, QSizeF shape, qreal ra
     if (m_cache.size() <= slot)
         m_cache.resize(slot + 1);
     CachedPatch& c = m_cache[slot];
-    const QSize size(int(std::ceil(shape.width())), int(std::ceil(shape.height())));
-    const qreal sigma = sigmaOf(layer.blur);
-    const int margin = marginFor(sigma);
-    const int corner = int(std::ceil(radius)) + margin + 2;
-    // Only the part of the size the corners hold changes the patch.
-    const QSize held(std::min(size.width(), 2 * corner + 1), std::min(size.height(), 2 * corner + 1));
-    if (c.held == held && c.color == layer.color && qFuzzyCompare(c.radius + 1, radius + 1) &&
-        qFuzzyCompare(c.sigma + 1, sigma + 1) && !c.patch.isNull())
+    const PatchKey key = patchKeyFor(layer, shape, radius);
+    if (c.held == key.held && c.color == layer.color && qFuzzyCompare(c.radius + 1, radius + 1) &&
+        qFuzzyCompare(c.sigma + 1, key.sigma + 1) && !c.patch.isNull())
         return c.patch;
-    const QRgb color = layer.color.rgba();
-    QImage patch = m_shared ? m_shared->find(held, radius, sigma, color) : QImage();
+    QImage patch = m_shared ? m_shared->find(key) : QImage();
     if (patch.isNull()) {
-        const QImage mask = blurredRoundedRectCorners(size, radius, sigma, margin);
-        // The layer's colour at each mask value, premultiplied.
-        patch = QImage(mask.size(), QImage::Format_ARGB32_Premultiplied);
-        std::array<QRgb, 256> ramp{};
-        for (int a = 0; a < 256; ++a)
-            ramp[std::size_t(a)] =
-                qPremultiply(qRgba(qRed(color), qGreen(color), qBlue(color), qAlpha(color) * a / 255));
-        for (int y = 0; y < mask.height(); ++y) {
-            const uchar* from = mask.constScanLine(y);
-            auto* to = reinterpret_cast<QRgb*>(patch.scanLine(y));
-            for (int x = 0; x < mask.width(); ++x)
-                to[x] = ramp[from[x]];
-        }
+        patch = makeShadowPatch(key);
         if (m_shared)
-            m_shared->insert(held, radius, sigma, color, patch);
+            m_shared->insert(key, patch);
     }
-    c = CachedPatch{held, radius, sigma, layer.color, patch};
+    c = CachedPatch{key.held, radius, key.sigma, layer.color, patch};
     return c.patch;
 }
 
@@ -449,12 +524,15 @@ void appendPiece(QQuickWindow* window, QSGNode* parent, QSGTexture* texture, con
 void TavShadow::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
+    if (newGeometry.size() != oldGeometry.size()) {
+        prefetchPatches();
         update();
+    }
 }
 
 QSGNode* TavShadow::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data)
 {
+    m_drawn = true;
     // A knocked-out shadow needs a clip along the shape: it is painted whole.
     if (m_knockout)
         return QQuickPaintedItem::updatePaintNode(oldNode, data);
@@ -503,6 +581,7 @@ QSGNode* TavShadow::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data)
 
 void TavShadow::paint(QPainter* painter)
 {
+    m_drawn = true;
     const QRectF shape = boundingRect().adjusted(m_extent, m_extent, -m_extent, -m_extent);
     if (shape.isEmpty())
         return;

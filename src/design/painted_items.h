@@ -97,11 +97,15 @@ private:
         QImage patch;
     };
     const QImage& patchFor(const BoxShadow& layer, QSizeF shape, qreal radius, std::size_t slot);
+    // Has workers make the patches of the layers as they stand, until the
+    // item is first drawn.
+    void prefetchPatches();
 
     qreal m_radius = 0;
     qreal m_progress = 0;
     qreal m_extent = 0;
     bool m_knockout = false;
+    bool m_drawn = false;
     QVariantList m_restRaw, m_liftedRaw;
     std::vector<BoxShadow> m_rest, m_lifted;
     std::vector<CachedPatch> m_cache;
