@@ -27,9 +27,10 @@
 #     machine). The program ends right after its content frame
 #     (TESTAVIA_FIRST_FRAME_PROBE=quit) and callgrind dumps the counts when
 #     it asks to quit (--dump-before=QCoreApplication::exit). The main thread
-#     alone is no steady measure: start-up hands the message set and the
-#     font database to workers, and the main thread builds what is not ready
-#     when it needs it, so its count jumps by about 12 million between runs.
+#     alone is no steady measure: start-up hands the messages, the font
+#     database and the shadows' corner patches to workers, and the main
+#     thread makes what is not ready when it needs it, so its count moves
+#     between runs.
 #     Counted for a fresh preference file (onboarding) and a device that
 #     holds a vault (sign-in), COUNTS runs each; the median.
 #
