@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
 
 using namespace tav;
 using tav::test::QuickProbe;
@@ -551,6 +553,47 @@ Window {
             }
         EXPECT_LE(worst, 4) << c.what;
     }
+}
+
+// A gradient inside a clipping item shows only inside it, also when the part
+// of the window around it is drawn again (a gradient the software renderer
+// paints straight into the window once painted over its neighbours).
+TEST(TavGradientRect, StaysInsideItsClipWhenItsAreaIsDrawnAgain)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope, R"(
+import QtQuick
+import Testavia.Design
+import Testavia.Prefs
+Window {
+    width: 300; height: 200; visible: true; color: "black"
+    Item {
+        x: 50; y: 50; width: 100; height: 60; clip: true
+        TavGradientRect { objectName: "wash"; x: -40; y: -30; width: 400; height: 300; gradient: TavTheme.goldGradient }
+    }
+    Rectangle { objectName: "mover"; x: 140; y: 40; width: 30; height: 30; color: "#40ffffff" }
+}
+)",
+                     {300, 200});
+    ASSERT_TRUE(probe.idle());
+    QQuickItem* mover = probe.require(QStringLiteral("mover"));
+    // Moving a translucent square across the clip's edge redraws the area
+    // around it, the gradient's part of it included.
+    for (int step = 0; step < 4; ++step) {
+        mover->setX(mover->x() + 10);
+        ASSERT_TRUE(probe.idle());
+    }
+    // What the window shows, as drawn frame by frame (a grab would draw it
+    // all anew).
+    QQuickWindow* window = probe.window();
+    const QImage shot = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(shot.size(), QSize(300, 200));
+    const QPoint outside[] = {{20, 20}, {45, 80}, {155, 80}, {100, 115}, {250, 150}, {175, 45}};
+    for (const QPoint& p : outside)
+        EXPECT_EQ(shot.pixel(p) & 0xffffff, 0u) << p.x() << "," << p.y();
+    const QPoint inside[] = {{60, 60}, {100, 80}, {140, 100}};
+    for (const QPoint& p : inside)
+        EXPECT_NE(shot.pixel(p) & 0xffffff, 0u) << p.x() << "," << p.y();
 }
 
 // A card face that is redrawn at a new size stays where its item stands (the
