@@ -469,9 +469,9 @@ TEST(Localisation, TheMergeKeepsTextsAsWrittenAndRefusesAKeyOfTwoModules)
         << run.output.toStdString();
 }
 
-// The set built on a worker ahead of use is the one tr() gives, owned and
-// used on this thread; one still on its way when the language object goes
-// goes with it.
+// The messages a worker reads ahead of use are those tr() gives, in a set
+// owned and used on this thread; a read still on its way when the language
+// object goes is waited for.
 TEST(Localisation, APreparedMessageSetIsTheOneTrGives)
 {
     L10n l10n(nullptr);
