@@ -1,19 +1,21 @@
 # Merges the modules' message files into the one set per language that the
 # application reads. Run as a script:
 #   cmake -DSOURCE_ROOT=<src/> -DOUTPUT_DIR=<dir> -DLANGUAGES=<en,fr,...>
-#         [-DTEXT_PROPERTIES_HEADER=<file> -DTEXT_PROPERTIES_LANGUAGE=<lang>] -P merge_messages.cmake
+#         [-DTEXT_PROPERTIES_DIR=<dir> -DTEXT_PROPERTIES_LANGUAGE=<lang>] -P merge_messages.cmake
 # For each language it reads every <SOURCE_ROOT>/**/i18n/messages_<lang>.json
 # (in path order) and writes <OUTPUT_DIR>/messages_<lang>.json: one object with
 # the members of them all. A file that is not a JSON object, or a key that two
 # modules define, stops the build with both places named.
 #
-# With TEXT_PROPERTIES_HEADER it also writes the message set's properties
+# With TEXT_PROPERTIES_DIR it also writes the message set's properties
 # (l10n/l10n.h): one read-only QString property per plain text of
-# TEXT_PROPERTIES_LANGUAGE, as the macros TAV_MESSAGE_TEXT_PROPERTIES (in the
-# class), TAV_MESSAGE_TEXT_KEYS (the keys, in property order) and
-# TAV_MESSAGE_TEXT_DEFINITIONS(Class) (the accessors). moc reads the class with
-# its properties, so the set costs nothing to build at run time. The file is
-# rewritten only when the keys change, so a changed text recompiles nothing.
+# TEXT_PROPERTIES_LANGUAGE, in three files of that folder that the set's
+# sources include, one line each: message_text_properties.inc (in the class:
+# the properties and their accessors), message_text_keys.inc (the keys, in
+# property order) and message_text_accessors.inc (the accessors' bodies). moc
+# reads the class with its properties, so a set costs nothing to build at run
+# time. A file is rewritten only when the keys change, so a changed text
+# recompiles nothing.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -53,36 +55,30 @@ function(tav_add_text_property key place)
                         "(${_tav_reserved_text_names}): rename it.")
   endif()
   set(_i ${_tav_text_count})
-  string(APPEND _tav_text_properties "    Q_PROPERTY(QString ${key} READ messageText${_i} CONSTANT FINAL) \\\n")
-  string(APPEND _tav_text_accessors "    QString messageText${_i}() const; \\\n")
-  string(APPEND _tav_text_definitions "    QString Class::messageText${_i}() const { return textAt(${_i}); } \\\n")
-  string(APPEND _tav_text_keys "    u\"${key}\", \\\n")
+  string(APPEND _tav_text_properties "Q_PROPERTY(QString ${key} READ messageText${_i} CONSTANT FINAL)\n")
+  string(APPEND _tav_text_accessors "QString messageText${_i}() const;\n")
+  string(APPEND _tav_text_definitions "QString MessageSet::messageText${_i}() const { return textAt(${_i}); }\n")
+  string(APPEND _tav_text_keys "u\"${key}\",\n")
   math(EXPR _tav_text_count "${_tav_text_count} + 1")
   foreach(_var _tav_text_properties _tav_text_accessors _tav_text_definitions _tav_text_keys _tav_text_count)
     set(${_var} "${${_var}}" PARENT_SCOPE)
   endforeach()
 endfunction()
 
-function(tav_write_text_properties file)
-  set(_header "// Written by cmake/merge_messages.cmake from the messages of \"${TEXT_PROPERTIES_LANGUAGE}\": do not edit.
-// The message set's text properties (l10n/l10n.h), ${_tav_text_count} of them.
-#pragma once
-
-#define TAV_MESSAGE_TEXT_COUNT ${_tav_text_count}
-
-#define TAV_MESSAGE_TEXT_PROPERTIES \\
-${_tav_text_properties}public: \\
-${_tav_text_accessors}private:
-
-#define TAV_MESSAGE_TEXT_KEYS \\
-${_tav_text_keys}
-
-#define TAV_MESSAGE_TEXT_DEFINITIONS(Class) \\
-${_tav_text_definitions}
-")
-  file(WRITE "${file}.new" "${_header}")
+# Writes `content` to `file` unless the file holds it already, so that what
+# includes it is not rebuilt for nothing.
+function(tav_write_if_changed file content)
+  file(WRITE "${file}.new" "${content}")
   file(COPY_FILE "${file}.new" "${file}" ONLY_IF_DIFFERENT)
   file(REMOVE "${file}.new")
+endfunction()
+
+function(tav_write_text_properties dir)
+  set(_origin "// Written by cmake/merge_messages.cmake from the messages of \"${TEXT_PROPERTIES_LANGUAGE}\" (${_tav_text_count} plain texts): do not edit.\n")
+  tav_write_if_changed("${dir}/message_text_properties.inc"
+                       "${_origin}${_tav_text_properties}public:\n${_tav_text_accessors}private:\n")
+  tav_write_if_changed("${dir}/message_text_keys.inc" "${_origin}${_tav_text_keys}")
+  tav_write_if_changed("${dir}/message_text_accessors.inc" "${_origin}${_tav_text_definitions}")
 endfunction()
 
 function(tav_merge_language lang)
@@ -149,9 +145,9 @@ endfunction()
 foreach(_lang IN LISTS _languages)
   tav_merge_language("${_lang}")
 endforeach()
-if(DEFINED TEXT_PROPERTIES_HEADER)
+if(DEFINED TEXT_PROPERTIES_DIR)
   if(NOT TEXT_PROPERTIES_LANGUAGE IN_LIST _languages)
     message(FATAL_ERROR "merge_messages.cmake: TEXT_PROPERTIES_LANGUAGE \"${TEXT_PROPERTIES_LANGUAGE}\" is not among ${LANGUAGES}")
   endif()
-  tav_write_text_properties("${TEXT_PROPERTIES_HEADER}")
+  tav_write_text_properties("${TEXT_PROPERTIES_DIR}")
 endif()

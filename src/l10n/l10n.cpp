@@ -7,7 +7,6 @@
 #include <QJsonObject>
 #include <QtConcurrent>
 
-#include <iterator>
 #include <string_view>
 
 namespace tav {
@@ -23,13 +22,16 @@ QHash<QString, QString> toArgs(const QVariantMap& map)
 } // namespace
 
 namespace {
-constexpr std::u16string_view kTextKeys[] = {TAV_MESSAGE_TEXT_KEYS};
-static_assert(std::size(kTextKeys) == TAV_MESSAGE_TEXT_COUNT);
+// The keys of the text properties, in their order.
+constexpr std::u16string_view kTextKeys[] = {
+#include "l10n/message_text_keys.inc"
+};
 } // namespace
 
 MessageSet::MessageSet(const AppLocalizations& messages, QObject* parent) : QObject(parent), m_messages(messages) {}
 
-TAV_MESSAGE_TEXT_DEFINITIONS(MessageSet)
+// The properties' accessors, written by the build.
+#include "l10n/message_text_accessors.inc"
 
 QString MessageSet::textAt(int index) const
 {

@@ -2,8 +2,6 @@
 
 #include "l10n/app_localizations.h"
 
-#include "l10n/message_text_properties.h" // generated from the message files
-
 #include <QFuture>
 #include <QObject>
 #include <QVariant>
@@ -23,7 +21,8 @@ class MessageSet : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(QString localeName READ localeName CONSTANT)
-    TAV_MESSAGE_TEXT_PROPERTIES
+    // One property per plain text (appTitle, …), written by the build.
+#include "l10n/message_text_properties.inc"
 public:
     MessageSet(const AppLocalizations& messages, QObject* parent);
 

@@ -353,32 +353,34 @@ TEST(Localisation, TheMergeWritesATextPropertyPerEnglishText)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QDir root(dir.path());
-    const QString header = root.filePath(QStringLiteral("include/message_text_properties.h"));
-    const QStringList properties{QStringLiteral("-DTEXT_PROPERTIES_HEADER=") + header,
-                                 QStringLiteral("-DTEXT_PROPERTIES_LANGUAGE=en")};
-    const auto readHeader = [&header] {
-        QFile f(header);
+    const QString properties = root.filePath(QStringLiteral("include/message_text_properties.inc"));
+    const QString keys = root.filePath(QStringLiteral("include/message_text_keys.inc"));
+    const QStringList arguments{QStringLiteral("-DTEXT_PROPERTIES_DIR=") + root.filePath(QStringLiteral("include")),
+                                QStringLiteral("-DTEXT_PROPERTIES_LANGUAGE=en")};
+    const auto read = [](const QString& path) {
+        QFile f(path);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     };
+    ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("include"))));
     MergeRun run = runMerge(root,
                             {{QStringLiteral("src/a/i18n/messages_en.json"),
                               R"({"aKey": "A", "delete": "Delete", "aCount": {"other": "{n}"}})"},
                              {QStringLiteral("src/a/i18n/messages_fr.json"), R"({"aKey": "Á", "frOnly": "F"})"}},
-                            QStringLiteral("en,fr"), properties);
+                            QStringLiteral("en,fr"), arguments);
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
-    const QString written = readHeader();
-    EXPECT_TRUE(written.contains(QStringLiteral("#define TAV_MESSAGE_TEXT_COUNT 2\n")));
-    EXPECT_TRUE(written.contains(QStringLiteral("Q_PROPERTY(QString aKey READ messageText0 CONSTANT FINAL)")));
-    EXPECT_TRUE(written.contains(QStringLiteral("Q_PROPERTY(QString delete READ messageText1 CONSTANT FINAL)")));
+    const QString written = read(properties);
+    EXPECT_TRUE(written.contains(QStringLiteral("\nQ_PROPERTY(QString aKey READ messageText0 CONSTANT FINAL)\n"
+                                                "Q_PROPERTY(QString delete READ messageText1 CONSTANT FINAL)\npublic:\n")));
     EXPECT_FALSE(written.contains(QStringLiteral("aCount")));
     EXPECT_FALSE(written.contains(QStringLiteral("frOnly")));
-    const QDateTime writtenAt = QFileInfo(header).lastModified();
+    EXPECT_TRUE(read(keys).endsWith(QStringLiteral("\nu\"aKey\",\nu\"delete\",\n")));
+    const QDateTime writtenAt = QFileInfo(properties).lastModified();
 
     run = runMerge(root, {{QStringLiteral("src/a/i18n/messages_en.json"), R"({"aKey": "B", "delete": "Remove"})"}},
-                   QStringLiteral("en,fr"), properties);
+                   QStringLiteral("en,fr"), arguments);
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_EQ(readHeader(), written);
-    EXPECT_EQ(QFileInfo(header).lastModified(), writtenAt);
+    EXPECT_EQ(read(properties), written);
+    EXPECT_EQ(QFileInfo(properties).lastModified(), writtenAt);
 
     const struct {
         const char* key;
@@ -394,7 +396,7 @@ TEST(Localisation, TheMergeWritesATextPropertyPerEnglishText)
         run = runMerge(root,
                        {{QStringLiteral("src/a/i18n/messages_en.json"),
                          QByteArray(R"({")") + r.key + R"(": "A", "delete": "Remove"})"}},
-                       QStringLiteral("en,fr"), properties);
+                       QStringLiteral("en,fr"), arguments);
         EXPECT_NE(run.exitCode, 0);
         EXPECT_TRUE(run.output.simplified().contains(QLatin1String(r.says))) << run.output.toStdString();
         EXPECT_TRUE(run.output.contains(QStringLiteral("src/a/i18n/messages_en.json"))) << run.output.toStdString();
