@@ -13,7 +13,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -324,22 +323,7 @@ std::vector<BoxShadow> TavShadow::currentLayers() const
 
 namespace {
 
-// What a layer's corner patch depends on: the part of the shape's size its
-// corners hold, the corners' radius, the blur and the colour.
-struct PatchKey {
-    QSize held;
-    qreal radius = 0;
-    qreal sigma = 0;
-    QRgb color = 0;
-
-    bool matches(const PatchKey& o) const
-    {
-        return held == o.held && color == o.color && qFuzzyCompare(radius + 1, o.radius + 1) &&
-               qFuzzyCompare(sigma + 1, o.sigma + 1);
-    }
-};
-
-PatchKey patchKeyFor(const BoxShadow& layer, QSizeF shape, qreal radius)
+ShadowPatchKey patchKeyFor(const BoxShadow& layer, QSizeF shape, qreal radius)
 {
     const QSize size(int(std::ceil(shape.width())), int(std::ceil(shape.height())));
     const qreal sigma = sigmaOf(layer.blur);
@@ -350,7 +334,7 @@ PatchKey patchKeyFor(const BoxShadow& layer, QSizeF shape, qreal radius)
 
 // A layer's corners in its colour, premultiplied: made from the held part
 // of the shape, which the corners see whole. Safe on any thread.
-QImage makeShadowPatch(const PatchKey& key)
+QImage makeShadowPatch(const ShadowPatchKey& key)
 {
     const QImage mask = blurredRoundedRectCorners(key.held, key.radius, key.sigma, marginFor(key.sigma));
     QImage patch(mask.size(), QImage::Format_ARGB32_Premultiplied);
@@ -384,7 +368,7 @@ public:
 
     // The patch, made already, or taken from the worker making it (waiting
     // for it if need be); a null image when neither.
-    QImage find(const PatchKey& key)
+    QImage find(const ShadowPatchKey& key)
     {
         for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
             if (it->key.matches(key)) {
@@ -403,7 +387,7 @@ public:
         return {};
     }
 
-    void insert(const PatchKey& key, const QImage& patch)
+    void insert(const ShadowPatchKey& key, const QImage& patch)
     {
         m_entries.insert(m_entries.begin(), Entry{key, patch});
         if (m_entries.size() > kEntries)
@@ -412,7 +396,7 @@ public:
 
     // Starts making a patch on a worker unless it is made or on its way, so
     // that the first frame of a new page finds its shadows ready.
-    void prefetch(const PatchKey& key)
+    void prefetch(const ShadowPatchKey& key)
     {
         const auto same = [&key](const auto& e) { return e.key.matches(key); };
         if (std::any_of(m_entries.begin(), m_entries.end(), same) ||
@@ -426,11 +410,11 @@ private:
     // A few pages' worth of distinct shadows; a lifting card adds one per frame.
     static constexpr std::size_t kEntries = 48;
     struct Entry {
-        PatchKey key;
+        ShadowPatchKey key;
         QImage patch;
     };
     struct Making {
-        PatchKey key;
+        ShadowPatchKey key;
         QFuture<QImage> patch;
     };
     std::vector<Entry> m_entries;
@@ -469,9 +453,8 @@ const QImage& TavShadow::patchFor(const BoxShadow& layer, QSizeF shape, qreal ra
     if (m_cache.size() <= slot)
         m_cache.resize(slot + 1);
     CachedPatch& c = m_cache[slot];
-    const PatchKey key = patchKeyFor(layer, shape, radius);
-    if (c.held == key.held && c.color == layer.color && qFuzzyCompare(c.radius + 1, radius + 1) &&
-        qFuzzyCompare(c.sigma + 1, key.sigma + 1) && !c.patch.isNull())
+    const ShadowPatchKey key = patchKeyFor(layer, shape, radius);
+    if (c.key.matches(key) && !c.patch.isNull())
         return c.patch;
     QImage patch = m_shared ? m_shared->find(key) : QImage();
     if (patch.isNull()) {
@@ -479,7 +462,7 @@ const QImage& TavShadow::patchFor(const BoxShadow& layer, QSizeF shape, qreal ra
         if (m_shared)
             m_shared->insert(key, patch);
     }
-    c = CachedPatch{key.held, radius, key.sigma, layer.color, patch};
+    c = CachedPatch{key, patch};
     return c.patch;
 }
 
@@ -680,17 +663,16 @@ void TavGradientRect::paint(QPainter* painter)
 
 namespace {
 
-// The software renderer's node of a gradient item: paints the item with the
-// renderer's painter, inside the area being redrawn.
-class DirectPaintNode final : public QSGRenderNode {
+// The software renderer's node of a gradient item: paints the gradient with
+// the renderer's painter, inside the area being redrawn.
+class GradientPaintNode final : public QSGRenderNode {
 public:
-    using Paint = std::function<void(QPainter*, const QRectF&)>;
-
-    void set(QQuickWindow* window, const QRectF& box, Paint paint)
+    void set(QQuickWindow* window, const QRectF& box, const TavGradient& gradient, qreal radius)
     {
         m_window = window;
         m_box = box;
-        m_paint = std::move(paint);
+        m_gradient = gradient;
+        m_radius = radius;
         markDirty(QSGNode::DirtyMaterial);
     }
 
@@ -698,7 +680,7 @@ public:
     {
         auto* painter = static_cast<QPainter*>(
             m_window->rendererInterface()->getResource(m_window, QSGRendererInterface::PainterResource));
-        if (!painter || !m_paint)
+        if (!painter)
             return;
         // The area being redrawn, in window coordinates: set before the
         // item's transform.
@@ -709,7 +691,7 @@ public:
         }
         painter->setTransform(matrix()->toTransform());
         painter->setOpacity(inheritedOpacity());
-        m_paint(painter, m_box);
+        paintGradientShape(painter, m_box, m_gradient, m_radius);
     }
 
     StateFlags changedStates() const override { return {}; }
@@ -719,7 +701,8 @@ public:
 private:
     QQuickWindow* m_window = nullptr;
     QRectF m_box;
-    Paint m_paint;
+    TavGradient m_gradient;
+    qreal m_radius = 0;
 };
 
 } // namespace
@@ -730,17 +713,15 @@ QSGNode* TavGradientRect::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*
     if (!win || win->rendererInterface()->graphicsApi() != QSGRendererInterface::Software)
         return QQuickPaintedItem::updatePaintNode(oldNode, data);
     // The renderer does not change for a window, so a node is always this kind.
-    auto* node = static_cast<DirectPaintNode*>(oldNode);
+    auto* node = static_cast<GradientPaintNode*>(oldNode);
     const QRectF box = boundingRect();
     if (box.isEmpty()) {
         delete node;
         return nullptr;
     }
     if (!node)
-        node = new DirectPaintNode;
-    node->set(win, box, [gradient = m_gradient, radius = m_radius](QPainter* painter, const QRectF& area) {
-        paintGradientShape(painter, area, gradient, radius);
-    });
+        node = new GradientPaintNode;
+    node->set(win, box, m_gradient, m_radius);
     return node;
 }
 

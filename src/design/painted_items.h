@@ -39,6 +39,21 @@ QImage blurredRoundedRect(QSize size, qreal radius, qreal sigma, int margin);
 // column between them (blurredRoundedRect repeats them to the full size).
 QImage blurredRoundedRectCorners(QSize size, qreal radius, qreal sigma, int margin);
 
+// What a shadow layer's corner patch depends on: the part of the shape's size
+// its corners hold, the corners' radius, the blur and the colour.
+struct ShadowPatchKey {
+    QSize held;
+    qreal radius = 0;
+    qreal sigma = 0;
+    QRgb color = 0;
+
+    bool matches(const ShadowPatchKey& o) const
+    {
+        return held == o.held && color == o.color && qFuzzyCompare(radius + 1, o.radius + 1) &&
+               qFuzzyCompare(sigma + 1, o.sigma + 1);
+    }
+};
+
 // Layered box shadows of a rounded rectangle, drawn by us because Qt 6.4 has no
 // shadow effect that the software renderer draws. The item extends `extent`
 // logical pixels beyond the shape on every side; place it with
@@ -90,10 +105,7 @@ private:
     // A layer's corners in its colour (see blurredRoundedRectCorners),
     // drawn stretched to the shape's size.
     struct CachedPatch {
-        QSize held;
-        qreal radius = 0;
-        qreal sigma = 0;
-        QColor color;
+        ShadowPatchKey key;
         QImage patch;
     };
     const QImage& patchFor(const BoxShadow& layer, QSizeF shape, qreal radius, std::size_t slot);
