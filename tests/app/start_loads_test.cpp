@@ -16,6 +16,7 @@
 #include "features/onboarding/onboarding_store.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locales.h"
+#include "layering/layer_check.h"
 #include "prefs/preferences.h"
 #include "session/session_scope.h"
 #include "support/routed_pages.h"
@@ -27,7 +28,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QMutex>
 #include <QQmlAbstractUrlInterceptor>
 #include <QQmlApplicationEngine>
@@ -156,18 +156,15 @@ QString camelCase(const QString& feature)
 // uses, also by module name.
 QHash<QString, QStringList> featureEdges()
 {
-    QFile file(QStringLiteral(TAV_SOURCE_ROOT "/src/features.txt"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-    static const QRegularExpression line(QStringLiteral("^([a-z_]+):(.*)$"));
+    const layering::Declarations declarations = layering::readDeclarations({QStringLiteral(TAV_SOURCE_ROOT)});
+    for (const layering::Violation& problem : declarations.problems)
+        ADD_FAILURE() << problem.text().toStdString();
     QHash<QString, QStringList> edges;
-    for (const QString& text : QString::fromUtf8(file.readAll()).split(u'\n')) {
-        const QRegularExpressionMatch match = line.match(text);
-        if (!match.hasMatch())
-            continue;
+    for (auto it = declarations.features.cbegin(); it != declarations.features.cend(); ++it) {
         QStringList uses;
-        for (const QString& used : match.captured(2).split(u' ', Qt::SkipEmptyParts))
+        for (const QString& used : it->uses)
             uses.append(camelCase(used));
-        edges.insert(camelCase(match.captured(1)), uses);
+        edges.insert(camelCase(it.key()), uses);
     }
     return edges;
 }

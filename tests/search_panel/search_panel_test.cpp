@@ -84,8 +84,8 @@ struct Panel {
     }
     bool shown() const { return probe.shows(QStringLiteral("searchResultsPanel")); }
     QVariantList results() const { return state()->results(); }
-    // The first result of that type, -1 without one.
-    // The first row of this type whose path does not start with `notUnder`.
+    // The first row of this type whose path does not start with `notUnder`,
+    // -1 without one.
     int firstOf(const QString& type, const QString& notUnder = {}) const
     {
         const QVariantList all = results();
