@@ -98,7 +98,7 @@ public:
     ControlsThemeOnFirstUse(QQuickWindow& window, Router& router) : QObject(&window), m_window(window)
     {
         window.installEventFilter(this);
-        connect(&router, &Router::navigated, this, &ControlsThemeOnFirstUse::apply);
+        m_navigated = connect(&router, &Router::navigated, this, &ControlsThemeOnFirstUse::apply);
     }
 
 protected:
@@ -122,12 +122,13 @@ private:
     void apply()
     {
         m_window.removeEventFilter(this);
-        disconnect();
+        QObject::disconnect(m_navigated);
         m_window.setProperty("controlsThemeActive", true);
         deleteLater();
     }
 
     QQuickWindow& m_window;
+    QMetaObject::Connection m_navigated;
 };
 
 // Completes once the window has swapped a frame, or after `limit` when it

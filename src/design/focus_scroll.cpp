@@ -25,6 +25,12 @@ namespace {
 
 qreal real(const QObject* o, const char* name) { return o->property(name).toReal(); }
 
+// The item a Flickable scrolls, or none.
+QQuickItem* contentOf(QQuickItem* view)
+{
+    return view ? view->property("contentItem").value<QQuickItem*>() : nullptr;
+}
+
 QRectF rectIn(QQuickItem* item, QQuickItem* content)
 {
     return item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
@@ -129,7 +135,7 @@ void TavFocusScrollAttached::focusMoved()
     if (!m_enabled && m_companionWatches.isEmpty())
         return;
     QQuickItem* view = flickable();
-    auto* content = view ? view->property("contentItem").value<QQuickItem*>() : nullptr;
+    QQuickItem* content = contentOf(view);
     QQuickItem* focused = m_window ? m_window->activeFocusItem() : nullptr;
     follow(m_enabled && content && focused && content->isAncestorOf(focused) ? focused : nullptr);
     revealFocusItem();
@@ -179,7 +185,7 @@ void TavFocusScrollAttached::revealFocusItem()
     if (!m_enabled || !m_window || !view)
         return;
     QQuickItem* focused = m_window->activeFocusItem();
-    auto* content = view->property("contentItem").value<QQuickItem*>();
+    QQuickItem* content = contentOf(view);
     if (!focused || !content || !content->isAncestorOf(focused))
         return;
     QRectF span = rectIn(focused, content);
@@ -193,7 +199,7 @@ void TavFocusScrollAttached::revealFocusItem()
 void TavFocusScrollAttached::revealNamed(const QString& objectName)
 {
     QQuickItem* view = flickable();
-    auto* content = view ? view->property("contentItem").value<QQuickItem*>() : nullptr;
+    QQuickItem* content = contentOf(view);
     if (!content || objectName.isEmpty())
         return;
     if (QQuickItem* item = namedItem(content, objectName))
@@ -205,7 +211,7 @@ void TavFocusScrollAttached::bringIntoView()
     for (QQuickItem* around = m_owner ? m_owner->parentItem() : nullptr; around; around = around->parentItem()) {
         TavFocusScrollAttached* attached = attachedTo(around);
         QQuickItem* view = attached && attached->m_enabled ? attached->flickable() : nullptr;
-        auto* content = view ? view->property("contentItem").value<QQuickItem*>() : nullptr;
+        QQuickItem* content = contentOf(view);
         if (content && content->isAncestorOf(m_owner)) {
             attached->reveal(view, rectIn(m_owner, content));
             return;
@@ -234,7 +240,7 @@ void TavFocusScrollAttached::followArrivalFrames()
 void TavFocusScrollAttached::followArrival()
 {
     QQuickItem* view = flickable();
-    auto* content = view ? view->property("contentItem").value<QQuickItem*>() : nullptr;
+    QQuickItem* content = contentOf(view);
     if (!content) {
         endArrival();
         return;
