@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQmlFileSelector>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtConcurrent>
@@ -59,6 +60,11 @@ QObject* loadRootView(QQmlApplicationEngine& engine, RootVisibility visibility, 
     if (!initial.isEmpty())
         engine.setInitialProperties(initial);
     engine.loadData("import Testavia\nMain {}\n", QUrl(QStringLiteral("qrc:/testavia-root.qml")));
+    // The application's QML has no file-selector variants ("+name" folders).
+    // The selector the engine installs on its first load would look for them
+    // beside every file and folder it loads from then on, a few resource
+    // look-ups each.
+    delete engine.findChild<QQmlFileSelector*>(QString(), Qt::FindDirectChildrenOnly);
     if (!initial.isEmpty())
         engine.setInitialProperties({});
     for (QObject* object : engine.rootObjects())

@@ -37,6 +37,19 @@ TEST(Startup, OpensThePreferenceFileAndShowsTheRootInTheStoredLanguage)
     EXPECT_EQ(startup.scope()->l10n().locale(), QStringLiteral("fr"));
 }
 
+TEST(Startup, TheEngineLooksForNoFileSelectorVariants)
+{
+    // The engine installs a file selector on its first load; every file it
+    // loads after the root view would otherwise be looked up again beside
+    // itself under each selector's "+name" folder.
+    TestScope t;
+    QQmlApplicationEngine engine;
+    Startup startup(engine);
+    tav::test::await(startup.run(t.prefsPath()));
+    ASSERT_FALSE(engine.rootObjects().isEmpty());
+    EXPECT_TRUE(engine.urlInterceptors().isEmpty());
+}
+
 TEST(Startup, AFailingStepEndsStartUpBeforeAnyRoot)
 {
     TestScope t;
