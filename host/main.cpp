@@ -20,9 +20,11 @@
 int main(int argc, char* argv[])
 {
 #ifdef __GLIBC__
-    // Start-up runs its steps on a handful of workers; two heaps for all of
-    // them instead of one each keeps what they leave behind together.
-    mallopt(M_ARENA_MAX, 2);
+    // Start-up runs its steps on a handful of workers. Four heaps shared by
+    // all of them keep what they leave behind together (one a thread keeps
+    // more); with two, the workers queued for the heaps' locks during
+    // start-up, the TLS stack's set-up for milliseconds.
+    mallopt(M_ARENA_MAX, 4);
 #endif
     // Before anything else loads a library or writes a line; undone last.
     const testavia::HostProcess process(argc, argv);
