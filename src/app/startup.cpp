@@ -15,6 +15,7 @@
 #include "services/updater/core_update_installer.h"
 #include "services/updater/updater_service.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -95,17 +96,22 @@ void requireNativeWindow(QObject* root)
 
 // Turns the controls' theme on for the window at the first thing that can
 // bring a styled control: the person's first press, key, wheel turn or touch
-// (handled before the window delivers it), or a navigation. Nothing on the
-// start pages uses the styled controls, and importing their style compiles
-// and loads the controls' whole module, which a window left alone never
-// needs.
-class ControlsThemeOnFirstUse final : public QObject {
+// (handled before the window delivers it), a navigation, or an assistive
+// technology, which presses controls without any input event (at once when
+// one is already connected). Nothing on the start pages uses the styled
+// controls, and importing their style compiles and loads the controls' whole
+// module, which a window left alone never needs.
+class ControlsThemeOnFirstUse final : public QObject, private QAccessible::ActivationObserver {
 public:
     ControlsThemeOnFirstUse(QQuickWindow& window, Router& router) : QObject(&window), m_window(window)
     {
         window.installEventFilter(this);
         m_navigated = connect(&router, &Router::navigated, this, &ControlsThemeOnFirstUse::apply);
+        QAccessible::installActivationObserver(this);
+        if (QAccessible::isActive())
+            apply();
     }
+    ~ControlsThemeOnFirstUse() override { QAccessible::removeActivationObserver(this); }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -125,8 +131,19 @@ protected:
     }
 
 private:
+    void accessibilityActiveChanged(bool active) override
+    {
+        if (active)
+            apply();
+    }
+
     void apply()
     {
+        if (m_applied)
+            return;
+        // The observer goes with the object: the list of observers may be
+        // being walked right now.
+        m_applied = true;
         m_window.removeEventFilter(this);
         QObject::disconnect(m_navigated);
         m_window.setProperty("controlsThemeActive", true);
@@ -135,6 +152,7 @@ private:
 
     QQuickWindow& m_window;
     QMetaObject::Connection m_navigated;
+    bool m_applied = false;
 };
 
 // Completes once the window has swapped a frame, or after `limit` when it

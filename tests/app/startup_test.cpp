@@ -10,6 +10,7 @@
 
 #include <QCoroTimer>
 
+#include <QAccessible>
 #include <QFontInfo>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -200,10 +201,10 @@ TEST(Startup, AFailingGateDropsTheHiddenRootAndEndsStartUp)
     }
 }
 
-TEST(Startup, TheControlsThemeWaitsForTheFirstInputOrNavigation)
+TEST(Startup, TheControlsThemeWaitsForTheFirstInputNavigationOrScreenReader)
 {
-    enum class Use { Key, Press, Navigation, StartRoute };
-    for (const Use use : {Use::Key, Use::Press, Use::Navigation, Use::StartRoute}) {
+    enum class Use { Key, Press, Navigation, AssistiveTechnology, StartRoute };
+    for (const Use use : {Use::Key, Use::Press, Use::Navigation, Use::AssistiveTechnology, Use::StartRoute}) {
         TestScope t;
         QQmlApplicationEngine engine;
         AppScopeOptions options;
@@ -230,10 +231,15 @@ TEST(Startup, TheControlsThemeWaitsForTheFirstInputOrNavigation)
         case Use::Press:
             QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(2, 2));
             break;
+        case Use::AssistiveTechnology:
+            // A screen reader presses controls without any input event.
+            QAccessible::setActive(true);
+            break;
         default:
             startup.scope()->router().go(QStringLiteral("/en/gallery"));
             break;
         }
         EXPECT_TRUE(themed()) << int(use);
+        QAccessible::setActive(false);
     }
 }
