@@ -398,6 +398,7 @@ public:
     // that the first frame of a new page finds its shadows ready.
     void prefetch(const ShadowPatchKey& key)
     {
+        takeFinished();
         const auto same = [&key](const auto& e) { return e.key.matches(key); };
         if (std::any_of(m_entries.begin(), m_entries.end(), same) ||
             std::any_of(m_making.begin(), m_making.end(), same) || m_making.size() >= kEntries)
@@ -406,6 +407,21 @@ public:
     }
 
 private:
+    // Patches the workers have made join the others, claimed or not (a shape
+    // that changed size before its first frame leaves one behind): what is on
+    // its way is then only work in flight, and the patches kept are bounded.
+    void takeFinished()
+    {
+        for (auto it = m_making.begin(); it != m_making.end();) {
+            if (!it->patch.isFinished()) {
+                ++it;
+                continue;
+            }
+            insert(it->key, it->patch.result());
+            it = m_making.erase(it);
+        }
+    }
+
     static inline const QString kName = QStringLiteral("tavShadowPatches");
     // A few pages' worth of distinct shadows; a lifting card adds one per frame.
     static constexpr std::size_t kEntries = 48;
