@@ -84,6 +84,20 @@ public:
         run(QPointer<LiveQueryBase>(this), m_generation);
     }
 
+    // Ends the live query with `error` without running a query, as one failing
+    // with it would: for a source that is known to fail every query.
+    void fail(QString error)
+    {
+        ++m_generation;
+        if (m_changes)
+            disconnect(m_changes, nullptr, this, nullptr);
+        m_query = {};
+        m_changes = nullptr;
+        m_pending = 0;
+        m_running = false;
+        m_ended = true;
+        setValue(AsyncValue<T>::error(std::move(error)));
+    }
     // One more query, after the running one, as for an event; nothing once
     // a failure ended the live query (or before the first follow()).
     void requery()

@@ -17,6 +17,23 @@
 
 namespace tav {
 
+namespace {
+
+// The locked repository fails every query with the same error. A live query
+// over it is given that failure at once instead of running a query only to
+// throw it: start-up shows the locked vault's shell, and throwing there costs
+// the unwinder's tables, read cold.
+template <typename T>
+void followUnlessLocked(LiveQuery<T>& live, bool locked, typename LiveQuery<T>::Query query, ChangeStream* changes)
+{
+    if (locked)
+        live.fail(exceptionText(VaultLockedException()));
+    else
+        live.follow(std::move(query), changes);
+}
+
+} // namespace
+
 VaultScope::VaultScope(ScopeRegistry& scope)
     : m_session(scope.get<SessionScope>().session()), m_core(scope.get<CoreLib>()),
       m_saver(std::make_unique<DialogExportSaver>(scope.get<FileDialogs>())), m_clock(scope.get<Clock>())
@@ -83,13 +100,15 @@ void VaultScope::followRepository()
     ChangeStream* changes = &repo->changes();
     for (auto it = m_sections.begin(); it != m_sections.end(); ++it) {
         const QString sectionId = it.key();
-        it.value()->follow([repo, sectionId] { return repo->entriesForSection(sectionId); }, changes);
+        followUnlessLocked<SectionListing>(
+            *it.value(), m_locked, [repo, sectionId] { return repo->entriesForSection(sectionId); }, changes);
     }
-    m_counts->follow([repo] { return repo->sectionCounts(); }, changes);
-    m_recent->follow([repo] { return repo->recentActivity(); }, changes);
+    followUnlessLocked<QHash<QString, int>>(*m_counts, m_locked, [repo] { return repo->sectionCounts(); }, changes);
+    followUnlessLocked<QList<VaultEntry>>(*m_recent, m_locked, [repo] { return repo->recentActivity(); }, changes);
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
         const QString id = it.key();
-        it.value()->follow([repo, id] { return repo->entryById(id); }, nullptr);
+        followUnlessLocked<std::optional<VaultEntry>>(*it.value(), m_locked, [repo, id] { return repo->entryById(id); },
+                                                      nullptr);
     }
 }
 
@@ -99,7 +118,8 @@ LiveQuery<SectionListing>& VaultScope::sectionEntries(const QString& sectionId)
     if (!query) {
         query = new LiveQuery<SectionListing>(this);
         const std::shared_ptr<VaultRepository> repo = m_repository;
-        query->follow([repo, sectionId] { return repo->entriesForSection(sectionId); }, &repo->changes());
+        followUnlessLocked<SectionListing>(
+            *query, m_locked, [repo, sectionId] { return repo->entriesForSection(sectionId); }, &repo->changes());
     }
     return *query;
 }
@@ -110,7 +130,8 @@ void VaultScope::invalidateSection(const QString& sectionId)
     if (!query || !query->ended())
         return;
     const std::shared_ptr<VaultRepository> repo = m_repository;
-    query->follow([repo, sectionId] { return repo->entriesForSection(sectionId); }, &repo->changes());
+    followUnlessLocked<SectionListing>(
+        *query, m_locked, [repo, sectionId] { return repo->entriesForSection(sectionId); }, &repo->changes());
 }
 
 LiveQuery<QHash<QString, int>>& VaultScope::sectionCounts() { return *m_counts; }
@@ -122,7 +143,8 @@ LiveQuery<std::optional<VaultEntry>>& VaultScope::entryById(const QString& id)
     if (!query) {
         query = new LiveQuery<std::optional<VaultEntry>>(this);
         const std::shared_ptr<VaultRepository> repo = m_repository;
-        query->follow([repo, id] { return repo->entryById(id); }, nullptr);
+        followUnlessLocked<std::optional<VaultEntry>>(*query, m_locked, [repo, id] { return repo->entryById(id); },
+                                                      nullptr);
     }
     return *query;
 }

@@ -79,6 +79,31 @@ TEST(LiveQuery, AFailureEndsIt)
     EXPECT_TRUE(live.ended());
 }
 
+TEST(LiveQuery, AFailureGivenEndsItWithoutAQueryUntilTheNextFollow)
+{
+    ChangeStream changes;
+    LiveQuery<int> live;
+    int calls = 0;
+    const auto query = [&]() -> QCoro::Task<int> { co_return ++calls; };
+    live.follow(query, &changes);
+    ASSERT_TRUE(waitUntil([&] { return live.value().hasValue(); }));
+
+    live.fail(QStringLiteral("locked"));
+    EXPECT_TRUE(live.ended());
+    EXPECT_EQ(live.value().errorText(), QStringLiteral("locked"));
+    // It no longer follows the stream it had, nor runs the query it had.
+    changes.send();
+    live.requery();
+    test::drainEvents();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(live.value().hasError());
+
+    live.follow(query, &changes);
+    ASSERT_TRUE(waitUntil([&] { return live.value().hasValue(); }));
+    EXPECT_EQ(live.value().value(), 2);
+    EXPECT_FALSE(live.ended());
+}
+
 TEST(LiveQuery, OneThatKeepsFollowingShowsAFailureAndLoadsAgainOnTheNextEventOrRequery)
 {
     ChangeStream changes;
