@@ -9,8 +9,8 @@
 // with the ratio of the application's median to the bare window's.
 //
 //   tav_startup_bench [--runs N] [--idle-ms MS] [--platform offscreen|xcb|xvfb]
-//                     [--backend NAME] [--goal-content R] [--goal-resident R]
-//                     [--trace] [--verbose]
+//                     [--backend NAME] [--start onboarding|sign-in]
+//                     [--goal-content R] [--goal-resident R] [--trace] [--verbose]
 //
 // --goal-content and --goal-resident make it end with exit code 1 when the
 // content frame's median, or the idle resident memory's, is more than R
@@ -23,7 +23,9 @@
 // TESTAVIA_FIRST_FRAME_PROBE=print, and its content-frame line after it); the
 // benchmark reads the same clock just
 // before it starts each process. Every run of the application gets a
-// fresh preference file. --platform xvfb starts a private Xvfb server and runs
+// preference file of its own: a fresh one, which opens onboarding, or with
+// --start sign-in one that records a vault on the device, which opens
+// sign-in. --platform xvfb starts a private Xvfb server and runs
 // both programs on it through xcb.
 #include "app/first_frame_probe.h"
 #include "support/local_services_process.h"
@@ -128,14 +130,29 @@ std::optional<double> residentMiB(qint64 pid)
     return std::nullopt;
 }
 
+// A preference file that records a vault on this device: the wrapped secret
+// and the signing key's public half are there, so "/" leads to sign-in. The
+// values are placeholders; start-up only asks whether they are there.
+constexpr char kVaultOnDevicePreferences[] =
+    R"({"format": 1, "values": {"tav.onboarding.wrappedSecret": {"string": "AQI="}, )"
+    R"("tav.onboarding.ed25519Pub": {"string": "AQI="}}})";
+
 // One run of a program: the time to its first frame and, after idleMs more,
-// its resident memory. Ends the program afterwards.
-Sample runOnce(const QString& program, QProcessEnvironment environment, int idleMs, int timeoutMs, bool content)
+// its resident memory. Ends the program afterwards. `preferences` is the
+// content of its preference file, none when empty.
+Sample runOnce(const QString& program, QProcessEnvironment environment, int idleMs, int timeoutMs, bool content,
+               const QByteArray& preferences = {})
 {
     QTemporaryDir dir;
     if (!dir.isValid())
         fail(QStringLiteral("no temporary folder"));
-    environment.insert(QStringLiteral("TESTAVIA_PREFERENCES"), dir.filePath(QStringLiteral("preferences.json")));
+    const QString preferencePath = dir.filePath(QStringLiteral("preferences.json"));
+    if (!preferences.isEmpty()) {
+        QFile file(preferencePath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(preferences) != preferences.size() || !file.flush())
+            fail(QStringLiteral("could not write %1").arg(preferencePath));
+    }
+    environment.insert(QStringLiteral("TESTAVIA_PREFERENCES"), preferencePath);
     const QString errors = dir.filePath(QStringLiteral("stderr.txt"));
 
     QProcess process;
@@ -255,8 +272,12 @@ static int runBenchmark(QCoreApplication& app)
         QStringLiteral("goal-resident"), QStringLiteral("Fail when the idle resident memory's median exceeds R times the bare window's."),
         QStringLiteral("R"));
     const QCommandLineOption traceOption(QStringLiteral("trace"), QStringLiteral("Print where the application's start-up time goes, by step."));
+    const QCommandLineOption startOption(
+        QStringLiteral("start"),
+        QStringLiteral("The start page: onboarding (a fresh preference file, the default) or sign-in (a vault on the device)."),
+        QStringLiteral("page"), QStringLiteral("onboarding"));
     cli.addOptions({runsOption, idleOption, platformOption, backendOption, timeoutOption, verboseOption, goalContentOption,
-                    goalResidentOption, traceOption});
+                    goalResidentOption, traceOption, startOption});
     cli.process(app);
 
     const int runs = cli.value(runsOption).toInt();
@@ -267,6 +288,10 @@ static int runBenchmark(QCoreApplication& app)
         fail(QStringLiteral("--runs, --idle-ms and --timeout-ms take positive numbers"));
     if (platform != QLatin1String("offscreen") && platform != QLatin1String("xcb") && platform != QLatin1String("xvfb"))
         fail(QStringLiteral("--platform is offscreen, xcb or xvfb"));
+    const QString start = cli.value(startOption);
+    if (start != QLatin1String("onboarding") && start != QLatin1String("sign-in"))
+        fail(QStringLiteral("--start is onboarding or sign-in"));
+    const QByteArray appPreferences = start == QLatin1String("sign-in") ? QByteArray(kVaultOnDevicePreferences) : QByteArray();
     const auto goal = [&](const QCommandLineOption& option) -> std::optional<double> {
         if (!cli.isSet(option))
             return std::nullopt;
@@ -306,7 +331,7 @@ static int runBenchmark(QCoreApplication& app)
         environment.insert(it.key(), it.value());
 
     // One run of each, not counted, so that both start from a warm file cache.
-    runOnce(appProgram, environment, 0, timeoutMs, true);
+    runOnce(appProgram, environment, 0, timeoutMs, true, appPreferences);
     runOnce(bareProgram, environment, 0, timeoutMs, false);
 
     std::vector<double> appFrame, appContent, bareFrame, appRss, bareRss;
@@ -316,7 +341,8 @@ static int runBenchmark(QCoreApplication& app)
         // Turns alternate which program goes first.
         for (int k = 0; k < 2; ++k) {
             const bool app = (i + k) % 2 == 0;
-            const Sample s = runOnce(app ? appProgram : bareProgram, environment, idleMs, timeoutMs, app);
+            const Sample s = runOnce(app ? appProgram : bareProgram, environment, idleMs, timeoutMs, app,
+                                     app ? appPreferences : QByteArray());
             (app ? appFrame : bareFrame).push_back(s.firstFrameMs);
             if (app) {
                 appContent.push_back(s.contentFrameMs);
@@ -333,8 +359,8 @@ static int runBenchmark(QCoreApplication& app)
         }
     }
 
-    std::printf("%d runs each, platform %s, QT_QUICK_BACKEND=%s, idle %d ms\n", runs, qPrintable(platform),
-                qPrintable(cli.value(backendOption)), idleMs);
+    std::printf("%d runs each, platform %s, QT_QUICK_BACKEND=%s, idle %d ms, start page %s\n", runs, qPrintable(platform),
+                qPrintable(cli.value(backendOption)), idleMs, qPrintable(start));
     std::printf("%-38s %9s %9s %9s\n", "", "median", "min", "max");
     const auto row = [](const char* name, const Summary& s) {
         std::printf("%-38s %9.1f %9.1f %9.1f\n", name, s.median, s.min, s.max);
