@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFileInfo>
+#include <QResource>
 
 #include <QtConcurrent>
 
@@ -48,8 +49,11 @@ void registerDesignFontFiles()
     std::call_once(once, [] {
         const QStringList known = QFontDatabase::families();
         for (const FontFile& file : kBundledFontFiles) {
+            // Added from the resource's bytes: a font added by its resource
+            // path is read into memory twice, once to register it and again
+            // to open it, and each copy stays.
             if (!known.contains(QLatin1String(file.family)))
-                QFontDatabase::addApplicationFont(QString::fromLatin1(file.path));
+                QFontDatabase::addApplicationFontFromData(QResource(QString::fromLatin1(file.path)).uncompressedData());
         }
         for (const FontFile& file : kSystemFontFiles) {
             if (known.contains(QLatin1String(file.family)))
