@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Material
-import QtQuick.Controls.Material.impl
 import Testavia.Design
 
 // The compact outlined button of forms and dialogs. Without an action it
@@ -28,12 +27,11 @@ TavButtonBase {
         color: "transparent"
         border.width: 1
         border.color: TavTheme.palette.border
-        Ripple {
-            anchors.fill: parent
+        TavRipple {
+            control: control
             clipRadius: height / 2
             pressed: control.pressed && control.actionable
-            anchor: control
-            active: control.actionable && control.down
+            shown: control.actionable && control.down
             color: control.Material.rippleColor
         }
     }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Material.impl
 import Testavia.Design
 
 // The compact gold button of forms and dialogs. Without an action the whole
@@ -28,12 +27,9 @@ TavButtonBase {
             radius: height / 2
             gradient: TavTheme.goldPillGradient
         }
-        Ripple {
-            anchors.fill: parent
+        TavRipple {
+            control: control
             clipRadius: height / 2
-            pressed: control.pressed
-            anchor: control
-            active: control.down
             color: TavTheme.alpha(TavTheme.palette.shade, 0.12)
         }
     }

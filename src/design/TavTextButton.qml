@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Material.impl
 import Testavia.Design
 
 // A plain text button, as in dialog actions.
@@ -23,12 +22,9 @@ TavButtonBase {
     background: Rectangle {
         radius: 20
         color: control.hovered ? TavTheme.alpha(control.labelColor, 0.08) : "transparent"
-        Ripple {
-            anchors.fill: parent
+        TavRipple {
+            control: control
             clipRadius: 20
-            pressed: control.pressed
-            anchor: control
-            active: control.down
             color: TavTheme.alpha(control.labelColor, 0.16)
         }
     }

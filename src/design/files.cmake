@@ -16,6 +16,8 @@ list(APPEND APP_QML
   design/TavLogo.qml
   design/TavFocusRing.qml
   design/TavButtonBase.qml
+  design/TavRipple.qml
+  design/TavRippleInk.qml
   design/TavScrim.qml
   design/TavLabel.qml
   design/TavToolTip.qml

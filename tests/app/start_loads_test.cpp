@@ -188,11 +188,12 @@ QSet<QString> withWhatItUses(const QString& feature)
 // The module a document or a qmldir address belongs to ("Testavia.Features.Auth"
 // for qrc:/Testavia/Features/Auth/SignInScreen.qml or
 // file:///…/data/Testavia/Features/Auth/qmldir; "QtQuick.Controls" for
-// …/QtQuick/Controls.6.4/qmldir), or "" for one of neither kind.
+// …/QtQuick/Controls.6.4/qmldir, "QtQuick.Controls.Material.impl" for
+// …/QtQuick/Controls/Material/impl/qmldir), or "" for one of neither kind.
 QString moduleOf(const QUrl& url)
 {
     static const QRegularExpression path(
-        QStringLiteral("/((?:Testavia|Qt[A-Za-z]*)(?:\\.[0-9]+)*(?:/[A-Z][A-Za-z0-9]*(?:\\.[0-9]+)*)*)/[^/]+$"));
+        QStringLiteral("/((?:Testavia|Qt[A-Za-z]*)(?:\\.[0-9]+)*(?:/[A-Za-z][A-Za-z0-9]*(?:\\.[0-9]+)*)*)/[^/]+$"));
     const QRegularExpressionMatch match = path.match(url.path());
     if (!match.hasMatch())
         return {};

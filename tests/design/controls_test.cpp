@@ -435,6 +435,57 @@ TEST(HeaderControls, IconButtonBuildsItsTooltipWhenFirstWantedAndShowsItOnFocus)
     EXPECT_EQ(probe.property(QStringLiteral("icon"), "tooltipItem").value<QObject*>(), tip);
 }
 
+namespace {
+
+// The ripple loader inside a button: the one item that loads something.
+QQuickItem* rippleLoaderOf(QQuickItem* button)
+{
+    for (QQuickItem* item : button->findChildren<QQuickItem*>())
+        if (item->inherits("QQuickLoader"))
+            return item;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(ButtonRipple, IsMadeWhenTheButtonIsFirstFocusedOrPressedAndFollowsItsPresses)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope, window(R"(
+        Column { x: 100; y: 100; spacing: 20
+            TavTextButton { objectName: "focused"; label: "Later" }
+            GoldPillButton { objectName: "pressed"; label: "Save"; pressAction: function() {} }
+        }
+    )"));
+    QQuickWindow* window = probe.window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QQuickItem* focusedLoader = rippleLoaderOf(probe.require(QStringLiteral("focused")));
+    QQuickItem* pressedLoader = rippleLoaderOf(probe.require(QStringLiteral("pressed")));
+    ASSERT_TRUE(focusedLoader && pressedLoader);
+    EXPECT_FALSE(focusedLoader->property("active").toBool());
+    EXPECT_FALSE(pressedLoader->property("active").toBool());
+
+    probe.require(QStringLiteral("focused"))->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(probe.waitFor([&] { return focusedLoader->property("item").value<QObject*>() != nullptr; }));
+    EXPECT_TRUE(focusedLoader->property("item").value<QObject*>()->inherits("QQuickMaterialRipple"));
+    EXPECT_FALSE(pressedLoader->property("active").toBool());
+
+    // A press without hover or focus before it (a touch) makes the ripple
+    // pressed from the start; it stays once made.
+    QQuickItem* button = probe.require(QStringLiteral("pressed"));
+    const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, {}, centre);
+    ASSERT_TRUE(probe.waitFor([&] {
+        auto* ripple = pressedLoader->property("item").value<QObject*>();
+        return ripple && ripple->property("pressed").toBool();
+    }));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, centre);
+    auto* ripple = pressedLoader->property("item").value<QObject*>();
+    ASSERT_TRUE(probe.waitFor([&] { return !ripple->property("pressed").toBool(); }));
+    EXPECT_EQ(pressedLoader->property("item").value<QObject*>(), ripple);
+}
+
 TEST(ControlHeights, ButtonsAndFieldsOfOneRowShareTheirHeightAndCentre)
 {
     TestScope t;

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Material.impl
 import Testavia.Design
 import Testavia.L10n
 
@@ -32,12 +31,9 @@ TavButtonBase {
         color: control.hovered ? Qt.lighter(control.navy, 1.15) : control.navy
         border.width: 1
         border.color: TavTheme.alpha(TavTheme.palette.gold, 0.35)
-        Ripple {
-            anchors.fill: parent
+        TavRipple {
+            control: control
             clipRadius: height / 2
-            pressed: control.pressed
-            anchor: control
-            active: control.down
             color: TavTheme.alpha(control.ink, 0.12)
         }
     }
