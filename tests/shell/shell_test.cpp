@@ -319,6 +319,27 @@ TEST(VaultShell, NarrowBelow768WideFrom768)
     }
 }
 
+TEST(VaultShell, AWideFrameBuildsNoBottomBarUntilItIsNarrowed)
+{
+    TestScope t;
+    QByteArray document = shellDocument();
+    document.replace("ApplicationWindow {", "ApplicationWindow {\n    width: 1024; height: 800");
+    QuickProbe probe(*t.scope, document, QSize(1024, 800));
+    EXPECT_EQ(probe.window()->findChild<QObject*>(QStringLiteral("shellBottomNav")), nullptr);
+
+    probe.window()->resize(700, 800);
+    EXPECT_TRUE(probe.waitFor([&] { return visibleItem(probe, "shellBottomNav"); }));
+    // The page ends where the bar begins.
+    QQuickItem* page = probe.require(QStringLiteral("page"));
+    const auto pageFoot = [&] { return page->mapToScene(QPointF(0, page->height())).y(); };
+    QQuickItem* bar = probe.require(QStringLiteral("shellBottomNav"));
+    EXPECT_TRUE(probe.waitFor([&] { return pageFoot() == bar->mapToScene(QPointF(0, 0)).y(); }));
+    // Wide again: the bar is hidden, and the page reaches the window's foot.
+    probe.window()->resize(1024, 800);
+    EXPECT_TRUE(probe.waitFor([&] { return !visibleItem(probe, "shellBottomNav"); }));
+    EXPECT_TRUE(probe.waitFor([&] { return page->width() == 1024 - 264 && pageFoot() == 800; }));
+}
+
 TEST(VaultShell, TheNarrowDrawerOpensFromTheStartEdgeWithItsContentInTheLanguagesDirection)
 {
     for (const char* locale : {"en", "ar"}) {

@@ -5,8 +5,9 @@ import Testavia.Shell
 
 // The frame around every framed page: the header, the navigation (a side
 // panel on windows at least 768 wide; a drawer and a bottom bar on narrower
-// ones), the user card, and the overlays of the help button and the
-// owner-activity watcher. `child` is the page; it fills the main column.
+// ones, each built once the frame is narrow), the user card, and the overlays
+// of the help button and the owner-activity watcher. `child` is the page; it
+// fills the main column.
 Item {
     id: shell
     objectName: "vaultShell"
@@ -26,7 +27,7 @@ Item {
     }
     // Laid out and narrower than wide.
     readonly property bool narrow: width > 0 && !wide
-    onNarrowChanged: if (narrow) Qt.callLater(drawerLoader.makeIfNarrow)
+    onNarrowChanged: if (narrow) shell.makeNarrowPartsLater()
     onWideChanged: if (wide && drawerLoader.drawer) drawerLoader.drawer.close()
 
     Rectangle {
@@ -99,13 +100,21 @@ Item {
         }
     }
 
-    ShellBottomNav {
+    // The bottom bar, built by address once the frame is narrow (as the
+    // drawer) and kept from then on: a wide frame shows none and builds none.
+    Loader {
         id: bottomNav
+        function makeIfNarrow() {
+            if (shell.narrow)
+                active = true;
+        }
+        active: false
         visible: !shell.wide
-        height: visible ? implicitHeight : 0
+        height: visible && item ? item.implicitHeight : 0
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
+        source: "ShellBottomNav.qml"
     }
 
     // The drawer, built by address once the frame is narrow after it has
@@ -123,7 +132,13 @@ Item {
                 make();
         }
     }
-    Component.onCompleted: if (narrow) Qt.callLater(drawerLoader.makeIfNarrow)
+    Component.onCompleted: if (narrow) shell.makeNarrowPartsLater()
+    // The drawer and the bottom bar are built once the frame is narrow after
+    // it has settled, not for a passing width while the window is laid out.
+    function makeNarrowPartsLater() {
+        Qt.callLater(drawerLoader.makeIfNarrow);
+        Qt.callLater(bottomNav.makeIfNarrow);
+    }
 
     // Alt+Left and the mouse's back button ask as the Back button does, and
     // only where it is shown; the page on screen may answer first.
