@@ -30,16 +30,11 @@ TavButtonBase {
     }
     // Whether the tooltip shows; it is built the first time it does.
     readonly property bool tooltipShown: (control.hovered || control.visualFocus) && control.tooltip !== ""
-    property var tooltipItem: null
-    onTooltipShownChanged: {
-        if (tooltipShown && tooltipItem === null)
-            tooltipItem = tooltipComponent.createObject(control, { parent: control });
-    }
-    Component {
-        id: tooltipComponent
-        TavToolTip {
-            text: control.tooltip
-            visible: control.tooltipShown
-        }
+    readonly property var tooltipItem: tooltipOnDemand.item
+    TavToolTipOnDemand {
+        id: tooltipOnDemand
+        control: control
+        text: control.tooltip
+        shown: control.tooltipShown
     }
 }

@@ -21,6 +21,7 @@ list(APPEND APP_QML
   design/TavScrim.qml
   design/TavLabel.qml
   design/TavToolTip.qml
+  design/TavToolTipOnDemand.qml
   design/TavIconButton.qml
   design/TavTextButton.qml
   design/TavButtonContent.qml

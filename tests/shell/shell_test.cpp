@@ -422,7 +422,8 @@ TEST(VaultShell, UserCardAndUnreadBadge)
 
     EXPECT_EQ(probe.text(QStringLiteral("userInitial")), QStringLiteral("?"));
     EXPECT_EQ(probe.text(QStringLiteral("userName")), QStringLiteral("-"));
-    EXPECT_FALSE(probe.require(QStringLiteral("badge_shellNavNotifications"))->isVisible());
+    // No count, no badge built.
+    EXPECT_EQ(probe.byName(QStringLiteral("badge_shellNavNotifications")), nullptr);
 
     firstName = QStringLiteral("élodie");
     unread = 4;
@@ -522,10 +523,9 @@ TEST(VaultShell, ANavigationLabelCutShortShowsItsWholeTextInATooltip)
     TestScope t({{PrefKeys::locale, QStringLiteral("fr")}});
     t.scope->l10n().setLocale(QStringLiteral("fr"));
     QuickProbe probe(*t.scope, shellDocument("fr"));
+    // A tile's tooltip, which it makes the first time it is to show; null before.
     const auto tipOf = [&](const char* tile) {
-        QObject* tip = probe.require(QString::fromLatin1(tile))->findChild<QObject*>(QStringLiteral("tileToolTip"));
-        EXPECT_NE(tip, nullptr) << tile;
-        return tip;
+        return probe.require(QString::fromLatin1(tile))->findChild<QObject*>(QStringLiteral("tileToolTip"));
     };
     const auto labelOf = [&](const char* tile) {
         return probe.require(QString::fromLatin1(tile))->findChild<QQuickItem*>(QStringLiteral("tileLabel"));
@@ -538,13 +538,21 @@ TEST(VaultShell, ANavigationLabelCutShortShowsItsWholeTextInATooltip)
         ASSERT_EQ(labelOf(c.tile)->property("truncated").toBool(), c.cut) << c.tile;
         QQuickItem* tile = probe.require(QString::fromLatin1(c.tile));
         QTest::mouseMove(probe.window(), tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint());
+        if (!c.cut) {
+            // A whole label needs none: hovered, the tile still has made none.
+            EXPECT_TRUE(probe.waitFor([&] { return tile->property("hovered").toBool(); })) << c.tile;
+            EXPECT_EQ(tipOf(c.tile), nullptr) << c.tile;
+            continue;
+        }
+        ASSERT_TRUE(probe.waitFor([&] { return tipOf(c.tile) != nullptr; })) << c.tile;
         QObject* tip = tipOf(c.tile);
-        EXPECT_EQ(probe.waitFor([&] { return tip->property("opened").toBool(); }, 1500), c.cut) << c.tile;
+        EXPECT_TRUE(probe.waitFor([&] { return tip->property("opened").toBool(); }, 1500)) << c.tile;
         EXPECT_EQ(tip->property("text").toString(), tile->property("text").toString()) << c.tile;
     }
     // Keyboard focus shows it too.
     QTest::mouseMove(probe.window(), QPoint(900, 700));
     QObject* tip = tipOf("navTile_shellNavHowSecurityWorks");
+    ASSERT_NE(tip, nullptr);
     ASSERT_TRUE(probe.waitFor([&] { return !tip->property("visible").toBool(); }));
     probe.window()->requestActivate();
     probe.require(QStringLiteral("navTile_shellNavHowSecurityWorks"))->forceActiveFocus(Qt::TabFocusReason);

@@ -14,65 +14,75 @@ Item {
     readonly property bool showsLabel: Shell.chipShowsLabel(Window.width)
 
     visible: count > 0
-    implicitWidth: visible ? chip.implicitWidth : 0
-    implicitHeight: chip.implicitHeight
+    implicitWidth: visible && chipLoader.item ? chipLoader.item.implicitWidth : 0
+    implicitHeight: chipLoader.item ? chipLoader.item.implicitHeight : 0
 
-    TavButtonBase {
-        id: chip
-        objectName: "beneficiaryChip"
+    // Built with the first update to show, and kept from then on.
+    Loader {
+        id: chipLoader
         anchors.verticalCenter: parent.verticalCenter
-        leftPadding: 10
-        rightPadding: 10
-        topPadding: 4
-        bottomPadding: 4
-        implicitWidth: implicitContentWidth + leftPadding + rightPadding
-        implicitHeight: implicitContentHeight + topPadding + bottomPadding
-        focusOffset: 2
-        text: Shell.chipTooltip(L10n.tr, mount.count)
-        onClicked: Shell.open("shellNavBeneficiaries")
+        active: mount.count > 0 || item !== null
+        sourceComponent: chipComponent
+    }
+    Component {
+        id: chipComponent
+        TavButtonBase {
+            id: chip
+            objectName: "beneficiaryChip"
+            leftPadding: 10
+            rightPadding: 10
+            topPadding: 4
+            bottomPadding: 4
+            implicitWidth: implicitContentWidth + leftPadding + rightPadding
+            implicitHeight: implicitContentHeight + topPadding + bottomPadding
+            focusOffset: 2
+            text: Shell.chipTooltip(L10n.tr, mount.count)
+            onClicked: Shell.open("shellNavBeneficiaries")
 
-        background: Rectangle {
-            radius: height / 2
-            color: TavTheme.palette.goldTint
-            border.width: 1
-            border.color: TavTheme.alpha(TavTheme.palette.gold, 0.4)
-        }
-        contentItem: RowLayout {
-            spacing: 6
-            TavIcon {
-                name: "group"
-                size: 12
-                color: TavTheme.palette.gold
-            }
-            Rectangle {
+            background: Rectangle {
                 radius: height / 2
-                color: TavTheme.alpha(TavTheme.palette.gold, 0.2)
-                implicitWidth: countText.implicitWidth + 12
-                implicitHeight: countText.implicitHeight + 2
+                color: TavTheme.palette.goldTint
+                border.width: 1
+                border.color: TavTheme.alpha(TavTheme.palette.gold, 0.4)
+            }
+            contentItem: RowLayout {
+                spacing: 6
+                TavIcon {
+                    name: "group"
+                    size: 12
+                    color: TavTheme.palette.gold
+                }
+                Rectangle {
+                    radius: height / 2
+                    color: TavTheme.alpha(TavTheme.palette.gold, 0.2)
+                    implicitWidth: countText.implicitWidth + 12
+                    implicitHeight: countText.implicitHeight + 2
+                    Text {
+                        id: countText
+                        objectName: "beneficiaryChipCount"
+                        anchors.centerIn: parent
+                        text: mount.count
+                        font.pixelSize: 9
+                        font.weight: Font.DemiBold
+                        color: TavTheme.palette.gold
+                    }
+                }
                 Text {
-                    id: countText
-                    objectName: "beneficiaryChipCount"
-                    anchors.centerIn: parent
-                    text: mount.count
-                    font.pixelSize: 9
+                    objectName: "beneficiaryChipLabel"
+                    visible: mount.showsLabel
+                    text: Shell.chipLabel(L10n.tr, mount.count).toUpperCase()
+                    textFormat: Text.PlainText
+                    font.pixelSize: 10
                     font.weight: Font.DemiBold
+                    font.letterSpacing: L10n.rtl ? 0 : 1.4
                     color: TavTheme.palette.gold
                 }
             }
-            Text {
-                objectName: "beneficiaryChipLabel"
-                visible: mount.showsLabel
-                text: Shell.chipLabel(L10n.tr, mount.count).toUpperCase()
-                textFormat: Text.PlainText
-                font.pixelSize: 10
-                font.weight: Font.DemiBold
-                font.letterSpacing: L10n.rtl ? 0 : 1.4
-                color: TavTheme.palette.gold
+            TavToolTipOnDemand {
+                control: chip
+                text: chip.text
+                shown: chip.hovered || chip.visualFocus
             }
-        }
-        TavToolTip {
-            text: chip.text
-            visible: chip.hovered || chip.visualFocus
         }
     }
 }

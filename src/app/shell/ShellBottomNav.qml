@@ -71,9 +71,10 @@ Rectangle {
                         color: entry.active ? TavTheme.palette.goldSecondary : TavTheme.palette.textSecondary
                     }
                 }
-                TavToolTip {
+                TavToolTipOnDemand {
+                    control: entry
                     text: entry.text
-                    visible: (entry.hovered || entry.visualFocus) && bottomLabel.truncated
+                    shown: (entry.hovered || entry.visualFocus) && bottomLabel.truncated
                 }
             }
         }

@@ -65,26 +65,31 @@ TavButtonBase {
             color: tile.signOut ? TavTheme.palette.danger
                  : tile.active ? TavTheme.palette.text : TavTheme.palette.textSecondary
         }
-        Rectangle {
-            objectName: "badge_" + tile.key
-            visible: tile.badge >= 1
-            radius: height / 2
-            color: TavTheme.palette.gold
-            implicitWidth: Math.max(height, badgeText.implicitWidth + 14)
-            implicitHeight: badgeText.implicitHeight + 2
-            Text {
-                id: badgeText
-                anchors.centerIn: parent
-                text: tile.badge
-                font.pixelSize: 10
-                font.weight: Font.Bold
-                color: TavTheme.palette.inkOnGold
+        // Built while there is a count to show.
+        Loader {
+            active: tile.badge >= 1
+            visible: active
+            sourceComponent: Rectangle {
+                objectName: "badge_" + tile.key
+                radius: height / 2
+                color: TavTheme.palette.gold
+                implicitWidth: Math.max(height, badgeText.implicitWidth + 14)
+                implicitHeight: badgeText.implicitHeight + 2
+                Text {
+                    id: badgeText
+                    anchors.centerIn: parent
+                    text: tile.badge
+                    font.pixelSize: 10
+                    font.weight: Font.Bold
+                    color: TavTheme.palette.inkOnGold
+                }
             }
         }
     }
-    TavToolTip {
-        objectName: "tileToolTip"
+    TavToolTipOnDemand {
+        control: tile
+        tipName: "tileToolTip"
         text: tile.text
-        visible: (tile.hovered || tile.visualFocus) && label.truncated
+        shown: (tile.hovered || tile.visualFocus) && label.truncated
     }
 }
