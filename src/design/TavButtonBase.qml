@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Templates as T
 
 // What every button of the application shares: the hand cursor while it acts,
-// a place in the Tab order, the focus ring, and activation by Enter and Return
-// as well as by Space (the toolkit's own key), exactly as a click.
+// a place in the Tab order, the focus ring (made when first needed), and
+// activation by Enter and Return as well as by Space (the toolkit's own key),
+// exactly as a click.
 T.AbstractButton {
     id: control
     // Whether activating it does something; enabled unless a button says otherwise.
@@ -24,9 +25,19 @@ T.AbstractButton {
         enabled: control.acts
         cursorShape: Qt.PointingHandCursor
     }
-    TavFocusRing {
-        control: control
-        controlRadius: control.focusRadius
-        offset: control.focusOffset
+    // The focus ring, made the first time the button has the keyboard's focus:
+    // most buttons of a page never do.
+    property Item focusRing: null
+    onVisualFocusChanged: {
+        if (visualFocus && focusRing === null)
+            focusRing = focusRingComponent.createObject(control, { control: control });
+    }
+    Component {
+        id: focusRingComponent
+        // `control` is the ring's own, given at its making.
+        TavFocusRing {
+            controlRadius: control ? control.focusRadius : 0
+            offset: control ? control.focusOffset : 3
+        }
     }
 }
