@@ -102,35 +102,40 @@ Item {
             Badge { iconName: "lock" }
             PanelTitle { text: L10n.tr.signInUnlockTitle }
             PanelBody { text: L10n.tr.signInUnlockBody }
-            Rectangle {
-                objectName: "signInExpiredNotice"
-                visible: Session.locked && Session.expired
+            // Built when a session has expired.
+            Loader {
+                readonly property bool shown: Session.locked && Session.expired
+                visible: shown
+                active: shown || item !== null
                 Layout.fillWidth: true
                 Layout.topMargin: 16
-                implicitHeight: expiredRow.implicitHeight + 24
-                radius: 12
-                color: TavTheme.palette.goldTint
-                border.width: 1
-                border.color: TavTheme.alpha(TavTheme.palette.gold, 0.4)
-                RowLayout {
-                    id: expiredRow
-                    anchors.fill: parent
-                    anchors.margins: 12
-                    spacing: 10
-                    TavIcon {
-                        Layout.alignment: Qt.AlignTop
-                        name: "schedule"
-                        size: 18
-                        color: TavTheme.palette.gold
-                    }
-                    Text {
-                        Layout.fillWidth: true
-                        text: L10n.tr.signInSessionExpiredNotice
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        horizontalAlignment: Text.AlignLeft
-                        font.pixelSize: 13
-                        color: TavTheme.palette.text
+                sourceComponent: Rectangle {
+                    objectName: "signInExpiredNotice"
+                    implicitHeight: expiredRow.implicitHeight + 24
+                    radius: 12
+                    color: TavTheme.palette.goldTint
+                    border.width: 1
+                    border.color: TavTheme.alpha(TavTheme.palette.gold, 0.4)
+                    RowLayout {
+                        id: expiredRow
+                        anchors.fill: parent
+                        anchors.margins: 12
+                        spacing: 10
+                        TavIcon {
+                            Layout.alignment: Qt.AlignTop
+                            name: "schedule"
+                            size: 18
+                            color: TavTheme.palette.gold
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            text: L10n.tr.signInSessionExpiredNotice
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            horizontalAlignment: Text.AlignLeft
+                            font.pixelSize: 13
+                            color: TavTheme.palette.text
+                        }
                     }
                 }
             }
