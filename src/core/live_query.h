@@ -69,15 +69,11 @@ public:
 
     void follow(Query query, ChangeStream* changes, OnFailure onFailure = OnFailure::End)
     {
-        ++m_generation;
+        forget();
         m_onFailure = onFailure;
-        if (m_changes)
-            disconnect(m_changes, nullptr, this, nullptr);
         m_query = std::move(query);
         m_changes = changes;
         m_pending = 1;
-        m_running = false;
-        m_ended = false;
         if (changes && !changes->isEnded())
             connect(changes, &ChangeStream::event, this, [this] { requery(); });
         setValue(AsyncValue<T>::loading());
@@ -88,13 +84,7 @@ public:
     // with it would: for a source that is known to fail every query.
     void fail(QString error)
     {
-        ++m_generation;
-        if (m_changes)
-            disconnect(m_changes, nullptr, this, nullptr);
-        m_query = {};
-        m_changes = nullptr;
-        m_pending = 0;
-        m_running = false;
+        forget();
         m_ended = true;
         setValue(AsyncValue<T>::error(std::move(error)));
     }
@@ -114,6 +104,20 @@ public:
     bool ended() const { return m_ended; }
 
 private:
+    // Lets go of the query and stream followed so far; a query still running
+    // for them finds its generation gone and drops its answer.
+    void forget()
+    {
+        ++m_generation;
+        if (m_changes)
+            disconnect(m_changes, nullptr, this, nullptr);
+        m_query = {};
+        m_changes = nullptr;
+        m_pending = 0;
+        m_running = false;
+        m_ended = false;
+    }
+
     void setValue(AsyncValue<T> value)
     {
         m_value = std::move(value);
