@@ -195,6 +195,12 @@ void QuickProbe::choose(QQuickItem* select, int index, By by)
         ASSERT_TRUE(entry) << "no entry " << index;
         click(entry);
     } else {
+        // The pointer leaves the window first. Left where an earlier click put
+        // it, it may rest where the list opens, and the window re-delivers
+        // hover at each frame: the entry under it would take the highlight
+        // from the keys whenever a frame came between them.
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(m_window, &leave);
         select->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(m_window, Qt::Key_Space);
         ASSERT_TRUE(waitFor([&] { return selectList(select) != nullptr; })) << "the list did not open";
