@@ -154,6 +154,30 @@ TEST(OnboardingKit, PassphraseStaysHiddenUntilTheEyeIsTappedWhateverIsTyped)
     EXPECT_EQ(input->property("text").toString(), QString());
 }
 
+TEST(OnboardingKit, TheGuidanceLineIsBuiltWhileThereIsGuidanceFourBelowTheBox)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope, kKit, QSize(500, 700));
+    QQuickItem* field = probe.require(QStringLiteral("passphrase"));
+    QQuickItem* box = probe.require(QStringLiteral("passphraseFieldInput"));
+    ASSERT_TRUE(field && box);
+    EXPECT_EQ(probe.byName(QStringLiteral("passphraseGuidance")), nullptr) << "a field without guidance built its line";
+    EXPECT_EQ(field->height(), box->height());
+
+    field->setProperty("guidance", QStringLiteral("At least twelve characters."));
+    ASSERT_TRUE(probe.idle());
+    QQuickItem* line = probe.byName(QStringLiteral("passphraseGuidance"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->property("text").toString(), QStringLiteral("At least twelve characters."));
+    EXPECT_EQ(line->mapToItem(field, QPointF(0, 0)).y(), box->height() + 4);
+    EXPECT_EQ(field->height(), box->height() + 4 + line->height());
+
+    field->setProperty("guidance", QString());
+    ASSERT_TRUE(probe.idle());
+    EXPECT_EQ(field->height(), box->height());
+}
+
 TEST(OnboardingKit, LabelsAreCapitalisedExceptScriptsWithoutCase)
 {
     TestScope t;

@@ -39,15 +39,21 @@ Column {
             }
         }
     }
-    Text {
-        objectName: "passphraseGuidance"
-        visible: root.guidance !== ""
+    // Built while there is guidance: a field without it (sign-in) lays out
+    // no empty line.
+    Loader {
+        active: root.guidance !== ""
+        visible: active
         width: root.width
-        text: root.guidance
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        horizontalAlignment: Text.AlignLeft
-        font.pixelSize: 11
-        color: TavTheme.palette.textMuted
+        sourceComponent: Text {
+            objectName: "passphraseGuidance"
+            width: root.width
+            text: root.guidance
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
+            font.pixelSize: 11
+            color: TavTheme.palette.textMuted
+        }
     }
 }
