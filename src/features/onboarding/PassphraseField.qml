@@ -47,7 +47,6 @@ Column {
         width: root.width
         sourceComponent: Text {
             objectName: "passphraseGuidance"
-            width: root.width
             text: root.guidance
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
