@@ -13,9 +13,41 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 
+#include <cstdio>
+#include <optional>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+
+namespace {
+
+// Reads the command line, with the help and version options besides the
+// caller's. Gives the exit code when the program ends here: with the help or
+// the version written out (0), or a usage mistake told on standard error (1).
+// It ends by returning, before any worker starts, so everything made so far is
+// undone in order (the parser's own process() calls exit(), which ran the
+// libraries' static destructors under a worker still using them).
+std::optional<int> readCommandLine(QCommandLineParser& cli, const QGuiApplication& app)
+{
+    const QCommandLineOption help = cli.addHelpOption();
+    const QCommandLineOption version = cli.addVersionOption();
+    if (!cli.parse(app.arguments())) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QGuiApplication::applicationName()), qPrintable(cli.errorText()));
+        return 1;
+    }
+    if (cli.isSet(help)) {
+        std::fputs(qPrintable(cli.helpText()), stdout);
+        return 0;
+    }
+    if (cli.isSet(version)) {
+        std::printf("%s %s\n", qPrintable(QGuiApplication::applicationName()), qPrintable(QGuiApplication::applicationVersion()));
+        return 0;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -31,20 +63,19 @@ int main(int argc, char* argv[])
     tav::setApplicationNames();
     QGuiApplication::setApplicationVersion(QStringLiteral(TESTAVIA_PRODUCT_VERSION));
     QGuiApplication app(argc, argv);
+    QCommandLineParser cli;
+    const QCommandLineOption route(QStringLiteral("route"),
+                                   QStringLiteral("Development: show this path first, e.g. /en/gallery (also TESTAVIA_START_ROUTE)."),
+                                   QStringLiteral("path"));
+    cli.addOption(route);
+    if (const std::optional<int> ended = readCommandLine(cli, app))
+        return *ended;
+
     // A worker builds the HTTPS clients' security contexts from here on,
     // while the rest of start-up goes ahead.
     tav::AppScopeOptions options = tav::scopeOptionsFromEnvironment();
     options.http->prepare();
     QQuickStyle::setStyle(QStringLiteral("Material"));
-
-    QCommandLineParser cli;
-    cli.addHelpOption();
-    cli.addVersionOption();
-    const QCommandLineOption route(QStringLiteral("route"),
-                                   QStringLiteral("Development: show this path first, e.g. /en/gallery (also TESTAVIA_START_ROUTE)."),
-                                   QStringLiteral("path"));
-    cli.addOption(route);
-    cli.process(app);
     if (cli.isSet(route))
         options.startRoute = cli.value(route);
     options.launchArguments = testavia::LaunchArgumentList(process);

@@ -2,7 +2,10 @@
 // another interface or failing, testavia_app must stop before any window with
 // one "[startup]" line on standard error and a non-zero exit code, in seconds.
 //
-// Each case runs a copy of the program in a temporary folder whose "data"
+// The command line is read before any of that: help, the version and a
+// mistake end the program at once, by returning, with nothing left running.
+//
+// Each core case runs a copy of the program in a temporary folder whose "data"
 // links to the real one, so the core beside it is whatever the case puts there.
 #include <gtest/gtest.h>
 
@@ -89,6 +92,49 @@ TEST_P(ProgramStartup, StopsBeforeAnyWindowWithOneDiagnosticLine)
     QFile traced(trace);
     const QString dispatched = traced.open(QIODevice::ReadOnly) ? QString::fromUtf8(traced.readAll()) : QString();
     EXPECT_EQ(dispatched.contains(QLatin1String("dispatch 25")), c.initAppRuns) << dispatched.toStdString();
+}
+
+// The program reads its command line before it starts any worker, and ends
+// there for help, the version or a mistake with its exit code, never a crash.
+TEST(ProgramCommandLine, HelpVersionAndMistakesEndTheProgramAtOnce)
+{
+    const struct {
+        const char* name;
+        QStringList arguments;
+        int exitCode;
+        const char* outHas;
+        const char* errHas;
+    } cases[] = {
+        {"an unknown option", {QStringLiteral("--no-such-option")}, 1, "", "Unknown option 'no-such-option'"},
+        {"a route without its path", {QStringLiteral("--route")}, 1, "", "Missing value after '--route'"},
+        {"help", {QStringLiteral("--help")}, 0, "--route <path>", ""},
+        {"the version", {QStringLiteral("--version")}, 0, TAV_PRODUCT_VERSION, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("TESTAVIA_PREFERENCES"), folder.filePath(QStringLiteral("preferences.json")));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(TAV_APP_EXECUTABLE), c.arguments);
+        ASSERT_TRUE(process.waitForStarted(5000));
+        if (!process.waitForFinished(10000)) {
+            process.kill();
+            process.waitForFinished();
+            FAIL() << "the program kept running";
+        }
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << err.toStdString();
+        EXPECT_EQ(process.exitCode(), c.exitCode) << err.toStdString();
+        EXPECT_TRUE(out.contains(QLatin1String(c.outHas))) << out.toStdString();
+        EXPECT_TRUE(err.contains(QLatin1String(c.errHas))) << err.toStdString();
+        // Nothing of start-up ran: no preference file was made.
+        EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("preferences.json"))));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
