@@ -12,8 +12,7 @@
 # exists is passed over. Run it again after changes to what start-up runs.
 #
 # Runs build/bin/testavia_app under callgrind (valgrind) and then under gdb,
-# offscreen with the software backend, twice for each start, about two
-# minutes in all.
+# offscreen with the software backend, twice for each start: about a minute.
 #
 #   scripts/start_order.sh [build folder, default build]
 set -euo pipefail
@@ -28,9 +27,9 @@ command -v gdb >/dev/null || { echo "gdb is needed (apt-get install gdb)" >&2; e
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# One start under callgrind: counts are dumped once the content frame has been
-# drawn and the program has rested a few seconds (callgrind runs it about fifty
-# times slower, so its clock's seconds pass in a fraction of the program's).
+# One start under callgrind: its counts are dumped 15 s after the content
+# frame, so what the program runs at rest (its timers, the update check) is
+# counted too.
 profile() {
     local name=$1 prefs=$2
     QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software TESTAVIA_PREFERENCES="$prefs" \
