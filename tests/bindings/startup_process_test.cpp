@@ -37,6 +37,31 @@ bool placeProgram(const QString& built, const QString& program)
            || QFile::copy(built, program);
 }
 
+// The program's environment for a case run in `folder`: offscreen, with its
+// preference file there.
+QProcessEnvironment programEnvironment(const QTemporaryDir& folder)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("TESTAVIA_PREFERENCES"), folder.filePath(QStringLiteral("preferences.json")));
+    return environment;
+}
+
+// Starts the program and waits for it to end, 10 s at most: one still running
+// then is killed, and the run fails.
+::testing::AssertionResult runsToItsEnd(QProcess& process, const QString& program, const QStringList& arguments = {})
+{
+    process.start(program, arguments);
+    if (!process.waitForStarted(5000))
+        return ::testing::AssertionFailure() << "the program did not start";
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+        return ::testing::AssertionFailure() << "the program kept running";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 class ProgramStartup : public ::testing::TestWithParam<StartupCase> {};
 
 TEST_P(ProgramStartup, StopsBeforeAnyWindowWithOneDiagnosticLine)
@@ -54,9 +79,7 @@ TEST_P(ProgramStartup, StopsBeforeAnyWindowWithOneDiagnosticLine)
     const QString trace = folder.filePath(QStringLiteral("trace.txt"));
 
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("TESTAVIA_PREFERENCES"), folder.filePath(QStringLiteral("preferences.json")));
+    QProcessEnvironment environment = programEnvironment(folder);
     environment.insert(QStringLiteral("TAV_STANDIN_TRACE"), trace);
     // A working library of the same name on the search path must not be taken.
     const QString elsewhere = folder.filePath(QStringLiteral("elsewhere"));
@@ -69,13 +92,7 @@ TEST_P(ProgramStartup, StopsBeforeAnyWindowWithOneDiagnosticLine)
 
     QElapsedTimer elapsed;
     elapsed.start();
-    process.start(program, {});
-    ASSERT_TRUE(process.waitForStarted(5000));
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished();
-        FAIL() << "the program kept running";
-    }
+    ASSERT_TRUE(runsToItsEnd(process, program));
     EXPECT_LT(elapsed.elapsed(), 10000);
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_NE(process.exitCode(), 0);
@@ -115,17 +132,8 @@ TEST(ProgramCommandLine, HelpVersionAndMistakesEndTheProgramAtOnce)
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
         QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("TESTAVIA_PREFERENCES"), folder.filePath(QStringLiteral("preferences.json")));
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(TAV_APP_EXECUTABLE), c.arguments);
-        ASSERT_TRUE(process.waitForStarted(5000));
-        if (!process.waitForFinished(10000)) {
-            process.kill();
-            process.waitForFinished();
-            FAIL() << "the program kept running";
-        }
+        process.setProcessEnvironment(programEnvironment(folder));
+        ASSERT_TRUE(runsToItsEnd(process, QStringLiteral(TAV_APP_EXECUTABLE), c.arguments));
         const QString out = QString::fromUtf8(process.readAllStandardOutput());
         const QString err = QString::fromUtf8(process.readAllStandardError());
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << err.toStdString();
