@@ -3,6 +3,7 @@
 #include "app/process_environment.h"
 #include "app/startup.h"
 #include "bindings/core_startup.h"
+#include "host/heap_warmer.h"
 #include "host/host_glue.h"
 #include "host/host_process.h"
 #include "platform/host_channel.h"
@@ -60,6 +61,10 @@ int main(int argc, char* argv[])
 #endif
     // Before anything else loads a library or writes a line; undone last.
     const testavia::HostProcess process(argc, argv);
+    // Maps the main heap's pages ahead of start-up's allocations until the
+    // start page's content is on screen (or for a few seconds at most, when
+    // start-up ends otherwise).
+    testavia::HeapWarmer heapWarmer(std::chrono::seconds(10));
     tav::setApplicationNames();
     QGuiApplication::setApplicationVersion(QStringLiteral(TESTAVIA_PRODUCT_VERSION));
     QGuiApplication app(argc, argv);
@@ -85,6 +90,7 @@ int main(int argc, char* argv[])
     QQmlApplicationEngine engine;
     tav::StartupHooks hooks;
     hooks.bindNativeCore = [] { return tav::bindNativeCore(); };
+    hooks.started = [&heapWarmer] { heapWarmer.stop(); };
     tav::Startup startup(engine, std::move(hooks), std::move(options));
     return startup.exec(app);
 }

@@ -352,6 +352,8 @@ QCoro::Task<void> Startup::run(QString preferencePath)
         root->setProperty("controlsThemeActive", true);
     m_engine.trimComponentCache();
     dropPrefetchedResourceImages();
+    if (m_hooks.started)
+        m_hooks.started();
     releaseFreeMemory();
 }
 

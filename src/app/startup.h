@@ -38,6 +38,9 @@ struct StartupHooks {
     // updater's launch and periodic checks.
     std::function<QCoro::Task<VersionGateOutcome>(PreferenceStore&, QQmlApplicationEngine&, const AppScopeOptions&)>
         versionGate;
+    // Called once the start page's content is on screen, before the free
+    // memory of the allocator's heaps is given back.
+    std::function<void()> started;
 };
 
 // The gate of a shipped build: the authentication service and update feed of

@@ -1,14 +1,24 @@
 // The host's portable rules: UTF-16 to UTF-8 as the command line arrives, the
-// launch arguments of a split command line, UTF-8 prompts back to UTF-16, and
-// the title bar's light or dark look.
+// launch arguments of a split command line, UTF-8 prompts back to UTF-16, the
+// title bar's light or dark look; and on Linux the heap warmer.
+#include "host/heap_warmer.h"
 #include "host/system_theme.h"
 #include "host/wide_text.h"
 
 #include <gtest/gtest.h>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -141,5 +151,57 @@ TEST(DarkTitleBar, FollowsAppsUseLightTheme)
         EXPECT_EQ(testavia::DarkTitleBarFor(row.value), row.dark)
             << "AppsUseLightTheme " << (row.value ? std::to_string(*row.value) : std::string("missing"));
 }
+
+#if defined(__linux__) && defined(__GLIBC__)
+// A growing range stands for the heap: the warmer maps each page up to its
+// end as the end moves, keeps what the pages hold, maps nothing past the end,
+// and nothing at all once stopped.
+TEST(HeapWarmer, MapsTheRangeAsItsEndMovesUntilStopped)
+{
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t pages = 64;
+    void* memory = mmap(nullptr, pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    auto* bytes = static_cast<char*>(memory);
+    const auto base = reinterpret_cast<std::uintptr_t>(memory);
+    const auto resident = [&](std::size_t first, std::size_t count) {
+        std::vector<unsigned char> state(count);
+        if (mincore(bytes + first * page, count * page, state.data()) != 0)
+            return std::vector<bool>(count, false);
+        std::vector<bool> in(count);
+        for (std::size_t i = 0; i < count; ++i)
+            in[i] = (state[i] & 1) != 0;
+        return in;
+    };
+    const auto allResident = [&](std::size_t first, std::size_t count) {
+        const std::vector<bool> in = resident(first, count);
+        return std::all_of(in.begin(), in.end(), [](bool b) { return b; });
+    };
+    const auto noneResident = [&](std::size_t first, std::size_t count) {
+        const std::vector<bool> in = resident(first, count);
+        return std::none_of(in.begin(), in.end(), [](bool b) { return b; });
+    };
+
+    bytes[0] = 'k'; // written before the warmer: kept
+    std::atomic<std::uintptr_t> end{base + page};
+    {
+        testavia::HeapWarmer warmer([&] { return testavia::HeapWarmer::Range{base, end.load()}; },
+                                    std::chrono::minutes(1));
+        end = base + 16 * page;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!allResident(0, 16) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        EXPECT_TRUE(allResident(0, 16));
+        EXPECT_TRUE(noneResident(16, pages - 16));
+        EXPECT_EQ(bytes[0], 'k');
+        EXPECT_EQ(bytes[15 * page], 0);
+
+        warmer.stop();
+        end = base + pages * page;
+        EXPECT_TRUE(noneResident(16, pages - 16)) << "mapped after stop()";
+    }
+    munmap(memory, pages * page);
+}
+#endif
 
 } // namespace

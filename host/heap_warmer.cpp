@@ -1,0 +1,151 @@
+#include "host/heap_warmer.h"
+
+#if defined(__linux__) && defined(__GLIBC__)
+#include <malloc.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#endif
+
+namespace testavia {
+
+#if defined(__linux__) && defined(__GLIBC__)
+
+namespace {
+
+// How often the warmer looks at the range's end. Start-up fills a step in a
+// few milliseconds at the fastest.
+constexpr std::chrono::microseconds kPollInterval{500};
+
+// glibc's defaults for the two settings the warmer changes.
+constexpr int kDefaultTopPad = 128 * 1024;
+constexpr int kDefaultTrimThreshold = 128 * 1024;
+
+#ifndef MADV_POPULATE_WRITE
+constexpr int MADV_POPULATE_WRITE = 23; // Linux 5.14
+#endif
+
+std::uintptr_t pageSize()
+{
+    static const auto size = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+std::uintptr_t programBreak()
+{
+    // The kernel's own value: the C library's copy of it is its own business.
+    return static_cast<std::uintptr_t>(syscall(SYS_brk, 0));
+}
+
+// Maps [begin, end) writable without writing to it, then reads a byte of each
+// page, which also makes the mapping current for the hardware's page walk (in
+// some virtual machines that first access costs as much as the fault). False
+// when the kernel cannot do it (before 5.14) or the range is not all mapped.
+bool mapPages(std::uintptr_t begin, std::uintptr_t end)
+{
+    if (madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) != 0)
+        return false;
+    // The memory belongs to the allocator and may be written meanwhile: only
+    // the access matters, never the value.
+    for (std::uintptr_t page = begin; page < end; page += pageSize())
+        static_cast<void>(*reinterpret_cast<const volatile char*>(page));
+    return true;
+}
+
+} // namespace
+
+struct HeapWarmer::Thread {
+    Thread(std::function<Range()> range, bool tunesAllocator, std::chrono::milliseconds lifetime)
+        : range(std::move(range)), tunesAllocator(tunesAllocator), thread([this, lifetime] { run(lifetime); })
+    {
+    }
+
+    void stop()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        if (thread.joinable())
+            thread.join();
+    }
+
+    void run(std::chrono::milliseconds lifetime)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + lifetime;
+        const std::uintptr_t pageMask = ~(pageSize() - 1);
+        std::uintptr_t mapped = range().begin & pageMask;
+        std::unique_lock lock(mutex);
+        while (!stopping && std::chrono::steady_clock::now() < deadline) {
+            lock.unlock();
+            const std::uintptr_t end = range().end & pageMask;
+            const bool ok = end <= mapped || mapPages(mapped, end);
+            lock.lock();
+            if (!ok)
+                break;
+            mapped = std::max(mapped, end);
+            wake.wait_for(lock, kPollInterval, [this] { return stopping; });
+        }
+        lock.unlock();
+        if (tunesAllocator) {
+            mallopt(M_TOP_PAD, kDefaultTopPad);
+            mallopt(M_TRIM_THRESHOLD, kDefaultTrimThreshold);
+        }
+    }
+
+    const std::function<Range()> range;
+    const bool tunesAllocator;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stopping = false;
+    std::thread thread; // last: it starts once the rest is made
+};
+
+HeapWarmer::HeapWarmer(std::chrono::milliseconds lifetime)
+{
+    const std::uintptr_t begin = programBreak() & ~(pageSize() - 1);
+    // Each growth of the main heap reaches a step past what it needs, and
+    // freeing never moves the heap's end back, so the pages mapped under it
+    // stay. (Either setting also fixes at 128 KiB, glibc's default, the size
+    // above which an allocation gets a mapping of its own.)
+    mallopt(M_TOP_PAD, static_cast<int>(kStep));
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+    m_thread = std::make_unique<Thread>([begin] { return Range{begin, programBreak()}; }, true, lifetime);
+}
+
+HeapWarmer::HeapWarmer(std::function<Range()> range, std::chrono::milliseconds lifetime)
+    : m_thread(std::make_unique<Thread>(std::move(range), false, lifetime))
+{
+}
+
+void HeapWarmer::stop()
+{
+    if (m_thread)
+        m_thread->stop();
+}
+
+#else
+
+struct HeapWarmer::Thread {};
+
+HeapWarmer::HeapWarmer(std::chrono::milliseconds) {}
+
+HeapWarmer::HeapWarmer(std::function<Range()>, std::chrono::milliseconds) {}
+
+void HeapWarmer::stop() {}
+
+#endif
+
+HeapWarmer::~HeapWarmer()
+{
+    stop();
+}
+
+} // namespace testavia
