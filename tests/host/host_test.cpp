@@ -164,6 +164,13 @@ TEST(HeapWarmer, MapsTheRangeAsItsEndMovesUntilStopped)
     ASSERT_NE(memory, MAP_FAILED);
     auto* bytes = static_cast<char*>(memory);
     const auto base = reinterpret_cast<std::uintptr_t>(memory);
+    // Mapping without writing needs Linux 5.14; before it the warmer does nothing.
+    constexpr int kPopulateWrite = 23;
+    if (madvise(bytes + (pages - 1) * page, page, kPopulateWrite) != 0) {
+        munmap(memory, pages * page);
+        GTEST_SKIP() << "the kernel cannot map pages without writing to them";
+    }
+    madvise(bytes + (pages - 1) * page, page, MADV_DONTNEED);
     const auto resident = [&](std::size_t first, std::size_t count) {
         std::vector<unsigned char> state(count);
         if (mincore(bytes + first * page, count * page, state.data()) != 0)
