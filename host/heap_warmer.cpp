@@ -27,10 +27,6 @@ constexpr std::chrono::microseconds kPollInterval{500};
 constexpr int kDefaultTopPad = 128 * 1024;
 constexpr int kDefaultTrimThreshold = 128 * 1024;
 
-#ifndef MADV_POPULATE_WRITE
-constexpr int MADV_POPULATE_WRITE = 23; // Linux 5.14
-#endif
-
 std::uintptr_t pageSize()
 {
     static const auto size = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));

@@ -165,8 +165,7 @@ TEST(HeapWarmer, MapsTheRangeAsItsEndMovesUntilStopped)
     auto* bytes = static_cast<char*>(memory);
     const auto base = reinterpret_cast<std::uintptr_t>(memory);
     // Mapping without writing needs Linux 5.14; before it the warmer does nothing.
-    constexpr int kPopulateWrite = 23;
-    if (madvise(bytes + (pages - 1) * page, page, kPopulateWrite) != 0) {
+    if (madvise(bytes + (pages - 1) * page, page, MADV_POPULATE_WRITE) != 0) {
         munmap(memory, pages * page);
         GTEST_SKIP() << "the kernel cannot map pages without writing to them";
     }
