@@ -12,7 +12,6 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 
 #include <cstdio>
 #include <optional>
@@ -80,7 +79,6 @@ int main(int argc, char* argv[])
     // while the rest of start-up goes ahead.
     tav::AppScopeOptions options = tav::scopeOptionsFromEnvironment();
     options.http->prepare();
-    QQuickStyle::setStyle(QStringLiteral("Material"));
     if (cli.isSet(route))
         options.startRoute = cli.value(route);
     options.launchArguments = testavia::LaunchArgumentList(process);

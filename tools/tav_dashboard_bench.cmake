@@ -4,7 +4,7 @@
 # the resident memory.
 find_package(benchmark REQUIRED)
 qt_add_executable(tav_dashboard_bench "${CMAKE_CURRENT_LIST_DIR}/tav_dashboard_bench.cpp")
-target_link_libraries(tav_dashboard_bench PRIVATE app tav_tool_support benchmark::benchmark Qt6::Gui Qt6::Quick Qt6::QuickControls2)
+target_link_libraries(tav_dashboard_bench PRIVATE app tav_tool_support benchmark::benchmark Qt6::Gui Qt6::Quick)
 set_target_properties(tav_dashboard_bench PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY "${TESTAVIA_BIN_DIR}"
   BUILD_RPATH "$ORIGIN/data/Testavia")

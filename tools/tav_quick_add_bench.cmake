@@ -3,7 +3,7 @@
 # already holding 10,000 records, offscreen.
 find_package(benchmark REQUIRED)
 qt_add_executable(tav_quick_add_bench "${CMAKE_CURRENT_LIST_DIR}/tav_quick_add_bench.cpp")
-target_link_libraries(tav_quick_add_bench PRIVATE app tav_tool_support benchmark::benchmark Qt6::Gui Qt6::Quick Qt6::QuickControls2 Qt6::Test)
+target_link_libraries(tav_quick_add_bench PRIVATE app tav_tool_support benchmark::benchmark Qt6::Gui Qt6::Quick Qt6::Test)
 set_target_properties(tav_quick_add_bench PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY "${TESTAVIA_BIN_DIR}"
   BUILD_RPATH "$ORIGIN/data/Testavia")

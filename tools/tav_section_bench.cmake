@@ -2,7 +2,7 @@
 # first frame that shows its cards, offscreen, over a vault in memory.
 find_package(benchmark REQUIRED)
 qt_add_executable(tav_section_bench "${CMAKE_CURRENT_LIST_DIR}/tav_section_bench.cpp")
-target_link_libraries(tav_section_bench PRIVATE app tav_tool_support benchmark::benchmark Qt6::Gui Qt6::Quick Qt6::QuickControls2)
+target_link_libraries(tav_section_bench PRIVATE app tav_tool_support benchmark::benchmark Qt6::Gui Qt6::Quick)
 set_target_properties(tav_section_bench PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY "${TESTAVIA_BIN_DIR}"
   BUILD_RPATH "$ORIGIN/data/Testavia")

@@ -14,6 +14,7 @@
 #include <QFontInfo>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -199,6 +200,16 @@ TEST(Startup, AFailingGateDropsTheHiddenRootAndEndsStartUp)
         EXPECT_TRUE(engine.rootObjects().isEmpty()) << afterMs;
         EXPECT_EQ(startup.scope(), nullptr) << afterMs;
     }
+}
+
+TEST(Startup, TheControlsTakeTheMaterialStyleFromTheResources)
+{
+    // Nothing in the program names the style; Qt reads it from the resources'
+    // configuration file when QML first imports the controls.
+    QQmlApplicationEngine engine;
+    engine.loadData("import QtQuick\nimport QtQuick.Controls\nButton {}\n");
+    ASSERT_EQ(engine.rootObjects().size(), 1);
+    EXPECT_EQ(QQuickStyle::name(), QStringLiteral("Material"));
 }
 
 TEST(Startup, TheControlsThemeWaitsForTheFirstInputNavigationOrScreenReader)

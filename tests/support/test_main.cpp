@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QGuiApplication>
-#include <QQuickStyle>
 
 #include <set>
 #include <string>
@@ -80,7 +79,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
     ::testing::InitGoogleTest(&argc, argv);
     const QByteArray sources = qgetenv("TAV_TEST_SOURCES");
     if (!sources.isEmpty())

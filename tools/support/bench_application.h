@@ -1,20 +1,16 @@
 #pragma once
 
 // The application object of a benchmark that builds the application's pages:
-// offscreen unless the environment names a platform, with the application's
-// control style.
+// offscreen unless the environment names a platform. The controls' style comes
+// from the application's resources, as in the program.
 
 #include <QGuiApplication>
-#include <QQuickStyle>
 
 namespace tav {
 
 class BenchApplication : public QGuiApplication {
 public:
-    BenchApplication(int& argc, char** argv) : QGuiApplication(offscreenUnlessNamed(argc), argv)
-    {
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-    }
+    BenchApplication(int& argc, char** argv) : QGuiApplication(offscreenUnlessNamed(argc), argv) {}
 
 private:
     // The platform is read when the application object is made.
