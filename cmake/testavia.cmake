@@ -108,3 +108,26 @@ function(tav_add_gtest name)
   set_tests_properties(${name} PROPERTIES LABELS "${_labels}"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;${_env}${T_ENV}")
 endfunction()
+
+# qmlcachegen through cmake/qmlcachegen_stable.sh.in, which makes what it
+# writes the same at every run (see there): `tav_stable_qmlcachegen(target)`
+# before the target's QML files are added. Where there is no POSIX shell, or
+# Qt uses its other compiler, qmlcachegen runs as it is.
+function(tav_stable_qmlcachegen target)
+  if(CMAKE_HOST_WIN32 OR TARGET Qt6::qmlsc)
+    return()
+  endif()
+  get_target_property(_real Qt6::qmlcachegen IMPORTED_LOCATION)
+  if(NOT _real)
+    get_target_property(_real Qt6::qmlcachegen IMPORTED_LOCATION_NONE)
+  endif()
+  if(NOT _real)
+    return()
+  endif()
+  set(TAV_QMLCACHEGEN_REAL "${_real}")
+  set(_wrapper "${CMAKE_BINARY_DIR}/tools/qmlcachegen_stable.sh")
+  # Written again only when it changes.
+  configure_file("${PROJECT_SOURCE_DIR}/cmake/qmlcachegen_stable.sh.in" "${_wrapper}" @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set_target_properties(${target} PROPERTIES QT_QMLCACHEGEN_EXECUTABLE "${_wrapper}")
+endfunction()
