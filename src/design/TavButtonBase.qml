@@ -26,18 +26,16 @@ T.AbstractButton {
         cursorShape: Qt.PointingHandCursor
     }
     // The focus ring, made the first time the button has the keyboard's focus:
-    // most buttons of a page never do.
+    // most buttons of a page never do, and none of them holds a component
+    // for it until then.
     property Item focusRing: null
     onVisualFocusChanged: {
-        if (visualFocus && focusRing === null)
-            focusRing = focusRingComponent.createObject(control, { control: control });
-    }
-    Component {
-        id: focusRingComponent
-        // `control` is the ring's own, given at its making.
-        TavFocusRing {
-            controlRadius: control ? control.focusRadius : 0
-            offset: control ? control.focusOffset : 3
-        }
+        if (!visualFocus || focusRing !== null)
+            return;
+        focusRing = Qt.createComponent("TavFocusRing.qml").createObject(control, {
+            control: control,
+            controlRadius: Qt.binding(() => control.focusRadius),
+            offset: Qt.binding(() => control.focusOffset)
+        });
     }
 }

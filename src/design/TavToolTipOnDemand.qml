@@ -2,7 +2,7 @@ import QtQuick
 
 // A tooltip on `control`, made the first time it is to show and kept from
 // then on: a control that is never hovered or focused builds none (a popup
-// with its text laid out and its frame).
+// with its text laid out and its frame), nor the component that makes one.
 QtObject {
     id: onDemand
     required property Item control
@@ -14,15 +14,14 @@ QtObject {
     // The tooltip once made, else null.
     property var item: null
 
-    readonly property Component tip: Component {
-        TavToolTip {
-            objectName: onDemand.tipName
-            text: onDemand.text
-            visible: onDemand.shown
-        }
-    }
     onShownChanged: {
-        if (shown && item === null)
-            item = tip.createObject(control, { parent: control });
+        if (!shown || item !== null)
+            return;
+        item = Qt.createComponent("TavToolTip.qml").createObject(control, {
+            parent: control,
+            objectName: onDemand.tipName,
+            text: Qt.binding(() => onDemand.text),
+            visible: Qt.binding(() => onDemand.shown)
+        });
     }
 }

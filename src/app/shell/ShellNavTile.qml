@@ -65,24 +65,14 @@ TavButtonBase {
             color: tile.signOut ? TavTheme.palette.danger
                  : tile.active ? TavTheme.palette.text : TavTheme.palette.textSecondary
         }
-        // Built while there is a count to show.
+        // Built, by address, while there is a count to show.
         Loader {
             active: tile.badge >= 1
             visible: active
-            sourceComponent: Rectangle {
-                objectName: "badge_" + tile.key
-                radius: height / 2
-                color: TavTheme.palette.gold
-                implicitWidth: Math.max(height, badgeText.implicitWidth + 14)
-                implicitHeight: badgeText.implicitHeight + 2
-                Text {
-                    id: badgeText
-                    anchors.centerIn: parent
-                    text: tile.badge
-                    font.pixelSize: 10
-                    font.weight: Font.Bold
-                    color: TavTheme.palette.inkOnGold
-                }
+            source: "ShellNavBadge.qml"
+            onLoaded: {
+                item.key = tile.key;
+                item.count = Qt.binding(() => tile.badge);
             }
         }
     }

@@ -11,6 +11,7 @@ list(APPEND APP_QML
   app/shell/ShellHeader.qml
   app/shell/ShellNavList.qml
   app/shell/ShellNavTile.qml
+  app/shell/ShellNavBadge.qml
   app/shell/ShellLayoutSwitcher.qml
   app/shell/ShellUserCard.qml
   app/shell/ShellBottomNav.qml
