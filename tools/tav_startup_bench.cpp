@@ -10,7 +10,8 @@
 //
 //   tav_startup_bench [--runs N] [--idle-ms MS] [--platform offscreen|xcb|xvfb]
 //                     [--backend NAME] [--start onboarding|sign-in]
-//                     [--goal-content R] [--goal-resident R] [--trace] [--verbose]
+//                     [--first-start] [--goal-content R] [--goal-resident R]
+//                     [--trace] [--verbose]
 //
 // --goal-content and --goal-resident make it end with exit code 1 when the
 // content frame's median, or the idle resident memory's, is more than R
@@ -23,9 +24,11 @@
 // TESTAVIA_FIRST_FRAME_PROBE=print, and its content-frame line after it); the
 // benchmark reads the same clock just
 // before it starts each process. Every run of the application gets a
-// preference file of its own: a fresh one, which opens onboarding, or with
-// --start sign-in one that records a vault on the device, which opens
-// sign-in. --platform xvfb starts a private Xvfb server and runs
+// preference file: a fresh one in a new folder, which opens onboarding (a
+// first start), or with --start sign-in one that records a vault on the
+// device, which opens sign-in; those runs share one folder, as the starts of
+// a device that holds a vault do, with what the uncounted first run kept
+// there (--first-start gives each a new folder instead). --platform xvfb starts a private Xvfb server and runs
 // both programs on it through xcb.
 #include "app/first_frame_probe.h"
 #include "support/local_services_process.h"
@@ -139,17 +142,22 @@ constexpr char kVaultOnDevicePreferences[] =
 
 // One run of a program: the time to its first frame and, after idleMs more,
 // its resident memory. Ends the program afterwards. `preferences` is the
-// content of its preference file, none when empty.
+// content of its preference file, none when empty; the file is in `folder`,
+// with what earlier runs kept there, or in a new folder when that is empty.
 Sample runOnce(const QString& program, QProcessEnvironment environment, int idleMs, int timeoutMs, bool content,
-               const QByteArray& preferences = {})
+               const QByteArray& preferences = {}, const QString& folder = {})
 {
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        fail(QStringLiteral("no temporary folder"));
+    std::optional<QTemporaryDir> ownFolder;
+    if (folder.isEmpty()) {
+        ownFolder.emplace();
+        if (!ownFolder->isValid())
+            fail(QStringLiteral("no temporary folder"));
+    }
+    const QDir dir(folder.isEmpty() ? ownFolder->path() : folder);
     const QString preferencePath = dir.filePath(QStringLiteral("preferences.json"));
     if (!preferences.isEmpty()) {
         QFile file(preferencePath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(preferences) != preferences.size() || !file.flush())
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(preferences) != preferences.size() || !file.flush())
             fail(QStringLiteral("could not write %1").arg(preferencePath));
     }
     environment.insert(QStringLiteral("TESTAVIA_PREFERENCES"), preferencePath);
@@ -276,8 +284,11 @@ static int runBenchmark(QCoreApplication& app)
         QStringLiteral("start"),
         QStringLiteral("The start page: onboarding (a fresh preference file, the default) or sign-in (a vault on the device)."),
         QStringLiteral("page"), QStringLiteral("onboarding"));
+    const QCommandLineOption firstStartOption(
+        QStringLiteral("first-start"),
+        QStringLiteral("Runs the application in a new folder every time, also with --start sign-in: nothing an earlier start kept."));
     cli.addOptions({runsOption, idleOption, platformOption, backendOption, timeoutOption, verboseOption, goalContentOption,
-                    goalResidentOption, traceOption, startOption});
+                    goalResidentOption, traceOption, startOption, firstStartOption});
     cli.process(app);
 
     const int runs = cli.value(runsOption).toInt();
@@ -330,8 +341,21 @@ static int runBenchmark(QCoreApplication& app)
     for (auto it = services.env().cbegin(); it != services.env().cend(); ++it)
         environment.insert(it.key(), it.value());
 
+    // A device that holds a vault has run the application before: its runs
+    // share one folder, as a person's starts do, with what the uncounted run
+    // below kept there. A first start (onboarding) has a folder of its own.
+    std::optional<QTemporaryDir> deviceFolder;
+    if (!appPreferences.isEmpty() && !cli.isSet(firstStartOption)) {
+        deviceFolder.emplace();
+        if (!deviceFolder->isValid())
+            fail(QStringLiteral("no temporary folder"));
+    }
+    const QString appFolder = deviceFolder ? deviceFolder->path() : QString();
+
     // One run of each, not counted, so that both start from a warm file cache.
-    runOnce(appProgram, environment, 0, timeoutMs, true, appPreferences);
+    // The application keeps what it keeps once its content is on screen: a
+    // run in the device folder stays a while.
+    runOnce(appProgram, environment, deviceFolder ? 1000 : 0, timeoutMs, true, appPreferences, appFolder);
     runOnce(bareProgram, environment, 0, timeoutMs, false);
 
     std::vector<double> appFrame, appContent, bareFrame, appRss, bareRss;
@@ -342,7 +366,7 @@ static int runBenchmark(QCoreApplication& app)
         for (int k = 0; k < 2; ++k) {
             const bool app = (i + k) % 2 == 0;
             const Sample s = runOnce(app ? appProgram : bareProgram, environment, idleMs, timeoutMs, app,
-                                     app ? appPreferences : QByteArray());
+                                     app ? appPreferences : QByteArray(), app ? appFolder : QString());
             (app ? appFrame : bareFrame).push_back(s.firstFrameMs);
             if (app) {
                 appContent.push_back(s.contentFrameMs);
@@ -359,8 +383,9 @@ static int runBenchmark(QCoreApplication& app)
         }
     }
 
-    std::printf("%d runs each, platform %s, QT_QUICK_BACKEND=%s, idle %d ms, start page %s\n", runs, qPrintable(platform),
-                qPrintable(cli.value(backendOption)), idleMs, qPrintable(start));
+    std::printf("%d runs each, platform %s, QT_QUICK_BACKEND=%s, idle %d ms, start page %s%s\n", runs, qPrintable(platform),
+                qPrintable(cli.value(backendOption)), idleMs, qPrintable(start),
+                deviceFolder ? " (one device folder, after a start)" : " (a first start each run)");
     std::printf("%-38s %9s %9s %9s\n", "", "median", "min", "max");
     const auto row = [](const char* name, const Summary& s) {
         std::printf("%-38s %9.1f %9.1f %9.1f\n", name, s.median, s.min, s.max);

@@ -5,11 +5,13 @@
 #include "app/router/router.h"
 #include "core/background.h"
 #include "design/resource_images.h"
+#include "design/start_fonts.h"
 #include "design/tav_theme.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "l10n/locales.h"
 #include "platform/preference_store.h"
+#include "platform/private_files.h"
 #include "platform/secure_http/http_client_factory.h"
 #include "prefs/preferences.h"
 #include "services/updater/core_update_installer.h"
@@ -18,12 +20,14 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlFileSelector>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtConcurrent>
@@ -205,6 +209,7 @@ Startup::~Startup()
     // application object.
     for (QFuture<void>& work : m_textPrepared)
         work.waitForFinished();
+    m_startFontsKept.waitForFinished();
 }
 
 void Startup::prepareTextInBackground()
@@ -291,6 +296,13 @@ QCoro::Task<void> Startup::run(QString preferencePath)
 
     VersionGateOutcome outcome;
     if (gate) {
+        // While the gate's answer travels, the start page's font engines are
+        // made, when the last start showed which and the design's font files
+        // are in by now; else once the window shows.
+        if (root && !gate->isReady() && m_textPrepared.first().isFinished()) {
+            prepareKeptFonts();
+            mark("fonts-prepared");
+        }
         try {
             outcome = co_await std::move(*gate);
         } catch (...) {
@@ -322,6 +334,12 @@ QCoro::Task<void> Startup::run(QString preferencePath)
     co_await fontFiles;
     if (!root)
         co_return;
+    // The loader thread is still at the content's types: the page's font
+    // engines, unless made during the gate's wait, are made meanwhile.
+    if (!m_keptFontsPrepared) {
+        prepareKeptFonts();
+        mark("fonts-prepared");
+    }
     root->setProperty("contentActive", true);
     if (!root->property("contentReady").toBool())
         throw std::runtime_error("the root view failed to load");
@@ -350,6 +368,7 @@ QCoro::Task<void> Startup::run(QString preferencePath)
         new ControlsThemeOnFirstUse(*qobject_cast<QQuickWindow*>(root.data()), m_scope->router());
     else
         root->setProperty("controlsThemeActive", true);
+    keepStartFonts(qobject_cast<QQuickWindow*>(root.data())->contentItem());
     m_engine.trimComponentCache();
     dropPrefetchedResourceImages();
     if (m_hooks.started)
@@ -368,6 +387,42 @@ void Startup::preload(const QList<QUrl>& files)
     for (const QUrl& file : files)
         if (!file.isEmpty())
             m_preloads.push_back(std::make_unique<QQmlComponent>(&m_engine, file, QQmlComponent::Asynchronous));
+}
+
+QString Startup::keptFontsPath() const
+{
+    const QString folder = m_scope ? m_scope->options().deviceStateFolder : QString();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/start-fonts.txt");
+}
+
+void Startup::prepareKeptFonts()
+{
+    m_keptFontsPrepared = true;
+    // A few hundred bytes; a file far larger is not one this program wrote.
+    constexpr qint64 kLargestKeptList = 64 * 1024;
+    QFile file(keptFontsPath());
+    if (file.fileName().isEmpty() || file.size() > kLargestKeptList || !file.open(QIODevice::ReadOnly))
+        return;
+    m_keptFonts = file.readAll();
+    const KeptFonts kept = decodeKeptFonts(m_keptFonts);
+    m_keptFontsLaterVersion = kept.laterVersion;
+    prepareFontEngines(kept.fonts);
+}
+
+void Startup::keepStartFonts(const QQuickItem* content)
+{
+    const QString path = keptFontsPath();
+    // A list a later version wrote stays as it is.
+    if (path.isEmpty() || m_keptFontsLaterVersion)
+        return;
+    QByteArray bytes = encodeKeptFonts(fontsOfVisibleTexts(content));
+    if (bytes == m_keptFonts)
+        return;
+    m_keptFonts = bytes;
+    m_startFontsKept = QtConcurrent::run([path, bytes = std::move(bytes)] {
+        if (const QString error = writePrivateFileAndFolder(path, bytes); !error.isEmpty())
+            std::fprintf(stderr, "[startup] the start page's fonts were not kept: %s\n", qPrintable(error));
+    });
 }
 
 void Startup::dropRootView(QObject* root, std::unique_ptr<PreferenceStore> unusedStore)

@@ -18,6 +18,7 @@
 class QGuiApplication;
 class QQmlApplicationEngine;
 class QQmlComponent;
+class QQuickItem;
 
 namespace tav {
 
@@ -85,12 +86,24 @@ private:
     // Starts loading these QML files on the engine's loader thread, so that
     // building the content later finds their types compiled.
     void preload(const QList<QUrl>& files);
+    // The fonts the start page showed at the last start on this device, kept
+    // in its folder; empty when the scope keeps nothing on the device.
+    QString keptFontsPath() const;
+    // Makes the engines of the kept fonts on this thread (once).
+    void prepareKeptFonts();
+    // Keeps the fonts the content under `content` shows now for the next
+    // start, when they differ from the kept ones; written on a worker.
+    void keepStartFonts(const QQuickItem* content);
 
     QQmlApplicationEngine& m_engine;
     StartupHooks m_hooks;
     AppScopeOptions m_options;
     FirstFrameProbe m_probe = FirstFrameProbe::Off;
     QList<QFuture<void>> m_textPrepared;
+    QByteArray m_keptFonts; // the kept list as read
+    bool m_keptFontsLaterVersion = false;
+    bool m_keptFontsPrepared = false;
+    QFuture<void> m_startFontsKept;
     std::vector<std::unique_ptr<QQmlComponent>> m_preloads; // until the content is built
     std::unique_ptr<PreferenceStore> m_gatedPreferences;
     std::unique_ptr<AppScope> m_scope;

@@ -2,6 +2,7 @@ list(APPEND APP_CPP
   design/tav_palette.h design/tav_palette.cpp
   design/tav_theme.h design/tav_theme.cpp
   design/design_fonts.cpp
+  design/start_fonts.h design/start_fonts.cpp
   design/design_rules.h design/design_rules.cpp
   design/painted_items.h design/painted_items.cpp
   design/confirm_dialog.h design/confirm_dialog.cpp

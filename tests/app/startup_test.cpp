@@ -2,6 +2,7 @@
 #include "app/process_environment.h"
 #include "app/router/router.h"
 #include "app/startup.h"
+#include "design/start_fonts.h"
 #include "design/tav_theme.h"
 #include "l10n/l10n.h"
 #include "support/test_scope.h"
@@ -11,6 +12,8 @@
 #include <QCoroTimer>
 
 #include <QAccessible>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -18,6 +21,7 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 
 using namespace tav;
@@ -177,6 +181,46 @@ TEST(Startup, ShowsTheWindowWithItsBackdropFirstAndBuildsItsContentAfterItsFirst
         EXPECT_EQ(QFontInfo(font).family(), QString::fromLatin1(kIconFontFamily));
     }
     EXPECT_GT(icons, 0);
+}
+
+TEST(Startup, KeepsTheStartPagesFontsBesideThePreferencesForTheNextStart)
+{
+    TestScope t;
+    const QString kept = QFileInfo(t.prefsPath()).absolutePath() + QStringLiteral("/start-fonts.txt");
+    QFile::remove(kept);
+    const auto start = [&] {
+        QQmlApplicationEngine engine;
+        Startup startup(engine);
+        tav::test::await(startup.run(t.prefsPath()));
+        ASSERT_FALSE(engine.rootObjects().isEmpty());
+    }; // start-up's end waits for the file to be written
+    start();
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    file.close();
+    const KeptFonts fonts = decodeKeptFonts(written);
+    EXPECT_GE(fonts.fonts.size(), 2);
+    EXPECT_TRUE(std::any_of(fonts.fonts.cbegin(), fonts.fonts.cend(), [](const QFont& font) {
+        return font.family() == QString::fromLatin1(kIconFontFamily);
+    })) << written.toStdString();
+    EXPECT_EQ(QFileInfo(kept).permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                                | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+
+    // The same start page keeps the same list; a list of a later version is
+    // neither read nor replaced.
+    start();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), written);
+    file.close();
+    const QByteArray later = "testavia-kept-fonts 2\nNoto Sans,99,-1,5,400,0,0,0,0,0,0,0,0,0,0,1\n";
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(later), later.size());
+    file.close();
+    start();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), later);
 }
 
 TEST(Startup, AFailingGateDropsTheHiddenRootAndEndsStartUp)

@@ -1,6 +1,7 @@
 #include "prefs/preferences.h"
 #include "design/design_rules.h"
 #include "design/painted_items.h"
+#include "design/start_fonts.h"
 #include "design/tav_theme.h"
 #include "design/tav_palette.h"
 #include "support/contrast.h"
@@ -501,6 +502,102 @@ TEST(TavTheme, FamiliesRequestedByNameResolveToInstalledFaces)
     QFont arabic;
     arabic.setFamilies({QStringLiteral("Noto Sans Arabic")});
     EXPECT_EQ(QFontInfo(arabic).family(), QStringLiteral("Noto Sans Arabic"));
+}
+
+namespace {
+
+QFont fontOf(const char* family, int pixelSize, int weight, bool italic = false)
+{
+    QFont font(QString::fromLatin1(family));
+    font.setPixelSize(pixelSize);
+    font.setWeight(QFont::Weight(weight));
+    font.setItalic(italic);
+    return font;
+}
+
+QStringList namesOf(const QList<QFont>& fonts)
+{
+    QStringList names;
+    for (const QFont& font : fonts)
+        names.append(font.toString());
+    return names;
+}
+
+} // namespace
+
+TEST(KeptFonts, ReadBackAsWrittenAndNothingFromBytesOfAnotherFormatOrVersion)
+{
+    QFont spaced = fontOf("Noto Sans", 11, 700);
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    const QList<QFont> fonts{fontOf("Noto Sans", 14, 500), spaced, fontOf(kIconFontFamily, 20, 400),
+                             fontOf("Noto Serif", 22, 400, true)};
+    const QByteArray bytes = encodeKeptFonts(fonts);
+    KeptFonts read = decodeKeptFonts(bytes);
+    EXPECT_EQ(namesOf(read.fonts), namesOf(fonts));
+    EXPECT_FALSE(read.laterVersion);
+
+    // A line that is not a font is passed over; the rest is read.
+    QList<QByteArray> lines = bytes.split('\n');
+    lines.insert(2, "not a font");
+    read = decodeKeptFonts(lines.join('\n'));
+    EXPECT_EQ(namesOf(read.fonts), namesOf(fonts));
+
+    // A longer list is cut where it is written and where it is read.
+    QList<QFont> many;
+    for (int size = 8; size < 8 + kMaxKeptFonts + 8; ++size)
+        many.append(fontOf("Noto Sans", size, 400));
+    EXPECT_EQ(decodeKeptFonts(encodeKeptFonts(many)).fonts.size(), kMaxKeptFonts);
+    QByteArray longList = encodeKeptFonts({});
+    for (const QFont& font : many)
+        longList += font.toString().toUtf8() + '\n';
+    EXPECT_EQ(decodeKeptFonts(longList).fonts.size(), kMaxKeptFonts);
+
+    // A later version is recognised and left alone; other bytes give nothing.
+    const QByteArray body = bytes.mid(bytes.indexOf('\n'));
+    read = decodeKeptFonts("testavia-kept-fonts 2" + body);
+    EXPECT_TRUE(read.laterVersion);
+    EXPECT_TRUE(read.fonts.isEmpty());
+    for (const QByteArray& other : {QByteArray(), QByteArray("Noto Sans,14,-1,5,400,0,0,0,0,0,0,0,0,0,0,1\n"),
+                                    "testavia-kept-fonts" + body, "testavia-kept-fonts 0" + body,
+                                    "testavia-kept-fonts one" + body, "kept-fonts 1" + body}) {
+        read = decodeKeptFonts(other);
+        EXPECT_TRUE(read.fonts.isEmpty()) << other.left(24).toStdString();
+        EXPECT_FALSE(read.laterVersion) << other.left(24).toStdString();
+    }
+}
+
+TEST(KeptFonts, TheFontsOfTheVisibleTextsEachOnceInTheirOrder)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope, R"(
+import QtQuick
+import QtQuick.Window
+Window {
+    visible: true
+    Column {
+        objectName: "root"
+        Text { text: "a"; font.pixelSize: 14 }
+        Text { text: "b"; font.pixelSize: 14 }
+        Text { text: "c"; font.pixelSize: 20; font.weight: Font.Bold }
+        Text { text: "hidden"; font.pixelSize: 30; visible: false }
+        Item {
+            visible: false
+            Text { text: "inside a hidden item"; font.pixelSize: 40 }
+        }
+        Item {
+            TextInput { font.pixelSize: 12 }
+        }
+    }
+}
+)");
+    const QList<QFont> fonts = fontsOfVisibleTexts(probe.require(QStringLiteral("root")));
+    QList<int> sizes;
+    for (const QFont& font : fonts)
+        sizes.append(font.pixelSize());
+    EXPECT_EQ(sizes, (QList<int>{14, 20, 12}));
+    ASSERT_EQ(fonts.size(), 3);
+    EXPECT_EQ(fonts.at(1).weight(), QFont::Bold);
+    EXPECT_TRUE(fontsOfVisibleTexts(nullptr).isEmpty());
 }
 
 TEST(TavGradientRect, EverySizeAndShapePaintsTheGradientOverTheWholeItem)
