@@ -9,4 +9,5 @@ list(APPEND APP_QML
   app/AppContent.qml
   app/ControlsTheme.qml
   app/Main.qml
+  app/StartImports.qml
 )

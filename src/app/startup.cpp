@@ -238,8 +238,10 @@ QCoro::Task<void> Startup::run(QString preferencePath)
     // core binds. That thread takes one document at a time, and a document
     // the main thread loads waits for those asked for before it: so each
     // document is asked for while the main thread has other work, never just
-    // before it loads one itself.
-    preload({qmlTypeFileUrl(QStringLiteral("Main"))});
+    // before it loads one itself. The plug-in modules the start pages import
+    // come with the window's types: a first import waits for the main thread,
+    // which answers at once now and only after the window's first frame later.
+    preload({qmlTypeFileUrl(QStringLiteral("Main")), qmlTypeFileUrl(QStringLiteral("StartImports"))});
 
     // The native core, when a build binds one.
     if (m_hooks.bindNativeCore)
