@@ -28,8 +28,8 @@
 // first start), or with --start sign-in one that records a vault on the
 // device, which opens sign-in; those runs share one folder, as the starts of
 // a device that holds a vault do, with what the uncounted first run kept
-// there (--first-start gives each a new folder instead). --platform xvfb starts a private Xvfb server and runs
-// both programs on it through xcb.
+// there (--first-start gives each a new folder instead). --platform xvfb
+// starts a private Xvfb server and runs both programs on it through xcb.
 #include "app/first_frame_probe.h"
 #include "support/local_services_process.h"
 

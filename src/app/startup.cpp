@@ -301,10 +301,8 @@ QCoro::Task<void> Startup::run(QString preferencePath)
         // While the gate's answer travels, the start page's font engines are
         // made, when the last start showed which and the design's font files
         // are in by now; else once the window shows.
-        if (root && !gate->isReady() && m_textPrepared.first().isFinished()) {
+        if (root && !gate->isReady() && m_textPrepared.first().isFinished())
             prepareKeptFonts();
-            mark("fonts-prepared");
-        }
         try {
             outcome = co_await std::move(*gate);
         } catch (...) {
@@ -336,12 +334,8 @@ QCoro::Task<void> Startup::run(QString preferencePath)
     co_await fontFiles;
     if (!root)
         co_return;
-    // The loader thread is still at the content's types: the page's font
-    // engines, unless made during the gate's wait, are made meanwhile.
-    if (!m_keptFontsPrepared) {
-        prepareKeptFonts();
-        mark("fonts-prepared");
-    }
+    // The start page's font engines, unless made during the gate's wait.
+    prepareKeptFonts();
     root->setProperty("contentActive", true);
     if (!root->property("contentReady").toBool())
         throw std::runtime_error("the root view failed to load");
@@ -399,16 +393,19 @@ QString Startup::keptFontsPath() const
 
 void Startup::prepareKeptFonts()
 {
+    if (m_keptFontsPrepared)
+        return;
     m_keptFontsPrepared = true;
     // A few hundred bytes; a file far larger is not one this program wrote.
     constexpr qint64 kLargestKeptList = 64 * 1024;
     QFile file(keptFontsPath());
-    if (file.fileName().isEmpty() || file.size() > kLargestKeptList || !file.open(QIODevice::ReadOnly))
-        return;
-    m_keptFonts = file.readAll();
-    const KeptFonts kept = decodeKeptFonts(m_keptFonts);
-    m_keptFontsLaterVersion = kept.laterVersion;
-    prepareFontEngines(kept.fonts);
+    if (!file.fileName().isEmpty() && file.size() <= kLargestKeptList && file.open(QIODevice::ReadOnly)) {
+        m_keptFonts = file.readAll();
+        const KeptFonts kept = decodeKeptFonts(m_keptFonts);
+        m_keptFontsLaterVersion = kept.laterVersion;
+        prepareFontEngines(kept.fonts);
+    }
+    mark("fonts-prepared");
 }
 
 void Startup::keepStartFonts(const QQuickItem* content)

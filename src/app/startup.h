@@ -89,7 +89,8 @@ private:
     // The fonts the start page showed at the last start on this device, kept
     // in its folder; empty when the scope keeps nothing on the device.
     QString keptFontsPath() const;
-    // Makes the engines of the kept fonts on this thread (once).
+    // Makes the engines of the kept fonts on this thread; once, the first
+    // time it is called.
     void prepareKeptFonts();
     // Keeps the fonts the content under `content` shows now for the next
     // start, when they differ from the kept ones; written on a worker.

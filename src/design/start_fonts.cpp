@@ -4,6 +4,8 @@
 #include <QQuickItem>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace tav {
 
 namespace {

@@ -193,7 +193,7 @@ TEST(Startup, KeepsTheStartPagesFontsBesideThePreferencesForTheNextStart)
         Startup startup(engine);
         tav::test::await(startup.run(t.prefsPath()));
         ASSERT_FALSE(engine.rootObjects().isEmpty());
-    }; // start-up's end waits for the file to be written
+    }; // the start-up object waits for the file's writer as it goes
     start();
     QFile file(kept);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
