@@ -32,8 +32,10 @@
 #include <QTimer>
 #include <QtConcurrent>
 #include <QCoroFuture>
+#include <QCoroTimer>
 #include <QPromise>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -179,6 +181,28 @@ QCoro::Task<void> firstFrameOf(QQuickWindow* window, std::chrono::milliseconds l
     co_await shown;
 }
 
+// Completes once `work` has finished or none of `documents` is loading any
+// more, whichever comes first.
+QCoro::Task<void> finishedOrLoaded(QFuture<void> work, const std::vector<std::unique_ptr<QQmlComponent>>& documents)
+{
+    auto promise = std::make_shared<QPromise<void>>();
+    const QFuture<void> done = promise->future();
+    promise->start();
+    QFutureWatcher<void> watcher;
+    const auto finish = [promise] {
+        if (!promise->future().isFinished())
+            promise->finish();
+    };
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &watcher, finish);
+    for (const auto& document : documents)
+        QObject::connect(document.get(), &QQmlComponent::statusChanged, &watcher, [&documents, finish] {
+            if (std::none_of(documents.begin(), documents.end(), [](const auto& d) { return d->isLoading(); }))
+                finish();
+        });
+    watcher.setFuture(work);
+    co_await done;
+}
+
 } // namespace
 
 QCoro::Task<VersionGateOutcome> defaultVersionGate(PreferenceStore& preferences, QQmlApplicationEngine& engine,
@@ -227,21 +251,22 @@ QCoro::Task<void> Startup::run(QString preferencePath)
 {
     // The application object and the engine exist already.
     mark("run");
-    AppScopeOptions options = m_options;
-    completeScopeOptions(options);
-    // The HTTPS clients' security contexts are built on a worker while the
-    // core binds and the preference store is read.
-    options.http->prepare();
-    prepareTextInBackground();
     m_engine.addImportPath(qmlImportDir());
     // The root window's types load on the engine's loader thread while the
-    // core binds. That thread takes one document at a time, and a document
+    // core binds. They decide when the window can be built, so they are asked
+    // for first, before any worker starts. That thread takes one document at a time, and a document
     // the main thread loads waits for those asked for before it: so each
     // document is asked for while the main thread has other work, never just
     // before it loads one itself. The plug-in modules the start pages import
     // come with the window's types: a first import waits for the main thread,
     // which answers at once now and only after the window's first frame later.
     preload({qmlTypeFileUrl(QStringLiteral("Main")), qmlTypeFileUrl(QStringLiteral("StartImports"))});
+    AppScopeOptions options = m_options;
+    completeScopeOptions(options);
+    // The HTTPS clients' security contexts are built on a worker while the
+    // core binds and the preference store is read.
+    options.http->prepare();
+    prepareTextInBackground();
 
     // The native core, when a build binds one.
     if (m_hooks.bindNativeCore)
@@ -277,6 +302,7 @@ QCoro::Task<void> Startup::run(QString preferencePath)
         m_scope->l10n().setLocale(resolveLocale(m_scope->localeController().value()));
         m_scope->l10n().prepareMessageSet();
         mark("scope");
+        co_await prepareKeptFontsWhileWindowLoads();
         // The window is built without its content, which is built once the
         // window shows: the window appears at once with its backdrop.
         QVariantMap initial{{QStringLiteral("contentActive"), false}, {QStringLiteral("controlsThemeActive"), false}};
@@ -298,9 +324,9 @@ QCoro::Task<void> Startup::run(QString preferencePath)
 
     VersionGateOutcome outcome;
     if (gate) {
-        // While the gate's answer travels, the start page's font engines are
-        // made, when the last start showed which and the design's font files
-        // are in by now; else once the window shows.
+        // The start page's font engines not made while the window's types
+        // loaded are made while the gate's answer travels, when the design's
+        // font files are in by now; else once the window shows.
         if (root && !gate->isReady() && m_textPrepared.first().isFinished())
             prepareKeptFonts();
         try {
@@ -391,21 +417,52 @@ QString Startup::keptFontsPath() const
     return folder.isEmpty() ? QString() : folder + QStringLiteral("/start-fonts.txt");
 }
 
-void Startup::prepareKeptFonts()
+void Startup::readKeptFonts()
 {
-    if (m_keptFontsPrepared)
+    if (m_keptFontsRead)
         return;
-    m_keptFontsPrepared = true;
+    m_keptFontsRead = true;
     // A few hundred bytes; a file far larger is not one this program wrote.
     constexpr qint64 kLargestKeptList = 64 * 1024;
     QFile file(keptFontsPath());
     if (!file.fileName().isEmpty() && file.size() <= kLargestKeptList && file.open(QIODevice::ReadOnly)) {
         m_keptFonts = file.readAll();
-        const KeptFonts kept = decodeKeptFonts(m_keptFonts);
+        KeptFonts kept = decodeKeptFonts(m_keptFonts);
         m_keptFontsLaterVersion = kept.laterVersion;
-        prepareFontEngines(kept.fonts);
+        m_keptFontsToPrepare = std::move(kept.fonts);
     }
+}
+
+void Startup::prepareKeptFonts()
+{
+    if (m_keptFontsPrepared)
+        return;
+    readKeptFonts();
+    prepareFontEngines(std::exchange(m_keptFontsToPrepare, {}));
+    m_keptFontsPrepared = true;
     mark("fonts-prepared");
+}
+
+QCoro::Task<void> Startup::prepareKeptFontsWhileWindowLoads()
+{
+    // The window's documents may still be on the loader thread, which then
+    // calls this thread now and then and waits for its answer: one engine is
+    // made at a time, and the calls waiting are answered between two.
+    const QFuture<void> fontFiles = m_textPrepared.first();
+    const auto windowLoading = [this] {
+        return std::any_of(m_preloads.begin(), m_preloads.end(), [](const auto& d) { return d->isLoading(); });
+    };
+    readKeptFonts();
+    while (!m_keptFontsToPrepare.isEmpty() && windowLoading()) {
+        if (!fontFiles.isFinished()) {
+            co_await finishedOrLoaded(fontFiles, m_preloads);
+            continue;
+        }
+        prepareFontEngines({m_keptFontsToPrepare.takeFirst()});
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    }
+    if (m_keptFontsToPrepare.isEmpty())
+        prepareKeptFonts();
 }
 
 void Startup::keepStartFonts(const QQuickItem* content)

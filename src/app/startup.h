@@ -5,6 +5,7 @@
 #include "services/updater/version_gate.h"
 
 #include <QCoroTask>
+#include <QFont>
 #include <QFuture>
 #include <QList>
 #include <QString>
@@ -89,9 +90,13 @@ private:
     // The fonts the start page showed at the last start on this device, kept
     // in its folder; empty when the scope keeps nothing on the device.
     QString keptFontsPath() const;
-    // Makes the engines of the kept fonts on this thread; once, the first
-    // time it is called.
+    // Reads the kept fonts' list, once.
+    void readKeptFonts();
+    // Makes the engines of the kept fonts not made yet, on this thread.
     void prepareKeptFonts();
+    // Makes them one by one while the window's documents still load, once
+    // the design's font files are in; those left are made later.
+    QCoro::Task<void> prepareKeptFontsWhileWindowLoads();
     // Keeps the fonts the content under `content` shows now for the next
     // start, when they differ from the kept ones; written on a worker.
     void keepStartFonts(const QQuickItem* content);
@@ -103,6 +108,8 @@ private:
     QList<QFuture<void>> m_textPrepared;
     QByteArray m_keptFonts; // the kept list as read
     bool m_keptFontsLaterVersion = false;
+    bool m_keptFontsRead = false;
+    QList<QFont> m_keptFontsToPrepare;
     bool m_keptFontsPrepared = false;
     QFuture<void> m_startFontsKept;
     std::vector<std::unique_ptr<QQmlComponent>> m_preloads; // until the content is built
