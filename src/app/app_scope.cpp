@@ -36,6 +36,13 @@ void completeScopeOptions(AppScopeOptions& options)
         options.lifecycle = AppLifecycle::followingApplication();
 }
 
+QString deviceStateFolderFor(const AppScopeOptions& options, const QString& preferencePath)
+{
+    if (!options.deviceStateFolder.isEmpty())
+        return options.deviceStateFolder;
+    return QFileInfo(preferencePath).absolutePath();
+}
+
 AppScope::AppScope(std::unique_ptr<PreferenceStore> preferences, AppScopeOptions options, QObject* parent)
     : QObject(parent), m_options(std::move(options)), m_preferences(std::move(preferences))
 {
@@ -43,8 +50,8 @@ AppScope::AppScope(std::unique_ptr<PreferenceStore> preferences, AppScopeOptions
     if (!m_options.fileDialogs)
         m_options.fileDialogs = std::make_shared<QuickFileDialogs>(
             [this](const QString& key, const QHash<QString, QString>& args) { return l10n().messages().format(key, args); });
-    if (m_options.deviceStateFolder.isEmpty() && m_preferences)
-        m_options.deviceStateFolder = QFileInfo(m_preferences->path()).absolutePath();
+    if (m_preferences)
+        m_options.deviceStateFolder = deviceStateFolderFor(m_options, m_preferences->path());
     // What the subsystems' scopes and the lower layers' QML singletons may ask for.
     m_registry.provide<AppScope>([this]() -> AppScope& { return *this; });
     m_registry.provide<PreferenceStore>([this]() -> PreferenceStore& { return this->preferences(); });

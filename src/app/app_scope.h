@@ -61,6 +61,10 @@ struct AppScopeOptions {
     std::shared_ptr<ValueSealer> deviceSealer;
 };
 
+// Where the scope keeps what belongs to this device: the options' folder, else
+// the one that holds the preference file.
+QString deviceStateFolderFor(const AppScopeOptions& options, const QString& preferencePath);
+
 // Fills what the options leave empty with the defaults the scope would use;
 // the file dialogs, which speak the scope's language, the scope makes itself.
 void completeScopeOptions(AppScopeOptions& options);

@@ -32,7 +32,7 @@
 #include <QTimer>
 #include <QtConcurrent>
 #include <QCoroFuture>
-#include <QCoroTimer>
+#include <QCoroSignal>
 #include <QPromise>
 
 #include <algorithm>
@@ -181,26 +181,14 @@ QCoro::Task<void> firstFrameOf(QQuickWindow* window, std::chrono::milliseconds l
     co_await shown;
 }
 
-// Completes once `work` has finished or none of `documents` is loading any
-// more, whichever comes first.
-QCoro::Task<void> finishedOrLoaded(QFuture<void> work, const std::vector<std::unique_ptr<QQmlComponent>>& documents)
+// Completes once none of `documents` is loading any more.
+QCoro::Task<void> loaded(const std::vector<std::unique_ptr<QQmlComponent>>& documents)
 {
-    auto promise = std::make_shared<QPromise<void>>();
-    const QFuture<void> done = promise->future();
-    promise->start();
-    QFutureWatcher<void> watcher;
-    const auto finish = [promise] {
-        if (!promise->future().isFinished())
-            promise->finish();
+    const auto loading = [&documents] {
+        return std::find_if(documents.begin(), documents.end(), [](const auto& d) { return d->isLoading(); });
     };
-    QObject::connect(&watcher, &QFutureWatcherBase::finished, &watcher, finish);
-    for (const auto& document : documents)
-        QObject::connect(document.get(), &QQmlComponent::statusChanged, &watcher, [&documents, finish] {
-            if (std::none_of(documents.begin(), documents.end(), [](const auto& d) { return d->isLoading(); }))
-                finish();
-        });
-    watcher.setFuture(work);
-    co_await done;
+    for (auto document = loading(); document != documents.end(); document = loading())
+        co_await qCoro(document->get(), &QQmlComponent::statusChanged);
 }
 
 } // namespace
@@ -254,12 +242,13 @@ QCoro::Task<void> Startup::run(QString preferencePath)
     m_engine.addImportPath(qmlImportDir());
     // The root window's types load on the engine's loader thread while the
     // core binds. They decide when the window can be built, so they are asked
-    // for first, before any worker starts. That thread takes one document at a time, and a document
-    // the main thread loads waits for those asked for before it: so each
-    // document is asked for while the main thread has other work, never just
-    // before it loads one itself. The plug-in modules the start pages import
-    // come with the window's types: a first import waits for the main thread,
-    // which answers at once now and only after the window's first frame later.
+    // for first, before any worker starts. That thread takes one document at
+    // a time, and a document the main thread loads waits for those asked for
+    // before it: so each document is asked for while the main thread has
+    // other work, never just before it loads one itself. The plug-in modules
+    // the start pages import come with the window's types: a first import
+    // waits for the main thread, which answers at once now and only after the
+    // window's first frame later.
     preload({qmlTypeFileUrl(QStringLiteral("Main")), qmlTypeFileUrl(QStringLiteral("StartImports"))});
     AppScopeOptions options = m_options;
     completeScopeOptions(options);
@@ -267,6 +256,7 @@ QCoro::Task<void> Startup::run(QString preferencePath)
     // core binds and the preference store is read.
     options.http->prepare();
     prepareTextInBackground();
+    startMakingKeptFonts(deviceStateFolderFor(options, preferencePath));
 
     // The native core, when a build binds one.
     if (m_hooks.bindNativeCore)
@@ -302,7 +292,9 @@ QCoro::Task<void> Startup::run(QString preferencePath)
         m_scope->l10n().setLocale(resolveLocale(m_scope->localeController().value()));
         m_scope->l10n().prepareMessageSet();
         mark("scope");
-        co_await prepareKeptFontsWhileWindowLoads();
+        // Until the window's types are in, this thread answers the loader
+        // thread's calls and makes the kept fonts' engines.
+        co_await loaded(m_preloads);
         // The window is built without its content, which is built once the
         // window shows: the window appears at once with its backdrop.
         QVariantMap initial{{QStringLiteral("contentActive"), false}, {QStringLiteral("controlsThemeActive"), false}};
@@ -411,63 +403,43 @@ void Startup::preload(const QList<QUrl>& files)
             m_preloads.push_back(std::make_unique<QQmlComponent>(&m_engine, file, QQmlComponent::Asynchronous));
 }
 
-QString Startup::keptFontsPath() const
+void Startup::startMakingKeptFonts(const QString& deviceStateFolder)
 {
-    const QString folder = m_scope ? m_scope->options().deviceStateFolder : QString();
-    return folder.isEmpty() ? QString() : folder + QStringLiteral("/start-fonts.txt");
-}
-
-void Startup::readKeptFonts()
-{
-    if (m_keptFontsRead)
-        return;
-    m_keptFontsRead = true;
+    if (!deviceStateFolder.isEmpty())
+        m_keptFontsPath = deviceStateFolder + QStringLiteral("/start-fonts.txt");
+    QList<QFont> fonts;
     // A few hundred bytes; a file far larger is not one this program wrote.
     constexpr qint64 kLargestKeptList = 64 * 1024;
-    QFile file(keptFontsPath());
-    if (!file.fileName().isEmpty() && file.size() <= kLargestKeptList && file.open(QIODevice::ReadOnly)) {
+    QFile file(m_keptFontsPath);
+    if (!m_keptFontsPath.isEmpty() && file.size() <= kLargestKeptList && file.open(QIODevice::ReadOnly)) {
         m_keptFonts = file.readAll();
         KeptFonts kept = decodeKeptFonts(m_keptFonts);
         m_keptFontsLaterVersion = kept.laterVersion;
-        m_keptFontsToPrepare = std::move(kept.fonts);
+        fonts = std::move(kept.fonts);
     }
+    m_keptFontEngines = std::make_unique<FontEngineMaker>(std::move(fonts), m_textPrepared.first(),
+                                                          [this] { markKeptFontsPrepared(); });
 }
 
 void Startup::prepareKeptFonts()
 {
-    if (m_keptFontsPrepared)
+    if (m_keptFontsPrepared || !m_keptFontEngines)
         return;
-    readKeptFonts();
-    prepareFontEngines(std::exchange(m_keptFontsToPrepare, {}));
-    m_keptFontsPrepared = true;
-    mark("fonts-prepared");
+    prepareFontEngines(m_keptFontEngines->takeRest());
+    m_keptFontEngines.reset();
+    markKeptFontsPrepared();
 }
 
-QCoro::Task<void> Startup::prepareKeptFontsWhileWindowLoads()
+void Startup::markKeptFontsPrepared()
 {
-    // The window's documents may still be on the loader thread, which then
-    // calls this thread now and then and waits for its answer: one engine is
-    // made at a time, and the calls waiting are answered between two.
-    const QFuture<void> fontFiles = m_textPrepared.first();
-    const auto windowLoading = [this] {
-        return std::any_of(m_preloads.begin(), m_preloads.end(), [](const auto& d) { return d->isLoading(); });
-    };
-    readKeptFonts();
-    while (!m_keptFontsToPrepare.isEmpty() && windowLoading()) {
-        if (!fontFiles.isFinished()) {
-            co_await finishedOrLoaded(fontFiles, m_preloads);
-            continue;
-        }
-        prepareFontEngines({m_keptFontsToPrepare.takeFirst()});
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    }
-    if (m_keptFontsToPrepare.isEmpty())
-        prepareKeptFonts();
+    if (std::exchange(m_keptFontsPrepared, true))
+        return;
+    mark("fonts-prepared");
 }
 
 void Startup::keepStartFonts(const QQuickItem* content)
 {
-    const QString path = keptFontsPath();
+    const QString path = m_keptFontsPath;
     // A list a later version wrote stays as it is.
     if (path.isEmpty() || m_keptFontsLaterVersion)
         return;

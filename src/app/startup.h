@@ -5,7 +5,6 @@
 #include "services/updater/version_gate.h"
 
 #include <QCoroTask>
-#include <QFont>
 #include <QFuture>
 #include <QList>
 #include <QString>
@@ -24,6 +23,7 @@ class QQuickItem;
 namespace tav {
 
 class CoreLib;
+class FontEngineMaker;
 class PreferenceStore;
 
 // What start-up does between its fixed steps. Each hook may throw to end
@@ -87,16 +87,14 @@ private:
     // Starts loading these QML files on the engine's loader thread, so that
     // building the content later finds their types compiled.
     void preload(const QList<QUrl>& files);
-    // The fonts the start page showed at the last start on this device, kept
-    // in its folder; empty when the scope keeps nothing on the device.
-    QString keptFontsPath() const;
-    // Reads the kept fonts' list, once.
-    void readKeptFonts();
-    // Makes the engines of the kept fonts not made yet, on this thread.
+    // Reads the fonts the start page showed at the last start on this
+    // device, kept in `deviceStateFolder` (none when it is empty), and has
+    // their engines made on this thread once the design's font files are in.
+    void startMakingKeptFonts(const QString& deviceStateFolder);
+    // Makes at once the kept fonts' engines not made yet.
     void prepareKeptFonts();
-    // Makes them one by one while the window's documents still load, once
-    // the design's font files are in; those left are made later.
-    QCoro::Task<void> prepareKeptFontsWhileWindowLoads();
+    // Writes the phase line for the kept fonts, once.
+    void markKeptFontsPrepared();
     // Keeps the fonts the content under `content` shows now for the next
     // start, when they differ from the kept ones; written on a worker.
     void keepStartFonts(const QQuickItem* content);
@@ -107,9 +105,9 @@ private:
     FirstFrameProbe m_probe = FirstFrameProbe::Off;
     QList<QFuture<void>> m_textPrepared;
     QByteArray m_keptFonts; // the kept list as read
+    QString m_keptFontsPath; // empty when the scope keeps nothing on the device
     bool m_keptFontsLaterVersion = false;
-    bool m_keptFontsRead = false;
-    QList<QFont> m_keptFontsToPrepare;
+    std::unique_ptr<FontEngineMaker> m_keptFontEngines;
     bool m_keptFontsPrepared = false;
     QFuture<void> m_startFontsKept;
     std::vector<std::unique_ptr<QQmlComponent>> m_preloads; // until the content is built

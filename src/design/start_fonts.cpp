@@ -3,8 +3,10 @@
 #include <QFontMetricsF>
 #include <QQuickItem>
 #include <QStringList>
+#include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace tav {
 
@@ -48,6 +50,30 @@ void prepareFontEngines(const QList<QFont>& fonts)
     // The metrics ask the font for its engine, as a text's layout does.
     for (const QFont& font : fonts)
         (void)QFontMetricsF(font).height();
+}
+
+FontEngineMaker::FontEngineMaker(QList<QFont> fonts, const QFuture<void>& fontFiles, std::function<void()> made,
+                                 QObject* parent)
+    : QObject(parent), m_fonts(std::move(fonts)), m_made(std::move(made))
+{
+    connect(&m_fontFiles, &QFutureWatcherBase::finished, this, &FontEngineMaker::makeNext);
+    m_fontFiles.setFuture(fontFiles);
+}
+
+QList<QFont> FontEngineMaker::takeRest()
+{
+    m_made = nullptr;
+    return std::exchange(m_fonts, {});
+}
+
+void FontEngineMaker::makeNext()
+{
+    if (!m_fonts.isEmpty())
+        prepareFontEngines({m_fonts.takeFirst()});
+    if (!m_fonts.isEmpty())
+        QTimer::singleShot(0, this, &FontEngineMaker::makeNext);
+    else if (m_made)
+        std::exchange(m_made, nullptr)();
 }
 
 QByteArray encodeKeptFonts(const QList<QFont>& fonts)

@@ -2,7 +2,12 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QFuture>
+#include <QFutureWatcher>
 #include <QList>
+#include <QObject>
+
+#include <functional>
 
 class QQuickItem;
 
@@ -19,6 +24,28 @@ QList<QFont> fontsOfVisibleTexts(const QQuickItem* root);
 // part of a text's first layout in a new size or weight: the font
 // configuration matches it against every installed face.
 void prepareFontEngines(const QList<QFont>& fonts);
+
+// Makes the engines of `fonts` on this thread, one per turn of its event
+// loop, from when `fontFiles` (the design's font files being added to the
+// font database) has finished: whatever else the loop has to do waits for one
+// engine at most. `made` is called once all of them are made (for no fonts,
+// once the files are in), unless takeRest() came first.
+class FontEngineMaker : public QObject
+{
+public:
+    FontEngineMaker(QList<QFont> fonts, const QFuture<void>& fontFiles, std::function<void()> made,
+                    QObject* parent = nullptr);
+
+    // Stops, and gives the fonts whose engines are not made yet.
+    QList<QFont> takeRest();
+
+private:
+    void makeNext();
+
+    QList<QFont> m_fonts;
+    std::function<void()> m_made;
+    QFutureWatcher<void> m_fontFiles;
+};
 
 // At most this many fonts are kept between starts; a list beyond it is cut.
 inline constexpr qsizetype kMaxKeptFonts = 32;

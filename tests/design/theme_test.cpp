@@ -21,6 +21,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QTest>
+#include <QPromise>
 
 using namespace tav;
 using tav::test::QuickProbe;
@@ -598,6 +600,39 @@ Window {
     ASSERT_EQ(fonts.size(), 3);
     EXPECT_EQ(fonts.at(1).weight(), QFont::Bold);
     EXPECT_TRUE(fontsOfVisibleTexts(nullptr).isEmpty());
+}
+
+TEST(KeptFonts, EnginesAreMadeOnceTheFontFilesAreInAndNotAfterTheRestIsTaken)
+{
+    const QList<QFont> fonts{fontOf("Noto Sans", 14, 400), fontOf("Noto Sans", 17, 700), fontOf("Noto Serif", 22, 400)};
+    struct Case {
+        const char* what;
+        QList<QFont> fonts;
+        bool takeAtOnce;
+        qsizetype rest;
+        int made;
+    };
+    for (const Case& c : {Case{"all made", fonts, false, 0, 1}, Case{"none to make", {}, false, 0, 1},
+                          Case{"taken before the first", fonts, true, 3, 0}}) {
+        SCOPED_TRACE(c.what);
+        QPromise<void> files;
+        files.start();
+        int made = 0;
+        FontEngineMaker maker(c.fonts, files.future(), [&made] { ++made; });
+        // Nothing is made while the font files are still being added.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(made, 0);
+        files.finish();
+        if (c.takeAtOnce) {
+            EXPECT_EQ(maker.takeRest().size(), c.rest);
+            QCoreApplication::processEvents();
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&made] { return made > 0; }, 5000));
+            EXPECT_TRUE(maker.takeRest().isEmpty());
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(made, c.made);
+    }
 }
 
 TEST(TavGradientRect, EverySizeAndShapePaintsTheGradientOverTheWholeItem)
