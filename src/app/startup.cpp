@@ -292,9 +292,12 @@ QCoro::Task<void> Startup::run(QString preferencePath)
         m_scope->l10n().setLocale(resolveLocale(m_scope->localeController().value()));
         m_scope->l10n().prepareMessageSet();
         mark("scope");
-        // Until the window's types are in, this thread answers the loader
-        // thread's calls and makes the kept fonts' engines.
-        co_await loaded(m_preloads);
+        // While kept fonts' engines are still to be made, this thread makes
+        // them, and answers the loader thread's calls, until the window's
+        // types are in; with none left, the window's load waits for those
+        // types, so the root is built before the gate's answer is taken.
+        if (m_keptFontEngines && m_keptFontEngines->hasRest())
+            co_await loaded(m_preloads);
         // The window is built without its content, which is built once the
         // window shows: the window appears at once with its backdrop.
         QVariantMap initial{{QStringLiteral("contentActive"), false}, {QStringLiteral("controlsThemeActive"), false}};
