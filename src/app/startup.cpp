@@ -80,6 +80,31 @@ QObject* loadRootView(QQmlApplicationEngine& engine, RootVisibility visibility, 
     return nullptr;
 }
 
+QList<QFont> firstStartFonts()
+{
+    struct Face {
+        bool icon;
+        int pixelSize;
+        QFont::Weight weight;
+    };
+    static constexpr Face kFaces[] = {
+        {false, 22, QFont::DemiBold}, {false, 15, QFont::DemiBold}, {false, 14, QFont::Normal},
+        {false, 12, QFont::Normal},   {false, 11, QFont::DemiBold}, {true, 20, QFont::Normal},
+        {true, 14, QFont::Normal},
+    };
+    const QFont application = QGuiApplication::font();
+    QList<QFont> fonts{application};
+    for (const Face& face : kFaces) {
+        QFont font = application;
+        if (face.icon)
+            font.setFamily(QString::fromLatin1(kIconFontFamily));
+        font.setPixelSize(face.pixelSize);
+        font.setWeight(face.weight);
+        fonts.append(font);
+    }
+    return fonts;
+}
+
 namespace {
 
 // Gives the pages of the allocator's heaps that hold no allocation back to
@@ -292,12 +317,9 @@ QCoro::Task<void> Startup::run(QString preferencePath)
         m_scope->l10n().setLocale(resolveLocale(m_scope->localeController().value()));
         m_scope->l10n().prepareMessageSet();
         mark("scope");
-        // While kept fonts' engines are still to be made, this thread makes
-        // them, and answers the loader thread's calls, until the window's
-        // types are in; with none left, the window's load waits for those
-        // types, so the root is built before the gate's answer is taken.
-        if (m_keptFontEngines && m_keptFontEngines->hasRest())
-            co_await loaded(m_preloads);
+        // Until the window's types are in, this thread makes the start
+        // page's font engines and answers the loader thread's calls.
+        co_await loaded(m_preloads);
         // The window is built without its content, which is built once the
         // window shows: the window appears at once with its backdrop.
         QVariantMap initial{{QStringLiteral("contentActive"), false}, {QStringLiteral("controlsThemeActive"), false}};
@@ -414,7 +436,9 @@ void Startup::startMakingKeptFonts(const QString& deviceStateFolder)
     // A few hundred bytes; a file far larger is not one this program wrote.
     constexpr qint64 kLargestKeptList = 64 * 1024;
     QFile file(m_keptFontsPath);
-    if (!m_keptFontsPath.isEmpty() && file.size() <= kLargestKeptList && file.open(QIODevice::ReadOnly)) {
+    if (m_keptFontsPath.isEmpty() || !file.exists()) {
+        fonts = firstStartFonts();
+    } else if (file.size() <= kLargestKeptList && file.open(QIODevice::ReadOnly)) {
         m_keptFonts = file.readAll();
         KeptFonts kept = decodeKeptFonts(m_keptFonts);
         m_keptFontsLaterVersion = kept.laterVersion;

@@ -5,6 +5,7 @@
 #include "services/updater/version_gate.h"
 
 #include <QCoroTask>
+#include <QFont>
 #include <QFuture>
 #include <QList>
 #include <QString>
@@ -88,8 +89,9 @@ private:
     // building the content later finds their types compiled.
     void preload(const QList<QUrl>& files);
     // Reads the fonts the start page showed at the last start on this
-    // device, kept in `deviceStateFolder` (none when it is empty), and has
-    // their engines made on this thread once the design's font files are in.
+    // device, kept in `deviceStateFolder` (none when it is empty; when no
+    // start kept any, those of firstStartFonts()), and has their engines made
+    // on this thread once the design's font files are in.
     void startMakingKeptFonts(const QString& deviceStateFolder);
     // Makes at once the kept fonts' engines not made yet.
     void prepareKeptFonts();
@@ -118,6 +120,11 @@ private:
 
 // The folder that holds the application's QML module.
 QString qmlImportDir();
+
+// The fonts of the page a device shows when no start has kept any, the
+// onboarding welcome: the application's font, the sizes and weights the page
+// sets it in, and its icons' sizes.
+QList<QFont> firstStartFonts();
 
 enum class RootVisibility { Shown, Hidden };
 

@@ -36,8 +36,6 @@ public:
     FontEngineMaker(QList<QFont> fonts, const QFuture<void>& fontFiles, std::function<void()> made,
                     QObject* parent = nullptr);
 
-    // Whether some engines are still to be made.
-    bool hasRest() const { return !m_fonts.isEmpty(); }
     // Stops, and gives the fonts whose engines are not made yet.
     QList<QFont> takeRest();
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoroTimer>
+#include <QCoroSignal>
 
 #include <QAccessible>
 #include <QFile>
@@ -119,6 +119,13 @@ bool anyShown(QQmlApplicationEngine& engine)
     return false;
 }
 
+// Completes once the engine has built a window, or after ten seconds.
+QCoro::Task<void> rootBuilt(QQmlApplicationEngine& engine)
+{
+    if (windowsOf(engine).isEmpty())
+        co_await qCoro(&engine, &QQmlApplicationEngine::objectCreated, std::chrono::seconds(10));
+}
+
 } // namespace
 
 TEST(Startup, BuildsTheRootWhileTheGateAsksAndShowsItOnlyOnceTheGateLetsItStart)
@@ -129,7 +136,9 @@ TEST(Startup, BuildsTheRootWhileTheGateAsksAndShowsItOnlyOnceTheGateLetsItStart)
     bool shownBeforeAnswer = false;
     StartupHooks hooks;
     hooks.versionGate = [&](PreferenceStore&, QQmlApplicationEngine& e, const AppScopeOptions&) -> QCoro::Task<VersionGateOutcome> {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+        // The answer waits for the root: were it built only after the
+        // answer, it would not be there when this gives up.
+        co_await rootBuilt(e);
         builtBeforeAnswer = windowsOf(e).size();
         shownBeforeAnswer = anyShown(e);
         co_return VersionGateOutcome{true, nullptr};
@@ -204,6 +213,20 @@ TEST(Startup, KeepsTheStartPagesFontsBesideThePreferencesForTheNextStart)
     EXPECT_TRUE(std::any_of(fonts.fonts.cbegin(), fonts.fonts.cend(), [](const QFont& font) {
         return font.family() == QString::fromLatin1(kIconFontFamily);
     })) << written.toStdString();
+    // A first start makes the engine of every font its page shows (one
+    // engine each: spacing and capitalisation do not make another).
+    const auto engine = [](const QFont& font) {
+        return QStringLiteral("%1 %2pt %3px %4")
+            .arg(font.family())
+            .arg(font.pointSizeF())
+            .arg(font.pixelSize())
+            .arg(font.weight());
+    };
+    QStringList made;
+    for (const QFont& font : firstStartFonts())
+        made.append(engine(font));
+    for (const QFont& font : fonts.fonts)
+        EXPECT_TRUE(made.contains(engine(font))) << "not among the first start's fonts: " << engine(font).toStdString();
     EXPECT_EQ(QFileInfo(kept).permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
                                                 | QFileDevice::WriteOther),
               QFileDevice::Permissions());
@@ -226,23 +249,23 @@ TEST(Startup, KeepsTheStartPagesFontsBesideThePreferencesForTheNextStart)
 TEST(Startup, AFailingGateDropsTheHiddenRootAndEndsStartUp)
 {
     // Failing at once and failing after the root was built end the same way.
-    for (const int afterMs : {-1, 20}) {
+    for (const bool afterRoot : {false, true}) {
         TestScope t;
         QQmlApplicationEngine engine;
         bool everShown = false;
         StartupHooks hooks;
-        hooks.versionGate = [&, afterMs](PreferenceStore&, QQmlApplicationEngine& e,
-                                         const AppScopeOptions&) -> QCoro::Task<VersionGateOutcome> {
-            if (afterMs >= 0)
-                co_await QCoro::sleepFor(std::chrono::milliseconds(afterMs));
+        hooks.versionGate = [&, afterRoot](PreferenceStore&, QQmlApplicationEngine& e,
+                                           const AppScopeOptions&) -> QCoro::Task<VersionGateOutcome> {
+            if (afterRoot)
+                co_await rootBuilt(e);
             everShown = anyShown(e);
             throw std::runtime_error("no gate");
         };
         Startup startup(engine, hooks);
-        EXPECT_THROW(tav::test::await(startup.run(t.prefsPath())), std::runtime_error) << afterMs;
-        EXPECT_FALSE(everShown) << afterMs;
-        EXPECT_TRUE(engine.rootObjects().isEmpty()) << afterMs;
-        EXPECT_EQ(startup.scope(), nullptr) << afterMs;
+        EXPECT_THROW(tav::test::await(startup.run(t.prefsPath())), std::runtime_error) << afterRoot;
+        EXPECT_FALSE(everShown) << afterRoot;
+        EXPECT_TRUE(engine.rootObjects().isEmpty()) << afterRoot;
+        EXPECT_EQ(startup.scope(), nullptr) << afterRoot;
     }
 }
 
