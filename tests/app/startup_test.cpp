@@ -215,7 +215,7 @@ TEST(Startup, KeepsTheStartPagesFontsBesideThePreferencesForTheNextStart)
     })) << written.toStdString();
     // A first start makes the engine of every font its page shows (one
     // engine each: spacing and capitalisation do not make another).
-    const auto engine = [](const QFont& font) {
+    const auto engineOf = [](const QFont& font) {
         return QStringLiteral("%1 %2pt %3px %4")
             .arg(font.family())
             .arg(font.pointSizeF())
@@ -224,9 +224,9 @@ TEST(Startup, KeepsTheStartPagesFontsBesideThePreferencesForTheNextStart)
     };
     QStringList made;
     for (const QFont& font : firstStartFonts())
-        made.append(engine(font));
+        made.append(engineOf(font));
     for (const QFont& font : fonts.fonts)
-        EXPECT_TRUE(made.contains(engine(font))) << "not among the first start's fonts: " << engine(font).toStdString();
+        EXPECT_TRUE(made.contains(engineOf(font))) << "not among the first start's fonts: " << engineOf(font).toStdString();
     EXPECT_EQ(QFileInfo(kept).permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
                                                 | QFileDevice::WriteOther),
               QFileDevice::Permissions());
