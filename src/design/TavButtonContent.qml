@@ -43,7 +43,11 @@ Item {
             maximumLineCount: 1
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            fontSizeMode: Text.HorizontalFit
+            // Fitted only while the row gives the label less than its own
+            // width: fitting lays the text out once for each size it tries,
+            // and a label being built has no width yet, which would have it
+            // try every size down to the smallest before the width comes.
+            fontSizeMode: width > 0 && width < implicitWidth ? Text.HorizontalFit : Text.FixedSize
             minimumPixelSize: Math.min(content.labelSize, Math.max(11, Math.floor(content.labelSize * 0.75)))
             font.pixelSize: content.labelSize
             font.weight: content.labelWeight

@@ -312,6 +312,34 @@ TEST(GoldCtaButton, ALongLabelShrinksBeforeItIsCut)
     }
 }
 
+// The size follows the button's width as it changes after the button is
+// built: narrowed, the label shrinks; widened again, it takes its own size.
+TEST(GoldCtaButton, ALabelRefitsWhenItsButtonNarrowsOrWidens)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope, window(R"(
+        Column { objectName: "column"; width: 800
+            GoldCtaButton { objectName: "long"; label: "I understand. Show me my recovery phrase."; fullWidth: true
+                            pressAction: () => {} }
+        }
+    )"));
+    EXPECT_TRUE(probe.idle());
+    QQuickItem* label = tav::test::visibleByName(probe.require(QStringLiteral("long")), QStringLiteral("buttonLabel"));
+    ASSERT_TRUE(label);
+    const auto fitted = [&] { return label->property("fontInfo").toMap().value(QStringLiteral("pixelSize")).toReal(); };
+    const struct {
+        qreal width;
+        bool smaller;
+    } steps[] = {{800, false}, {362, true}, {800, false}};
+    for (const auto& step : steps) {
+        probe.require(QStringLiteral("column"))->setWidth(step.width);
+        EXPECT_TRUE(probe.idle());
+        EXPECT_EQ(fitted() < 15, step.smaller) << step.width << " " << fitted();
+        EXPECT_GE(fitted(), 11) << step.width;
+        EXPECT_FALSE(label->property("truncated").toBool()) << step.width;
+    }
+}
+
 TEST(FormControls, CaptionsAreCapitalisedAndErrorsTurnTheBorderDanger)
 {
     TestScope t;
