@@ -66,7 +66,10 @@ QObject* loadRootView(QQmlApplicationEngine& engine, RootVisibility visibility, 
         initial.insert(QStringLiteral("visible"), false);
     if (!initial.isEmpty())
         engine.setInitialProperties(initial);
-    engine.loadData("import Testavia\nMain {}\n", QUrl(QStringLiteral("qrc:/testavia-root.qml")));
+    // By its own address: the engine takes the type start-up had compiled
+    // ahead at once, where a document written here would first wait for
+    // every document the loader thread was asked for before it.
+    engine.load(qmlTypeFileUrl(QStringLiteral("Main")));
     // The application's QML has no file-selector variants ("+name" folders).
     // The selector the engine installs on its first load would look for them
     // beside every file and folder it loads from then on, a few resource
@@ -268,12 +271,12 @@ QCoro::Task<void> Startup::run(QString preferencePath)
     // The root window's types load on the engine's loader thread while the
     // core binds. They decide when the window can be built, so they are asked
     // for first, before any worker starts. That thread takes one document at
-    // a time, and a document the main thread loads waits for those asked for
-    // before it: so each document is asked for while the main thread has
-    // other work, never just before it loads one itself. The plug-in modules
-    // the start pages import come with the window's types: a first import
-    // waits for the main thread, which answers at once now and only after the
-    // window's first frame later.
+    // a time, in the order they are asked for; the content's and the start
+    // page's are asked for as soon as the window's are in, and the window is
+    // built from its compiled type meanwhile. The plug-in modules the start
+    // pages import come with the window's types: a first import waits for
+    // the main thread, which answers at once now and only after the window's
+    // first frame later.
     preload({qmlTypeFileUrl(QStringLiteral("Main")), qmlTypeFileUrl(QStringLiteral("StartImports"))});
     AppScopeOptions options = m_options;
     completeScopeOptions(options);
@@ -320,6 +323,14 @@ QCoro::Task<void> Startup::run(QString preferencePath)
         // Until the window's types are in, this thread makes the start
         // page's font engines and answers the loader thread's calls.
         co_await loaded(m_preloads);
+        // The content's types and those of the first page, which the stored
+        // state decides (onboarding, sign-in or the vault), in the order the
+        // content builds them: the loader thread goes on to them at once,
+        // while this thread builds the window and shows its backdrop, and
+        // each part of the content can be built as soon as its own are in.
+        const QString& startRoute = m_scope->options().startRoute;
+        preload(QList<QUrl>{qmlTypeFileUrl(QStringLiteral("AppContent"))}
+                + pageTypeFiles(m_scope->router().resolve(startRoute.isEmpty() ? QStringLiteral("/") : startRoute)));
         // The window is built without its content, which is built once the
         // window shows: the window appears at once with its backdrop.
         QVariantMap initial{{QStringLiteral("contentActive"), false}, {QStringLiteral("controlsThemeActive"), false}};
@@ -328,12 +339,6 @@ QCoro::Task<void> Startup::run(QString preferencePath)
         root = loadRootView(m_engine, RootVisibility::Hidden, initial);
         if (!root)
             throw std::runtime_error("the root view failed to load");
-        // The content's types and those of the first page, which the stored
-        // state decides (onboarding, sign-in or the vault), load there while
-        // the window shows its backdrop.
-        const QString& startRoute = m_scope->options().startRoute;
-        preload(QList<QUrl>{qmlTypeFileUrl(QStringLiteral("AppContent"))}
-                + pageTypeFiles(m_scope->router().resolve(startRoute.isEmpty() ? QStringLiteral("/") : startRoute)));
         mark("root-window");
     } catch (...) {
         rootFailure = std::current_exception();

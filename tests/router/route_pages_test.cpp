@@ -132,7 +132,7 @@ TEST(RoutePages, ThePageTypeFilesOfEveryRouteAreTheModulesQmlFiles)
     const QString frame = QStringLiteral("qrc:/Testavia/ShellFrame.qml");
     const QString gate = QStringLiteral("qrc:/Testavia/Features/VaultLocked/VaultGate.qml");
     EXPECT_EQ(names(QStringLiteral("/en/onboarding")), QStringList{onboarding});
-    EXPECT_EQ(names(QStringLiteral("/en/login")), (QStringList{signIn, frame}));
+    EXPECT_EQ(names(QStringLiteral("/en/login")), (QStringList{frame, signIn}));
     EXPECT_TRUE(names(QStringLiteral("/en/vault")).contains(gate));
     EXPECT_TRUE(names(QStringLiteral("/en/vault")).contains(frame));
     // No module's QML file: nothing to compile ahead.

@@ -35,11 +35,11 @@ std::optional<QString> topLevelRedirect(const Location& location, const QString&
 QList<QUrl> pageTypeFiles(const Resolution& resolution)
 {
     QStringList types;
-    for (const PageEntry& entry : resolution.stack) {
-        types << entry.page.type << gateTypeName(entry.page.gate);
+    for (const PageEntry& entry : resolution.stack)
         if (entry.frame == RouteFrame::Shell)
             types << QStringLiteral("ShellFrame");
-    }
+    for (const PageEntry& entry : resolution.stack)
+        types << entry.page.type << gateTypeName(entry.page.gate);
     QList<QUrl> files;
     for (const QString& type : types) {
         const QUrl file = qmlTypeFileUrl(type);

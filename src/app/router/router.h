@@ -46,8 +46,8 @@ struct Resolution {
 };
 
 // The QML files the pages of a resolution are built from, as far as a module's
-// QML file defines them: each page's type and its gate's, and the shell's
-// frame when a page sits in it.
+// QML file defines them, in the order the window builds them: the shell's
+// frame when a page sits in it, then each page's type and its gate's.
 QList<QUrl> pageTypeFiles(const Resolution& resolution);
 
 // The redirect that every navigation passes before any route is matched, with
