@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <climits>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <vector>
 #endif
 
 namespace testavia {
@@ -23,9 +25,14 @@ namespace {
 // few milliseconds at the fastest.
 constexpr std::chrono::microseconds kPollInterval{500};
 
-// glibc's defaults for the two settings the warmer changes.
+// glibc's defaults for the settings the warmer changes.
 constexpr int kDefaultTopPad = 128 * 1024;
 constexpr int kDefaultTrimThreshold = 128 * 1024;
+constexpr int kDefaultMmapThreshold = 128 * 1024;
+
+// Giving back a block at least this large has the allocator trim the free end
+// of a thread's heap.
+constexpr std::size_t kTrimmingBlock = 64 * 1024;
 
 std::uintptr_t pageSize()
 {
@@ -73,6 +80,41 @@ struct HeapWarmer::Thread {
             thread.join();
     }
 
+    // Grows the calling thread's heap: a block the heap hands out from its
+    // end, given back at once, stays there as free room, since the heaps are
+    // not trimmed while the warmer runs. A small block taken first stays
+    // until the warmer ends: giving it back then has the allocator trim that
+    // heap's free end, which it never does when asked to trim all heaps.
+    void growThisThreadsHeap()
+    {
+        {
+            // Once ended, the allocator has its usual settings back.
+            const std::lock_guard lock(mutex);
+            if (stopping)
+                return;
+        }
+        const std::uintptr_t pageMask = ~(pageSize() - 1);
+        void* anchor = std::malloc(kTrimmingBlock);
+        void* block = anchor != nullptr ? std::malloc(kThreadStep) : nullptr;
+        if (block == nullptr) {
+            std::free(anchor);
+            return;
+        }
+        const auto address = reinterpret_cast<std::uintptr_t>(block);
+        const Range room{(address + pageSize() - 1) & pageMask, (address + kThreadStep) & pageMask};
+        std::free(block);
+        {
+            const std::lock_guard lock(mutex);
+            if (!stopping) {
+                threadHeaps.push_back(room);
+                anchors.push_back(anchor);
+                anchor = nullptr;
+            }
+        }
+        std::free(anchor);
+        wake.notify_all();
+    }
+
     void run(std::chrono::milliseconds lifetime)
     {
         const auto deadline = std::chrono::steady_clock::now() + lifetime;
@@ -80,20 +122,30 @@ struct HeapWarmer::Thread {
         std::uintptr_t mapped = range().begin & pageMask;
         std::unique_lock lock(mutex);
         while (!stopping && std::chrono::steady_clock::now() < deadline) {
+            std::vector<Range> grown;
+            grown.swap(threadHeaps);
             lock.unlock();
+            // A thread's heap given back meanwhile is no longer mapped: its
+            // pages are passed over.
+            for (const Range& room : grown)
+                mapPages(room.begin, room.end);
             const std::uintptr_t end = range().end & pageMask;
             const bool ok = end <= mapped || mapPages(mapped, end);
             lock.lock();
             if (!ok)
                 break;
             mapped = std::max(mapped, end);
-            wake.wait_for(lock, kPollInterval, [this] { return stopping; });
+            wake.wait_for(lock, kPollInterval, [this] { return stopping || !threadHeaps.empty(); });
         }
+        stopping = true;
         lock.unlock();
         if (tunesAllocator) {
             mallopt(M_TOP_PAD, kDefaultTopPad);
             mallopt(M_TRIM_THRESHOLD, kDefaultTrimThreshold);
+            mallopt(M_MMAP_THRESHOLD, kDefaultMmapThreshold);
         }
+        for (void* anchor : anchors)
+            std::free(anchor);
     }
 
     const std::function<Range()> range;
@@ -101,6 +153,8 @@ struct HeapWarmer::Thread {
     std::mutex mutex;
     std::condition_variable wake;
     bool stopping = false;
+    std::vector<Range> threadHeaps; // grown and not mapped yet
+    std::vector<void*> anchors;     // one in each grown heap, until the end
     std::thread thread; // last: it starts once the rest is made
 };
 
@@ -108,17 +162,26 @@ HeapWarmer::HeapWarmer(std::chrono::milliseconds lifetime)
 {
     const std::uintptr_t begin = programBreak() & ~(pageSize() - 1);
     // Each growth of the main heap reaches a step past what it needs, and
-    // freeing never moves the heap's end back, so the pages mapped under it
-    // stay. (Either setting also fixes at 128 KiB, glibc's default, the size
-    // above which an allocation gets a mapping of its own.)
+    // freeing never moves a heap's end back, so the pages mapped under it
+    // stay. Blocks up to kLargestHeapBlock come from the heaps, where the
+    // pages are mapped ahead. (Once the warmer ends, the size above which an
+    // allocation gets a mapping of its own stays at 128 KiB, glibc's
+    // default, instead of rising as large blocks are freed.)
     mallopt(M_TOP_PAD, static_cast<int>(kStep));
     mallopt(M_TRIM_THRESHOLD, INT_MAX);
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargestHeapBlock));
     m_thread = std::make_unique<Thread>([begin] { return Range{begin, programBreak()}; }, true, lifetime);
 }
 
 HeapWarmer::HeapWarmer(std::function<Range()> range, std::chrono::milliseconds lifetime)
     : m_thread(std::make_unique<Thread>(std::move(range), false, lifetime))
 {
+}
+
+void HeapWarmer::warmThisThread()
+{
+    if (m_thread && m_thread->tunesAllocator)
+        m_thread->growThisThreadsHeap();
 }
 
 void HeapWarmer::stop()
@@ -134,6 +197,8 @@ struct HeapWarmer::Thread {};
 HeapWarmer::HeapWarmer(std::chrono::milliseconds) {}
 
 HeapWarmer::HeapWarmer(std::function<Range()>, std::chrono::milliseconds) {}
+
+void HeapWarmer::warmThisThread() {}
 
 void HeapWarmer::stop() {}
 

@@ -7,11 +7,16 @@
 // thread of its own takes those faults, on a core start-up leaves idle.
 //
 // The allocator is asked to grow its main heap in steps of kStep past what it
-// hands out, and to keep the heap's end where it is while freeing; each time
+// hands out, to keep the heaps' ends where they are while freeing, and to take
+// blocks up to kLargestHeapBlock from its heaps rather than from mappings of
+// their own (the window's first frame fills one of a few megabytes); each time
 // the heap's end moves, the warmer maps the new pages (writable, without
-// changing their contents) and reads a byte of each. It ends at stop(), or by
-// itself after its lifetime, and then gives the allocator its usual settings
-// back; the trim at rest returns what was mapped and not used.
+// changing their contents) and reads a byte of each. A thread other than the
+// first allocates from a heap of its own, which the allocator grows a page at
+// a time as it is used: warmThisThread() grows the calling thread's heap at
+// once and has the warmer map it too. It ends at stop(), or by itself after
+// its lifetime, and then gives the allocator its usual settings back; the
+// trim at rest returns what was mapped and not used.
 // Plain C++; Linux with glibc only, elsewhere it does nothing.
 
 #include <chrono>
@@ -31,7 +36,11 @@ public:
         std::uintptr_t end = 0;
     };
 
-    static constexpr std::size_t kStep = std::size_t{2} << 20;
+    static constexpr std::size_t kStep = std::size_t{8} << 20;
+    // By how much warmThisThread() grows a thread's heap: more than the QML
+    // loader thread takes for the window's and the start page's types.
+    static constexpr std::size_t kThreadStep = std::size_t{4} << 20;
+    static constexpr std::size_t kLargestHeapBlock = std::size_t{16} << 20;
 
     // The main heap: from the program's break at construction to the break
     // as it moves.
@@ -41,6 +50,11 @@ public:
     ~HeapWarmer();
     HeapWarmer(const HeapWarmer&) = delete;
     HeapWarmer& operator=(const HeapWarmer&) = delete;
+
+    // Grows the calling thread's heap by kThreadStep and has the warmer map
+    // those pages, without waiting for it. Does nothing once stopped, nor for
+    // a warmer of a range (which leaves the allocator alone). Any thread.
+    void warmThisThread();
 
     // Ends the warming; on return the thread is gone and the allocator has
     // its usual settings. Idempotent.

@@ -8,12 +8,26 @@
 #include <QGuiApplication>
 #include <QPlatformSurfaceEvent>
 #include <QQuickWindow>
+#include <QThread>
 
 #ifdef Q_OS_WIN
 #include "host/win/native_window_win.h"
 #endif
 
 namespace testavia {
+
+LoaderThreadHook::LoaderThreadHook(std::function<void()> onLoaderThread)
+    : m_onLoaderThread(std::move(onLoaderThread)), m_madeOn(QThread::currentThreadId())
+{
+}
+
+QUrl LoaderThreadHook::intercept(const QUrl& url, DataType)
+{
+    if (!m_called.load(std::memory_order_relaxed) && QThread::currentThreadId() != m_madeOn &&
+        !m_called.exchange(true))
+        m_onLoaderThread();
+    return url;
+}
 
 QStringList LaunchArgumentList(const HostProcess& process)
 {

@@ -4,8 +4,11 @@
 // application's windows.
 
 #include <QObject>
+#include <QQmlAbstractUrlInterceptor>
 #include <QStringList>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
 class QAbstractNativeEventFilter;
@@ -42,6 +45,22 @@ private:
     std::shared_ptr<tav::HostChannels> m_channels;
     bool m_channelsRegistered = false;
     std::unique_ptr<QAbstractNativeEventFilter> m_themeFilter;
+};
+
+// Calls `onLoaderThread` once, on the first URL the engine resolves on a
+// thread other than the one that made the hook: the engine's loader thread,
+// which reads and compiles the QML types there. Every URL stays as it is.
+// Added to the engine (addUrlInterceptor), it outlives the engine.
+class LoaderThreadHook final : public QQmlAbstractUrlInterceptor {
+public:
+    explicit LoaderThreadHook(std::function<void()> onLoaderThread);
+
+    QUrl intercept(const QUrl& url, DataType type) override;
+
+private:
+    const std::function<void()> m_onLoaderThread;
+    const Qt::HANDLE m_madeOn;
+    std::atomic_bool m_called{false};
 };
 
 } // namespace testavia

@@ -85,7 +85,11 @@ int main(int argc, char* argv[])
     options.hostChannels = std::make_shared<tav::HostChannels>();
     const testavia::HostWindows windows(app, options.hostChannels);
 
+    // The engine's loader thread compiles the window's and the start page's
+    // types into a heap of its own, which the warmer maps ahead of it too.
+    testavia::LoaderThreadHook loaderThread([&heapWarmer] { heapWarmer.warmThisThread(); });
     QQmlApplicationEngine engine;
+    engine.addUrlInterceptor(&loaderThread);
     tav::StartupHooks hooks;
     hooks.bindNativeCore = [] { return tav::bindNativeCore(); };
     hooks.started = [&heapWarmer] { heapWarmer.stop(); };

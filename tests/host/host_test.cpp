@@ -13,6 +13,8 @@
 #endif
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <atomic>
 #include <chrono>
 #include <optional>
@@ -207,6 +209,66 @@ TEST(HeapWarmer, MapsTheRangeAsItsEndMovesUntilStopped)
         EXPECT_TRUE(noneResident(16, pages - 16)) << "mapped after stop()";
     }
     munmap(memory, pages * page);
+}
+
+// Which of `count` pages from `first` are mapped, by mincore.
+std::vector<bool> residentPages(const char* first, std::size_t count)
+{
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> state(count);
+    if (mincore(const_cast<char*>(first), count * page, state.data()) != 0)
+        return std::vector<bool>(count, false);
+    std::vector<bool> in(count);
+    for (std::size_t i = 0; i < count; ++i)
+        in[i] = (state[i] & 1) != 0;
+    return in;
+}
+
+// A thread other than the first allocates from a heap of its own: once the
+// thread asks, the room at that heap's end is mapped before the thread writes
+// to it, and once the warmer stops, what is still free there is given back.
+TEST(HeapWarmer, MapsAThreadsOwnHeapAheadOfItAndGivesItBackWhenStopped)
+{
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void* probe = mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(probe, MAP_FAILED);
+    const bool canMap = madvise(probe, page, MADV_POPULATE_WRITE) == 0;
+    munmap(probe, page);
+    if (!canMap)
+        GTEST_SKIP() << "the kernel cannot map pages without writing to them";
+
+    // A block well inside the room the warmer maps; its first and last pages
+    // may share the allocator's own bookkeeping, the rest is the room's.
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    static_assert(kBlock < testavia::HeapWarmer::kThreadStep);
+    const std::size_t inner = kBlock / page - 2;
+    std::uintptr_t blockStart = 0;
+    testavia::HeapWarmer warmer(std::chrono::minutes(1));
+    std::thread([&] {
+        std::free(std::malloc(64)); // the thread has its heap
+        warmer.warmThisThread();
+        auto* block = static_cast<char*>(std::malloc(kBlock));
+        ASSERT_NE(block, nullptr);
+        blockStart = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
+        const auto allIn = [&] {
+            const std::vector<bool> in = residentPages(reinterpret_cast<char*>(blockStart), inner);
+            return std::all_of(in.begin(), in.end(), [](bool b) { return b; });
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!allIn() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        EXPECT_TRUE(allIn()) << "the room was not mapped ahead of the thread";
+        std::free(block);
+    }).join();
+
+    warmer.stop();
+    // The allocator keeps a little free room at a heap's end, a quarter of
+    // the block at most; the rest goes back.
+    const std::size_t beyondKept = inner / 4;
+    const std::vector<bool> after =
+        residentPages(reinterpret_cast<char*>(blockStart + beyondKept * page), inner - beyondKept);
+    EXPECT_TRUE(std::none_of(after.begin(), after.end(), [](bool b) { return b; }))
+        << "the thread's heap kept its free room after stop()";
 }
 #endif
 
