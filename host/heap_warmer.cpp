@@ -25,6 +25,20 @@ namespace {
 // few milliseconds at the fastest.
 constexpr std::chrono::microseconds kPollInterval{500};
 
+// A sanitizer's allocator replaces the C library's: a block given back is its
+// own to poison, and its heaps are not the ones warmed here.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizerAllocator = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kSanitizerAllocator = true;
+#else
+constexpr bool kSanitizerAllocator = false;
+#endif
+#else
+constexpr bool kSanitizerAllocator = false;
+#endif
+
 // glibc's defaults for the settings the warmer changes.
 constexpr int kDefaultTopPad = 128 * 1024;
 constexpr int kDefaultTrimThreshold = 128 * 1024;
@@ -85,6 +99,12 @@ struct HeapWarmer::Thread {
     // not trimmed while the warmer runs. A small block taken first stays
     // until the warmer ends: giving it back then has the allocator trim that
     // heap's free end, which it never does when asked to trim all heaps.
+    // Only the block's address is kept past its free, which GCC 12 takes for
+    // a use of the pointer once it has moved the conversion past the free.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
     void growThisThreadsHeap()
     {
         {
@@ -95,7 +115,9 @@ struct HeapWarmer::Thread {
         }
         const std::uintptr_t pageMask = ~(pageSize() - 1);
         void* anchor = std::malloc(kTrimmingBlock);
-        void* block = anchor != nullptr ? std::malloc(kThreadStep) : nullptr;
+        if (anchor == nullptr)
+            return;
+        void* block = std::malloc(kThreadStep);
         if (block == nullptr) {
             std::free(anchor);
             return;
@@ -114,6 +136,9 @@ struct HeapWarmer::Thread {
         std::free(anchor);
         wake.notify_all();
     }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
 
     void run(std::chrono::milliseconds lifetime)
     {
@@ -180,8 +205,13 @@ HeapWarmer::HeapWarmer(std::function<Range()> range, std::chrono::milliseconds l
 
 void HeapWarmer::warmThisThread()
 {
-    if (m_thread && m_thread->tunesAllocator)
+    if (warmsThreadHeaps() && m_thread && m_thread->tunesAllocator)
         m_thread->growThisThreadsHeap();
+}
+
+bool HeapWarmer::warmsThreadHeaps()
+{
+    return !kSanitizerAllocator;
 }
 
 void HeapWarmer::stop()
@@ -199,6 +229,11 @@ HeapWarmer::HeapWarmer(std::chrono::milliseconds) {}
 HeapWarmer::HeapWarmer(std::function<Range()>, std::chrono::milliseconds) {}
 
 void HeapWarmer::warmThisThread() {}
+
+bool HeapWarmer::warmsThreadHeaps()
+{
+    return false;
+}
 
 void HeapWarmer::stop() {}
 

@@ -53,8 +53,12 @@ public:
 
     // Grows the calling thread's heap by kThreadStep and has the warmer map
     // those pages, without waiting for it. Does nothing once stopped, nor for
-    // a warmer of a range (which leaves the allocator alone). Any thread.
+    // a warmer of a range (which leaves the allocator alone), nor where
+    // warmsThreadHeaps() is false. Any thread.
     void warmThisThread();
+    // Whether warmThisThread() does anything in this build: not under a
+    // sanitizer, whose allocator has no heaps of the C library's to warm.
+    static bool warmsThreadHeaps();
 
     // Ends the warming; on return the thread is gone and the allocator has
     // its usual settings. Idempotent.

@@ -229,6 +229,8 @@ std::vector<bool> residentPages(const char* first, std::size_t count)
 // to it, and once the warmer stops, what is still free there is given back.
 TEST(HeapWarmer, MapsAThreadsOwnHeapAheadOfItAndGivesItBackWhenStopped)
 {
+    if (!testavia::HeapWarmer::warmsThreadHeaps())
+        GTEST_SKIP() << "a sanitizer's allocator: no heaps of the C library's to warm";
     const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     void* probe = mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(probe, MAP_FAILED);
