@@ -377,7 +377,9 @@ TEST(QuickAddRound, ThreeFamilyItemsReachTheOverviewAndTheLinkableRecords)
                                                                           QStringLiteral("edit-memory-entry")));
     ASSERT_NE(page.probe.waitItem(QStringLiteral("field-peopleInvolvedRefs-refs")), nullptr);
     EXPECT_TRUE(page.probe.waitText(QStringLiteral("entry-ref-add"), QStringLiteral("Add")));
-    page.probe.click(QStringLiteral("entry-ref-add"));
+    QQuickItem* add = page.probe.require(QStringLiteral("entry-ref-add"));
+    page.probe.reveal(add); // the field sits below the editor's first screen
+    page.probe.click(add);
     EXPECT_TRUE(page.probe.waitShown(QStringLiteral("entry-ref-picker")));
     EXPECT_TRUE(page.probe.idle()); // the picker's rows laid out
     QList<QQuickItem*> picks = shownItems(page.probe, QStringLiteral("entry-ref-pick-"), true);

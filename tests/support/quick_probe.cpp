@@ -16,6 +16,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 namespace tav::test {
 
@@ -138,6 +139,7 @@ void QuickProbe::reveal(QQuickItem* item)
 {
     if (!item)
         return;
+    EXPECT_TRUE(QQuickTest::qWaitForPolish(m_window)) << "the window kept a polish pending";
     for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
         if (!up->inherits("QQuickFlickable"))
             continue;
@@ -158,7 +160,13 @@ void QuickProbe::click(QQuickItem* item)
 {
     if (!item)
         return;
+    // Aim where the item will be drawn: an item just shown (a popup opened,
+    // a page pushed) may still wait for its layouts and positioners, which
+    // place it only in the window's next polish.
+    EXPECT_TRUE(QQuickTest::qWaitForPolish(m_window)) << "the window kept a polish pending";
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    EXPECT_TRUE(QRectF(QPointF(0, 0), m_window->size()).contains(centre))
+        << item->objectName().toStdString() << " lies outside the window; reveal it first";
     QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     EXPECT_TRUE(idle());
 }
