@@ -48,7 +48,8 @@ void refuseUnread(httplib::Response& res, int status, const std::string& message
 // cpp-httplib reads no body of a GET, HEAD or OPTIONS request: such a body
 // would be taken for the next request, so the connection ends after the answer
 // (at once, with 413, for a body over the limit). A form body has a limit of
-// its own, which its 413 names.
+// its own, which its 413 names. The connection's reader (bodyOf in
+// connections.cpp) waits for none of the bodies refused here unread.
 enum class BodyCheck { Fine, TooLarge, Refused };
 
 BodyCheck checkBody(const httplib::Request& req, httplib::Response& res, std::size_t limit)

@@ -53,9 +53,13 @@ constexpr long long kMaxBodyLimit = 1LL << 30;
 // SQLite holds no value longer than 1,000,000,000 bytes.
 constexpr long long kMaxUploadBytes = 900LL * 1024 * 1024;
 
-// Enough workers that the share of a few client addresses
-// (--max-connections-per-client each) leaves most of them free.
+// The workers that handle whole requests. A request takes one only once it has
+// arrived, so clients that trickle theirs hold none.
 constexpr std::size_t kWorkers = 128;
+// The connections read at once, each on a thread of its own: those of 32
+// client addresses at their share (--max-connections-per-client); one past it
+// waits until another ends, which the limits of every connection bound.
+constexpr std::size_t kConnections = 1024;
 // How long a worker waits for a silent client (between reads, or for the next
 // request on a kept-alive connection) before it lets the connection go.
 constexpr std::chrono::seconds kReadTimeout{2};
@@ -67,16 +71,18 @@ ConnectionLimits connectionLimits(const ServicesOptions& options)
     limits.requestDeadline = std::chrono::seconds(options.requestDeadlineSeconds);
     limits.readTimeout = kReadTimeout;
     limits.maxPerClient = options.maxConnectionsPerClient;
+    limits.maxBodyBytes = options.maxBodyBytes;
+    limits.workers = kWorkers;
+    limits.maxConnections = kConnections;
     return limits;
 }
 
-// What both listeners share: many workers, answers sent without waiting to
-// fill a packet (an answer written in two parts would otherwise wait for the
-// client's delayed acknowledgement, some 40 ms) and the body limit (a larger
-// declared body is read off and answered 413).
+// What both listeners share besides their connection limits: answers sent
+// without waiting to fill a packet (an answer written in two parts would
+// otherwise wait for the client's delayed acknowledgement, some 40 ms) and the
+// body limit (a larger declared body is read off and answered 413).
 void configure(httplib::Server& server, std::size_t maxBodyBytes)
 {
-    server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     server.set_tcp_nodelay(true);
     server.set_payload_max_length(maxBodyBytes);
 }
