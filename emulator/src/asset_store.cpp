@@ -232,6 +232,10 @@ AssetStore::Completion AssetStore::completeUpload(const std::string& owner, std:
         throw StoreError("store: the upload's parts do not fill its body");
     dropUpload(m_db, uploadId);
     transaction.commit();
+    // The write-ahead log now holds the whole body: copied into the file and
+    // cut back at once rather than left at that size. Should a reader hold
+    // it, a later checkpoint does it, and cuts it to the journal size limit.
+    sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     *assetId = id;
     return Completion::Done;
 }

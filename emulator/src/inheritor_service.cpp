@@ -3,6 +3,7 @@
 #include "sqlite_statement.h"
 #include "tokens.h"
 
+#include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include <iostream>
@@ -55,6 +56,54 @@ std::string invitationToken()
     if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(bytes.size())) != 1)
         throw std::runtime_error("inheritor: no random bytes");
     return base64Url(bytes);
+}
+
+// What an invitation is stored and found by: the SHA-256 of its token, in
+// lower-case hex.
+std::string tokenHash(const std::string& token)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(token.data(), token.size(), digest, &length, EVP_sha256(), nullptr) != 1)
+        throw std::runtime_error("inheritor: cannot hash a token");
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        hex += kHex[digest[i] >> 4];
+        hex += kHex[digest[i] & 0xf];
+    }
+    return hex;
+}
+
+constexpr const char* kInvitations = "CREATE TABLE inheritor_invitations (token_hash TEXT PRIMARY KEY,"
+                                     " designation_id INTEGER NOT NULL, expires_at INTEGER NOT NULL,"
+                                     " used INTEGER NOT NULL DEFAULT 0)";
+
+// Invitations stored by their token, as files of an earlier version hold
+// them, are stored by its hash instead; the old table is overwritten as it is
+// dropped (secure_delete is on).
+void hashStoredTokens(sqlite3* db)
+{
+    if (!Statement(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'inheritor_invitations'").step()) {
+        execute(db, kInvitations);
+        return;
+    }
+    if (!Statement(db, "SELECT 1 FROM pragma_table_info('inheritor_invitations') WHERE name = 'token'").step())
+        return;
+    Transaction transaction(db);
+    execute(db, "ALTER TABLE inheritor_invitations RENAME TO inheritor_invitations_by_token");
+    execute(db, kInvitations);
+    Statement stored(db, "SELECT token, designation_id, expires_at, used FROM inheritor_invitations_by_token");
+    while (stored.step()) {
+        Statement(db, "INSERT INTO inheritor_invitations (token_hash, designation_id, expires_at, used) VALUES (?1, ?2, ?3, ?4)")
+            .text(1, tokenHash(stored.column(0)))
+            .integer(2, stored.columnInt(1))
+            .integer(3, stored.columnInt(2))
+            .integer(4, stored.columnInt(3))
+            .step();
+    }
+    execute(db, "DROP TABLE inheritor_invitations_by_token");
+    transaction.commit();
 }
 
 } // namespace
@@ -125,14 +174,15 @@ InheritorRead<PageRequest> readPageRequest(const std::optional<std::string>& pag
     return PageRequest{*number, *size};
 }
 
-InheritorService::InheritorService(const std::string& databasePath) : m_db(openDatabase(databasePath, "inheritor"))
+InheritorService::InheritorService(const std::string& databasePath, InheritorLimits limits)
+    : m_db(openDatabase(databasePath, "inheritor")), m_limits(limits)
 {
     try {
+        execute(m_db, "PRAGMA secure_delete = ON");
         execute(m_db, "CREATE TABLE IF NOT EXISTS inheritor_designations (id INTEGER PRIMARY KEY AUTOINCREMENT,"
                       " owner TEXT NOT NULL, email TEXT NOT NULL, email_hash TEXT NOT NULL, pii_data TEXT NOT NULL,"
                       " inheritor_id TEXT)");
-        execute(m_db, "CREATE TABLE IF NOT EXISTS inheritor_invitations (token TEXT PRIMARY KEY,"
-                      " designation_id INTEGER NOT NULL, expires_at INTEGER NOT NULL, used INTEGER NOT NULL DEFAULT 0)");
+        hashStoredTokens(m_db);
     } catch (...) {
         sqlite3_close(m_db);
         throw;
@@ -156,8 +206,8 @@ std::string InheritorService::storeInvitation(std::int64_t designationId, std::i
 {
     const std::string token = invitationToken();
     Statement(m_db, "DELETE FROM inheritor_invitations WHERE designation_id = ?1").integer(1, designationId).step();
-    Statement(m_db, "INSERT INTO inheritor_invitations (token, designation_id, expires_at) VALUES (?1, ?2, ?3)")
-        .text(1, token)
+    Statement(m_db, "INSERT INTO inheritor_invitations (token_hash, designation_id, expires_at) VALUES (?1, ?2, ?3)")
+        .text(1, tokenHash(token))
         .integer(2, designationId)
         .integer(3, now + m_settings.invitationTtlSeconds)
         .step();
@@ -185,6 +235,14 @@ AuthAnswer InheritorService::addInheritor(const std::string& user, const std::st
     if (request.ownerId != "0x" + user)
         return refusal(403, "vault_owner_id is not the token's owner");
     Transaction transaction(m_db);
+    Statement held(m_db, "SELECT COUNT(*), COALESCE(SUM(MAX(LENGTH(pii_data) - 2, 0) / 2), 0)"
+                         " FROM inheritor_designations WHERE owner = ?1");
+    held.text(1, user).step();
+    if (held.columnInt(0) >= m_limits.maxDesignations)
+        return refusal(413, "an owner holds at most " + std::to_string(m_limits.maxDesignations) + " designations");
+    const auto piiBytes = static_cast<std::int64_t>(request.piiData.size() - 2) / 2;
+    if (held.columnInt(1) + piiBytes > m_limits.maxPiiBytes)
+        return refusal(413, "an owner's sealed profiles hold at most " + std::to_string(m_limits.maxPiiBytes) + " bytes");
     Statement insert(m_db, "INSERT INTO inheritor_designations (owner, email, email_hash, pii_data) VALUES (?1, ?2, ?3, ?4)");
     insert.text(1, user).text(2, request.email).text(3, request.emailHash).text(4, request.piiData).step();
     const std::int64_t id = sqlite3_last_insert_rowid(m_db);
@@ -266,8 +324,9 @@ AuthAnswer InheritorService::accept(const std::string& body, std::int64_t now)
     const AcceptRequest& request = std::get<AcceptRequest>(read);
     std::lock_guard lock(m_mutex);
     Transaction transaction(m_db);
-    Statement select(m_db, "SELECT designation_id, expires_at, used FROM inheritor_invitations WHERE token = ?1");
-    select.text(1, request.token);
+    const std::string hash = tokenHash(request.token);
+    Statement select(m_db, "SELECT designation_id, expires_at, used FROM inheritor_invitations WHERE token_hash = ?1");
+    select.text(1, hash);
     if (!select.step())
         return refusal(404, "unknown invitation");
     const std::int64_t id = select.columnInt(0);
@@ -278,7 +337,7 @@ AuthAnswer InheritorService::accept(const std::string& body, std::int64_t now)
     Statement(m_db, "UPDATE inheritor_designations SET inheritor_id = ?1 WHERE id = ?2").text(1, request.inheritorId).integer(2, id).step();
     if (sqlite3_changes(m_db) == 0)
         return refusal(404, "designation not found");
-    Statement(m_db, "UPDATE inheritor_invitations SET used = 1 WHERE token = ?1").text(1, request.token).step();
+    Statement(m_db, "UPDATE inheritor_invitations SET used = 1 WHERE token_hash = ?1").text(1, hash).step();
     transaction.commit();
     return AuthAnswer{200, ordered_json{{"id", id}}};
 }

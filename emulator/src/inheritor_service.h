@@ -23,6 +23,14 @@ struct InheritorSettings {
     int rateLimit = 120; // requests per owner per rate window
 };
 
+// What one owner may store, set on the command line: their designations, and
+// the bytes of their sealed profiles (pii_data) together. A designation past
+// either is refused with 413.
+struct InheritorLimits {
+    std::int64_t maxDesignations = 10'000;
+    std::int64_t maxPiiBytes = 64LL * 1024 * 1024;
+};
+
 // The readers of the inheritor service's request bodies: each gives what the
 // request asks for, or the message of the 400 that refuses it.
 template <class T>
@@ -62,12 +70,14 @@ InheritorRead<PageRequest> readPageRequest(const std::optional<std::string>& pag
 // (the sealed e-mail and profile as received, the e-mail hash, and the
 // inheritor id once accepted) and the invitations that let a recipient accept.
 // Designations and invitations live in the services' SQLite file (every
-// statement binds its values); each owner sees only their own. Invitations go
-// to an outbox, each printed as one "[outbox] …" line holding the designation
-// id and the token.
+// statement binds its values); each owner sees only their own. An invitation
+// is stored by the SHA-256 of its token, never the token, so the file alone
+// accepts nothing; a file whose invitations hold their tokens is converted on
+// open, and what is deleted is overwritten. Invitations go to an outbox, each
+// printed as one "[outbox] …" line holding the designation id and the token.
 class InheritorService {
 public:
-    explicit InheritorService(const std::string& databasePath);
+    explicit InheritorService(const std::string& databasePath, InheritorLimits limits = {});
     ~InheritorService();
     InheritorService(const InheritorService&) = delete;
     InheritorService& operator=(const InheritorService&) = delete;
@@ -103,6 +113,7 @@ private:
     mutable std::mutex m_mutex; // guards everything below
     sqlite3* m_db = nullptr;
     InheritorSettings m_settings;
+    const InheritorLimits m_limits;
     std::map<std::string, std::deque<std::int64_t>> m_requests; // owner -> request times in the window
     nlohmann::ordered_json m_outbox = nlohmann::ordered_json::array();
 };

@@ -175,7 +175,8 @@ LocalServices::LocalServices(ServicesOptions options, AssetStore& store)
                                            [this](const std::string& user, std::int64_t ttl) {
                                                return m_tokens.issue(user, nowSeconds(), ttl);
                                            })),
-      m_inheritor(std::make_unique<InheritorService>(m_options.authDatabase.empty() ? ":memory:" : m_options.authDatabase))
+      m_inheritor(std::make_unique<InheritorService>(m_options.authDatabase.empty() ? ":memory:" : m_options.authDatabase,
+                                                     m_options.inheritorLimits))
 {
 }
 

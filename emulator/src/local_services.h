@@ -40,6 +40,7 @@ struct ServicesOptions {
     std::int64_t requestDeadlineSeconds = 10;
     std::size_t maxConnectionsPerClient = 32;
     UploadLimits uploadLimits;
+    InheritorLimits inheritorLimits;
 };
 
 // The paths under which each service answers, on one HTTPS port.

@@ -4,7 +4,8 @@
 //   testavia_services --state DIR --env-file FILE [--port N] [--control-port N]
 //                     [--max-body-bytes N] [--min-version V] [--min-version-message TEXT]
 //                     [--request-deadline-seconds N] [--max-connections-per-client N] [--max-upload-parts N]
-//                     [--max-upload-bytes N] [--upload-ttl-seconds N] [--default-quota-bytes N] [--daemon]
+//                     [--max-upload-bytes N] [--upload-ttl-seconds N] [--default-quota-bytes N]
+//                     [--max-designations-per-owner N] [--max-pii-bytes-per-owner N] [--daemon]
 //   testavia_services --stop --env-file FILE
 //
 // At start it makes a fresh CA and a server certificate for 127.0.0.1 and
@@ -104,7 +105,8 @@ struct Args {
                  "                         [--max-body-bytes N] [--min-version V] [--min-version-message TEXT]\n"
                  "                         [--request-deadline-seconds N] [--max-connections-per-client N]\n"
                  "                         [--max-upload-parts N] [--max-upload-bytes N] [--upload-ttl-seconds N]\n"
-                 "                         [--default-quota-bytes N] [--daemon]\n"
+                 "                         [--default-quota-bytes N] [--max-designations-per-owner N]\n"
+                 "                         [--max-pii-bytes-per-owner N] [--daemon]\n"
                  "       testavia_services --stop --env-file FILE\n";
     std::exit(2);
 }
@@ -150,6 +152,8 @@ Args parseArgs(int argc, char** argv)
         else if (arg == "--max-upload-bytes") a.options.uploadLimits.maxBytes = count(kMaxUploadBytes);
         else if (arg == "--upload-ttl-seconds") a.options.uploadLimits.ttlSeconds = count(365LL * 86400);
         else if (arg == "--default-quota-bytes") a.options.uploadLimits.defaultQuotaBytes = count(1LL << 50);
+        else if (arg == "--max-designations-per-owner") a.options.inheritorLimits.maxDesignations = count(1'000'000'000);
+        else if (arg == "--max-pii-bytes-per-owner") a.options.inheritorLimits.maxPiiBytes = count(1LL << 40);
         else if (arg == "--min-version") a.options.minVersion = value();
         else if (arg == "--min-version-message") a.options.minVersionMessage = value();
         else if (arg == "--daemon") a.daemon = true;
@@ -283,6 +287,8 @@ void writeEnvFile(const Args& args, int port, int controlPort, const std::string
         << "TESTAVIA_SERVICES_MAX_UPLOAD_BYTES=" << args.options.uploadLimits.maxBytes << "\n"
         << "TESTAVIA_SERVICES_UPLOAD_TTL_SECONDS=" << args.options.uploadLimits.ttlSeconds << "\n"
         << "TESTAVIA_SERVICES_DEFAULT_QUOTA_BYTES=" << args.options.uploadLimits.defaultQuotaBytes << "\n"
+        << "TESTAVIA_SERVICES_MAX_DESIGNATIONS_PER_OWNER=" << args.options.inheritorLimits.maxDesignations << "\n"
+        << "TESTAVIA_SERVICES_MAX_PII_BYTES_PER_OWNER=" << args.options.inheritorLimits.maxPiiBytes << "\n"
         << "TESTAVIA_SERVICES_PID=" << ::getpid() << "\n";
     writePrivateFile(args.envFile, env.str());
 }
@@ -401,6 +407,10 @@ int main(int argc, char** argv)
     const Args args = parseArgs(argc, argv);
     if (args.stop)
         return stopRunning(args.envFile);
+    // Every file the services make is their owner's alone: the database and
+    // the write-ahead log and shared memory SQLite makes beside it, whenever
+    // it makes them anew.
+    ::umask(077);
 
     std::error_code error;
     fs::create_directories(args.state, error);

@@ -4,13 +4,25 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace tav::services {
 
+// The most the write-ahead log keeps of its size once it is checkpointed: it
+// grows with the largest transaction (a completed upload's body) and goes
+// back to this.
+inline constexpr std::int64_t kJournalSizeLimit = 16 * 1024 * 1024;
+
 // Opens a SQLite file (or ":memory:"), with a wait for a lock held by another
-// connection in place of an immediate "database is locked".
+// connection in place of an immediate "database is locked". The file is
+// readable by its owner only, and so are its write-ahead log and shared
+// memory (SQLite gives them the file's mode): narrowed here, should an
+// earlier run have made it wider. The log is cut back to the limit above
+// whenever a checkpoint empties it.
 inline sqlite3* openDatabase(const std::string& path, const char* what)
 {
     sqlite3* db = nullptr;
@@ -19,7 +31,18 @@ inline sqlite3* openDatabase(const std::string& path, const char* what)
         sqlite3_close(db);
         throw StoreError(std::string(what) + ": cannot open " + path + ": " + message);
     }
+    if (path != ":memory:") {
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            const std::string file = path + suffix;
+            if (::chmod(file.c_str(), 0600) != 0 && errno != ENOENT) {
+                sqlite3_close(db);
+                throw StoreError(std::string(what) + ": cannot make " + file + " private");
+            }
+        }
+    }
     sqlite3_busy_timeout(db, 60'000);
+    const std::string limit = "PRAGMA journal_size_limit = " + std::to_string(kJournalSizeLimit);
+    sqlite3_exec(db, limit.c_str(), nullptr, nullptr, nullptr);
     return db;
 }
 
@@ -97,8 +120,17 @@ public:
         if (!m_done)
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
+    // Ends the reads of the connection's statements first: a statement that
+    // has given a row and not run to its end keeps the connection in a read
+    // transaction past the commit, and a connection in one cannot checkpoint,
+    // so the write-ahead log would grow with every commit and never be copied
+    // back. Read a statement's columns before the commit, never after.
     void commit()
     {
+        for (sqlite3_stmt* statement = sqlite3_next_stmt(m_db, nullptr); statement;
+             statement = sqlite3_next_stmt(m_db, statement))
+            if (sqlite3_stmt_busy(statement))
+                sqlite3_reset(statement);
         execute(m_db, "COMMIT");
         m_done = true;
     }
