@@ -246,9 +246,13 @@ AuthAnswer InheritorService::addInheritor(const std::string& user, const std::st
     Statement insert(m_db, "INSERT INTO inheritor_designations (owner, email, email_hash, pii_data) VALUES (?1, ?2, ?3, ?4)");
     insert.text(1, user).text(2, request.email).text(3, request.emailHash).text(4, request.piiData).step();
     const std::int64_t id = sqlite3_last_insert_rowid(m_db);
-    const std::string token = storeInvitation(id, now);
+    // Without an address (the empty hash) nobody can receive an invitation:
+    // the designation is kept and nobody is invited.
+    const bool reachable = !request.emailHash.empty();
+    const std::string token = reachable ? storeInvitation(id, now) : std::string();
     transaction.commit();
-    send(id, token);
+    if (reachable)
+        send(id, token);
     return AuthAnswer{200, ordered_json{{"id", id}, {"isNewAdded", true}}};
 }
 
@@ -287,12 +291,14 @@ AuthAnswer InheritorService::invite(const std::string& user, const std::string& 
         return refusal(400, *problem);
     const std::int64_t id = std::get<InviteRequest>(read).designationId;
     Transaction transaction(m_db);
-    Statement select(m_db, "SELECT inheritor_id FROM inheritor_designations WHERE id = ?1 AND owner = ?2");
+    Statement select(m_db, "SELECT inheritor_id, email_hash FROM inheritor_designations WHERE id = ?1 AND owner = ?2");
     select.integer(1, id).text(2, user);
     if (!select.step())
         return refusal(404, "designation not found");
     if (!select.columnIsNull(0))
         return refusal(409, "the recipient has accepted already");
+    if (select.column(1).empty())
+        return refusal(409, "the recipient has no address to invite");
     const std::string token = storeInvitation(id, now);
     transaction.commit();
     send(id, token);

@@ -11,13 +11,16 @@ import Testavia.Design
 // like any other field. Caption, hint, typed text and error start at the
 // layout's start edge (the right one in Arabic); what is typed keeps its own
 // direction, so an e-mail address reads left to right there too. The focused
-// field shows the focus ring, however focus came to it.
+// field shows the focus ring, however focus came to it. With reserveErrorLine
+// the error's line stays reserved while there is no error, so nothing below
+// the field moves when one comes or goes.
 ColumnLayout {
     id: root
     property string label
     property string text
     property string errorText
     property string hint
+    property bool reserveErrorLine: false
     property int maxLines: 1
     // "email", "phone", "number", "url" or "" for plain text.
     property string keyboardType
@@ -128,9 +131,9 @@ ColumnLayout {
             shown: area.activeFocus
         }
     }
-    TavFieldError {
-        objectName: "tavInputError"
-        visible: root.hasError
+    TavErrorLine {
+        messageName: "tavInputError"
+        visible: root.hasError || root.reserveErrorLine
         text: root.errorText
         Layout.fillWidth: true
     }

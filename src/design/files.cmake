@@ -33,6 +33,7 @@ list(APPEND APP_QML
   design/GhostPillButton.qml
   design/TavFieldLabel.qml
   design/TavFieldError.qml
+  design/TavErrorLine.qml
   design/TavInputBox.qml
   design/TavInputHint.qml
   design/TavTextInput.qml

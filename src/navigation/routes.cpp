@@ -2,6 +2,8 @@
 
 #include <QUrl>
 
+#include <algorithm>
+
 namespace tav::Routes {
 
 namespace {
@@ -53,6 +55,33 @@ QString onboarding() { return QStringLiteral("/onboarding"); }
 QString onboardingDone() { return QStringLiteral("/onboarding/done"); }
 QString onboardingCarousel() { return QStringLiteral("/onboarding-carousel"); }
 QString login() { return QStringLiteral("/login"); }
+
+QString loginReturningTo(const QString& location)
+{
+    // "/en/assistant?x=1": the language is the first segment, and the sign-in
+    // page shows the way back in the language it is shown in.
+    if (!location.startsWith(u'/'))
+        return login();
+    const qsizetype rest = location.indexOf(u'/', 1);
+    const QString path = rest < 0 ? QString() : location.mid(rest);
+    const QString target = afterSignIn(path);
+    return target == vault() ? login() : login() + QStringLiteral("?next=") + encoded(target);
+}
+
+QString afterSignIn(const QString& returnTo)
+{
+    // Only a path inside the application: one leading '/', no scheme or host,
+    // nothing that leads back to the sign-in page itself.
+    const bool inside = returnTo.startsWith(u'/') && !returnTo.startsWith(QLatin1String("//"))
+                        && !returnTo.contains(u'\\') && !returnTo.contains(u':')
+                        && std::none_of(returnTo.cbegin(), returnTo.cend(), [](QChar c) { return c.unicode() < 0x20; });
+    if (!inside)
+        return vault();
+    const QString path = returnTo.section(u'?', 0, 0).section(u'#', 0, 0);
+    if (path == login() || path.startsWith(login() + u'/') || path == u"/")
+        return vault();
+    return returnTo;
+}
 QString setup() { return QStringLiteral("/setup"); }
 QString security() { return QStringLiteral("/security"); }
 

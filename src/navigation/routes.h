@@ -39,6 +39,12 @@ QString onboarding();
 QString onboardingDone();
 QString onboardingCarousel();
 QString login();
+// The sign-in page that leads back to `location` (as on screen, with its
+// language: "/en/assistant?x=1") once the vault opens.
+QString loginReturningTo(const QString& location);
+// Where a sign-in leads: `returnTo` when it is a path of this application
+// without its language ("/assistant?x=1"), else the dashboard.
+QString afterSignIn(const QString& returnTo);
 // Where signing out leads: the router turns it into onboarding.
 QString setup();
 QString security();
@@ -105,6 +111,8 @@ public:
     Q_INVOKABLE QString onboardingDone() const { return Routes::onboardingDone(); }
     Q_INVOKABLE QString onboardingCarousel() const { return Routes::onboardingCarousel(); }
     Q_INVOKABLE QString login() const { return Routes::login(); }
+    Q_INVOKABLE QString loginReturningTo(const QString& location) const { return Routes::loginReturningTo(location); }
+    Q_INVOKABLE QString afterSignIn(const QString& returnTo) const { return Routes::afterSignIn(returnTo); }
     Q_INVOKABLE QString security() const { return Routes::security(); }
     Q_INVOKABLE QString inbox() const { return Routes::inbox(); }
     Q_INVOKABLE QString inboxProfile() const { return Routes::inboxProfile(); }

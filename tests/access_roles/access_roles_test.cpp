@@ -8,12 +8,17 @@
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "prefs/preferences.h"
+#include "session/owner_key_material.h"
+#include "session/session_scope.h"
+#include "session/vault_session.h"
 #include "support/icon_glyphs.h"
 #include "support/quick_probe.h"
 #include "support/stored_preference.h"
 #include "support/test_scope.h"
 #include "surface/demo_surface_controller.h"
+#include "surface/personal_recipients_source.h"
 #include "surface/surface_scope.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +89,67 @@ struct State {
 };
 
 } // namespace
+
+namespace {
+
+// Personal recipients kept outside the store, as the recipients feature offers them.
+class KeptRecipients final : public PersonalRecipientsSource {
+public:
+    QCoro::Task<QList<DemoRecipient>> personalRecipients() override
+    {
+        ++reads;
+        DemoRecipient youssef;
+        youssef.id = QStringLiteral("repo-7");
+        youssef.scope = QStringLiteral("personal");
+        youssef.name = QStringLiteral("Youssef Haddad");
+        youssef.email = QStringLiteral("youssef@example.org");
+        co_return QList<DemoRecipient>{youssef};
+    }
+    int reads = 0;
+};
+
+} // namespace
+
+TEST(AccessRolesPageState, OffersTheOwnersPersonalRecipientsWhileTheVaultIsUnlocked)
+{
+    TestScope t;
+    KeptRecipients kept;
+    VaultSessionController& session = t.scope->feature<SessionScope>().session();
+    AccessRolesPage page;
+    page.attach(t.scope->feature<SurfaceScope>().demoSurface(), [] { return QString(); }, &kept, &session);
+    const auto form = [&](const QString& typed) {
+        page.typeName(typed);
+        page.setRoleType(QStringLiteral("Notary"));
+        page.setPermissionLevel(QStringLiteral("Edit"));
+        if (page.sections().isEmpty())
+            page.toggleSection(QStringLiteral("Legal"));
+    };
+
+    // Locked: nothing to choose, and the page says why; a typed name matches nobody.
+    EXPECT_EQ(page.nameHint(), QStringLiteral("Unlock your vault to choose a recipient"));
+    form(QStringLiteral("Youssef Haddad"));
+    EXPECT_FALSE(page.grant());
+    EXPECT_EQ(page.errors().value(QStringLiteral("recipientId")).toString(),
+              QStringLiteral("No recipient is named \u201cYoussef Haddad\u201d. Choose one from the list."));
+    EXPECT_EQ(kept.reads, 0);
+
+    // Unlocked: offered, and the typed name chooses them.
+    session.unlock(QStringLiteral("owner"), QStringLiteral("token"), std::make_shared<OwnerKeyMaterial>());
+    ASSERT_TRUE(test::waitUntil([&] { return page.nameHint() != QStringLiteral("Unlock your vault to choose a recipient")
+                                                 && page.nameHint() != QStringLiteral("Add a personal recipient first\u2026"); }));
+    form(QStringLiteral("Yous"));
+    ASSERT_EQ(page.suggestions().size(), 1);
+    EXPECT_EQ(page.suggestions().at(0).toMap().value(QStringLiteral("name")).toString(), QStringLiteral("Youssef Haddad"));
+    form(QStringLiteral("  youssef haddad "));
+    ASSERT_TRUE(page.grant()) << page.errors().value(QStringLiteral("recipientId")).toString().toStdString();
+    EXPECT_EQ(page.grants().at(0).toMap().value(QStringLiteral("person")).toString(), QStringLiteral("Youssef Haddad"));
+
+    // Locked again: no longer offered.
+    session.signOut();
+    EXPECT_EQ(page.nameHint(), QStringLiteral("Unlock your vault to choose a recipient"));
+    form(QStringLiteral("Yous"));
+    EXPECT_TRUE(page.suggestions().isEmpty());
+}
 
 TEST(AccessVocabulary, EveryValueHasItsTextInEveryLanguageAndStrangersReadAsThemselves)
 {

@@ -364,7 +364,7 @@ TEST(InviteRecipientDialog, OpensWithTheRecipientAndLocalisedRelationshipAndMess
     EXPECT_NE(visibleByName(d.visible(QStringLiteral("recipientStep_1")), QStringLiteral("recipientStepCheck")), nullptr);
     EXPECT_NE(visibleByName(d.visible(QStringLiteral("recipientStep_2")), QStringLiteral("recipientStepNumber")), nullptr);
     EXPECT_EQ(d.text(QStringLiteral("inviteCounter")),
-              QStringLiteral("The email is signed by Edward Kingsley. 33/500 characters"));
+              QStringLiteral("The message is signed by Edward Kingsley. 33/500 characters"));
 }
 
 TEST(InviteRecipientDialog, TheCounterCountsBlanksAndTypingStopsAtTheLimit)
@@ -417,15 +417,15 @@ TEST(InviteRecipientDialog, ASendToANewRecipientRecordsOneFreshInvitation)
     EXPECT_FALSE(sent->token.contains(u"rec-new"));
     EXPECT_EQ(d.statusOf(QStringLiteral("rec-new")), QStringLiteral("sent"));
 
-    // Step 4: the title, the link, no stepper and no footer; the notice.
-    EXPECT_EQ(d.text(QStringLiteral("inviteTitle")), QStringLiteral("Invitation sent"));
-    EXPECT_EQ(d.text(QStringLiteral("inviteSubtitle")),
-              QStringLiteral("Nadia Rahman will receive an email with a link to register."));
+    // Step 4: the title, the link, no stepper and no footer; the notice. Nothing
+    // is mailed, so every text speaks of a link to share.
+    EXPECT_EQ(d.text(QStringLiteral("inviteTitle")), QStringLiteral("Invitation ready"));
+    EXPECT_EQ(d.text(QStringLiteral("inviteSubtitle")), QStringLiteral("Share this link with Nadia Rahman so they can register."));
+    EXPECT_TRUE(d.text(QStringLiteral("inviteRecorded")).contains(QStringLiteral("Nothing is e-mailed from this device")));
     EXPECT_EQ(d.visible(QStringLiteral("inviteStepper")), nullptr);
     EXPECT_EQ(d.visible(QStringLiteral("inviteFooter")), nullptr);
     EXPECT_EQ(d.text(QStringLiteral("inviteLink")), QStringLiteral("https://testavia.app/invite/") + sent->token);
-    EXPECT_EQ(d.snacks().current().title,
-              QStringLiteral("Nadia Rahman will receive an email with a link to register their free beneficiary inbox."));
+    EXPECT_EQ(d.snacks().current().title, QStringLiteral("The invitation link for Nadia Rahman is ready to copy and share."));
     // Issue 32's acceptance finds it by its token.
     const auto found = invitationByToken(d.surface().state(), sent->token);
     ASSERT_TRUE(found);
@@ -595,7 +595,7 @@ TEST(InviteRecipientDialog, FromQmlAndThroughEveryStepByTheKeyboard)
     key(Qt::Key_Space);
     // Step 2: the message first; a blank owner name signs as the fixed one.
     EXPECT_EQ(focused(), QStringLiteral("inviteMessage"));
-    EXPECT_TRUE(probe.text(QStringLiteral("inviteCounter")).startsWith(u"The email is signed by Edward Kingsley."));
+    EXPECT_TRUE(probe.text(QStringLiteral("inviteCounter")).startsWith(u"The message is signed by Edward Kingsley."));
     key(Qt::Key_Tab);
     EXPECT_EQ(focused(), QStringLiteral("inviteBack"));
     key(Qt::Key_Tab);

@@ -160,6 +160,8 @@ TEST(BusinessesRules, CreatedLabelInTwoTimeZonesAndRawText)
         {"Europe/Paris", "2025-12-31T23:30:00Z", "Created 01/01/2026"},
         {"America/New_York", "2025-03-07T12:00:00.000Z", "Created 03/07/2025"},
         {"UTC", "sometime last spring", "Created sometime last spring"},
+        {"UTC", "", ""},
+        {"Europe/Paris", "1970-01-01T00:00:00.000Z", ""},
     };
     for (const auto& c : cases) {
         TimeZone zone(c.zone);

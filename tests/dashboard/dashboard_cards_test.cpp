@@ -204,6 +204,19 @@ TEST(DashboardCards, ActivityRowsSayAgesInThePageLanguage)
     }
 }
 
+TEST(DashboardCards, ActivityAgesAdvanceWithTheClockWhileThePageStaysOpen)
+{
+    Cards c;
+    c.set("entries", QVariantList{c.row(QStringLiteral("a"), QStringLiteral("legal-financial-documents"), 30'000)});
+    EXPECT_TRUE(c.subtitle(QStringLiteral("a")).endsWith(QStringLiteral(" · just now")));
+    c.t.clock->advanceMs(kMinute);
+    EXPECT_TRUE(c.probe.waitFor([&] { return c.subtitle(QStringLiteral("a")).endsWith(QStringLiteral(" · 1m ago")); }))
+        << c.subtitle(QStringLiteral("a")).toStdString();
+    c.t.clock->advanceMs(kHour);
+    EXPECT_TRUE(c.probe.waitFor([&] { return c.subtitle(QStringLiteral("a")).endsWith(QStringLiteral(" · 1h ago")); }))
+        << c.subtitle(QStringLiteral("a")).toStdString();
+}
+
 TEST(DashboardCards, HealthCardListsTheFirstThreeEmptySections)
 {
     Cards c;

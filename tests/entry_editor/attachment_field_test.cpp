@@ -187,7 +187,7 @@ TEST_F(AttachmentFieldTest, DownloadsSaveTheFileOrSayWhyNot)
     dialogs->saves.push_back(target);
     press("attachment-download-0");
     ASSERT_TRUE(until([&] { return view().shows("tavSnackBar"); }));
-    EXPECT_EQ(view().text("tavSnackTitle"), "File decrypted and saved.");
+    EXPECT_EQ(view().text("tavSnackTitle"), "File decrypted and saved to " + QDir::toNativeSeparators(target) + ".");
     QFile saved(target);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), bytes);

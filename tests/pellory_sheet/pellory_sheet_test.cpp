@@ -382,11 +382,19 @@ TEST(AddItemSheet, CancelCloseAndTheRequiredField)
         Sheet s(QString::fromLatin1(l.locale));
         s.open(everyType());
         s.typeInto("name", "   ");
+        // The message's line is kept, so the buttons stay where the pointer is.
+        EXPECT_TRUE(s.probe.idle());
+        const auto saveAt = [&] { return s.probe.byName("addItemSave")->mapToScene({0, 0}); };
+        const QPointF before = saveAt();
         s.key(s.probe.byName("addItemSave"), Qt::Key_Return);
         EXPECT_TRUE(s.probe.waitText("addItemError", QString::fromUtf8(l.message)));
         EXPECT_FALSE(s.done);
+        EXPECT_TRUE(s.probe.idle());
+        EXPECT_EQ(saveAt(), before);
         s.typeInto("name", "x");
         EXPECT_TRUE(s.probe.waitHidden("addItemError"));
+        EXPECT_TRUE(s.probe.idle());
+        EXPECT_EQ(saveAt(), before);
         ASSERT_TRUE(s.closeWith("addItemCancel"));
         EXPECT_EQ(s.answers(), QStringLiteral("<none>"));
     }

@@ -90,7 +90,8 @@ TEST(WizardStepRules, ItemRowTitleAndSubtitle)
         {"nothing but blanks: the noun and the position", item({{"name", " "}, {"role", "\t"}}), 2, "Owner 3", ""},
         {"at most two of the second to fourth fields",
          item({{"name", "Ada"}, {"role", "CEO"}, {"ownershipPercent", "40"}, {"email", "a@b.c"}, {"phone", "555"}}), 0,
-         "Ada", "CEO · 40"},
+         "Ada", "CEO · 40%"},
+        {"a share says it is one", item({{"name", "Founder"}, {"ownershipPercent", " 70 "}}), 0, "Founder", "70%"},
         {"blank ones dropped, the fifth never used",
          item({{"name", "Ada"}, {"role", " "}, {"email", "a@b.c"}, {"phone", "555"}}), 0, "Ada", "a@b.c"},
     };

@@ -220,6 +220,19 @@ TEST_F(InheritorServiceTest, AnInvitationIsAcceptedOnceWhileItLasts)
     EXPECT_EQ(client->call("DELETE", QStringLiteral("/users/inheritors/%1").arg(third), {}, tokenA).status, 404);
 }
 
+TEST_F(InheritorServiceTest, ADesignationWithoutAnAddressIsKeptAndNeverInvited)
+{
+    QJsonObject body = QJsonDocument::fromJson(client->addBody(ownerA)).object();
+    body.insert(QStringLiteral("email_hash"), QString());
+    const HttpResponse added = client->call("POST", QStringLiteral("/users/add-inheritor"), QJsonDocument(body).toJson(QJsonDocument::Compact), tokenA);
+    ASSERT_EQ(added.status, 200) << added.body.toStdString();
+    const qint64 id = objectOf(added).value(QStringLiteral("id")).toInteger();
+    EXPECT_TRUE(control->inheritorOutbox().isEmpty());
+    EXPECT_EQ(client->invite(id, tokenA).status, 409);
+    EXPECT_TRUE(control->inheritorOutbox().isEmpty());
+    EXPECT_EQ(client->list(ownerA, tokenA).value(QStringLiteral("total")).toInteger(), 1);
+}
+
 TEST_F(InheritorServiceTest, ABurstPastTheLimitIsAnswered429)
 {
     control->setInheritorSettings({{QStringLiteral("rate_limit"), 3}, {QStringLiteral("rate_window_seconds"), 600}});

@@ -49,6 +49,7 @@ struct Row {
     QString role;
     bool revoked = false;
     bool canResend = false;
+    bool needsEmail = false;
 };
 
 class RecipientsUiTest : public test::SignedInPageTest {
@@ -81,7 +82,8 @@ protected:
             out.append({m[QStringLiteral("id")].toLongLong(), m[QStringLiteral("displayName")].toString(),
                         m[QStringLiteral("initial")].toString(), m[QStringLiteral("status")].toInt(),
                         m[QStringLiteral("contact")].toString(), m[QStringLiteral("roleLabel")].toString(),
-                        m[QStringLiteral("revoked")].toBool(), m[QStringLiteral("canResend")].toBool()});
+                        m[QStringLiteral("revoked")].toBool(), m[QStringLiteral("canResend")].toBool(),
+                        m[QStringLiteral("needsEmail")].toBool()});
         }
         return out;
     }
@@ -161,12 +163,18 @@ TEST_F(RecipientsUiTest, AddingValidatingAndEditingKeepTheServicesAndTheRowsInSt
     EXPECT_EQ(probe->text(QStringLiteral("recipientsCount")), QStringLiteral("Your beneficiaries (0)"));
     EXPECT_TRUE(probe->shows(QStringLiteral("recipientsEmpty")));
 
-    // A blank name and an address without a dot after "@": both at once.
+    // A blank name and an address without a dot after "@": both at once. The
+    // messages' lines are kept, so the button stays under the pointer.
     typeInto(QStringLiteral("recipientsEmail"), QStringLiteral("ann@example"));
+    probe->reveal(probe->require(QStringLiteral("recipientsSave")));
+    ASSERT_TRUE(probe->idle());
+    const QPointF saveAt = probe->require(QStringLiteral("recipientsSave"))->mapToScene({0, 0});
     save();
     EXPECT_EQ(page->nameError(), QStringLiteral("Please enter the recipient's name."));
     EXPECT_EQ(page->emailError(), QStringLiteral("Please enter a valid email address."));
     EXPECT_TRUE(probe->byText(QStringLiteral("Please enter a valid email address.")));
+    ASSERT_TRUE(probe->idle());
+    EXPECT_EQ(probe->require(QStringLiteral("recipientsSave"))->mapToScene({0, 0}), saveAt);
     EXPECT_EQ(count("POST", kAdd), 0);
     page->resetForm();
 
@@ -185,11 +193,19 @@ TEST_F(RecipientsUiTest, AddingValidatingAndEditingKeepTheServicesAndTheRowsInSt
     EXPECT_TRUE(probe->byText(QStringLiteral("BENEFICIARY")));
     EXPECT_EQ(page->name(), QString()); // the form is back to adding
 
-    // Only a name is enough.
+    // Only a name is enough to keep someone, not to invite them: no address, no invitation.
+    const qsizetype invitations = control->inheritorOutbox().size();
     addRecipient(QStringLiteral("Bea"), QString());
-    EXPECT_EQ(takeSnack(), QStringLiteral("Invitation sent."));
+    EXPECT_EQ(takeSnack(), QStringLiteral("Recipient saved. Add an e-mail address to invite them."));
     EXPECT_EQ(rows().size(), 2);
     EXPECT_EQ(probe->text(QStringLiteral("recipientsCount")), QStringLiteral("Your beneficiaries (2)"));
+    const Row bea = rows()[1];
+    EXPECT_EQ(bea.name, QStringLiteral("Bea"));
+    EXPECT_EQ(bea.status, int(BeneficiaryStatus::NotInvited));
+    EXPECT_FALSE(bea.canResend);
+    EXPECT_TRUE(bea.needsEmail);
+    EXPECT_TRUE(probe->byText(QStringLiteral("Not invited: add an e-mail address to invite this person.")));
+    EXPECT_EQ(control->inheritorOutbox().size(), invitations) << "an invitation nobody can receive";
 
     // Resending a pending invitation.
     pressInRow(ann.id, QStringLiteral("recipientsRowResend"));

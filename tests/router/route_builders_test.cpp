@@ -60,6 +60,8 @@ TEST(RouteBuilders, EveryBuilderLeadsToItsPageWithItsData)
         {Routes::onboardingDone(), "ConfirmationScreen", {}},
         {Routes::onboardingCarousel(), "OnboardingCarouselScreen", {}},
         {Routes::login(), "SignInScreen", {}},
+        {Routes::loginReturningTo(QStringLiteral("/en/vault/a%2Fb?id=c")), "SignInScreen",
+         {{QStringLiteral("returnTo"), QStringLiteral("/vault/a%2Fb?id=c")}}},
         {Routes::setup(), "OnboardingScreen", {}},
         {Routes::security(), "SecurityEducationScreen", {}},
         {Routes::inbox(), "InboxHomeScreen", {}},
@@ -100,6 +102,34 @@ TEST(RouteBuilders, EveryBuilderLeadsToItsPageWithItsData)
         for (auto it = c.params.begin(); it != c.params.end(); ++it)
             EXPECT_EQ(shown.params.value(it.key()), it.value()) << c.path.toStdString() << " " << it.key().toStdString();
     }
+}
+
+TEST(RouteBuilders, ASignInLeadsBackOnlyToAPageOfThisApplication)
+{
+    const struct {
+        const char* returnTo;
+        const char* after;
+    } cases[] = {
+        {"/assistant?x=1", "/assistant?x=1"},
+        {"/vault/home-possessions", "/vault/home-possessions"},
+        {"", "/vault"},
+        {"/", "/vault"},
+        {"assistant", "/vault"},
+        {"//elsewhere.example/x", "/vault"},
+        {"/\\elsewhere", "/vault"},
+        {"https://elsewhere.example/", "/vault"},
+        {"/x\nheader", "/vault"},
+        {"/login", "/vault"},
+        {"/login?next=%2Flogin", "/vault"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Routes::afterSignIn(QString::fromLatin1(c.returnTo)), QLatin1String(c.after)) << c.returnTo;
+    }
+    // From the location on screen: the language goes, and the dashboard needs no way back.
+    EXPECT_EQ(Routes::loginReturningTo(QStringLiteral("/fr/assistant")), QStringLiteral("/login?next=%2Fassistant"));
+    EXPECT_EQ(Routes::loginReturningTo(QStringLiteral("/fr/vault")), QStringLiteral("/login"));
+    EXPECT_EQ(Routes::loginReturningTo(QString()), QStringLiteral("/login"));
+    EXPECT_EQ(Routes::loginReturningTo(QStringLiteral("/fr")), QStringLiteral("/login"));
 }
 
 TEST(Navigator, OpensPathsInTheLanguageOfThePageOnScreen)

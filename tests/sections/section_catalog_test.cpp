@@ -228,11 +228,55 @@ TEST_F(SectionFormTest, AFailedSaveKeepsBothTextsAndAllowsAnotherTry)
     EXPECT_EQ(form.notes(), QString());
 }
 
-TEST_F(SectionFormTest, ChipsReplaceTheTitleAndFollowTheLanguage)
+TEST_F(SectionFormTest, AChipNamesTheKindAndFillsOnlyATitleNobodyTyped)
+{
+    struct Case {
+        const char* typed;      // the title before the chip; nullptr for none
+        const char* firstChip;  // picked before `chip`, nullptr for none
+        const char* chip;
+        const char* title;      // the title afterwards
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "Relative", "Relative"},
+        {"   ", nullptr, "Relative", "Relative"},
+        {"Cousin Rania", nullptr, "Relative", "Cousin Rania"},
+        {nullptr, "Spouse", "Relative", "Relative"},       // still a chip's text: it follows
+        {"Cousin Rania", "Spouse", "Relative", "Cousin Rania"},
+    };
+    for (const Case& c : cases) {
+        form.setSectionId(QStringLiteral("assets-digital-access")); // a new section clears the kind
+        form.setSectionId(QStringLiteral("family-beneficiaries"));
+        form.setTitle(c.typed ? QString::fromUtf8(c.typed) : QString());
+        if (c.firstChip)
+            form.pick(QString::fromUtf8(c.firstChip));
+        form.pick(QString::fromUtf8(c.chip));
+        EXPECT_EQ(form.title(), QString::fromUtf8(c.title)) << c.chip << " after " << (c.typed ? c.typed : "nothing");
+        EXPECT_EQ(form.kind(), QString::fromUtf8(c.chip));
+    }
+
+    // What was typed is saved as the title, and the chip as the entry's kind.
+    repository->fail = false;
+    form.setTitle(QStringLiteral("Cousin Rania"));
+    form.pick(QStringLiteral("Relative"));
+    form.save();
+    ASSERT_TRUE(test::waitUntil([&] { return !form.saving(); }));
+    const SectionListing listing = await(repository->inner->entriesForSection(QStringLiteral("family-beneficiaries")));
+    ASSERT_EQ(listing.entries.size(), 1);
+    EXPECT_EQ(listing.entries.at(0).title, QStringLiteral("Cousin Rania"));
+    EXPECT_EQ(listing.entries.at(0).data.get(QStringLiteral("relationship")), QStringLiteral("Relative"));
+    EXPECT_EQ(form.kind(), QString());
+
+    // In another language the chip stores the same kind the English one would.
+    t.scope->l10n().setLocale(QStringLiteral("fr"));
+    form.setSectionId(QStringLiteral("assets-digital-access"));
+    EXPECT_EQ(sectionQuickPickKind(form.sectionId(), form.quickPicks().indexOf(QStringLiteral("Compte bancaire")))->value,
+              QStringLiteral("Bank account"));
+}
+
+TEST_F(SectionFormTest, ChipsFollowTheLanguage)
 {
     form.setSectionId(QStringLiteral("legal-financial-documents"));
     EXPECT_EQ(form.quickPicks().size(), kQuickPicksShown);
-    form.setTitle(QStringLiteral("typed"));
     form.pick(form.quickPicks().at(0));
     form.pick(form.quickPicks().at(3));
     EXPECT_EQ(form.title(), QStringLiteral("Power of attorney - personal care"));

@@ -156,7 +156,9 @@ TEST_F(SignInScreenTest, TheFieldHasTheFocusAndEnterSubmitsOnceWhileASignInRuns)
     QTest::keyClick(probe.window(), Qt::Key_Return);
     EXPECT_EQ(banner(probe), en.text(QStringLiteral("signInPassphraseEmptyError")));
 
+    // A banner speaks of what was submitted: the first edit takes it away.
     probe.type(input(probe), QStringLiteral("not the passphrase"));
+    EXPECT_TRUE(probe.waitFor([&] { return banner(probe).isEmpty(); })) << banner(probe).toStdString();
     QTest::keyClick(probe.window(), Qt::Key_Return);
     ASSERT_TRUE(probe.waitFor([&] { return !busy() && banner(probe) == en.text(QStringLiteral("signInErrorWrongPassphrase")); }, 10000))
         << banner(probe).toStdString();
@@ -165,6 +167,7 @@ TEST_F(SignInScreenTest, TheFieldHasTheFocusAndEnterSubmitsOnceWhileASignInRuns)
     const qint64 before = control->count(QStringLiteral("POST"), QStringLiteral("/auth/api/v1/signin"));
     input(probe)->setProperty("text", QString());
     probe.type(input(probe), owner.passphrase);
+    EXPECT_TRUE(probe.waitFor([&] { return banner(probe).isEmpty(); })) << "the wrong passphrase's banner stayed";
     QTest::keyClick(probe.window(), Qt::Key_Return);
     ASSERT_TRUE(busy());
     QTest::keyClick(probe.window(), Qt::Key_Enter);

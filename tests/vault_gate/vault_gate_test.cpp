@@ -51,12 +51,15 @@ TEST(VaultGate, EachVaultPageShowsTheLockedViewWhileLocked)
     EXPECT_FALSE(probe.shows(QStringLiteral("vaultLockedView")));
 }
 
-TEST(VaultGate, TheLockedViewLeadsToSignInInThePagesLanguageInPlaceOfThePage)
+TEST(VaultGate, TheLockedViewLeadsToSignInInThePagesLanguageInPlaceOfThePageAndBackToIt)
 {
     const struct {
         const char* path;
         const char* signIn;
-    } cases[] = {{"/en/vault", "/en/login"}, {"/fr/recipients", "/fr/login"}, {"/ar/my-identity", "/ar/login"}};
+        const char* returnTo; // what the sign-in page is given
+    } cases[] = {{"/en/vault", "/en/login", ""},
+                 {"/fr/recipients", "/fr/login?next=%2Frecipients", "/recipients"},
+                 {"/ar/my-identity?focus=a%26b", "/ar/login?next=%2Fmy-identity%3Ffocus%3Da%2526b", "/my-identity?focus=a%26b"}};
     for (const auto& c : cases) {
         TestScope t;
         QuickProbe probe(*t.scope);
@@ -65,7 +68,10 @@ TEST(VaultGate, TheLockedViewLeadsToSignInInThePagesLanguageInPlaceOfThePage)
         router.push(QString::fromLatin1(c.path));
         ASSERT_TRUE(probe.waitShown(QStringLiteral("vaultLockedView"))) << c.path;
         probe.click(QStringLiteral("vaultLockedSignIn"));
-        EXPECT_TRUE(probe.waitFor([&] { return router.location() == QLatin1String(c.signIn); })) << c.path;
+        EXPECT_TRUE(probe.waitFor([&] { return router.location() == QLatin1String(c.signIn); }))
+            << c.path << " led to " << router.location().toStdString();
+        ASSERT_TRUE(probe.waitShown(QStringLiteral("signInScreen")));
+        EXPECT_EQ(probe.require(QStringLiteral("signInScreen"))->property("returnTo").toString(), QLatin1String(c.returnTo));
         // Back skips the locked page it replaced.
         EXPECT_TRUE(router.back());
         EXPECT_EQ(router.location(), QStringLiteral("/en/insights")) << c.path;

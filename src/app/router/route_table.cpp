@@ -197,7 +197,7 @@ const std::vector<RouteNode>& shellRoutes()
 {
     const Redirect toHomePossessions = toLanguage(QStringLiteral("/vault/home-possessions"));
     static const std::vector<RouteNode> routes{
-        route("/:locale/login", page(QStringLiteral("SignInScreen"))),
+        route("/:locale/login", withQuery(page(QStringLiteral("SignInScreen")), {{QStringLiteral("next"), QStringLiteral("returnTo")}})),
         route("/:locale/vault", gated(QStringLiteral("DashboardScreen")),
               {
                   route("security-delivery",

@@ -18,6 +18,8 @@ Item {
     // What is typed in the passphrase field: the page's, so that it survives
     // a visit to the two-factor notice.
     property string typed
+    // The page the vault gate stood before, without its language; "" for none.
+    property string returnTo
     // Read once: a vault restored or secured since leads back through this page anew.
     readonly property bool deviceHoldsVault: OnboardingDevice.holdsVault()
     readonly property string panel: SignIn.panel(deviceHoldsVault, SignIn.totpRequired)
@@ -31,7 +33,7 @@ Item {
             return;
         }
         screen.lastSubmitEmpty = false;
-        const target = Routes.vault();
+        const target = Routes.afterSignIn(screen.returnTo);
         SignIn.signIn(passphrase).then(function (unlocked) {
             if (!unlocked || !screen)
                 return;
@@ -146,7 +148,12 @@ Item {
                 Layout.topMargin: 24
                 label: L10n.tr.signInPassphraseLabel
                 text: screen.typed
-                onEdited: text => screen.typed = text
+                // The banner speaks of the passphrase last submitted: an edit makes it stale.
+                onEdited: text => {
+                    screen.typed = text;
+                    screen.lastSubmitEmpty = false;
+                    SignIn.clearError();
+                }
                 // Enter submits as the button does, and not while a sign-in runs.
                 onSubmitted: if (!SignIn.busy) screen.submit()
                 Connections {

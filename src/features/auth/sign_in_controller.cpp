@@ -24,6 +24,15 @@ void SignInController::set(SignInState state)
 
 void SignInController::reset() { set(SignInState{}); }
 
+void SignInController::clearError()
+{
+    if (m_state.busy || !m_state.error)
+        return;
+    SignInState next = m_state;
+    next.error.reset();
+    set(next);
+}
+
 QCoro::Task<bool> SignInController::signIn(QString passphrase)
 {
     std::optional<QByteArray> wrapped;

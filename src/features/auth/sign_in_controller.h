@@ -41,6 +41,9 @@ public:
     QCoro::Task<bool> signIn(QString passphrase);
     // Back to the initial state.
     void reset();
+    // Forgets the last sign-in's error, as an edit of the passphrase makes it
+    // stale; nothing while a sign-in runs.
+    void clearError();
 
 Q_SIGNALS:
     void changed();

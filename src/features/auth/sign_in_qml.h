@@ -47,6 +47,7 @@ public:
     // Completes with true when the session was unlocked.
     Q_INVOKABLE QCoro::QmlTask signIn(const QString& passphrase);
     Q_INVOKABLE void reset() { m_controller.reset(); }
+    Q_INVOKABLE void clearError() { m_controller.clearError(); }
     Q_INVOKABLE QString panel(bool deviceHoldsVault, bool totpRequired) const
     {
         return signInPanel(deviceHoldsVault, totpRequired);

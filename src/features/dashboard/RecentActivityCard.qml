@@ -67,7 +67,7 @@ Item {
                     Text {
                         objectName: "activitySubtitle"
                         Layout.fillWidth: true
-                        text: L10n.tr.dashboardActivityIn + row.sectionLabel + " · " + DashboardCards.age(row.entry.updatedAt, card.locale)
+                        text: L10n.tr.dashboardActivityIn + row.sectionLabel + " · " + DashboardCards.age(row.entry.updatedAt, card.locale, DashboardCards.minuteNow)
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
                         color: TavTheme.palette.textSecondary

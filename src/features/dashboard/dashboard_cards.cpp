@@ -52,6 +52,14 @@ DashboardCardsQml::DashboardCardsQml(VaultScope& vault, DemoSurfaceController& s
     connect(&m_surface, &DemoSurfaceController::reviewInvitationsChanged, this, &DashboardCardsQml::recountReviews);
     connect(&m_surface, &DemoSurfaceController::reviewCommentsChanged, this, &DashboardCardsQml::recountReviews);
     recountReviews();
+    m_minuteNow = m_clock.nowMs();
+    m_clock.startPeriodic(
+        std::chrono::minutes(1),
+        [this] {
+            m_minuteNow = m_clock.nowMs();
+            Q_EMIT minuteNowChanged();
+        },
+        this);
 }
 
 DashboardCardsQml* DashboardCardsQml::create(QQmlEngine* engine, QJSEngine*)
@@ -88,11 +96,11 @@ QVariantMap DashboardCardsQml::personalHealth() const
             {QStringLiteral("missing"), missing}};
 }
 
-QString DashboardCardsQml::age(const QString& updatedAt, const QString& locale) const
+QString DashboardCardsQml::age(const QString& updatedAt, const QString& locale, qint64 nowMs) const
 {
     const AppLocalizations& messages = lookupAppLocalizations(locale);
     const std::optional<LocalDateTime> time = LocalDateTime::parseIso(updatedAt);
-    return time ? entryAgeText(messages, m_clock.nowMs(), *time) : elapsedTimeText(messages, 0);
+    return time ? entryAgeText(messages, nowMs, *time) : elapsedTimeText(messages, 0);
 }
 
 QString DashboardCardsQml::sectionIcon(const QString& sectionId) const

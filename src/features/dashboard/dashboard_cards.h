@@ -55,6 +55,9 @@ class DashboardCardsQml : public QObject {
     Q_PROPERTY(int reviewOpen READ reviewOpen NOTIFY reviewChanged)
     // How many times the review figures were worked out (each with a new now).
     Q_PROPERTY(int reviewBuilds READ reviewBuilds NOTIFY reviewChanged)
+    // The scope clock's time, read anew each minute, so that ages said against
+    // it advance while a page stays open.
+    Q_PROPERTY(qint64 minuteNow READ minuteNow NOTIFY minuteNowChanged)
 public:
     DashboardCardsQml(VaultScope& vault, DemoSurfaceController& surface, Clock& clock, QObject* parent = nullptr);
     static DashboardCardsQml* create(QQmlEngine* engine, QJSEngine*);
@@ -64,10 +67,12 @@ public:
     int reviewActive() const { return m_review.active; }
     int reviewOpen() const { return m_review.open; }
     int reviewBuilds() const { return m_reviewBuilds; }
+    qint64 minuteNow() const { return m_minuteNow; }
 
-    // The age of an ISO time on the scope's clock in the language `locale`;
-    // "just now" for text that does not read as a time.
-    Q_INVOKABLE QString age(const QString& updatedAt, const QString& locale) const;
+    // The age of an ISO time at `nowMs` (minuteNow, so that a binding follows
+    // it) in the language `locale`; "just now" for text that does not read as
+    // a time.
+    Q_INVOKABLE QString age(const QString& updatedAt, const QString& locale, qint64 nowMs) const;
     // The section's icon, or a document icon outside the catalogue.
     Q_INVOKABLE QString sectionIcon(const QString& sectionId) const;
     // The entry's editor (Routes::entryEditor) for a row of recent activity.
@@ -77,6 +82,7 @@ Q_SIGNALS:
     void activityChanged();
     void healthChanged();
     void reviewChanged();
+    void minuteNowChanged();
 
 private:
     void recountReviews();
@@ -86,6 +92,7 @@ private:
     Clock& m_clock;
     ReviewCounts m_review;
     int m_reviewBuilds = 0;
+    qint64 m_minuteNow = 0;
 };
 
 } // namespace tav

@@ -12,6 +12,7 @@
 #include "vaultdata/export/export_file_saver.h"
 #include "vaultdata/vault_scope.h"
 
+#include <QDir>
 #include <QHash>
 #include <QQmlEngine>
 #include <QtDebug>
@@ -88,7 +89,10 @@ bool AttachmentFieldModel::ensureServices()
         &scope.get<FileDialogs>(),
         &vault.exportFileSaver(),
         vault.sharedAssetsTransport(),
-        [&snacks, &l10n] { snacks.show(l10n.messages().text(QStringLiteral("attachmentSaved"))); },
+        [&snacks, &l10n](const QString& path) {
+            snacks.show(l10n.messages().format(QStringLiteral("attachmentSaved"),
+                                               {{QStringLiteral("file"), QDir::toNativeSeparators(path)}}));
+        },
     };
     return true;
 }
@@ -278,7 +282,7 @@ QCoro::Task<void> AttachmentFieldModel::runDownload(AttachmentRef ref, std::shar
 {
     QPointer<AttachmentFieldModel> self(this);
     ExportFileSaver* saver = m_services->saver;
-    std::function<void()> announce = m_services->announceSaved;
+    std::function<void(const QString&)> announce = m_services->announceSaved;
     // What failed, as a message and its arguments; no key when nothing did.
     QString failure;
     QVariantMap details;
@@ -292,7 +296,7 @@ QCoro::Task<void> AttachmentFieldModel::runDownload(AttachmentRef ref, std::shar
                 saver->save(std::move(bytes), attachmentSaveName(ref.fileName));
             const std::optional<QString> path = co_await std::move(saving);
             if (path && self && announce)
-                announce();
+                announce(*path);
         }
     } catch (const AttachmentIntegrityException& e) {
         failure = Messages::openFailed;

@@ -69,7 +69,7 @@ public:
         FileDialogs* dialogs = nullptr;
         ExportFileSaver* saver = nullptr;
         std::shared_ptr<AssetsTransport> transport;
-        std::function<void()> announceSaved; // the short notice of a saved download
+        std::function<void(const QString&)> announceSaved; // the short notice of a download saved at a path
     };
 
     explicit AttachmentFieldModel(QObject* parent = nullptr);

@@ -126,9 +126,8 @@ T.Dialog {
                         onAnswered: answer => sheet.model.setAnswer(modelData.key, answer)
                     }
                 }
-                TavFieldError {
-                    objectName: "addItemError"
-                    visible: text !== ""
+                TavErrorLine {
+                    messageName: "addItemError"
                     Layout.fillWidth: true
                     text: sheet.model ? sheet.model.errorText : ""
                 }

@@ -156,6 +156,7 @@ Item {
                 field: "name"
                 label: L10n.tr.recipientsFullName
                 errorText: page.nameError
+                reserveErrorLine: true
             }
             FormInput {
                 objectName: "recipientsRelationship"
@@ -169,6 +170,7 @@ Item {
                 label: L10n.tr.recipientsEmail
                 keyboardType: "email"
                 errorText: page.emailError
+                reserveErrorLine: true
             }
             FormInput {
                 objectName: "recipientsPhone"
@@ -396,6 +398,16 @@ Item {
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
                 }
+                TavLabel {
+                    objectName: "recipientsRowNeedsEmail"
+                    visible: row.modelData.needsEmail
+                    Layout.fillWidth: true
+                    text: L10n.tr.recipientsNeedsEmail
+                    color: screen.pal.textMuted
+                    font.pixelSize: 13
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
+                }
                 Rectangle {
                     objectName: "recipientsRowRole"
                     visible: row.modelData.roleLabel !== ""
@@ -421,7 +433,8 @@ Item {
                 spacing: 2
                 TavIconButton {
                     objectName: "recipientsRowResend"
-                    visible: row.modelData.canResend
+                    visible: row.modelData.canResend || row.modelData.needsEmail
+                    enabled: row.modelData.canResend
                     iconName: "forward_to_inbox"
                     tooltip: L10n.tr.recipientsResend
                     onClicked: page.resend(row.modelData.id)

@@ -253,8 +253,11 @@ QVariantList RecipientsPage::rows() const
     const AppLocalizations& m = messages();
     for (const Recipient& r : m_sources.list->value().value()) {
         const bool revoked = m_revoked.contains(r.id) || r.status == RecipientStatus::revoked;
+        // Nobody can receive an invitation without an address: such a recipient is kept, not invited.
+        const bool unreachable = r.decrypted && r.email.trimmed().isEmpty();
         const BeneficiaryStatus status = revoked                                   ? BeneficiaryStatus::Revoked
                                          : r.status == RecipientStatus::accepted ? BeneficiaryStatus::Registered
+                                         : unreachable                           ? BeneficiaryStatus::NotInvited
                                                                                  : BeneficiaryStatus::Sent;
         const QString name = displayName(r);
         QStringList contact;
@@ -270,7 +273,8 @@ QVariantList RecipientsPage::rows() const
             {QStringLiteral("roleLabel"),
              recipientRoleValues().contains(r.role) ? recipientRoleLabel(m, r.role).toUpper() : QString()},
             {QStringLiteral("revoked"), revoked},
-            {QStringLiteral("canResend"), !revoked && r.status == RecipientStatus::pending},
+            {QStringLiteral("canResend"), !revoked && r.status == RecipientStatus::pending && !unreachable},
+            {QStringLiteral("needsEmail"), !revoked && r.status == RecipientStatus::pending && unreachable},
         });
     }
     return out;
@@ -324,15 +328,16 @@ void RecipientsPage::save()
     profile.localCounselConfirmationRequired = m_localCounsel;
 
     const bool edited = m_editingId.has_value();
+    const bool invites = !profile.email.isEmpty();
     QCoro::Task<AddRecipientResult> change =
         edited ? repository->replace(*m_editingId, std::move(profile)) : repository->add(std::move(profile));
     QCoro::Task<void> task = settle<RecipientsPage>(
         this, ignoreResult(std::move(change)),
-        [edited](RecipientsPage& page, std::exception_ptr failure) { page.finishSave(edited, failure); });
+        [edited, invites](RecipientsPage& page, std::exception_ptr failure) { page.finishSave(edited, invites, failure); });
     runInBackground(std::move(task), this, {QStringLiteral("recipients"), {}});
 }
 
-void RecipientsPage::finishSave(bool edited, std::exception_ptr failure)
+void RecipientsPage::finishSave(bool edited, bool invited, std::exception_ptr failure)
 {
     bool partial = false;
     if (failure) {
@@ -352,8 +357,9 @@ void RecipientsPage::finishSave(bool edited, std::exception_ptr failure)
         Q_EMIT formChanged();
         relist();
         if (!partial)
-            Q_EMIT snack(messages().text(edited ? QStringLiteral("recipientsUpdate")
-                                                : QStringLiteral("recipientsSnackInvited")));
+            Q_EMIT snack(messages().text(edited    ? QStringLiteral("recipientsUpdate")
+                                         : invited ? QStringLiteral("recipientsSnackInvited")
+                                                   : QStringLiteral("recipientsSnackSavedNotInvited")));
         return;
     }
     m_formError = recipientsFailureText(messages(), failure);
@@ -409,6 +415,9 @@ void RecipientsPage::resend(qint64 id)
     const std::shared_ptr<RecipientsRepository> repository =
         m_sources.repository ? m_sources.repository() : nullptr;
     if (!repository)
+        return;
+    // No address, no invitation: the row's action stays off until one is added.
+    if (const Recipient* r = find(id); r && r->decrypted && r->email.trimmed().isEmpty())
         return;
     QCoro::Task<void> task = settle<RecipientsPage>(this, repository->resendInvite(id),
                                                     [](RecipientsPage& page, std::exception_ptr failure) {

@@ -79,7 +79,9 @@ class RecipientsPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString listError READ listError NOTIFY listChanged)
     Q_PROPERTY(int count READ count NOTIFY listChanged)
     // [{id, displayName, initial, status (a BeneficiaryStatus), contact,
-    //   roleLabel ("" without a chip), revoked, canResend}], in list order.
+    //   roleLabel ("" without a chip), revoked, canResend, needsEmail (pending
+    //   without an address: kept, not invited, and not invitable until one is
+    //   added)}], in list order.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY listChanged)
     Q_PROPERTY(bool notificationsRead READ notificationsRead NOTIFY notificationsReadChanged)
 public:
@@ -172,7 +174,8 @@ private:
     const Recipient* find(std::int64_t id) const;
     QString displayName(const Recipient& r) const;
     void relist();
-    void finishSave(bool edited, std::exception_ptr failure);
+    // `invited`: the saved profile has an address, so the service invites them.
+    void finishSave(bool edited, bool invited, std::exception_ptr failure);
     void finishRevoke(std::int64_t id, std::exception_ptr failure);
     void finishResend(std::exception_ptr failure);
     static QCoro::Task<void> importing(QPointer<RecipientsPage> self, QCoro::Task<std::optional<int>> dialog);

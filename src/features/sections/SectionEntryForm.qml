@@ -6,7 +6,8 @@ import Testavia.Features.Sections
 import Testavia.L10n
 
 // The inline panel that adds an entry to a section: a title, notes, the
-// section's quick picks (a tap puts one in the title) and "Save entry".
+// section's quick picks (a tap names the entry's kind, and fills a title not
+// yet typed) and "Save entry".
 Rectangle {
     id: panel
     required property string sectionId
@@ -157,8 +158,11 @@ Rectangle {
                 delegate: TavButtonBase {
                     id: chip
                     required property string modelData
+                    readonly property bool chosen: form.kind === modelData
                     objectName: "sectionQuickPick"
                     text: modelData
+                    Accessible.checkable: true
+                    Accessible.checked: chosen
                     leftPadding: 12
                     rightPadding: 12
                     topPadding: 6
@@ -168,9 +172,9 @@ Rectangle {
                     onClicked: form.pick(modelData)
                     background: Rectangle {
                         radius: height / 2
-                        color: TavTheme.alpha(TavTheme.palette.gold, chip.hovered ? 0.16 : 0.08)
-                        border.width: 1
-                        border.color: TavTheme.alpha(TavTheme.palette.gold, 0.3)
+                        color: TavTheme.alpha(TavTheme.palette.gold, chip.chosen ? 0.28 : chip.hovered ? 0.16 : 0.08)
+                        border.width: chip.chosen ? 2 : 1
+                        border.color: TavTheme.alpha(TavTheme.palette.gold, chip.chosen ? 0.8 : 0.3)
                     }
                     contentItem: Text {
                         id: label

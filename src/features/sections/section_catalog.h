@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace tav {
 
 class AppLocalizations;
@@ -21,6 +23,16 @@ QStringList localizedSectionQuickPicks(const AppLocalizations& localizations, co
 
 // How many suggestions the inline form shows at most (the first ones).
 inline constexpr int kQuickPicksShown = 24;
+
+// What quick pick `index` of a section means for a new entry of the section's
+// default schema: the select field that names the entry's kind and the option
+// it takes (the English pick is that option's stored value). Nothing for a
+// pick no field of the schema offers.
+struct QuickPickKind {
+    QString fieldKey;
+    QString value;
+};
+std::optional<QuickPickKind> sectionQuickPickKind(const QString& sectionId, qsizetype index);
 
 // The second line of an entry's card: the schema slug when the catalogue has
 // no such schema; else the first of "assetCategory", "documentType",

@@ -22,9 +22,11 @@ void SectionEntryFormController::attach(VaultScope& vault, L10n* l10n)
     if (l10n)
         connect(l10n, &L10n::localeChanged, this, [this] {
             Q_EMIT quickPicksChanged();
+            Q_EMIT kindChanged();
             Q_EMIT errorChanged();
         });
     Q_EMIT quickPicksChanged();
+    Q_EMIT kindChanged();
     Q_EMIT errorChanged();
 }
 
@@ -41,6 +43,7 @@ void SectionEntryFormController::setSectionId(const QString& id)
     if (id == m_sectionId)
         return;
     m_sectionId = id;
+    setKindIndex(-1);
     Q_EMIT sectionChanged();
     Q_EMIT quickPicksChanged();
 }
@@ -74,11 +77,40 @@ QString SectionEntryFormController::errorText() const
     return m_l10n ? m_l10n->messages().text(QLatin1String(key)) : QString::fromLatin1(key);
 }
 
+QStringList SectionEntryFormController::allQuickPicks() const
+{
+    return m_l10n ? localizedSectionQuickPicks(m_l10n->messages(), m_sectionId) : QStringList{};
+}
+
 QStringList SectionEntryFormController::quickPicks() const
 {
-    if (!m_l10n)
-        return {};
-    return localizedSectionQuickPicks(m_l10n->messages(), m_sectionId).mid(0, kQuickPicksShown);
+    return allQuickPicks().mid(0, kQuickPicksShown);
+}
+
+QString SectionEntryFormController::kind() const
+{
+    return allQuickPicks().value(m_kindIndex);
+}
+
+void SectionEntryFormController::pick(const QString& text)
+{
+    const QStringList picks = allQuickPicks();
+    const qsizetype index = picks.indexOf(text);
+    if (index < 0)
+        return;
+    const QString title = m_title.trimmed();
+    const bool titleFollowsPicks = title.isEmpty() || picks.contains(title);
+    setKindIndex(index);
+    if (titleFollowsPicks)
+        setTitle(text);
+}
+
+void SectionEntryFormController::setKindIndex(qsizetype index)
+{
+    if (index == m_kindIndex)
+        return;
+    m_kindIndex = index;
+    Q_EMIT kindChanged();
 }
 
 void SectionEntryFormController::setSaving(bool saving)
@@ -134,6 +166,8 @@ void SectionEntryFormController::save()
     setSaving(true);
     EntryData data;
     data.insert(QStringLiteral("notes"), m_notes.trimmed());
+    if (const std::optional<QuickPickKind> kind = sectionQuickPickKind(m_sectionId, m_kindIndex))
+        data.insert(kind->fieldKey, kind->value);
     NewVaultEntry entry{defaultSchemaForSection(m_sectionId), m_sectionId, title, std::move(data), {}};
     const QString sectionId = m_sectionId;
     runInBackground(createEntry(this, m_vault->repository(), std::move(entry),
@@ -145,6 +179,7 @@ void SectionEntryFormController::saved(const QString& sectionId)
 {
     setTitle({});
     setNotes({});
+    setKindIndex(-1);
     if (m_vault)
         m_vault->invalidateSection(sectionId);
     setSaving(false);

@@ -14,7 +14,9 @@ class VaultScope;
 
 // The inline add form of a section page: a title, free notes, the section's
 // quick picks, and a save that creates an entry of the section's default
-// schema (schema "" for a section without one). A blank title is refused
+// schema (schema "" for a section without one). A quick pick names the
+// entry's kind; it also fills the title while the title is blank or still a
+// pick's text, never over what was typed. A blank title is refused
 // before anything is sent, and that message goes once the title is filled;
 // a failed save keeps both texts.
 class SectionEntryFormController : public QObject, public QQmlParserStatus {
@@ -27,6 +29,8 @@ class SectionEntryFormController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorChanged)
     Q_PROPERTY(QStringList quickPicks READ quickPicks NOTIFY quickPicksChanged)
+    // The chosen pick's text in the current language; "" before any.
+    Q_PROPERTY(QString kind READ kind NOTIFY kindChanged)
 public:
     enum class Error { None, TitleRequired, SaveFailed };
 
@@ -47,8 +51,11 @@ public:
     // The first quick picks of the section in the current language.
     QStringList quickPicks() const;
 
-    // Puts a quick pick's text in place of the whole title.
-    Q_INVOKABLE void pick(const QString& text) { setTitle(text); }
+    QString kind() const;
+
+    // Chooses a quick pick by its text as shown: the entry's kind, and the title
+    // too unless the title holds text that no pick gave.
+    Q_INVOKABLE void pick(const QString& text);
     // Does nothing while a save runs.
     Q_INVOKABLE void save();
 
@@ -62,10 +69,13 @@ Q_SIGNALS:
     void savingChanged();
     void errorChanged();
     void quickPicksChanged();
+    void kindChanged();
 
 private:
     void setSaving(bool saving);
     void setError(Error error);
+    void setKindIndex(qsizetype index);
+    QStringList allQuickPicks() const;
     void saved(const QString& sectionId);
     void failed();
 
@@ -74,6 +84,7 @@ private:
     QString m_sectionId;
     QString m_title;
     QString m_notes;
+    qsizetype m_kindIndex = -1; // into the section's picks, in every language alike
     bool m_saving = false;
     Error m_error = Error::None;
 };

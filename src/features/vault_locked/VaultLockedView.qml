@@ -5,12 +5,13 @@ import Testavia.L10n
 import Testavia.Navigation
 
 // What a vault page shows while the vault is locked: why, and the way to the
-// sign-in page, which takes the place of this page in the history.
+// sign-in page, which takes the place of this page in the history and leads
+// back to it once the vault opens.
 Item {
     id: view
     objectName: "vaultLockedView"
     property string locale
-    readonly property string signInPath: Routes.login()
+    readonly property string signInPath: Routes.loginReturningTo(Navigator.location)
 
     ColumnLayout {
         anchors.centerIn: parent

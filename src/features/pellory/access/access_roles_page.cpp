@@ -1,11 +1,15 @@
 #include "features/pellory/access/access_roles_page.h"
 
+#include "core/background.h"
 #include "core/scope_registry.h"
 #include "features/onboarding/onboarding_scope.h"
 #include "features/pellory/access/access_vocabulary.h"
 #include "features/pellory/recipients/business_recipients_page.h"
 #include "l10n/app_localizations.h"
+#include "session/session_scope.h"
+#include "session/vault_session.h"
 #include "surface/demo_surface_controller.h"
+#include "surface/personal_recipients_source.h"
 #include "surface/surface_scope.h"
 
 #include <QDateTime>
@@ -113,8 +117,13 @@ QStringList accessActions(const QString& status)
 QVariantMap validateGrant(const AppLocalizations& messages, const GrantForm& form)
 {
     QVariantMap errors;
-    if (form.recipientId.isEmpty())
-        errors.insert(QStringLiteral("recipientId"), messages.text(QStringLiteral("accessRolesErrorName")));
+    if (form.recipientId.isEmpty()) {
+        const QString typed = form.typedName.trimmed();
+        errors.insert(QStringLiteral("recipientId"),
+                      typed.isEmpty() ? messages.text(QStringLiteral("accessRolesErrorName"))
+                                      : messages.format(QStringLiteral("accessRolesErrorNoMatch"),
+                                                        {{QStringLiteral("name"), typed}}));
+    }
     if (form.roleType.isEmpty())
         errors.insert(QStringLiteral("roleType"), messages.text(QStringLiteral("accessRolesErrorRole")));
     if (form.sections.isEmpty())
@@ -148,12 +157,20 @@ std::optional<StatusChange> statusChangeFor(const QString& action)
 
 AccessRolesPage::AccessRolesPage(QObject* parent) : QObject(parent) {}
 
-void AccessRolesPage::attach(DemoSurfaceController& surface, std::function<QString()> ownerEmail)
+void AccessRolesPage::attach(DemoSurfaceController& surface, std::function<QString()> ownerEmail,
+                             PersonalRecipientsSource* personal, VaultSessionController* session)
 {
     if (m_surface)
         disconnect(m_surface, nullptr, this, nullptr);
+    if (m_session)
+        disconnect(m_session, nullptr, this, nullptr);
     m_surface = &surface;
     m_ownerEmail = std::move(ownerEmail);
+    m_personalSource = personal;
+    m_session = session;
+    if (session)
+        connect(session, &VaultSessionController::changed, this, &AccessRolesPage::readPersonal);
+    readPersonal();
     for (auto signal : {&DemoSurfaceController::recipientsChanged, &DemoSurfaceController::accessRolesChanged,
                         &DemoSurfaceController::accessRoleEventsChanged})
         connect(&surface, signal, this, &AccessRolesPage::storeChanged);
@@ -175,12 +192,44 @@ void AccessRolesPage::componentComplete()
     // Asking once starts following the display profile's sources.
     onboarding.profileInfo();
     QPointer<OnboardingScope> source(&onboarding);
-    attach(scope.get<SurfaceScope>().demoSurface(), [source]() {
-        if (!source)
-            return QString();
-        const auto& info = source->profileInfo();
-        return info.hasValue() && info.value() ? info.value()->email : QString();
-    });
+    attach(
+        scope.get<SurfaceScope>().demoSurface(),
+        [source]() {
+            if (!source)
+                return QString();
+            const auto& info = source->profileInfo();
+            return info.hasValue() && info.value() ? info.value()->email : QString();
+        },
+        &scope.get<PersonalRecipientsSource>(), &scope.get<SessionScope>().session());
+}
+
+bool AccessRolesPage::personalLocked() const { return m_session && m_session->isLocked(); }
+
+void AccessRolesPage::readPersonal()
+{
+    // Each read replaces the last; one that ends after a newer one started is dropped.
+    const quint64 read = ++m_personalReads;
+    if (!m_personal.isEmpty()) {
+        m_personal.clear();
+        Q_EMIT storeChanged();
+        Q_EMIT formChanged();
+    }
+    if (!m_personalSource || personalLocked()) {
+        Q_EMIT storeChanged(); // the hint follows the lock
+        return;
+    }
+    QPointer<AccessRolesPage> self(this);
+    runInBackground(
+        [](QPointer<AccessRolesPage> self, PersonalRecipientsSource* source, quint64 read) -> QCoro::Task<void> {
+            QCoro::Task<QList<DemoRecipient>> reading = source->personalRecipients();
+            QList<DemoRecipient> got = co_await std::move(reading);
+            if (!self || read != self->m_personalReads)
+                co_return;
+            self->m_personal = std::move(got);
+            Q_EMIT self->storeChanged();
+            Q_EMIT self->formChanged();
+        }(self, m_personalSource, read),
+        this, {QStringLiteral("access-roles"), {}});
 }
 
 const AppLocalizations& AccessRolesPage::messages() const { return accessMessagesFor(m_locale); }
@@ -221,7 +270,14 @@ QVariantList AccessRolesPage::tabs() const
 
 QList<DemoRecipient> AccessRolesPage::candidates() const
 {
-    return m_surface ? accessCandidates(m_surface->state().recipients) : QList<DemoRecipient>();
+    QList<DemoRecipient> out = m_surface ? accessCandidates(m_surface->state().recipients) : QList<DemoRecipient>();
+    if (m_personal.isEmpty())
+        return out;
+    for (const DemoRecipient& r : m_personal)
+        if (std::none_of(out.cbegin(), out.cend(), [&](const DemoRecipient& kept) { return kept.id == r.id; }))
+            out.append(r);
+    std::stable_sort(out.begin(), out.end(), [](const DemoRecipient& a, const DemoRecipient& b) { return a.name < b.name; });
+    return out;
 }
 
 QString AccessRolesPage::recipientName(const QString& recipientId) const
@@ -230,13 +286,18 @@ QString AccessRolesPage::recipientName(const QString& recipientId) const
         for (const DemoRecord<DemoRecipient>& r : m_surface->state().recipients)
             if (r->id == recipientId)
                 return r->name;
+    for (const DemoRecipient& r : m_personal)
+        if (r.id == recipientId)
+            return r.name;
     return {};
 }
 
 QString AccessRolesPage::nameHint() const
 {
-    return messages().text(candidates().isEmpty() ? QStringLiteral("accessRolesNameHintEmpty")
-                                                  : QStringLiteral("accessRolesNameHint"));
+    if (!candidates().isEmpty())
+        return messages().text(QStringLiteral("accessRolesNameHint"));
+    return messages().text(personalLocked() ? QStringLiteral("accessRolesNameHintLocked")
+                                            : QStringLiteral("accessRolesNameHintEmpty"));
 }
 
 QString AccessRolesPage::selectedPill() const
@@ -420,7 +481,16 @@ void AccessRolesPage::toggleSection(const QString& key)
 
 bool AccessRolesPage::grant()
 {
-    m_errors = validateGrant(messages(), {m_recipientId, m_roleType, m_sections, m_permissionLevel});
+    if (m_recipientId.isEmpty()) {
+        const QString typed = m_nameText.trimmed();
+        QStringList matching;
+        for (const DemoRecipient& r : candidates())
+            if (!typed.isEmpty() && r.name.trimmed().compare(typed, Qt::CaseInsensitive) == 0)
+                matching.append(r.id);
+        if (matching.size() == 1)
+            pick(matching.constFirst());
+    }
+    m_errors = validateGrant(messages(), {m_recipientId, m_roleType, m_sections, m_permissionLevel, m_nameText});
     Q_EMIT formChanged();
     if (!m_errors.isEmpty() || !m_surface)
         return false;

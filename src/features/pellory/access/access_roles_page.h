@@ -17,6 +17,8 @@ namespace tav {
 
 class AppLocalizations;
 class DemoSurfaceController;
+class PersonalRecipientsSource;
+class VaultSessionController;
 
 // The rules of the access-roles page, free of the page.
 
@@ -41,9 +43,11 @@ struct GrantForm {
     QString roleType;
     QStringList sections;
     QString permissionLevel;
+    QString typedName; // the name field's text, when no recipient was chosen
 };
 // Field key ("recipientId", "roleType", "sections", "permissionLevel") to
-// message; empty when the form may be granted.
+// message; empty when the form may be granted. Without a recipient, a typed
+// name is said to match none, and an empty field to be required.
 QVariantMap validateGrant(const AppLocalizations& messages, const GrantForm& form);
 
 // What a status action does once confirmed and how it is asked.
@@ -62,6 +66,9 @@ std::optional<StatusChange> statusChangeFor(const QString& action);
 // recipient suggestions and errors, and the grants and log lines of the
 // customer-surface store, as display records worded in the page's language.
 // Every change of the store's recipients, grants or events rebuilds those.
+// The recipients offered are the store's personal ones and, while the vault
+// is unlocked, the owner's personal recipients kept outside the store, read
+// again at each unlock.
 class AccessRolesPage : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -98,7 +105,8 @@ public:
 
     // Binds the store and where the owner's e-mail comes from; a page made by
     // QML does this itself from its scope.
-    void attach(DemoSurfaceController& surface, std::function<QString()> ownerEmail);
+    void attach(DemoSurfaceController& surface, std::function<QString()> ownerEmail,
+                PersonalRecipientsSource* personal = nullptr, VaultSessionController* session = nullptr);
 
     const QString& locale() const { return m_locale; }
     void setLocale(const QString& locale);
@@ -126,6 +134,9 @@ public:
     QVariantList grants() const;
     QVariantList events() const;
 
+    // Whether the owner's personal recipients are out of reach (the vault is locked).
+    bool personalLocked() const;
+
     // Typing in the name field: clears the pick and opens the suggestions.
     Q_INVOKABLE void typeName(const QString& text);
     Q_INVOKABLE void openSuggestions();
@@ -135,7 +146,9 @@ public:
     Q_INVOKABLE void applyTemplate(const QString& name);
     Q_INVOKABLE void toggleSection(const QString& key);
     // Validates; when the form is whole, stores the grant and its log line,
-    // resets the form and shows the overview. Answers whether it granted.
+    // resets the form and shows the overview. Answers whether it granted. A
+    // typed name that is exactly one offered recipient's (ignoring case and
+    // outer spaces) counts as choosing that recipient.
     Q_INVOKABLE bool grant();
     Q_INVOKABLE void resetForm();
     // {title, message, confirm, destructive} of the dialog that asks before
@@ -158,10 +171,15 @@ private:
     const AppLocalizations& messages() const;
     void setFormText(QString& field, const QString& value);
     QList<DemoRecipient> candidates() const;
+    void readPersonal();
     QString recipientName(const QString& recipientId) const;
 
     QPointer<DemoSurfaceController> m_surface;
     std::function<QString()> m_ownerEmail;
+    PersonalRecipientsSource* m_personalSource = nullptr;
+    QPointer<VaultSessionController> m_session;
+    QList<DemoRecipient> m_personal; // read from the source for the unlocked session
+    quint64 m_personalReads = 0;
     QString m_locale = QStringLiteral("en");
     QString m_tab = QStringLiteral("form");
     QString m_recipientId;

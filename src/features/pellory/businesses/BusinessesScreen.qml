@@ -119,6 +119,7 @@ Item {
                         }
                         TavLabel {
                             objectName: "businessRowCreated"
+                            visible: text.length > 0
                             Layout.fillWidth: true
                             text: activeRow.modelData.created
                             color: screen.pal.textMuted

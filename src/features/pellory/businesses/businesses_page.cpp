@@ -42,9 +42,14 @@ std::optional<QStringList> movedIds(const QStringList& ids, const QString& id, i
 
 QString businessCreatedLabel(const AppLocalizations& messages, const QString& createdAt)
 {
+    if (createdAt.trimmed().isEmpty())
+        return {};
     QDateTime at = QDateTime::fromString(createdAt, Qt::ISODateWithMs);
     if (!at.isValid())
         at = QDateTime::fromString(createdAt, Qt::ISODate);
+    // The epoch stands for a time nobody recorded (the business seeded before any was kept).
+    if (at.isValid() && at.toMSecsSinceEpoch() <= 0)
+        return {};
     const QString date = at.isValid() ? at.toLocalTime().toString(QStringLiteral("MM/dd/yyyy")) : createdAt;
     return messages.format(QStringLiteral("businessesCreated"), {{QStringLiteral("date"), date}});
 }

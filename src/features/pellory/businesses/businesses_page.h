@@ -33,7 +33,8 @@ BusinessVaultLists businessVaultLists(const DemoList<DemoBusinessVault>& vaults)
 std::optional<QStringList> movedIds(const QStringList& ids, const QString& id, int delta);
 
 // "Created " + the creation time in local time as MM/DD/YYYY; the stored
-// text itself when it does not parse.
+// text itself when it does not parse; "" when no time was recorded (empty,
+// or the epoch or before).
 QString businessCreatedLabel(const AppLocalizations& messages, const QString& createdAt);
 
 // The archive reason the dialog's text gives: trimmed; empty is none.

@@ -47,9 +47,13 @@ QString wizardItemSubtitle(const WizardCategory& category, const WizardItem& ite
 {
     QStringList parts;
     for (qsizetype i = 1; i < category.fields.size() && i <= 3 && parts.size() < 2; ++i) {
-        const QString answer = wizardAnswer(item, category.fields.at(i).key);
-        if (hasText(answer))
-            parts << answer;
+        const WizardField& field = category.fields.at(i);
+        const QString answer = wizardAnswer(item, field.key);
+        if (!hasText(answer))
+            continue;
+        // A share is stored as the bare number its field asks for: the row says what it counts.
+        const bool share = field.type == WizardFieldType::number && field.key.endsWith(QLatin1String("Percent"));
+        parts << (share ? answer.trimmed() + u'%' : answer);
     }
     return parts.join(QStringLiteral(" · "));
 }

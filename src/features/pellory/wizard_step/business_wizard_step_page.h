@@ -32,8 +32,9 @@ class SchemaCatalog;
 // member order (any field's), else the noun, a space and index + 1.
 QString wizardItemTitle(const WizardCategory& category, const WizardItem& item, int index, const QString& noun);
 // The subtitle: the answers to the category's second to fourth fields that
-// hold more than white space, the first two of them joined by " · "; "" when
-// none does.
+// hold more than white space, the first two of them joined by " · " (a
+// number field whose key ends in "Percent" with "%" after it); "" when none
+// does.
 QString wizardItemSubtitle(const WizardCategory& category, const WizardItem& item);
 // The noun of a category's items: its item label, or the messages' default.
 QString wizardItemNoun(const AppLocalizations& messages, const WizardCategory& category);
