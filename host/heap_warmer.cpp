@@ -74,17 +74,21 @@ std::uintptr_t pageSize()
 // page, which also makes the mapping current for the hardware's page walk (in
 // some virtual machines that first access costs as much as the fault). False
 // when the kernel refuses (before 5.14: EINVAL) or the range is not all
-// mapped; then nothing was read.
+// mapped; what follows the refused piece is then left alone.
 bool mapPages(std::uintptr_t begin, std::uintptr_t end)
 {
-    if (begin >= end)
-        return true;
-    if (madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) != 0)
-        return false;
-    // The memory belongs to the allocator and may be written meanwhile: only
-    // the access matters, never the value.
-    for (std::uintptr_t page = begin; page < end; page += pageSize())
-        static_cast<void>(*reinterpret_cast<const volatile char*>(page));
+    // A piece at a time: the kernel holds the process's map while it fills a
+    // range, and the UI thread's own faults and mappings wait for it.
+    constexpr std::uintptr_t kPieceOfRange = 256 * 1024;
+    for (std::uintptr_t from = begin; from < end; from += kPieceOfRange) {
+        const std::uintptr_t to = std::min(end, from + kPieceOfRange);
+        if (madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0)
+            return false;
+        // The memory belongs to the allocator and may be written meanwhile:
+        // only the access matters, never the value.
+        for (std::uintptr_t page = from; page < to; page += pageSize())
+            static_cast<void>(*reinterpret_cast<const volatile char*>(page));
+    }
     return true;
 }
 
