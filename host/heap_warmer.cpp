@@ -1,13 +1,13 @@
 #include "host/heap_warmer.h"
 
+#include <cstring>
+#include <string_view>
+
 #if defined(__linux__) && defined(__GLIBC__)
-#include <malloc.h>
 #include <sys/mman.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -17,11 +17,28 @@
 
 namespace testavia {
 
-#if defined(__linux__) && defined(__GLIBC__)
+bool HeapWarmer::allocatorSetIn(const char* const* environment)
+{
+    if (environment == nullptr)
+        return false;
+    for (const char* const* entry = environment; *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        const std::size_t equals = text.find('=');
+        const std::string_view name = text.substr(0, equals);
+        if (name.starts_with("MALLOC_"))
+            return true;
+        if (name == "GLIBC_TUNABLES" && equals != std::string_view::npos
+            && text.substr(equals + 1).find("glibc.malloc.") != std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
+#if defined(__linux__) && defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
 
 namespace {
 
-// How often the warmer looks at the range's end. Start-up fills a step in a
+// How often the warmer looks at a range's end. Start-up fills a step in a
 // few milliseconds at the fastest.
 constexpr std::chrono::microseconds kPollInterval{500};
 
@@ -39,14 +56,13 @@ constexpr bool kSanitizerAllocator = false;
 constexpr bool kSanitizerAllocator = false;
 #endif
 
-// glibc's defaults for the settings the warmer changes.
-constexpr int kDefaultTopPad = 128 * 1024;
-constexpr int kDefaultTrimThreshold = 128 * 1024;
-constexpr int kDefaultMmapThreshold = 128 * 1024;
-
-// Giving back a block at least this large has the allocator trim the free end
-// of a thread's heap.
-constexpr std::size_t kTrimmingBlock = 64 * 1024;
+// The room is taken in blocks under the smallest size from which the
+// allocator gives a block a mapping of its own (128 KiB, and only ever more
+// as it learns), so that each comes from the heap.
+constexpr std::size_t kPiece = 120 * 1024;
+// The anchor: giving back a block at least this large has the allocator look
+// at the free end of its heap and trim it.
+constexpr std::size_t kAnchor = 64 * 1024;
 
 std::uintptr_t pageSize()
 {
@@ -54,33 +70,104 @@ std::uintptr_t pageSize()
     return size;
 }
 
-std::uintptr_t programBreak()
-{
-    // The kernel's own value: the C library's copy of it is its own business.
-    return static_cast<std::uintptr_t>(syscall(SYS_brk, 0));
-}
-
 // Maps [begin, end) writable without writing to it, then reads a byte of each
 // page, which also makes the mapping current for the hardware's page walk (in
 // some virtual machines that first access costs as much as the fault). False
-// when the kernel cannot do it (before 5.14) or the range is not all mapped.
+// when the kernel refuses (before 5.14: EINVAL) or the range is not all
+// mapped; what follows the refused piece is then left alone.
 bool mapPages(std::uintptr_t begin, std::uintptr_t end)
 {
-    if (madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) != 0)
-        return false;
-    // The memory belongs to the allocator and may be written meanwhile: only
-    // the access matters, never the value.
-    for (std::uintptr_t page = begin; page < end; page += pageSize())
-        static_cast<void>(*reinterpret_cast<const volatile char*>(page));
+    // A piece at a time: the kernel holds the process's map while it fills a
+    // range, and the UI thread's own faults and mappings wait for it.
+    constexpr std::uintptr_t kPieceOfRange = 256 * 1024;
+    for (std::uintptr_t from = begin; from < end; from += kPieceOfRange) {
+        const std::uintptr_t to = std::min(end, from + kPieceOfRange);
+        if (madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0)
+            return false;
+        // The memory belongs to the allocator and may be written meanwhile:
+        // only the access matters, never the value.
+        for (std::uintptr_t page = from; page < to; page += pageSize())
+            static_cast<void>(*reinterpret_cast<const volatile char*>(page));
+    }
     return true;
+}
+
+// Whether the kernel maps pages without writing to them: asked once, of a
+// page of our own.
+bool kernelMapsAhead()
+{
+    static const bool maps = [] {
+        void* page = mmap(nullptr, pageSize(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (page == MAP_FAILED)
+            return false;
+        const bool ok = madvise(page, pageSize(), MADV_POPULATE_WRITE) == 0;
+        munmap(page, pageSize());
+        return ok;
+    }();
+    return maps;
+}
+
+// Room grown in the calling thread's heap: its pages, and the anchor that
+// holds it until given back.
+struct Room {
+    std::vector<HeapWarmer::Range> pages;
+    void* anchor = nullptr;
+};
+
+// Takes blocks of kPiece from the calling thread's heap until they add up to
+// `bytes`, then the anchor, and gives the blocks back. Neighbouring blocks
+// (the allocator's few bytes of bookkeeping apart) make one range; each
+// range is the whole pages inside it.
+Room growHeap(std::size_t bytes)
+{
+    Room room;
+    std::vector<void*> pieces;
+    pieces.reserve(bytes / kPiece + 1);
+    room.pages.reserve(bytes / kPiece + 1);
+    for (std::size_t taken = 0; taken < bytes; taken += kPiece) {
+        void* piece = std::malloc(kPiece);
+        if (piece == nullptr)
+            break;
+        pieces.push_back(piece);
+    }
+    room.anchor = std::malloc(kAnchor);
+    std::vector<HeapWarmer::Range> spans;
+    spans.reserve(pieces.size());
+    for (void* piece : pieces) {
+        const auto begin = reinterpret_cast<std::uintptr_t>(piece);
+        spans.push_back({begin, begin + kPiece});
+    }
+    std::sort(spans.begin(), spans.end(), [](const auto& a, const auto& b) { return a.begin < b.begin; });
+    constexpr std::uintptr_t kBookkeeping = 64;
+    std::vector<HeapWarmer::Range> merged;
+    merged.reserve(spans.size());
+    for (const HeapWarmer::Range& span : spans) {
+        if (!merged.empty() && span.begin >= merged.back().end && span.begin - merged.back().end <= kBookkeeping)
+            merged.back().end = span.end;
+        else
+            merged.push_back(span);
+    }
+    const std::uintptr_t pageMask = ~(pageSize() - 1);
+    for (const HeapWarmer::Range& span : merged) {
+        const HeapWarmer::Range inside{(span.begin + pageSize() - 1) & pageMask, span.end & pageMask};
+        if (inside.begin < inside.end)
+            room.pages.push_back(inside);
+    }
+    for (void* piece : pieces)
+        std::free(piece);
+    if (room.anchor == nullptr)
+        room.pages.clear(); // nothing holds it: the allocator may trim it at once
+    return room;
 }
 
 } // namespace
 
 struct HeapWarmer::Thread {
-    Thread(std::function<Range()> range, bool tunesAllocator, std::chrono::milliseconds lifetime)
-        : range(std::move(range)), tunesAllocator(tunesAllocator), thread([this, lifetime] { run(lifetime); })
+    Thread(std::function<Range()> range, bool growsHeaps, std::chrono::milliseconds lifetime, Room first = {})
+        : range(std::move(range)), growsHeaps(growsHeaps)
     {
+        hold(std::move(first));
+        thread = std::thread([this, lifetime] { run(lifetime); });
     }
 
     void stop()
@@ -94,108 +181,84 @@ struct HeapWarmer::Thread {
             thread.join();
     }
 
-    // Grows the calling thread's heap: a block the heap hands out from its
-    // end, given back at once, stays there as free room, since the heaps are
-    // not trimmed while the warmer runs. A small block taken first stays
-    // until the warmer ends: giving it back then has the allocator trim that
-    // heap's free end, which it never does when asked to trim all heaps.
-    // Only the block's address is kept past its free, which GCC 12 takes for
-    // a use of the pointer once it has moved the conversion past the free.
-#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuse-after-free"
-#endif
+    // Keeps a room's anchor until the end and queues its pages to be mapped.
+    // False once stopped: the caller gives the anchor back.
+    bool hold(Room room)
+    {
+        if (room.anchor == nullptr)
+            return true;
+        const std::lock_guard lock(mutex);
+        if (stopping)
+            return false;
+        rooms.insert(rooms.end(), room.pages.begin(), room.pages.end());
+        anchors.push_back(room.anchor);
+        return true;
+    }
+
     void growThisThreadsHeap()
     {
         {
-            // Once ended, the allocator has its usual settings back.
             const std::lock_guard lock(mutex);
             if (stopping)
                 return;
         }
-        const std::uintptr_t pageMask = ~(pageSize() - 1);
-        void* anchor = std::malloc(kTrimmingBlock);
-        if (anchor == nullptr)
-            return;
-        void* block = std::malloc(kThreadStep);
-        if (block == nullptr) {
+        Room room = growHeap(kThreadStep);
+        void* anchor = room.anchor;
+        if (!hold(std::move(room)))
             std::free(anchor);
-            return;
-        }
-        const auto address = reinterpret_cast<std::uintptr_t>(block);
-        const Range room{(address + pageSize() - 1) & pageMask, (address + kThreadStep) & pageMask};
-        std::free(block);
-        {
-            const std::lock_guard lock(mutex);
-            if (!stopping) {
-                threadHeaps.push_back(room);
-                anchors.push_back(anchor);
-                anchor = nullptr;
-            }
-        }
-        std::free(anchor);
         wake.notify_all();
     }
-#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
-#pragma GCC diagnostic pop
-#endif
 
     void run(std::chrono::milliseconds lifetime)
     {
         const auto deadline = std::chrono::steady_clock::now() + lifetime;
         const std::uintptr_t pageMask = ~(pageSize() - 1);
-        std::uintptr_t mapped = range().begin & pageMask;
+        std::uintptr_t mapped = range ? range().begin & pageMask : 0;
         std::unique_lock lock(mutex);
         while (!stopping && std::chrono::steady_clock::now() < deadline) {
             std::vector<Range> grown;
-            grown.swap(threadHeaps);
+            grown.swap(rooms);
             lock.unlock();
-            // A thread's heap given back meanwhile is no longer mapped: its
-            // pages are passed over.
+            // A room the allocator gave back meanwhile is no longer mapped:
+            // its pages are passed over.
             for (const Range& room : grown)
                 mapPages(room.begin, room.end);
-            const std::uintptr_t end = range().end & pageMask;
-            const bool ok = end <= mapped || mapPages(mapped, end);
+            bool ok = true;
+            if (range) {
+                const std::uintptr_t end = range().end & pageMask;
+                ok = end <= mapped || mapPages(mapped, end);
+                mapped = std::max(mapped, end);
+            }
             lock.lock();
             if (!ok)
                 break;
-            mapped = std::max(mapped, end);
-            wake.wait_for(lock, kPollInterval, [this] { return stopping || !threadHeaps.empty(); });
+            wake.wait_for(lock, kPollInterval, [this] { return stopping || !rooms.empty(); });
         }
         stopping = true;
         lock.unlock();
-        if (tunesAllocator) {
-            mallopt(M_TOP_PAD, kDefaultTopPad);
-            mallopt(M_TRIM_THRESHOLD, kDefaultTrimThreshold);
-            mallopt(M_MMAP_THRESHOLD, kDefaultMmapThreshold);
-        }
+        // Each room joins its heap's free end, which the allocator trims.
         for (void* anchor : anchors)
             std::free(anchor);
     }
 
-    const std::function<Range()> range;
-    const bool tunesAllocator;
+    const std::function<Range()> range; // empty for the heaps
+    const bool growsHeaps;
     std::mutex mutex;
     std::condition_variable wake;
     bool stopping = false;
-    std::vector<Range> threadHeaps; // grown and not mapped yet
-    std::vector<void*> anchors;     // one in each grown heap, until the end
-    std::thread thread; // last: it starts once the rest is made
+    std::vector<Range> rooms;   // grown and not mapped yet
+    std::vector<void*> anchors; // one in each grown room, until the end
+    std::thread thread;
 };
 
-HeapWarmer::HeapWarmer(std::chrono::milliseconds lifetime)
+HeapWarmer::HeapWarmer(std::chrono::milliseconds lifetime, const char* const* environment)
 {
-    const std::uintptr_t begin = programBreak() & ~(pageSize() - 1);
-    // Each growth of the main heap reaches a step past what it needs, and
-    // freeing never moves a heap's end back, so the pages mapped under it
-    // stay. Blocks up to kLargestHeapBlock come from the heaps, where the
-    // pages are mapped ahead. (Once the warmer ends, the size above which an
-    // allocation gets a mapping of its own stays at 128 KiB, glibc's
-    // default, instead of rising as large blocks are freed.)
-    mallopt(M_TOP_PAD, static_cast<int>(kStep));
-    mallopt(M_TRIM_THRESHOLD, INT_MAX);
-    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargestHeapBlock));
-    m_thread = std::make_unique<Thread>([begin] { return Range{begin, programBreak()}; }, true, lifetime);
+    if (!warmsThreadHeaps() || allocatorSetIn(environment) || !kernelMapsAhead())
+        return;
+    Room main = growHeap(kMainRoom);
+    if (main.anchor == nullptr)
+        return;
+    m_thread = std::make_unique<Thread>(std::function<Range()>(), true, lifetime, std::move(main));
 }
 
 HeapWarmer::HeapWarmer(std::function<Range()> range, std::chrono::milliseconds lifetime)
@@ -205,7 +268,7 @@ HeapWarmer::HeapWarmer(std::function<Range()> range, std::chrono::milliseconds l
 
 void HeapWarmer::warmThisThread()
 {
-    if (warmsThreadHeaps() && m_thread && m_thread->tunesAllocator)
+    if (m_thread && m_thread->growsHeaps)
         m_thread->growThisThreadsHeap();
 }
 
@@ -224,7 +287,7 @@ void HeapWarmer::stop()
 
 struct HeapWarmer::Thread {};
 
-HeapWarmer::HeapWarmer(std::chrono::milliseconds) {}
+HeapWarmer::HeapWarmer(std::chrono::milliseconds, const char* const*) {}
 
 HeapWarmer::HeapWarmer(std::function<Range()>, std::chrono::milliseconds) {}
 
@@ -238,6 +301,11 @@ bool HeapWarmer::warmsThreadHeaps()
 void HeapWarmer::stop() {}
 
 #endif
+
+bool HeapWarmer::active() const
+{
+    return m_thread != nullptr;
+}
 
 HeapWarmer::~HeapWarmer()
 {

@@ -16,8 +16,8 @@
 #include <cstdio>
 #include <optional>
 
-#ifdef __GLIBC__
-#include <malloc.h>
+#ifdef __unix__
+#include <unistd.h>
 #endif
 
 namespace {
@@ -47,23 +47,28 @@ std::optional<int> readCommandLine(QCommandLineParser& cli, const QGuiApplicatio
     return std::nullopt;
 }
 
+// The process's environment as the C library keeps it; none where the heap
+// warmer does nothing anyway.
+const char* const* processEnvironment()
+{
+#ifdef __unix__
+    return environ;
+#else
+    return nullptr;
+#endif
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-#ifdef __GLIBC__
-    // Start-up runs its steps on a handful of workers. Four heaps shared by
-    // all of them keep what they leave behind together (one a thread keeps
-    // more); with two, the workers queued for the heaps' locks during
-    // start-up, the TLS stack's set-up for milliseconds.
-    mallopt(M_ARENA_MAX, 4);
-#endif
     // Before anything else loads a library or writes a line; undone last.
     const testavia::HostProcess process(argc, argv);
-    // Maps the main heap's pages ahead of start-up's allocations until the
-    // start page's content is on screen (or for a few seconds at most, when
-    // start-up ends otherwise).
-    testavia::HeapWarmer heapWarmer(std::chrono::seconds(10));
+    // Maps the heaps' pages ahead of start-up's allocations until the start
+    // page's content is on screen (or for a few seconds at most, when start-up
+    // ends otherwise). It changes no setting of the allocator, and does
+    // nothing when the environment gives the allocator settings of its own.
+    testavia::HeapWarmer heapWarmer(std::chrono::seconds(10), processEnvironment());
     tav::setApplicationNames();
     QGuiApplication::setApplicationVersion(QStringLiteral(TESTAVIA_PRODUCT_VERSION));
     QGuiApplication app(argc, argv);

@@ -6,6 +6,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <openssl/crypto.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -101,6 +102,32 @@ void acceptGzipAtMost(const httplib::Request& req)
     headers.erase("Accept-Encoding");
     if (gzip)
         headers.emplace("Accept-Encoding", "gzip");
+}
+
+// Whether the client takes a gzip answer (after acceptGzipAtMost).
+bool acceptsGzip(const httplib::Request& req)
+{
+    return req.get_header_value("Accept-Encoding").find("gzip") != std::string::npos;
+}
+
+// The text in gzip at zlib's fastest level, as a service compressing its
+// answers on the fly does; nothing when zlib fails.
+std::optional<std::string> gzipFast(const std::string& text)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return std::nullopt;
+    std::string out(deflateBound(&stream, uLong(text.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = uInt(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int done = deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (done != Z_STREAM_END)
+        return std::nullopt;
+    return out;
 }
 
 // Whether a control request carries the control secret; answers it when not.
@@ -319,6 +346,19 @@ void LocalServices::listAssets(const httplib::Request& req, httplib::Response& r
         list += (list.size() > 1 ? "," : "") + descriptor;
     list += "]";
     res.status = 200;
+    // A listing is mostly wrapped keys in hexadecimal, some 3.5 kB an entry:
+    // the library's own gzip (zlib's default level) took most of a large
+    // listing's time. It is compressed here at the fastest level instead,
+    // and the library is told the client takes none, so it leaves the
+    // answer as it is.
+    if (acceptsGzip(req)) {
+        if (std::optional<std::string> packed = gzipFast(list)) {
+            const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(std::move(*packed), "application/json");
+            return;
+        }
+    }
     res.set_content(list, "application/json");
 }
 

@@ -239,38 +239,49 @@ TEST(HeapWarmer, MapsAThreadsOwnHeapAheadOfItAndGivesItBackWhenStopped)
     if (!canMap)
         GTEST_SKIP() << "the kernel cannot map pages without writing to them";
 
-    // A block well inside the room the warmer maps; its first and last pages
-    // may share the allocator's own bookkeeping, the rest is the room's.
-    constexpr std::size_t kBlock = std::size_t{1} << 20;
-    static_assert(kBlock < testavia::HeapWarmer::kThreadStep);
+    // Blocks the heap serves (under the size from which the allocator maps a
+    // block of its own), 1 MiB in all, well inside the room the warmer maps;
+    // a block's first and last pages may share the allocator's own
+    // bookkeeping, the rest is the room's.
+    constexpr std::size_t kBlock = std::size_t{64} << 10;
+    constexpr std::size_t kBlocks = 16;
+    static_assert(kBlock * kBlocks < testavia::HeapWarmer::kThreadStep);
     const std::size_t inner = kBlock / page - 2;
-    std::uintptr_t blockStart = 0;
-    testavia::HeapWarmer warmer(std::chrono::minutes(1));
+    std::vector<std::uintptr_t> blockStarts;
+    blockStarts.reserve(kBlocks); // here: none of the test's own blocks stays in the room
+    const auto residentInBlocks = [&] {
+        std::size_t in = 0;
+        for (const std::uintptr_t start : blockStarts) {
+            const std::vector<bool> pages = residentPages(reinterpret_cast<char*>(start), inner);
+            in += std::size_t(std::count(pages.begin(), pages.end(), true));
+        }
+        return in;
+    };
+    testavia::HeapWarmer warmer(std::chrono::minutes(1), nullptr);
+    ASSERT_TRUE(warmer.active());
     std::thread([&] {
         std::free(std::malloc(64)); // the thread has its heap
         warmer.warmThisThread();
-        auto* block = static_cast<char*>(std::malloc(kBlock));
-        ASSERT_NE(block, nullptr);
-        blockStart = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
-        const auto allIn = [&] {
-            const std::vector<bool> in = residentPages(reinterpret_cast<char*>(blockStart), inner);
-            return std::all_of(in.begin(), in.end(), [](bool b) { return b; });
-        };
+        std::vector<char*> blocks;
+        blocks.reserve(kBlocks);
+        for (std::size_t i = 0; i < kBlocks; ++i) {
+            auto* block = static_cast<char*>(std::malloc(kBlock));
+            ASSERT_NE(block, nullptr);
+            blocks.push_back(block);
+            blockStarts.push_back((reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1));
+        }
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!allIn() && std::chrono::steady_clock::now() < deadline)
+        while (residentInBlocks() < kBlocks * inner && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
-        EXPECT_TRUE(allIn()) << "the room was not mapped ahead of the thread";
-        std::free(block);
+        EXPECT_EQ(residentInBlocks(), kBlocks * inner) << "the room was not mapped ahead of the thread";
+        for (char* block : blocks)
+            std::free(block);
     }).join();
 
     warmer.stop();
     // The allocator keeps a little free room at a heap's end, a quarter of
-    // the block at most; the rest goes back.
-    const std::size_t beyondKept = inner / 4;
-    const std::vector<bool> after =
-        residentPages(reinterpret_cast<char*>(blockStart + beyondKept * page), inner - beyondKept);
-    EXPECT_TRUE(std::none_of(after.begin(), after.end(), [](bool b) { return b; }))
-        << "the thread's heap kept its free room after stop()";
+    // the blocks at most; the rest goes back.
+    EXPECT_LE(residentInBlocks(), kBlocks * inner / 4) << "the thread's heap kept its free room after stop()";
 }
 #endif
 

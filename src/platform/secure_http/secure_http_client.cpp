@@ -3,6 +3,9 @@
 
 #include <QCoroFuture>
 #include <QCoroNetworkReply>
+#include <QDeadlineTimer>
+#include <QHash>
+#include <QMutex>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -20,13 +23,39 @@ namespace tav {
 namespace {
 
 // Proxies as the environment sets them (the usual proxy variables with their
-// exclusion list), asked for each address.
+// exclusion list), asked for each origin. The system's answer comes from a
+// thread of its own that the asking thread waits for (a fraction of a
+// millisecond, paid by every request of a vault's reading), so an origin's
+// answer is kept for a short while: long enough for a burst of requests,
+// short enough to follow a change of the system's settings.
 class EnvironmentProxyFactory final : public QNetworkProxyFactory {
 public:
     QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override
     {
-        return QNetworkProxyFactory::systemProxyForQuery(query);
+        if (query.queryType() != QNetworkProxyQuery::UrlRequest)
+            return QNetworkProxyFactory::systemProxyForQuery(query);
+        const QUrl url = query.url();
+        const QString origin = url.scheme() + QStringLiteral("://") + url.host() + u':' + QString::number(url.port(-1));
+        {
+            const QMutexLocker lock(&m_mutex);
+            const auto kept = m_answers.constFind(origin);
+            if (kept != m_answers.constEnd() && !kept->expiry.hasExpired())
+                return kept->proxies;
+        }
+        QList<QNetworkProxy> proxies = QNetworkProxyFactory::systemProxyForQuery(query);
+        const QMutexLocker lock(&m_mutex);
+        m_answers.insert(origin, Kept{proxies, QDeadlineTimer(kKeptMs)});
+        return proxies;
     }
+
+private:
+    static constexpr qint64 kKeptMs = 10'000;
+    struct Kept {
+        QList<QNetworkProxy> proxies;
+        QDeadlineTimer expiry;
+    };
+    QMutex m_mutex;
+    QHash<QString, Kept> m_answers; // origin -> the system's answer
 };
 
 // What went wrong on the way, found by the reply's signal handlers.
