@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 #include <QtConcurrent>
 
 #include <cerrno>
@@ -50,19 +51,36 @@ void removeLeftoverTemporaryFiles(const QString& path)
     }
 }
 
+// Takes group's and others' access away from a file or folder an earlier
+// build, another program or the system's defaults left open to them. A mode
+// that cannot be changed is logged, once for each path.
+void narrow(const QString& path)
+{
+    if (keepPrivate(path))
+        return;
+    const QString why = qt_error_string(errno);
+    static QMutex lock;
+    static QSet<QString> logged;
+    const QMutexLocker locked(&lock);
+    if (!logged.contains(path)) {
+        logged.insert(path);
+        qWarning().noquote() << "[prefs] cannot make" << path << "private to its owner:" << why;
+    }
+}
+
 ReadResult readFile(const QString& path)
 {
     removeLeftoverTemporaryFiles(path);
+    // The folder first, also when the file is still to be made: a file
+    // created later in a folder others can list would be listed by them.
+    narrow(QFileInfo(path).absolutePath());
     ReadResult r;
     QFile f(path);
     if (!f.exists())
         return r;
     r.exists = true;
-    // A file or folder an earlier build left readable by others is made
-    // private before anything is read from it.
-    for (const QString& privatePath : {path, QFileInfo(path).absolutePath()})
-        if (!keepPrivate(privatePath))
-            qWarning().noquote() << "[prefs] cannot make" << privatePath << "private to its owner:" << qt_error_string(errno);
+    // Made private before anything is read from it.
+    narrow(path);
     if (!f.open(QIODevice::ReadOnly)) {
         r.error = f.errorString();
         return r;
@@ -318,6 +336,9 @@ QCoro::Task<void> PreferenceStore::persist()
                 values = std::move(write->snapshot);
             }
             ++*counter;
+            // Also for a store that was not opened from the file (made from
+            // values or bytes): its folder is private before the file goes in.
+            narrow(QFileInfo(path).absolutePath());
             return writePrivateFileAndFolder(path, serialise(values));
         };
         write->done = QtConcurrent::run(&m_writer, run);

@@ -13,6 +13,8 @@
 #include <QMutex>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 using namespace tav;
@@ -187,6 +189,33 @@ TEST_F(StoreFixture, AFileAndFolderOthersCouldReadAreMadePrivateAtOpen)
             EXPECT_EQ(modeOf(QFileInfo(path()).absoluteDir().filePath(name)), mode_t(0600)) << name.toStdString();
         // Written anew over a file that was 0644: still the owner's only.
         await(store->setString(QStringLiteral("tav.locale"), QStringLiteral("fr")));
+        EXPECT_EQ(modeOf(path()), mode_t(0600));
+    }
+}
+
+TEST_F(StoreFixture, AFolderOthersCouldListIsMadePrivateBeforeTheFirstFileGoesIn)
+{
+    const Umask loose(022);
+    const QString folder = QFileInfo(path()).absolutePath();
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<PreferenceStore>()> make;
+        bool privateBeforeWriting;
+    };
+    for (const Case& c : {Case{"opened with no file yet", [this] { return open(); }, true},
+                          Case{"made from values, never opened",
+                               [this] { return PreferenceStore::fromValues(path(), {}); }, false}}) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+
+        auto store = c.make();
+        if (c.privateBeforeWriting) {
+            EXPECT_EQ(modeOf(folder), mode_t(0700));
+        }
+        await(store->setString(QStringLiteral("tav.locale"), QStringLiteral("fr")));
+        EXPECT_EQ(modeOf(folder), mode_t(0700));
         EXPECT_EQ(modeOf(path()), mode_t(0600));
     }
 }

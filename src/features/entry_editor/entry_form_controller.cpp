@@ -2,29 +2,22 @@
 
 #include "core/background.h"
 #include "core/clock.h"
+#include "features/entry_editor/entry_draft.h"
 #include "features/entry_editor/field_values.h"
 #include "features/entry_editor/form_uploads.h"
 #include "platform/preference_store.h"
 
 #include <QRegularExpression>
 
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <functional>
-#include <string>
 
 namespace tav {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 constexpr std::chrono::milliseconds kAutosaveDelay{800};
 constexpr std::chrono::milliseconds kDraftSavedFor{1500};
-// Drafts carry no "version" yet; a draft whose "version" is larger comes from
-// a later version.
-constexpr double kDraftVersion = 1;
 
 const QRegularExpression& emailPattern()
 {
@@ -144,24 +137,18 @@ QCoro::Task<void> EntryFormController::openDraft(QString stored, EntryData prefi
         m_draftKept = true;
         co_return;
     }
-    const Json draft = Json::parse(read.text.toStdString(), nullptr, /*allow_exceptions=*/false);
-    const auto values = draft.is_object() ? draft.find("values") : draft.end();
-    const auto version = draft.is_object() ? draft.find("version") : draft.end();
-    if (values == draft.end() || !values->is_object()
-        || (version != draft.end() && !(version->is_number() && version->get<double>() <= kDraftVersion))) {
+    const std::optional<EntryData> draft = readEntryDraft(read.text);
+    if (!draft) {
         // Not a draft this version reads (damaged, or a later version's):
         // it stays as it is, neither written over nor removed.
         m_draftKept = true;
         co_return;
     }
     bool taken = false;
-    for (const auto& [rawKey, rawValue] : values->items()) {
-        if (!rawValue.is_string())
-            continue;
-        const QString key = QString::fromStdString(rawKey);
-        const QString value = QString::fromStdString(rawValue.get<std::string>());
+    for (const QString& key : draft->keys()) {
+        const QString value = draft->value(key);
         // A field typed into while the draft was opened keeps what was typed.
-        if (value.isEmpty() || prefill.contains(key) || isSensitiveKey(key) || m_values.contains(key))
+        if (prefill.contains(key) || isSensitiveKey(key) || m_values.contains(key))
             continue;
         m_values.insert(key, value);
         m_baseline.insert(key, value);
@@ -366,16 +353,13 @@ std::optional<QString> EntryFormController::draftText() const
 {
     if (m_editing)
         return std::nullopt;
-    Json values = Json::object();
+    EntryData values;
     for (const QString& key : m_values.keys())
         if (!isSensitiveKey(key))
-            values[key.toStdString()] = m_values.value(key).toStdString();
-    if (values.empty() && m_attachments.isEmpty())
+            values.insert(key, m_values.value(key));
+    if (values.isEmpty() && m_attachments.isEmpty())
         return std::nullopt;
-    Json draft = Json::object();
-    draft["values"] = std::move(values);
-    draft["ts"] = m_clock.nowMs();
-    return QString::fromStdString(draft.dump(-1, ' ', false, Json::error_handler_t::replace));
+    return entryDraftText(values, m_clock.nowMs());
 }
 
 void EntryFormController::writeDraft()

@@ -1,5 +1,6 @@
 list(APPEND APP_CPP
   features/entry_editor/entry_form_controller.h features/entry_editor/entry_form_controller.cpp
+  features/entry_editor/entry_draft.h features/entry_editor/entry_draft.cpp
   features/entry_editor/profile_autofill.h features/entry_editor/profile_autofill.cpp
   features/entry_editor/field_values.h features/entry_editor/field_values.cpp
   features/entry_editor/entry_refs.h features/entry_editor/entry_refs.cpp
