@@ -23,7 +23,7 @@ T.Control {
     property bool pageFades: false
 
     padding: 0
-    locale: Qt.locale(L10n.locale)
+    locale: Qt.locale(L10n.locale) // qmllint disable type
 
     LayoutMirroring.enabled: L10n.rtl
     LayoutMirroring.childrenInherit: true

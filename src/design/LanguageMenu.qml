@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls
@@ -29,6 +30,7 @@ Menu {
     Repeater {
         model: L10n.pickerLocales
         MenuItem {
+            id: languageItem
             required property var modelData
             objectName: "languageItem_" + modelData.locale
             readonly property bool current: menu.picker.currentLocale === modelData.locale
@@ -41,15 +43,15 @@ Menu {
             contentItem: RowLayout {
                 spacing: 8
                 TavIcon {
-                    objectName: "languageCheck_" + modelData.locale
+                    objectName: "languageCheck_" + languageItem.modelData.locale
                     name: "check"
                     size: 16
                     color: TavTheme.palette.gold
-                    opacity: current ? 1 : 0
+                    opacity: languageItem.current ? 1 : 0
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: modelData.nativeName
+                    text: languageItem.modelData.nativeName
                     textFormat: Text.PlainText
                     font.pixelSize: 14
                     color: TavTheme.palette.text

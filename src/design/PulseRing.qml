@@ -7,7 +7,7 @@ Item {
     id: root
     default property alias content: holder.data
     property real radius: Math.min(width, height) / 2
-    property real progress: 0
+    property real progress
 
     implicitWidth: holder.implicitWidth
     implicitHeight: holder.implicitHeight

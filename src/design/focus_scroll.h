@@ -104,7 +104,8 @@ class TavFocusScroll : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("TavFocusScroll is an attached property of a Flickable or ScrollView")
-    QML_ATTACHED(TavFocusScrollAttached)
+    // With its namespace, so that the type description's name resolves.
+    QML_ATTACHED(tav::TavFocusScrollAttached)
 public:
     static TavFocusScrollAttached* qmlAttachedProperties(QObject* object) { return new TavFocusScrollAttached(object); }
 };

@@ -24,7 +24,7 @@ Item {
         onActiveChanged: build()
         Component.onCompleted: build()
         function build() {
-            if (active && source.toString() === "")
+            if (active && source.toString() === "") // qmllint disable type
                 setSource("ShellFrame.qml", { reducedMotion: view.reducedMotion, fades: view.fades });
         }
     }

@@ -43,7 +43,9 @@ bool isModuleType(QQmlEngine& engine, const QString& name);
 // and parameters. Any other name, or a type that cannot be built, is an error:
 // a "[router]" line and an error card that names the type. Later changes of
 // params (a change of language) reach the same page.
-class RoutedPage : public RouteContentHost {
+// The base is named with its namespace so that the type description names
+// it too (Qt 6.4's type registrar drops a base it cannot find by its name).
+class RoutedPage : public tav::RouteContentHost {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString pageName READ pageName WRITE setPageName NOTIFY pageNameChanged)
@@ -83,7 +85,8 @@ private:
 // page's language as "locale" and the page as the Component "page", which the
 // gate instantiates when it lets the user through. Until a type of that name
 // exists the page is shown directly.
-class RouteGateHost : public RouteContentHost {
+// The base named with its namespace, as for RoutedPage.
+class RouteGateHost : public tav::RouteContentHost {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString gate READ gate WRITE setGate NOTIFY gateChanged)

@@ -1,3 +1,6 @@
+// Not bound (ComponentBehavior): Qt 6.4 builds no Loader's or list header's component of a
+// bound file. Its delegates reach the file's ids through the context.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Layouts
 import Testavia.Design
@@ -14,8 +17,8 @@ Item {
     readonly property bool showsLabel: Shell.chipShowsLabel(Window.width)
 
     visible: count > 0
-    implicitWidth: visible && chipLoader.item ? chipLoader.item.implicitWidth : 0
-    implicitHeight: chipLoader.item ? chipLoader.item.implicitHeight : 0
+    implicitWidth: visible && chipLoader.item ? (chipLoader.item as Item).implicitWidth : 0
+    implicitHeight: chipLoader.item ? (chipLoader.item as Item).implicitHeight : 0
 
     // Built with the first update to show, and kept from then on.
     Loader {

@@ -9,7 +9,7 @@ import Testavia.Design
 Item {
     id: holder
 
-    required property Item shell
+    required property VaultShell shell
     readonly property alias drawer: drawer
 
     Drawer {

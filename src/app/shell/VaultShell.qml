@@ -110,7 +110,7 @@ Item {
         }
         active: false
         visible: !shell.wide
-        height: visible && item ? item.implicitHeight : 0
+        height: visible && item ? (item as Item).implicitHeight : 0
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -122,7 +122,7 @@ Item {
     // the menu asks for it first; kept from then on.
     Loader {
         id: drawerLoader
-        readonly property var drawer: item ? item.drawer : null
+        readonly property var drawer: item ? item.drawer : null // qmllint disable type
         function make() {
             if (status === Loader.Null)
                 setSource("ShellDrawer.qml", {shell: shell});
@@ -136,8 +136,8 @@ Item {
     // The drawer and the bottom bar are built once the frame is narrow after
     // it has settled, not for a passing width while the window is laid out.
     function makeNarrowPartsLater() {
-        Qt.callLater(drawerLoader.makeIfNarrow);
-        Qt.callLater(bottomNav.makeIfNarrow);
+        Qt.callLater(drawerLoader.makeIfNarrow); // qmllint disable type
+        Qt.callLater(bottomNav.makeIfNarrow); // qmllint disable type
     }
 
     // Alt+Left and the mouse's back button ask as the Back button does, and
@@ -162,7 +162,7 @@ Item {
     Loader {
         objectName: "shellHelpButton"
         anchors.fill: parent
-        active: Shell.helpButton.toString() !== ""
+        active: Shell.helpButton.toString() !== "" // qmllint disable type
         source: Shell.helpButton
         onLoaded: item.locale = Qt.binding(() => shell.locale)
     }
@@ -173,7 +173,7 @@ Item {
         objectName: "shellActivityWatcher"
         property bool shellShown: false
         anchors.fill: parent
-        active: shellShown && Shell.activityWatcher.toString() !== ""
+        active: shellShown && Shell.activityWatcher.toString() !== "" // qmllint disable type
         source: Shell.activityWatcher
     }
     Connections {

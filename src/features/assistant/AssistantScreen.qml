@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Testavia.Design
@@ -23,7 +24,7 @@ Item {
     // The review sheet, modal; destroyed once closed. The document box keeps
     // its text.
     function openReview(proposal) {
-        reviewSheet.createObject(screen, { localeCode: screen.locale, proposal: proposal }).open();
+        (reviewSheet.createObject(screen, { localeCode: screen.locale, proposal: proposal }) as ProposalReviewSheet).open();
     }
 
     Component {
@@ -278,18 +279,19 @@ Item {
             Repeater {
                 model: state.contradictions
                 RowLayout {
+                    id: contradictionRow
                     required property var modelData
                     Layout.fillWidth: true
                     spacing: 8
                     Bullet {
                         iconName: "help_outline"
-                        text: modelData.text
+                        text: contradictionRow.modelData.text
                         textObjectName: "assistantContradictionLine"
                     }
                     TavTextButton {
                         objectName: "assistantDismiss"
                         label: L10n.tr.assistantDismiss
-                        onClicked: state.dismiss(modelData.signature)
+                        onClicked: state.dismiss(contradictionRow.modelData.signature)
                     }
                 }
             }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
@@ -144,6 +145,7 @@ T.Popup {
                     Repeater {
                         model: reviewModel.safeModeNames
                         RowLayout {
+                            id: safeRow
                             required property string modelData
                             Layout.fillWidth: true
                             spacing: 8
@@ -157,7 +159,7 @@ T.Popup {
                             TavLabel {
                                 objectName: "proposalReviewSafeLabel"
                                 Layout.fillWidth: true
-                                text: modelData
+                                text: safeRow.modelData
                                 wrapMode: Text.Wrap
                                 horizontalAlignment: Text.AlignLeft
                             }

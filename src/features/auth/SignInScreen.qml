@@ -1,3 +1,6 @@
+// Not bound (ComponentBehavior): Qt 6.4 builds no Loader's or list header's component of a
+// bound file. Its delegates reach the file's ids through the context.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Layouts
 import Testavia.Design
@@ -66,7 +69,7 @@ Item {
                 Loader {
                     id: panelLoader
                     objectName: "signInPanel"
-                    height: item ? item.implicitHeight : 0
+                    height: item ? (item as Item).implicitHeight : 0
                     sourceComponent: screen.panel === "noVault" ? noVaultPanel
                                    : screen.panel === "totp" ? totpPanel : unlockPanel
                 }
@@ -100,7 +103,7 @@ Item {
             width: panelLoader.width
             spacing: 0
             // Once the page stands in the window, the keys go to the passphrase.
-            Component.onCompleted: Qt.callLater(() => passphraseField.input.forceActiveFocus())
+            Component.onCompleted: Qt.callLater(() => passphraseField.input.forceActiveFocus()) // qmllint disable type
             Badge { iconName: "lock" }
             PanelTitle { text: L10n.tr.signInUnlockTitle }
             PanelBody { text: L10n.tr.signInUnlockBody }

@@ -1,3 +1,6 @@
+// Not bound (ComponentBehavior): Qt 6.4 builds no Loader's or list header's component of a
+// bound file. Its delegates reach the file's ids through the context.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Layouts
 import Testavia.Design
@@ -35,7 +38,7 @@ Item {
         id: flick
         objectName: "dashboardScroll"
         columnObjectName: "dashboardColumn"
-        maxContentWidth: Number.POSITIVE_INFINITY
+        maxContentWidth: Infinity
         sideMargin: screen.layout.sideMargin
         topMargin: screen.layout.verticalMargin
         bottomMargin: screen.layout.verticalMargin
@@ -72,7 +75,7 @@ Item {
                 objectName: "sectionOverview"
                 Layout.fillWidth: true
                 Layout.preferredWidth: screen.sideBySide ? overview.wheelWidth : overview.width
-                Layout.maximumWidth: screen.sideBySide ? overview.wheelWidth : Number.POSITIVE_INFINITY
+                Layout.maximumWidth: screen.sideBySide ? overview.wheelWidth : Infinity
                 Layout.alignment: Qt.AlignTop
                 sourceComponent: screen.wheel ? wheelOverview : gridOverview
             }
@@ -82,7 +85,7 @@ Item {
                 objectName: "dashboardSideColumn"
                 Layout.fillWidth: true
                 Layout.preferredWidth: screen.sideBySide ? overview.sideWidth : overview.width
-                Layout.maximumWidth: screen.sideBySide ? overview.sideWidth : Number.POSITIVE_INFINITY
+                Layout.maximumWidth: screen.sideBySide ? overview.sideWidth : Infinity
                 Layout.alignment: Qt.AlignTop
                 spacing: 24
 

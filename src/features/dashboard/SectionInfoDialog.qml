@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
@@ -118,6 +119,7 @@ T.Dialog {
             Repeater {
                 model: dialog.chips
                 Rectangle {
+                    id: chip
                     required property string modelData
                     objectName: "sectionInfoChip"
                     implicitWidth: chipText.implicitWidth + 20
@@ -129,7 +131,7 @@ T.Dialog {
                     Text {
                         id: chipText
                         anchors.centerIn: parent
-                        text: modelData
+                        text: chip.modelData
                         textFormat: Text.PlainText
                         font.pixelSize: 11
                         color: TavTheme.palette.text

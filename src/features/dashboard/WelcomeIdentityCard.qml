@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Testavia.Design
@@ -254,7 +255,7 @@ PremiumCard {
             objectName: "heroRightZone"
             Layout.preferredWidth: welcome.wide ? 320 : -1
             Layout.minimumWidth: welcome.wide ? 320 : 0
-            Layout.maximumWidth: welcome.wide ? 320 : Number.POSITIVE_INFINITY
+            Layout.maximumWidth: welcome.wide ? 320 : Infinity
             Layout.fillWidth: !welcome.wide
             Layout.alignment: Qt.AlignTop
             spacing: 12

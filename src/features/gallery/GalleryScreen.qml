@@ -50,7 +50,7 @@ Item {
 
     TavScrollPage {
         id: flick
-        maxContentWidth: Number.POSITIVE_INFINITY
+        maxContentWidth: Infinity
         topMargin: 24
         bottomMargin: 24
 

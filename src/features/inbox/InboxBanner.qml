@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -131,6 +132,7 @@ Item {
                     { key: "signOut", icon: "logout", label: L10n.tr.inboxMenuSignOut }
                 ]
                 MenuItem {
+                    id: menuItem
                     required property var modelData
                     objectName: "inboxMenu_" + modelData.key
                     implicitHeight: 48
@@ -146,13 +148,13 @@ Item {
                     contentItem: RowLayout {
                         spacing: 12
                         TavIcon {
-                            name: modelData.icon
+                            name: menuItem.modelData.icon
                             size: 18
-                            color: modelData.key === "signOut" ? TavTheme.palette.danger : TavTheme.palette.textSecondary
+                            color: menuItem.modelData.key === "signOut" ? TavTheme.palette.danger : TavTheme.palette.textSecondary
                         }
                         Text {
                             Layout.fillWidth: true
-                            text: modelData.label
+                            text: menuItem.modelData.label
                             textFormat: Text.PlainText
                             font.pixelSize: 14
                             color: TavTheme.palette.text

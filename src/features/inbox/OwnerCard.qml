@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Testavia.Design
@@ -114,6 +115,7 @@ PremiumCard {
                     Repeater {
                         model: tile.entry.details
                         ColumnLayout {
+                            id: detail
                             required property var modelData
                             required property int index
                             objectName: "deliveredDetail_" + index
@@ -122,7 +124,7 @@ PremiumCard {
                             Text {
                                 objectName: "deliveredDetailCaption"
                                 Layout.fillWidth: true
-                                text: modelData.caption.toUpperCase()
+                                text: detail.modelData.caption.toUpperCase()
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 horizontalAlignment: Text.AlignLeft
@@ -134,7 +136,7 @@ PremiumCard {
                             Text {
                                 objectName: "deliveredDetailValue"
                                 Layout.fillWidth: true
-                                text: modelData.value
+                                text: detail.modelData.value
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 horizontalAlignment: Text.AlignLeft
@@ -392,6 +394,7 @@ PremiumCard {
                     L10n.tr.inboxCardNext4
                 ]
                 RowLayout {
+                    id: nextStep
                     required property string modelData
                     required property int index
                     Layout.fillWidth: true
@@ -399,15 +402,15 @@ PremiumCard {
                     Text {
                         Layout.alignment: Qt.AlignTop
                         Layout.preferredWidth: 18
-                        text: (index + 1) + "."
+                        text: (nextStep.index + 1) + "."
                         font.pixelSize: 13
                         font.weight: Font.DemiBold
                         color: TavTheme.palette.gold
                     }
                     Text {
-                        objectName: "ownerCardNext_" + (index + 1)
+                        objectName: "ownerCardNext_" + (nextStep.index + 1)
                         Layout.fillWidth: true
-                        text: modelData
+                        text: nextStep.modelData
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignLeft

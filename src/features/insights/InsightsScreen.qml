@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -85,7 +86,7 @@ Item {
         // Always a little taller than the view, so the page scrolls even when short.
         contentHeight: Math.max(bodyHeight + 64, height + 1)
         boundsBehavior: Flickable.DragAndOvershootBounds
-        maxContentWidth: Number.POSITIVE_INFINITY
+        maxContentWidth: Infinity
         sideMargin: screen.sideMargin + 24
         spacing: 16
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Shapes
@@ -52,6 +53,7 @@ Item {
                 model: [L10n.tr.deliveryPreviewIntroNoteNotified, L10n.tr.deliveryPreviewIntroNoteSecure,
                     L10n.tr.deliveryPreviewIntroNoteOrganized, L10n.tr.deliveryPreviewIntroNoteWho]
                 RowLayout {
+                    id: introLine
                     required property string modelData
                     Layout.fillWidth: true
                     // The bullet and two blanks' width, on either side in
@@ -69,7 +71,7 @@ Item {
                     Text {
                         objectName: "deliveryPreviewIntroLine"
                         Layout.fillWidth: true
-                        text: modelData
+                        text: introLine.modelData
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignLeft

@@ -1,3 +1,6 @@
+// Not bound (ComponentBehavior): Qt 6.4 builds no Loader's or list header's component of a
+// bound file. Its delegates reach the file's ids through the context.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Layouts
 import Testavia.Design
@@ -119,7 +122,8 @@ Item {
     component AmberBox: Rectangle {
         id: amberBox
         property string iconName: "warning_amber"
-        property alias body: amberText
+        property string bodyText
+        property int bodyFormat: Text.PlainText
         Layout.fillWidth: true
         Layout.topMargin: 16
         implicitHeight: amberRow.implicitHeight + 24
@@ -141,6 +145,8 @@ Item {
             Text {
                 id: amberText
                 Layout.fillWidth: true
+                text: amberBox.bodyText
+                textFormat: amberBox.bodyFormat
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
                 font.pixelSize: 13
@@ -281,6 +287,7 @@ Item {
                 Repeater {
                     model: w2.tiles
                     Rectangle {
+                        id: sectionTile
                         required property var modelData
                         required property int index
                         objectName: "wizardSectionTile" + index
@@ -296,13 +303,13 @@ Item {
                             spacing: 6
                             TavIcon {
                                 anchors.horizontalCenter: parent.horizontalCenter
-                                name: modelData.icon
+                                name: sectionTile.modelData.icon
                                 size: 24
                                 color: TavTheme.palette.gold
                             }
                             Text {
                                 width: parent.width
-                                text: modelData.label
+                                text: sectionTile.modelData.label
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignHCenter
                                 elide: Text.ElideRight
@@ -397,6 +404,7 @@ Item {
                                 L10n.tr.onboardingEduStorageTipMetal, L10n.tr.onboardingEduStorageTipDigital,
                                 L10n.tr.onboardingEduStorageTipKeys]
                         RowLayout {
+                            id: pointRow
                             required property string modelData
                             Layout.fillWidth: true
                             spacing: 8
@@ -409,7 +417,7 @@ Item {
                             }
                             Text {
                                 Layout.fillWidth: true
-                                text: modelData
+                                text: pointRow.modelData
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 horizontalAlignment: Text.AlignLeft
@@ -459,8 +467,8 @@ Item {
             }
             AmberBox {
                 objectName: "wizardScreenshotWarning"
-                body.textFormat: Text.StyledText
-                body.text: "<b>" + L10n.tr.onboardingPhraseScreenshotWarning + "</b> "
+                bodyFormat: Text.StyledText
+                bodyText: "<b>" + L10n.tr.onboardingPhraseScreenshotWarning + "</b> "
                            + L10n.tr.onboardingPhraseScreenshotReason
             }
             // Three cells to a row, in phrase order, left to right on every page.
@@ -477,6 +485,7 @@ Item {
                 Repeater {
                     model: flow.wizard.shownWords
                     Rectangle {
+                        id: wordCell
                         required property string modelData
                         required property int index
                         objectName: "wizardWord" + index
@@ -493,13 +502,13 @@ Item {
                             spacing: 6
                             PhraseWordNumber {
                                 anchors.baseline: word.baseline
-                                position: index + 1
+                                position: wordCell.index + 1
                             }
                             Text {
                                 id: word
-                                objectName: "wizardWordText" + index
+                                objectName: "wizardWordText" + wordCell.index
                                 width: parent.width - 28
-                                text: modelData
+                                text: wordCell.modelData
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignLeft
                                 elide: Text.ElideRight
@@ -571,7 +580,7 @@ Item {
     component CopyPhraseButton: TavButtonBase {
         id: copyButton
         property bool copied: false
-        property real pulse: 0
+        property real pulse
         readonly property bool pulsing: !copied && !TavTheme.reduceMotion
 
         implicitHeight: 46
@@ -757,8 +766,7 @@ Item {
                 objectName: "wizardLockedNotice"
                 visible: wiz.showLockedNotice
                 iconName: "lock"
-                body.textFormat: Text.PlainText
-                body.text: L10n.tr.onboardingCodeLockedNotice
+                bodyText: L10n.tr.onboardingCodeLockedNotice
             }
             OnboardingError {
                 objectName: "wizardCodeError"

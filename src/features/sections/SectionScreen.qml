@@ -1,3 +1,6 @@
+// Not bound (ComponentBehavior): Qt 6.4 builds no Loader's or list header's component of a
+// bound file. Its delegates reach the file's ids through the context.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls
@@ -54,8 +57,8 @@ Item {
         required property int attachmentCount
 
         objectName: "sectionEntryCard"
-        width: ListView.view ? ListView.view.columnWidth : 0
-        x: ListView.view ? ListView.view.columnX : 0
+        width: list.columnWidth
+        x: list.columnX
         text: title
         onClicked: Navigator.open(sectionModel.editorPath(index))
 

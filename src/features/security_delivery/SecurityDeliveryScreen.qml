@@ -1,3 +1,6 @@
+// Not bound (ComponentBehavior): Qt 6.4 builds no Loader's or list header's component of a
+// bound file. Its delegates reach the file's ids through the context.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -617,6 +620,7 @@ Item {
             Repeater {
                 model: summary.rows
                 delegate: RowLayout {
+                    id: summaryRow
                     required property var modelData
                     required property int index
                     objectName: "securityDeliverySummary_" + index
@@ -624,14 +628,14 @@ Item {
                     spacing: 12
                     TavLabel {
                         objectName: "summaryLabel"
-                        text: modelData.label
+                        text: summaryRow.modelData.label
                         color: screen.pal.textSecondary
                         horizontalAlignment: Text.AlignLeft
                     }
                     TavLabel {
                         objectName: "summaryValue"
                         Layout.fillWidth: true
-                        text: modelData.value
+                        text: summaryRow.modelData.value
                         font.weight: Font.Bold
                         horizontalAlignment: Text.AlignRight
                         wrapMode: Text.Wrap

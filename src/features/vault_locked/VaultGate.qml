@@ -1,3 +1,6 @@
+// Not bound (ComponentBehavior): Qt 6.4 builds no Loader's or list header's component of a
+// bound file. Its delegates reach the file's ids through the context.
+// qmllint disable unqualified
 import QtQuick
 import Testavia.Features.Auth
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -47,7 +48,7 @@ Item {
     function logout() {
         settings.beginSignOut();
         // Let "Signing out…" show before the session closes and the page goes.
-        Qt.callLater(function () { Navigator.signOut(); });
+        Qt.callLater(function () { Navigator.signOut(); }); // qmllint disable type
     }
 
     VaultSettings {
@@ -112,7 +113,7 @@ Item {
                     objectName: "vaultSettingsTimezone"
                     label: L10n.tr.vaultSettingsTimezone
                     value: settings.shownTimezone
-                    items: settings.timezones.map(zone => ({value: zone, label: zone}))
+                    items: settings.timezones.map(zone => ({value: zone, label: zone})) // qmllint disable type
                     onChosen: zone => settings.timezone = zone
                 }
                 TavSelect {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -121,6 +122,7 @@ Item {
                             delegate: TavButtonBase {
                                 id: row
                                 required property var modelData
+                                required property int index
                                 objectName: "accessRolesSuggestion_" + modelData.id
                                 width: ListView.view.width
                                 text: modelData.name
@@ -131,7 +133,7 @@ Item {
                                 rightPadding: 14
                                 implicitHeight: implicitContentHeight + topPadding + bottomPadding
                                 onClicked: page.pick(modelData.id)
-                                onActiveFocusChanged: if (activeFocus) ListView.view.positionViewAtIndex(index, ListView.Contain)
+                                onActiveFocusChanged: if (activeFocus) ListView.view.positionViewAtIndex(row.index, ListView.Contain)
                                 background: Rectangle {
                                     color: row.hovered ? screen.pal.goldTint : "transparent"
                                     radius: 8
@@ -468,6 +470,7 @@ Item {
     }
 
     component EmptyPanel: TavEmptyState {
+        id: emptyPanel
         property string icon
         property string title
         property string body
@@ -476,17 +479,17 @@ Item {
             id: emptyColumn
             width: parent.width
             spacing: 8
-            TavIcon { Layout.alignment: Qt.AlignHCenter; name: icon; size: 32; color: screen.pal.gold }
+            TavIcon { Layout.alignment: Qt.AlignHCenter; name: emptyPanel.icon; size: 32; color: screen.pal.gold }
             TavLabel {
                 Layout.fillWidth: true
-                text: title
+                text: emptyPanel.title
                 textStyle: TavTheme.textTheme.titleMedium
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
             }
             TavLabel {
                 Layout.fillWidth: true
-                text: body
+                text: emptyPanel.body
                 color: screen.pal.textSecondary
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
@@ -316,13 +317,14 @@ Item {
                         Repeater {
                             model: tabState.summary
                             delegate: RowLayout {
+                                id: summaryRow
                                 required property var modelData
                                 required property int index
                                 objectName: "pelloryDeliverySummary_" + index
                                 Layout.fillWidth: true
                                 spacing: 12
                                 TavLabel {
-                                    text: modelData.label
+                                    text: summaryRow.modelData.label
                                     color: tab.pal.textSecondary
                                     font.pixelSize: 14
                                     horizontalAlignment: Text.AlignLeft
@@ -330,7 +332,7 @@ Item {
                                 TavLabel {
                                     objectName: "summaryValue"
                                     Layout.fillWidth: true
-                                    text: modelData.value
+                                    text: summaryRow.modelData.value
                                     font.pixelSize: 14
                                     font.weight: Font.DemiBold
                                     horizontalAlignment: Text.AlignRight
