@@ -48,6 +48,71 @@ Item {
         }
     }
 
+    // Check boxes and switches in each state; `suffix` names a second set,
+    // shown in the other direction and out of the Tab order.
+    component ToggleSet: ColumnLayout {
+        id: set
+        property string suffix
+        property bool focusable: true
+        spacing: 12
+        Flow {
+            Layout.fillWidth: true
+            spacing: 24
+            TavCheckBox {
+                objectName: "galleryCheckBox" + set.suffix
+                text: L10n.tr.galleryToggleOff
+                focusPolicy: set.focusable ? Qt.StrongFocus : Qt.NoFocus
+                onFlipped: on => checked = on
+            }
+            TavCheckBox {
+                objectName: "galleryCheckBoxChecked" + set.suffix
+                text: L10n.tr.galleryToggleOn
+                checked: true
+                focusPolicy: set.focusable ? Qt.StrongFocus : Qt.NoFocus
+                onFlipped: on => checked = on
+            }
+            TavCheckBox {
+                objectName: "galleryCheckBoxDisabled" + set.suffix
+                text: L10n.tr.galleryDisabled
+                enabled: false
+            }
+            TavCheckBox {
+                objectName: "galleryCheckBoxDisabledChecked" + set.suffix
+                text: L10n.tr.galleryDisabled
+                checked: true
+                enabled: false
+            }
+        }
+        Flow {
+            Layout.fillWidth: true
+            spacing: 24
+            Repeater {
+                model: [
+                    { name: "gallerySwitch", label: L10n.tr.galleryToggleOff, on: false, enabled: true },
+                    { name: "gallerySwitchOn", label: L10n.tr.galleryToggleOn, on: true, enabled: true },
+                    { name: "gallerySwitchDisabled", label: L10n.tr.galleryDisabled, on: false, enabled: false },
+                    { name: "gallerySwitchDisabledOn", label: L10n.tr.galleryDisabled, on: true, enabled: false }
+                ]
+                RowLayout {
+                    required property var modelData
+                    spacing: 8
+                    TavLabel {
+                        text: parent.modelData.label
+                        opacity: parent.modelData.enabled ? 1 : 0.5
+                    }
+                    TavSwitch {
+                        objectName: parent.modelData.name + set.suffix
+                        text: parent.modelData.label
+                        checked: parent.modelData.on
+                        enabled: parent.modelData.enabled
+                        focusPolicy: set.focusable ? Qt.StrongFocus : Qt.NoFocus
+                        onFlipped: on => checked = on
+                    }
+                }
+            }
+        }
+    }
+
     TavScrollPage {
         id: flick
         maxContentWidth: Number.POSITIVE_INFINITY
@@ -245,6 +310,22 @@ Item {
                 label: L10n.tr.galleryInputNotesLabel
                 maxLines: 3
             }
+        }
+
+        // Check boxes and switches, then the same in the other direction
+        SectionLabel { caption: L10n.tr.gallerySectionToggles; Layout.topMargin: 32 }
+        ToggleSet {
+            objectName: "galleryToggles"
+            Layout.fillWidth: true
+        }
+        ToggleSet {
+            objectName: "galleryTogglesMirrored"
+            Layout.fillWidth: true
+            Layout.topMargin: 16
+            suffix: "Mirrored"
+            focusable: false
+            LayoutMirroring.enabled: !L10n.rtl
+            LayoutMirroring.childrenInherit: true
         }
 
         // Confirm dialog
