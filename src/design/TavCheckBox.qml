@@ -20,6 +20,7 @@ T.CheckBox {
     property color textColor: textStyle.color
     property bool labelShown: true
     readonly property bool showsLabel: labelShown && text !== ""
+    readonly property real boxRadius: 5
 
     // The template would change `checked` on a click; the owner does. A
     // toggle asked for is still reported as `toggled` too.
@@ -58,10 +59,10 @@ T.CheckBox {
         // label's first line.
         x: !checkBox.showsLabel ? checkBox.leftPadding + (checkBox.availableWidth - width) / 2
            : checkBox.mirrored ? checkBox.width - width - checkBox.rightPadding : checkBox.leftPadding
-        y: checkBox.topPadding + (checkBox.showsLabel && label.lineCount > 1
-                                 ? Math.max(0, (label.lineHeight - height) / 2)
-                                 : (checkBox.availableHeight - height) / 2)
-        radius: 5
+        y: checkBox.topPadding + (checkBox.showsLabel
+                                  ? (Math.min(checkBox.availableHeight, checkBox.textStyle.lineHeight) - height) / 2
+                                  : (checkBox.availableHeight - height) / 2)
+        radius: checkBox.boxRadius
         opacity: checkBox.enabled ? 1 : 0.5
         color: checkBox.checked ? TavTheme.palette.gold : "transparent"
         border.width: checkBox.checked ? 0 : 1.5
@@ -75,7 +76,6 @@ T.CheckBox {
         }
     }
     contentItem: TavLabel {
-        id: label
         visible: checkBox.showsLabel
         leftPadding: checkBox.showsLabel && !checkBox.mirrored ? checkBox.indicator.width + checkBox.spacing : 0
         rightPadding: checkBox.showsLabel && checkBox.mirrored ? checkBox.indicator.width + checkBox.spacing : 0
@@ -89,7 +89,7 @@ T.CheckBox {
     }
     TavFocusRing {
         control: checkBox
-        controlRadius: checkBox.showsLabel ? checkBox.focusRadius : checkBox.indicator.radius
+        controlRadius: checkBox.showsLabel ? checkBox.focusRadius : checkBox.boxRadius
         anchors.fill: checkBox.showsLabel ? checkBox : checkBox.indicator
     }
 }

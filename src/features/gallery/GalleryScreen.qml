@@ -48,10 +48,30 @@ Item {
         }
     }
 
+    // A switch with its label before it.
+    component SwitchEntry: RowLayout {
+        id: entry
+        property string name
+        property string label
+        property bool on: false
+        property bool focusable: true
+        spacing: 8
+        TavLabel {
+            text: entry.label
+            opacity: entry.enabled ? 1 : 0.5
+        }
+        TavSwitch {
+            objectName: entry.name
+            text: entry.label
+            checked: entry.on
+            focusPolicy: entry.focusable ? Qt.StrongFocus : Qt.NoFocus
+            onFlipped: on => entry.on = on
+        }
+    }
     // Check boxes and switches in each state; `suffix` names a second set,
     // shown in the other direction and out of the Tab order.
     component ToggleSet: ColumnLayout {
-        id: set
+        id: toggleSet
         property string suffix
         property bool focusable: true
         spacing: 12
@@ -59,25 +79,25 @@ Item {
             Layout.fillWidth: true
             spacing: 24
             TavCheckBox {
-                objectName: "galleryCheckBox" + set.suffix
+                objectName: "galleryCheckBox" + toggleSet.suffix
                 text: L10n.tr.galleryToggleOff
-                focusPolicy: set.focusable ? Qt.StrongFocus : Qt.NoFocus
+                focusPolicy: toggleSet.focusable ? Qt.StrongFocus : Qt.NoFocus
                 onFlipped: on => checked = on
             }
             TavCheckBox {
-                objectName: "galleryCheckBoxChecked" + set.suffix
+                objectName: "galleryCheckBoxChecked" + toggleSet.suffix
                 text: L10n.tr.galleryToggleOn
                 checked: true
-                focusPolicy: set.focusable ? Qt.StrongFocus : Qt.NoFocus
+                focusPolicy: toggleSet.focusable ? Qt.StrongFocus : Qt.NoFocus
                 onFlipped: on => checked = on
             }
             TavCheckBox {
-                objectName: "galleryCheckBoxDisabled" + set.suffix
+                objectName: "galleryCheckBoxDisabled" + toggleSet.suffix
                 text: L10n.tr.galleryDisabled
                 enabled: false
             }
             TavCheckBox {
-                objectName: "galleryCheckBoxDisabledChecked" + set.suffix
+                objectName: "galleryCheckBoxDisabledChecked" + toggleSet.suffix
                 text: L10n.tr.galleryDisabled
                 checked: true
                 enabled: false
@@ -86,29 +106,27 @@ Item {
         Flow {
             Layout.fillWidth: true
             spacing: 24
-            Repeater {
-                model: [
-                    { name: "gallerySwitch", label: L10n.tr.galleryToggleOff, on: false, enabled: true },
-                    { name: "gallerySwitchOn", label: L10n.tr.galleryToggleOn, on: true, enabled: true },
-                    { name: "gallerySwitchDisabled", label: L10n.tr.galleryDisabled, on: false, enabled: false },
-                    { name: "gallerySwitchDisabledOn", label: L10n.tr.galleryDisabled, on: true, enabled: false }
-                ]
-                RowLayout {
-                    required property var modelData
-                    spacing: 8
-                    TavLabel {
-                        text: parent.modelData.label
-                        opacity: parent.modelData.enabled ? 1 : 0.5
-                    }
-                    TavSwitch {
-                        objectName: parent.modelData.name + set.suffix
-                        text: parent.modelData.label
-                        checked: parent.modelData.on
-                        enabled: parent.modelData.enabled
-                        focusPolicy: set.focusable ? Qt.StrongFocus : Qt.NoFocus
-                        onFlipped: on => checked = on
-                    }
-                }
+            SwitchEntry {
+                name: "gallerySwitch" + toggleSet.suffix
+                label: L10n.tr.galleryToggleOff
+                focusable: toggleSet.focusable
+            }
+            SwitchEntry {
+                name: "gallerySwitchOn" + toggleSet.suffix
+                label: L10n.tr.galleryToggleOn
+                on: true
+                focusable: toggleSet.focusable
+            }
+            SwitchEntry {
+                name: "gallerySwitchDisabled" + toggleSet.suffix
+                label: L10n.tr.galleryDisabled
+                enabled: false
+            }
+            SwitchEntry {
+                name: "gallerySwitchDisabledOn" + toggleSet.suffix
+                label: L10n.tr.galleryDisabled
+                on: true
+                enabled: false
             }
         }
     }
