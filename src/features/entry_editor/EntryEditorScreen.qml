@@ -73,13 +73,13 @@ Item {
         visible: editor.status === EntryEditorModel.Loading
         running: visible
     }
-    Text {
+    TavLabel {
         objectName: "entryEditorNotFound"
         anchors.centerIn: parent
         visible: editor.status === EntryEditorModel.NotFound
         text: L10n.tr.entryEditorNotFound
         textFormat: Text.PlainText
-        font.pixelSize: 15
+        textStyle: TavTheme.textTheme.lead
         color: TavTheme.palette.textSecondary
     }
 
@@ -91,18 +91,17 @@ Item {
         topMargin: 24
         bottomMargin: 24
 
-        Text {
+        TavLabel {
             objectName: "entryEditorEyebrow"
             Layout.fillWidth: true
             text: L10n.tr.entryEditorEyebrow.toUpperCase()
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 11
+            textStyle: TavTheme.textTheme.caption.semibold
             font.letterSpacing: L10n.rtl ? 0 : 2
-            font.weight: Font.DemiBold
             color: TavTheme.alpha(TavTheme.palette.goldSecondary, 0.8)
         }
-        Text {
+        TavLabel {
             objectName: "entryEditorTitle"
             Layout.fillWidth: true
             Layout.topMargin: 8
@@ -112,10 +111,10 @@ Item {
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
             font.family: TavTheme.serifFamily
-            font.pixelSize: 32
+            textStyle: TavTheme.textTheme.grand
             color: TavTheme.palette.text
         }
-        Text {
+        TavLabel {
             objectName: "entryEditorSubtitle"
             Layout.fillWidth: true
             Layout.topMargin: 6
@@ -125,7 +124,7 @@ Item {
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
-            font.pixelSize: 14
+            textStyle: TavTheme.textTheme.body
             color: TavTheme.palette.textSecondary
         }
 
@@ -156,15 +155,14 @@ Item {
 
                     Column {
                         spacing: 16
-                        Text {
+                        TavLabel {
                             objectName: "entryEditorGroupTitle-" + card.index
                             width: parent.width
                             text: (slot.details ? L10n.tr.entryEditorDetails : slot.title).toUpperCase()
                             textFormat: Text.PlainText
                             horizontalAlignment: Text.AlignLeft
                             wrapMode: Text.Wrap
-                            font.pixelSize: 12
-                            font.weight: Font.Bold
+                            textStyle: TavTheme.textTheme.small.bold
                             font.letterSpacing: L10n.rtl ? 0 : 1.5
                             color: TavTheme.palette.gold
                         }
@@ -191,7 +189,7 @@ Item {
             }
         }
 
-        Text {
+        TavLabel {
             objectName: "entryEditorFixMessage"
             Layout.fillWidth: true
             Layout.bottomMargin: 12
@@ -199,11 +197,10 @@ Item {
             text: L10n.tr.entryEditorFixFields
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 14
-            font.weight: Font.DemiBold
+            textStyle: TavTheme.textTheme.body.semibold
             color: TavTheme.palette.danger
         }
-        Text {
+        TavLabel {
             objectName: "entryEditorSaveFailed"
             Layout.fillWidth: true
             Layout.bottomMargin: 12
@@ -212,11 +209,10 @@ Item {
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
-            font.pixelSize: 14
-            font.weight: Font.DemiBold
+            textStyle: TavTheme.textTheme.body.semibold
             color: TavTheme.palette.danger
         }
-        Text {
+        TavLabel {
             objectName: "entryEditorDeleteFailed"
             Layout.fillWidth: true
             Layout.bottomMargin: 12
@@ -224,8 +220,7 @@ Item {
             text: L10n.tr.entryEditorDeleteFailed
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 14
-            font.weight: Font.DemiBold
+            textStyle: TavTheme.textTheme.body.semibold
             color: TavTheme.palette.danger
         }
 
@@ -259,12 +254,11 @@ Item {
                         size: 14
                         color: "#6EE7B7"
                     }
-                    Text {
+                    TavLabel {
                         anchors.verticalCenter: parent.verticalCenter
                         text: L10n.tr.entryEditorSavedLocally
                         textFormat: Text.PlainText
-                        font.pixelSize: 12
-                        font.weight: Font.Medium
+                        textStyle: TavTheme.textTheme.small.medium
                         color: "#6EE7B7"
                     }
                 }
@@ -294,12 +288,11 @@ Item {
                     id: confirmRow
                     anchors.centerIn: parent
                     spacing: 10
-                    Text {
+                    TavLabel {
                         anchors.verticalCenter: parent.verticalCenter
                         text: L10n.tr.entryEditorDeleteQuestion
                         textFormat: Text.PlainText
-                        font.pixelSize: 13
-                        font.weight: Font.DemiBold
+                        textStyle: TavTheme.textTheme.note.semibold
                         color: TavTheme.palette.danger
                     }
                     DeletePill {
