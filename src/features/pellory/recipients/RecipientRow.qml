@@ -46,7 +46,7 @@ PremiumCard {
             Layout.fillWidth: true
             text: card.row.contact || ""
             color: card.pal.textSecondary
-            font.pixelSize: 13
+            textStyle: TavTheme.textTheme.note.relaxed
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignLeft
         }
@@ -56,7 +56,7 @@ PremiumCard {
             visible: text !== ""
             text: card.row.notes || ""
             color: card.pal.textSecondary
-            font.pixelSize: 13
+            textStyle: TavTheme.textTheme.note.relaxed
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
@@ -99,8 +99,7 @@ PremiumCard {
                     }
                     TavLabel {
                         text: inviteChip.text
-                        font.pixelSize: 13
-                        font.weight: Font.Medium
+                        textStyle: TavTheme.textTheme.note.medium.relaxed
                         color: inviteChip.highlighted ? (TavTheme.dark ? card.pal.goldPale : card.pal.goldDeep) : card.pal.text
                     }
                 }
