@@ -198,7 +198,7 @@ Item {
                     TavLabel {
                         objectName: "securityDeliveryDays"
                         text: page.daysText
-                        font.weight: Font.Bold
+                        textStyle: TavTheme.textTheme.bodyMedium.bold
                         horizontalAlignment: Text.AlignLeft
                     }
                     Item { Layout.fillWidth: true }
@@ -207,8 +207,7 @@ Item {
                         visible: page.recommended
                         text: L10n.tr.securityDeliveryRecommended
                         color: screen.pal.gold
-                        font.pixelSize: 12
-                        font.weight: Font.DemiBold
+                        textStyle: TavTheme.textTheme.small.semibold.relaxed
                     }
                 }
                 Slider {
@@ -229,7 +228,7 @@ Item {
                     Layout.fillWidth: true
                     text: L10n.tr.securityDeliveryWindowNote
                     color: screen.pal.textSecondary
-                    font.pixelSize: 13
+                    textStyle: TavTheme.textTheme.note.relaxed
                     horizontalAlignment: Text.AlignLeft
                     wrapMode: Text.Wrap
                 }
@@ -357,7 +356,7 @@ Item {
                     : page.status === "notSaved" ? L10n.tr.securityDeliveryNotSaved
                     : L10n.tr.securityDeliverySaved
                 color: parent.shade
-                font.pixelSize: 13
+                textStyle: TavTheme.textTheme.note.relaxed
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
                 Accessible.role: Accessible.StatusBar
@@ -441,7 +440,7 @@ Item {
                 Layout.fillWidth: true
                 text: card.subtitle
                 color: screen.pal.textSecondary
-                font.pixelSize: 13
+                textStyle: TavTheme.textTheme.note.relaxed
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
             }
@@ -452,8 +451,7 @@ Item {
         Layout.fillWidth: true
         Layout.topMargin: 6
         color: screen.pal.textMuted
-        font.pixelSize: 12
-        font.weight: Font.Bold
+        textStyle: TavTheme.textTheme.small.bold.relaxed
         font.letterSpacing: L10n.rtl ? 0 : 1.2
         horizontalAlignment: Text.AlignLeft
         Accessible.role: Accessible.Heading
@@ -491,7 +489,7 @@ Item {
                 Layout.fillWidth: true
                 text: toggleRow.subLabel
                 color: screen.pal.textSecondary
-                font.pixelSize: 12
+                textStyle: TavTheme.textTheme.small.relaxed
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
             }
@@ -590,7 +588,8 @@ Item {
                 objectName: box.objectName + "Text"
                 Layout.fillWidth: true
                 text: box.text
-                font.pixelSize: 13
+                textStyle: TavTheme.textTheme.note.relaxed
+                color: TavTheme.palette.textSecondary
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
                 lineHeightMode: Text.ProportionalHeight
@@ -632,7 +631,7 @@ Item {
                         objectName: "summaryValue"
                         Layout.fillWidth: true
                         text: modelData.value
-                        font.weight: Font.Bold
+                        textStyle: TavTheme.textTheme.bodyMedium.bold
                         horizontalAlignment: Text.AlignRight
                         wrapMode: Text.Wrap
                     }
@@ -683,7 +682,7 @@ Item {
                     Layout.fillWidth: true
                     text: row.modelData.detail
                     color: screen.pal.textSecondary
-                    font.pixelSize: 13
+                    textStyle: TavTheme.textTheme.note.relaxed
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
                 }
@@ -693,7 +692,7 @@ Item {
                     text: row.modelData.mayRequestActivation ? L10n.tr.securityDeliveryMayRequest
                                                              : L10n.tr.securityDeliveryCannotRequest
                     color: row.modelData.mayRequestActivation ? TavTheme.palette.success : screen.pal.textSecondary
-                    font.pixelSize: 12
+                    textStyle: TavTheme.textTheme.small.relaxed
                     horizontalAlignment: Text.AlignLeft
                 }
             }
