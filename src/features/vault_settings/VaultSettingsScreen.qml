@@ -136,7 +136,7 @@ Item {
                     Layout.fillWidth: true
                     text: screen.statusText(settings.message)
                     color: TavTheme.palette.success
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.bodyMedium.semibold
                     horizontalAlignment: Text.AlignLeft
                     wrapMode: Text.Wrap
                 }
@@ -299,8 +299,7 @@ Item {
                     Layout.fillWidth: true
                     text: L10n.tr.vaultSettingsDangerZone.toLocaleUpperCase(Qt.locale(L10n.locale))
                     color: screen.pal.danger
-                    font.pixelSize: 12
-                    font.weight: Font.Bold
+                    textStyle: TavTheme.textTheme.small.bold.relaxed
                     font.letterSpacing: L10n.rtl ? 0 : 1.2
                     lineHeightMode: Text.ProportionalHeight
                     lineHeight: 1
@@ -367,8 +366,7 @@ Item {
                 Layout.fillWidth: true
                 text: card.title.toLocaleUpperCase(Qt.locale(L10n.locale))
                 color: screen.pal.gold
-                font.pixelSize: 12
-                font.weight: Font.Bold
+                textStyle: TavTheme.textTheme.small.bold.relaxed
                 font.letterSpacing: L10n.rtl ? 0 : 1.2
                 lineHeightMode: Text.ProportionalHeight
                 lineHeight: 1
@@ -434,7 +432,7 @@ Item {
                 Layout.fillWidth: true
                 text: option.desc
                 color: screen.pal.textSecondary
-                font.pixelSize: 12
+                textStyle: TavTheme.textTheme.small.relaxed
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
                 lineHeightMode: Text.ProportionalHeight
@@ -477,7 +475,7 @@ Item {
                     Layout.fillWidth: true
                     text: link.subtitle
                     color: screen.pal.textSecondary
-                    font.pixelSize: 13
+                    textStyle: TavTheme.textTheme.note.relaxed
                     horizontalAlignment: Text.AlignLeft
                     elide: Text.ElideRight
                 }
@@ -485,8 +483,7 @@ Item {
             TavLabel {
                 text: L10n.tr.vaultSettingsOpen
                 color: screen.pal.gold
-                font.pixelSize: 13
-                font.weight: Font.DemiBold
+                textStyle: TavTheme.textTheme.note.semibold.relaxed
             }
         }
     }
@@ -511,7 +508,7 @@ Item {
                 Layout.fillWidth: true
                 text: row.body
                 color: screen.pal.textSecondary
-                font.pixelSize: 13
+                textStyle: TavTheme.textTheme.note.relaxed
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
                 lineHeightMode: Text.ProportionalHeight
