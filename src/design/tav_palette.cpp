@@ -93,6 +93,21 @@ TavTextTheme makeTextTheme(const TavPalette& p)
     t.labelLarge = style(14, 20, 0.1, 600, p.text);
     t.labelMedium = style(12, 16, 0.5, 500, p.textSecondary);
     t.labelSmall = style(11, 16, 0.5, 500, p.textMuted);
+    t.micro = style(10, 0, 0, 400, p.text);
+    t.caption = style(11, 0, 0, 400, p.text);
+    t.small = style(12, 0, 0, 400, p.text);
+    t.note = style(13, 0, 0, 400, p.text);
+    t.body = style(14, 0, 0, 400, p.text);
+    t.lead = style(15, 0, 0, 400, p.text);
+    t.subtitle = style(16, 0, 0, 400, p.text);
+    t.heading = style(18, 0, 0, 400, p.text);
+    t.title = style(20, 0, 0, 400, p.text);
+    t.headline = style(22, 0, 0, 400, p.text);
+    t.banner = style(24, 0, 0, 400, p.text);
+    t.poster = style(28, 0, 0, 400, p.text);
+    t.hero = style(30, 0, 0, 400, p.text);
+    t.grand = style(32, 0, 0, 400, p.text);
+    t.figure = style(40, 0, 0, 400, p.text);
     return t;
 }
 

@@ -109,8 +109,11 @@ TavGradient bodyGradient(const TavPalette& palette, bool rtl);
 // transparent, gold at 0.22, transparent from the left edge to the right edge.
 TavGradient dividerGradient(const TavPalette& palette);
 
-// One text style of the type scale: size and line height in logical pixels,
-// letter spacing in pixels, weight on the 100-900 scale.
+// One text style of the type scale: size and line height in logical pixels
+// (a line height of 0 keeps the font's own), letter spacing in pixels, weight
+// on the 100-900 scale. The same step in another weight is one of its
+// variants (`TavTheme.textTheme.body.semibold`), so a page names an emphasis,
+// never a weight.
 struct TavTextStyle {
     Q_GADGET
     QML_ANONYMOUS
@@ -119,6 +122,11 @@ struct TavTextStyle {
     Q_PROPERTY(qreal letterSpacing MEMBER letterSpacing CONSTANT)
     Q_PROPERTY(int weight MEMBER weight CONSTANT)
     Q_PROPERTY(QColor color MEMBER color CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle regular READ regular CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle medium READ medium CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle semibold READ semibold CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle bold READ bold CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle relaxed READ relaxed CONSTANT)
 public:
     qreal size = 14;
     qreal lineHeight = 20;
@@ -126,10 +134,35 @@ public:
     int weight = 400;
     QColor color;
 
+    TavTextStyle weighted(int w) const
+    {
+        TavTextStyle s = *this;
+        s.weight = w;
+        return s;
+    }
+    TavTextStyle regular() const { return weighted(400); }
+    TavTextStyle medium() const { return weighted(500); }
+    TavTextStyle semibold() const { return weighted(600); }
+    TavTextStyle bold() const { return weighted(700); }
+    // The step on running text's rhythm: the 20-pixel leading and 0.25 tracking
+    // of bodyMedium, for short notes set among body text.
+    TavTextStyle relaxed() const
+    {
+        TavTextStyle s = *this;
+        s.lineHeight = 20;
+        s.letterSpacing = 0.25;
+        return s;
+    }
+
     bool operator==(const TavTextStyle&) const = default;
 };
 
-// The fifteen styles of the type scale, coloured and weighted for a palette.
+// The styles of the type scale, coloured and weighted for a palette: fifteen
+// with a fixed line height for running text and headings in the standard
+// controls, and the steps pages set their own texts in, which keep the font's
+// line height and tracking (micro 10, caption 11, small 12, note 13, body 14,
+// lead 15, subtitle 16, heading 18, title 20, headline 22, banner 24,
+// poster 28, hero 30, grand 32, figure 40), regular unless a variant says.
 struct TavTextTheme {
     Q_GADGET
     QML_ANONYMOUS
@@ -148,12 +181,29 @@ struct TavTextTheme {
     Q_PROPERTY(tav::TavTextStyle labelLarge MEMBER labelLarge CONSTANT)
     Q_PROPERTY(tav::TavTextStyle labelMedium MEMBER labelMedium CONSTANT)
     Q_PROPERTY(tav::TavTextStyle labelSmall MEMBER labelSmall CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle micro MEMBER micro CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle caption MEMBER caption CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle small MEMBER small CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle note MEMBER note CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle body MEMBER body CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle lead MEMBER lead CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle subtitle MEMBER subtitle CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle heading MEMBER heading CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle title MEMBER title CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle headline MEMBER headline CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle banner MEMBER banner CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle poster MEMBER poster CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle hero MEMBER hero CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle grand MEMBER grand CONSTANT)
+    Q_PROPERTY(tav::TavTextStyle figure MEMBER figure CONSTANT)
 public:
     TavTextStyle displayLarge, displayMedium, displaySmall;
     TavTextStyle headlineLarge, headlineMedium, headlineSmall;
     TavTextStyle titleLarge, titleMedium, titleSmall;
     TavTextStyle bodyLarge, bodyMedium, bodySmall;
     TavTextStyle labelLarge, labelMedium, labelSmall;
+    TavTextStyle micro, caption, small, note, body, lead, subtitle, heading;
+    TavTextStyle title, headline, banner, poster, hero, grand, figure;
 };
 
 // The colour roles of the toolkit theme that the standard controls read.

@@ -119,6 +119,69 @@ TEST(TavTheme, ThemeDataOfEachBrightness)
     EXPECT_EQ(dark.text.bodyLarge.weight, 400);
 }
 
+// A label in a step of the scale lays out as a plain text of that size and
+// weight would: the steps keep the font's own line height and tracking, and a
+// variant changes its weight or leading and nothing else.
+TEST(TavTheme, TheScaleStepsSetALabelAsThePlainTextOfTheirSize)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope, R"(
+import QtQuick
+import QtQuick.Window
+import Testavia.Design
+Window {
+    visible: true
+    width: 200; height: 400
+    Column {
+        width: 120
+        Text { objectName: "plain"; text: "Agreed, ya"; font.pixelSize: 13; font.weight: Font.DemiBold; color: "white" }
+        TavLabel { objectName: "label"; text: "Agreed, ya"; textStyle: TavTheme.textTheme.note.semibold }
+        Text { objectName: "plainWrapped"; width: 60; wrapMode: Text.Wrap; text: "one two three four"; font.pixelSize: 12; color: "white" }
+        TavLabel { objectName: "labelWrapped"; width: 60; wrapMode: Text.Wrap; text: "one two three four"; textStyle: TavTheme.textTheme.small }
+        TavLabel { objectName: "relaxed"; text: "Agreed"; textStyle: TavTheme.textTheme.small.relaxed }
+    }
+}
+)");
+    for (const auto& [plainName, labelName] : {std::pair{"plain", "label"}, std::pair{"plainWrapped", "labelWrapped"}}) {
+        SCOPED_TRACE(labelName);
+        QQuickItem* plain = probe.require(QString::fromLatin1(plainName));
+        QQuickItem* label = probe.require(QString::fromLatin1(labelName));
+        const QFont a = plain->property("font").value<QFont>();
+        const QFont b = label->property("font").value<QFont>();
+        EXPECT_EQ(b.pixelSize(), a.pixelSize());
+        EXPECT_EQ(b.weight(), a.weight());
+        EXPECT_EQ(b.letterSpacing(), a.letterSpacing());
+        EXPECT_EQ(label->implicitWidth(), plain->implicitWidth());
+        EXPECT_EQ(label->implicitHeight(), plain->implicitHeight());
+    }
+    QQuickItem* relaxed = probe.require(QStringLiteral("relaxed"));
+    EXPECT_EQ(relaxed->property("font").value<QFont>().pixelSize(), 12);
+    EXPECT_EQ(relaxed->implicitHeight(), 20);
+
+    const TavTextTheme text = buildTavThemeData(Brightness::Dark).text;
+    struct Step {
+        const char* name;
+        TavTextStyle style;
+        qreal size;
+    };
+    for (const Step& step : {Step{"micro", text.micro, 10}, Step{"caption", text.caption, 11}, Step{"small", text.small, 12},
+                             Step{"note", text.note, 13}, Step{"body", text.body, 14}, Step{"lead", text.lead, 15},
+                             Step{"subtitle", text.subtitle, 16}, Step{"heading", text.heading, 18},
+                             Step{"title", text.title, 20}, Step{"headline", text.headline, 22},
+                             Step{"banner", text.banner, 24}, Step{"poster", text.poster, 28}, Step{"hero", text.hero, 30},
+                             Step{"grand", text.grand, 32}, Step{"figure", text.figure, 40}}) {
+        SCOPED_TRACE(step.name);
+        EXPECT_EQ(step.style.size, step.size);
+        EXPECT_EQ(step.style.lineHeight, 0);
+        EXPECT_EQ(step.style.letterSpacing, 0);
+        EXPECT_EQ(step.style.weight, 400);
+        const TavTextStyle strong = step.style.semibold();
+        EXPECT_EQ(strong.weight, 600);
+        EXPECT_EQ(strong.regular(), step.style);
+    }
+    EXPECT_EQ(text.bodyMedium.bold().lineHeight, text.bodyMedium.lineHeight);
+}
+
 using tav::test::contrast;
 
 TEST(TavTheme, TheFocusRingStandsOutAndTheScrimIsDarkInBothThemes)

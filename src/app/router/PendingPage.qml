@@ -32,38 +32,37 @@ Item {
             visible: pending.showDetails
             spacing: 4
 
-            Text {
+            TavLabel {
                 objectName: "pendingPageName"
                 Layout.fillWidth: true
                 text: pending.pageName
                 textFormat: Text.PlainText
                 font.family: TavTheme.monoFamily
-                font.pixelSize: 13
-                font.weight: Font.DemiBold
+                textStyle: TavTheme.textTheme.note.semibold
                 color: TavTheme.palette.text
                 wrapMode: Text.WrapAnywhere
                 horizontalAlignment: Text.AlignLeft
             }
-            Text {
+            TavLabel {
                 objectName: "pendingPageGate"
                 Layout.fillWidth: true
                 visible: pending.gate !== ""
                 text: pending.gate
                 textFormat: Text.PlainText
                 font.family: TavTheme.monoFamily
-                font.pixelSize: 12
+                textStyle: TavTheme.textTheme.small
                 color: TavTheme.palette.goldSecondary
                 horizontalAlignment: Text.AlignLeft
             }
             Repeater {
                 model: pending.paramLines
-                delegate: Text {
+                delegate: TavLabel {
                     required property string modelData
                     Layout.fillWidth: true
                     text: modelData
                     textFormat: Text.PlainText
                     font.family: TavTheme.monoFamily
-                    font.pixelSize: 12
+                    textStyle: TavTheme.textTheme.small
                     color: TavTheme.palette.textSecondary
                     wrapMode: Text.WrapAnywhere
                     horizontalAlignment: Text.AlignLeft

@@ -46,15 +46,14 @@ Item {
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
             }
-            Text {
+            TavLabel {
                 objectName: "placeholderComingSoon"
                 Layout.fillWidth: true
                 Layout.topMargin: 6
                 text: L10n.tr.placeholderComingSoon
                 textFormat: Text.PlainText
                 color: TavTheme.palette.gold
-                font.pixelSize: 14
-                font.weight: Font.DemiBold
+                textStyle: TavTheme.textTheme.body.semibold
                 horizontalAlignment: Text.AlignLeft
             }
             GoldDivider {

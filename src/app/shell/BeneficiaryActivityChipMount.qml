@@ -60,23 +60,21 @@ Item {
                     color: TavTheme.alpha(TavTheme.palette.gold, 0.2)
                     implicitWidth: countText.implicitWidth + 12
                     implicitHeight: countText.implicitHeight + 2
-                    Text {
+                    TavLabel {
                         id: countText
                         objectName: "beneficiaryChipCount"
                         anchors.centerIn: parent
                         text: mount.count
-                        font.pixelSize: 9
-                        font.weight: Font.DemiBold
+                        textStyle: TavTheme.textTheme.micro.semibold
                         color: TavTheme.palette.gold
                     }
                 }
-                Text {
+                TavLabel {
                     objectName: "beneficiaryChipLabel"
                     visible: mount.showsLabel
                     text: Shell.chipLabel(L10n.tr, mount.count).toUpperCase()
                     textFormat: Text.PlainText
-                    font.pixelSize: 10
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.micro.semibold
                     font.letterSpacing: L10n.rtl ? 0 : 1.4
                     color: TavTheme.palette.gold
                 }

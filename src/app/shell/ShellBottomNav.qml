@@ -58,7 +58,7 @@ Rectangle {
                         size: 18
                         color: TavTheme.palette.goldSecondary
                     }
-                    Text {
+                    TavLabel {
                         id: bottomLabel
                         objectName: "bottomNavLabel"
                         Layout.fillWidth: true
@@ -67,7 +67,7 @@ Rectangle {
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         horizontalAlignment: Text.AlignHCenter
-                        font.pixelSize: 10
+                        textStyle: TavTheme.textTheme.micro
                         color: entry.active ? TavTheme.palette.goldSecondary : TavTheme.palette.textSecondary
                     }
                 }

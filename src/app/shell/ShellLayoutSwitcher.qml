@@ -47,13 +47,12 @@ Rectangle {
                     size: 11
                     color: half.current ? TavTheme.palette.inkOnGold : TavTheme.palette.textSecondary
                 }
-                Text {
+                TavLabel {
                     Layout.fillWidth: true
                     text: half.text
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    font.pixelSize: 11
-                    font.weight: Font.Medium
+                    textStyle: TavTheme.textTheme.caption.medium
                     color: half.current ? TavTheme.palette.inkOnGold : TavTheme.palette.textSecondary
                 }
             }

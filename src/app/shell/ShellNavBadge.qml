@@ -11,12 +11,11 @@ Rectangle {
     color: TavTheme.palette.gold
     implicitWidth: Math.max(height, badgeText.implicitWidth + 14)
     implicitHeight: badgeText.implicitHeight + 2
-    Text {
+    TavLabel {
         id: badgeText
         anchors.centerIn: parent
         text: parent.count
-        font.pixelSize: 10
-        font.weight: Font.Bold
+        textStyle: TavTheme.textTheme.micro.bold
         color: TavTheme.palette.inkOnGold
     }
 }

@@ -15,7 +15,7 @@ ColumnLayout {
 
     spacing: 0
 
-    component Caption: Text {
+    component Caption: TavLabel {
         property string caption
         Layout.fillWidth: true
         Layout.leftMargin: 24
@@ -24,8 +24,7 @@ ColumnLayout {
         Layout.bottomMargin: 8
         text: caption.toUpperCase()
         textFormat: Text.PlainText
-        font.pixelSize: 11
-        font.weight: Font.Bold
+        textStyle: TavTheme.textTheme.caption.bold
         font.letterSpacing: L10n.rtl ? 0 : 1.2
         color: TavTheme.palette.textMuted
         horizontalAlignment: Text.AlignLeft

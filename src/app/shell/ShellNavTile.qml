@@ -52,7 +52,7 @@ TavButtonBase {
             color: tile.signOut ? TavTheme.palette.danger
                  : tile.active ? TavTheme.palette.gold : TavTheme.palette.goldSecondary
         }
-        Text {
+        TavLabel {
             id: label
             objectName: "tileLabel"
             Layout.fillWidth: true
@@ -60,8 +60,7 @@ TavButtonBase {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 14
-            font.weight: tile.active && !tile.signOut ? Font.DemiBold : Font.Medium
+            textStyle: tile.active && !tile.signOut ? TavTheme.textTheme.body.semibold : TavTheme.textTheme.body.medium
             color: tile.signOut ? TavTheme.palette.danger
                  : tile.active ? TavTheme.palette.text : TavTheme.palette.textSecondary
         }

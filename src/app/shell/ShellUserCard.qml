@@ -26,17 +26,16 @@ Rectangle {
             implicitHeight: 32
             radius: 16
             gradient: TavTheme.goldGradient
-            Text {
+            TavLabel {
                 objectName: "userInitial"
                 anchors.centerIn: parent
                 text: Shell.userInitial
                 textFormat: Text.PlainText
-                font.pixelSize: 13
-                font.weight: Font.Bold
+                textStyle: TavTheme.textTheme.note.bold
                 color: TavTheme.alpha(TavTheme.palette.inkOnGold, 0.8)
             }
         }
-        Text {
+        TavLabel {
             objectName: "userName"
             Layout.fillWidth: true
             text: Shell.userName
@@ -44,8 +43,7 @@ Rectangle {
             elide: Text.ElideRight
             maximumLineCount: 1
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 12
-            font.weight: Font.DemiBold
+            textStyle: TavTheme.textTheme.small.semibold
             color: TavTheme.palette.text
         }
     }

@@ -84,14 +84,14 @@ Item {
                 color: TavTheme.palette.textSecondary
             }
         }
-        Text {
+        TavLabel {
             id: bulletText
             Layout.fillWidth: true
             text: bullet.text
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
-            font.pixelSize: 14
+            textStyle: TavTheme.textTheme.body
             color: TavTheme.palette.text
         }
     }
@@ -107,14 +107,14 @@ Item {
         maxContentWidth: 720
         spacing: 16
 
-        Text {
+        TavLabel {
             objectName: "assistantIntro"
             Layout.fillWidth: true
             text: L10n.tr.assistantIntro
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
-            font.pixelSize: 15
+            textStyle: TavTheme.textTheme.lead
             lineHeight: 1.3
             color: TavTheme.palette.textSecondary
         }
@@ -145,7 +145,7 @@ Item {
                     onClicked: state.ask(questionBox.text)
                 }
             }
-            Text {
+            TavLabel {
                 objectName: "assistantAnswer"
                 visible: state.answer !== ""
                 Layout.fillWidth: true
@@ -153,7 +153,7 @@ Item {
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
-                font.pixelSize: 14
+                textStyle: TavTheme.textTheme.body
                 lineHeight: 1.3
                 color: TavTheme.palette.text
                 Accessible.role: Accessible.StaticText
@@ -164,23 +164,22 @@ Item {
         Card {
             objectName: "assistantReadinessPanel"
             PanelTitle { caption: L10n.tr.assistantReadinessTitle }
-            Text {
+            TavLabel {
                 objectName: "assistantReadiness"
                 Layout.fillWidth: true
                 text: state.readinessPercent + "%"
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 40
-                font.weight: Font.Bold
+                textStyle: TavTheme.textTheme.figure.bold
                 color: TavTheme.palette.gold
             }
-            Text {
+            TavLabel {
                 Layout.fillWidth: true
                 text: L10n.tr.assistantReadinessNote
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
-                font.pixelSize: 13
+                textStyle: TavTheme.textTheme.note
                 color: TavTheme.palette.textSecondary
             }
         }
@@ -188,7 +187,7 @@ Item {
         Card {
             objectName: "assistantMissingPanel"
             PanelTitle { caption: L10n.tr.assistantMissingTitle }
-            Text {
+            TavLabel {
                 objectName: "assistantMissingNone"
                 visible: state.missingLines.length === 0
                 Layout.fillWidth: true
@@ -196,7 +195,7 @@ Item {
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
-                font.pixelSize: 14
+                textStyle: TavTheme.textTheme.body
                 color: TavTheme.palette.text
             }
             Repeater {
@@ -245,13 +244,13 @@ Item {
             objectName: "assistantRenewalsPanel"
             visible: state.renewalCount > 0
             PanelTitle { caption: L10n.tr.assistantRenewalsTitle }
-            Text {
+            TavLabel {
                 Layout.fillWidth: true
                 text: L10n.tr.assistantRenewalsNote
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
-                font.pixelSize: 13
+                textStyle: TavTheme.textTheme.note
                 color: TavTheme.palette.textSecondary
             }
             Repeater {

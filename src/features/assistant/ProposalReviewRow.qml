@@ -121,13 +121,13 @@ ColumnLayout {
                     border.width: 1
                     border.color: chip.chosen ? TavTheme.palette.gold : TavTheme.palette.border
                 }
-                contentItem: Text {
+                contentItem: TavLabel {
                     id: chipText
                     text: chip.text
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    font.pixelSize: 12
+                    textStyle: TavTheme.textTheme.small
                     color: chip.chosen ? TavTheme.palette.goldSecondary : TavTheme.palette.textSecondary
                 }
             }

@@ -79,7 +79,7 @@ Item {
                     Layout.fillWidth: true
                     text: L10n.tr.accountPickerEyebrow.toUpperCase()
                 }
-                Text {
+                TavLabel {
                     objectName: "accountPickerTitle"
                     Layout.fillWidth: true
                     Layout.topMargin: 10
@@ -87,13 +87,12 @@ Item {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 26
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.banner.semibold
                     color: TavTheme.palette.text
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                 }
-                Text {
+                TavLabel {
                     objectName: "accountPickerBody"
                     Layout.fillWidth: true
                     Layout.topMargin: 10
@@ -101,7 +100,7 @@ Item {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 15
+                    textStyle: TavTheme.textTheme.lead
                     lineHeightMode: Text.FixedHeight
                     lineHeight: 15 * 1.5
                     color: TavTheme.palette.textSecondary
@@ -183,18 +182,17 @@ Item {
                     color: TavTheme.palette.gold
                 }
             }
-            Text {
+            TavLabel {
                 Layout.fillWidth: true
                 Layout.topMargin: 14
                 text: tile.title
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 17
-                font.weight: Font.DemiBold
+                textStyle: TavTheme.textTheme.subtitle.semibold
                 color: TavTheme.palette.text
             }
-            Text {
+            TavLabel {
                 objectName: "sideTileBody"
                 Layout.fillWidth: true
                 Layout.topMargin: 6
@@ -202,7 +200,7 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 14
+                textStyle: TavTheme.textTheme.body
                 lineHeightMode: Text.FixedHeight
                 lineHeight: 14 * 1.45
                 color: TavTheme.palette.textSecondary

@@ -132,13 +132,13 @@ Item {
                             size: 18
                             color: TavTheme.palette.gold
                         }
-                        Text {
+                        TavLabel {
                             Layout.fillWidth: true
                             text: L10n.tr.signInSessionExpiredNotice
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             horizontalAlignment: Text.AlignLeft
-                            font.pixelSize: 13
+                            textStyle: TavTheme.textTheme.note
                             color: TavTheme.palette.text
                         }
                     }
@@ -234,23 +234,22 @@ Item {
             color: TavTheme.palette.gold
         }
     }
-    component PanelTitle: Text {
+    component PanelTitle: TavLabel {
         Layout.fillWidth: true
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
-        font.pixelSize: 22
-        font.weight: Font.DemiBold
+        textStyle: TavTheme.textTheme.headline.semibold
         color: TavTheme.palette.text
         Accessible.role: Accessible.Heading
     }
-    component PanelBody: Text {
+    component PanelBody: TavLabel {
         Layout.fillWidth: true
         Layout.topMargin: 8
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
-        font.pixelSize: 14
+        textStyle: TavTheme.textTheme.body
         lineHeight: 1.4
         color: TavTheme.palette.textSecondary
     }

@@ -99,8 +99,7 @@ Item {
             Layout.topMargin: 8
             text: L10n.tr.format("beneficiariesInheritors", {count: inheritors.beneficiaries.length})
             color: TavTheme.palette.textMuted
-            font.pixelSize: 12
-            font.weight: Font.Bold
+            textStyle: TavTheme.textTheme.small.bold.relaxed
             font.letterSpacing: 1.2
             horizontalAlignment: Text.AlignLeft
             Accessible.role: Accessible.Heading

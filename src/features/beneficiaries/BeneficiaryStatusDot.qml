@@ -40,13 +40,12 @@ Row {
         radius: 4
         color: dot.tone
     }
-    Text {
+    TavLabel {
         objectName: "beneficiaryStatusDotLabel"
         anchors.verticalCenter: parent.verticalCenter
         text: dot.label
         textFormat: Text.PlainText
         color: dot.tone
-        font.pixelSize: 11
-        font.weight: Font.DemiBold
+        textStyle: TavTheme.textTheme.caption.semibold
     }
 }

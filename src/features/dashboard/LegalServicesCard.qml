@@ -38,24 +38,23 @@ Rectangle {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
-                Text {
+                TavLabel {
                     objectName: "legalServicesTitle"
                     Layout.fillWidth: true
                     text: L10n.tr.dashboardLegalTitle
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     color: TavTheme.palette.text
-                    font.pixelSize: 15
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.lead.semibold
                     elide: Text.ElideRight
                 }
-                Text {
+                TavLabel {
                     Layout.fillWidth: true
                     text: L10n.tr.dashboardLegalSubtitle
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     color: TavTheme.palette.textSecondary
-                    font.pixelSize: 12
+                    textStyle: TavTheme.textTheme.small
                     wrapMode: Text.WordWrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
@@ -93,14 +92,13 @@ Rectangle {
                         anchors.centerIn: parent
                         spacing: 6
                         TavIcon { anchors.verticalCenter: parent.verticalCenter; name: "warning"; size: 14; color: TavTheme.palette.danger }
-                        Text {
+                        TavLabel {
                             objectName: "legalStatusText"
                             anchors.verticalCenter: parent.verticalCenter
                             text: L10n.tr.dashboardLegalIncomplete
                             textFormat: Text.PlainText
                             color: TavTheme.palette.danger
-                            font.pixelSize: 12
-                            font.weight: Font.DemiBold
+                            textStyle: TavTheme.textTheme.small.semibold
                         }
                     }
                 }
@@ -118,14 +116,13 @@ Rectangle {
                         anchors.centerIn: parent
                         spacing: 6
                         TavIcon { anchors.verticalCenter: parent.verticalCenter; name: "warning"; size: 14; color: TavTheme.palette.gold }
-                        Text {
+                        TavLabel {
                             objectName: "legalMissingCount"
                             anchors.verticalCenter: parent.verticalCenter
                             text: L10n.tr.plural("dashboardLegalMissingItems", card.missing)
                             textFormat: Text.PlainText
                             color: TavTheme.palette.gold
-                            font.pixelSize: 12
-                            font.weight: Font.DemiBold
+                            textStyle: TavTheme.textTheme.small.semibold
                         }
                     }
                 }

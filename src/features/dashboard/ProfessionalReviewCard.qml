@@ -26,22 +26,21 @@ Item {
         property string label
         spacing: 6
         TavIcon { anchors.verticalCenter: parent.verticalCenter; name: parent.icon; size: 12; color: TavTheme.palette.gold }
-        Text {
+        TavLabel {
             objectName: "countStatNumber"
             anchors.verticalCenter: parent.verticalCenter
             text: parent.count
             textFormat: Text.PlainText
             color: TavTheme.palette.text
-            font.pixelSize: 13
-            font.bold: true
+            textStyle: TavTheme.textTheme.note.bold
             font.family: TavTheme.monoFamily
         }
-        Text {
+        TavLabel {
             anchors.verticalCenter: parent.verticalCenter
             text: parent.label
             textFormat: Text.PlainText
             color: TavTheme.palette.textSecondary
-            font.pixelSize: 12
+            textStyle: TavTheme.textTheme.small
         }
     }
 
@@ -67,27 +66,25 @@ Item {
                 Item { Layout.fillWidth: true }
                 TavIcon { name: L10n.forwardChevron; size: 20; color: TavTheme.palette.textSecondary }
             }
-            Text {
+            TavLabel {
                 Layout.fillWidth: true
                 text: L10n.tr.reviewCardCaption.toUpperCase()
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 color: TavTheme.palette.gold
-                font.pixelSize: 11
-                font.weight: Font.DemiBold
+                textStyle: TavTheme.textTheme.caption.semibold
                 font.letterSpacing: 1.2
             }
-            Text {
+            TavLabel {
                 Layout.fillWidth: true
                 text: L10n.tr.reviewCardHeading
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 color: TavTheme.palette.text
-                font.pixelSize: 15
-                font.weight: Font.DemiBold
+                textStyle: TavTheme.textTheme.lead.semibold
                 wrapMode: Text.WordWrap
             }
-            Text {
+            TavLabel {
                 objectName: "reviewCardInvite"
                 visible: card.active === 0 && card.open === 0
                 Layout.fillWidth: true
@@ -95,7 +92,7 @@ Item {
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 color: TavTheme.palette.textSecondary
-                font.pixelSize: 12
+                textStyle: TavTheme.textTheme.small
                 wrapMode: Text.WordWrap
             }
             Flow {
@@ -106,14 +103,13 @@ Item {
                 CountStat { objectName: "reviewActiveStat"; icon: "verified_user"; count: card.active; label: L10n.tr.reviewCardActive }
                 CountStat { objectName: "reviewOpenStat"; icon: "chat_bubble_outline"; count: card.open; label: L10n.tr.reviewCardOpen }
             }
-            Text {
+            TavLabel {
                 Layout.fillWidth: true
                 text: L10n.tr.reviewCardManage + " " + L10n.forwardArrow
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 color: TavTheme.palette.gold
-                font.pixelSize: 12
-                font.weight: Font.DemiBold
+                textStyle: TavTheme.textTheme.small.semibold
             }
         }
 

@@ -53,26 +53,25 @@ Item {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 2
-                    Text {
+                    TavLabel {
                         objectName: "activityTitle"
                         Layout.fillWidth: true
                         text: row.entry.title
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
                         color: TavTheme.palette.text
-                        font.pixelSize: 14
-                        font.weight: Font.Medium
+                        textStyle: TavTheme.textTheme.body.medium
                         elide: Text.ElideRight
                         maximumLineCount: 1
                     }
-                    Text {
+                    TavLabel {
                         objectName: "activitySubtitle"
                         Layout.fillWidth: true
                         text: L10n.tr.dashboardActivityIn + row.sectionLabel + " · " + DashboardCards.age(row.entry.updatedAt, card.locale, DashboardCards.minuteNow)
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
                         color: TavTheme.palette.textSecondary
-                        font.pixelSize: 12
+                        textStyle: TavTheme.textTheme.small
                         elide: Text.ElideRight
                         maximumLineCount: 1
                     }
@@ -92,15 +91,14 @@ Item {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 8
-                Text {
+                TavLabel {
                     objectName: "recentActivityTitle"
                     Layout.fillWidth: true
                     text: L10n.tr.dashboardRecentActivity
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     color: TavTheme.palette.text
-                    font.pixelSize: 16
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.subtitle.semibold
                     elide: Text.ElideRight
                 }
                 TavTextButton {
@@ -110,7 +108,7 @@ Item {
                 }
             }
             Item { implicitHeight: 8 }
-            Text {
+            TavLabel {
                 objectName: "recentActivityEmpty"
                 visible: card.entries.length === 0
                 Layout.fillWidth: true
@@ -121,7 +119,7 @@ Item {
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.WordWrap
                 color: TavTheme.palette.textSecondary
-                font.pixelSize: 13
+                textStyle: TavTheme.textTheme.note
             }
             // One row per place: a new list as long as the last changes what
             // the rows show, not the rows.

@@ -20,6 +20,7 @@ T.TextField {
     TavFocusScroll.companion: resultsPanel
     Keys.onPressed: event => { event.accepted = resultsPanel.handleKey(event); }
 
+    // The hint is part of the field: set in the field's own font, not a style.
     Text {
         anchors.fill: parent
         visible: field.text === ""

@@ -72,7 +72,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 color: TavTheme.palette.text
-                font.pixelSize: 14
+                font.pixelSize: TavTheme.textTheme.body.size
                 hint: L10n.tr.sectionSearchHint
                 hintColor: TavTheme.palette.textMuted
                 resultsPanel: panel
@@ -152,7 +152,7 @@ ColumnLayout {
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 4
-                    Text {
+                    TavLabel {
                         objectName: "sectionCardLabel"
                         Layout.fillWidth: true
                         text: card.modelData.label
@@ -161,8 +161,7 @@ ColumnLayout {
                         wrapMode: Text.Wrap
                         elide: Text.ElideRight
                         horizontalAlignment: Text.AlignLeft
-                        font.pixelSize: 14
-                        font.weight: Font.DemiBold
+                        textStyle: TavTheme.textTheme.body.semibold
                         color: TavTheme.palette.text
                     }
                     TavIcon {
@@ -171,7 +170,7 @@ ColumnLayout {
                         color: TavTheme.palette.textSecondary
                     }
                 }
-                Text {
+                TavLabel {
                     objectName: "sectionCardDescriptor"
                     Layout.topMargin: 2
                     Layout.fillWidth: true
@@ -180,7 +179,7 @@ ColumnLayout {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 11
+                    textStyle: TavTheme.textTheme.caption
                     color: TavTheme.palette.textSecondary
                 }
                 RowLayout {
@@ -202,11 +201,11 @@ ColumnLayout {
                             color: TavTheme.palette.gold
                         }
                     }
-                    Text {
+                    TavLabel {
                         objectName: "sectionCardCount"
                         text: card.modelData.countText
                         textFormat: Text.PlainText
-                        font.pixelSize: 11
+                        textStyle: TavTheme.textTheme.caption
                         color: TavTheme.palette.textSecondary
                     }
                 }

@@ -67,25 +67,24 @@ T.Dialog {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
-                Text {
+                TavLabel {
                     objectName: "sectionInfoTitle"
                     Layout.fillWidth: true
                     text: dialog.sectionTitle
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 16
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.subtitle.semibold
                     color: TavTheme.palette.goldPale
                 }
-                Text {
+                TavLabel {
                     objectName: "sectionInfoDescriptor"
                     Layout.fillWidth: true
                     text: dialog.descriptor
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 12
+                    textStyle: TavTheme.textTheme.small
                     color: TavTheme.palette.textSecondary
                 }
             }
@@ -97,7 +96,7 @@ T.Dialog {
                 onClicked: dialog.close()
             }
         }
-        Text {
+        TavLabel {
             objectName: "sectionInfoIncludes"
             visible: dialog.chips.length > 0
             Layout.topMargin: 16
@@ -105,8 +104,7 @@ T.Dialog {
             text: L10n.tr.sectionInfoIncludes.toUpperCase()
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
+            textStyle: TavTheme.textTheme.caption.semibold
             font.letterSpacing: L10n.rtl ? 0 : 1.2
             color: TavTheme.palette.gold
         }
@@ -128,24 +126,24 @@ T.Dialog {
                     color: TavTheme.palette.card
                     border.width: 1
                     border.color: TavTheme.palette.border
-                    Text {
+                    TavLabel {
                         id: chipText
                         anchors.centerIn: parent
                         text: chip.modelData
                         textFormat: Text.PlainText
-                        font.pixelSize: 11
+                        textStyle: TavTheme.textTheme.caption
                         color: TavTheme.palette.text
                     }
                 }
             }
-            Text {
+            TavLabel {
                 objectName: "sectionInfoMore"
                 visible: dialog.more > 0
                 height: 24
                 verticalAlignment: Text.AlignVCenter
                 text: L10n.tr.format("sectionInfoMore", { count: dialog.more })
                 textFormat: Text.PlainText
-                font.pixelSize: 11
+                textStyle: TavTheme.textTheme.caption
                 color: TavTheme.palette.textSecondary
             }
         }

@@ -28,14 +28,13 @@ Rectangle {
             size: 12
             color: pill.green
         }
-        Text {
+        TavLabel {
             objectName: "statusPillText"
             anchors.verticalCenter: parent.verticalCenter
             text: pill.text.toUpperCase()
             textFormat: Text.PlainText
             color: pill.green
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
+            textStyle: TavTheme.textTheme.caption.semibold
             font.letterSpacing: 0.6
         }
     }

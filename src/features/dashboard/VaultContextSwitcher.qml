@@ -39,12 +39,11 @@ TavButtonBase {
             size: 18
             color: TavTheme.palette.gold
         }
-        Text {
+        TavLabel {
             objectName: "vaultContextName"
             text: switcher.currentName
             textFormat: Text.PlainText
-            font.pixelSize: 14
-            font.weight: Font.DemiBold
+            textStyle: TavTheme.textTheme.body.semibold
             color: TavTheme.palette.text
         }
         TavIcon {
@@ -77,14 +76,13 @@ TavButtonBase {
                 size: 18
                 color: item.active ? TavTheme.palette.gold : TavTheme.palette.textSecondary
             }
-            Text {
+            TavLabel {
                 Layout.fillWidth: true
                 text: item.text
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 14
-                font.weight: item.active ? Font.DemiBold : Font.Normal
+                textStyle: item.active ? TavTheme.textTheme.body.semibold : TavTheme.textTheme.body
                 color: item.active ? TavTheme.palette.gold : TavTheme.palette.text
             }
         }

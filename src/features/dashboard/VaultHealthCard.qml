@@ -46,15 +46,14 @@ Rectangle {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
             spacing: 4
-            Text {
+            TavLabel {
                 objectName: "vaultHealthTitle"
                 Layout.fillWidth: true
                 text: L10n.tr.dashboardVaultHealthTitle
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 color: TavTheme.palette.goldPale
-                font.pixelSize: 15
-                font.weight: Font.DemiBold
+                textStyle: TavTheme.textTheme.lead.semibold
                 elide: Text.ElideRight
             }
             RowLayout {
@@ -62,14 +61,14 @@ Rectangle {
                 visible: card.complete
                 spacing: 6
                 TavIcon { name: "check_circle"; size: 16; color: TavTheme.palette.success }
-                Text {
+                TavLabel {
                     Layout.fillWidth: true
                     text: L10n.tr.dashboardVaultComplete
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     wrapMode: Text.WordWrap
                     color: TavTheme.palette.success
-                    font.pixelSize: 13
+                    textStyle: TavTheme.textTheme.note
                 }
             }
             Repeater {
@@ -86,14 +85,14 @@ Rectangle {
                     onClicked: Navigator.open(SectionTexts.info(card.locale, card.vaultContext, modelData).route)
                     contentItem: RowLayout {
                         spacing: 4
-                        Text {
+                        TavLabel {
                             objectName: "vaultHealthLineText"
                             Layout.fillWidth: true
                             text: line.label
                             textFormat: Text.PlainText
                             horizontalAlignment: Text.AlignLeft
                             color: line.hovered ? TavTheme.palette.text : TavTheme.palette.textSecondary
-                            font.pixelSize: 13
+                            textStyle: TavTheme.textTheme.note
                             elide: Text.ElideRight
                             maximumLineCount: 1
                         }

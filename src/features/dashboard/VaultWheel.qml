@@ -155,7 +155,7 @@ Item {
                 height: parent.height
                 padding: 0
                 color: TavTheme.palette.goldPale
-                font.pixelSize: 12
+                font.pixelSize: TavTheme.textTheme.small.size
                 hint: L10n.tr.wheelFilterHint
                 hintColor: TavTheme.alpha(TavTheme.palette.gold, 0.72)
                 resultsPanel: panel
@@ -273,7 +273,7 @@ Item {
             onExited: wheelState.pointerLeft(wedge.sectionId)
             onClicked: Navigator.open(wedge.modelData.route)
         }
-        Text {
+        TavLabel {
             objectName: "wheelWedgeLabel"
             anchors.bottom: parent.bottom
             anchors.bottomMargin: wedge.modelData.lift
@@ -284,8 +284,8 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             maximumLineCount: 1
             elide: Text.ElideRight
-            font.pixelSize: 10
-            font.weight: Font.DemiBold
+            textStyle: TavTheme.textTheme.micro.semibold
+            verticalAlignment: Text.AlignTop
             font.letterSpacing: 0.3
             color: wedge.active ? TavTheme.palette.goldPale : TavTheme.alpha(TavTheme.palette.gold, 0.72)
             opacity: wedge.dimmed ? 0.3 : 1

@@ -34,11 +34,10 @@ PremiumCard {
             percent: inline.percent
             diameter: 52
         }
-        Text {
+        TavLabel {
             text: inline.label.toUpperCase()
             textFormat: Text.PlainText
-            font.pixelSize: 11
-            font.weight: Font.Bold
+            textStyle: TavTheme.textTheme.caption.bold
             font.letterSpacing: 0.8
             color: inline.marked ? "#6EE7B7" : TavTheme.palette.textSecondary
         }
@@ -65,20 +64,19 @@ PremiumCard {
                 width: 6; height: 6; radius: 3
                 color: chip.dot
             }
-            Text {
+            TavLabel {
                 objectName: "chipValue"
                 text: chip.value
                 textFormat: Text.PlainText
-                font.pixelSize: 12
-                font.weight: Font.Bold
+                textStyle: TavTheme.textTheme.small.bold
                 color: chip.valueColor
             }
-            Text {
+            TavLabel {
                 objectName: "chipLabel"
                 visible: chip.label !== ""
                 text: chip.label
                 textFormat: Text.PlainText
-                font.pixelSize: 12
+                textStyle: TavTheme.textTheme.small
                 color: TavTheme.palette.textSecondary
             }
         }
@@ -99,11 +97,11 @@ PremiumCard {
                 size: 12
                 color: TavTheme.palette.gold
             }
-            Text {
+            TavLabel {
                 anchors.verticalCenter: parent.verticalCenter
                 text: link.text
                 textFormat: Text.PlainText
-                font.pixelSize: 12
+                textStyle: TavTheme.textTheme.small
                 font.underline: link.hovered
                 color: welcome.linkColor
             }
@@ -162,7 +160,7 @@ PremiumCard {
                 Item {
                     width: greeting.implicitWidth
                     height: 52
-                    Text {
+                    TavLabel {
                         id: greeting
                         objectName: "welcomeGreeting"
                         anchors.verticalCenter: parent.verticalCenter
@@ -171,8 +169,7 @@ PremiumCard {
                               : L10n.tr.format("dashboardHelloName", { name: welcome.model.displayName })
                         textFormat: Text.PlainText
                         font.family: TavTheme.serifFamily
-                        font.pixelSize: welcome.wide ? 28 : 24
-                        font.weight: Font.DemiBold
+                        textStyle: welcome.wide ? TavTheme.textTheme.poster.semibold : TavTheme.textTheme.banner.semibold
                         color: TavTheme.palette.text
                     }
                 }
@@ -193,14 +190,14 @@ PremiumCard {
                 objectName: "welcomeSecondLine"
                 Layout.fillWidth: true
                 spacing: 12
-                Text {
+                TavLabel {
                     objectName: "welcomeAttention"
                     height: 28
                     verticalAlignment: Text.AlignVCenter
                     text: L10n.tr.format("dashboardSectionsAttention",
                                          { remaining: welcome.model.remaining, total: welcome.model.total })
                     textFormat: Text.PlainText
-                    font.pixelSize: 14
+                    textStyle: TavTheme.textTheme.body
                     color: TavTheme.palette.textSecondary
                 }
                 DataChip {
@@ -286,20 +283,18 @@ PremiumCard {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 20; height: 20; radius: 10
                             color: TavTheme.palette.gold
-                            Text {
+                            TavLabel {
                                 anchors.centerIn: parent
                                 text: "1"
-                                font.pixelSize: 11
-                                font.weight: Font.Bold
+                                textStyle: TavTheme.textTheme.caption.bold
                                 color: TavTheme.onGold
                             }
                         }
-                        Text {
+                        TavLabel {
                             anchors.verticalCenter: parent.verticalCenter
                             text: startHere.text
                             textFormat: Text.PlainText
-                            font.pixelSize: 12
-                            font.weight: Font.DemiBold
+                            textStyle: TavTheme.textTheme.small.semibold
                             color: welcome.linkColor
                         }
                     }
@@ -330,14 +325,14 @@ PremiumCard {
                     }
                 }
             }
-            Text {
+            TavLabel {
                 objectName: "minutesNote"
                 visible: !welcome.complete
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: L10n.tr.dashboardMinutesPerSection.toUpperCase()
                 textFormat: Text.PlainText
-                font.pixelSize: 10
+                textStyle: TavTheme.textTheme.micro
                 font.letterSpacing: 1
                 color: TavTheme.palette.textMuted
             }
@@ -360,7 +355,7 @@ PremiumCard {
                     size: 16
                     color: TavTheme.palette.gold
                 }
-                Text {
+                TavLabel {
                     id: autofillText
                     objectName: "autofillText"
                     anchors.left: autofillIcon.right
@@ -372,7 +367,8 @@ PremiumCard {
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
                     textFormat: Text.StyledText
-                    font.pixelSize: 12
+                    textStyle: TavTheme.textTheme.small
+                    verticalAlignment: Text.AlignTop
                     lineHeight: 1.3
                     color: TavTheme.palette.textSecondary
                     text: "<b>" + L10n.tr.dashboardAutofillTitle + "</b> " + L10n.tr.dashboardAutofillBody
@@ -403,12 +399,11 @@ PremiumCard {
                         size: 18
                         color: TavTheme.palette.success
                     }
-                    Text {
+                    TavLabel {
                         anchors.verticalCenter: parent.verticalCenter
                         text: viewIdentity.text
                         textFormat: Text.PlainText
-                        font.pixelSize: 14
-                        font.weight: Font.DemiBold
+                        textStyle: TavTheme.textTheme.body.semibold
                         color: TavTheme.palette.success
                     }
                 }

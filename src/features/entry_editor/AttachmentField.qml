@@ -53,21 +53,21 @@ ColumnLayout {
                     size: 18
                     color: TavTheme.palette.gold
                 }
-                Text {
+                TavLabel {
                     objectName: "attachment-name-" + row.index
                     Layout.fillWidth: true
                     text: row.modelData.fileName
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     elide: Text.ElideRight
-                    font.pixelSize: 13
+                    textStyle: TavTheme.textTheme.note
                     color: TavTheme.palette.text
                 }
-                Text {
+                TavLabel {
                     objectName: "attachment-size-" + row.index
                     text: L10n.tr.format("attachmentSizeKb", {size: row.modelData.sizeKb})
                     textFormat: Text.PlainText
-                    font.pixelSize: 12
+                    textStyle: TavTheme.textTheme.small
                     color: TavTheme.palette.textSecondary
                 }
                 Item {
@@ -131,19 +131,19 @@ ColumnLayout {
                         size: 16
                         color: TavTheme.palette.gold
                     }
-                    Text {
+                    TavLabel {
                         Layout.fillWidth: true
                         text: job.modelData.fileName
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight
-                        font.pixelSize: 13
+                        textStyle: TavTheme.textTheme.note
                         color: TavTheme.palette.text
                     }
-                    Text {
+                    TavLabel {
                         text: L10n.tr.attachmentEncrypting
                         textFormat: Text.PlainText
-                        font.pixelSize: 12
+                        textStyle: TavTheme.textTheme.small
                         color: TavTheme.palette.textSecondary
                     }
                 }
@@ -175,7 +175,7 @@ ColumnLayout {
         Layout.topMargin: files.rows.length + files.jobs.length > 0 ? 0 : 2
     }
 
-    Text {
+    TavLabel {
         objectName: "field-" + root.binding.fieldKey + "-message"
         visible: files.messageKey !== ""
         Layout.fillWidth: true
@@ -184,10 +184,10 @@ ColumnLayout {
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignLeft
         wrapMode: Text.Wrap
-        font.pixelSize: 12
+        textStyle: TavTheme.textTheme.small
         color: TavTheme.palette.danger
     }
-    Text {
+    TavLabel {
         objectName: "field-" + root.binding.fieldKey + "-note"
         Layout.fillWidth: true
         Layout.topMargin: 6
@@ -195,7 +195,7 @@ ColumnLayout {
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignLeft
         wrapMode: Text.Wrap
-        font.pixelSize: 11
+        textStyle: TavTheme.textTheme.caption
         color: TavTheme.palette.textSecondary
     }
     FieldHelp {

@@ -56,12 +56,11 @@ T.Popup {
         LayoutMirroring.enabled: L10n.rtl
         LayoutMirroring.childrenInherit: true
 
-        Text {
+        TavLabel {
             text: L10n.tr.fieldDatePickerTitle
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 12
-            font.weight: Font.DemiBold
+            textStyle: TavTheme.textTheme.small.semibold
             color: TavTheme.palette.textSecondary
             Layout.fillWidth: true
         }
@@ -104,14 +103,13 @@ T.Popup {
                         id: titleRow
                         anchors.centerIn: parent
                         spacing: 4
-                        Text {
+                        TavLabel {
                             id: title
                             objectName: popup.namePrefix + "-title"
                             anchors.verticalCenter: parent.verticalCenter
                             text: months.title
                             textFormat: Text.PlainText
-                            font.pixelSize: 15
-                            font.weight: Font.DemiBold
+                            textStyle: TavTheme.textTheme.lead.semibold
                             color: TavTheme.palette.text
                         }
                         TavIcon {
@@ -180,12 +178,12 @@ T.Popup {
                     color: yearCell.modelData === months.year ? TavTheme.palette.gold
                          : yearCell.hovered ? TavTheme.palette.goldTint : "transparent"
                 }
-                contentItem: Text {
+                contentItem: TavLabel {
                     text: yearCell.text
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    font.pixelSize: 13
+                    textStyle: TavTheme.textTheme.note
                     color: yearCell.modelData === months.year ? TavTheme.palette.inkOnGold : TavTheme.palette.text
                 }
             }
@@ -199,7 +197,7 @@ T.Popup {
 
             Repeater {
                 model: months.weekdays
-                Text {
+                TavLabel {
                     required property string modelData
                     width: 40
                     height: 24
@@ -207,7 +205,7 @@ T.Popup {
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    font.pixelSize: 11
+                    textStyle: TavTheme.textTheme.caption
                     color: TavTheme.palette.textMuted
                 }
             }
@@ -235,12 +233,12 @@ T.Popup {
                         border.width: day.modelData.today && !day.modelData.selected ? 1 : 0
                         border.color: TavTheme.palette.gold
                     }
-                    contentItem: Text {
+                    contentItem: TavLabel {
                         text: day.text
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
-                        font.pixelSize: 13
+                        textStyle: TavTheme.textTheme.note
                         color: day.modelData.selected ? TavTheme.palette.inkOnGold : TavTheme.palette.text
                     }
                 }

@@ -76,13 +76,13 @@ Item {
         visible: editor.status === EntryEditorModel.Loading
         running: visible
     }
-    Text {
+    TavLabel {
         objectName: "entryEditorNotFound"
         anchors.centerIn: parent
         visible: editor.status === EntryEditorModel.NotFound
         text: L10n.tr.entryEditorNotFound
         textFormat: Text.PlainText
-        font.pixelSize: 15
+        textStyle: TavTheme.textTheme.lead
         color: TavTheme.palette.textSecondary
     }
 
@@ -94,18 +94,17 @@ Item {
         topMargin: 24
         bottomMargin: 24
 
-        Text {
+        TavLabel {
             objectName: "entryEditorEyebrow"
             Layout.fillWidth: true
             text: L10n.tr.entryEditorEyebrow.toUpperCase()
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 11
+            textStyle: TavTheme.textTheme.caption.semibold
             font.letterSpacing: L10n.rtl ? 0 : 2
-            font.weight: Font.DemiBold
             color: TavTheme.alpha(TavTheme.palette.goldSecondary, 0.8)
         }
-        Text {
+        TavLabel {
             objectName: "entryEditorTitle"
             Layout.fillWidth: true
             Layout.topMargin: 8
@@ -115,10 +114,10 @@ Item {
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
             font.family: TavTheme.serifFamily
-            font.pixelSize: 32
+            textStyle: TavTheme.textTheme.grand
             color: TavTheme.palette.text
         }
-        Text {
+        TavLabel {
             objectName: "entryEditorSubtitle"
             Layout.fillWidth: true
             Layout.topMargin: 6
@@ -128,7 +127,7 @@ Item {
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
-            font.pixelSize: 14
+            textStyle: TavTheme.textTheme.body
             color: TavTheme.palette.textSecondary
         }
 
@@ -159,15 +158,14 @@ Item {
 
                     Column {
                         spacing: 16
-                        Text {
+                        TavLabel {
                             objectName: "entryEditorGroupTitle-" + card.index
                             width: parent.width
                             text: (slot.details ? L10n.tr.entryEditorDetails : slot.title).toUpperCase()
                             textFormat: Text.PlainText
                             horizontalAlignment: Text.AlignLeft
                             wrapMode: Text.Wrap
-                            font.pixelSize: 12
-                            font.weight: Font.Bold
+                            textStyle: TavTheme.textTheme.small.bold
                             font.letterSpacing: L10n.rtl ? 0 : 1.5
                             color: TavTheme.palette.gold
                         }
@@ -194,7 +192,7 @@ Item {
             }
         }
 
-        Text {
+        TavLabel {
             objectName: "entryEditorFixMessage"
             Layout.fillWidth: true
             Layout.bottomMargin: 12
@@ -202,11 +200,10 @@ Item {
             text: L10n.tr.entryEditorFixFields
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 14
-            font.weight: Font.DemiBold
+            textStyle: TavTheme.textTheme.body.semibold
             color: TavTheme.palette.danger
         }
-        Text {
+        TavLabel {
             objectName: "entryEditorSaveFailed"
             Layout.fillWidth: true
             Layout.bottomMargin: 12
@@ -215,11 +212,10 @@ Item {
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
-            font.pixelSize: 14
-            font.weight: Font.DemiBold
+            textStyle: TavTheme.textTheme.body.semibold
             color: TavTheme.palette.danger
         }
-        Text {
+        TavLabel {
             objectName: "entryEditorDeleteFailed"
             Layout.fillWidth: true
             Layout.bottomMargin: 12
@@ -227,8 +223,7 @@ Item {
             text: L10n.tr.entryEditorDeleteFailed
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 14
-            font.weight: Font.DemiBold
+            textStyle: TavTheme.textTheme.body.semibold
             color: TavTheme.palette.danger
         }
 
@@ -262,12 +257,11 @@ Item {
                         size: 14
                         color: "#6EE7B7"
                     }
-                    Text {
+                    TavLabel {
                         anchors.verticalCenter: parent.verticalCenter
                         text: L10n.tr.entryEditorSavedLocally
                         textFormat: Text.PlainText
-                        font.pixelSize: 12
-                        font.weight: Font.Medium
+                        textStyle: TavTheme.textTheme.small.medium
                         color: "#6EE7B7"
                     }
                 }
@@ -297,12 +291,11 @@ Item {
                     id: confirmRow
                     anchors.centerIn: parent
                     spacing: 10
-                    Text {
+                    TavLabel {
                         anchors.verticalCenter: parent.verticalCenter
                         text: L10n.tr.entryEditorDeleteQuestion
                         textFormat: Text.PlainText
-                        font.pixelSize: 13
-                        font.weight: Font.DemiBold
+                        textStyle: TavTheme.textTheme.note.semibold
                         color: TavTheme.palette.danger
                     }
                     DeletePill {

@@ -24,14 +24,13 @@ ColumnLayout {
         records: root.records
     }
 
-    Text {
+    TavLabel {
         text: root.binding.label.toUpperCase()
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignLeft
         wrapMode: Text.Wrap
         bottomPadding: 6
-        font.pixelSize: 11
-        font.weight: Font.DemiBold
+        textStyle: TavTheme.textTheme.caption.semibold
         font.letterSpacing: L10n.rtl ? 0 : 1.2
         color: TavTheme.palette.gold
         Layout.fillWidth: true
@@ -48,14 +47,14 @@ ColumnLayout {
             width: parent.width - 24
             spacing: 8
 
-            Text {
+            TavLabel {
                 objectName: "entry-ref-none"
                 visible: refs.showsNone
                 height: addButton.height
                 text: L10n.tr.entryRefsNoneSelected
                 textFormat: Text.PlainText
                 verticalAlignment: Text.AlignVCenter
-                font.pixelSize: 12
+                textStyle: TavTheme.textTheme.small
                 color: TavTheme.palette.textMuted
             }
             Repeater {
@@ -160,13 +159,13 @@ ColumnLayout {
                 }
                 contentItem: RowLayout {
                     spacing: 8
-                    Text {
+                    TavLabel {
                         text: pickRow.modelData.title
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight
                         maximumLineCount: 1
-                        font.pixelSize: 14
+                        textStyle: TavTheme.textTheme.body
                         color: TavTheme.palette.text
                         Layout.fillWidth: true
                     }
@@ -207,11 +206,10 @@ ColumnLayout {
             id: chipRow
             anchors.centerIn: parent
             spacing: 4
-            Text {
+            TavLabel {
                 text: chip.label
                 textFormat: Text.PlainText
-                font.pixelSize: 12
-                font.weight: Font.Medium
+                textStyle: TavTheme.textTheme.small.medium
                 color: chip.textColor
             }
             TavIconButton {

@@ -71,7 +71,7 @@ ColumnLayout {
         implicitHeight: DesignRules.fieldHeight
         leftPadding: 12
         rightPadding: 12
-        font.pixelSize: 14
+        font.pixelSize: TavTheme.textTheme.body.size
         color: TavTheme.palette.text
         selectionColor: TavTheme.alpha(TavTheme.palette.gold, 0.35)
         selectedTextColor: TavTheme.palette.text

@@ -37,13 +37,12 @@ Flow {
             text: label.text
         }
     }
-    Text {
+    TavLabel {
         objectName: "field-" + root.binding.fieldKey + "-required"
         visible: root.binding.required
         text: "*"
         textFormat: Text.PlainText
-        font.pixelSize: 11
-        font.weight: Font.DemiBold
+        textStyle: TavTheme.textTheme.caption.semibold
         color: TavTheme.palette.danger
     }
     TavIcon {
@@ -90,11 +89,10 @@ Flow {
                         color: TavTheme.palette.gold
                         anchors.verticalCenter: parent.verticalCenter
                     }
-                    Text {
+                    TavLabel {
                         text: L10n.tr.fieldFromProfile
                         textFormat: Text.PlainText
-                        font.pixelSize: 10
-                        font.weight: Font.Medium
+                        textStyle: TavTheme.textTheme.micro.medium
                         color: TavTheme.palette.goldSecondary
                         anchors.verticalCenter: parent.verticalCenter
                     }
@@ -104,11 +102,11 @@ Flow {
                     text: L10n.tr.fieldFromProfileTooltip
                     visible: chipHover.hovered
                     width: Math.min(implicitWidth, 320)
-                    contentItem: Text {
+                    contentItem: TavLabel {
                         text: L10n.tr.fieldFromProfileTooltip
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
-                        font.pixelSize: 12
+                        textStyle: TavTheme.textTheme.small
                         color: TavTheme.palette.text
                     }
                 }

@@ -23,12 +23,12 @@ ColumnLayout {
             anchors.rightMargin: 4
             spacing: 8
 
-            Text {
+            TavLabel {
                 text: root.binding.label
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
-                font.pixelSize: 14
+                textStyle: TavTheme.textTheme.body
                 color: TavTheme.palette.text
                 Layout.fillWidth: true
             }

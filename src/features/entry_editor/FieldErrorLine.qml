@@ -12,5 +12,5 @@ TavFieldError {
     visible: binding.errorCode !== ""
     text: FieldRules.errorMessage(L10n.tr, binding.errorCode, binding.label)
     topPadding: 6
-    font.pixelSize: 11
+    font.pixelSize: TavTheme.textTheme.caption.size
 }

@@ -3,7 +3,7 @@ import Testavia.Design
 import Testavia.Features.EntryEditor
 
 // The help line under a field control, when the field has help text.
-Text {
+TavLabel {
     property FieldBinding binding
 
     objectName: "field-" + binding.fieldKey + "-help"
@@ -13,7 +13,7 @@ Text {
     horizontalAlignment: Text.AlignLeft
     wrapMode: Text.Wrap
     topPadding: 6
-    font.pixelSize: 11
+    textStyle: TavTheme.textTheme.caption
     lineHeight: 1.3
     color: TavTheme.palette.textSecondary
 }

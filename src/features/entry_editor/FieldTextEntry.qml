@@ -54,12 +54,12 @@ ColumnLayout {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
 
-                Text {
+                TavLabel {
                     objectName: "field-" + root.binding.fieldKey + "-suffix"
                     visible: root.binding.suffix !== ""
                     text: root.binding.suffix
                     textFormat: Text.PlainText
-                    font.pixelSize: 13
+                    textStyle: TavTheme.textTheme.note
                     color: TavTheme.palette.textSecondary
                     anchors.verticalCenter: parent.verticalCenter
                     rightPadding: reveal.active ? 0 : 8
@@ -120,7 +120,7 @@ ColumnLayout {
                     rightPadding: 12
                     topPadding: 10
                     bottomPadding: 10
-                    font.pixelSize: 14
+                    font.pixelSize: TavTheme.textTheme.body.size
                     color: TavTheme.palette.text
                     selectionColor: TavTheme.alpha(TavTheme.palette.gold, 0.35)
                     selectedTextColor: TavTheme.palette.text

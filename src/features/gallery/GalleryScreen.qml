@@ -12,10 +12,9 @@ Item {
 
     function nothing() {}
 
-    component SectionLabel: Text {
+    component SectionLabel: TavLabel {
         textFormat: Text.PlainText
-        font.pixelSize: 12
-        font.weight: Font.Bold
+        textStyle: TavTheme.textTheme.small.bold
         font.letterSpacing: L10n.rtl ? 0 : 1.2
         color: TavTheme.palette.textMuted
         bottomPadding: 16
@@ -261,10 +260,10 @@ Item {
         TavEmptyState {
             objectName: "galleryEmptyState"
             Layout.fillWidth: true
-            Text {
+            TavLabel {
                 text: L10n.tr.galleryEmptyNothing
                 textFormat: Text.PlainText
-                font.pixelSize: 14
+                textStyle: TavTheme.textTheme.body
                 color: TavTheme.palette.textSecondary
             }
         }
@@ -382,13 +381,12 @@ Item {
                 color: TavTheme.palette.goldTint
                 border.width: 1
                 border.color: TavTheme.palette.gold
-                Text {
+                TavLabel {
                     id: startHere
                     anchors.centerIn: parent
                     text: L10n.tr.galleryStartHere
                     textFormat: Text.PlainText
-                    font.pixelSize: 14
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.body.semibold
                     color: TavTheme.palette.gold
                 }
             }

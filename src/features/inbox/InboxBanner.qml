@@ -77,17 +77,16 @@ Item {
                 color: TavTheme.palette.goldTint
                 border.width: 1
                 border.color: TavTheme.alpha(TavTheme.palette.gold, 0.4)
-                Text {
+                TavLabel {
                     objectName: "inboxMenuInitials"
                     anchors.centerIn: parent
                     text: viewer.initials(banner.viewerName)
                     textFormat: Text.PlainText
-                    font.pixelSize: 11
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.caption.semibold
                     color: TavTheme.palette.gold
                 }
             }
-            Text {
+            TavLabel {
                 id: nameLabel
                 objectName: "inboxMenuName"
                 Layout.maximumWidth: 140
@@ -95,8 +94,7 @@ Item {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                font.pixelSize: 13
-                font.weight: Font.Medium
+                textStyle: TavTheme.textTheme.note.medium
                 color: TavTheme.palette.text
             }
             TavIcon {
@@ -152,11 +150,11 @@ Item {
                             size: 18
                             color: menuItem.modelData.key === "signOut" ? TavTheme.palette.danger : TavTheme.palette.textSecondary
                         }
-                        Text {
+                        TavLabel {
                             Layout.fillWidth: true
                             text: menuItem.modelData.label
                             textFormat: Text.PlainText
-                            font.pixelSize: 14
+                            textStyle: TavTheme.textTheme.body
                             color: TavTheme.palette.text
                             horizontalAlignment: Text.AlignLeft
                         }

@@ -55,14 +55,13 @@ Item {
                 size: 20
                 color: TavTheme.palette.gold
             }
-            Text {
+            TavLabel {
                 Layout.fillWidth: true
                 text: row.label
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 15
-                font.weight: Font.Medium
+                textStyle: TavTheme.textTheme.lead.medium
                 color: TavTheme.palette.text
             }
             Rectangle {
@@ -72,13 +71,12 @@ Item {
                 implicitWidth: countText.implicitWidth + 14
                 implicitHeight: countText.implicitHeight + 4
                 color: TavTheme.alpha(TavTheme.palette.gold, 0.2)
-                Text {
+                TavLabel {
                     id: countText
                     objectName: row.objectName + "CountText"
                     anchors.centerIn: parent
                     text: String(row.count)
-                    font.pixelSize: 11
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.caption.semibold
                     color: TavTheme.palette.gold
                 }
             }
@@ -105,7 +103,7 @@ Item {
             Layout.topMargin: 32
             text: L10n.tr.inboxHomeEyebrow.toUpperCase()
         }
-        Text {
+        TavLabel {
             objectName: "inboxHomeGreeting"
             Layout.fillWidth: true
             Layout.topMargin: 10
@@ -115,13 +113,12 @@ Item {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 30
-            font.weight: Font.DemiBold
+            textStyle: TavTheme.textTheme.hero.semibold
             color: TavTheme.palette.text
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
-        Text {
+        TavLabel {
             objectName: "inboxHomeStatus"
             Layout.fillWidth: true
             Layout.topMargin: 8
@@ -131,7 +128,7 @@ Item {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 15
+            textStyle: TavTheme.textTheme.lead
             color: TavTheme.palette.textSecondary
         }
 
@@ -160,22 +157,21 @@ Item {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 4
-                    Text {
+                    TavLabel {
                         Layout.fillWidth: true
                         text: L10n.tr.inboxAccountTitle
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
-                        font.pixelSize: 15
-                        font.weight: Font.DemiBold
+                        textStyle: TavTheme.textTheme.lead.semibold
                         color: TavTheme.palette.text
                     }
-                    Text {
+                    TavLabel {
                         Layout.fillWidth: true
                         text: L10n.tr.inboxAccountBody
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignLeft
-                        font.pixelSize: 13
+                        textStyle: TavTheme.textTheme.note
                         lineHeightMode: Text.FixedHeight
                         lineHeight: 13 * 1.5
                         color: TavTheme.palette.textSecondary
@@ -212,22 +208,21 @@ Item {
                     size: 32
                     color: TavTheme.palette.gold
                 }
-                Text {
+                TavLabel {
                     Layout.fillWidth: true
                     text: L10n.tr.inboxEmptyTitle
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
-                    font.pixelSize: 17
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.subtitle.semibold
                     color: TavTheme.palette.text
                 }
-                Text {
+                TavLabel {
                     Layout.fillWidth: true
                     text: L10n.tr.inboxEmptyBody
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
-                    font.pixelSize: 13
+                    textStyle: TavTheme.textTheme.note
                     lineHeightMode: Text.FixedHeight
                     lineHeight: 13 * 1.5
                     color: TavTheme.palette.textSecondary

@@ -95,32 +95,30 @@ Item {
             Layout.fillWidth: true
             Layout.topMargin: 8
             spacing: 8
-            Text {
+            TavLabel {
                 Layout.fillWidth: true
                 text: L10n.tr.routeTitleInboxProfile.toUpperCase()
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 12
-                font.weight: Font.DemiBold
+                textStyle: TavTheme.textTheme.small.semibold
                 font.letterSpacing: 2
                 color: TavTheme.palette.gold
             }
-            Text {
+            TavLabel {
                 Layout.fillWidth: true
                 text: L10n.tr.inboxProfileTitle
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 30
-                font.weight: Font.DemiBold
+                textStyle: TavTheme.textTheme.hero.semibold
                 color: TavTheme.palette.text
             }
-            Text {
+            TavLabel {
                 Layout.fillWidth: true
                 text: L10n.tr.inboxProfileIntro
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
-                font.pixelSize: 14
+                textStyle: TavTheme.textTheme.body
                 lineHeight: 1.3
                 color: TavTheme.palette.textSecondary
             }
@@ -145,11 +143,10 @@ Item {
                     size: 16
                     color: TavTheme.palette.gold
                 }
-                Text {
+                TavLabel {
                     text: L10n.tr.inboxProfileBack
                     textFormat: Text.PlainText
-                    font.pixelSize: 13
-                    font.weight: Font.Medium
+                    textStyle: TavTheme.textTheme.note.medium
                     color: TavTheme.palette.gold
                 }
             }
@@ -218,23 +215,22 @@ Item {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 4
-                        Text {
+                        TavLabel {
                             objectName: "inboxProfileTwoFactorState"
                             Layout.fillWidth: true
                             text: screen.twoFactorOn ? L10n.tr.inboxProfileTwoFactorOnTitle : L10n.tr.inboxProfileTwoFactorOffTitle
                             textFormat: Text.PlainText
                             horizontalAlignment: Text.AlignLeft
-                            font.pixelSize: 15
-                            font.weight: Font.DemiBold
+                            textStyle: TavTheme.textTheme.lead.semibold
                             color: TavTheme.palette.text
                         }
-                        Text {
+                        TavLabel {
                             Layout.fillWidth: true
                             text: screen.twoFactorOn ? L10n.tr.inboxProfileTwoFactorOnText : L10n.tr.inboxProfileTwoFactorOffText
                             textFormat: Text.PlainText
                             horizontalAlignment: Text.AlignLeft
                             wrapMode: Text.Wrap
-                            font.pixelSize: 13
+                            textStyle: TavTheme.textTheme.note
                             color: TavTheme.palette.textSecondary
                         }
                     }
@@ -252,14 +248,13 @@ Item {
                         implicitHeight: 36
                         onClicked: screen.toggleTwoFactor()
                         Accessible.name: L10n.tr.inboxProfileTwoFactorEnable
-                        contentItem: Text {
+                        contentItem: TavLabel {
                             id: enableText
                             text: L10n.tr.inboxProfileTwoFactorEnable
                             textFormat: Text.PlainText
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
-                            font.pixelSize: 13
-                            font.weight: Font.DemiBold
+                            textStyle: TavTheme.textTheme.note.semibold
                             color: TavTheme.palette.gold
                         }
                         background: Rectangle {
@@ -331,12 +326,12 @@ Item {
                             size: 16
                             color: TavTheme.palette.gold
                         }
-                        Text {
+                        TavLabel {
                             id: showText
                             objectName: "inboxProfileShowPasswordsLabel"
                             text: screen.showPasswords ? L10n.tr.inboxProfileHidePasswords : L10n.tr.inboxProfileShowPasswords
                             textFormat: Text.PlainText
-                            font.pixelSize: 13
+                            textStyle: TavTheme.textTheme.note
                             color: TavTheme.palette.gold
                         }
                     }
@@ -394,13 +389,13 @@ Item {
             }
         }
 
-        Text {
+        TavLabel {
             Layout.fillWidth: true
             text: L10n.tr.inboxProfileNote
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
-            font.pixelSize: 12
+            textStyle: TavTheme.textTheme.small
             color: TavTheme.palette.textMuted
         }
     }
@@ -436,22 +431,21 @@ Item {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 2
-                    Text {
+                    TavLabel {
                         Layout.fillWidth: true
                         text: sectionCard.title
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
-                        font.pixelSize: 17
-                        font.weight: Font.DemiBold
+                        textStyle: TavTheme.textTheme.subtitle.semibold
                         color: TavTheme.palette.text
                     }
-                    Text {
+                    TavLabel {
                         Layout.fillWidth: true
                         text: sectionCard.subtitle
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight
-                        font.pixelSize: 13
+                        textStyle: TavTheme.textTheme.note
                         color: TavTheme.palette.textSecondary
                     }
                 }
@@ -485,11 +479,10 @@ Item {
                     size: 16
                     color: pill.enabled ? TavTheme.palette.inkOnGold : TavTheme.palette.textSecondary
                 }
-                Text {
+                TavLabel {
                     text: pill.label
                     textFormat: Text.PlainText
-                    font.pixelSize: 13
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.note.semibold
                     color: pill.enabled ? TavTheme.palette.inkOnGold : TavTheme.palette.textSecondary
                 }
             }
@@ -548,23 +541,22 @@ Item {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
-                Text {
+                TavLabel {
                     Layout.fillWidth: true
                     text: row.label
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     wrapMode: Text.Wrap
-                    font.pixelSize: 14
-                    font.weight: Font.Medium
+                    textStyle: TavTheme.textTheme.body.medium
                     color: TavTheme.palette.text
                 }
-                Text {
+                TavLabel {
                     Layout.fillWidth: true
                     text: row.detail
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     wrapMode: Text.Wrap
-                    font.pixelSize: 12
+                    textStyle: TavTheme.textTheme.small
                     color: TavTheme.palette.textMuted
                 }
             }

@@ -70,12 +70,11 @@ Item {
                     color: TavTheme.palette.gold
                 }
             }
-            Text {
+            TavLabel {
                 Layout.alignment: Qt.AlignHCenter
                 text: L10n.tr.inviteAcceptBrand
                 textFormat: Text.PlainText
-                font.pixelSize: 12
-                font.weight: Font.DemiBold
+                textStyle: TavTheme.textTheme.small.semibold
                 font.letterSpacing: 4
                 color: TavTheme.palette.textSecondary
             }
@@ -115,24 +114,23 @@ Item {
                     color: card.tint
                 }
             }
-            Text {
+            TavLabel {
                 objectName: "inviteCardTitle"
                 Layout.fillWidth: true
                 text: card.title
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 20
-                font.weight: Font.DemiBold
+                textStyle: TavTheme.textTheme.title.semibold
                 color: TavTheme.palette.text
             }
-            Text {
+            TavLabel {
                 Layout.fillWidth: true
                 text: card.body
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 14
+                textStyle: TavTheme.textTheme.body
                 lineHeight: 1.3
                 color: TavTheme.palette.textSecondary
             }
@@ -196,34 +194,32 @@ Item {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 10
-                Text {
+                TavLabel {
                     Layout.fillWidth: true
                     text: L10n.tr.inviteAcceptEyebrow.toUpperCase()
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    font.pixelSize: 12
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.small.semibold
                     font.letterSpacing: 2
                     color: TavTheme.palette.gold
                 }
-                Text {
+                TavLabel {
                     Layout.fillWidth: true
                     text: L10n.tr.inviteAcceptTitle
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    font.pixelSize: 28
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.poster.semibold
                     color: TavTheme.palette.text
                 }
-                Text {
+                TavLabel {
                     Layout.fillWidth: true
                     text: L10n.tr.inviteAcceptIntro
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    font.pixelSize: 14
+                    textStyle: TavTheme.textTheme.body
                     lineHeight: 1.3
                     color: TavTheme.palette.textSecondary
                 }
@@ -251,24 +247,23 @@ Item {
                             anchors.fill: parent
                             anchors.margins: 14
                             spacing: 6
-                            Text {
+                            TavLabel {
                                 Layout.fillWidth: true
                                 text: L10n.tr.inviteAcceptMessageCaption.toUpperCase()
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignLeft
-                                font.pixelSize: 11
-                                font.weight: Font.DemiBold
+                                textStyle: TavTheme.textTheme.caption.semibold
                                 font.letterSpacing: 1.5
                                 color: TavTheme.palette.gold
                             }
-                            Text {
+                            TavLabel {
                                 objectName: "inviteQuoteText"
                                 Layout.fillWidth: true
                                 text: "\u201C" + (screen.invitation.message || "") + "\u201D"
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignLeft
                                 wrapMode: Text.Wrap
-                                font.pixelSize: 14
+                                textStyle: TavTheme.textTheme.body
                                 font.italic: true
                                 color: TavTheme.palette.text
                             }
@@ -329,13 +324,13 @@ Item {
                     size: 16
                     color: TavTheme.palette.gold
                 }
-                Text {
+                TavLabel {
                     Layout.maximumWidth: form.width - 24
                     text: L10n.tr.inviteAcceptFooter
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
-                    font.pixelSize: 12
+                    textStyle: TavTheme.textTheme.small
                     color: TavTheme.palette.textMuted
                 }
                 Item { Layout.fillWidth: true }

@@ -22,13 +22,12 @@ PremiumCard {
     readonly property string relationshipLabel: home.relationshipLabel(L10n.locale, card.relationship)
     readonly property string message: home.inviteMessage(L10n.locale, card.message)
 
-    component Eyebrow: Text {
+    component Eyebrow: TavLabel {
         Layout.fillWidth: true
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
-        font.pixelSize: 10
-        font.weight: Font.DemiBold
+        textStyle: TavTheme.textTheme.micro.semibold
         font.letterSpacing: L10n.rtl ? 0 : 1.8
         color: TavTheme.palette.textMuted
     }
@@ -67,15 +66,14 @@ PremiumCard {
                         color: TavTheme.palette.gold
                     }
                 }
-                Text {
+                TavLabel {
                     objectName: "deliveredEntryTitle"
                     Layout.fillWidth: true
                     text: tile.entry.title
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 14
-                    font.weight: Font.Medium
+                    textStyle: TavTheme.textTheme.body.medium
                     color: TavTheme.palette.text
                 }
                 TavTextButton {
@@ -101,14 +99,14 @@ PremiumCard {
                     y: 12
                     width: parent.width - 24
                     spacing: 10
-                    Text {
+                    TavLabel {
                         objectName: "deliveredEntryNoDetails"
                         visible: tile.entry.details.length === 0
                         Layout.fillWidth: true
                         text: L10n.tr.inboxEntryNoDetails
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
-                        font.pixelSize: 13
+                        textStyle: TavTheme.textTheme.note
                         font.italic: true
                         color: TavTheme.palette.textMuted
                     }
@@ -121,26 +119,25 @@ PremiumCard {
                             objectName: "deliveredDetail_" + index
                             Layout.fillWidth: true
                             spacing: 2
-                            Text {
+                            TavLabel {
                                 objectName: "deliveredDetailCaption"
                                 Layout.fillWidth: true
                                 text: detail.modelData.caption.toUpperCase()
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 horizontalAlignment: Text.AlignLeft
-                                font.pixelSize: 10
-                                font.weight: Font.DemiBold
+                                textStyle: TavTheme.textTheme.micro.semibold
                                 font.letterSpacing: L10n.rtl ? 0 : 1.4
                                 color: TavTheme.palette.textMuted
                             }
-                            Text {
+                            TavLabel {
                                 objectName: "deliveredDetailValue"
                                 Layout.fillWidth: true
                                 text: detail.modelData.value
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 horizontalAlignment: Text.AlignLeft
-                                font.pixelSize: 14
+                                textStyle: TavTheme.textTheme.body
                                 color: TavTheme.palette.text
                             }
                         }
@@ -165,13 +162,12 @@ PremiumCard {
                 color: TavTheme.palette.goldTint
                 border.width: 1
                 border.color: TavTheme.alpha(TavTheme.palette.gold, 0.35)
-                Text {
+                TavLabel {
                     objectName: "ownerCardInitials"
                     anchors.centerIn: parent
                     text: ownerCard.home.initials(ownerCard.shownName)
                     textFormat: Text.PlainText
-                    font.pixelSize: 15
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.lead.semibold
                     color: TavTheme.palette.gold
                 }
             }
@@ -181,18 +177,17 @@ PremiumCard {
                 Eyebrow {
                     text: L10n.tr.inboxCardFrom.toUpperCase()
                 }
-                Text {
+                TavLabel {
                     objectName: "ownerCardName"
                     Layout.fillWidth: true
                     text: ownerCard.shownName
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 18
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.heading.semibold
                     color: TavTheme.palette.text
                 }
-                Text {
+                TavLabel {
                     objectName: "ownerCardRelationship"
                     visible: text !== ""
                     Layout.fillWidth: true
@@ -200,7 +195,7 @@ PremiumCard {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 13
+                    textStyle: TavTheme.textTheme.note
                     color: TavTheme.palette.textSecondary
                 }
             }
@@ -211,23 +206,21 @@ PremiumCard {
             Layout.fillWidth: true
             Layout.topMargin: 18
             spacing: 8
-            Text {
+            TavLabel {
                 text: L10n.tr.inboxCardAddedOn.toUpperCase()
                 textFormat: Text.PlainText
-                font.pixelSize: 10
-                font.weight: Font.DemiBold
+                textStyle: TavTheme.textTheme.micro.semibold
                 font.letterSpacing: L10n.rtl ? 0 : 1.8
                 color: TavTheme.palette.textMuted
             }
-            Text {
+            TavLabel {
                 objectName: "ownerCardDate"
                 Layout.fillWidth: true
                 text: ownerCard.home.inviteDate(ownerCard.card.invitedAt, L10n.locale)
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 13
-                font.weight: Font.Medium
+                textStyle: TavTheme.textTheme.note.medium
                 color: TavTheme.palette.text
             }
         }
@@ -257,13 +250,12 @@ PremiumCard {
                     implicitWidth: countText.implicitWidth + 14
                     implicitHeight: countText.implicitHeight + 4
                     color: TavTheme.alpha(TavTheme.palette.gold, 0.2)
-                    Text {
+                    TavLabel {
                         id: countText
                         objectName: "deliveredCount"
                         anchors.centerIn: parent
                         text: String(ownerCard.card.entries.length)
-                        font.pixelSize: 11
-                        font.weight: Font.DemiBold
+                        textStyle: TavTheme.textTheme.caption.semibold
                         color: TavTheme.palette.gold
                     }
                 }
@@ -289,13 +281,13 @@ PremiumCard {
                 size: 18
                 color: TavTheme.palette.textMuted
             }
-            Text {
+            TavLabel {
                 Layout.fillWidth: true
                 text: L10n.tr.inboxCardNothingDelivered
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 13
+                textStyle: TavTheme.textTheme.note
                 color: TavTheme.palette.textSecondary
             }
         }
@@ -319,14 +311,14 @@ PremiumCard {
                     text: L10n.tr.inboxCardPersonalMessage.toUpperCase()
                 }
             }
-            Text {
+            TavLabel {
                 objectName: "ownerCardMessage"
                 Layout.fillWidth: true
                 text: "\u201C" + ownerCard.message + "\u201D"
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 14
+                textStyle: TavTheme.textTheme.body
                 font.italic: true
                 lineHeightMode: Text.FixedHeight
                 lineHeight: 14 * 1.5
@@ -361,11 +353,10 @@ PremiumCard {
                     size: 14
                     color: TavTheme.palette.gold
                 }
-                Text {
+                TavLabel {
                     text: L10n.tr.inboxCardWhatNext
                     textFormat: Text.PlainText
-                    font.pixelSize: 12
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.small.semibold
                     color: TavTheme.palette.gold
                 }
                 TavIcon {
@@ -399,22 +390,21 @@ PremiumCard {
                     required property int index
                     Layout.fillWidth: true
                     spacing: 10
-                    Text {
+                    TavLabel {
                         Layout.alignment: Qt.AlignTop
                         Layout.preferredWidth: 18
                         text: (nextStep.index + 1) + "."
-                        font.pixelSize: 13
-                        font.weight: Font.DemiBold
+                        textStyle: TavTheme.textTheme.note.semibold
                         color: TavTheme.palette.gold
                     }
-                    Text {
+                    TavLabel {
                         objectName: "ownerCardNext_" + (nextStep.index + 1)
                         Layout.fillWidth: true
                         text: nextStep.modelData
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignLeft
-                        font.pixelSize: 13
+                        textStyle: TavTheme.textTheme.note
                         lineHeightMode: Text.FixedHeight
                         lineHeight: 13 * 1.5
                         color: TavTheme.palette.textSecondary

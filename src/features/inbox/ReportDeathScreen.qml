@@ -34,23 +34,22 @@ Item {
         }
     }
 
-    component Body: Text {
+    component Body: TavLabel {
         Layout.fillWidth: true
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
-        font.pixelSize: 14
+        textStyle: TavTheme.textTheme.body
         lineHeight: 1.3
         color: TavTheme.palette.textSecondary
     }
 
-    component Title: Text {
+    component Title: TavLabel {
         Layout.fillWidth: true
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
-        font.pixelSize: 18
-        font.weight: Font.DemiBold
+        textStyle: TavTheme.textTheme.heading.semibold
         color: TavTheme.palette.text
         Accessible.role: Accessible.Heading
         Accessible.name: text
@@ -89,17 +88,16 @@ Item {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 4
-                Text {
+                TavLabel {
                     Layout.fillWidth: true
                     text: L10n.tr.reportDeathOwnerTitle
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 15
-                    font.weight: Font.Medium
+                    textStyle: TavTheme.textTheme.lead.medium
                     color: TavTheme.palette.text
                 }
-                Text {
+                TavLabel {
                     id: addedText
                     objectName: "reportDeathOwnerAdded"
                     Layout.fillWidth: true
@@ -110,7 +108,7 @@ Item {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 13
+                    textStyle: TavTheme.textTheme.note
                     color: TavTheme.palette.textSecondary
                 }
             }

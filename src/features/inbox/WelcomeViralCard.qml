@@ -67,7 +67,7 @@ Item {
                 Layout.rightMargin: 32
                 text: L10n.tr.inboxWelcomeEyebrow.toUpperCase()
             }
-            Text {
+            TavLabel {
                 objectName: "welcomeViralTitle"
                 Layout.fillWidth: true
                 Layout.topMargin: 8
@@ -75,18 +75,17 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 20
-                font.weight: Font.DemiBold
+                textStyle: TavTheme.textTheme.title.semibold
                 color: TavTheme.palette.text
             }
-            Text {
+            TavLabel {
                 Layout.fillWidth: true
                 Layout.topMargin: 8
                 text: L10n.tr.inboxWelcomeBody
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 14
+                textStyle: TavTheme.textTheme.body
                 lineHeightMode: Text.FixedHeight
                 lineHeight: 14 * 1.55
                 color: TavTheme.palette.textSecondary

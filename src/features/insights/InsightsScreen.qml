@@ -41,24 +41,22 @@ Item {
             spacing: 10
             RowLayout {
                 Layout.fillWidth: true
-                Text {
+                TavLabel {
                     objectName: "metricLabel"
                     Layout.fillWidth: true
                     text: metric.label
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     color: TavTheme.palette.text
-                    font.pixelSize: 14
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.body.semibold
                     elide: Text.ElideRight
                 }
-                Text {
+                TavLabel {
                     objectName: "metricValue"
                     text: "0%"
                     textFormat: Text.PlainText
                     color: TavTheme.palette.gold
-                    font.pixelSize: 14
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.body.semibold
                 }
             }
             Rectangle {
@@ -99,7 +97,7 @@ Item {
                 color: TavTheme.palette.goldTint
                 TavIcon { anchors.centerIn: parent; name: "bar_chart"; size: 24; color: TavTheme.palette.gold }
             }
-            Text {
+            TavLabel {
                 objectName: "insightsHeading"
                 Layout.fillWidth: true
                 text: L10n.tr.insightsHeading
@@ -107,18 +105,17 @@ Item {
                 horizontalAlignment: Text.AlignLeft
                 color: TavTheme.palette.text
                 font.family: TavTheme.serifFamily
-                font.pixelSize: 24
-                font.weight: Font.DemiBold
+                textStyle: TavTheme.textTheme.banner.semibold
                 wrapMode: Text.WordWrap
             }
         }
-        Text {
+        TavLabel {
             Layout.fillWidth: true
             text: L10n.tr.insightsIntro
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             color: TavTheme.palette.textSecondary
-            font.pixelSize: 14
+            textStyle: TavTheme.textTheme.body
             wrapMode: Text.WordWrap
         }
         Flow {
@@ -183,15 +180,14 @@ Item {
                     }
                 }
             }
-            Text {
+            TavLabel {
                 objectName: "insightsTitle"
                 Layout.fillWidth: true
                 text: L10n.tr.pageTitleInsights
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 color: TavTheme.palette.text
-                font.pixelSize: 20
-                font.bold: true
+                textStyle: TavTheme.textTheme.title.bold
                 maximumLineCount: 1
                 elide: Text.ElideRight
             }

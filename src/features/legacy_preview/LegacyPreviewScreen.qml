@@ -50,34 +50,33 @@ Item {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 6
-                Text {
+                TavLabel {
                     objectName: "legacyPreviewBannerTitle"
                     Layout.fillWidth: true
                     text: L10n.tr.legacyPreviewSimulationTitle
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     wrapMode: Text.Wrap
-                    font.pixelSize: 16
-                    font.weight: Font.Bold
+                    textStyle: TavTheme.textTheme.subtitle.bold
                     color: TavTheme.palette.text
                 }
-                Text {
+                TavLabel {
                     Layout.fillWidth: true
                     text: L10n.tr.legacyPreviewSimulationBody
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     wrapMode: Text.Wrap
-                    font.pixelSize: 14
+                    textStyle: TavTheme.textTheme.body
                     lineHeight: 1.3
                     color: TavTheme.palette.textSecondary
                 }
-                Text {
+                TavLabel {
                     Layout.fillWidth: true
                     text: L10n.tr.legacyPreviewSimulationNote
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     wrapMode: Text.Wrap
-                    font.pixelSize: 12
+                    textStyle: TavTheme.textTheme.small
                     font.italic: true
                     color: TavTheme.palette.textMuted
                 }
@@ -102,11 +101,10 @@ Item {
                 size: 14
                 color: screen.amber
             }
-            Text {
+            TavLabel {
                 text: L10n.tr.legacyPreviewRestricted
                 textFormat: Text.PlainText
-                font.pixelSize: 12
-                font.weight: Font.Medium
+                textStyle: TavTheme.textTheme.small.medium
                 color: screen.amber
             }
         }
@@ -143,7 +141,7 @@ Item {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
-                Text {
+                TavLabel {
                     objectName: "legacyPreviewEntryTitle"
                     Layout.fillWidth: true
                     text: row.entry.title
@@ -151,14 +149,13 @@ Item {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 14
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.body.semibold
                     color: TavTheme.palette.text
                 }
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 0
-                    Text {
+                    TavLabel {
                         objectName: "legacyPreviewEntrySubtitle"
                         Layout.maximumWidth: parent.width - (row.entry.attachments > 0 ? clip.width + clipCount.implicitWidth : 0)
                         text: row.entry.subtitle
@@ -166,7 +163,7 @@ Item {
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         horizontalAlignment: Text.AlignLeft
-                        font.pixelSize: 12
+                        textStyle: TavTheme.textTheme.small
                         color: TavTheme.palette.textSecondary
                     }
                     TavIcon {
@@ -175,13 +172,13 @@ Item {
                         name: "attach_file"
                         size: 12
                     }
-                    Text {
+                    TavLabel {
                         id: clipCount
                         objectName: "legacyPreviewEntryAttachments"
                         visible: row.entry.attachments > 0
                         text: " " + row.entry.attachments
                         textFormat: Text.PlainText
-                        font.pixelSize: 11
+                        textStyle: TavTheme.textTheme.caption
                         color: TavTheme.palette.textSecondary
                     }
                     Item { Layout.fillWidth: true }
@@ -206,23 +203,22 @@ Item {
                 size: 20
                 color: TavTheme.palette.gold
             }
-            Text {
+            TavLabel {
                 objectName: "legacyPreviewSectionTitle"
                 Layout.fillWidth: true
                 text: group.section.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 13
-                font.weight: Font.DemiBold
+                textStyle: TavTheme.textTheme.note.semibold
                 font.letterSpacing: 1.04
                 color: TavTheme.palette.text
             }
-            Text {
+            TavLabel {
                 objectName: "legacyPreviewSectionCount"
                 text: L10n.tr.legacyPreviewSectionCount(group.section.count)
                 textFormat: Text.PlainText
-                font.pixelSize: 12
+                textStyle: TavTheme.textTheme.small
                 color: TavTheme.palette.textMuted
             }
         }
@@ -304,14 +300,14 @@ Item {
                 size: 16
                 color: TavTheme.palette.textMuted
             }
-            Text {
+            TavLabel {
                 objectName: "legacyPreviewDestroyedNote"
                 Layout.fillWidth: true
                 text: L10n.tr.legacyPreviewDestroyedNote(preview.destroyedCount)
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 12
+                textStyle: TavTheme.textTheme.small
                 font.italic: true
                 color: TavTheme.palette.textMuted
             }

@@ -39,14 +39,13 @@ Item {
             y: 20
             width: parent.width - 40
             spacing: 8
-            Text {
+            TavLabel {
                 Layout.fillWidth: true
                 text: L10n.tr.deliveryPreviewIntroNoteTitle
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 14
-                font.weight: Font.DemiBold
+                textStyle: TavTheme.textTheme.body.semibold
                 color: TavTheme.palette.text
             }
             Repeater {
@@ -59,23 +58,22 @@ Item {
                     // The bullet and two blanks' width, on either side in
                     // either direction.
                     spacing: bullet.font.pixelSize * 0.5
-                    Text {
+                    TavLabel {
                         id: bullet
                         Layout.alignment: Qt.AlignTop
                         text: "•"
                         textFormat: Text.PlainText
-                        font.pixelSize: 14
-                        font.weight: Font.Bold
+                        textStyle: TavTheme.textTheme.body.bold
                         color: TavTheme.palette.gold
                     }
-                    Text {
+                    TavLabel {
                         objectName: "deliveryPreviewIntroLine"
                         Layout.fillWidth: true
                         text: introLine.modelData
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignLeft
-                        font.pixelSize: 14
+                        textStyle: TavTheme.textTheme.body
                         color: TavTheme.palette.textSecondary
                     }
                 }
@@ -102,14 +100,14 @@ Item {
                 size: 18
                 color: screen.amber
             }
-            Text {
+            TavLabel {
                 objectName: "deliveryPreviewEscrowText"
                 Layout.fillWidth: true
                 text: L10n.tr.deliveryPreviewEscrow
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 13
+                textStyle: TavTheme.textTheme.note
                 lineHeight: 1.25
                 color: TavTheme.palette.text
             }
@@ -142,20 +140,19 @@ Item {
                     color: TavTheme.alpha(TavTheme.palette.gold, 0.16)
                     border.width: 1
                     border.color: TavTheme.alpha(TavTheme.palette.gold, 0.40)
-                    Text {
+                    TavLabel {
                         objectName: "deliveryPreviewInitials"
                         anchors.centerIn: parent
                         text: card.pkg.initials
                         textFormat: Text.PlainText
-                        font.pixelSize: 15
-                        font.weight: Font.Bold
+                        textStyle: TavTheme.textTheme.lead.bold
                         color: TavTheme.palette.gold
                     }
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 2
-                    Text {
+                    TavLabel {
                         objectName: "deliveryPreviewPackageTitle"
                         Layout.fillWidth: true
                         text: L10n.tr.format("deliveryPreviewDeliveredTo",
@@ -163,17 +160,16 @@ Item {
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignLeft
-                        font.pixelSize: 16
-                        font.weight: Font.DemiBold
+                        textStyle: TavTheme.textTheme.subtitle.semibold
                         color: TavTheme.palette.text
                     }
-                    Text {
+                    TavLabel {
                         objectName: "deliveryPreviewItemCount"
                         Layout.fillWidth: true
                         text: L10n.tr.plural("deliveryPreviewItemCount", card.pkg.itemCount)
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
-                        font.pixelSize: 13
+                        textStyle: TavTheme.textTheme.note
                         color: TavTheme.palette.textSecondary
                     }
                 }
@@ -242,34 +238,33 @@ Item {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 8
-                Text {
+                TavLabel {
                     objectName: "deliveryPreviewPrivacyTitle"
                     Layout.fillWidth: true
                     text: L10n.tr.deliveryPreviewPrivacyTitle
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 16
-                    font.weight: Font.Bold
+                    textStyle: TavTheme.textTheme.subtitle.bold
                     color: TavTheme.palette.text
                 }
-                Text {
+                TavLabel {
                     Layout.fillWidth: true
                     text: L10n.tr.deliveryPreviewPrivacyBody
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 14
+                    textStyle: TavTheme.textTheme.body
                     lineHeight: 1.3
                     color: TavTheme.palette.textSecondary
                 }
-                Text {
+                TavLabel {
                     Layout.fillWidth: true
                     text: L10n.tr.deliveryPreviewPrivacyNote
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 12
+                    textStyle: TavTheme.textTheme.small
                     font.italic: true
                     color: TavTheme.palette.textMuted
                 }
@@ -285,7 +280,7 @@ Item {
         Material.accent: TavTheme.palette.gold
     }
 
-    Text {
+    TavLabel {
         objectName: "deliveryPreviewError"
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 480)
@@ -294,7 +289,7 @@ Item {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
-        font.pixelSize: 14
+        textStyle: TavTheme.textTheme.body
         color: TavTheme.palette.danger
     }
 
@@ -335,7 +330,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.topMargin: 24
             }
-            Text {
+            TavLabel {
                 objectName: "deliveryPreviewEyebrow"
                 visible: simulation.packages.length > 0
                 Layout.fillWidth: true
@@ -344,8 +339,7 @@ Item {
                 text: L10n.tr.deliveryPreviewPackagesEyebrow.toUpperCase()
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 12
-                font.weight: Font.DemiBold
+                textStyle: TavTheme.textTheme.small.semibold
                 font.letterSpacing: 1.2
                 color: TavTheme.palette.gold
             }

@@ -32,23 +32,22 @@ Item {
         }
     }
 
-    component Body: Text {
+    component Body: TavLabel {
         Layout.fillWidth: true
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
-        font.pixelSize: 14
+        textStyle: TavTheme.textTheme.body
         lineHeight: 1.3
         color: TavTheme.palette.textSecondary
     }
 
-    component Title: Text {
+    component Title: TavLabel {
         Layout.fillWidth: true
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
-        font.pixelSize: 16
-        font.weight: Font.DemiBold
+        textStyle: TavTheme.textTheme.subtitle.semibold
         color: TavTheme.palette.text
     }
 
@@ -81,12 +80,11 @@ Item {
         color: TavTheme.alpha(tint, fill)
         border.width: 1
         border.color: TavTheme.alpha(tint, 0.40)
-        Text {
+        TavLabel {
             id: pillText
             anchors.centerIn: parent
             textFormat: Text.PlainText
-            font.pixelSize: 11
-            font.weight: Font.Bold
+            textStyle: TavTheme.textTheme.caption.bold
             font.letterSpacing: 0.8
             font.capitalization: Font.AllUppercase
             color: parent.tint
@@ -149,26 +147,25 @@ Item {
         property alias valueObjectName: valueText.objectName
         Layout.fillWidth: true
         spacing: 12
-        Text {
+        TavLabel {
             Layout.preferredWidth: 96
             Layout.alignment: Qt.AlignTop
             text: parent.label
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
+            textStyle: TavTheme.textTheme.caption.semibold
             font.letterSpacing: 0.8
             font.capitalization: Font.AllUppercase
             color: TavTheme.palette.textMuted
         }
-        Text {
+        TavLabel {
             id: valueText
             Layout.fillWidth: true
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
-            font.pixelSize: 14
+            textStyle: TavTheme.textTheme.body
             color: TavTheme.palette.text
         }
     }
@@ -207,7 +204,7 @@ Item {
                 size: 20
                 color: step.accent
             }
-            Text {
+            TavLabel {
                 id: stepText
                 objectName: "lifecycleStepText"
                 Layout.fillWidth: true
@@ -215,17 +212,16 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 14
+                textStyle: TavTheme.textTheme.body
                 color: TavTheme.palette.text
             }
-            Text {
+            TavLabel {
                 id: tag
                 objectName: "lifecycleStepTag"
                 text: step.modelData === "done" ? L10n.tr.lifecycleStepDone
                       : step.modelData === "active" ? L10n.tr.lifecycleStepActive : L10n.tr.lifecycleStepPending
                 textFormat: Text.PlainText
-                font.pixelSize: 11
-                font.weight: Font.Bold
+                textStyle: TavTheme.textTheme.caption.bold
                 font.letterSpacing: 0.8
                 font.capitalization: Font.AllUppercase
                 color: step.accent
@@ -359,13 +355,12 @@ Item {
                     size: 20
                     color: TavTheme.palette.gold
                 }
-                Text {
+                TavLabel {
                     Layout.fillWidth: true
                     text: L10n.tr.lifecycleChecklistTitle
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 12
-                    font.weight: Font.Bold
+                    textStyle: TavTheme.textTheme.small.bold
                     font.letterSpacing: 1
                     font.capitalization: Font.AllUppercase
                     color: TavTheme.palette.textSecondary

@@ -77,25 +77,24 @@ Item {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 6
-                    Text {
+                    TavLabel {
                         objectName: "releaseWindowCardTitle"
                         Layout.fillWidth: true
                         text: card.cancelled ? L10n.tr.releaseWindowCancelledTitle : L10n.tr.releaseWindowNoneTitle
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignLeft
-                        font.pixelSize: 16
-                        font.weight: Font.DemiBold
+                        textStyle: TavTheme.textTheme.subtitle.semibold
                         color: TavTheme.palette.text
                     }
-                    Text {
+                    TavLabel {
                         objectName: "releaseWindowCardBody"
                         Layout.fillWidth: true
                         text: card.cancelled ? L10n.tr.releaseWindowCancelledBody : L10n.tr.releaseWindowNoneBody
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignLeft
-                        font.pixelSize: 14
+                        textStyle: TavTheme.textTheme.body
                         lineHeight: 1.3
                         color: TavTheme.palette.textSecondary
                     }

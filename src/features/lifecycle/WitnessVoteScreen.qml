@@ -20,12 +20,12 @@ Item {
             TavSnacks.show(L10n.tr.witnessVoteThanksTitle, L10n.tr.witnessVoteThanksBody)
     }
 
-    component Line: Text {
+    component Line: TavLabel {
         Layout.fillWidth: true
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
-        font.pixelSize: 14
+        textStyle: TavTheme.textTheme.body
         color: TavTheme.palette.textSecondary
     }
 
@@ -85,14 +85,14 @@ Item {
                         color: TavTheme.palette.gold
                     }
                 }
-                Text {
+                TavLabel {
                     objectName: "witnessVoteEmptyText"
                     Layout.fillWidth: true
                     text: L10n.tr.witnessVoteEmpty
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
-                    font.pixelSize: 14
+                    textStyle: TavTheme.textTheme.body
                     lineHeight: 1.3
                     color: TavTheme.palette.textSecondary
                 }
@@ -119,7 +119,7 @@ Item {
                     y: 20
                     width: parent.width - 40
                     spacing: 8
-                    Text {
+                    TavLabel {
                         objectName: "witnessVoteReporter"
                         Layout.fillWidth: true
                         text: L10n.tr.format("witnessVoteReportedBy", {
@@ -129,8 +129,7 @@ Item {
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignLeft
-                        font.pixelSize: 16
-                        font.weight: Font.DemiBold
+                        textStyle: TavTheme.textTheme.subtitle.semibold
                         color: TavTheme.palette.text
                     }
                     Line {

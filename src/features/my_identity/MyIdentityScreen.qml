@@ -86,11 +86,10 @@ Item {
                 size: 18
                 color: link.hovered ? TavTheme.palette.gold : TavTheme.palette.textSecondary
             }
-            Text {
+            TavLabel {
                 text: link.text
                 textFormat: Text.PlainText
-                font.pixelSize: 14
-                font.weight: Font.Medium
+                textStyle: TavTheme.textTheme.body.medium
                 color: link.hovered ? TavTheme.palette.gold : TavTheme.palette.textSecondary
             }
         }
@@ -115,12 +114,11 @@ Item {
             RowLayout {
                 Layout.alignment: Qt.AlignHCenter
                 spacing: 4
-                Text {
+                TavLabel {
                     objectName: "myIdentityRingPercent"
                     text: ring.group.percent + "%"
                     textFormat: Text.PlainText
-                    font.pixelSize: 20
-                    font.weight: Font.Bold
+                    textStyle: TavTheme.textTheme.title.bold
                     color: ring.group.complete ? screen.completeText : TavTheme.palette.text
                 }
                 TavIcon {
@@ -131,7 +129,7 @@ Item {
                     color: screen.completeText
                 }
             }
-            Text {
+            TavLabel {
                 objectName: "myIdentityRingLabel"
                 Layout.fillWidth: true
                 text: ring.group.label
@@ -140,15 +138,14 @@ Item {
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
-                font.pixelSize: 12
-                font.weight: Font.Medium
+                textStyle: TavTheme.textTheme.small.medium
                 color: TavTheme.palette.textSecondary
             }
-            Text {
+            TavLabel {
                 Layout.alignment: Qt.AlignHCenter
                 text: ring.group.filled + " / " + ring.group.total
                 textFormat: Text.PlainText
-                font.pixelSize: 11
+                textStyle: TavTheme.textTheme.caption
                 color: TavTheme.palette.textMuted
             }
         }
@@ -190,11 +187,10 @@ Item {
                         size: 14
                         color: TavTheme.palette.gold
                     }
-                    Text {
+                    TavLabel {
                         text: L10n.tr.myIdentityPill
                         textFormat: Text.PlainText
-                        font.pixelSize: 11
-                        font.weight: Font.DemiBold
+                        textStyle: TavTheme.textTheme.caption.semibold
                         font.letterSpacing: 1.2
                         color: TavTheme.palette.gold
                     }
@@ -230,20 +226,19 @@ Item {
                 ColumnLayout {
                     Layout.alignment: Qt.AlignTop
                     spacing: 0
-                    Text {
+                    TavLabel {
                         objectName: "myIdentityPercent"
                         Layout.alignment: Qt.AlignHCenter
                         text: page.percent + "%"
                         textFormat: Text.PlainText
-                        font.pixelSize: 40
-                        font.weight: Font.Bold
+                        textStyle: TavTheme.textTheme.figure.bold
                         color: page.complete ? screen.completeText : TavTheme.palette.gold
                     }
-                    Text {
+                    TavLabel {
                         Layout.alignment: Qt.AlignHCenter
                         text: L10n.tr.myIdentityComplete
                         textFormat: Text.PlainText
-                        font.pixelSize: 11
+                        textStyle: TavTheme.textTheme.caption
                         font.letterSpacing: 1.5
                         color: TavTheme.palette.textMuted
                     }
@@ -287,14 +282,14 @@ Item {
                         size: 18
                         color: screen.completeText
                     }
-                    Text {
+                    TavLabel {
                         objectName: "myIdentityBannerText"
                         Layout.fillWidth: true
                         text: page.complete ? L10n.tr.myIdentityCompleteBanner : L10n.tr.myIdentityQuote
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignLeft
-                        font.pixelSize: 13
+                        textStyle: TavTheme.textTheme.note
                         font.italic: !page.complete
                         color: page.complete ? screen.completeText : TavTheme.palette.textSecondary
                     }
@@ -312,14 +307,13 @@ Item {
 
         ColumnLayout {
             spacing: 16
-            Text {
+            TavLabel {
                 objectName: "myIdentityGroupTitle"
                 Layout.fillWidth: true
                 text: card.title.toUpperCase()
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 12
-                font.weight: Font.DemiBold
+                textStyle: TavTheme.textTheme.small.semibold
                 font.letterSpacing: 1.4
                 color: TavTheme.palette.gold
             }
@@ -370,7 +364,7 @@ Item {
                 Layout.fillWidth: true
             }
         }
-        Text {
+        TavLabel {
             objectName: "myIdentityFixFields"
             visible: page.showErrors
             Layout.fillWidth: true
@@ -378,8 +372,7 @@ Item {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 14
-            font.weight: Font.DemiBold
+            textStyle: TavTheme.textTheme.body.semibold
             color: TavTheme.palette.danger
         }
         Flow {

@@ -63,13 +63,12 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 color: TavTheme.palette.textSecondary
             }
-            Text {
+            TavLabel {
                 objectName: "learnSecurityLabel"
                 anchors.verticalCenter: parent.verticalCenter
                 text: OnboardingViews.upper(L10n.tr.onboardingLearnSecurityLabel)
                 textFormat: Text.PlainText
-                font.pixelSize: 11
-                font.weight: Font.DemiBold
+                textStyle: TavTheme.textTheme.caption.semibold
                 // Tracking pulls joined scripts apart.
                 font.letterSpacing: L10n.rtl ? 0 : 1.4
                 color: TavTheme.palette.textSecondary

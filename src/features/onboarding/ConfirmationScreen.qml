@@ -57,28 +57,27 @@ Item {
                 }
             }
             Item { width: 1; height: 28 }
-            Text {
+            TavLabel {
                 objectName: "confirmationTitle"
                 width: parent.width
                 text: L10n.tr.onboardingDoneTitle
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 30
-                font.weight: Font.DemiBold
+                textStyle: TavTheme.textTheme.hero.semibold
                 color: TavTheme.palette.text
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
             Item { width: 1; height: 12 }
-            Text {
+            TavLabel {
                 objectName: "confirmationBody"
                 width: parent.width
                 text: L10n.tr.onboardingDoneBody
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 15
+                textStyle: TavTheme.textTheme.lead
                 lineHeightMode: Text.FixedHeight
                 lineHeight: 15 * 1.6
                 color: TavTheme.palette.textSecondary

@@ -29,26 +29,25 @@ Rectangle {
         y: 16
         width: section.width - 32
         spacing: 4
-        Text {
+        TavLabel {
             objectName: "eduSectionTitle"
             width: parent.width
             text: OnboardingViews.upper(section.title)
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 12
-            font.weight: Font.DemiBold
+            textStyle: TavTheme.textTheme.small.semibold
             font.letterSpacing: L10n.rtl ? 0 : 0.72
             color: section.tone === "neutral" ? TavTheme.palette.goldSecondary : section.signalColor
         }
-        Text {
+        TavLabel {
             objectName: "eduSectionBody"
             width: parent.width
             text: section.body
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 14
+            textStyle: TavTheme.textTheme.body
             lineHeight: 1.5
             color: TavTheme.palette.textSecondary
         }

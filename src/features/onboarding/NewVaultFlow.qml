@@ -97,24 +97,24 @@ Item {
         }
     }
 
-    component Paragraph: Text {
+    component Paragraph: TavLabel {
         Layout.fillWidth: true
         Layout.topMargin: 12
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
-        font.pixelSize: 14
+        textStyle: TavTheme.textTheme.body
         lineHeight: 1.5
         color: TavTheme.palette.textSecondary
     }
 
-    component Note: Text {
+    component Note: TavLabel {
         Layout.fillWidth: true
         Layout.topMargin: 10
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
-        font.pixelSize: 12
+        textStyle: TavTheme.textTheme.small
         color: TavTheme.palette.textMuted
     }
 
@@ -142,14 +142,14 @@ Item {
                 size: 18
                 color: "#FBBF24"
             }
-            Text {
+            TavLabel {
                 id: amberText
                 Layout.fillWidth: true
                 text: amberBox.bodyText
                 textFormat: amberBox.bodyFormat
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 13
+                textStyle: TavTheme.textTheme.note
                 lineHeight: 1.4
                 color: TavTheme.palette.text
             }
@@ -307,14 +307,13 @@ Item {
                                 size: 24
                                 color: TavTheme.palette.gold
                             }
-                            Text {
+                            TavLabel {
                                 width: parent.width
                                 text: sectionTile.modelData.label
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignHCenter
                                 elide: Text.ElideRight
-                                font.pixelSize: 10
-                                font.weight: Font.Medium
+                                textStyle: TavTheme.textTheme.micro.medium
                                 color: TavTheme.palette.textSecondary
                             }
                         }
@@ -388,14 +387,13 @@ Item {
                     y: 16
                     width: parent.width - 32
                     spacing: 8
-                    Text {
+                    TavLabel {
                         Layout.fillWidth: true
                         text: L10n.tr.onboardingEduStorageTitle.toUpperCase()
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignLeft
-                        font.pixelSize: 12
-                        font.weight: Font.DemiBold
+                        textStyle: TavTheme.textTheme.small.semibold
                         font.letterSpacing: 0.72
                         color: TavTheme.palette.goldSecondary
                     }
@@ -408,20 +406,19 @@ Item {
                             required property string modelData
                             Layout.fillWidth: true
                             spacing: 8
-                            Text {
+                            TavLabel {
                                 Layout.alignment: Qt.AlignTop
                                 text: "·"
-                                font.pixelSize: 12
-                                font.weight: Font.Bold
+                                textStyle: TavTheme.textTheme.small.bold
                                 color: TavTheme.palette.gold
                             }
-                            Text {
+                            TavLabel {
                                 Layout.fillWidth: true
                                 text: pointRow.modelData
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 horizontalAlignment: Text.AlignLeft
-                                font.pixelSize: 12
+                                textStyle: TavTheme.textTheme.small
                                 color: TavTheme.palette.textSecondary
                             }
                         }
@@ -504,7 +501,7 @@ Item {
                                 anchors.baseline: word.baseline
                                 position: wordCell.index + 1
                             }
-                            Text {
+                            TavLabel {
                                 id: word
                                 objectName: "wizardWordText" + wordCell.index
                                 width: parent.width - 28
@@ -512,8 +509,7 @@ Item {
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignLeft
                                 elide: Text.ElideRight
-                                font.pixelSize: 12
-                                font.weight: Font.DemiBold
+                                textStyle: TavTheme.textTheme.small.semibold
                                 color: TavTheme.palette.goldSecondary
                             }
                         }
@@ -541,13 +537,13 @@ Item {
                     size: 14
                     color: flow.green
                 }
-                Text {
+                TavLabel {
                     Layout.fillWidth: true
                     text: L10n.tr.onboardingPhraseDeviceNote
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 12
+                    textStyle: TavTheme.textTheme.small
                     color: TavTheme.palette.textMuted
                 }
             }
@@ -615,12 +611,11 @@ Item {
                     size: 16
                     color: TavTheme.palette.gold
                 }
-                Text {
+                TavLabel {
                     anchors.verticalCenter: parent.verticalCenter
                     text: copyButton.text
                     textFormat: Text.PlainText
-                    font.pixelSize: 13
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.note.semibold
                     color: TavTheme.palette.gold
                 }
             }

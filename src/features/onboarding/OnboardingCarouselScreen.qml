@@ -48,13 +48,12 @@ Item {
         anchors.rightMargin: 16
         spacing: 12
 
-        Text {
+        TavLabel {
             objectName: "carouselBrand"
             // The product name is the same in every language.
             text: "TESTAVIA"
             textFormat: Text.PlainText
-            font.pixelSize: 12
-            font.weight: Font.DemiBold
+            textStyle: TavTheme.textTheme.small.semibold
             font.letterSpacing: 3.5
             color: TavTheme.alpha(TavTheme.palette.goldSecondary, 0.85)
             Layout.alignment: Qt.AlignVCenter
@@ -126,16 +125,15 @@ Item {
                     height: 1
                     color: TavTheme.alpha(TavTheme.palette.gold, 0.6)
                 }
-                Text {
+                TavLabel {
                     objectName: "carouselTaglineText"
                     width: Math.min(implicitWidth, slide.width - 80)
                     text: L10n.tr.onboardingCarouselTagline.toUpperCase()
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
-                    font.pixelSize: 12
+                    textStyle: TavTheme.textTheme.small.medium
                     font.italic: true
-                    font.weight: Font.Medium
                     // Spacing would pull joined Arabic letters apart.
                     font.letterSpacing: L10n.rtl ? 0 : 2.4
                     color: TavTheme.palette.gold
@@ -152,28 +150,27 @@ Item {
                 width: 1
                 height: 20
             }
-            Text {
+            TavLabel {
                 objectName: "carouselTitle"
                 width: parent.width
                 text: L10n.tr[tour.titleKey]
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 30
-                font.weight: Font.DemiBold
+                textStyle: TavTheme.textTheme.hero.semibold
                 color: TavTheme.palette.text
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
             Item { width: 1; height: 14 }
-            Text {
+            TavLabel {
                 objectName: "carouselBody"
                 width: parent.width
                 text: L10n.tr[tour.bodyKey]
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 15
+                textStyle: TavTheme.textTheme.lead
                 lineHeightMode: Text.FixedHeight
                 lineHeight: 15 * 1.85
                 color: TavTheme.palette.textSecondary
@@ -281,12 +278,11 @@ Item {
             contentItem: RowLayout {
                 spacing: 8
 
-                Text {
+                TavLabel {
                     objectName: "carouselNextLabel"
                     text: mainButton.label
                     textFormat: Text.PlainText
-                    font.pixelSize: 15
-                    font.weight: Font.Bold
+                    textStyle: TavTheme.textTheme.lead.bold
                     font.letterSpacing: L10n.rtl ? 0 : 0.3
                     color: mainButton.ink
                     Layout.alignment: Qt.AlignVCenter

@@ -45,14 +45,14 @@ Item {
                     size: 18
                     color: TavTheme.palette.danger
                 }
-                Text {
+                TavLabel {
                     objectName: "onboardingErrorText"
                     Layout.fillWidth: true
                     text: banner.message
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 14
+                    textStyle: TavTheme.textTheme.body
                     color: TavTheme.palette.danger
                 }
             }

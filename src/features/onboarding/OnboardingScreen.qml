@@ -73,26 +73,25 @@ Item {
         objectName: "pathSelection"
         ColumnLayout {
             spacing: 12
-            Text {
+            TavLabel {
                 objectName: "onboardingPathTitle"
                 Layout.fillWidth: true
                 text: L10n.tr.onboardingPathTitle
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 22
-                font.weight: Font.DemiBold
+                textStyle: TavTheme.textTheme.headline.semibold
                 color: TavTheme.palette.text
                 Accessible.role: Accessible.Heading
             }
-            Text {
+            TavLabel {
                 Layout.fillWidth: true
                 Layout.bottomMargin: 12
                 text: L10n.tr.onboardingPathSubtitle
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 14
+                textStyle: TavTheme.textTheme.body
                 color: TavTheme.palette.textSecondary
             }
             PathTile {
@@ -166,23 +165,22 @@ Item {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
-                Text {
+                TavLabel {
                     Layout.fillWidth: true
                     text: tile.title
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 15
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.lead.semibold
                     color: TavTheme.palette.text
                 }
-                Text {
+                TavLabel {
                     Layout.fillWidth: true
                     text: tile.subtitle
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 12
+                    textStyle: TavTheme.textTheme.small
                     color: TavTheme.palette.textSecondary
                 }
             }

@@ -48,13 +48,13 @@ Column {
         active: root.guidance !== ""
         visible: active
         width: root.width
-        sourceComponent: Text {
+        sourceComponent: TavLabel {
             objectName: "passphraseGuidance"
             text: root.guidance
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 11
+            textStyle: TavTheme.textTheme.caption
             color: TavTheme.palette.textMuted
         }
     }

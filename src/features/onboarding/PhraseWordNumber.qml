@@ -5,7 +5,7 @@ import Testavia.Design
 // the restore grid show it: large enough to read at a glance, in the
 // secondary text colour, and in the interface face, whose zero carries no dot
 // (the monospaced face's dotted zero reads as an eight at this size).
-Text {
+TavLabel {
     required property int position
     // Flagged words show their number in the danger colour.
     property bool flagged: false
@@ -15,8 +15,7 @@ Text {
     text: position + "."
     textFormat: Text.PlainText
     horizontalAlignment: Text.AlignRight
-    font.pixelSize: 13
-    font.weight: Font.Medium
+    textStyle: TavTheme.textTheme.note.medium
     color: flagged ? TavTheme.palette.danger : TavTheme.palette.textSecondary
     Accessible.ignored: true
 }

@@ -131,13 +131,13 @@ Item {
             size: 14
             color: parent.iconColor
         }
-        Text {
+        TavLabel {
             Layout.fillWidth: true
             text: parent.text
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 12
+            textStyle: TavTheme.textTheme.small
             color: TavTheme.palette.textMuted
         }
     }
@@ -181,7 +181,7 @@ Item {
             // Away from the focus a long word shows from its start.
             autoScroll: activeFocus
             clip: true
-            font.pixelSize: 12
+            font.pixelSize: TavTheme.textTheme.small.size
             color: TavTheme.palette.text
             selectionColor: TavTheme.alpha(TavTheme.palette.gold, 0.35)
             selectedTextColor: TavTheme.palette.text
@@ -259,13 +259,13 @@ Item {
                         color: option.index === flow.model.highlight ? TavTheme.alpha(TavTheme.palette.gold, 0.10)
                              : option.hovered ? TavTheme.palette.goldTint : "transparent"
                     }
-                    contentItem: Text {
+                    contentItem: TavLabel {
                         text: option.modelData
                         textFormat: Text.PlainText
                         verticalAlignment: Text.AlignVCenter
                         horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight
-                        font.pixelSize: 13
+                        textStyle: TavTheme.textTheme.note
                         color: TavTheme.palette.text
                     }
                 }
@@ -341,7 +341,7 @@ Item {
                 color: TavTheme.palette.success
             }
         }
-        Text {
+        TavLabel {
             objectName: "restoreDoneTitle"
             Layout.fillWidth: true
             Layout.topMargin: 20
@@ -349,19 +349,18 @@ Item {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
-            font.pixelSize: 22
-            font.weight: Font.DemiBold
+            textStyle: TavTheme.textTheme.headline.semibold
             color: TavTheme.palette.text
             Accessible.role: Accessible.Heading
         }
-        Text {
+        TavLabel {
             Layout.fillWidth: true
             Layout.topMargin: 10
             text: L10n.tr.restoreDoneBody
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
-            font.pixelSize: 14
+            textStyle: TavTheme.textTheme.body
             lineHeight: 1.5
             color: TavTheme.palette.textSecondary
         }

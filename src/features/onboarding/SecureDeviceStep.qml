@@ -51,14 +51,14 @@ ColumnLayout {
         visible: passphrase.text.length > 0
         passphrase: passphrase.text
     }
-    Text {
+    TavLabel {
         Layout.fillWidth: true
         Layout.topMargin: 16
         text: L10n.tr.secureDeviceForgotNote
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
-        font.pixelSize: 12
+        textStyle: TavTheme.textTheme.small
         color: TavTheme.palette.textMuted
     }
     BiometricToggle {
@@ -120,17 +120,16 @@ ColumnLayout {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 4
-                Text {
+                TavLabel {
                     Layout.fillWidth: true
                     text: L10n.tr.secureDeviceBiometricTitle
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 14
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.body.semibold
                     color: TavTheme.palette.text
                 }
-                Text {
+                TavLabel {
                     objectName: "secureDeviceBiometricBody"
                     Layout.fillWidth: true
                     text: panel.available ? L10n.tr.secureDeviceBiometricAvailableBody
@@ -138,7 +137,7 @@ ColumnLayout {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 12
+                    textStyle: TavTheme.textTheme.small
                     lineHeight: 1.4
                     color: TavTheme.palette.textSecondary
                 }

@@ -9,19 +9,18 @@ Column {
 
     spacing: 6
 
-    Text {
+    TavLabel {
         objectName: "stepHeadingTitle"
         width: heading.width
         text: heading.title
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
-        font.pixelSize: 20
-        font.weight: Font.DemiBold
+        textStyle: TavTheme.textTheme.title.semibold
         color: TavTheme.palette.text
         Accessible.role: Accessible.Heading
     }
-    Text {
+    TavLabel {
         objectName: "stepHeadingSubtitle"
         visible: heading.subtitle !== ""
         width: heading.width
@@ -29,7 +28,7 @@ Column {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
-        font.pixelSize: 14
+        textStyle: TavTheme.textTheme.body
         lineHeight: 1.4
         color: TavTheme.palette.textSecondary
     }

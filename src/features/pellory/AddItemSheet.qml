@@ -67,25 +67,24 @@ T.Dialog {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
-                Text {
+                TavLabel {
                     objectName: "addItemTitle"
                     Layout.fillWidth: true
                     text: sheet.model ? sheet.model.title : ""
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 18
-                    font.weight: Font.Bold
+                    textStyle: TavTheme.textTheme.heading.bold
                     color: TavTheme.palette.text
                 }
-                Text {
+                TavLabel {
                     objectName: "addItemCategory"
                     Layout.fillWidth: true
                     text: sheet.model ? sheet.model.categoryTitle : ""
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 13
+                    textStyle: TavTheme.textTheme.note
                     color: TavTheme.palette.textSecondary
                 }
             }

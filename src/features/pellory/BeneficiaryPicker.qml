@@ -22,7 +22,7 @@ ColumnLayout {
         id: picker
         value: root.value
     }
-    Text {
+    TavLabel {
         objectName: "beneficiaryPickerEmpty"
         visible: picker.rows.length === 0
         Layout.fillWidth: true
@@ -30,7 +30,7 @@ ColumnLayout {
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignLeft
         wrapMode: Text.Wrap
-        font.pixelSize: 13
+        textStyle: TavTheme.textTheme.note
         color: TavTheme.palette.textSecondary
     }
     Flow {

@@ -5,7 +5,7 @@ import Testavia.Design
 // catalogue's name ("required_", "recommended", "optional"), `label` its
 // text in the page's language. Required reads in the danger colour,
 // recommended in the secondary gold, optional muted.
-Text {
+TavLabel {
     property string optionality: "optional"
     property string label
 
@@ -13,8 +13,7 @@ Text {
     text: label
     textFormat: Text.PlainText
     horizontalAlignment: Text.AlignLeft
-    font.pixelSize: 12
-    font.weight: Font.DemiBold
+    textStyle: TavTheme.textTheme.small.semibold
     color: optionality === "required_" ? TavTheme.palette.danger
          : optionality === "recommended" ? TavTheme.palette.goldSecondary
          : TavTheme.palette.textSecondary

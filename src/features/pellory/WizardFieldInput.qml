@@ -36,12 +36,12 @@ ColumnLayout {
             objectName: "wizardFieldCaption"
             caption: root.caption
         }
-        Text {
+        TavLabel {
             objectName: "wizardFieldRequired"
             visible: root.field.required === true
             text: " *"
             textFormat: Text.PlainText
-            font.pixelSize: 11
+            textStyle: TavTheme.textTheme.caption
             color: TavTheme.palette.danger
         }
     }
@@ -113,12 +113,12 @@ ColumnLayout {
             anchors.leftMargin: 12
             anchors.rightMargin: 4
             spacing: 8
-            Text {
+            TavLabel {
                 text: root.caption
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
-                font.pixelSize: 14
+                textStyle: TavTheme.textTheme.body
                 color: TavTheme.palette.text
                 Layout.fillWidth: true
             }

@@ -99,7 +99,7 @@ Item {
             text: quickAdd.errorMessage
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 14
+            textStyle: TavTheme.textTheme.body.relaxed
             color: TavTheme.palette.danger
         }
 
@@ -112,8 +112,7 @@ Item {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 14
-            font.weight: Font.Medium
+            textStyle: TavTheme.textTheme.body.medium.relaxed
             color: TavTheme.palette.success
         }
 

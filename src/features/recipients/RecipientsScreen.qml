@@ -368,7 +368,7 @@ Item {
                     Layout.fillWidth: true
                     text: row.modelData.contact
                     color: screen.pal.textSecondary
-                    font.pixelSize: 13
+                    textStyle: TavTheme.textTheme.note.relaxed
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
                 }
@@ -395,8 +395,7 @@ Item {
                         id: roleText
                         anchors.centerIn: parent
                         text: row.modelData.roleLabel
-                        font.pixelSize: 11
-                        font.weight: Font.DemiBold
+                        textStyle: TavTheme.textTheme.caption.semibold.relaxed
                         color: screen.pal.textSecondary
                     }
                 }

@@ -93,14 +93,13 @@ Rectangle {
             border.width: 1
             border.color: pill.selected ? TavTheme.palette.gold : TavTheme.palette.border
         }
-        contentItem: Text {
+        contentItem: TavLabel {
             id: pillText
             text: pill.label
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            font.pixelSize: 12
-            font.weight: Font.Medium
+            textStyle: TavTheme.textTheme.small.medium
             color: pill.selected ? TavTheme.palette.goldPale : TavTheme.palette.textSecondary
         }
     }
@@ -112,7 +111,7 @@ Rectangle {
     component HighlightedLine: Item {
         id: line
         property string text
-        property int pixelSize: 14
+        property var textStyle: TavTheme.textTheme.body
         property color textColor
         readonly property var segments: searchState.highlightSegments(text)
         readonly property bool rtlText: searchState.rightToLeft(text)
@@ -123,11 +122,12 @@ Rectangle {
         // One measure for every piece: the width of the text before it.
         FontMetrics {
             id: metrics
-            font.pixelSize: line.pixelSize
+            font.pixelSize: line.textStyle.size
+            font.weight: line.textStyle.weight
         }
         Repeater {
             model: line.segments
-            delegate: Text {
+            delegate: TavLabel {
                 id: piece
                 required property var modelData
                 required property int index
@@ -139,7 +139,7 @@ Rectangle {
                 text: modelData.text
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font: metrics.font
+                textStyle: line.textStyle
                 color: hit ? TavTheme.palette.gold : line.textColor
                 width: Math.min(implicitWidth, room)
                 visible: room > 0
@@ -167,12 +167,12 @@ Rectangle {
             Layout.preferredWidth: body.width
             Layout.preferredHeight: implicitHeight
             spacing: 8
-            Text {
+            TavLabel {
                 height: 26
                 verticalAlignment: Text.AlignVCenter
                 text: L10n.tr.searchAcrossLabel
                 textFormat: Text.PlainText
-                font.pixelSize: 12
+                textStyle: TavTheme.textTheme.small
                 color: TavTheme.palette.textSecondary
             }
             ScopePill {
@@ -187,7 +187,7 @@ Rectangle {
                 selected: searchState.allVaults
                 onClicked: searchState.allVaults = true
             }
-            Text {
+            TavLabel {
                 objectName: "searchResultsCount"
                 visible: searchState.total > 0
                 height: 26
@@ -196,7 +196,7 @@ Rectangle {
                       ? L10n.tr.format("searchResultsCountOne", { query: searchState.settledQuery.trim() })
                       : L10n.tr.format("searchResultsCountMany", { count: searchState.total, query: searchState.settledQuery.trim() })
                 textFormat: Text.PlainText
-                font.pixelSize: 12
+                textStyle: TavTheme.textTheme.small
                 color: TavTheme.palette.textMuted
             }
         }
@@ -206,23 +206,22 @@ Rectangle {
             visible: searchState.count === 0
             Layout.fillWidth: true
             spacing: 4
-            Text {
+            TavLabel {
                 Layout.fillWidth: true
                 text: L10n.tr.format("searchEmptyNoMatches", { query: searchState.settledQuery.trim() })
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 14
-                font.weight: Font.Medium
+                textStyle: TavTheme.textTheme.body.medium
                 color: TavTheme.palette.text
             }
-            Text {
+            TavLabel {
                 Layout.fillWidth: true
                 text: L10n.tr.searchEmptyHint
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 12
+                textStyle: TavTheme.textTheme.small
                 color: TavTheme.palette.textSecondary
             }
         }
@@ -272,7 +271,7 @@ Rectangle {
                             objectName: "searchResultTitle"
                             Layout.fillWidth: true
                             text: row.title
-                            pixelSize: 14
+                            textStyle: TavTheme.textTheme.body
                             textColor: TavTheme.palette.text
                         }
                         HighlightedLine {
@@ -280,17 +279,17 @@ Rectangle {
                             Layout.fillWidth: true
                             visible: row.subtitle !== ""
                             text: row.subtitle
-                            pixelSize: 12
+                            textStyle: TavTheme.textTheme.small
                             textColor: TavTheme.palette.textSecondary
                         }
-                        Text {
+                        TavLabel {
                             Layout.fillWidth: true
                             visible: row.breadcrumb !== ""
                             text: row.breadcrumb
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             horizontalAlignment: Text.AlignLeft
-                            font.pixelSize: 10
+                            textStyle: TavTheme.textTheme.micro
                             font.letterSpacing: L10n.rtl ? 0 : 0.6
                             color: TavTheme.palette.textMuted
                         }
@@ -302,12 +301,12 @@ Rectangle {
                         color: "transparent"
                         border.width: 1
                         border.color: row.selected ? TavTheme.palette.gold : TavTheme.palette.border
-                        Text {
+                        TavLabel {
                             id: action
                             anchors.centerIn: parent
                             text: row.actionLabel + " " + L10n.forwardArrow
                             textFormat: Text.PlainText
-                            font.pixelSize: 11
+                            textStyle: TavTheme.textTheme.caption
                             color: row.selected ? TavTheme.palette.gold : TavTheme.palette.textSecondary
                         }
                     }
@@ -320,7 +319,7 @@ Rectangle {
                 }
             }
         }
-        Text {
+        TavLabel {
             objectName: "searchResultsRefine"
             visible: searchState.count > 0 && searchState.count < searchState.total
             Layout.fillWidth: true
@@ -328,7 +327,7 @@ Rectangle {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 11
+            textStyle: TavTheme.textTheme.caption
             color: TavTheme.palette.textMuted
         }
     }

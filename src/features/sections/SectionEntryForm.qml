@@ -51,7 +51,7 @@ Rectangle {
             rightPadding: 16
             topPadding: 10
             bottomPadding: 10
-            font.pixelSize: 14
+            font.pixelSize: TavTheme.textTheme.body.size
             color: TavTheme.palette.text
             selectionColor: TavTheme.alpha(TavTheme.palette.gold, 0.35)
             selectedTextColor: TavTheme.palette.text
@@ -107,14 +107,13 @@ Rectangle {
         width: panel.width - 48
         spacing: 0
 
-        Text {
+        TavLabel {
             objectName: "sectionFormHeading"
             Layout.fillWidth: true
             text: L10n.tr.sectionFormHeading.toUpperCase()
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 12
-            font.weight: Font.Medium
+            textStyle: TavTheme.textTheme.small.medium
             font.letterSpacing: L10n.rtl ? 0 : 2.16
             color: TavTheme.alpha(TavTheme.palette.gold, 0.8)
         }
@@ -135,7 +134,7 @@ Rectangle {
             text: form.notes
             onEdited: text => form.notes = text
         }
-        Text {
+        TavLabel {
             objectName: "sectionQuickPicksHeading"
             visible: form.quickPicks.length > 0
             Layout.fillWidth: true
@@ -143,7 +142,7 @@ Rectangle {
             text: L10n.tr.sectionFormQuickPicks.toUpperCase()
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 11
+            textStyle: TavTheme.textTheme.caption
             font.letterSpacing: L10n.rtl ? 0 : 1.76
             color: TavTheme.palette.textMuted
         }
@@ -177,12 +176,12 @@ Rectangle {
                         border.width: chip.chosen ? 2 : 1
                         border.color: TavTheme.alpha(TavTheme.palette.gold, chip.chosen ? 0.8 : 0.3)
                     }
-                    contentItem: Text {
+                    contentItem: TavLabel {
                         id: label
                         text: chip.modelData
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
-                        font.pixelSize: 11
+                        textStyle: TavTheme.textTheme.caption
                         color: TavTheme.palette.text
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
@@ -190,7 +189,7 @@ Rectangle {
                 }
             }
         }
-        Text {
+        TavLabel {
             objectName: "sectionFormError"
             visible: form.errorText !== ""
             Layout.fillWidth: true
@@ -199,7 +198,7 @@ Rectangle {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 14
+            textStyle: TavTheme.textTheme.body
             color: TavTheme.palette.danger
         }
         GoldCtaButton {

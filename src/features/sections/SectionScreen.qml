@@ -80,7 +80,7 @@ Item {
                 id: lines
                 Layout.fillWidth: true
                 spacing: 2
-                Text {
+                TavLabel {
                     objectName: "sectionEntryTitle"
                     Layout.fillWidth: true
                     text: card.title
@@ -88,13 +88,12 @@ Item {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 14
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.body.semibold
                     color: TavTheme.palette.text
                 }
                 Row {
                     Layout.fillWidth: true
-                    Text {
+                    TavLabel {
                         objectName: "sectionEntrySubtitle"
                         // The column's width is the card's; the clip and its count
                         // keep their place after the cut.
@@ -104,7 +103,7 @@ Item {
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         horizontalAlignment: Text.AlignLeft
-                        font.pixelSize: 12
+                        textStyle: TavTheme.textTheme.small
                         color: TavTheme.palette.textSecondary
                     }
                     TavIcon {
@@ -114,13 +113,13 @@ Item {
                         name: "attach_file"
                         size: 12
                     }
-                    Text {
+                    TavLabel {
                         id: count
                         objectName: "sectionEntryAttachments"
                         visible: card.attachmentCount > 0
                         text: " " + card.attachmentCount
                         textFormat: Text.PlainText
-                        font.pixelSize: 11
+                        textStyle: TavTheme.textTheme.caption
                         color: TavTheme.palette.textSecondary
                     }
                 }
@@ -152,12 +151,12 @@ Item {
                                 size: 20
                                 color: TavTheme.palette.danger
                             }
-                            Text {
+                            TavLabel {
                                 Layout.fillWidth: true
                                 text: L10n.tr.sectionEntryDelete
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignLeft
-                                font.pixelSize: 14
+                                textStyle: TavTheme.textTheme.body
                                 color: TavTheme.palette.danger
                             }
                         }
@@ -234,7 +233,7 @@ Item {
                     Layout.fillWidth: true
                     sectionId: screen.sectionId
                 }
-                Text {
+                TavLabel {
                     objectName: "sectionSkipped"
                     visible: sectionModel.status === SectionScreenModel.Ready && sectionModel.skipped > 0
                     Layout.fillWidth: true
@@ -243,7 +242,7 @@ Item {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 13
+                    textStyle: TavTheme.textTheme.note
                     color: TavTheme.palette.textSecondary
                 }
                 BusyIndicator {

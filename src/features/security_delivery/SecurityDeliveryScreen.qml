@@ -200,7 +200,7 @@ Item {
                     TavLabel {
                         objectName: "securityDeliveryDays"
                         text: page.daysText
-                        font.weight: Font.Bold
+                        textStyle: TavTheme.textTheme.bodyMedium.bold
                         horizontalAlignment: Text.AlignLeft
                     }
                     Item { Layout.fillWidth: true }
@@ -209,8 +209,7 @@ Item {
                         visible: page.recommended
                         text: L10n.tr.securityDeliveryRecommended
                         color: screen.pal.gold
-                        font.pixelSize: 12
-                        font.weight: Font.DemiBold
+                        textStyle: TavTheme.textTheme.small.semibold.relaxed
                     }
                 }
                 Slider {
@@ -231,7 +230,7 @@ Item {
                     Layout.fillWidth: true
                     text: L10n.tr.securityDeliveryWindowNote
                     color: screen.pal.textSecondary
-                    font.pixelSize: 13
+                    textStyle: TavTheme.textTheme.note.relaxed
                     horizontalAlignment: Text.AlignLeft
                     wrapMode: Text.Wrap
                 }
@@ -359,7 +358,7 @@ Item {
                     : page.status === "notSaved" ? L10n.tr.securityDeliveryNotSaved
                     : L10n.tr.securityDeliverySaved
                 color: parent.shade
-                font.pixelSize: 13
+                textStyle: TavTheme.textTheme.note.relaxed
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
                 Accessible.role: Accessible.StatusBar
@@ -443,7 +442,7 @@ Item {
                 Layout.fillWidth: true
                 text: card.subtitle
                 color: screen.pal.textSecondary
-                font.pixelSize: 13
+                textStyle: TavTheme.textTheme.note.relaxed
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
             }
@@ -454,8 +453,7 @@ Item {
         Layout.fillWidth: true
         Layout.topMargin: 6
         color: screen.pal.textMuted
-        font.pixelSize: 12
-        font.weight: Font.Bold
+        textStyle: TavTheme.textTheme.small.bold.relaxed
         font.letterSpacing: L10n.rtl ? 0 : 1.2
         horizontalAlignment: Text.AlignLeft
         Accessible.role: Accessible.Heading
@@ -493,7 +491,7 @@ Item {
                 Layout.fillWidth: true
                 text: toggleRow.subLabel
                 color: screen.pal.textSecondary
-                font.pixelSize: 12
+                textStyle: TavTheme.textTheme.small.relaxed
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
             }
@@ -540,7 +538,8 @@ Item {
                 objectName: box.objectName + "Text"
                 Layout.fillWidth: true
                 text: box.text
-                font.pixelSize: 13
+                textStyle: TavTheme.textTheme.note.relaxed
+                color: TavTheme.palette.textSecondary
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
                 lineHeightMode: Text.ProportionalHeight
@@ -583,7 +582,7 @@ Item {
                         objectName: "summaryValue"
                         Layout.fillWidth: true
                         text: summaryRow.modelData.value
-                        font.weight: Font.Bold
+                        textStyle: TavTheme.textTheme.bodyMedium.bold
                         horizontalAlignment: Text.AlignRight
                         wrapMode: Text.Wrap
                     }
@@ -634,7 +633,7 @@ Item {
                     Layout.fillWidth: true
                     text: row.modelData.detail
                     color: screen.pal.textSecondary
-                    font.pixelSize: 13
+                    textStyle: TavTheme.textTheme.note.relaxed
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
                 }
@@ -644,7 +643,7 @@ Item {
                     text: row.modelData.mayRequestActivation ? L10n.tr.securityDeliveryMayRequest
                                                              : L10n.tr.securityDeliveryCannotRequest
                     color: row.modelData.mayRequestActivation ? TavTheme.palette.success : screen.pal.textSecondary
-                    font.pixelSize: 12
+                    textStyle: TavTheme.textTheme.small.relaxed
                     horizontalAlignment: Text.AlignLeft
                 }
             }

@@ -43,14 +43,14 @@ Item {
             text: L10n.tr.vaultLockedTitle
             Accessible.role: Accessible.Heading
         }
-        Text {
+        TavLabel {
             Layout.fillWidth: true
             Layout.topMargin: 8
             text: L10n.tr.vaultLockedBody
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
-            font.pixelSize: 13
+            textStyle: TavTheme.textTheme.note
             lineHeight: 1.4
             color: TavTheme.palette.textSecondary
         }

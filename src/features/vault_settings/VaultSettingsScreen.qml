@@ -137,7 +137,7 @@ Item {
                     Layout.fillWidth: true
                     text: screen.statusText(settings.message)
                     color: TavTheme.palette.success
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.bodyMedium.semibold
                     horizontalAlignment: Text.AlignLeft
                     wrapMode: Text.Wrap
                 }
@@ -274,8 +274,7 @@ Item {
                     Layout.fillWidth: true
                     text: L10n.tr.vaultSettingsDangerZone.toLocaleUpperCase(Qt.locale(L10n.locale))
                     color: screen.pal.danger
-                    font.pixelSize: 12
-                    font.weight: Font.Bold
+                    textStyle: TavTheme.textTheme.small.bold.relaxed
                     font.letterSpacing: L10n.rtl ? 0 : 1.2
                     lineHeightMode: Text.ProportionalHeight
                     lineHeight: 1
@@ -342,8 +341,7 @@ Item {
                 Layout.fillWidth: true
                 text: card.title.toLocaleUpperCase(Qt.locale(L10n.locale))
                 color: screen.pal.gold
-                font.pixelSize: 12
-                font.weight: Font.Bold
+                textStyle: TavTheme.textTheme.small.bold.relaxed
                 font.letterSpacing: L10n.rtl ? 0 : 1.2
                 lineHeightMode: Text.ProportionalHeight
                 lineHeight: 1
@@ -409,7 +407,7 @@ Item {
                 Layout.fillWidth: true
                 text: option.desc
                 color: screen.pal.textSecondary
-                font.pixelSize: 12
+                textStyle: TavTheme.textTheme.small.relaxed
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
                 lineHeightMode: Text.ProportionalHeight
@@ -452,7 +450,7 @@ Item {
                     Layout.fillWidth: true
                     text: link.subtitle
                     color: screen.pal.textSecondary
-                    font.pixelSize: 13
+                    textStyle: TavTheme.textTheme.note.relaxed
                     horizontalAlignment: Text.AlignLeft
                     elide: Text.ElideRight
                 }
@@ -460,8 +458,7 @@ Item {
             TavLabel {
                 text: L10n.tr.vaultSettingsOpen
                 color: screen.pal.gold
-                font.pixelSize: 13
-                font.weight: Font.DemiBold
+                textStyle: TavTheme.textTheme.note.semibold.relaxed
             }
         }
     }
@@ -486,7 +483,7 @@ Item {
                 Layout.fillWidth: true
                 text: row.body
                 color: screen.pal.textSecondary
-                font.pixelSize: 13
+                textStyle: TavTheme.textTheme.note.relaxed
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
                 lineHeightMode: Text.ProportionalHeight

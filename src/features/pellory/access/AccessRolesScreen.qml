@@ -48,8 +48,7 @@ Item {
                 Layout.fillWidth: true
                 text: L10n.tr.accessRolesEyebrow.toUpperCase()
                 color: screen.pal.gold
-                font.pixelSize: 12
-                font.weight: Font.DemiBold
+                textStyle: TavTheme.textTheme.small.semibold.relaxed
                 font.letterSpacing: L10n.rtl ? 0 : 2
                 horizontalAlignment: Text.AlignLeft
             }
@@ -151,7 +150,7 @@ Item {
                                         visible: row.modelData.email !== ""
                                         text: row.modelData.email
                                         color: screen.pal.textSecondary
-                                        font.pixelSize: 12
+                                        textStyle: TavTheme.textTheme.small.relaxed
                                         elide: Text.ElideRight
                                         horizontalAlignment: Text.AlignLeft
                                     }
@@ -181,7 +180,8 @@ Item {
                                 Layout.fillWidth: true
                                 text: page.selectedPill
                                 elide: Text.ElideRight
-                                font.pixelSize: 13
+                                textStyle: TavTheme.textTheme.note.relaxed
+                                color: TavTheme.palette.textSecondary
                                 horizontalAlignment: Text.AlignLeft
                             }
                         }
@@ -231,7 +231,7 @@ Item {
                         Layout.fillWidth: true
                         text: L10n.tr.accessRolesSections.toUpperCase()
                         color: screen.pal.textMuted
-                        font.pixelSize: 11
+                        textStyle: TavTheme.textTheme.caption.relaxed
                         horizontalAlignment: Text.AlignLeft
                         bottomPadding: 8
                     }
@@ -333,7 +333,7 @@ Item {
                             Layout.fillWidth: true
                             text: grantCard.modelData.line
                             color: screen.pal.textSecondary
-                            font.pixelSize: 13
+                            textStyle: TavTheme.textTheme.note.relaxed
                             wrapMode: Text.Wrap
                             horizontalAlignment: Text.AlignLeft
                         }
@@ -343,7 +343,7 @@ Item {
                             visible: text !== ""
                             text: grantCard.modelData.notes
                             color: screen.pal.textSecondary
-                            font.pixelSize: 13
+                            textStyle: TavTheme.textTheme.note.relaxed
                             wrapMode: Text.Wrap
                             maximumLineCount: 2
                             elide: Text.ElideRight
@@ -409,7 +409,7 @@ Item {
                                 TavLabel {
                                     objectName: "accessRolesEventPerson"
                                     text: eventRow.modelData.person
-                                    font.weight: Font.Medium
+                                    textStyle: TavTheme.textTheme.bodyMedium.medium
                                     color: screen.pal.text
                                 }
                                 TavLabel {
@@ -424,7 +424,7 @@ Item {
                                 visible: text !== ""
                                 text: eventRow.modelData.time
                                 color: screen.pal.textMuted
-                                font.pixelSize: 12
+                                textStyle: TavTheme.textTheme.small.relaxed
                                 horizontalAlignment: Text.AlignLeft
                             }
                         }
@@ -510,8 +510,7 @@ Item {
             id: chipText
             anchors.centerIn: parent
             text: parent.label
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
+            textStyle: TavTheme.textTheme.caption.semibold.relaxed
             color: parent.accented ? screen.pal.gold : screen.pal.textSecondary
         }
     }
@@ -530,8 +529,7 @@ Item {
             id: badgeText
             anchors.centerIn: parent
             text: parent.label.toUpperCase()
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
+            textStyle: TavTheme.textTheme.caption.semibold.relaxed
             color: parent.tone
         }
     }

@@ -126,7 +126,7 @@ Item {
                             Layout.fillWidth: true
                             text: activeRow.modelData.created
                             color: screen.pal.textMuted
-                            font.pixelSize: 12
+                            textStyle: TavTheme.textTheme.small.relaxed
                             horizontalAlignment: Text.AlignLeft
                         }
                     }
@@ -202,7 +202,7 @@ Item {
                             Layout.fillWidth: true
                             text: archivedRow.modelData.reason
                             color: screen.pal.textMuted
-                            font.pixelSize: 12
+                            textStyle: TavTheme.textTheme.small.relaxed
                             wrapMode: Text.Wrap
                             horizontalAlignment: Text.AlignLeft
                         }
@@ -339,8 +339,7 @@ Item {
         Layout.topMargin: 8
         text: caption.toUpperCase()
         color: screen.pal.textMuted
-        font.pixelSize: 12
-        font.weight: Font.DemiBold
+        textStyle: TavTheme.textTheme.small.semibold.relaxed
         font.letterSpacing: L10n.rtl ? 0 : 1.5
         horizontalAlignment: Text.AlignLeft
     }

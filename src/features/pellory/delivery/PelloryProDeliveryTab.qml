@@ -227,8 +227,7 @@ Item {
                                 Layout.preferredWidth: 160
                                 text: L10n.tr.pelloryDeliveryRecipient.toUpperCase()
                                 color: tab.pal.goldSecondary
-                                font.pixelSize: 11
-                                font.weight: Font.DemiBold
+                                textStyle: TavTheme.textTheme.caption.semibold.relaxed
                                 horizontalAlignment: Text.AlignLeft
                             }
                             Repeater {
@@ -239,8 +238,7 @@ Item {
                                     Layout.preferredWidth: 56
                                     text: modelData.heading
                                     color: tab.pal.textSecondary
-                                    font.pixelSize: 10
-                                    font.weight: Font.DemiBold
+                                    textStyle: TavTheme.textTheme.micro.semibold.relaxed
                                     horizontalAlignment: Text.AlignHCenter
                                 }
                             }
@@ -326,15 +324,15 @@ Item {
                                 TavLabel {
                                     text: summaryRow.modelData.label
                                     color: tab.pal.textSecondary
-                                    font.pixelSize: 14
+                                    textStyle: TavTheme.textTheme.body.relaxed
                                     horizontalAlignment: Text.AlignLeft
                                 }
                                 TavLabel {
                                     objectName: "summaryValue"
                                     Layout.fillWidth: true
                                     text: summaryRow.modelData.value
-                                    font.pixelSize: 14
-                                    font.weight: Font.DemiBold
+                                    textStyle: TavTheme.textTheme.body.semibold.relaxed
+                                    color: TavTheme.palette.textSecondary
                                     horizontalAlignment: Text.AlignRight
                                     wrapMode: Text.Wrap
                                 }
@@ -362,7 +360,7 @@ Item {
                     Layout.fillWidth: true
                     text: L10n.tr.pelloryDeliveryConfirmHint
                     color: tab.pal.danger
-                    font.pixelSize: 12
+                    textStyle: TavTheme.textTheme.small.relaxed
                     horizontalAlignment: Text.AlignLeft
                     wrapMode: Text.Wrap
                 }
@@ -380,7 +378,7 @@ Item {
                     Layout.fillWidth: true
                     text: L10n.tr.pelloryDeliverySimulationNote
                     color: tab.pal.textSecondary
-                    font.pixelSize: 12
+                    textStyle: TavTheme.textTheme.small.relaxed
                     horizontalAlignment: Text.AlignLeft
                     wrapMode: Text.Wrap
                 }
@@ -407,7 +405,7 @@ Item {
                         Layout.fillWidth: true
                         text: L10n.tr.pelloryDeliverySaved
                         color: tab.pal.success
-                        font.pixelSize: 14
+                        textStyle: TavTheme.textTheme.body.relaxed
                         horizontalAlignment: Text.AlignLeft
                         wrapMode: Text.Wrap
                         Accessible.role: Accessible.StatusBar
@@ -478,8 +476,8 @@ Item {
                     objectName: "pelloryDeliverySimTitle"
                     Layout.fillWidth: true
                     text: L10n.tr.pelloryDeliveryTestScenario
-                    font.pixelSize: 16
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.subtitle.semibold.relaxed
+                    color: TavTheme.palette.textSecondary
                     horizontalAlignment: Text.AlignLeft
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
@@ -489,7 +487,7 @@ Item {
                 Layout.fillWidth: true
                 text: L10n.tr.pelloryDeliverySimulationNote
                 color: tab.pal.textSecondary
-                font.pixelSize: 14
+                textStyle: TavTheme.textTheme.body.relaxed
                 lineHeightMode: Text.ProportionalHeight
                 lineHeight: 1.5
                 horizontalAlignment: Text.AlignLeft
@@ -554,7 +552,7 @@ Item {
                         anchors.centerIn: parent
                         text: String(stepButton.number)
                         color: stepButton.reached ? tab.pal.inkOnGold : tab.pal.textMuted
-                        font.weight: Font.Bold
+                        textStyle: TavTheme.textTheme.bodyMedium.bold
                     }
                 }
             }
@@ -562,8 +560,7 @@ Item {
                 Layout.fillWidth: true
                 text: stepButton.modelData.toUpperCase()
                 color: stepButton.current ? tab.pal.gold : tab.pal.textMuted
-                font.pixelSize: 11
-                font.weight: Font.DemiBold
+                textStyle: TavTheme.textTheme.caption.semibold.relaxed
                 font.letterSpacing: L10n.rtl ? 0 : 1
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
@@ -613,7 +610,7 @@ Item {
                 Layout.fillWidth: true
                 text: header.subtitle
                 color: tab.pal.textSecondary
-                font.pixelSize: 13
+                textStyle: TavTheme.textTheme.note.relaxed
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
             }
@@ -660,7 +657,7 @@ Item {
                     objectName: "personName"
                     Layout.fillWidth: true
                     text: person.name
-                    font.weight: Font.Bold
+                    textStyle: TavTheme.textTheme.bodyMedium.bold
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
                 }
@@ -673,7 +670,7 @@ Item {
                         Layout.fillWidth: true
                         text: modelData
                         color: tab.pal.textSecondary
-                        font.pixelSize: 13
+                        textStyle: TavTheme.textTheme.note.relaxed
                         elide: Text.ElideRight
                         horizontalAlignment: Text.AlignLeft
                     }
@@ -691,8 +688,7 @@ Item {
                     anchors.centerIn: parent
                     text: person.status.toUpperCase()
                     color: person.statusTone
-                    font.pixelSize: 11
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.caption.semibold.relaxed
                 }
             }
             TavIconButton {
@@ -756,8 +752,8 @@ Item {
                     objectName: "matrixName"
                     Layout.fillWidth: true
                     text: matrixRow.modelData.name
-                    font.pixelSize: 13
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.note.semibold.relaxed
+                    color: TavTheme.palette.textSecondary
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
                 }
@@ -767,7 +763,7 @@ Item {
                     Layout.fillWidth: true
                     text: matrixRow.modelData.role
                     color: tab.pal.textSecondary
-                    font.pixelSize: 11
+                    textStyle: TavTheme.textTheme.caption.relaxed
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
                 }

@@ -75,8 +75,7 @@ Item {
                 Layout.fillWidth: true
                 text: L10n.tr.businessRecipientsEyebrow.toUpperCase()
                 color: screen.pal.gold
-                font.pixelSize: 12
-                font.weight: Font.DemiBold
+                textStyle: TavTheme.textTheme.small.semibold.relaxed
                 font.letterSpacing: L10n.rtl ? 0 : 2
                 horizontalAlignment: Text.AlignLeft
             }
@@ -109,7 +108,7 @@ Item {
                     Layout.fillWidth: true
                     text: L10n.tr.businessRecipientsBlockIntro
                     color: screen.pal.textSecondary
-                    font.pixelSize: 13
+                    textStyle: TavTheme.textTheme.note.relaxed
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
                 }
@@ -167,8 +166,7 @@ Item {
                                 rightPadding: 6
                                 text: L10n.tr.businessRecipientsSuggestions.toUpperCase()
                                 color: screen.pal.textMuted
-                                font.pixelSize: 11
-                                font.weight: Font.DemiBold
+                                textStyle: TavTheme.textTheme.caption.semibold.relaxed
                                 horizontalAlignment: Text.AlignLeft
                             }
                             Repeater {
@@ -311,8 +309,7 @@ Item {
             Layout.fillWidth: true
             text: page.countText.toUpperCase()
             color: screen.pal.textMuted
-            font.pixelSize: 12
-            font.weight: Font.DemiBold
+            textStyle: TavTheme.textTheme.small.semibold.relaxed
             font.letterSpacing: L10n.rtl ? 0 : 1.5
             horizontalAlignment: Text.AlignLeft
         }
@@ -370,8 +367,7 @@ Item {
             id: chipText
             anchors.centerIn: parent
             text: parent.label.toUpperCase()
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
+            textStyle: TavTheme.textTheme.caption.semibold.relaxed
             color: parent.tinted ? screen.pal.gold : screen.pal.textSecondary
         }
     }

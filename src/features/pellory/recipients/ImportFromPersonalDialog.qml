@@ -103,7 +103,7 @@ TavPickDialog {
                 TavLabel {
                     Layout.fillWidth: true
                     text: card.modelData.name
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.bodyMedium.semibold
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
                 }
@@ -111,7 +111,7 @@ TavPickDialog {
                     Layout.fillWidth: true
                     text: card.modelData.email !== "" ? card.modelData.email : L10n.tr.pelloryImportNoEmail
                     color: TavTheme.palette.textSecondary
-                    font.pixelSize: 12
+                    textStyle: TavTheme.textTheme.small.relaxed
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
                 }

@@ -73,25 +73,24 @@ T.Dialog {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
-                Text {
+                TavLabel {
                     objectName: "inviteTitle"
                     Layout.fillWidth: true
                     text: invite.title
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 17
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.subtitle.semibold
                     color: TavTheme.palette.text
                 }
-                Text {
+                TavLabel {
                     objectName: "inviteSubtitle"
                     Layout.fillWidth: true
                     text: invite.subtitle
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 13
+                    textStyle: TavTheme.textTheme.note
                     color: TavTheme.palette.textSecondary
                 }
             }
@@ -194,7 +193,7 @@ T.Dialog {
             InviteText {
                 objectName: "inviteCounter"
                 text: invite.signedBy + " " + invite.counter
-                font.pixelSize: 12
+                textStyle: TavTheme.textTheme.small
                 color: TavTheme.palette.textMuted
             }
         }
@@ -234,14 +233,13 @@ T.Dialog {
                             border.width: tile.chosen ? 1.5 : 1
                             border.color: tile.chosen ? TavTheme.palette.gold : TavTheme.palette.border
                         }
-                        contentItem: Text {
+                        contentItem: TavLabel {
                             id: tileLabel
                             text: tile.modelData.label
                             textFormat: Text.PlainText
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
-                            font.pixelSize: 13
-                            font.weight: tile.chosen ? Font.DemiBold : Font.Normal
+                            textStyle: tile.chosen ? TavTheme.textTheme.note.semibold : TavTheme.textTheme.note
                             color: tile.chosen ? TavTheme.palette.goldSecondary : TavTheme.palette.text
                         }
                     }
@@ -249,7 +247,7 @@ T.Dialog {
             }
             InviteText {
                 text: L10n.tr.pelloryInviteExpiryNote
-                font.pixelSize: 12
+                textStyle: TavTheme.textTheme.small
                 color: TavTheme.palette.textMuted
             }
         }
@@ -327,7 +325,7 @@ T.Dialog {
                     border.width: 1
                     border.color: TavTheme.palette.border
                     // An address reads left to right in every language.
-                    Text {
+                    TavLabel {
                         objectName: "inviteLink"
                         anchors.fill: parent
                         anchors.leftMargin: 12
@@ -339,8 +337,8 @@ T.Dialog {
                         maximumLineCount: 1
                         horizontalAlignment: Text.AlignLeft
                         verticalAlignment: Text.AlignVCenter
-                        font.pixelSize: 13
-                        font.family: "JetBrains Mono"
+                        textStyle: TavTheme.textTheme.note
+                        font.family: TavTheme.monoFamily
                         color: TavTheme.palette.text
                     }
                 }
@@ -373,12 +371,12 @@ T.Dialog {
     }
     onOpened: nameField.input.forceActiveFocus()
 
-    component InviteText: Text {
+    component InviteText: TavLabel {
         Layout.fillWidth: true
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
-        font.pixelSize: 13
+        textStyle: TavTheme.textTheme.note
         lineHeight: 1.3
         color: TavTheme.palette.textSecondary
     }

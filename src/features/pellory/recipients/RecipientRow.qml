@@ -47,7 +47,7 @@ PremiumCard {
             Layout.fillWidth: true
             text: card.row.contact || ""
             color: card.pal.textSecondary
-            font.pixelSize: 13
+            textStyle: TavTheme.textTheme.note.relaxed
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignLeft
         }
@@ -57,7 +57,7 @@ PremiumCard {
             visible: text !== ""
             text: card.row.notes || ""
             color: card.pal.textSecondary
-            font.pixelSize: 13
+            textStyle: TavTheme.textTheme.note.relaxed
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
@@ -100,8 +100,7 @@ PremiumCard {
                     }
                     TavLabel {
                         text: inviteChip.text
-                        font.pixelSize: 13
-                        font.weight: Font.Medium
+                        textStyle: TavTheme.textTheme.note.medium.relaxed
                         color: inviteChip.highlighted ? (TavTheme.dark ? card.pal.goldPale : card.pal.goldDeep) : card.pal.text
                     }
                 }

@@ -41,8 +41,7 @@ Rectangle {
         TavLabel {
             objectName: "recipientStatusLabel"
             text: badge.label
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
+            textStyle: TavTheme.textTheme.caption.semibold.relaxed
             color: badge.textTone
         }
     }

@@ -56,23 +56,21 @@ RowLayout {
                     size: 14
                     color: TavTheme.palette.inkOnGold
                 }
-                Text {
+                TavLabel {
                     objectName: "recipientStepNumber"
                     visible: !stepItem.done
                     anchors.centerIn: parent
                     text: stepItem.number
                     textFormat: Text.PlainText
-                    font.pixelSize: 12
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.small.semibold
                     color: stepItem.current ? TavTheme.palette.goldSecondary : TavTheme.palette.textMuted
                 }
             }
-            Text {
+            TavLabel {
                 objectName: "recipientStepLabel"
                 text: stepItem.modelData
                 textFormat: Text.PlainText
-                font.pixelSize: 12
-                font.weight: stepItem.current ? Font.DemiBold : Font.Normal
+                textStyle: stepItem.current ? TavTheme.textTheme.small.semibold : TavTheme.textTheme.small
                 color: stepItem.current ? TavTheme.palette.text : TavTheme.palette.textSecondary
             }
         }

@@ -29,7 +29,7 @@ Item {
     }
 
     // A wizard or step the catalogue does not have.
-    Text {
+    TavLabel {
         objectName: "wizardStepUnknown"
         visible: !stepState.known
         anchors.centerIn: parent
@@ -38,7 +38,7 @@ Item {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
-        font.pixelSize: 15
+        textStyle: TavTheme.textTheme.lead
         color: screen.pal.danger
     }
 
@@ -74,8 +74,7 @@ Item {
                     objectName: "wizardStepTitle"
                     Layout.fillWidth: true
                     text: stepState.stepTitle
-                    textStyle: TavTheme.textTheme.titleLarge
-                    font.weight: Font.Bold
+                    textStyle: TavTheme.textTheme.titleLarge.bold
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
                     Accessible.role: Accessible.Heading
@@ -97,7 +96,7 @@ Item {
         }
 
         // A draft mirror write that failed, until a later one lands.
-        Text {
+        TavLabel {
             objectName: "wizardStepWriteFailed"
             visible: stepState.writeFailed
             Layout.fillWidth: true
@@ -105,7 +104,7 @@ Item {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 13
+            textStyle: TavTheme.textTheme.note
             color: screen.pal.danger
         }
 
@@ -131,8 +130,7 @@ Item {
             Layout.fillWidth: true
             Layout.topMargin: 8
             text: stepState.sectionTitle
-            textStyle: TavTheme.textTheme.headlineSmall
-            font.weight: Font.Bold
+            textStyle: TavTheme.textTheme.headlineSmall.bold
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
         }
@@ -157,7 +155,7 @@ Item {
             }
         }
 
-        Text {
+        TavLabel {
             objectName: "wizardStepError"
             visible: text !== ""
             Layout.fillWidth: true
@@ -165,7 +163,7 @@ Item {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 14
+            textStyle: TavTheme.textTheme.body
             color: screen.pal.danger
         }
 

@@ -51,13 +51,12 @@ TavButtonBase {
                 size: 16
                 color: control.ink
             }
-            Text {
+            TavLabel {
                 objectName: "buttonLabel"
                 anchors.verticalCenter: parent.verticalCenter
                 text: control.label
                 textFormat: Text.PlainText
-                font.pixelSize: 14
-                font.weight: Font.DemiBold
+                textStyle: TavTheme.textTheme.body.semibold
                 color: control.ink
             }
             TavIcon {

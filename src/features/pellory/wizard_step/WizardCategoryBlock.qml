@@ -44,15 +44,14 @@ PremiumCard {
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
                 spacing: 2
-                Text {
+                TavLabel {
                     objectName: "wizardCategoryTitle"
                     width: parent.width
                     text: block.category.title || ""
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
-                    font.pixelSize: 16
-                    font.weight: Font.DemiBold
+                    textStyle: TavTheme.textTheme.subtitle.semibold
                     color: TavTheme.palette.text
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
@@ -65,7 +64,7 @@ PremiumCard {
             }
         }
 
-        Text {
+        TavLabel {
             objectName: "wizardCategoryDescription"
             visible: text !== ""
             Layout.fillWidth: true
@@ -73,7 +72,7 @@ PremiumCard {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 13
+            textStyle: TavTheme.textTheme.note
             color: TavTheme.palette.textSecondary
         }
 

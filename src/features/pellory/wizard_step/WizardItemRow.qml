@@ -27,18 +27,17 @@ Rectangle {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
-            Text {
+            TavLabel {
                 objectName: "wizardItemTitle"
                 Layout.fillWidth: true
                 text: row.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 14
-                font.weight: Font.DemiBold
+                textStyle: TavTheme.textTheme.body.semibold
                 color: TavTheme.palette.text
             }
-            Text {
+            TavLabel {
                 objectName: "wizardItemSubtitle"
                 visible: text !== ""
                 Layout.fillWidth: true
@@ -46,7 +45,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 12
+                textStyle: TavTheme.textTheme.small
                 color: TavTheme.palette.textSecondary
             }
         }

@@ -35,13 +35,12 @@ Rectangle {
             size: 14
             color: pill.green
         }
-        Text {
+        TavLabel {
             objectName: "wizardSavedFlashText"
             anchors.verticalCenter: parent.verticalCenter
             text: pill.label
             textFormat: Text.PlainText
-            font.pixelSize: 12
-            font.weight: Font.DemiBold
+            textStyle: TavTheme.textTheme.small.semibold
             color: pill.green
         }
     }
