@@ -125,6 +125,8 @@ TEST_F(RecipientsE2eTest, AnEndlessListingFailsAtOnceAndTheListIsBackAfterTheRes
     const QString body = QStringLiteral(R"({"data":[{"id":1,"pii_data":"0x01","email":"0x01","email_hash":"h",)"
                                         R"("vault_owner_id":"0x%1","owner_info":null,"inheritor_id":null}],"total":1000000000})")
                              .arg(owner.userId.toLower());
+    const QString ownersList = list + QStringLiteral("0x") + owner.userId.toLower();
+    const qint64 asked = control->count(QStringLiteral("GET"), ownersList);
     control->force(test::ServicesControl::Forced("GET", list, 200, body).byPrefix().untilReset());
     QString failure;
     try {
@@ -134,7 +136,7 @@ TEST_F(RecipientsE2eTest, AnEndlessListingFailsAtOnceAndTheListIsBackAfterTheRes
     }
     EXPECT_EQ(failure, QStringLiteral("RecipientsTransportException: listForOwner: the answer counts 1000000000 "
                                       "designations, beyond 100 pages of 200"));
-    EXPECT_EQ(control->count(QStringLiteral("GET"), list + QStringLiteral("0x") + owner.userId.toLower()), 1);
+    EXPECT_EQ(control->count(QStringLiteral("GET"), ownersList), asked + 1);
 
     control->reset();
     EXPECT_EQ(namesOf(await(repository()->list())),
