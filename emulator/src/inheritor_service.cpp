@@ -387,6 +387,17 @@ bool InheritorService::replacePiiData(std::int64_t designationId, const std::str
     return sqlite3_changes(m_db) > 0;
 }
 
+bool InheritorService::copyPiiData(std::int64_t fromId, std::int64_t toId)
+{
+    std::lock_guard lock(m_mutex);
+    Statement(m_db, "UPDATE inheritor_designations SET pii_data = (SELECT pii_data FROM inheritor_designations WHERE id = ?1)"
+                    " WHERE id = ?2 AND EXISTS (SELECT 1 FROM inheritor_designations WHERE id = ?1)")
+        .integer(1, fromId)
+        .integer(2, toId)
+        .step();
+    return sqlite3_changes(m_db) > 0;
+}
+
 void InheritorService::reset()
 {
     std::lock_guard lock(m_mutex);

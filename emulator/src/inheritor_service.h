@@ -98,6 +98,9 @@ public:
     bool configure(const nlohmann::json& settings);
     // Replaces a designation's stored "pii_data" text as it is; false for an unknown id.
     bool replacePiiData(std::int64_t designationId, const std::string& piiData);
+    // Copies one designation's stored "pii_data" onto another, whatever their
+    // owners; false, and no change, when either id is unknown.
+    bool copyPiiData(std::int64_t fromId, std::int64_t toId);
     // Default settings, an empty outbox, no rate counts; designations stay.
     void reset();
 

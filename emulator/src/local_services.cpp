@@ -683,10 +683,13 @@ void LocalServices::registerInheritorControlRoutes(httplib::Server& server)
     });
     server.Post("/inheritor-pii", [this](const httplib::Request& req, httplib::Response& res) {
         const json body = json::parse(req.body, nullptr, false);
-        if (!body.is_object() || !body.contains("id") || !body["id"].is_number_integer() || !body.contains("pii_data")
-            || !body["pii_data"].is_string())
-            return answerError(res, 400, "expected {\"id\": an integer, \"pii_data\": a string}");
-        if (!m_inheritor->replacePiiData(body["id"].get<std::int64_t>(), body["pii_data"].get<std::string>()))
+        const bool copy = body.is_object() && body.contains("from_id") && body["from_id"].is_number_integer();
+        if (!body.is_object() || !body.contains("id") || !body["id"].is_number_integer()
+            || (!copy && (!body.contains("pii_data") || !body["pii_data"].is_string())))
+            return answerError(res, 400, "expected {\"id\": an integer, and \"pii_data\": a string or \"from_id\": an integer}");
+        const std::int64_t id = body["id"].get<std::int64_t>();
+        if (copy ? !m_inheritor->copyPiiData(body["from_id"].get<std::int64_t>(), id)
+                 : !m_inheritor->replacePiiData(id, body["pii_data"].get<std::string>()))
             return answerError(res, 404, "designation not found");
         res.status = 204;
     });

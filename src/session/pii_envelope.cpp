@@ -11,11 +11,15 @@ constexpr char kVersion = 0x01;
 constexpr qsizetype kHeader = 5;
 } // namespace
 
-QByteArray encodePiiEnvelope(const SealedPii& sealed)
+QByteArray encodePiiEnvelope(const SealedPii& sealed) { return encodePiiEnvelope(sealed, kVersion); }
+
+SealedPii decodePiiEnvelope(QByteArrayView bytes) { return decodePiiEnvelope(bytes, kVersion); }
+
+QByteArray encodePiiEnvelope(const SealedPii& sealed, char version)
 {
     QByteArray out;
     out.reserve(kHeader + sealed.wrappedKey.size() + sealed.ciphertext.size());
-    out.append(kVersion);
+    out.append(version);
     char length[4];
     qToBigEndian(quint32(sealed.wrappedKey.size()), length);
     out.append(length, 4);
@@ -24,9 +28,9 @@ QByteArray encodePiiEnvelope(const SealedPii& sealed)
     return out;
 }
 
-SealedPii decodePiiEnvelope(QByteArrayView bytes)
+SealedPii decodePiiEnvelope(QByteArrayView bytes, char version)
 {
-    if (bytes.size() < kHeader || bytes.at(0) != kVersion)
+    if (bytes.size() < kHeader || bytes.at(0) != version)
         throw FormatException(QStringLiteral("bad pii envelope"));
     // 64-bit arithmetic: an L near 2^32 must not wrap around.
     const quint64 length = qFromBigEndian<quint32>(bytes.data() + 1);

@@ -27,6 +27,10 @@ QByteArray encodePiiEnvelope(const SealedPii& sealed);
 // 0x01 or an L that runs past the end throws FormatException "bad pii
 // envelope". The parts are copies.
 SealedPii decodePiiEnvelope(QByteArrayView bytes);
+// The same layout under another version byte, for a kind of data whose
+// envelope has versions of its own (a recipient's sealed profile).
+QByteArray encodePiiEnvelope(const SealedPii& sealed, char version);
+SealedPii decodePiiEnvelope(QByteArrayView bytes, char version);
 
 // The labels of the associated data, one a kind of sealed data.
 namespace PiiLabels {

@@ -198,6 +198,11 @@ void ServicesControl::replacePiiData(qint64 designationId, const QString& piiDat
     call("POST", QStringLiteral("/inheritor-pii"), {{QStringLiteral("id"), designationId}, {QStringLiteral("pii_data"), piiData}});
 }
 
+void ServicesControl::copyPiiData(qint64 fromId, qint64 toId) const
+{
+    call("POST", QStringLiteral("/inheritor-pii"), {{QStringLiteral("id"), toId}, {QStringLiteral("from_id"), fromId}});
+}
+
 ServicesProcess::ServicesProcess(QString binary, const QString& dir)
     : m_binary(std::move(binary)), m_env(dir + QStringLiteral("/services.env")), m_dir(dir)
 {

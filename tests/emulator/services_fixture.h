@@ -133,6 +133,8 @@ public:
     void setInheritorSettings(const QJsonObject& settings) const;
     // Replaces a designation's stored "pii_data" text as it is.
     void replacePiiData(qint64 designationId, const QString& piiData) const;
+    // Copies one designation's stored "pii_data" onto another.
+    void copyPiiData(qint64 fromId, qint64 toId) const;
 
     struct Answer {
         int status = 0;

@@ -1,6 +1,7 @@
 // The recipients repository of a signed-in owner against the local services
 // and the real core: adding, listing, accepting, refusing a duplicate, a
-// damaged record, invitations sent again, a new sign-in and another owner.
+// damaged record, a profile copied onto another designation, an endless
+// listing, invitations sent again, a new sign-in and another owner.
 #include "features/auth/auth_scope.h"
 #include "features/auth/sign_in_controller.h"
 #include "features/recipients/recipients_repository.h"
@@ -105,6 +106,41 @@ TEST_F(RecipientsE2eTest, AReplacedProfileGivesThePlaceholderAndTheOthersStillOp
     const QList<Recipient> listed = await(repository()->list());
     EXPECT_EQ(namesOf(listed), (QStringList{QStringLiteral("Ann"), QStringLiteral("<sealed>"), QStringLiteral("Cal")}));
     EXPECT_EQ(listed[1].id, ids[1]);
+}
+
+TEST_F(RecipientsE2eTest, AProfileCopiedOntoAnotherDesignationShowsNobodyTwice)
+{
+    const QList<std::int64_t> ids = addThree();
+    control->copyPiiData(ids[0], ids[1]);
+    const QList<Recipient> listed = await(repository()->list());
+    EXPECT_EQ(namesOf(listed), (QStringList{QStringLiteral("Ann"), QStringLiteral("<sealed>"), QStringLiteral("Cal")}));
+    EXPECT_EQ(listed[1].id, ids[1]);
+}
+
+TEST_F(RecipientsE2eTest, AnEndlessListingFailsAtOnceAndTheListIsBackAfterTheReset)
+{
+    addThree();
+    // Every listing answered with one record and a count of a billion.
+    const QString list = QStringLiteral("/inheritor/api/v1/users/inheritors/");
+    const QString body = QStringLiteral(R"({"data":[{"id":1,"pii_data":"0x01","email":"0x01","email_hash":"h",)"
+                                        R"("vault_owner_id":"0x%1","owner_info":null,"inheritor_id":null}],"total":1000000000})")
+                             .arg(owner.userId.toLower());
+    const QString ownersList = list + QStringLiteral("0x") + owner.userId.toLower();
+    const qint64 asked = control->count(QStringLiteral("GET"), ownersList);
+    control->force(test::ServicesControl::Forced("GET", list, 200, body).byPrefix().untilReset());
+    QString failure;
+    try {
+        await(repository()->list());
+    } catch (const RecipientsTransportException& e) {
+        failure = e.text();
+    }
+    EXPECT_EQ(failure, QStringLiteral("RecipientsTransportException: listForOwner: the answer counts 1000000000 "
+                                      "designations, beyond 100 pages of 200"));
+    EXPECT_EQ(control->count(QStringLiteral("GET"), ownersList), asked + 1);
+
+    control->reset();
+    EXPECT_EQ(namesOf(await(repository()->list())),
+              (QStringList{QStringLiteral("Ann"), QStringLiteral("Bea"), QStringLiteral("Cal")}));
 }
 
 TEST_F(RecipientsE2eTest, ANewInvitationReplacesTheOldToken)

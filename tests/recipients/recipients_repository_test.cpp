@@ -18,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QTimeZone>
+
+#include <limits>
 
 using namespace tav;
 using tav::test::await;
@@ -206,6 +209,24 @@ TEST(RecipientRecordTest, TheAssociatedDataIsTheLabelThenTheOwnersKeyBytes)
     EXPECT_EQ(recipientEmailAad(key), QByteArray("testavia.recipient-email.v1") + key);
 }
 
+TEST(RecipientRecordTest, AProfileOfVersionTwoIsBoundToTheSealedAddressOfItsDesignation)
+{
+    const QByteArray key(32, '\x5a');
+    const QByteArray email("\x01\x00\x00\x00\x01kct", 8);
+    EXPECT_EQ(recipientProfileAad(key, email),
+              QByteArray("testavia.recipient-pii.v2") + key + QCryptographicHash::hash(email, QCryptographicHash::Sha256));
+    EXPECT_EQ(recipientProfileAadOf(2, key, email), recipientProfileAad(key, email));
+    EXPECT_EQ(recipientProfileAadOf(1, key, email), recipientPiiAad(key));
+
+    const SealedPii sealed{QByteArray("wk"), QByteArray("ct")};
+    EXPECT_EQ(encodeRecipientProfile(sealed), QByteArray("\x02\x00\x00\x00\x02wkct", 9));
+    EXPECT_EQ(decodeRecipientProfile(encodeRecipientProfile(sealed)), (SealedRecipientProfile{2, sealed}));
+    EXPECT_EQ(decodeRecipientProfile(encodePiiEnvelope(sealed)), (SealedRecipientProfile{1, sealed}));
+    for (const QByteArray& bad : {QByteArray(), QByteArray("\x03\x00\x00\x00\x00", 5), QByteArray("\x02\x00\x00\x01", 4),
+                                  QByteArray("\x02\x00\x00\x00\x09wk", 7)})
+        EXPECT_THROW(decodeRecipientProfile(bad), FormatException) << bad.toHex().toStdString();
+}
+
 TEST(RecipientEmailHashTest, LetterCaseAndSurroundingBlanksGiveTheSameHash)
 {
     const QString hash = recipientEmailHash(QStringLiteral("ann@example.com"));
@@ -268,12 +289,93 @@ TEST_F(RepositoryTest, ListingPagesUntilTheTotalOrAnEmptyPage)
     for (int i = 0; i < 450; ++i)
         ASSERT_EQ(listed[i].id, ids[i]);
 
-    // A total larger than the pages hold: the first empty page ends it.
+    // A total larger than the pages hold: the first page with fewer rows
+    // than asked ends it.
     transport->reportedTotal = 1000;
     transport->listRequests = 0;
     listed = await(repo->list());
     EXPECT_EQ(listed.size(), 450);
-    EXPECT_EQ(transport->listRequests, 4);
+    EXPECT_EQ(transport->listRequests, 3);
+}
+
+// Whatever the service answers, a listing ends: the listing itself and the
+// duplicate check of an addition, which reads the same pages.
+TEST_F(RepositoryTest, NoListingAnswerKeepsTheRepositoryAskingForPages)
+{
+    constexpr int maxPages = 5;
+    constexpr int rows = RecipientsRepository::pageSize;
+    const auto junk = [](std::int64_t id) { return RecipientRecord{id, QByteArray("junk"), QStringLiteral("h"), {}, {}}; };
+    // Records first..first+count-1.
+    const auto run = [&](std::int64_t first, qsizetype count) {
+        QList<RecipientRecord> out;
+        for (qsizetype i = 0; i < count; ++i)
+            out.append(junk(first + i));
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::function<RecipientPage(int page)> answer;
+        QString failure; // or "none"
+        int requests;
+        qsizetype listed; // when it does not fail
+    };
+    const QString prefix = QStringLiteral("RecipientsTransportException: listForOwner: ");
+    const Case cases[] = {
+        {"the same record on every page, a total of 1000000000",
+         [&](int) { return RecipientPage{{junk(1)}, 1'000'000'000}; },
+         prefix + QStringLiteral("the answer counts 1000000000 designations, beyond 5 pages of 200"), 1, 0},
+        {"full pages of new records without end, each claiming one page more",
+         [&](int page) { return RecipientPage{run(std::int64_t(page) * rows, rows), std::int64_t(page + 1) * rows}; },
+         prefix + QStringLiteral("the answer counts 1200 designations, beyond 5 pages of 200"), 5, 0},
+        {"endless pages that each bring one new record among earlier ones",
+         [&](int page) {
+             QList<RecipientRecord> data = run(1, rows - 1);
+             data.append(junk(1000 + page));
+             return RecipientPage{data, std::int64_t(maxPages) * rows};
+         },
+         prefix + QStringLiteral("the listing goes on past 5 pages"), 5, 0},
+        {"a page repeating the ids of the one before",
+         [&](int) { return RecipientPage{run(1, rows), 2 * rows}; },
+         prefix + QStringLiteral("page 2 repeats designations listed already"), 2, 0},
+        {"a total of -1", [&](int) { return RecipientPage{{junk(1)}, -1}; },
+         prefix + QStringLiteral("the answer counts -1 designations"), 1, 0},
+        {"a total of 2^63 - 1 (2^63 itself does not decode)",
+         [&](int) { return RecipientPage{run(1, rows), std::numeric_limits<std::int64_t>::max()}; },
+         prefix + QStringLiteral("the answer counts 9223372036854775807 designations, beyond 5 pages of 200"), 1, 0},
+        {"a page with fewer rows than asked ends it, whatever the total",
+         [&](int page) { return RecipientPage{run(std::int64_t(page) * rows, page == 1 ? rows : 3), 4 * rows}; },
+         QStringLiteral("none"), 2, rows + 3},
+        {"records a page repeats are passed over",
+         [&](int page) { return RecipientPage{page == 1 ? run(1, rows) : run(rows - 1, 10), rows + 8}; },
+         QStringLiteral("none"), 2, rows + 8},
+        {"the last page a setting allows",
+         [&](int page) { return RecipientPage{run(std::int64_t(page) * rows, rows), std::int64_t(maxPages) * rows}; },
+         QStringLiteral("none"), maxPages, maxPages * rows},
+    };
+    for (const Case& c : cases) {
+        transport = std::make_shared<MemoryRecipientsTransport>();
+        transport->answerPage = [&c](int page, int pageSize) {
+            EXPECT_EQ(pageSize, RecipientsRepository::pageSize);
+            return c.answer(page);
+        };
+        const auto repo = std::make_shared<RecipientsRepository>(sha256EmailHasher(), owner(0).keys, owner(0).userId,
+                                                                 transport, VaultCryptoService(*test::realCore()), clock,
+                                                                 maxPages);
+        QList<Recipient> listed;
+        const QString failure = failureOf([](std::shared_ptr<RecipientsRepository> r, QList<Recipient>& into) -> QCoro::Task<void> {
+            into = co_await r->list();
+        }(repo, listed));
+        EXPECT_EQ(failure, c.failure) << c.what;
+        EXPECT_EQ(transport->listRequests, c.requests) << c.what;
+        if (c.failure == QStringLiteral("none")) {
+            EXPECT_EQ(listed.size(), c.listed) << c.what;
+        }
+
+        transport->listRequests = 0;
+        EXPECT_EQ(failureOf(repo->add(profileOf(QStringLiteral("Ann"), QStringLiteral("ann@example.com")))), c.failure)
+            << c.what << " (the duplicate check)";
+        EXPECT_EQ(transport->listRequests, c.requests) << c.what << " (the duplicate check)";
+    }
 }
 
 TEST_F(RepositoryTest, ARecordThatDoesNotOpenBecomesThePlaceholderWhileTheOthersOpen)
@@ -310,6 +412,89 @@ TEST_F(RepositoryTest, ARecordThatDoesNotOpenBecomesThePlaceholderWhileTheOthers
                                                                 VaultCryptoService(*test::realCore()), clock);
     for (const Recipient& r : await(keyless->list()))
         EXPECT_FALSE(r.decrypted);
+}
+
+// A profile opens only on the designation it was added with: one the
+// service moved reads as the placeholder, and no recipient shows twice.
+TEST_F(RepositoryTest, AProfileMovedToAnotherDesignationReadsAsThePlaceholder)
+{
+    // A profile as earlier builds sealed it: version 1, bound to the owner alone.
+    const auto sealV1 = [](int which, const QString& name) {
+        const QByteArray key = recipientsUnhex(owner(which).userId);
+        const QByteArray json = profileOf(name, QString()).toEnvelopeJson(QString(), QDate(2025, 1, 1));
+        const SealedPayload sealed = await(VaultCryptoService(*test::realCore()).sealItem(recipientPiiAad(key), *owner(which).keys, json));
+        return encodePiiEnvelope(SealedPii{sealed.wrappedKey, sealed.ciphertext});
+    };
+    const auto record = [this](int i) -> RecipientRecord& { return transport->designations[i].record; };
+    struct Case {
+        const char* what;
+        std::function<void()> arrange; // over Ann and Bea, added in that order
+        QStringList names;             // as listed, "-" for the placeholder
+    };
+    const Case cases[] = {
+        {"as added", [] {}, {QStringLiteral("Ann"), QStringLiteral("Bea")}},
+        {"Ann's profile copied onto Bea's designation", [&] { record(1).piiData = record(0).piiData; },
+         {QStringLiteral("Ann"), QStringLiteral("-")}},
+        {"the two profiles exchanged",
+         [&] { std::swap(record(0).piiData, record(1).piiData); }, {QStringLiteral("-"), QStringLiteral("-")}},
+        {"a profile of another owner's designation, with its sealed address",
+         [&] {
+             await(repository(1)->add(profileOf(QStringLiteral("Dee"), QStringLiteral("dee@example.com"))));
+             record(1).piiData = transport->designations.last().record.piiData;
+             record(1).sealedEmail = transport->designations.last().record.sealedEmail;
+             transport->designations.removeLast();
+         },
+         {QStringLiteral("Ann"), QStringLiteral("-")}},
+        {"Ann's whole record copied onto Bea's designation",
+         [&] {
+             record(1).piiData = record(0).piiData;
+             record(1).sealedEmail = record(0).sealedEmail;
+         },
+         {QStringLiteral("-"), QStringLiteral("-")}},
+        {"an old-version profile opens", [&] { record(1).piiData = sealV1(0, QStringLiteral("Old Bea")); },
+         {QStringLiteral("Ann"), QStringLiteral("Old Bea")}},
+        {"an old-version profile copied onto another designation: neither is shown",
+         [&] { record(0).piiData = record(1).piiData = sealV1(0, QStringLiteral("Old Bea")); },
+         {QStringLiteral("-"), QStringLiteral("-")}},
+        {"an old-version profile of another owner", [&] { record(1).piiData = sealV1(1, QStringLiteral("Dee")); },
+         {QStringLiteral("Ann"), QStringLiteral("-")}},
+        {"a version-two profile read as version one", [&] { record(1).piiData[0] = '\x01'; },
+         {QStringLiteral("Ann"), QStringLiteral("-")}},
+        {"a damaged profile", [&] { record(1).piiData[record(1).piiData.size() - 1] ^= 1; },
+         {QStringLiteral("Ann"), QStringLiteral("-")}},
+        {"a damaged sealed address", [&] { record(1).sealedEmail[record(1).sealedEmail.size() - 1] ^= 1; },
+         {QStringLiteral("Ann"), QStringLiteral("-")}},
+        {"an unknown version", [&] { record(1).piiData[0] = '\x03'; }, {QStringLiteral("Ann"), QStringLiteral("-")}},
+    };
+    for (const Case& c : cases) {
+        transport = std::make_shared<MemoryRecipientsTransport>();
+        const auto repo = repository();
+        await(repo->add(profileOf(QStringLiteral("Ann"), QStringLiteral("ann@example.com"))));
+        await(repo->add(profileOf(QStringLiteral("Bea"), QStringLiteral("bea@example.com"))));
+        EXPECT_EQ(transport->designations[0].record.piiData.front(), '\x02') << c.what;
+        c.arrange();
+        QStringList names;
+        const QList<Recipient> listed = await(repo->list());
+        for (const Recipient& r : listed) {
+            names.append(r.decrypted ? r.name : QStringLiteral("-"));
+            if (!r.decrypted) {
+                EXPECT_EQ(r, Recipient::placeholder(r.id, r.status)) << c.what;
+            }
+        }
+        EXPECT_EQ(names, c.names) << c.what;
+    }
+
+    // An old-version profile, saved again, is sealed anew to its designation.
+    transport = std::make_shared<MemoryRecipientsTransport>();
+    const auto repo = repository();
+    const std::int64_t oldId = await(repo->add(profileOf(QStringLiteral("Bea"), QString()))).id;
+    record(0).piiData = sealV1(0, QStringLiteral("Bea"));
+    await(repo->replace(oldId, profileOf(QStringLiteral("Bea Lee"), QString())));
+    ASSERT_EQ(transport->designations.size(), 1);
+    EXPECT_EQ(record(0).piiData.front(), '\x02');
+    const QList<Recipient> listed = await(repo->list());
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed[0].name, QStringLiteral("Bea Lee"));
 }
 
 TEST_F(RepositoryTest, TheSameAddressInAnotherCaseIsADuplicateAndAnEmptyOneIsNeverChecked)

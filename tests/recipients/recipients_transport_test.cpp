@@ -123,7 +123,8 @@ TEST_F(RecipientsTransportTest, AddsListsInvitesAndDeletesTheOwnersDesignations)
     RecipientPage page = await(transport->listForOwner(owner, 1, 200));
     ASSERT_EQ(page.data.size(), 1);
     EXPECT_EQ(page.total, 1);
-    EXPECT_EQ(page.data[0], (RecipientRecord{added.id, QByteArray("\xca\xfe", 2), QStringLiteral("hash-1"), std::nullopt, std::nullopt}));
+    EXPECT_EQ(page.data[0], (RecipientRecord{added.id, QByteArray("\xca\xfe", 2), QStringLiteral("hash-1"), std::nullopt,
+                                             std::nullopt, QByteArray("\x01\x02\x03", 3)}));
 
     EXPECT_EQ(await(transport->invite(QByteArray("\xca\xfe", 2), added.id)), added.id);
     ASSERT_EQ(accept(added.id, QStringLiteral("inheritor-7")), 200);
@@ -191,7 +192,7 @@ TEST_F(RecipientsTransportTest, AnswersAreReadAsTheServiceMayWriteThem)
     const auto page = [&](const QString& changes, int total = 1) {
         return QStringLiteral(R"({"data":[%1],"total":%2})").arg(record(changes)).arg(total);
     };
-    const RecipientRecord plain{4, QByteArray("\x0a\x0b", 2), QStringLiteral("h"), std::nullopt, std::nullopt};
+    const RecipientRecord plain{4, QByteArray("\x0a\x0b", 2), QStringLiteral("h"), std::nullopt, std::nullopt, QByteArray("\x01")};
     const auto with = [&](const std::function<void(RecipientRecord&)>& change) {
         RecipientRecord r = plain;
         change(r);
@@ -207,6 +208,8 @@ TEST_F(RecipientsTransportTest, AnswersAreReadAsTheServiceMayWriteThem)
         {"without data", R"({"total":3})", std::pair(QList<RecipientRecord>{}, std::int64_t(3))},
         {"with null data", R"({"data":null,"total":0})", std::pair(QList<RecipientRecord>{}, std::int64_t(0))},
         {"without total", R"({"data":[]})", QStringLiteral("RecipientsDecodeException: list answer \"total\" is missing")},
+        {"a total of 2^63", R"({"data":[],"total":9223372036854775808})",
+         QStringLiteral("RecipientsDecodeException: list answer \"total\" is not a number in range")},
         {"a total larger than the pages", page({}, 450), std::pair(QList{plain}, std::int64_t(450))},
         {"owner info null", page(R"({"owner_info":null})"), std::pair(QList{plain}, std::int64_t(1))},
         {"owner info bytes", page(R"({"owner_info":"0xff"})"),

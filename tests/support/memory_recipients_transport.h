@@ -8,6 +8,7 @@
 #include <QCoroSignal>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -49,7 +50,8 @@ public:
         if (addAnswersId)
             co_return AddRecipientResult{*addAnswersId, false};
         lastSealedEmail = sealedEmail;
-        Stored stored{recipientsOwnerId(ownerId), RecipientRecord{nextId++, sealedProfile, emailHash, std::nullopt, std::nullopt}};
+        Stored stored{recipientsOwnerId(ownerId),
+                      RecipientRecord{nextId++, sealedProfile, emailHash, std::nullopt, std::nullopt, sealedEmail}};
         designations.append(stored);
         co_return AddRecipientResult{stored.record.id, true};
     }
@@ -65,6 +67,8 @@ public:
         }
         if (failLists)
             throw RecipientsTransportException(QStringLiteral("listing failed"));
+        if (answerPage)
+            co_return answerPage(page, pageSize);
         const QString owner = recipientsOwnerId(ownerId);
         QList<RecipientRecord> all;
         for (const Stored& s : designations)
@@ -118,6 +122,8 @@ public:
     // the designation it already had).
     std::optional<std::int64_t> addAnswersId;
     std::optional<std::int64_t> reportedTotal;
+    // When set, answers every listing in place of the designations.
+    std::function<RecipientPage(int page, int pageSize)> answerPage;
     bool failLists = false;
     bool holdLists = false;
     QList<std::shared_ptr<RequestGate>> held;

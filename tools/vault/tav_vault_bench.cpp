@@ -364,14 +364,14 @@ QCoro::Task<void> storeRecipient(const VaultCryptoService& crypto, const tools::
     profile.relationship = QStringLiteral("Friend");
     const QString email = QStringLiteral("recipient-%1@example.test").arg(i);
     const QByteArray key = recipientsUnhex(owner.userId);
-    const QByteArray profileAad = recipientPiiAad(key);
-    const QByteArray json = profile.toEnvelopeJson(email, QDate::currentDate());
-    const SealedPayload sealedProfile = co_await crypto.sealItem(profileAad, *owner.keys, json);
     const QByteArray emailAad = recipientEmailAad(key);
     const QByteArray emailBytes = email.toUtf8();
     const SealedPayload sealedEmail = co_await crypto.sealItem(emailAad, *owner.keys, emailBytes);
-    const QByteArray profileEnvelope = encodePiiEnvelope(SealedPii{sealedProfile.wrappedKey, sealedProfile.ciphertext});
     const QByteArray emailEnvelope = encodePiiEnvelope(SealedPii{sealedEmail.wrappedKey, sealedEmail.ciphertext});
+    const QByteArray profileAad = recipientProfileAad(key, emailEnvelope);
+    const QByteArray json = profile.toEnvelopeJson(email, QDate::currentDate());
+    const SealedPayload sealedProfile = co_await crypto.sealItem(profileAad, *owner.keys, json);
+    const QByteArray profileEnvelope = encodeRecipientProfile(SealedPii{sealedProfile.wrappedKey, sealedProfile.ciphertext});
     const QString hash = recipientEmailHash(email);
     co_await transport.addInheritor(emailEnvelope, hash, profileEnvelope, owner.userId);
 }
@@ -380,20 +380,17 @@ QCoro::Task<void> storeRecipient(const VaultCryptoService& crypto, const tools::
 // pages read beforehand, untimed).
 QCoro::Task<qint64> timeRecipientOpens(CoreLib& core, const tools::VaultOwner& owner, RecipientsTransport& transport)
 {
-    QList<RecipientRecord> records;
-    for (int page = 1;; ++page) {
-        const RecipientPage got = co_await transport.listForOwner(owner.userId, page, RecipientsRepository::pageSize);
-        records.append(got.data);
-        if (got.data.isEmpty() || records.size() >= got.total)
-            break;
-    }
-    const QByteArray aad = recipientPiiAad(recipientsUnhex(owner.userId));
+    RecipientPages pages(transport, owner.userId, RecipientsRepository::pageSize, RecipientsRepository::defaultMaxListPages);
+    QCoro::Task<QList<RecipientRecord>> reading = pages.rest();
+    const QList<RecipientRecord> records = co_await std::move(reading);
+    const QByteArray key = recipientsUnhex(owner.userId);
     const VaultCryptoService crypto(core);
     QElapsedTimer timer;
     timer.start();
     for (const RecipientRecord& record : records) {
-        const SealedPii sealed = decodePiiEnvelope(record.piiData);
-        QByteArray plain = co_await crypto.openItem(aad, sealed.ciphertext, *owner.keys, sealed.wrappedKey);
+        const SealedRecipientProfile sealed = decodeRecipientProfile(record.piiData);
+        const QByteArray aad = recipientProfileAadOf(sealed.version, key, record.sealedEmail);
+        QByteArray plain = co_await crypto.openItem(aad, sealed.sealed.ciphertext, *owner.keys, sealed.sealed.wrappedKey);
         wipeBytes(plain);
     }
     co_return timer.nsecsElapsed();

@@ -107,6 +107,31 @@ RecipientStatus recipientStatusOf(bool hasInheritorId)
 QByteArray recipientPiiAad(QByteArrayView ownerKey) { return aad(RecipientLabels::pii, ownerKey); }
 QByteArray recipientEmailAad(QByteArrayView ownerKey) { return aad(RecipientLabels::email, ownerKey); }
 
+QByteArray encodeRecipientProfile(const SealedPii& sealed)
+{
+    return encodePiiEnvelope(sealed, char(recipientProfileVersion));
+}
+
+SealedRecipientProfile decodeRecipientProfile(QByteArrayView bytes)
+{
+    const int version = bytes.isEmpty() ? 0 : int(bytes.front());
+    if (version != 1 && version != 2)
+        throw FormatException(QStringLiteral("bad recipient profile envelope"));
+    return SealedRecipientProfile{version, decodePiiEnvelope(bytes, char(version))};
+}
+
+QByteArray recipientProfileAad(QByteArrayView ownerKey, QByteArrayView sealedEmail)
+{
+    QByteArray out = aad(RecipientLabels::profile, ownerKey);
+    out.append(QCryptographicHash::hash(sealedEmail, QCryptographicHash::Sha256));
+    return out;
+}
+
+QByteArray recipientProfileAadOf(int version, QByteArrayView ownerKey, QByteArrayView sealedEmail)
+{
+    return version == 1 ? recipientPiiAad(ownerKey) : recipientProfileAad(ownerKey, sealedEmail);
+}
+
 QString recipientEmailHash(const QString& email)
 {
     const QString normal = email.trimmed().toLower();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/tav_exception.h"
+#include "session/pii_envelope.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -76,14 +77,46 @@ struct Recipient {
 // A record with an inheritor id (an empty one too) is accepted, else pending.
 RecipientStatus recipientStatusOf(bool hasInheritorId);
 
-// The associated data of a recipient's sealed profile and of their sealed
-// address: the label, then the owner's 32 key bytes.
+// The associated data of a recipient's sealed address, and of a sealed
+// profile of version 1: the label, then the owner's 32 key bytes.
 namespace RecipientLabels {
 inline constexpr char pii[] = "testavia.recipient-pii.v1";
 inline constexpr char email[] = "testavia.recipient-email.v1";
+inline constexpr char profile[] = "testavia.recipient-pii.v2";
 } // namespace RecipientLabels
 QByteArray recipientPiiAad(QByteArrayView ownerKey);
 QByteArray recipientEmailAad(QByteArrayView ownerKey);
+
+// A recipient's sealed profile, as a designation's "pii_data" carries it.
+// Both versions have the personal-data envelope's layout (the version byte;
+// the wrapped key's length, 4 bytes big-endian; the wrapped key; the
+// ciphertext of the profile's JSON) and differ in what the seal is bound to:
+//
+// - version 1 (0x01), written by earlier builds and still read: the owner
+//   alone (recipientPiiAad). Such a profile opens on any designation of its
+//   owner; the owner's next save of the recipient replaces the designation
+//   with one whose profile is of version 2.
+// - version 2 (0x02), written now: the owner and the designation. The
+//   associated data is RecipientLabels::profile, the owner's 32 key bytes,
+//   then the 32 bytes of SHA-256 over the designation's sealed address (the
+//   record's "email" bytes) (recipientProfileAad). The address is sealed
+//   afresh for every designation, so the profile opens only beside the
+//   sealed address it was added with: copied onto another designation, it
+//   does not open.
+struct SealedRecipientProfile {
+    int version = 2;
+    SealedPii sealed;
+
+    friend bool operator==(const SealedRecipientProfile&, const SealedRecipientProfile&) = default;
+};
+inline constexpr int recipientProfileVersion = 2; // the version written
+QByteArray encodeRecipientProfile(const SealedPii& sealed);
+// Reads either version; any other bytes throw FormatException.
+SealedRecipientProfile decodeRecipientProfile(QByteArrayView bytes);
+QByteArray recipientProfileAad(QByteArrayView ownerKey, QByteArrayView sealedEmail);
+// The associated data a profile of `version` opens with on a designation
+// carrying `sealedEmail`.
+QByteArray recipientProfileAadOf(int version, QByteArrayView ownerKey, QByteArrayView sealedEmail);
 
 // The hash the service keeps for an address, to find a second designation of
 // the same person: SHA-256 of the trimmed, lower-cased address's UTF-8 bytes,

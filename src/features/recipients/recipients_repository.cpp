@@ -15,9 +15,9 @@ EmailHasher sha256EmailHasher() { return hashOf; }
 
 RecipientsRepository::RecipientsRepository(EmailHasher hasher, OwnerKeys keys, QString ownerId,
                                            std::shared_ptr<RecipientsTransport> transport, VaultCryptoService crypto,
-                                           const Clock& clock)
+                                           const Clock& clock, int maxListPages)
     : m_hasher(std::move(hasher)), m_keys(std::move(keys)), m_ownerId(std::move(ownerId)),
-      m_transport(std::move(transport)), m_crypto(crypto), m_clock(clock)
+      m_transport(std::move(transport)), m_crypto(crypto), m_clock(clock), m_maxListPages(maxListPages)
 {
 }
 
@@ -28,20 +28,19 @@ QCoro::Task<QList<Recipient>> RecipientsRepository::list() { return listing(shar
 QCoro::Task<QList<Recipient>> RecipientsRepository::listing(std::shared_ptr<RecipientsRepository> self)
 {
     const std::uint64_t call = ++self->m_listsStarted;
+    RecipientPages pages(*self->m_transport, self->m_ownerId, pageSize, self->m_maxListPages);
+    QCoro::Task<QList<RecipientRecord>> reading = pages.rest();
+    const QList<RecipientRecord> records = co_await std::move(reading);
     // Built aside: a failure, or a newer list that completed first, leaves
     // the cache as it is.
     QHash<std::int64_t, QByteArray> cache;
     QList<Recipient> recipients;
-    for (int page = 1;; ++page) {
-        const RecipientPage got = co_await self->m_transport->listForOwner(self->m_ownerId, page, pageSize);
-        for (const RecipientRecord& record : got.data) {
-            cache.insert(record.id, record.piiData);
-            Recipient opened = co_await self->decrypt(record);
-            recipients.append(std::move(opened));
-        }
-        if (got.data.isEmpty() || recipients.size() >= got.total)
-            break;
+    for (const RecipientRecord& record : records) {
+        cache.insert(record.id, record.piiData);
+        Recipient opened = co_await self->decrypt(record);
+        recipients.append(std::move(opened));
     }
+    hideCopies(recipients, records);
     if (call > self->m_cacheFrom) {
         self->m_cache = std::move(cache);
         self->m_cacheFrom = call;
@@ -53,21 +52,42 @@ QCoro::Task<Recipient> RecipientsRepository::decrypt(RecipientRecord record) con
 {
     const RecipientStatus status = recipientStatusOf(record.inheritorId.has_value());
     try {
-        const SealedPii sealed = decodePiiEnvelope(record.piiData);
-        const QByteArray aad = recipientPiiAad(ownerKey());
-        const QByteArray plain = co_await m_crypto.openItem(aad, sealed.ciphertext, *m_keys, sealed.wrappedKey);
+        const SealedRecipientProfile sealed = decodeRecipientProfile(record.piiData);
+        const QByteArray aad = recipientProfileAadOf(sealed.version, ownerKey(), record.sealedEmail);
+        const QByteArray plain =
+            co_await m_crypto.openItem(aad, sealed.sealed.ciphertext, *m_keys, sealed.sealed.wrappedKey);
         co_return Recipient::fromEnvelopeJson(plain, record.id, status);
     } catch (const std::exception&) {
-        // Whatever does not open (another owner's seal, a damaged envelope,
-        // empty secret keys, a profile of another form) stands as the placeholder.
+        // Whatever does not open (another owner's seal, another designation's
+        // profile, a damaged envelope, empty secret keys, a profile of another
+        // form) stands as the placeholder.
     }
     co_return Recipient::placeholder(record.id, status);
 }
 
-QCoro::Task<QByteArray> RecipientsRepository::seal(QByteArray aad, QByteArray plaintext) const
+QCoro::Task<SealedPii> RecipientsRepository::seal(QByteArray aad, QByteArray plaintext) const
 {
     const SealedPayload sealed = co_await m_crypto.sealItem(std::move(aad), *m_keys, std::move(plaintext));
-    co_return encodePiiEnvelope(SealedPii{sealed.wrappedKey, sealed.ciphertext});
+    co_return SealedPii{sealed.wrappedKey, sealed.ciphertext};
+}
+
+void RecipientsRepository::hideCopies(QList<Recipient>& recipients, const QList<RecipientRecord>& records)
+{
+    QHash<QByteArray, int> seen;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (!recipients[i].decrypted)
+            continue;
+        ++seen[QByteArrayLiteral("p") + records[i].piiData];
+        if (!records[i].sealedEmail.isEmpty())
+            ++seen[QByteArrayLiteral("e") + records[i].sealedEmail];
+    }
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (!recipients[i].decrypted)
+            continue;
+        if (seen.value(QByteArrayLiteral("p") + records[i].piiData) > 1
+            || (!records[i].sealedEmail.isEmpty() && seen.value(QByteArrayLiteral("e") + records[i].sealedEmail) > 1))
+            recipients[i] = Recipient::placeholder(recipients[i].id, recipients[i].status);
+    }
 }
 
 QCoro::Task<AddRecipientResult> RecipientsRepository::add(RecipientProfile profile)
@@ -120,28 +140,31 @@ QCoro::Task<AddRecipientResult> RecipientsRepository::adding(std::shared_ptr<Rec
     }
     const QByteArray key = self->ownerKey();
     const QDate today = QDateTime::fromMSecsSinceEpoch(self->m_clock.nowMs(), Qt::LocalTime).date();
-    const QByteArray profileAad = recipientPiiAad(key);
-    const QByteArray profileJson = profile.toEnvelopeJson(email, today);
-    const QByteArray sealedProfile = co_await self->seal(profileAad, profileJson);
+    // The address first: the profile is bound to its sealed bytes.
     const QByteArray emailAad = recipientEmailAad(key);
     const QByteArray emailBytes = email.toUtf8();
-    const QByteArray sealedEmail = co_await self->seal(emailAad, emailBytes);
+    const SealedPii emailSeal = co_await self->seal(emailAad, emailBytes);
+    const QByteArray sealedEmail = encodePiiEnvelope(emailSeal);
+    const QByteArray profileAad = recipientProfileAad(key, sealedEmail);
+    const QByteArray profileJson = profile.toEnvelopeJson(email, today);
+    const SealedPii profileSeal = co_await self->seal(profileAad, profileJson);
+    const QByteArray sealedProfile = encodeRecipientProfile(profileSeal);
     co_return co_await self->m_transport->addInheritor(sealedEmail, hash, sealedProfile, self->m_ownerId);
 }
 
 QCoro::Task<bool> RecipientsRepository::hasDesignationFor(std::shared_ptr<RecipientsRepository> self, QString emailHash,
                                                           std::optional<std::int64_t> except)
 {
-    qint64 counted = 0;
-    for (int page = 1;; ++page) {
-        const RecipientPage got = co_await self->m_transport->listForOwner(self->m_ownerId, page, pageSize);
-        for (const RecipientRecord& record : got.data) {
+    RecipientPages pages(*self->m_transport, self->m_ownerId, pageSize, self->m_maxListPages);
+    for (;;) {
+        QCoro::Task<std::optional<QList<RecipientRecord>>> reading = pages.next();
+        const std::optional<QList<RecipientRecord>> page = co_await std::move(reading);
+        if (!page)
+            co_return false;
+        for (const RecipientRecord& record : *page) {
             if (record.emailHash == emailHash && record.id != except)
                 co_return true;
         }
-        counted += got.data.size();
-        if (got.data.isEmpty() || counted >= got.total)
-            co_return false;
     }
 }
 

@@ -35,18 +35,25 @@ EmailHasher sha256EmailHasher();
 class RecipientsRepository : public std::enable_shared_from_this<RecipientsRepository> {
 public:
     static constexpr int pageSize = 200;
+    // The pages a listing reads at most (20,000 designations, far beyond any
+    // owner's): an answer that would take more fails the listing.
+    static constexpr int defaultMaxListPages = 100;
 
     RecipientsRepository(EmailHasher hasher, OwnerKeys keys, QString ownerId, std::shared_ptr<RecipientsTransport> transport,
-                         VaultCryptoService crypto, const Clock& clock);
+                         VaultCryptoService crypto, const Clock& clock, int maxListPages = defaultMaxListPages);
 
     // Every designation, opened one after the other, in the service's order;
-    // a record that does not open becomes its placeholder. Pages of 200 until
-    // the total is reached or a page is empty. On success the sealed profiles
+    // a record that does not open becomes its placeholder, and so does every
+    // record of a profile or a sealed address that another record of the
+    // listing carries too (a copy: two designations are never sealed alike),
+    // so that no recipient shows twice. Pages of 200 as RecipientPages reads
+    // them, failing as it does. On success the sealed profiles
     // become the cache that resendInvite reads; when two lists overlap, the
     // cache is the one of the call started last among those that completed.
     // A failed list leaves the cache as it was.
     QCoro::Task<QList<Recipient>> list();
-    // Seals the profile and the trimmed address and adds the designation,
+    // Seals the trimmed address, then the profile bound to it (version 2),
+    // and adds the designation,
     // after refusing an address the owner already designated
     // (DuplicateRecipientException). An address that is empty once trimmed is
     // never a duplicate: no check is made. The cache is not changed.
@@ -74,7 +81,10 @@ private:
                                                std::optional<std::int64_t> except);
     QCoro::Task<Recipient> decrypt(RecipientRecord record) const;
     QByteArray ownerKey() const;
-    QCoro::Task<QByteArray> seal(QByteArray aad, QByteArray plaintext) const;
+    QCoro::Task<SealedPii> seal(QByteArray aad, QByteArray plaintext) const;
+    // Turns into placeholders the opened records whose sealed profile or
+    // sealed address another opened record of the listing carries too.
+    static void hideCopies(QList<Recipient>& recipients, const QList<RecipientRecord>& records);
 
     EmailHasher m_hasher;
     OwnerKeys m_keys;
@@ -82,6 +92,7 @@ private:
     std::shared_ptr<RecipientsTransport> m_transport;
     VaultCryptoService m_crypto;
     const Clock& m_clock;
+    int m_maxListPages;
     QHash<std::int64_t, QByteArray> m_cache; // designation id to sealed profile
     std::uint64_t m_listsStarted = 0;
     std::uint64_t m_cacheFrom = 0; // the list call the cache came from

@@ -86,7 +86,7 @@ RecipientRecord recordOf(const Json& object)
     RecipientRecord record;
     record.id = integerMember(object, "id", "record");
     record.piiData = bytesMember(object, "pii_data");
-    bytesMember(object, "email"); // the sealed e-mail: checked, not kept
+    record.sealedEmail = bytesMember(object, "email");
     record.emailHash = *textMember(object, "email_hash", false);
     textMember(object, "vault_owner_id", false);
     if (const std::optional<QString> info = textMember(object, "owner_info", true))
@@ -176,6 +176,57 @@ void ensureRecipients2xx(int status, const QByteArray& body, const QString& oper
         throw RecipientNotFoundException(*notFoundId);
     throw RecipientsTransportException(
         QStringLiteral("%1 failed: HTTP %2 %3").arg(operation).arg(status).arg(recipientsServerMessage(body)));
+}
+
+RecipientPages::RecipientPages(RecipientsTransport& transport, QString ownerId, int pageSize, int maxPages)
+    : m_transport(transport), m_ownerId(std::move(ownerId)), m_pageSize(pageSize), m_maxPages(maxPages)
+{
+}
+
+QCoro::Task<std::optional<QList<RecipientRecord>>> RecipientPages::next()
+{
+    if (m_ended)
+        co_return std::nullopt;
+    const auto fail = [this](const QString& cause) {
+        m_ended = true;
+        return RecipientsTransportException(QStringLiteral("listForOwner: ") + cause);
+    };
+    if (m_page >= m_maxPages)
+        throw fail(QStringLiteral("the listing goes on past %1 pages").arg(m_maxPages));
+    ++m_page;
+    QCoro::Task<RecipientPage> asking = m_transport.listForOwner(m_ownerId, m_page, m_pageSize);
+    const RecipientPage got = co_await std::move(asking);
+    if (got.total < 0)
+        throw fail(QStringLiteral("the answer counts %1 designations").arg(got.total));
+    if (got.total > std::int64_t(m_maxPages) * m_pageSize)
+        throw fail(QStringLiteral("the answer counts %1 designations, beyond %2 pages of %3")
+                       .arg(got.total)
+                       .arg(m_maxPages)
+                       .arg(m_pageSize));
+    QList<RecipientRecord> fresh;
+    for (const RecipientRecord& record : got.data) {
+        if (m_read.contains(record.id))
+            continue;
+        m_read.insert(record.id);
+        fresh.append(record);
+    }
+    if (!got.data.isEmpty() && fresh.isEmpty())
+        throw fail(QStringLiteral("page %1 repeats designations listed already").arg(m_page));
+    if (got.data.size() < m_pageSize || m_read.size() >= got.total)
+        m_ended = true;
+    co_return fresh;
+}
+
+QCoro::Task<QList<RecipientRecord>> RecipientPages::rest()
+{
+    QList<RecipientRecord> records;
+    for (;;) {
+        QCoro::Task<std::optional<QList<RecipientRecord>>> reading = next();
+        const std::optional<QList<RecipientRecord>> page = co_await std::move(reading);
+        if (!page)
+            co_return records;
+        records.append(*page);
+    }
 }
 
 } // namespace tav

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringView>
 
@@ -21,6 +22,7 @@ struct RecipientRecord {
     QString emailHash;
     std::optional<QByteArray> ownerInfo; // nothing when missing or null; the application does not read it
     std::optional<QString> inheritorId;  // set once the recipient has accepted
+    QByteArray sealedEmail;              // the sealed address; a profile of version 2 is bound to it
 
     friend bool operator==(const RecipientRecord&, const RecipientRecord&) = default;
 };
@@ -128,6 +130,33 @@ public:
     // The id the service answers with.
     virtual QCoro::Task<std::int64_t> invite(QByteArray sealedProfile, std::int64_t designationId) = 0;
     virtual QCoro::Task<void> deleteInheritor(std::int64_t designationId) = 0;
+};
+
+// Reads an owner's designations page by page, `pageSize` rows asked each
+// time, and ends whatever the service answers. A page with fewer rows than
+// asked, or one that brings the designations read to the answer's "total",
+// is the last. The listing fails with RecipientsTransportException, naming
+// the cause, on a "total" below zero or beyond what `maxPages` pages hold, on
+// a page whose rows are all designations read already, and when it has not
+// ended after `maxPages` pages. A designation a page repeats is passed over.
+// The transport must outlive the reader.
+class RecipientPages {
+public:
+    RecipientPages(RecipientsTransport& transport, QString ownerId, int pageSize, int maxPages);
+    // The designations of the next page not read before; nothing once the
+    // listing has ended.
+    QCoro::Task<std::optional<QList<RecipientRecord>>> next();
+    // The designations of every page left, in order.
+    QCoro::Task<QList<RecipientRecord>> rest();
+
+private:
+    RecipientsTransport& m_transport;
+    QString m_ownerId;
+    int m_pageSize;
+    int m_maxPages;
+    int m_page = 0;
+    bool m_ended = false;
+    QSet<std::int64_t> m_read;
 };
 
 } // namespace tav
