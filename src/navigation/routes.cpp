@@ -13,6 +13,7 @@ QString encoded(const QString& data) { return QString::fromLatin1(QUrl::toPercen
 
 } // namespace
 
+QString start() { return QStringLiteral("/"); }
 QString vault() { return QStringLiteral("/vault"); }
 QString vaultSection(const QString& sectionId) { return vault() + u'/' + encoded(sectionId); }
 

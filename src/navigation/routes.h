@@ -14,6 +14,8 @@ namespace tav {
 // path in the route table, so a renamed route fails there.
 namespace Routes {
 
+// The start page: onboarding, sign-in or the dashboard, by what the device holds.
+QString start();
 QString vault();
 QString vaultSection(const QString& sectionId);
 // An entry's editor in its section; a new entry when entryId is empty.
@@ -82,6 +84,7 @@ class RoutesQml : public QObject {
 public:
     using QObject::QObject;
 
+    Q_INVOKABLE QString start() const { return Routes::start(); }
     Q_INVOKABLE QString vault() const { return Routes::vault(); }
     Q_INVOKABLE QString vaultSection(const QString& sectionId) const { return Routes::vaultSection(sectionId); }
     Q_INVOKABLE QString entryEditor(const QString& sectionId, const QString& schemaSlug,

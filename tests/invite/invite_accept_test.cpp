@@ -245,6 +245,12 @@ TEST(InviteAcceptPage, AnInvitationExpiredByTimeWritesNothing)
     EXPECT_FALSE(page.shows(QStringLiteral("inviteReadyOpen")));
     EXPECT_EQ(page.stored(customerSurfaceKey), before);
     EXPECT_EQ(page.stored(sessionSideKey), std::nullopt);
+
+    // The page is not a dead end: its one way on is the start page (onboarding, on a device without a vault).
+    EXPECT_EQ(page.text(QStringLiteral("inviteInvalidStart")), "Go to the start page");
+    page.click(QStringLiteral("inviteInvalidStart"));
+    EXPECT_TRUE(page.probe.waitFor([&] { return page.router().location() == u"/en/onboarding"; }))
+        << page.router().location().toStdString();
 }
 
 // As a new invitee would: open the link, fill the form, land in the inbox,

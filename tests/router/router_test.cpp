@@ -79,6 +79,8 @@ TEST(Router, LocationsLeadToTheirPagesTitlesAndFrames)
         {"/?x=1", Locked, "en", "/en/login", "SignInScreen", "locale=en", Shell, None, "Sign in to my vault", true},
         {"/", Unlocked, "es", "/es/vault", "DashboardScreen", "locale=es", Shell, Vault, "Tu bóveda", false},
         {"/", Locked, "de", "/en/login", "SignInScreen", "locale=en", Shell, None, "Sign in to my vault", true},
+        {"/fr", Fresh, "en", "/fr/onboarding", "OnboardingScreen", "locale=fr", Outside, None, "", false},
+        {"/es/", Unlocked, "en", "/es/vault", "DashboardScreen", "locale=es", Shell, Vault, "Tu bóveda", false},
         // Setup paths become onboarding; a missing language is put in front.
         {"/fr/setup", Fresh, "en", "/fr/onboarding", "OnboardingScreen", "locale=fr", Outside, None, "", false},
         {"/fr/setup/x", Locked, "en", "/fr/onboarding", "OnboardingScreen", "locale=fr", Outside, None, "", false},

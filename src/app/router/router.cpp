@@ -18,12 +18,14 @@ namespace tav {
 std::optional<QString> topLevelRedirect(const Location& location, const QString& language, const RouteSources& sources)
 {
     const QStringList& segments = location.segments;
-    if (segments.isEmpty()) {
+    // The start page: "/", or "/<language>" for it in that language.
+    if (segments.isEmpty() || (segments.size() == 1 && findLocale(segments.at(0)))) {
+        const QString shown = segments.isEmpty() ? language : segments.at(0);
         if (!sources.vaultExists())
-            return u'/' + language + QStringLiteral("/onboarding");
+            return u'/' + shown + QStringLiteral("/onboarding");
         if (sources.sessionUnlocked())
-            return u'/' + language + QStringLiteral("/vault");
-        return u'/' + language + QStringLiteral("/login");
+            return u'/' + shown + QStringLiteral("/vault");
+        return u'/' + shown + QStringLiteral("/login");
     }
     if (segments.size() >= 2 && segments.at(1) == u"setup")
         return u'/' + segments.at(0) + QStringLiteral("/onboarding");

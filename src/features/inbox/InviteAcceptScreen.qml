@@ -96,6 +96,7 @@ Item {
         property string title
         property string body
         property string buttonLabel
+        property string buttonName: "inviteReadyOpen"
         property var buttonAction: null
         padding: 32
         ColumnLayout {
@@ -135,7 +136,7 @@ Item {
                 color: TavTheme.palette.textSecondary
             }
             GoldCtaButton {
-                objectName: "inviteReadyOpen"
+                objectName: card.buttonName
                 visible: card.buttonLabel !== ""
                 Layout.topMargin: 12
                 fullWidth: true
@@ -153,6 +154,10 @@ Item {
             tint: TavTheme.palette.danger
             title: L10n.tr.inviteAcceptInvalidTitle
             body: L10n.tr.inviteAcceptInvalidBody
+            // Outside the shell this card is the whole page: its way on is the start page.
+            buttonLabel: L10n.tr.inviteAcceptInvalidCta
+            buttonName: "inviteInvalidStart"
+            buttonAction: () => Navigator.open(Routes.start())
         }
     }
 
