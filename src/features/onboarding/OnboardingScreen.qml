@@ -52,19 +52,20 @@ Item {
         id: pathSelection
         PathSelection {}
     }
-    // Each flow says when it is left through its first step's Back.
+    // By name, so that the page's own load does not load the wizard's types
+    // before the wizard is chosen.
     Component {
         id: newVault
-        NewVaultFlow {
-            locale: screen.locale
-            onExitRequested: screen.mode = "select"
+        FlowByName {
+            typeName: "NewVaultFlow"
+            standInTitle: L10n.tr.onboardingPathSetUpTitle
         }
     }
     Component {
         id: recovery
-        RestoreFlow {
-            locale: screen.locale
-            onExitRequested: screen.mode = "select"
+        FlowByName {
+            typeName: "RestoreFlow"
+            standInTitle: L10n.tr.onboardingPathRecoverTitle
         }
     }
 
@@ -195,5 +196,68 @@ Item {
         rightPadding: 16
         topPadding: 16
         bottomPadding: 16
+    }
+
+    // The module's flow of the given type name, given the page's language; its
+    // exitRequested() signal leads back to the paths. Until the module has that
+    // type, a neutral card with a way back stands in.
+    component FlowByName: Item {
+        id: host
+        property string typeName
+        property string standInTitle
+        property Item flow: null
+        readonly property int stage: flow && flow.stage !== undefined ? flow.stage : 0
+
+        implicitHeight: flow ? flow.implicitHeight : 0
+
+        function exit() {
+            screen.mode = "select";
+        }
+
+        Component.onCompleted: {
+            let made = null;
+            try {
+                const component = Qt.createQmlObject("import Testavia.Features.Onboarding\nimport QtQml\nComponent { " + typeName + " {} }",
+                                                     host, "qrc:/testavia-onboarding/" + typeName + ".qml");
+                made = component.createObject(host, { locale: screen.locale });
+            } catch (error) {
+                if (!String(error.message).includes(typeName + " is not a type"))
+                    console.warn("[onboarding]", typeName, "cannot be built:", error.message);
+                made = null;
+            }
+            // A change of the page's language reaches the flow.
+            if (made && "locale" in made)
+                made.locale = Qt.binding(() => screen.locale);
+            // The flow says when it is left through its first step's Back.
+            if (made && typeof made.exitRequested === "function")
+                made.exitRequested.connect(host.exit);
+            if (!made)
+                made = standIn.createObject(host, { title: host.standInTitle });
+            made.width = Qt.binding(() => host.width);
+            host.flow = made;
+        }
+
+        Component {
+            id: standIn
+            OnboardingCard {
+                id: standInCard
+                objectName: "flowStandIn"
+                property string title
+                ColumnLayout {
+                    spacing: 0
+                    OnboardingTopBar {
+                        Layout.fillWidth: true
+                        backAction: () => host.exit()
+                        currentStep: 0
+                        stepCount: 1
+                    }
+                    StepHeading {
+                        Layout.fillWidth: true
+                        title: standInCard.title
+                        subtitle: L10n.tr.placeholderComingSoon
+                    }
+                }
+            }
+        }
     }
 }
