@@ -360,13 +360,14 @@ TEST(AccessRolesState, ValidationStopsTheGrant)
         {"nothing", [](AccessRolesPage&) {},
          {{QStringLiteral("recipientId"), nameError}, {QStringLiteral("roleType"), roleError},
           {QStringLiteral("sections"), sectionsError}, {QStringLiteral("permissionLevel"), levelError}}},
-        {"a typed name not picked",
+        {"a typed name that is nobody's",
          [](AccessRolesPage& p) {
-             p.typeName(QStringLiteral("Zoe Martin"));
+             p.typeName(QStringLiteral("Zoe Marten"));
              p.setRoleType(QStringLiteral("Notary"));
              p.applyTemplate(QStringLiteral("Manager"));
          },
-         {{QStringLiteral("recipientId"), nameError}}},
+         {{QStringLiteral("recipientId"),
+           QStringLiteral("No recipient is named \u201cZoe Marten\u201d. Choose one from the list.")}}},
         {"no role",
          [](AccessRolesPage& p) {
              p.pick(QStringLiteral("rec-3"));
