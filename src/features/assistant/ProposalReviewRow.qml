@@ -46,12 +46,23 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         spacing: 10
-        TavCheckBox {
+        TavButtonBase {
+            id: tick
             objectName: "proposalTick_" + row.fieldKey
             text: row.name
-            labelShown: false
-            checked: row.ticked
-            onFlipped: on => row.review.setTicked(row.index, on)
+            focusRadius: 6
+            focusOffset: 2
+            implicitWidth: 28
+            implicitHeight: 28
+            Accessible.role: Accessible.CheckBox
+            Accessible.checkable: true
+            Accessible.checked: row.ticked
+            onClicked: row.review.setTicked(row.index, !row.ticked)
+            contentItem: TavIcon {
+                name: row.ticked ? "check_box" : "check_box_outline_blank"
+                size: 24
+                color: row.ticked ? TavTheme.palette.gold : TavTheme.palette.textSecondary
+            }
         }
         TavLabel {
             objectName: "proposalName_" + row.fieldKey

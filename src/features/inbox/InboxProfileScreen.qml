@@ -527,16 +527,11 @@ Item {
         Accessible.name: row.label
         contentItem: RowLayout {
             spacing: 12
-            TavCheckBox {
+            CheckBox {
                 objectName: row.objectName + "Box"
                 Layout.alignment: Qt.AlignTop
                 checked: row.on
-                text: row.label
-                labelShown: false
-                // The row is the control the keyboard and a screen reader meet.
-                focusPolicy: Qt.NoFocus
-                Accessible.ignored: true
-                onFlipped: on => row.choose(on)
+                onToggled: row.choose(checked)
             }
             ColumnLayout {
                 Layout.fillWidth: true

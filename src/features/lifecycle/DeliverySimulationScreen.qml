@@ -293,16 +293,25 @@ Item {
         color: TavTheme.palette.danger
     }
 
-    TavScrollPage {
+    Flickable {
+        id: flick
         objectName: "deliveryPreviewList"
+        // At most 768 wide and centred, 24 inside on each side.
+        readonly property real sideMargin: 24 + Math.max(0, (width - 768) / 2)
+
         visible: simulation.status === DeliverySimulationModel.Ready
-        // 720 wide at most: 768 with its margins.
-        maxContentWidth: 720
-        topMargin: 48
-        bottomMargin: 48
+        anchors.fill: parent
+        clip: true
+        contentHeight: column.implicitHeight + 96
+        boundsBehavior: Flickable.StopAtBounds
+        TavFocusScroll.enabled: true
+        ScrollBar.vertical: ScrollBar {}
 
         ColumnLayout {
-            Layout.fillWidth: true
+            id: column
+            x: flick.sideMargin
+            y: 48
+            width: Math.max(0, flick.width - 2 * flick.sideMargin)
             spacing: 0
 
             TavLabel {

@@ -618,13 +618,39 @@ Item {
     }
 
     // A tick box and its label; a press anywhere on the row toggles.
-    component TickRow: TavCheckBox {
+    component TickRow: TavButtonBase {
+        id: tick
         property string label
         property bool ticked: false
         Layout.fillWidth: true
         text: label
-        checked: ticked
-        indicator.objectName: "tickBox"
+        Accessible.role: Accessible.CheckBox
+        Accessible.checkable: true
+        Accessible.checked: ticked
+        focusRadius: 8
+        padding: 4
+        implicitHeight: Math.max(32, implicitContentHeight + topPadding + bottomPadding)
+        background: Item {}
+        contentItem: RowLayout {
+            spacing: 10
+            Rectangle {
+                objectName: "tickBox"
+                Layout.alignment: Qt.AlignTop
+                implicitWidth: 20
+                implicitHeight: 20
+                radius: 5
+                color: tick.ticked ? tab.pal.gold : "transparent"
+                border.width: tick.ticked ? 0 : 1.5
+                border.color: tab.pal.border
+                TavIcon { anchors.centerIn: parent; visible: tick.ticked; name: "check"; size: 16; color: tab.pal.inkOnGold }
+            }
+            TavLabel {
+                Layout.fillWidth: true
+                text: tick.label
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+            }
+        }
     }
 
     // A verifier or a confirmer: the name over its details, a status pill
@@ -776,15 +802,28 @@ Item {
                     required property int index
                     Layout.preferredWidth: 56
                     implicitHeight: 28
-                    TavCheckBox {
+                    TavButtonBase {
+                        id: cell
                         readonly property bool ticked: matrixRow.modelData.ticks[cellSlot.index] === true
                         objectName: "pelloryDeliveryCell_" + matrixRow.modelData.id + "_" + cellSlot.modelData.heading
                         anchors.centerIn: parent
-                        padding: 2
-                        labelShown: false
+                        implicitWidth: 24
+                        implicitHeight: 24
+                        focusRadius: 6
                         text: L10n.tr.format("pelloryDeliveryCell", { name: matrixRow.modelData.name, section: cellSlot.modelData.label })
-                        checked: ticked
+                        Accessible.role: Accessible.CheckBox
+                        Accessible.checkable: true
+                        Accessible.checked: ticked
                         onClicked: tab.patchMatrix(tabState.toggledCell(matrixRow.modelData.id, cellSlot.modelData.label))
+                        background: Rectangle {
+                            radius: 6
+                            color: cell.ticked ? tab.pal.gold : tab.pal.inputFill
+                            border.width: 1
+                            border.color: cell.ticked ? tab.pal.gold : tab.pal.border
+                        }
+                        contentItem: Item {
+                            TavIcon { anchors.centerIn: parent; visible: cell.ticked; name: "check"; size: 16; color: tab.pal.inkOnGold }
+                        }
                     }
                 }
             }
