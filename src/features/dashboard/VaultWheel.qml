@@ -224,11 +224,11 @@ Item {
         readonly property string sectionId: modelData.id
         // Follows the filter's matches and the hovered id, so a hover changes
         // this wedge and the one it left and rebuilds nothing.
+        // The reads it follows are held in a value, so a compiled binding
+        // keeps them (a bare read, whose value goes unused, may be dropped).
         readonly property var state: {
-            wheelState.hovered;
-            wheelState.matching;
-            wheelState.filterSet;
-            return wheelState.wedgeState(sectionId);
+            const followed = [wheelState.hovered, wheelState.matching, wheelState.filterSet];
+            return followed.length > 0 ? wheelState.wedgeState(sectionId) : null;
         }
         readonly property bool dimmed: state.dimmed
         readonly property bool active: state.active
@@ -298,9 +298,8 @@ Item {
         required property var modelData
         readonly property string sectionId: modelData.id
         readonly property bool dimmed: {
-            wheelState.matching;
-            wheelState.filterSet;
-            return wheelState.wedgeState(sectionId).dimmed;
+            const followed = [wheelState.matching, wheelState.filterSet];
+            return followed.length > 0 && wheelState.wedgeState(sectionId).dimmed;
         }
 
         objectName: "wheelBadge_" + sectionId

@@ -96,8 +96,6 @@ void SectionEntryFormController::pick(const QString& text)
 {
     const QStringList picks = allQuickPicks();
     const qsizetype index = picks.indexOf(text);
-    if (index < 0)
-        return;
     const QString title = m_title.trimmed();
     const bool titleFollowsPicks = title.isEmpty() || picks.contains(title);
     setKindIndex(index);
