@@ -1008,14 +1008,8 @@ DemoSurfaceState DemoSurfaceState::fromJson(const OrderedJson& document, bool* i
             fail("state.activeBeneficiaryViewerId", "not text");
         out.activeBeneficiaryViewerId = text(*viewer);
     }
-    const auto owner = document.find("owner");
-    if (owner != document.end() && !owner->is_null()) {
-        if (!owner->is_string())
-            fail("owner", "not text");
-        out.owner = text(*owner);
-    }
     static const Json knownState = DemoSurfaceState{}.toJson();
-    static const Json knownDocument = Json{{"state", nullptr}, {"version", nullptr}, {"owner", nullptr}};
+    static const Json knownDocument = Json{{"state", nullptr}, {"version", nullptr}};
     out.unknownState = FreeJson(membersNotIn(*state, knownState));
     out.unknownDocument = FreeJson(membersNotIn(document, knownDocument));
     return out;
@@ -1062,10 +1056,6 @@ std::string DemoSurfaceState::toDocument() const
     appendMembers(out, unknownState);
     out += "},\"version\":";
     out += std::to_string(customerSurfaceVersion);
-    if (owner) {
-        out += ",\"owner\":";
-        out += encode(owner).dump();
-    }
     appendMembers(out, unknownDocument);
     out += '}';
     return out;
