@@ -711,13 +711,13 @@ Item {
                     color: TavTheme.onGold
                 }
             }
-            Text {
+            TavLabel {
                 Layout.fillWidth: true
                 text: confirmRow.text
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
-                font.pixelSize: 13
+                textStyle: TavTheme.textTheme.note
                 lineHeight: 1.4
                 color: TavTheme.palette.textSecondary
             }

@@ -405,7 +405,7 @@ Item {
                     Layout.fillWidth: true
                     text: L10n.tr.recipientsNeedsEmail
                     color: screen.pal.textMuted
-                    font.pixelSize: 13
+                    textStyle: TavTheme.textTheme.note.relaxed
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
                 }
