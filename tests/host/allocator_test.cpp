@@ -106,6 +106,9 @@ bool kernelMapsAhead()
 // 200 KiB block in the heap and the larger ones mapped, every time).
 TEST(HeapWarmer, LeavesTheAllocatorAsAProcessWithoutItHasIt)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator replaces the C library's, whose thresholds this test reads";
+#endif
     struct Row {
         std::vector<std::string> environment;
         bool warms;
