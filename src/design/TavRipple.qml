@@ -21,7 +21,7 @@ Loader {
     anchors.fill: parent
     active: false
     // By address, so that the button's own load does not import the style's module.
-    source: "TavRippleInk.qml"
+    source: Qt.resolvedUrl("TavRippleInk.qml")
     // Once made it stays.
     onWantedChanged: if (wanted) active = true
     Component.onCompleted: if (wanted) active = true

@@ -5,6 +5,7 @@
 #include <QtQml/qqml.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace tav {
 
@@ -52,6 +53,35 @@ QQuickItem* namedItem(QQuickItem* item, const QString& name)
             return found;
     }
     return nullptr;
+}
+
+// The first item in `item`'s tree, itself included, that takes the focus from
+// Tab and is shown and enabled; none when nothing does.
+QQuickItem* firstTabStop(QQuickItem* item)
+{
+    if (!item->isVisible() || !item->isEnabled())
+        return nullptr;
+    if (item->activeFocusOnTab())
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = firstTabStop(child))
+            return found;
+    return nullptr;
+}
+
+// Focuses the first tab stop in the item named `focusName` under `item`, or
+// in `item` itself when no such item takes the focus; true when something
+// took it.
+bool focusInside(QQuickItem* item, const QString& focusName)
+{
+    QQuickItem* target = focusName.isEmpty() ? nullptr : namedItem(item, focusName);
+    QQuickItem* stop = target ? firstTabStop(target) : nullptr;
+    if (!stop)
+        stop = firstTabStop(item);
+    if (!stop)
+        return false;
+    stop->forceActiveFocus(Qt::TabFocusReason);
+    return true;
 }
 
 // Scrolls one axis of a Flickable ("Y": contentY, height, originY, topMargin,
@@ -219,12 +249,35 @@ void TavFocusScrollAttached::bringIntoView()
     }
 }
 
-void TavFocusScrollAttached::revealNamedOnArrival(const QString& objectName)
+void TavFocusScrollAttached::focusNamed(const QString& objectName, const QString& focusName)
+{
+    QQuickItem* view = flickable();
+    QQuickItem* content = contentOf(view);
+    if (!content || objectName.isEmpty())
+        return;
+    QQuickItem* item = namedItem(content, objectName);
+    if (!item || !item->isVisible())
+        return;
+    // The item first, so that the focused one (revealed after the next
+    // frame) is only moved to if the item cannot show whole.
+    reveal(view, rectIn(item, content));
+    focusInside(item, focusName);
+}
+
+void TavFocusScrollAttached::revealNamedOnArrival(const QString& objectName) { arriveAt(objectName, std::nullopt); }
+
+void TavFocusScrollAttached::focusNamedOnArrival(const QString& objectName, const QString& focusName)
+{
+    arriveAt(objectName, focusName);
+}
+
+void TavFocusScrollAttached::arriveAt(const QString& objectName, std::optional<QString> focusName)
 {
     endArrival();
     if (!flickable() || objectName.isEmpty())
         return;
     m_arrival = objectName;
+    m_arrivalFocus = std::move(focusName);
     followArrivalFrames(); // or once the view is in a window
 }
 
@@ -261,6 +314,10 @@ void TavFocusScrollAttached::followArrival()
     }
     if (item)
         reveal(view, rectIn(item, content));
+    if (item && m_arrivalFocus) {
+        const QString focusName = *std::exchange(m_arrivalFocus, std::nullopt);
+        focusInside(item, focusName);
+    }
     m_arrivalFrame = ArrivalFrame{top, height, real(view, "contentY")};
 }
 
@@ -268,6 +325,7 @@ void TavFocusScrollAttached::endArrival()
 {
     disconnect(m_arrivalFrames);
     m_arrival.clear();
+    m_arrivalFocus.reset();
     m_arrivalFrame.reset();
 }
 

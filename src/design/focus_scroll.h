@@ -61,6 +61,14 @@ public:
     // window resized). It stops at the first frame that changed neither, or
     // once the view was scrolled by someone else. A hidden item is not shown.
     Q_INVOKABLE void revealNamedOnArrival(const QString& objectName);
+    // As revealNamed, and gives the keyboard focus (with its focus ring, as
+    // if reached by Tab) to the first item that takes it from Tab: in the
+    // item named `focusName` inside it when there is one, else in the item
+    // itself. An item that takes no focus is only brought into view.
+    Q_INVOKABLE void focusNamed(const QString& objectName, const QString& focusName = QString());
+    // As revealNamedOnArrival, focusing as focusNamed does once the item
+    // first shows.
+    Q_INVOKABLE void focusNamedOnArrival(const QString& objectName, const QString& focusName = QString());
 
 Q_SIGNALS:
     void enabledChanged();
@@ -77,6 +85,7 @@ private:
     void followArrivalFrames();
     void followArrival();
     void endArrival();
+    void arriveAt(const QString& objectName, std::optional<QString> focusName);
 
     // Where things stood after the last frame of an arrival.
     struct ArrivalFrame {
@@ -94,6 +103,8 @@ private:
     QList<QMetaObject::Connection> m_companionWatches;
     bool m_revealPending = false;
     QString m_arrival;
+    // What to focus inside the arrival's item once it shows, until it has.
+    std::optional<QString> m_arrivalFocus;
     std::optional<ArrivalFrame> m_arrivalFrame;
     QMetaObject::Connection m_arrivalFrames;
     bool m_enabled = false;

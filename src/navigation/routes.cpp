@@ -45,10 +45,13 @@ QString businessWizardSummary(const QString& wizardSlug)
 QString pelloryHub() { return QStringLiteral("/pellory"); }
 
 QString businesses() { return QStringLiteral("/businesses"); }
-QString myIdentity(const QString& focusField)
+QString myIdentity(const QString& focusField) { return focusing(QStringLiteral("/my-identity"), focusField); }
+
+QString focusing(const QString& route, const QString& key)
 {
-    const QString path = QStringLiteral("/my-identity");
-    return focusField.isEmpty() ? path : path + QStringLiteral("?focus=") + encoded(focusField);
+    if (key.isEmpty())
+        return route;
+    return route + (route.contains(u'?') ? u'&' : u'?') + QStringLiteral("focus=") + encoded(key);
 }
 QString insights() { return QStringLiteral("/insights"); }
 

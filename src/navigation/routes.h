@@ -33,8 +33,12 @@ QString businessWizardSummary(const QString& wizardSlug);
 // The business vault's hub of wizards.
 QString pelloryHub();
 QString businesses();
-// The identity page; with a field key, that field is brought into view on arrival.
+// The identity page; with a field key, that field is focused on arrival.
 QString myIdentity(const QString& focusField = {});
+// `route` (a page that reads it: the identity page, an entry's editor, a
+// wizard step) with the field or category `key` focused and brought into
+// view on arrival; `route` itself when key is empty.
+QString focusing(const QString& route, const QString& key);
 QString insights();
 
 QString onboarding();

@@ -13,6 +13,7 @@
 #include "features/pellory/wizard_step/business_wizard_step_page.h"
 #include "features/pellory/access/access_vocabulary.h"
 #include "l10n/app_localizations.h"
+#include "navigation/routes.h"
 #include "prefs/preferences.h"
 #include "support/quick_probe.h"
 #include "support/preference_values.h"
@@ -478,6 +479,95 @@ TEST(WizardStepPage, NextNamesTheFirstEmptyRequiredCategory)
     p.go(QStringLiteral("/en/pellory/financial/step3"));
     p.choose(QStringLiteral("annualRevenueBand"), 1);
     EXPECT_TRUE(p.probe.waitHidden("wizardStepError"));
+}
+
+namespace {
+
+// Whether `item` lies inside the step's scrolling view, whole.
+bool standsInView(const StepPage& p, QQuickItem* item)
+{
+    QQuickItem* view = p.probe.byName(QStringLiteral("wizardStepScroll"));
+    if (!view || !item)
+        return false;
+    const QRectF r = item->mapRectToItem(view, QRectF(0, 0, item->width(), item->height()));
+    return r.top() >= 0 && r.bottom() <= view->height();
+}
+
+// Whether the window's keyboard focus is in `outer` (named, under the page),
+// reached as if by Tab, so that its focus ring shows.
+bool focusedIn(const StepPage& p, QQuickItem* outer)
+{
+    QQuickItem* focused = p.probe.window()->activeFocusItem();
+    return outer && focused && (outer == focused || outer->isAncestorOf(focused))
+           && focused->property("focusReason").toInt() == Qt::TabFocusReason;
+}
+
+} // namespace
+
+// A route's focus key, as a search result gives it, takes the keyboard to
+// what it names: the category (its first control), an inline category's
+// field, or the add button of a list category whose fields are in its sheet;
+// the page scrolls so that it stands in view. A key the step does not have
+// leaves the page at its top.
+TEST(WizardStepPage, ArrivalFocusesTheCategoryOrFieldTheRouteNames)
+{
+    const struct {
+        const char* key;
+        const char* block; // nullptr: nothing
+        const char* inner; // in the block, or nullptr for the block itself
+    } cases[] = {
+        {"message", "wizardCategory-message", nullptr},
+        {"messageAboutFinances", "wizardCategory-message", "wizardField-messageAboutFinances"},
+        {"phoneEmail", "wizardCategory-contacts", "wizardAddItem"},
+        {"saleReadyFinancials", "wizardCategory-saleReadyFinancials", nullptr},
+        {"noSuchKey", nullptr, nullptr},
+    };
+    StepPage p(QStringLiteral("/en/pellory/financial/step1"), QStringLiteral("en"), {1280, 600});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        // From another step, so that the page is made anew.
+        p.go(QStringLiteral("/en/pellory/financial/step6"));
+        p.go(Routes::focusing(QStringLiteral("/en/pellory/financial/step7"), QString::fromLatin1(c.key)));
+        QQuickItem* view = p.probe.require(QStringLiteral("wizardStepScroll"));
+        if (!c.block) {
+            ASSERT_TRUE(p.probe.idle());
+            EXPECT_EQ(view->property("contentY").toReal(), 0.0);
+            continue;
+        }
+        QQuickItem* block = p.probe.require(QString::fromLatin1(c.block));
+        QQuickItem* target = c.inner ? visibleByName(block, QString::fromLatin1(c.inner)) : block;
+        ASSERT_NE(target, nullptr);
+        EXPECT_TRUE(p.probe.waitFor([&] { return focusedIn(p, target); }))
+            << "focus: " << (p.probe.window()->activeFocusItem() ? qPrintable(p.probe.window()->activeFocusItem()->objectName()) : "none");
+        EXPECT_TRUE(p.probe.waitFor([&] { return standsInView(p, p.probe.window()->activeFocusItem()); }));
+        if (block->height() < view->height()) {
+            EXPECT_TRUE(standsInView(p, block)) << "the whole category";
+        }
+    }
+}
+
+// Next over an empty category that needs an entry takes the eye and the
+// keyboard to that category, wherever the page had been scrolled to.
+TEST(WizardStepPage, NextTakesTheKeyboardToTheCategoryThatNeedsAnEntry)
+{
+    const struct {
+        const char* route;
+        const char* block;
+    } cases[] = {
+        {"/en/pellory/business-overview/step1", "wizardCategory-companyRegistration"},
+        {"/en/pellory/financial/step1", "wizardCategory-bankAccounts"},
+        {"/ar/pellory/continuity/step1", "wizardCategory-criticalPeopleToNotify"},
+    };
+    StepPage p(QStringLiteral("/en/pellory/business-overview/step1"), QStringLiteral("en"), {1280, 600});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.route);
+        p.go(QString::fromLatin1(c.route));
+        p.press(QStringLiteral("wizardStepNext"));
+        ASSERT_TRUE(p.probe.waitShown("wizardStepError"));
+        QQuickItem* block = p.probe.require(QString::fromLatin1(c.block));
+        EXPECT_TRUE(p.probe.waitFor([&] { return focusedIn(p, block); }));
+        EXPECT_TRUE(p.probe.waitFor([&] { return standsInView(p, p.probe.window()->activeFocusItem()); }));
+    }
 }
 
 TEST(WizardStepPage, NextSavesForThreeHundredMillisecondsThenOpensTheNextStep)

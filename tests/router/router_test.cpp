@@ -132,6 +132,12 @@ TEST(Router, LocationsLeadToTheirPagesTitlesAndFrames)
         {"/en/vault/personal-identification/edit/passport?id=5&documentType=id%20card", Fresh, "en",
          "/en/vault/personal-identification/edit/passport?id=5&documentType=id%20card", "EntryEditorScreen",
          "documentType=id card entryId=5 locale=en schemaSlug=passport", Shell, Vault, "Personal and Identification", true},
+        {"/en/vault/personal-identification/edit/passport?focus=passport%20number", Fresh, "en",
+         "/en/vault/personal-identification/edit/passport?focus=passport%20number", "EntryEditorScreen",
+         "focusKey=passport number locale=en schemaSlug=passport", Shell, Vault, "Personal and Identification", true},
+        {"/en/pellory/legal/step2?focus=a%26b", Fresh, "en", "/en/pellory/legal/step2?focus=a%26b",
+         "BusinessWizardStepScreen", "focusKey=a&b locale=en step=2 wizardSlug=legal", Shell, None,
+         "Pellory Pro business vault", true},
         {"/fr/vault/nothing-here", Fresh, "en", "/fr/vault/nothing-here", "SectionScreen",
          "locale=fr sectionId=nothing-here", Shell, Vault, "Coffre", true},
         // Fixed segments before parameters.

@@ -13,6 +13,7 @@
 
 #include <QRegularExpression>
 #include <QTest>
+#include <QUrl>
 
 using namespace tav;
 using tav::test::Dashboard;
@@ -109,6 +110,13 @@ TEST(SearchWalk, ANewOwnerSearchesFromTheWheelTheGridAndTheBusinessVaultAndKeeps
                         .match(s.location())
                         .hasMatch())
             << s.location().toStdString();
+        // The field found has the keyboard, in view, no longer the filter.
+        const QString key = QUrl::fromPercentEncoding(path.section(QStringLiteral("focus="), 1).toUtf8());
+        QQuickItem* field = d.probe.require(QStringLiteral("field-") + key);
+        EXPECT_TRUE(d.probe.waitFor([&] {
+            QQuickItem* focused = d.probe.window()->activeFocusItem();
+            return focused && field->isAncestorOf(focused);
+        })) << key.toStdString();
         d.shot(QStringLiteral("walk_2_entry_form"));
 
         // Back leaves the form for the page of its section; the side panel
@@ -274,6 +282,10 @@ TEST(SearchWalk, AnIdentityResultOpensTheOneIdentityOnItsField)
         const qreal top = email->mapToItem(body, QPointF(0, 0)).y();
         EXPECT_GE(top, 0);
         EXPECT_LE(top + email->height(), body->height());
+        EXPECT_TRUE(d.probe.waitFor([&] {
+            QQuickItem* focused = d.probe.window()->activeFocusItem();
+            return focused && email->isAncestorOf(focused);
+        })) << "the field found has the keyboard";
         d.shot(saved ? QStringLiteral("identity_1_found_saved") : QStringLiteral("identity_1_found_new"));
 
         if (saved) {

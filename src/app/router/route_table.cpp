@@ -116,6 +116,8 @@ Build wizardStep()
             return businessPlaceholder();
         std::optional<RoutePage> shown = base(args);
         shown->params.insert(QStringLiteral("step"), step);
+        if (args.query.contains(QStringLiteral("focus")))
+            shown->params.insert(QStringLiteral("focusKey"), args.query.value(QStringLiteral("focus")));
         return shown;
     };
 }
@@ -224,7 +226,8 @@ const std::vector<RouteNode>& shellRoutes()
                         {route("edit/:schemaSlug",
                                withQuery(gated(QStringLiteral("EntryEditorScreen"), withLanguage, {QStringLiteral("schemaSlug")}),
                                          {{QStringLiteral("id"), QStringLiteral("entryId")},
-                                          {QStringLiteral("documentType"), QStringLiteral("documentType")}}))}),
+                                          {QStringLiteral("documentType"), QStringLiteral("documentType")},
+                                          {QStringLiteral("focus"), QStringLiteral("focusKey")}}))}),
               }),
         route("/:locale/insights", page(QStringLiteral("InsightsScreen"))),
         route("/:locale/security", page(QStringLiteral("SecurityEducationScreen")),

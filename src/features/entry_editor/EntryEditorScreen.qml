@@ -21,6 +21,8 @@ Item {
     required property string schemaSlug
     property string entryId: ""
     property string documentType: ""
+    // A field to focus on arrival ("focus" of the route), once every card is made.
+    property string focusKey: ""
 
     // Two fields share a row from a window 720 wide.
     readonly property bool twoColumns: (Window.window ? Window.window.width : width) >= 720
@@ -31,6 +33,10 @@ Item {
     readonly property bool opening: !firstBuildDone && editor.groups.count > 0
     property bool firstBuildDone: false
     property int cardsMade: 0
+    onFirstBuildDoneChanged: {
+        if (firstBuildDone && focusKey !== "")
+            scroller.TavFocusScroll.focusNamedOnArrival("field-" + focusKey);
+    }
 
     // Whether the card at `index` starts below the first screen for sure: its
     // top, reckoned with the least room a card and its rows of fields can

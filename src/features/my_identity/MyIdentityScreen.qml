@@ -15,7 +15,7 @@ import Testavia.Navigation
 Item {
     id: screen
     required property string locale
-    // A field to bring into view on arrival ("focus" of the route).
+    // A field to focus on arrival ("focus" of the route).
     property string focusKey: ""
 
     objectName: "myIdentityScreen"
@@ -32,11 +32,11 @@ Item {
         onValidationFailed: fieldKey => flick.TavFocusScroll.revealNamed("field-" + fieldKey)
     }
 
-    // The field the page was opened for, brought into view as the form is
-    // laid out (a hidden field is not shown).
+    // The field the page was opened for, focused and brought into view as
+    // the form is laid out (a hidden field is not shown).
     function revealFocusField() {
         if (screen.focusKey !== "" && page.status === MyIdentityPageModel.Ready)
-            flick.TavFocusScroll.revealNamedOnArrival("field-" + screen.focusKey);
+            flick.TavFocusScroll.focusNamedOnArrival("field-" + screen.focusKey);
     }
     Component.onCompleted: revealFocusField()
     Connections {

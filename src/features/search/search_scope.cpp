@@ -5,10 +5,10 @@
 #include "features/search/search_engine.h"
 #include "features/search/search_index.h"
 #include "l10n/schema_i18n.h"
+#include "navigation/routes.h"
 #include "platform/preference_store.h"
 
 #include <QHash>
-#include <QUrl>
 
 namespace tav {
 
@@ -53,12 +53,7 @@ QString searchResultIcon(const QString& type)
 
 QString searchResultPath(const SearchResult& result)
 {
-    QString path = result.route;
-    if (result.scrollTo) {
-        path += path.contains(u'?') ? u'&' : u'?';
-        path += QStringLiteral("focus=") + QString::fromLatin1(QUrl::toPercentEncoding(*result.scrollTo));
-    }
-    return path;
+    return Routes::focusing(result.route, result.scrollTo.value_or(QString()));
 }
 
 struct SearchFeatureScope::IndexState {

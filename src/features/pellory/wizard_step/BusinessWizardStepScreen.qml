@@ -17,7 +17,22 @@ Item {
     required property string locale
     required property string wizardSlug
     required property int step
+    // A category or field to focus on arrival ("focus" of the route).
+    property string focusKey: ""
     readonly property var pal: TavTheme.palette
+
+    // Brings the category or field a key names into view and gives it the
+    // keyboard focus: on arrival, or at once.
+    function focusOn(key: string, arriving: bool) {
+        const path = stepState.focusPath(key);
+        if (path.length !== 2)
+            return;
+        if (arriving)
+            flick.TavFocusScroll.focusNamedOnArrival(path[0], path[1]);
+        else
+            flick.TavFocusScroll.focusNamed(path[0], path[1]);
+    }
+    Component.onCompleted: if (focusKey !== "") focusOn(focusKey, true)
 
     BusinessWizardStepPage {
         id: stepState
@@ -26,6 +41,7 @@ Item {
         wizardSlug: screen.wizardSlug
         step: screen.step
         onLeave: route => Navigator.open(route)
+        onEntryMissing: key => screen.focusOn(key, false)
     }
 
     // A wizard or step the catalogue does not have.

@@ -418,24 +418,43 @@ QString BusinessWizardStepPage::nextLabel() const
     return messages().text(isLastStep() ? QStringLiteral("pelloryStepFinish") : QStringLiteral("pelloryStepNext"));
 }
 
-QString BusinessWizardStepPage::errorText() const
+QString BusinessWizardStepPage::errorCategoryKey() const
 {
-    if (!m_controller || !m_controller->state().errorCategoryTitle)
+    if (!m_controller || !m_controller->state().errorCategoryTitle || !m_stepDef)
         return QString();
     // The controller names the category by its untranslated title, and keeps
     // the name until the next change: another step of the wizard does not
-    // show it. The line names the category as its heading on this page does.
+    // show it.
     const QString& title = *m_controller->state().errorCategoryTitle;
-    if (!m_stepDef)
-        return QString();
     for (const WizardStepDef& s : m_controller->config().steps)
         if (s.number == m_step)
             for (const WizardCategory& c : s.categories)
-                if (c.title == title)
-                    for (const WizardCategory& shown : m_stepDef->categories)
-                        if (shown.key == c.key)
-                            return requiresEntryMessage(messages(), shown.title);
+                if (c.title == title && category(c.key))
+                    return c.key;
     return QString();
+}
+
+QString BusinessWizardStepPage::errorText() const
+{
+    // The line names the category as its heading on this page does.
+    const WizardCategory* shown = category(errorCategoryKey());
+    return shown ? requiresEntryMessage(messages(), shown->title) : QString();
+}
+
+QStringList BusinessWizardStepPage::focusPath(const QString& key) const
+{
+    if (key.isEmpty() || !m_stepDef)
+        return {};
+    const QString block = QStringLiteral("wizardCategory-");
+    for (const WizardCategory& c : m_stepDef->categories) {
+        if (c.key == key)
+            return {block + c.key, QString()};
+        for (const WizardField& f : c.fields)
+            if (f.key == key)
+                return {block + c.key,
+                        isListCategory(c) ? QStringLiteral("wizardAddItem") : QStringLiteral("wizardField-") + f.key};
+    }
+    return {};
 }
 
 bool BusinessWizardStepPage::flashVisible() const
@@ -516,8 +535,13 @@ QCoro::Task<void> BusinessWizardStepPage::advance()
     QCoro::Task<bool> saving = m_controller->persistStep(step);
     const bool saved = co_await std::move(saving);
     // A page that went meanwhile leads nowhere.
-    if (!self || !saved)
+    if (!self)
         co_return;
+    if (!saved) {
+        if (const QString missing = self->errorCategoryKey(); !missing.isEmpty())
+            Q_EMIT self->entryMissing(missing);
+        co_return;
+    }
     const QString route = last ? Routes::businessWizardSummary(slug) : Routes::businessWizardStep(slug, step + 1);
     Q_EMIT self->leave(route);
 }

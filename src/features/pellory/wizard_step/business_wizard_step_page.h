@@ -157,6 +157,12 @@ public:
     Q_INVOKABLE void editItem(QQuickItem* context, const QString& categoryKey, int index);
     // Removes the item at once.
     Q_INVOKABLE void deleteItem(const QString& categoryKey, int index);
+    // The object names of what a focus key leads to on this page: the block
+    // of the category the key names or holds a field of, then the field's
+    // input in an inline category or the add button of a list category (its
+    // fields are in the add-item sheet), empty for the category itself.
+    // Empty when the step has no such category or field.
+    Q_INVOKABLE QStringList focusPath(const QString& key) const;
     // Where the back buttons lead: the previous step, or the hub from step 1.
     Q_INVOKABLE QString backRoute() const;
     // Saves the step; once saved, `leave` names the next step or, after the
@@ -176,6 +182,9 @@ Q_SIGNALS:
     void flashChanged();
     // The page to open (a path without the language).
     void leave(const QString& route);
+    // Next found this category empty that needs an entry: the page takes
+    // the eye and the keyboard to it.
+    void entryMissing(const QString& categoryKey);
 
 private:
     const AppLocalizations& messages() const;
@@ -184,6 +193,8 @@ private:
     void refreshState();
     void mirrorWriteChanged();
     const WizardCategory* category(const QString& key) const;
+    // The key of the category of this step that the controller's error names.
+    QString errorCategoryKey() const;
     QVariantList categoryMaps() const;
     QCoro::Task<void> advance();
     QCoro::Task<void> openSheet(QPointer<QQuickItem> context, QString categoryKey, std::optional<int> index);
