@@ -2,8 +2,11 @@
 // local services with the real core: the new-vault wizard and sign-in, the
 // empty dashboard, a section opened from the wheel, one entry saved inline and
 // one through the editor with a typed date and a file, the dashboard after both, the entry
-// opened again from recent activity, My Identity filled from "Start here", the
-// classical grid searched for "passport", and a business vault and back.
+// opened again from recent activity and its file saved (once where no folder
+// is, once where one is), My Identity filled from "Start here", the classical
+// grid searched for "passport", a business vault and back, a typed name kept
+// past a quick pick, and a recipient without an address kept uninvited. The
+// sign-in starts from a guarded page and comes back to it.
 // Pictures of each stop go to build/shots/newcomer/.
 #include "entry_editor/editor_fixture.h"
 #include "session/session_scope.h"
@@ -15,6 +18,11 @@
 #include "features/onboarding/onboarding_controller.h"
 #include "features/onboarding/onboarding_scope.h"
 #include "prefs/preferences.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 using namespace tav;
 using namespace tav::test;
@@ -155,9 +163,11 @@ protected:
         ASSERT_EQ(location(), QStringLiteral("/en/vault"));
     }
 
-    // From the locked vault through the sign-in page to the unlocked dashboard.
-    void signIn()
+    // From the locked page at `guarded` through the sign-in page back to it,
+    // unlocked.
+    void signIn(const QString& guarded)
     {
+        app().router().go(guarded);
         ASSERT_TRUE(waitShown(QStringLiteral("vaultLockedView")));
         shoot(QStringLiteral("02-locked-vault"));
         press(QStringLiteral("vaultLockedSignIn"));
@@ -169,7 +179,7 @@ protected:
             QTest::keyClick(probe->window(), c.toLatin1());
         QTest::keyClick(probe->window(), Qt::Key_Return);
         ASSERT_TRUE(probe->waitFor([&] { return !app().feature<SessionScope>().session().isLocked(); }, 20'000));
-        ASSERT_TRUE(probe->waitFor([&] { return dashboard() != nullptr; }, 10'000)) << location().toStdString();
+        ASSERT_TRUE(waitAt(guarded)) << location().toStdString();
     }
 };
 
@@ -181,9 +191,12 @@ TEST_F(NewcomerPathTest, FromAnEmptyDeviceThroughTheFirstEntriesToACompleteIdent
     createVault(email);
     if (HasFatalFailure())
         return;
-    signIn();
+    // The assistant, opened while locked, is where the sign-in leads back to.
+    signIn(QStringLiteral("/en/assistant?x=1"));
     if (HasFatalFailure())
         return;
+    app().router().go(QStringLiteral("/en/vault"));
+    ASSERT_TRUE(probe->waitFor([&] { return dashboard() != nullptr; }, 10'000)) << location().toStdString();
 
     // The empty dashboard: the wheel, nothing documented, nothing recent.
     ASSERT_EQ(location(), QStringLiteral("/en/vault"));
@@ -282,6 +295,29 @@ TEST_F(NewcomerPathTest, FromAnEmptyDeviceThroughTheFirstEntriesToACompleteIdent
     ASSERT_EQ(editor->form()->attachments().size(), 1);
     EXPECT_EQ(editor->form()->attachments().first().fileName, QStringLiteral("id-card.pdf"));
     shoot(QStringLiteral("08-entry-from-activity"));
+    // The file saved where no folder is: refused, naming the place, nothing
+    // written; then where the person chose, and the notice names it.
+    {
+        QTemporaryDir downloads;
+        const QString nowhere = downloads.filePath(QStringLiteral("nosuchdir/x.pdf"));
+        dialogs->saves.push_back(nowhere);
+        press(QStringLiteral("attachment-download-0"));
+        ASSERT_TRUE(waitShown(QStringLiteral("field-documentScans-message"), 30'000));
+        EXPECT_TRUE(text(QStringLiteral("field-documentScans-message"))
+                        .startsWith(QStringLiteral("The file could not be written to ") + nowhere + QStringLiteral(": ")))
+            << text(QStringLiteral("field-documentScans-message")).toStdString();
+        EXPECT_FALSE(QFileInfo::exists(nowhere));
+        EXPECT_FALSE(QFileInfo::exists(downloads.filePath(QStringLiteral("x.pdf"))));
+        const QString target = downloads.filePath(QStringLiteral("x.pdf"));
+        dialogs->saves.push_back(target);
+        press(QStringLiteral("attachment-download-0"));
+        ASSERT_TRUE(waitShown(QStringLiteral("tavSnackTitle"), 30'000));
+        EXPECT_EQ(text(QStringLiteral("tavSnackTitle")),
+                  QStringLiteral("File decrypted and saved to ") + QDir::toNativeSeparators(target) + u'.');
+        QFile saved(target);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), QByteArray(3000, 'i'));
+    }
 
     // "Start here" leads to My Identity; filled and saved, the card says so.
     app().router().go(QStringLiteral("/en/vault"));
@@ -370,4 +406,43 @@ TEST_F(NewcomerPathTest, FromAnEmptyDeviceThroughTheFirstEntriesToACompleteIdent
     EXPECT_EQ(dashboard()->filled(), 1);
     EXPECT_TRUE(item(QStringLiteral("identityCompletePill")));
     shoot(QStringLiteral("14-personal-again"));
+
+    // A name typed in a section's quick add stays when a quick pick is
+    // chosen after it: the pick is the entry's kind.
+    const QString family = QStringLiteral("family-beneficiaries");
+    app().router().go(QStringLiteral("/en/vault/") + family);
+    ASSERT_TRUE(waitShown(QStringLiteral("sectionEntryForm")));
+    probe->type(item(QStringLiteral("sectionFormTitle")), QStringLiteral("Cousin Rania"));
+    QQuickItem* relative = probe->byText(QStringLiteral("Relative"));
+    ASSERT_TRUE(relative);
+    while (relative && relative->objectName() != u"sectionQuickPick")
+        relative = relative->parentItem();
+    ASSERT_TRUE(relative);
+    probe->reveal(relative);
+    probe->click(relative);
+    ASSERT_TRUE(probe->waitFor([&] { return relative->property("chosen").toBool(); }));
+    EXPECT_EQ(item(QStringLiteral("sectionFormTitle"))->property("text").toString(), QStringLiteral("Cousin Rania"));
+    shoot(QStringLiteral("15-quick-pick-keeps-the-name"));
+    press(QStringLiteral("sectionFormSave"));
+    ASSERT_TRUE(probe->waitFor([&] { return item(QStringLiteral("sectionEntryCard")) != nullptr; }, 20'000));
+    EXPECT_EQ(text(QStringLiteral("sectionEntryTitle")), QStringLiteral("Cousin Rania"));
+
+    // A recipient with no address is kept, not invited: nobody could receive it.
+    app().router().go(QStringLiteral("/en/recipients"));
+    ASSERT_TRUE(waitShown(QStringLiteral("recipientsScreen")));
+    const qsizetype invitations = control->inheritorOutbox().size();
+    {
+        QQuickItem* name = visibleByName(item(QStringLiteral("recipientsName")), QStringLiteral("tavInputLine"));
+        ASSERT_TRUE(name);
+        probe->reveal(name);
+        probe->type(name, QStringLiteral("Bea"));
+    }
+    press(QStringLiteral("recipientsSave"));
+    ASSERT_TRUE(probe->waitFor(
+        [&] { return probe->byText(QStringLiteral("Not invited: add an e-mail address to invite this person.")) != nullptr; },
+        20'000));
+    EXPECT_TRUE(probe->byText(QStringLiteral("Not invited")));
+    EXPECT_EQ(control->inheritorOutbox().size(), invitations) << "an invitation nobody can receive";
+    probe->reveal(probe->byText(QStringLiteral("Not invited: add an e-mail address to invite this person.")));
+    shoot(QStringLiteral("16-recipient-without-address"));
 }
