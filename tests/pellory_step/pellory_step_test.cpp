@@ -543,6 +543,7 @@ TEST(WizardStepPage, ArrivalFocusesTheCategoryOrFieldTheRouteNames)
         if (block->height() < view->height()) {
             EXPECT_TRUE(standsInView(p, block)) << "the whole category";
         }
+        ASSERT_TRUE(p.probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/arrival_%1.png").arg(QLatin1String(c.key))));
     }
 }
 
@@ -567,6 +568,7 @@ TEST(WizardStepPage, NextTakesTheKeyboardToTheCategoryThatNeedsAnEntry)
         QQuickItem* block = p.probe.require(QString::fromLatin1(c.block));
         EXPECT_TRUE(p.probe.waitFor([&] { return focusedIn(p, block); }));
         EXPECT_TRUE(p.probe.waitFor([&] { return standsInView(p, p.probe.window()->activeFocusItem()); }));
+        ASSERT_TRUE(p.probe.grab().save(QStringLiteral(TAV_SHOTS_DIR "/missing_entry_%1.png").arg(QLatin1String(c.block))));
     }
 }
 
