@@ -53,6 +53,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <deque>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -208,28 +209,49 @@ QCoro::Task<int> readAll(std::shared_ptr<CryptoVaultRepository> repository)
     co_return read;
 }
 
-// The time the core takes to open every stored entry, one at a time (the
-// bodies downloaded beforehand, untimed).
-QCoro::Task<qint64> timeOpens(CoreLib& core, const tools::VaultOwner& owner, HttpAssetsTransport& transport)
+// What a read is made of, each part timed alone: the eight listings one after
+// the other, the bodies downloaded as many at a time as the repository asks
+// for, and the core opening every entry one at a time.
+struct ReadParts {
+    qint64 listings = 0;
+    qint64 downloads = 0;
+    qint64 opens = 0;
+};
+
+QCoro::Task<ReadParts> timeParts(CoreLib& core, const tools::VaultOwner& owner, HttpAssetsTransport& transport)
 {
     struct Stored {
+        QString id;
         QByteArray aad;
         QByteArray body;
         QByteArray key;
     };
-    std::vector<Stored> stored;
-    for (const VaultSection& section : vaultSections()) {
-        const QString directory = sectionDirectoryId(section.id);
-        const QList<AssetDescriptor> listed = co_await transport.list(directory);
-        for (const AssetDescriptor& descriptor : listed) {
-            const QString id = descriptor.id;
-            QByteArray body = co_await transport.download(id);
-            stored.push_back({assetAad(id), std::move(body), descriptor.key});
-        }
-    }
-    const VaultCryptoService crypto(core);
+    ReadParts parts;
     QElapsedTimer timer;
     timer.start();
+    std::vector<Stored> stored;
+    for (const VaultSection& section : vaultSections()) {
+        const QList<AssetDescriptor> listed = co_await transport.list(sectionDirectoryId(section.id));
+        for (const AssetDescriptor& descriptor : listed)
+            stored.push_back({descriptor.id, assetAad(descriptor.id), QByteArray(), descriptor.key});
+    }
+    parts.listings = timer.nsecsElapsed();
+
+    timer.restart();
+    std::deque<std::pair<std::size_t, QCoro::Task<QByteArray>>> running;
+    std::size_t next = 0;
+    while (next < stored.size() || !running.empty()) {
+        while (next < stored.size() && running.size() < kReadsAtOnce) {
+            running.emplace_back(next, transport.download(stored[next].id));
+            ++next;
+        }
+        stored[running.front().first].body = co_await std::move(running.front().second);
+        running.pop_front();
+    }
+    parts.downloads = timer.nsecsElapsed();
+
+    const VaultCryptoService crypto(core);
+    timer.restart();
     for (const Stored& item : stored) {
         QByteArray aad = item.aad;
         QByteArray body = item.body;
@@ -237,7 +259,8 @@ QCoro::Task<qint64> timeOpens(CoreLib& core, const tools::VaultOwner& owner, Htt
         QByteArray payload = co_await crypto.openItem(std::move(aad), std::move(body), *owner.keys, std::move(key));
         wipeBytes(payload);
     }
-    co_return timer.nsecsElapsed();
+    parts.opens = timer.nsecsElapsed();
+    co_return parts;
 }
 
 double medianMs(std::vector<qint64> nanos)
@@ -507,13 +530,17 @@ QCoro::Task<int> bench(Options options)
 
     const QString token = co_await tools::controlToken(env, owner.userId);
     Session opener(*core, *clock, env, owner, token);
-    const double core_ms = double(co_await timeOpens(*core, owner, *opener.transport)) / 1e6;
+    const ReadParts parts = co_await timeParts(*core, owner, *opener.transport);
+    const double core_ms = double(parts.opens) / 1e6;
 
     std::printf(
         "fresh session reading all 8 sections: best %.0f ms, median %.0f ms (%.3f ms per entry; target 2000 ms)\n",
         best, median, median / options.entries);
-    std::printf("core: %.0f ms to open the %d entries one at a time (%.3f ms each), %.0f%% of the median read\n",
-                core_ms, options.entries, core_ms / options.entries, 100.0 * core_ms / median);
+    std::printf("core: %.0f ms to open the %d entries one at a time (%.3f ms each), %.0f%% of the median read;"
+                " the read is %.2fx the core's time (goal 1.5x)\n",
+                core_ms, options.entries, core_ms / options.entries, 100.0 * core_ms / median, median / core_ms);
+    std::printf("alone: the 8 listings one after another %.0f ms, the bodies %zu at a time %.0f ms\n",
+                double(parts.listings) / 1e6, kReadsAtOnce, double(parts.downloads) / 1e6);
     co_return 0;
 }
 
