@@ -59,6 +59,8 @@ list(APPEND APP_QML
   design/TavConfirmDialog.qml
   design/TavPickDialog.qml
   design/TavTickRow.qml
+  design/TavCheckBox.qml
+  design/TavSwitch.qml
   design/LanguagePicker.qml
   design/LanguageMenu.qml
   design/ThemeToggle.qml

@@ -171,9 +171,12 @@ TEST(FocusWalk, TabVisitsEveryControlOfTheGalleryWithItsRingAndShiftTabComesBack
         for (const char* expected :
              {"navTile_shellNavDashboard", "layoutVault", "layoutClassic", "navTile_shellNavSignOut", "shellBack",
               "languagePicker", "themeToggle", "galleryCardAction", "galleryContinue", "galleryCancel", "gallerySave",
-              "galleryEdit", "tavSelectCombo", "tavInputArea", "galleryOpenDialog", "galleryThemeToggle"})
+              "galleryEdit", "tavSelectCombo", "tavInputArea", "galleryCheckBox", "galleryCheckBoxChecked",
+              "gallerySwitch", "gallerySwitchOn", "galleryOpenDialog", "galleryThemeToggle"})
             EXPECT_TRUE(names.contains(QLatin1String(expected))) << expected << " is not a stop";
-        for (const char* passedBy : {"galleryDisabled", "galleryPillDisabled", "galleryCardTopEdge"})
+        for (const char* passedBy : {"galleryDisabled", "galleryPillDisabled", "galleryCardTopEdge",
+                                     "galleryCheckBoxDisabled", "gallerySwitchDisabledOn", "galleryCheckBoxMirrored",
+                                     "gallerySwitchOnMirrored"})
             EXPECT_FALSE(names.contains(QLatin1String(passedBy))) << passedBy << " is a stop";
         EXPECT_EQ(names.count(QStringLiteral("tavInputLine")), 3);
 

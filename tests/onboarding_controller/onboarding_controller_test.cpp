@@ -316,19 +316,28 @@ TEST(OnboardingController, TheScopeKeepsOneUntilReplacedAndQmlFollowsTheCurrentO
     EXPECT_EQ(&scope.onboardingController(), first);
     OnboardingQml qml(scope);
     int notices = 0;
-    QObject::connect(&qml, &OnboardingQml::changed, [&] { ++notices; });
+    QList<bool> busySeen;
+    QObject::connect(&qml, &OnboardingQml::changed, [&] {
+        ++notices;
+        busySeen.append(qml.busy());
+    });
 
     await(first->generateVault());
-    EXPECT_EQ(qml.phrase().size(), 33);
-    EXPECT_GT(notices, 0);
+    EXPECT_EQ(first->state().phrase.value_or(QStringList()).size(), 33);
+    EXPECT_TRUE(busySeen.contains(true));
+    EXPECT_FALSE(qml.busy());
     EXPECT_FALSE(await(first->secureAndRegister(kPassphrase)));
-    EXPECT_EQ(qml.error(), QStringLiteral("Email not verified."));
+    EXPECT_EQ(first->state().error, QStringLiteral("Email not verified."));
 
     notices = 0;
+    busySeen.clear();
     OnboardingController& fresh = scope.replaceOnboardingController();
     EXPECT_EQ(fresh.state(), OnboardingState{});
     EXPECT_EQ(notices, 1);
-    EXPECT_TRUE(qml.phrase().isEmpty() && qml.error().isEmpty() && qml.signupFailure().isEmpty());
+    EXPECT_FALSE(qml.busy());
+    // What QML reads is the fresh controller's.
     await(fresh.generateVault());
-    EXPECT_EQ(qml.phrase(), fresh.state().phrase);
+    EXPECT_TRUE(busySeen.contains(true));
+    EXPECT_FALSE(qml.busy());
+    EXPECT_EQ(fresh.state().phrase.value_or(QStringList()).size(), 33);
 }

@@ -74,19 +74,16 @@ TEST(OnboardingScreen, ShowsThreePathsAndEachLeadsWhereItSays)
         const char* tile;
         const char* mode;
         const char* shot;
-    } flows[] = {{"pathSetUp", "newVault", "onboarding-new-vault"}, {"pathRecover", "recovery", "onboarding-recovery"}};
+        const char* flow;
+    } flows[] = {{"pathSetUp", "newVault", "onboarding-new-vault", "newVaultFlow"},
+                 {"pathRecover", "recovery", "onboarding-recovery", "restoreFlow"}};
     for (const auto& f : flows) {
         probe.click(QString::fromLatin1(f.tile));
         ASSERT_TRUE(probe.waitFor([&] { return mode(probe) == QLatin1String(f.mode); })) << f.tile;
         EXPECT_FALSE(probe.shows(QStringLiteral("pathSelection"))) << f.tile;
+        EXPECT_TRUE(probe.waitShown(QString::fromLatin1(f.flow))) << f.tile;
         shoot(probe, f.shot);
-        // Until the flow exists, a neutral card stands in and leads back.
-        if (probe.shows(QStringLiteral("flowStandIn"))) {
-            probe.click(QStringLiteral("onboardingBack"));
-            EXPECT_TRUE(probe.waitShown(QStringLiteral("pathSelection"))) << f.tile;
-        } else {
-            probe.require(QStringLiteral("onboardingScreen"))->setProperty("mode", QStringLiteral("select"));
-        }
+        probe.require(QStringLiteral("onboardingScreen"))->setProperty("mode", QStringLiteral("select"));
     }
 
     // Signing in keeps the page's language.

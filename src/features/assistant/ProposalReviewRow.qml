@@ -46,23 +46,12 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         spacing: 10
-        TavButtonBase {
-            id: tick
+        TavCheckBox {
             objectName: "proposalTick_" + row.fieldKey
             text: row.name
-            focusRadius: 6
-            focusOffset: 2
-            implicitWidth: 28
-            implicitHeight: 28
-            Accessible.role: Accessible.CheckBox
-            Accessible.checkable: true
-            Accessible.checked: row.ticked
-            onClicked: row.review.setTicked(row.index, !row.ticked)
-            contentItem: TavIcon {
-                name: row.ticked ? "check_box" : "check_box_outline_blank"
-                size: 24
-                color: row.ticked ? TavTheme.palette.gold : TavTheme.palette.textSecondary
-            }
+            labelShown: false
+            checked: row.ticked
+            onFlipped: on => row.review.setTicked(row.index, on)
         }
         TavLabel {
             objectName: "proposalName_" + row.fieldKey

@@ -47,6 +47,89 @@ Item {
         }
     }
 
+    // A switch with its label before it.
+    component SwitchEntry: RowLayout {
+        id: entry
+        property string name
+        property string label
+        property bool on: false
+        property bool focusable: true
+        spacing: 8
+        TavLabel {
+            text: entry.label
+            opacity: entry.enabled ? 1 : 0.5
+        }
+        TavSwitch {
+            objectName: entry.name
+            text: entry.label
+            checked: entry.on
+            focusPolicy: entry.focusable ? Qt.StrongFocus : Qt.NoFocus
+            onFlipped: on => entry.on = on
+        }
+    }
+    // Check boxes and switches in each state; `suffix` names a second set,
+    // shown in the other direction and out of the Tab order.
+    component ToggleSet: ColumnLayout {
+        id: toggleSet
+        property string suffix
+        property bool focusable: true
+        spacing: 12
+        Flow {
+            Layout.fillWidth: true
+            spacing: 24
+            TavCheckBox {
+                objectName: "galleryCheckBox" + toggleSet.suffix
+                text: L10n.tr.galleryToggleOff
+                focusPolicy: toggleSet.focusable ? Qt.StrongFocus : Qt.NoFocus
+                onFlipped: on => checked = on
+            }
+            TavCheckBox {
+                objectName: "galleryCheckBoxChecked" + toggleSet.suffix
+                text: L10n.tr.galleryToggleOn
+                checked: true
+                focusPolicy: toggleSet.focusable ? Qt.StrongFocus : Qt.NoFocus
+                onFlipped: on => checked = on
+            }
+            TavCheckBox {
+                objectName: "galleryCheckBoxDisabled" + toggleSet.suffix
+                text: L10n.tr.galleryDisabled
+                enabled: false
+            }
+            TavCheckBox {
+                objectName: "galleryCheckBoxDisabledChecked" + toggleSet.suffix
+                text: L10n.tr.galleryDisabled
+                checked: true
+                enabled: false
+            }
+        }
+        Flow {
+            Layout.fillWidth: true
+            spacing: 24
+            SwitchEntry {
+                name: "gallerySwitch" + toggleSet.suffix
+                label: L10n.tr.galleryToggleOff
+                focusable: toggleSet.focusable
+            }
+            SwitchEntry {
+                name: "gallerySwitchOn" + toggleSet.suffix
+                label: L10n.tr.galleryToggleOn
+                on: true
+                focusable: toggleSet.focusable
+            }
+            SwitchEntry {
+                name: "gallerySwitchDisabled" + toggleSet.suffix
+                label: L10n.tr.galleryDisabled
+                enabled: false
+            }
+            SwitchEntry {
+                name: "gallerySwitchDisabledOn" + toggleSet.suffix
+                label: L10n.tr.galleryDisabled
+                on: true
+                enabled: false
+            }
+        }
+    }
+
     TavScrollPage {
         id: flick
         maxContentWidth: Infinity
@@ -244,6 +327,22 @@ Item {
                 label: L10n.tr.galleryInputNotesLabel
                 maxLines: 3
             }
+        }
+
+        // Check boxes and switches, then the same in the other direction
+        SectionLabel { caption: L10n.tr.gallerySectionToggles; Layout.topMargin: 32 }
+        ToggleSet {
+            objectName: "galleryToggles"
+            Layout.fillWidth: true
+        }
+        ToggleSet {
+            objectName: "galleryTogglesMirrored"
+            Layout.fillWidth: true
+            Layout.topMargin: 16
+            suffix: "Mirrored"
+            focusable: false
+            LayoutMirroring.enabled: !L10n.rtl
+            LayoutMirroring.childrenInherit: true
         }
 
         // Confirm dialog

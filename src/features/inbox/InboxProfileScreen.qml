@@ -527,11 +527,16 @@ Item {
         Accessible.name: row.label
         contentItem: RowLayout {
             spacing: 12
-            CheckBox {
+            TavCheckBox {
                 objectName: row.objectName + "Box"
                 Layout.alignment: Qt.AlignTop
                 checked: row.on
-                onToggled: row.choose(checked)
+                text: row.label
+                labelShown: false
+                // The row is the control the keyboard and a screen reader meet.
+                focusPolicy: Qt.NoFocus
+                Accessible.ignored: true
+                onFlipped: on => row.choose(on)
             }
             ColumnLayout {
                 Layout.fillWidth: true

@@ -293,25 +293,16 @@ Item {
         color: TavTheme.palette.danger
     }
 
-    Flickable {
-        id: flick
+    TavScrollPage {
         objectName: "deliveryPreviewList"
-        // At most 768 wide and centred, 24 inside on each side.
-        readonly property real sideMargin: 24 + Math.max(0, (width - 768) / 2)
-
         visible: simulation.status === DeliverySimulationModel.Ready
-        anchors.fill: parent
-        clip: true
-        contentHeight: column.implicitHeight + 96
-        boundsBehavior: Flickable.StopAtBounds
-        TavFocusScroll.enabled: true
-        ScrollBar.vertical: ScrollBar {}
+        // 720 wide at most: 768 with its margins.
+        maxContentWidth: 720
+        topMargin: 48
+        bottomMargin: 48
 
         ColumnLayout {
-            id: column
-            x: flick.sideMargin
-            y: 48
-            width: Math.max(0, flick.width - 2 * flick.sideMargin)
+            Layout.fillWidth: true
             spacing: 0
 
             TavLabel {

@@ -681,49 +681,15 @@ Item {
         }
     }
 
-    // A tappable row: an 18 by 18 box and the confirmation text.
-    component ConfirmRow: TavButtonBase {
-        id: confirmRow
-        implicitHeight: confirmLayout.implicitHeight + 16
+    // The tick that says the phrase is written down, with its text.
+    component ConfirmRow: TavCheckBox {
         focusRadius: 10
-        text: L10n.tr.onboardingVerifyConfirmLabel
-        Accessible.role: Accessible.CheckBox
-        Accessible.checkable: true
-        Accessible.checked: checked
-        contentItem: RowLayout {
-            id: confirmLayout
-            spacing: 10
-            Rectangle {
-                objectName: "wizardConfirmBox"
-                Layout.alignment: Qt.AlignTop
-                Layout.topMargin: 2
-                Layout.preferredWidth: 18
-                Layout.preferredHeight: 18
-                radius: 4
-                color: confirmRow.checked ? TavTheme.palette.gold : "transparent"
-                border.width: 1.5
-                border.color: confirmRow.checked ? TavTheme.palette.gold : TavTheme.palette.textMuted
-                TavIcon {
-                    anchors.centerIn: parent
-                    visible: confirmRow.checked
-                    name: "check"
-                    size: 14
-                    color: TavTheme.onGold
-                }
-            }
-            TavLabel {
-                Layout.fillWidth: true
-                text: confirmRow.text
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignLeft
-                textStyle: TavTheme.textTheme.note
-                lineHeight: 1.4
-                color: TavTheme.palette.textSecondary
-            }
-        }
         topPadding: 8
         bottomPadding: 8
+        text: L10n.tr.onboardingVerifyConfirmLabel
+        textStyle: TavTheme.textTheme.note.relaxed
+        textColor: TavTheme.palette.textSecondary
+        boxName: "wizardConfirmBox"
     }
 
     // ---- e-mail code -----------------------------------------------------

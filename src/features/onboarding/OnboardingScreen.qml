@@ -18,6 +18,8 @@ Item {
     required property string locale
     // "select", "newVault" or "recovery".
     property string mode: "select"
+    // The flow on show; null while the paths are.
+    property Item flow: null
 
     function selectPath(next) {
         if (!OnboardingDevice.holdsVault()) {
@@ -37,36 +39,47 @@ Item {
         // where the previous one was left scrolled.
         page: screen.mode + "/" + (body.item && body.item.stage !== undefined ? body.item.stage : 0)
 
+        // The choice of paths, or the chosen flow built from its own file: so
+        // the page's first load reads none of the flows' types (nor the
+        // wizard's secret screen) before a path is chosen.
         Loader {
             id: body
             objectName: "onboardingBody"
             height: item ? item.implicitHeight : 0
-            sourceComponent: screen.mode === "newVault" ? newVault
-                           : screen.mode === "recovery" ? recovery
-                           : pathSelection
-            onLoaded: item.width = Qt.binding(() => body.width)
+            sourceComponent: pathSelection
+            onLoaded: {
+                item.width = Qt.binding(() => body.width);
+                screen.flow = screen.mode === "select" ? null : item;
+            }
+        }
+    }
+
+    onModeChanged: {
+        const file = screen.mode === "newVault" ? "NewVaultFlow.qml" : screen.mode === "recovery" ? "RestoreFlow.qml" : "";
+        if (file)
+            body.setSource(Qt.resolvedUrl(file), {locale: screen.locale});
+        else
+            body.sourceComponent = pathSelection;
+    }
+    // The flow follows the page's language, and says when it is left through
+    // its first step's Back.
+    Binding {
+        target: screen.flow
+        when: screen.flow !== null
+        property: "locale"
+        value: screen.locale
+    }
+    Connections {
+        target: screen.flow
+        ignoreUnknownSignals: true
+        function onExitRequested() {
+            screen.mode = "select";
         }
     }
 
     Component {
         id: pathSelection
         PathSelection {}
-    }
-    // By name, so that the page's own load does not load the wizard's types
-    // before the wizard is chosen.
-    Component {
-        id: newVault
-        FlowByName {
-            typeName: "NewVaultFlow"
-            standInTitle: L10n.tr.onboardingPathSetUpTitle
-        }
-    }
-    Component {
-        id: recovery
-        FlowByName {
-            typeName: "RestoreFlow"
-            standInTitle: L10n.tr.onboardingPathRecoverTitle
-        }
     }
 
     // The three paths in a card.
@@ -196,68 +209,5 @@ Item {
         rightPadding: 16
         topPadding: 16
         bottomPadding: 16
-    }
-
-    // The module's flow of the given type name, given the page's language; its
-    // exitRequested() signal leads back to the paths. Until the module has that
-    // type, a neutral card with a way back stands in.
-    component FlowByName: Item {
-        id: host
-        property string typeName
-        property string standInTitle
-        property Item flow: null
-        readonly property int stage: flow && flow.stage !== undefined ? flow.stage : 0
-
-        implicitHeight: flow ? flow.implicitHeight : 0
-
-        function exit() {
-            screen.mode = "select";
-        }
-
-        Component.onCompleted: {
-            let made = null;
-            try {
-                const component = Qt.createQmlObject("import Testavia.Features.Onboarding\nimport QtQml\nComponent { " + typeName + " {} }",
-                                                     host, "qrc:/testavia-onboarding/" + typeName + ".qml");
-                made = component.createObject(host, { locale: screen.locale });
-            } catch (error) {
-                if (!String(error.message).includes(typeName + " is not a type"))
-                    console.warn("[onboarding]", typeName, "cannot be built:", error.message);
-                made = null;
-            }
-            // A change of the page's language reaches the flow.
-            if (made && "locale" in made)
-                made.locale = Qt.binding(() => screen.locale);
-            // The flow says when it is left through its first step's Back.
-            if (made && typeof made.exitRequested === "function")
-                made.exitRequested.connect(host.exit);
-            if (!made)
-                made = standIn.createObject(host, { title: host.standInTitle });
-            made.width = Qt.binding(() => host.width);
-            host.flow = made;
-        }
-
-        Component {
-            id: standIn
-            OnboardingCard {
-                id: standInCard
-                objectName: "flowStandIn"
-                property string title
-                ColumnLayout {
-                    spacing: 0
-                    OnboardingTopBar {
-                        Layout.fillWidth: true
-                        backAction: () => host.exit()
-                        currentStep: 0
-                        stepCount: 1
-                    }
-                    StepHeading {
-                        Layout.fillWidth: true
-                        title: standInCard.title
-                        subtitle: L10n.tr.placeholderComingSoon
-                    }
-                }
-            }
-        }
     }
 }

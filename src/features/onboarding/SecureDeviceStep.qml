@@ -142,36 +142,13 @@ ColumnLayout {
                     color: TavTheme.palette.textSecondary
                 }
             }
-            TavButtonBase {
-                id: toggle
+            TavSwitch {
                 objectName: "secureDeviceBiometricSwitch"
                 Layout.alignment: Qt.AlignVCenter
-                readonly property bool switchedOn: panel.available && panel.value
                 enabled: panel.available
-                opacity: enabled ? 1 : 0.5
-                implicitWidth: 44
-                implicitHeight: 24
-                focusRadius: 12
+                checked: panel.available && panel.value
                 text: L10n.tr.secureDeviceBiometricTitle
-                Accessible.role: Accessible.CheckBox
-                Accessible.checkable: true
-                Accessible.checked: switchedOn
-                onClicked: panel.toggled(!panel.value)
-                background: Rectangle {
-                    radius: 12
-                    color: toggle.switchedOn ? TavTheme.palette.gold : TavTheme.palette.inputFill
-                    border.width: toggle.switchedOn ? 0 : 1
-                    border.color: TavTheme.palette.textMuted
-                    Rectangle {
-                        width: 18
-                        height: 18
-                        radius: 9
-                        y: 3
-                        x: toggle.switchedOn ? parent.width - width - 3 : 3
-                        color: toggle.switchedOn ? TavTheme.onGold : TavTheme.palette.textMuted
-                        Behavior on x { NumberAnimation { duration: TavTheme.duration(150) } }
-                    }
-                }
+                onFlipped: on => panel.toggled(on)
             }
         }
     }

@@ -23,55 +23,30 @@ Flow {
 
     Repeater {
         model: grid.keys
-        TavButtonBase {
+        TavCheckBox {
             id: chip
             required property string modelData
             readonly property bool chosen: grid.selected.indexOf(modelData) >= 0
             objectName: "sectionChip_" + modelData
             text: modelData
+            checked: chosen
             focusRadius: 10
             leftPadding: 12
             rightPadding: 14
             topPadding: 8
             bottomPadding: 8
-            implicitWidth: implicitContentWidth + leftPadding + rightPadding
-            implicitHeight: implicitContentHeight + topPadding + bottomPadding
-            Accessible.role: Accessible.CheckBox
-            Accessible.checkable: true
-            Accessible.checked: chosen
+            spacing: 8
+            textStyle: TavTheme.textTheme.labelLarge
+            textColor: chosen ? TavTheme.palette.text : TavTheme.palette.textSecondary
+            capitals: grid.capitals
+            boxName: "sectionChipBox"
+            labelName: "sectionChipLabel"
             onClicked: grid.toggled(modelData)
             background: Rectangle {
                 radius: 10
                 color: chip.chosen ? TavTheme.palette.goldTint : "transparent"
                 border.width: 1
                 border.color: chip.chosen ? TavTheme.palette.gold : TavTheme.palette.border
-            }
-            contentItem: Row {
-                spacing: 8
-                Rectangle {
-                    objectName: "sectionChipBox"
-                    width: 16
-                    height: 16
-                    radius: 4
-                    anchors.verticalCenter: parent.verticalCenter
-                    color: chip.chosen ? TavTheme.palette.gold : "transparent"
-                    border.width: chip.chosen ? 0 : 1.5
-                    border.color: TavTheme.palette.textMuted
-                    TavIcon {
-                        anchors.centerIn: parent
-                        visible: chip.chosen
-                        name: "check"
-                        size: 14
-                        color: TavTheme.palette.inkOnGold
-                    }
-                }
-                TavLabel {
-                    objectName: "sectionChipLabel"
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: grid.capitals ? chip.modelData.toUpperCase() : chip.modelData
-                    textStyle: TavTheme.textTheme.labelLarge
-                    color: chip.chosen ? TavTheme.palette.text : TavTheme.palette.textSecondary
-                }
             }
         }
     }

@@ -3,7 +3,6 @@
 // qmllint disable unqualified
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Testavia.Design
 import Testavia.Features.EntryEditor
 import Testavia.Features.Pellory
@@ -123,40 +122,11 @@ ColumnLayout {
                 color: TavTheme.palette.text
                 Layout.fillWidth: true
             }
-            T.Switch {
-                id: toggle
+            TavSwitch {
                 objectName: "wizardFieldSwitch"
                 checked: WizardInputs.isToggleOn(root.value)
-                implicitWidth: 44 + leftPadding + rightPadding
-                implicitHeight: 24 + topPadding + bottomPadding
-                padding: 6
-                focusPolicy: Qt.StrongFocus
-                Accessible.name: root.caption
-                onToggled: {
-                    root.answered(WizardInputs.toggleAnswer(checked));
-                    checked = Qt.binding(() => WizardInputs.isToggleOn(root.value));
-                }
-                indicator: Rectangle {
-                    x: toggle.leftPadding
-                    y: (toggle.height - height) / 2
-                    width: 44
-                    height: 24
-                    radius: height / 2
-                    color: toggle.checked ? TavTheme.palette.gold : TavTheme.palette.border
-                    Rectangle {
-                        x: toggle.checked !== toggle.LayoutMirroring.enabled ? parent.width - width - 3 : 3
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 18
-                        height: 18
-                        radius: 9
-                        color: toggle.checked ? TavTheme.palette.inkOnGold : TavTheme.palette.textSecondary
-                    }
-                }
-                TavFocusRing {
-                    control: toggle
-                    controlRadius: 12
-                    anchors.fill: toggle.indicator
-                }
+                text: root.caption
+                onFlipped: on => root.answered(WizardInputs.toggleAnswer(on))
             }
         }
     }

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Testavia.Design
 import Testavia.Features.Beneficiaries
 import Testavia.Features.EntryEditor
@@ -318,37 +317,11 @@ Item {
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
         }
-        T.Switch {
-            id: knobSwitch
+        TavSwitch {
             objectName: switchRow.objectName + "Switch"
             checked: switchRow.checked
-            implicitWidth: 44 + leftPadding + rightPadding
-            implicitHeight: 24 + topPadding + bottomPadding
-            padding: 6
-            focusPolicy: Qt.StrongFocus
-            Accessible.name: switchRow.label
-            onToggled: {
-                switchRow.flipped(checked);
-                checked = Qt.binding(() => switchRow.checked);
-            }
-            indicator: Rectangle {
-                x: knobSwitch.leftPadding
-                y: (knobSwitch.height - height) / 2
-                width: 44
-                height: 24
-                radius: 12
-                color: knobSwitch.checked ? screen.pal.gold : screen.pal.border
-                Rectangle {
-                    // At the end when on, mirrored in Arabic.
-                    x: knobSwitch.checked !== knobSwitch.LayoutMirroring.enabled ? parent.width - width - 3 : 3
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 18
-                    height: 18
-                    radius: 9
-                    color: knobSwitch.checked ? screen.pal.inkOnGold : screen.pal.textSecondary
-                }
-            }
-            TavFocusRing { control: knobSwitch; controlRadius: 12; anchors.fill: knobSwitch.indicator }
+            text: switchRow.label
+            onFlipped: on => switchRow.flipped(on)
         }
     }
 

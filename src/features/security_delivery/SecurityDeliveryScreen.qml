@@ -5,7 +5,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Testavia.Design
 import Testavia.Features.Pellory
 import Testavia.Features.SecurityDelivery
@@ -497,74 +496,22 @@ Item {
                 wrapMode: Text.Wrap
             }
         }
-        T.Switch {
-            id: toggle
+        TavSwitch {
             objectName: toggleRow.objectName + "Switch"
             checked: page.settings[toggleRow.field] === true
-            implicitWidth: 44 + leftPadding + rightPadding
-            implicitHeight: 24 + topPadding + bottomPadding
-            padding: 6
-            focusPolicy: Qt.StrongFocus
-            Accessible.name: toggleRow.label
-            onToggled: {
-                page.change(toggleRow.field, checked);
-                checked = Qt.binding(() => page.settings[toggleRow.field] === true);
-            }
-            indicator: Rectangle {
-                x: toggle.leftPadding
-                y: (toggle.height - height) / 2
-                width: 44
-                height: 24
-                radius: height / 2
-                color: toggle.checked ? screen.pal.gold : screen.pal.border
-                Rectangle {
-                    // The knob slides to the end when on (mirrored in Arabic).
-                    x: toggle.checked !== toggle.LayoutMirroring.enabled ? parent.width - width - 3 : 3
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 18
-                    height: 18
-                    radius: 9
-                    color: toggle.checked ? screen.pal.inkOnGold : screen.pal.textSecondary
-                }
-            }
-            TavFocusRing { control: toggle; controlRadius: 12; anchors.fill: toggle.indicator }
+            text: toggleRow.label
+            onFlipped: on => page.change(toggleRow.field, on)
         }
     }
 
-    component CheckRow: TavButtonBase {
-        id: check
+    component CheckRow: TavCheckBox {
         property string field
         property string label
         readonly property bool ticked: page.settings[field] === true
         Layout.fillWidth: true
         text: label
-        Accessible.role: Accessible.CheckBox
-        Accessible.checkable: true
-        Accessible.checked: ticked
-        focusRadius: 8
-        padding: 4
-        implicitHeight: Math.max(32, implicitContentHeight + topPadding + bottomPadding)
-        onClicked: page.change(field, !ticked)
-        background: Item {}
-        contentItem: RowLayout {
-            spacing: 10
-            Rectangle {
-                objectName: "checkBox"
-                implicitWidth: 20
-                implicitHeight: 20
-                radius: 5
-                color: check.ticked ? screen.pal.gold : "transparent"
-                border.width: check.ticked ? 0 : 1.5
-                border.color: screen.pal.border
-                TavIcon { anchors.centerIn: parent; visible: check.ticked; name: "check"; size: 16; color: screen.pal.inkOnGold }
-            }
-            TavLabel {
-                Layout.fillWidth: true
-                text: check.label
-                horizontalAlignment: Text.AlignLeft
-                wrapMode: Text.Wrap
-            }
-        }
+        checked: ticked
+        onFlipped: on => page.change(field, on)
     }
 
     // An information box, or with `warning` an amber one.

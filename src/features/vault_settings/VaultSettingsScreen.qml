@@ -246,38 +246,12 @@ Item {
                         lineHeight: 1.2
                     }
                 }
-                Switch {
-                    id: demoSwitch
+                // The demo mode has no effect here: the switch stays off.
+                TavSwitch {
                     objectName: "vaultSettingsDemoSwitch"
                     checked: false
-                    Accessible.name: L10n.tr.vaultSettingsDemoMode
-                    indicator: Rectangle {
-                        implicitWidth: 44
-                        implicitHeight: 24
-                        x: demoSwitch.mirrored ? demoSwitch.width - width - demoSwitch.rightPadding : demoSwitch.leftPadding
-                        y: (demoSwitch.height - height) / 2
-                        radius: height / 2
-                        color: demoSwitch.checked ? screen.pal.gold : screen.pal.inputFill
-                        border.width: 1
-                        border.color: screen.pal.border
-                        Rectangle {
-                            width: 18
-                            height: 18
-                            radius: 9
-                            y: 3
-                            x: demoSwitch.checked !== demoSwitch.mirrored ? parent.width - width - 3 : 3
-                            color: demoSwitch.checked ? screen.pal.inkOnGold : screen.pal.textMuted
-                        }
-                        TavFocusRing {
-                            control: demoSwitch
-                            controlRadius: 12
-                        }
-                    }
-                    onToggled: {
-                        settings.setDemoMode(checked);
-                        // The demo mode has no effect here: the switch stays off.
-                        checked = false;
-                    }
+                    text: L10n.tr.vaultSettingsDemoMode
+                    onFlipped: on => settings.setDemoMode(on)
                 }
             }
         }

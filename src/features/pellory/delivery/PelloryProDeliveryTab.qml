@@ -618,39 +618,13 @@ Item {
     }
 
     // A tick box and its label; a press anywhere on the row toggles.
-    component TickRow: TavButtonBase {
-        id: tick
+    component TickRow: TavCheckBox {
         property string label
         property bool ticked: false
         Layout.fillWidth: true
         text: label
-        Accessible.role: Accessible.CheckBox
-        Accessible.checkable: true
-        Accessible.checked: ticked
-        focusRadius: 8
-        padding: 4
-        implicitHeight: Math.max(32, implicitContentHeight + topPadding + bottomPadding)
-        background: Item {}
-        contentItem: RowLayout {
-            spacing: 10
-            Rectangle {
-                objectName: "tickBox"
-                Layout.alignment: Qt.AlignTop
-                implicitWidth: 20
-                implicitHeight: 20
-                radius: 5
-                color: tick.ticked ? tab.pal.gold : "transparent"
-                border.width: tick.ticked ? 0 : 1.5
-                border.color: tab.pal.border
-                TavIcon { anchors.centerIn: parent; visible: tick.ticked; name: "check"; size: 16; color: tab.pal.inkOnGold }
-            }
-            TavLabel {
-                Layout.fillWidth: true
-                text: tick.label
-                horizontalAlignment: Text.AlignLeft
-                wrapMode: Text.Wrap
-            }
-        }
+        checked: ticked
+        boxName: "tickBox"
     }
 
     // A verifier or a confirmer: the name over its details, a status pill
@@ -802,28 +776,15 @@ Item {
                     required property int index
                     Layout.preferredWidth: 56
                     implicitHeight: 28
-                    TavButtonBase {
-                        id: cell
+                    TavCheckBox {
                         readonly property bool ticked: matrixRow.modelData.ticks[cellSlot.index] === true
                         objectName: "pelloryDeliveryCell_" + matrixRow.modelData.id + "_" + cellSlot.modelData.heading
                         anchors.centerIn: parent
-                        implicitWidth: 24
-                        implicitHeight: 24
-                        focusRadius: 6
+                        padding: 2
+                        labelShown: false
                         text: L10n.tr.format("pelloryDeliveryCell", { name: matrixRow.modelData.name, section: cellSlot.modelData.label })
-                        Accessible.role: Accessible.CheckBox
-                        Accessible.checkable: true
-                        Accessible.checked: ticked
+                        checked: ticked
                         onClicked: tab.patchMatrix(tabState.toggledCell(matrixRow.modelData.id, cellSlot.modelData.label))
-                        background: Rectangle {
-                            radius: 6
-                            color: cell.ticked ? tab.pal.gold : tab.pal.inputFill
-                            border.width: 1
-                            border.color: cell.ticked ? tab.pal.gold : tab.pal.border
-                        }
-                        contentItem: Item {
-                            TavIcon { anchors.centerIn: parent; visible: cell.ticked; name: "check"; size: 16; color: tab.pal.inkOnGold }
-                        }
                     }
                 }
             }
