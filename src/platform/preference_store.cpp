@@ -271,10 +271,21 @@ QCoro::Task<void> PreferenceStore::put(const QString& key, Entry entry)
 
 QCoro::Task<void> PreferenceStore::setValues(QList<std::pair<QString, Value>> values)
 {
+    return setValues(std::move(values), {});
+}
+
+QCoro::Task<void> PreferenceStore::setValues(QList<std::pair<QString, Value>> values, QStringList removed)
+{
     for (const auto& [key, value] : values)
         m_values.insert(key, std::visit([](const auto& v) -> Entry { return v; }, value));
+    QStringList gone;
+    for (const QString& key : removed)
+        if (m_values.remove(key) > 0)
+            gone.append(key);
     for (const auto& entry : values)
         Q_EMIT changed(entry.first);
+    for (const QString& key : gone)
+        Q_EMIT changed(key);
     co_await persist();
 }
 

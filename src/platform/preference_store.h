@@ -91,6 +91,10 @@ public:
     // order; one write carries them all, so the file holds either every old
     // value or every new one. Throws PreferenceWriteException as the setters do.
     QCoro::Task<void> setValues(QList<std::pair<QString, Value>> values);
+    // The same, also removing the keys of removed (after the values are set)
+    // in that one write; changed() is emitted for each removed key that was
+    // present, after those of the values.
+    QCoro::Task<void> setValues(QList<std::pair<QString, Value>> values, QStringList removed);
 
     // Completes once every write queued so far has landed.
     QCoro::Task<void> flush();

@@ -8,6 +8,7 @@ list(APPEND APP_CPP
   session/device_passphrase.h session/device_passphrase.cpp
   session/pii_envelope.h session/pii_envelope.cpp
   session/stored_base64.h session/stored_base64.cpp
+  session/device_owner.h session/device_owner.cpp
   session/owner_value_sealer.h session/owner_value_sealer.cpp
   session/auth_transports.h session/auth_messages.cpp session/auth_transports.cpp
   session/session_side_qml.h session/session_side_qml.cpp

@@ -1008,8 +1008,14 @@ DemoSurfaceState DemoSurfaceState::fromJson(const OrderedJson& document, bool* i
             fail("state.activeBeneficiaryViewerId", "not text");
         out.activeBeneficiaryViewerId = text(*viewer);
     }
+    const auto owner = document.find("owner");
+    if (owner != document.end() && !owner->is_null()) {
+        if (!owner->is_string())
+            fail("owner", "not text");
+        out.owner = text(*owner);
+    }
     static const Json knownState = DemoSurfaceState{}.toJson();
-    static const Json knownDocument = Json{{"state", nullptr}, {"version", nullptr}};
+    static const Json knownDocument = Json{{"state", nullptr}, {"version", nullptr}, {"owner", nullptr}};
     out.unknownState = FreeJson(membersNotIn(*state, knownState));
     out.unknownDocument = FreeJson(membersNotIn(document, knownDocument));
     return out;
@@ -1056,6 +1062,10 @@ std::string DemoSurfaceState::toDocument() const
     appendMembers(out, unknownState);
     out += "},\"version\":";
     out += std::to_string(customerSurfaceVersion);
+    if (owner) {
+        out += ",\"owner\":";
+        out += encode(owner).dump();
+    }
     appendMembers(out, unknownDocument);
     out += '}';
     return out;

@@ -423,6 +423,9 @@ struct DemoSurfaceState {
     DemoList<DemoReviewAccessLog> reviewAccessLog;
     DemoRecord<DemoPelloryDelivery> pelloryDelivery = DemoPelloryDelivery{};
     std::optional<QString> activeBeneficiaryViewerId;
+    // The tag of the owner the document belongs to (session/device_owner.h),
+    // the document's member "owner"; none in an earlier build's document.
+    std::optional<QString> owner;
     // Members of the state object and of the document that this version does
     // not know, written back after its own.
     FreeJson unknownState;
@@ -444,7 +447,8 @@ struct DemoSurfaceState {
     static DemoSurfaceState fromText(const QString& text, bool* newer = nullptr);
     // The state object alone.
     OrderedJson toJson() const;
-    // The whole document {"state":…,"version":10}, compact. Built from each
+    // The whole document {"state":…,"version":10,"owner":…}, compact, the
+    // owner only when there is one. Built from each
     // record's kept text: the same bytes as dumping toJson() in its envelope.
     std::string toDocument() const;
     bool operator==(const DemoSurfaceState&) const = default;

@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/tav_exception.h"
 #include "platform/preference_store.h"
+#include "session/device_owner.h"
 #include "session/session_side.h"
 
 #include <QCoroSignal>
@@ -120,20 +121,77 @@ DemoSurfaceController::DemoSurfaceController(PreferenceStore& store, std::shared
     : QObject(parent), m_store(store), m_sealer(std::move(sealer)), m_clock(clock), m_ids(ids),
       m_sessionSide(sessionSide)
 {
-    m_state = mergeSeed({});
     sealClearAsides();
+    load();
+    // Another owner's vault became the device's vault (or the first owner's
+    // came back): the store holds that owner's document now.
+    connect(&m_store, &PreferenceStore::changed, this, [this](const QString& key) {
+        if (key == deviceVaultSigningKeyPref && deviceOwnerTag(m_store) != m_deviceOwner) {
+            load();
+            emitAll();
+        }
+    });
+}
+
+void DemoSurfaceController::load()
+{
+    ++m_loads;
+    m_deviceOwner = deviceOwnerTag(m_store);
+    m_state = mergeSeed({});
+    m_earlier = false;
+    m_refusal.clear();
+    m_unreadableText.reset();
+    m_unreadableReason.clear();
+    m_writePending = false;
     const std::optional<QString> stored = m_store.getString(customerSurfaceKey);
     if (!stored)
         return;
     if (isSealedValue(*stored)) {
         m_refusal = QStringLiteral("the customer-surface document is still being opened");
-        runInBackground(open(*stored), this, {area, {}});
+        runInBackground(open(*stored, m_loads), this, {area, {}});
         return;
     }
     // An earlier build's document in the clear: read it, and seal it at once.
     take(*stored);
     if (m_refusal.isEmpty() && !m_unreadableText)
         persist();
+}
+
+void DemoSurfaceController::emitAll()
+{
+    Q_EMIT changed();
+    for (void (DemoSurfaceController::*signal)() :
+         {&DemoSurfaceController::recipientsChanged, &DemoSurfaceController::vaultEntriesChanged,
+          &DemoSurfaceController::vaultsChanged, &DemoSurfaceController::businessVaultsChanged,
+          &DemoSurfaceController::accessRolesChanged, &DemoSurfaceController::accessRoleEventsChanged,
+          &DemoSurfaceController::recipientInvitationsChanged, &DemoSurfaceController::ownerNotificationsChanged,
+          &DemoSurfaceController::reviewInvitationsChanged, &DemoSurfaceController::reviewCommentsChanged,
+          &DemoSurfaceController::reviewAccessLogChanged, &DemoSurfaceController::pelloryDeliveryChanged,
+          &DemoSurfaceController::activeBeneficiaryViewerChanged})
+        Q_EMIT(this->*signal)();
+}
+
+void DemoSurfaceController::ownerUnlocked(const QString& ownerTag)
+{
+    m_unlockedOwner = ownerTag;
+    adoptEarlier();
+}
+
+void DemoSurfaceController::adoptEarlier()
+{
+    // Once: the document then names its owner, and is written so.
+    if (!m_earlier || !m_refusal.isEmpty() || !m_deviceOwner || m_unlockedOwner != m_deviceOwner)
+        return;
+    m_earlier = false;
+    m_state.owner = m_deviceOwner;
+    persist();
+}
+
+QString DemoSurfaceController::recordOwnerId(const QString& fallback) const
+{
+    if (m_state.owner && !m_state.owner->isEmpty())
+        return *m_state.owner;
+    return m_deviceOwner.value_or(fallback);
 }
 
 void DemoSurfaceController::sealClearAsides()
@@ -158,11 +216,12 @@ void DemoSurfaceController::sealClearAsides()
     runInBackground(seal(m_store, m_sealer, std::move(clear)), this, {area, {}});
 }
 
-QCoro::Task<void> DemoSurfaceController::open(QString stored)
+QCoro::Task<void> DemoSurfaceController::open(QString stored, quint64 load)
 {
     QPointer<DemoSurfaceController> self(this);
     const SealedValueRead read = co_await openSealedValue(m_sealer, customerSurfaceKey, stored);
-    if (!self)
+    // Gone, or the device changed owner meanwhile: that owner's document is read instead.
+    if (!self || self->m_loads != load)
         co_return;
     if (!read.isReadable()) {
         // Not ours to overwrite: it stays as it is, and so does every change.
@@ -174,16 +233,8 @@ QCoro::Task<void> DemoSurfaceController::open(QString stored)
     }
     m_refusal.clear();
     take(read.text);
-    Q_EMIT changed();
-    for (void (DemoSurfaceController::*signal)() :
-         {&DemoSurfaceController::recipientsChanged, &DemoSurfaceController::vaultEntriesChanged,
-          &DemoSurfaceController::vaultsChanged, &DemoSurfaceController::businessVaultsChanged,
-          &DemoSurfaceController::accessRolesChanged, &DemoSurfaceController::accessRoleEventsChanged,
-          &DemoSurfaceController::recipientInvitationsChanged, &DemoSurfaceController::ownerNotificationsChanged,
-          &DemoSurfaceController::reviewInvitationsChanged, &DemoSurfaceController::reviewCommentsChanged,
-          &DemoSurfaceController::reviewAccessLogChanged, &DemoSurfaceController::pelloryDeliveryChanged,
-          &DemoSurfaceController::activeBeneficiaryViewerChanged})
-        Q_EMIT(this->*signal)();
+    emitAll();
+    adoptEarlier();
 }
 
 void DemoSurfaceController::take(const QString& text)
@@ -203,6 +254,18 @@ void DemoSurfaceController::take(const QString& text)
     if (newer)
         m_refusal = QStringLiteral("the customer-surface document was written by a newer version of the app; it is "
                                    "left as it is and this change is not made");
+    if (!m_unreadableText) {
+        const Ownership ownership = ownershipOf(read.owner, m_deviceOwner);
+        if (ownership == Ownership::foreign) {
+            // Another owner's: never shown here, never written over.
+            m_refusal = QStringLiteral("the customer-surface document belongs to an owner whose vault is not this "
+                                       "device's; it is left as it is and this change is not made");
+            qWarning().noquote() << QStringLiteral("[%1] the stored document names another owner; not shown").arg(area);
+            m_state = mergeSeed({});
+            return;
+        }
+        m_earlier = ownership == Ownership::earlier;
+    }
     m_state = mergeSeed(read);
 }
 
@@ -230,6 +293,9 @@ void DemoSurfaceController::set(DemoSurfaceState::Changes changes)
     const bool delivery = changes.pelloryDelivery.has_value();
     const bool viewer = changes.clearViewer || changes.activeBeneficiaryViewerId.has_value();
     m_state = m_state.copyWith(std::move(changes));
+    // The first record of a new document names the owner it is written for.
+    if (!m_state.owner && !m_earlier)
+        m_state.owner = m_deviceOwner;
     Q_EMIT changed();
     if (recipients)
         Q_EMIT recipientsChanged();
@@ -278,6 +344,7 @@ QCoro::Task<void> DemoSurfaceController::writeLoop()
     m_writing = true;
     while (self && self->m_writePending) {
         self->m_writePending = false;
+        const std::optional<QString> owner = self->m_deviceOwner;
         QList<std::pair<QString, QString>> texts;
         if (self->m_unreadableText) {
             // Never over an earlier copy, also within one millisecond.
@@ -297,6 +364,11 @@ QCoro::Task<void> DemoSurfaceController::writeLoop()
             QList<std::pair<QString, PreferenceStore::Value>> values;
             for (const auto& [key, text] : texts)
                 values.append({key, co_await sealValue(sealer, key, text)});
+            // Written only while the device's vault is the one it was read for:
+            // never over the next owner's document.
+            if (deviceOwnerTag(store) != owner)
+                throw PreferenceWriteException(
+                    QStringLiteral("the device's vault changed; the previous owner's document is not written"));
             co_await store.setValues(std::move(values));
         } catch (const std::exception& e) {
             error = exceptionText(e);
@@ -370,7 +442,7 @@ DemoVault DemoSurfaceController::upsertVault(const VaultSettings& settings)
     if (!found) {
         DemoVault vault;
         vault.id = uid();
-        vault.ownerId = demoVaultOwnerId;
+        vault.ownerId = recordOwnerId(demoVaultOwnerId);
         vault.vaultType = settings.vaultType;
         vault.name = name;
         vault.displayName = displayName;
@@ -608,7 +680,7 @@ std::optional<DemoBusinessVault> DemoSurfaceController::addBusinessVault(const Q
         highest = std::max(highest.value_or(vault->orderIndex), vault->orderIndex);
     DemoBusinessVault vault;
     vault.id = uid();
-    vault.userId = demoVaultOwnerId;
+    vault.userId = recordOwnerId(demoVaultOwnerId);
     vault.businessName = trimmed;
     vault.createdAt = nowIso();
     vault.orderIndex = highest ? *highest + 1 : 0;
@@ -624,7 +696,7 @@ DemoAccessRole DemoSurfaceController::addAccessRole(const AccessRoleGrant& grant
 {
     DemoAccessRole role;
     role.id = uid();
-    role.ownerId = demoUserId;
+    role.ownerId = recordOwnerId();
     role.recipientId = grant.recipientId;
     role.roleType = grant.roleType;
     role.sectionScope = grant.sectionScope;
@@ -649,7 +721,7 @@ void DemoSurfaceController::logAccessEvent(const QString& accessRoleId, const QS
 {
     DemoAccessEvent event;
     event.id = uid();
-    event.ownerId = demoUserId;
+    event.ownerId = recordOwnerId();
     event.accessRoleId = accessRoleId;
     event.eventType = eventType;
     event.details = details;

@@ -59,6 +59,17 @@ DemoSurfaceState mergeSeed(const DemoSurfaceState& state);
 // build stored in the clear is read as it is and rewritten sealed at once, and
 // so are the copies it kept aside in the clear.
 //
+// The document names the owner it belongs to (its "owner", a tag of the
+// owner's public key, session/device_owner.h): the owner of the device's vault
+// when its first record is written, kept on every rewrite. Only a document of
+// the device's owner is shown and written: one naming another owner reads as
+// empty and every change is refused, its stored text left byte for byte; an
+// earlier build's document, naming none, is shown and is taken by the device's
+// owner at their first unlock (ownerUnlocked), once. When the device's vault
+// becomes another owner's (the onboarding record's key changes, and the same
+// write sets the documents aside), the store reads the document again, and a
+// write of the previous owner's state that was on its way is not made.
+//
 // Two faults of a quiet store are mended here:
 // - A document that cannot be read starts the store empty (plus the default
 //   business vault), but its text is kept aside under
@@ -86,6 +97,13 @@ public:
     // Whether every change is refused: the stored document is of a newer
     // version, does not open here, or is still being opened.
     bool isReadOnly() const { return !m_refusal.isEmpty(); }
+
+    // The owner of the device's vault signed in (the tag of their key): an
+    // earlier build's document is theirs from now on, and written so.
+    void ownerUnlocked(const QString& ownerTag);
+    // What records made now name as their owner: the document's owner, else
+    // the device owner's, else fallback (no vault on this device).
+    QString recordOwnerId(const QString& fallback = demoUserId) const;
 
     // Queries.
     std::optional<DemoRecord<DemoVault>> getVault(const QString& vaultType) const;
@@ -152,7 +170,7 @@ public:
         QStringList sectionScope;
         QString status;
     };
-    // Put in front, owned by "demo-user", without metadata.
+    // Put in front, owned by recordOwnerId(), without metadata.
     DemoAccessRole addAccessRole(const AccessRoleGrant& grant);
     void updateAccessRoleStatus(const QString& id, const QString& status);
     // Put in front; the stored list is not capped.
@@ -210,9 +228,12 @@ Q_SIGNALS:
 
 private:
     void set(DemoSurfaceState::Changes changes);
+    void load();
+    void emitAll();
+    void adoptEarlier();
     void take(const QString& text);
     void sealClearAsides();
-    QCoro::Task<void> open(QString stored);
+    QCoro::Task<void> open(QString stored, quint64 load);
     void persist();
     QCoro::Task<void> writeLoop();
     QString uid();
@@ -226,6 +247,15 @@ private:
     DemoIdSource& m_ids;
     SessionSideController& m_sessionSide;
     DemoSurfaceState m_state;
+    // The device owner's tag when the document was read; none without a vault.
+    std::optional<QString> m_deviceOwner;
+    // The tag of the owner signed in, once one is.
+    std::optional<QString> m_unlockedOwner;
+    // The document read names no owner and is not taken yet.
+    bool m_earlier = false;
+    // Counts the readings of the stored document; an opening of an earlier one
+    // is dropped.
+    quint64 m_loads = 0;
     // The text of an unreadable document, until it is kept aside.
     std::optional<QString> m_unreadableText;
     QString m_unreadableReason;

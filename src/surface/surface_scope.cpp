@@ -5,6 +5,7 @@
 #include "design/snack_messenger.h"
 #include "l10n/l10n.h"
 #include "platform/preference_store.h"
+#include "session/device_owner.h"
 #include "session/session_scope.h"
 #include "surface/demo_surface_controller.h"
 
@@ -30,6 +31,16 @@ DemoSurfaceController& SurfaceScope::demoSurface()
                                  surface->isReadOnly() ? QStringLiteral("customerSurfaceReadOnly")
                                                        : QStringLiteral("customerSurfaceWriteFailed")));
                          });
+        // The first unlock of the device's owner takes an earlier build's
+        // document, which names no owner, as theirs.
+        VaultSessionController& session = m_scope.get<SessionScope>().session();
+        auto unlocked = [&session, surface = m_demoSurface.get()] {
+            if (const VaultSessionUnlocked* open = session.unlocked())
+                if (const std::optional<QString> tag = ownerTagOfUserId(open->userId))
+                    surface->ownerUnlocked(*tag);
+        };
+        QObject::connect(&session, &VaultSessionController::changed, m_demoSurface.get(), unlocked);
+        unlocked();
     }
     return *m_demoSurface;
 }

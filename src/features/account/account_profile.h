@@ -54,6 +54,14 @@ std::optional<AccountProfile> readAccountProfile(const QString& stored);
 // version does not read (damaged, of another form, sealed with another key)
 // stays as it is: the state is the empty profile and save() refuses to write
 // over it. From then on it changes only through save().
+//
+// The profile names the owner it is written for (its "owner" member, the tag
+// of the device owner's key, session/device_owner.h). One naming another owner
+// is left as it is, not shown, and save() refuses to write over it; one naming
+// none (an earlier build's) is shown and is taken by the device's owner at
+// their first unlock (ownerUnlocked), once. When another owner's vault becomes
+// the device's vault the profile is read again, and a write of the previous
+// owner's on its way is not made.
 class AccountProfileController : public QObject {
     Q_OBJECT
 public:
@@ -69,11 +77,16 @@ public:
     // PreferenceWriteException at once and changes nothing.
     QCoro::Task<void> save(AccountProfile profile);
 
+    // The owner of the device's vault signed in (the tag of their key).
+    void ownerUnlocked(const QString& ownerTag);
+
 Q_SIGNALS:
     void changed();
 
 private:
-    QCoro::Task<void> open(QString stored);
+    void load();
+    void adoptEarlier();
+    QCoro::Task<void> open(QString stored, unsigned generation);
     QCoro::Task<void> write(QString text);
 
     PreferenceStore& m_store;
@@ -81,6 +94,9 @@ private:
     AccountProfile m_state;
     bool m_kept = false;
     unsigned m_generation = 0;
+    std::optional<QString> m_deviceOwner;
+    std::optional<QString> m_unlockedOwner;
+    bool m_earlier = false;
 };
 
 } // namespace tav

@@ -38,7 +38,10 @@ QCoro::Task<void> OnboardingStore::persist(DerivedIdentity identity, KeystoreTie
     values.append({OnboardingKeys::x25519Pub, base64(identity.x25519Pub)});
     values.append({OnboardingKeys::mlkemPub, base64(identity.mlkemPub)});
     values.append({OnboardingKeys::atRestTier, keystoreTierName(tier)});
-    co_await m_preferences.setValues(std::move(values));
+    PreferenceChange handover =
+        deviceHandover(m_preferences, deviceOwnerTag(m_preferences), ownerTag(identity.ed25519Pub));
+    values.append(handover.values);
+    co_await m_preferences.setValues(std::move(values), std::move(handover.removed));
 }
 
 QCoro::Task<void> OnboardingStore::persistSealedProfile(QByteArray envelope)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/keystore/keystore.h"
+#include "session/device_owner.h"
 #include "session/stored_base64.h"
 
 #include <QByteArray>
@@ -17,11 +18,12 @@ struct DerivedIdentity;
 
 // What onboarding leaves in the preference store. Byte strings are stored as
 // base64 (standard alphabet, with padding). Nothing removes these keys; a new
-// vault or a restore overwrites them.
+// vault or a restore overwrites them, and one of another owner's vault hands
+// the device over in the same write (deviceHandover in session/device_owner.h).
 namespace OnboardingKeys {
 // The master secret wrapped under the passphrase.
 inline const QString wrappedSecret = QStringLiteral("tav.onboarding.wrappedSecret");
-inline const QString ed25519Pub = QStringLiteral("tav.onboarding.ed25519Pub");
+inline const QString ed25519Pub = deviceVaultSigningKeyPref; // names the device's owner (session/device_owner.h)
 inline const QString x25519Pub = QStringLiteral("tav.onboarding.x25519Pub");
 inline const QString mlkemPub = QStringLiteral("tav.onboarding.mlkemPub");
 inline const QString atRestTier = QStringLiteral("tav.onboarding.atRestTier");       // the KeystoreTier's name
@@ -35,8 +37,10 @@ public:
     virtual ~OnboardingStorePersistence() = default;
     // Stores the wrapped secret, the three public keys and the tier's name
     // with one write of the preference file: it holds either all five old
-    // values or all five new ones. Throws PreferenceWriteException when the
-    // file cannot be written.
+    // values or all five new ones. When the vault is another owner's than the
+    // device's, the same write sets the previous owner's documents aside and
+    // brings back the new owner's (deviceHandover). Throws
+    // PreferenceWriteException when the file cannot be written.
     virtual QCoro::Task<void> persist(DerivedIdentity identity, KeystoreTier tier, QByteArray wrappedSecret) = 0;
 };
 

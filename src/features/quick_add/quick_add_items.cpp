@@ -83,13 +83,13 @@ QString quickAddSectionLabel(const AppLocalizations& messages, const QString& se
     return sectionId;
 }
 
-QList<DemoVaultEntry> quickAddRecords(const QStringList& lines, const QString& sectionId)
+QList<DemoVaultEntry> quickAddRecords(const QStringList& lines, const QString& sectionId, const QString& ownerId)
 {
     QList<DemoVaultEntry> records;
     records.reserve(lines.size());
     for (const QString& line : lines) {
         DemoVaultEntry entry;
-        entry.ownerId = demoUserId;
+        entry.ownerId = ownerId;
         entry.vaultType = QStringLiteral("personal");
         entry.sectionId = sectionId;
         entry.title = line;
@@ -171,7 +171,7 @@ void QuickAddItemsModel::commit()
     }
     if (!m_store)
         return;
-    m_store->addVaultEntries(quickAddRecords(lines, m_sectionId));
+    m_store->addVaultEntries(quickAddRecords(lines, m_sectionId, m_store->recordOwnerId()));
     m_success = messages().quickAddItemsSuccessMessage(lines.size(), quickAddSectionLabel(messages(), m_sectionId));
     m_text.clear();
     m_count = 0;

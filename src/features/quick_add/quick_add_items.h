@@ -26,9 +26,10 @@ const QStringList& quickAddSectionIds();
 // The short label of one of those sections; any other id unchanged.
 QString quickAddSectionLabel(const AppLocalizations& messages, const QString& sectionId);
 
-// One personal record per item, owned by the demo user, in item order; the
-// store gives the ids and the times.
-QList<DemoVaultEntry> quickAddRecords(const QStringList& lines, const QString& sectionId);
+// One personal record per item, owned by ownerId (the store's record owner),
+// in item order; the store gives the ids and the times.
+QList<DemoVaultEntry> quickAddRecords(const QStringList& lines, const QString& sectionId,
+                                      const QString& ownerId = demoUserId);
 
 // The bulk capture page's state: the chosen section, the typed list and the
 // messages of the last commit. Commits go to the customer-surface store of

@@ -7,6 +7,7 @@
 #include "features/pellory/wizard_catalogue.h"
 #include "features/pellory/wizard_rules.h"
 #include "platform/preference_store.h"
+#include "session/device_owner.h"
 
 #include <QCoroFuture>
 #include <QCoroSignal>
@@ -60,12 +61,18 @@ BusinessWizardController::BusinessWizardController(PreferenceStore& preferences,
                                                    BusinessVaultStore& store, const QString& wizardSlug, Clock& clock,
                                                    QObject* parent)
     : QObject(parent), m_preferences(preferences), m_sealer(std::move(sealer)), m_store(store), m_clock(clock),
-      m_slug(wizardSlug)
+      m_slug(wizardSlug), m_deviceOwner(deviceOwnerTag(preferences))
 {
     const QString key = wizardDraftKey(m_slug);
     connect(&m_preferences, &PreferenceStore::changed, this, [this, key](const QString& changedKey) {
-        if (changedKey == key)
+        if (changedKey == key) {
             follow();
+        } else if (changedKey == deviceVaultSigningKeyPref && deviceOwnerTag(m_preferences) != m_deviceOwner) {
+            // Another owner's vault is the device's now: their draft is read.
+            m_deviceOwner = deviceOwnerTag(m_preferences);
+            m_ownStored.clear();
+            follow();
+        }
     });
     runInBackground(build(m_preferences.getString(key)), this, {area, {}});
 }
@@ -123,8 +130,10 @@ void BusinessWizardController::follow()
     if (stored && *stored == m_ownStored)
         return; // this controller's own write
     if (!stored) {
+        ++m_readNumber;
         m_mirrorText.reset();
         m_aside.reset();
+        m_foreign = false;
         publish(m_state.copyWith({.draft = WizardDraft()}));
         return;
     }
@@ -144,21 +153,36 @@ void BusinessWizardController::take(const SealedValueRead& read, const QString& 
 {
     m_aside.reset();
     m_mirrorText.reset();
+    m_foreign = false;
     WizardDraft draft;
+    bool rewrite = read.form == SealedValueRead::Form::clear;
     if (read.form == SealedValueRead::Form::unreadable) {
         m_aside = Aside{stored, std::nullopt, read.reason};
     } else if (read.isReadable()) {
+        const OwnedText owned = splitOwner(read.text);
+        const Ownership ownership = ownershipOf(owned.owner, m_deviceOwner);
+        if (ownership == Ownership::foreign) {
+            // Another owner's draft: not shown, and never written over.
+            m_foreign = true;
+            qWarning().noquote() << QStringLiteral("[%1] the stored %2 draft names another owner; not shown")
+                                        .arg(area, m_slug);
+            publish(m_state.copyWith({.draft = WizardDraft()}));
+            return;
+        }
         // The text as stored, also when it holds no draft: the export takes
         // any JSON.
-        m_mirrorText = read.text;
-        if (std::optional<WizardDraft> readable = readWizardDraft(read.text))
+        m_mirrorText = owned.text;
+        if (std::optional<WizardDraft> readable = readWizardDraft(owned.text)) {
             draft = std::move(*readable);
-        else
+            // An earlier build's draft, naming no owner, is the device
+            // owner's: stored again naming them.
+            rewrite = rewrite || (ownership == Ownership::earlier && m_deviceOwner);
+        } else
             m_aside = Aside{stored, read.text, QStringLiteral("the stored draft is not a JSON object")};
     }
     publish(m_state.copyWith({.draft = std::move(draft)}));
     // An earlier build's text in the clear is stored again, sealed, as it is.
-    if (read.form == SealedValueRead::Form::clear)
+    if (rewrite && m_mirrorText)
         requestMirror();
 }
 
@@ -166,6 +190,11 @@ void BusinessWizardController::take(const SealedValueRead& read, const QString& 
 
 bool BusinessWizardController::refuseWhileOpening() const
 {
+    if (m_foreign) {
+        qWarning().noquote() << QStringLiteral("[%1] the stored %2 draft is another owner's; the change is not made")
+                                    .arg(area, m_slug);
+        return true;
+    }
     if (m_open)
         return false;
     qWarning().noquote() << QStringLiteral("[%1] the %2 draft is still being opened; the change is not made")
@@ -247,7 +276,11 @@ QCoro::Task<void> BusinessWizardController::writeLoop()
     m_writing = true;
     while (self && self->m_covered < self->m_requested) {
         const quint64 covers = self->m_requested;
-        const std::optional<QString> text = self->m_mirrorText;
+        const std::optional<QString> owner = self->m_deviceOwner;
+        // The draft names the owner it is written for.
+        std::optional<QString> text = self->m_mirrorText;
+        if (text && owner)
+            text = withOwner(*text, *owner);
         // The copy is kept before the first write over the text it holds.
         std::optional<Aside> aside;
         if (text && self->m_aside && self->m_aside->plaintext != text) {
@@ -276,6 +309,10 @@ QCoro::Task<void> BusinessWizardController::writeLoop()
                     self->m_ownStored = sealed;
                 values.append({key, sealed});
             }
+            // Only while the device's vault is the one the draft was read for:
+            // never over the next owner's draft.
+            if (deviceOwnerTag(preferences) != owner)
+                throw std::runtime_error("the device's vault changed; the previous owner's draft is not written");
             co_await preferences.setValues(std::move(values));
         } catch (const std::exception& e) {
             error = exceptionText(e);

@@ -64,6 +64,15 @@ struct BusinessWizardState {
 // changed() is emitted when the state differs; its own writes are not read
 // back, so edits made while a write is on its way stay.
 //
+// The draft names the owner it is written for (its "owner" member, the tag of
+// the device owner's key, session/device_owner.h; not part of mirrorText()).
+// A draft naming another owner is not shown and every change is refused, its
+// stored text left as it is; one naming no owner (an earlier build's) is the
+// device owner's and is stored again naming them. When another owner's vault
+// becomes the device's vault, the draft key is read again (it holds that
+// owner's draft, or nothing), and a write of the previous owner's draft on its
+// way is not made.
+//
 // A stored document that does not read as a draft (not a JSON object, or a
 // sealed value that does not open here) gives the empty draft, and before the
 // first write over it, its stored text is kept aside, sealed, under
@@ -147,7 +156,11 @@ private:
     WizardConfigPtr m_config;
     BusinessWizardState m_state;
 
+    // The device owner's tag the draft is read and written for.
+    std::optional<QString> m_deviceOwner;
     bool m_open = false;
+    // The stored draft names another owner.
+    bool m_foreign = false;
     std::optional<QString> m_mirrorText;
     std::optional<Aside> m_aside;
     // The stored text of this controller's latest write, not read back.

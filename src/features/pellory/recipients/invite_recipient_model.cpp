@@ -263,7 +263,7 @@ bool InviteRecipientModel::send()
     } else {
         token = newInvitationToken();
         DemoRecipientInvitation invitation;
-        invitation.ownerId = demoUserId;
+        invitation.ownerId = m_surface->recordOwnerId();
         invitation.recipientId = m_recipientId;
         invitation.recipientEmail = m_email.trimmed().toLower();
         invitation.token = token;
