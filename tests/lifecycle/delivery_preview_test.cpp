@@ -222,6 +222,9 @@ TEST(DeliveryPreviewPage, EachPackageHoldsWhatItsRecipientIsAssignedAndTheLegacy
                                          QStringLiteral("CD | Delivered to Cal Dunn, Brother | No items | escrow")}));
     EXPECT_EQ(p.texts(QStringLiteral("deliveryPreviewItem")),
               (QStringList{QStringLiteral("Will"), QStringLiteral("Ring"), QStringLiteral("Lamp")}));
+    // Bea's sections are named without their entries; Cal has none.
+    EXPECT_EQ(p.texts(QStringLiteral("deliveryPreviewSectionsOnly")),
+              QStringList{QStringLiteral("2 sections, shown without their entries")});
     p.save(QStringLiteral("delivery_en_assigned.png"));
 
     // The legacy preview shows the sections someone receives, and says so.

@@ -172,6 +172,17 @@ Item {
                         textStyle: TavTheme.textTheme.note
                         color: TavTheme.palette.textSecondary
                     }
+                    TavLabel {
+                        objectName: "deliveryPreviewSectionsOnly"
+                        visible: card.pkg.sectionCount > 0 && card.pkg.items.length === 0
+                        Layout.fillWidth: true
+                        text: L10n.tr.plural("deliveryPreviewSectionsOnly", card.pkg.sectionCount)
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignLeft
+                        textStyle: TavTheme.textTheme.note
+                        color: TavTheme.palette.textSecondary
+                    }
                     Repeater {
                         model: card.pkg.items
                         TavLabel {
