@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoroSignal>
 #include <QFile>
 
 using namespace tav;
@@ -118,10 +119,15 @@ public:
     {
         if (failWrites)
             throw FormatException(QStringLiteral("cannot write Heir 1"));
+        ++writesStarted;
+        if (holdWrites && !release.isEnded())
+            co_await qCoro(&release, &ChangeStream::ended);
         stored = std::move(assignments);
-        co_return;
     }
     QList<BeneficiaryAssignment> stored;
+    bool holdWrites = false;
+    int writesStarted = 0;
+    ChangeStream release;
     bool failWrites = false;
     bool unreadable = false;
 };
@@ -150,6 +156,25 @@ TEST_F(AssignmentService, ASaveReplacesTheBeneficiarysAssignmentAndNoSectionRemo
 
     await(service->saveAssignment(assignment(QStringLiteral("1"), {})));
     EXPECT_EQ(await(service->assignments()), QList<BeneficiaryAssignment>{assignment(QStringLiteral("2"), {home})});
+}
+
+TEST_F(AssignmentService, TwoSavesMadeTogetherBothLand)
+{
+    store->holdWrites = true;
+    int finished = 0;
+    const auto save = [&](BeneficiaryAssignment a) -> QCoro::Task<void> {
+        co_await service->saveAssignment(std::move(a));
+        ++finished;
+    };
+    save(assignment(QStringLiteral("1"), {home}));
+    save(assignment(QStringLiteral("2"), {legal}));
+    // The second waits for the first's write.
+    ASSERT_TRUE(test::waitUntil([&] { return store->writesStarted == 1; }));
+    EXPECT_EQ(finished, 0);
+    store->release.end();
+    ASSERT_TRUE(test::waitUntil([&] { return finished == 2; }));
+    EXPECT_EQ(store->stored, (QList<BeneficiaryAssignment>{assignment(QStringLiteral("1"), {home}),
+                                                           assignment(QStringLiteral("2"), {legal})}));
 }
 
 TEST_F(AssignmentService, AnUnknownSectionIsRefusedByNameAndChangesNothing)

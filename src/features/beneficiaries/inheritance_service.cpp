@@ -5,7 +5,9 @@
 #include "features/beneficiaries/delivery_settings_store.h"
 #include "features/beneficiaries/inheritance_detail.h"
 
+#include <QCoroSignal>
 #include <QDebug>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -105,6 +107,18 @@ QCoro::Task<void> MockInheritanceService::saveAssignment(BeneficiaryAssignment a
         if (assignment.sectionIds.contains(section.sectionId))
             ordered.append(section.sectionId);
     assignment.sectionIds = ordered;
+
+    // One save at a time, each over what the one before left: two saves made
+    // together both land.
+    while (const std::shared_ptr<ChangeStream> running = m_assignmentSave)
+        co_await qCoro(running.get(), &ChangeStream::ended);
+    const std::shared_ptr<ChangeStream> mine = std::make_shared<ChangeStream>();
+    m_assignmentSave = mine;
+    const auto done = qScopeGuard([this, mine] {
+        if (m_assignmentSave == mine)
+            m_assignmentSave.reset();
+        mine->end();
+    });
 
     QList<BeneficiaryAssignment> next = co_await assignments();
     const auto same = [&](const BeneficiaryAssignment& one) { return one.beneficiaryId == assignment.beneficiaryId; };

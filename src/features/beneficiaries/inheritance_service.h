@@ -84,7 +84,8 @@ public:
     // Stores the beneficiary's assignment in place of the one they had (none
     // with no section: the assignment is removed). A section id that cannot
     // be inherited is refused (UnknownSectionException) before anything
-    // changes; a failed write changes nothing and throws.
+    // changes; a failed write changes nothing and throws. Saves run one after
+    // the other, so two made together both land.
     virtual QCoro::Task<void> saveAssignment(BeneficiaryAssignment assignment) = 0;
 
     // Sent each time a save replaces the current settings.
@@ -125,6 +126,7 @@ private:
     std::shared_ptr<DeliverySettingsStore> m_store;
     std::shared_ptr<AssignmentsStore> m_assignmentsStore;
     std::optional<QList<BeneficiaryAssignment>> m_assignments; // once read
+    std::shared_ptr<ChangeStream> m_assignmentSave;           // ends when the running save does
     DeliverySettings m_current = defaultDeliverySettings();
     bool m_loaded = false;
     unsigned m_saves = 0;
