@@ -76,6 +76,7 @@ AppScope::AppScope(std::unique_ptr<PreferenceStore> preferences, AppScopeOptions
     m_registry.provide<Navigator>([this]() -> Navigator& { return feature<RouterScope>().navigator(); });
     m_registry.provide<PersonalRecipientsSource>(
         [this]() -> PersonalRecipientsSource& { return feature<RecipientsScope>(); });
+    m_registry.provide<BeneficiarySource>([this]() -> BeneficiarySource& { return feature<RecipientsScope>(); });
     m_registry.provide<const DeviceStateFolder>(
         [state = std::make_shared<const DeviceStateFolder>(DeviceStateFolder{m_options.deviceStateFolder})]()
             -> const DeviceStateFolder& { return *state; });

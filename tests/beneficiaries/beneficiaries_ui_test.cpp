@@ -1,6 +1,8 @@
 // The beneficiaries pages in the application's window over a stand-in
-// service: the list's loading, failure, empty and filled states, the assign
-// page's states for any id, and the status dot's colours and labels.
+// service: the list's loading, failure, empty and filled states (with an
+// assignment kept for someone no longer a recipient), the assign page's states
+// for any id, its flow by keyboard and by mouse with a failed save, and the
+// status dot's colours and labels.
 #include "app/router/router.h"
 #include "core/tav_exception.h"
 #include "design/tav_palette.h"
@@ -41,10 +43,32 @@ public:
     QCoro::Task<QList<InheritableSection>> sections() override { co_return inheritableSections(); }
     QCoro::Task<DeliverySettings> deliverySettings() override { co_return DeliverySettings(); }
     QCoro::Task<void> saveDeliverySettings(DeliverySettings) override { co_return; }
+    QCoro::Task<QList<BeneficiaryAssignment>> assignments() override
+    {
+        if (unreadable)
+            throw AssignmentsUnreadableException(QStringLiteral("a later version"));
+        QList<BeneficiaryAssignment> answer = kept;
+        co_return answer;
+    }
+    QCoro::Task<void> saveAssignment(BeneficiaryAssignment assignment) override
+    {
+        ++saves;
+        if (failSaves)
+            throw StateError(QStringLiteral("the disk is full"));
+        kept.removeIf([&](const BeneficiaryAssignment& one) { return one.beneficiaryId == assignment.beneficiaryId; });
+        if (!assignment.sectionIds.isEmpty())
+            kept.append(assignment);
+        m_assignmentChanges.send();
+        co_return;
+    }
 
     ChangeStream arrived;
     bool fail = false;
+    bool failSaves = false;
+    bool unreadable = false;
+    int saves = 0;
     QList<Beneficiary> list;
+    QList<BeneficiaryAssignment> kept;
 };
 
 struct Page {
@@ -115,28 +139,163 @@ TEST(BeneficiariesPage, LoadsThenShowsTheEmptyViewOrAFailure)
     }
 }
 
-TEST(BeneficiariesPage, ListsTwoInheritorsWhoseRowsOpenTheirAssignPage)
+TEST(BeneficiariesPage, ListsTheInheritorsWithTheirSectionsAndKeepsARemovedOnesAssignment)
 {
     Page p;
-    p.service->list = {{QStringLiteral("b1"), QStringLiteral("Léa Martin")}, {QStringLiteral("b2"), QStringLiteral("<b>Omar</b>")}};
+    p.service->list = {{QStringLiteral("b1"), QStringLiteral("Léa Martin"), QStringLiteral("Daughter"), BeneficiaryStatus::Registered},
+                       {QStringLiteral("b2"), QStringLiteral("<b>Omar</b>"), QString(), BeneficiaryStatus::Sent}};
+    p.service->kept = {{.beneficiaryId = QStringLiteral("b1"), .name = QStringLiteral("Léa Martin"),
+                        .sectionIds = {QStringLiteral("legal-financial-documents"), QStringLiteral("home-possessions")}},
+                       {.beneficiaryId = QStringLiteral("b9"), .name = QStringLiteral("Old Friend"),
+                        .sectionIds = {QStringLiteral("memories-personal-notes")}}};
     p.service->arrived.end();
     p.open(QStringLiteral("/en/beneficiaries"), QStringLiteral("beneficiariesScreen"));
-    ASSERT_TRUE(p.probe->waitFor([&] { return p.item(QStringLiteral("beneficiariesHeading")) != nullptr; }));
-    EXPECT_EQ(p.text(QStringLiteral("beneficiariesHeading")), QStringLiteral("Inheritors (2)"));
+    ASSERT_TRUE(p.probe->waitFor([&] { return p.item(QStringLiteral("beneficiaryRow_2")) != nullptr; }));
+    EXPECT_EQ(p.text(QStringLiteral("beneficiariesHeading")), QStringLiteral("Inheritors (3)"));
     EXPECT_EQ(p.showing(listStates), QStringLiteral("beneficiariesHeading"));
-    p.save(QStringLiteral("two-inheritors.png"));
-    QQuickItem* first = p.item(QStringLiteral("beneficiaryRow_0"));
-    QQuickItem* second = p.item(QStringLiteral("beneficiaryRow_1"));
-    ASSERT_TRUE(first && second);
-    EXPECT_FALSE(p.item(QStringLiteral("beneficiaryRow_2")));
-    EXPECT_EQ(visibleByName(first, QStringLiteral("beneficiaryRowName"))->property("text"), QStringLiteral("Léa Martin"));
-    EXPECT_EQ(visibleByName(second, QStringLiteral("beneficiaryRowName"))->property("textFormat").toInt(), Qt::PlainText);
+    p.save(QStringLiteral("three-rows.png"));
+    QQuickItem* rows[] = {p.item(QStringLiteral("beneficiaryRow_0")), p.item(QStringLiteral("beneficiaryRow_1")),
+                          p.item(QStringLiteral("beneficiaryRow_2"))};
+    EXPECT_FALSE(p.item(QStringLiteral("beneficiaryRow_3")));
+    const auto in = [](QQuickItem* row, const char* name) {
+        QQuickItem* found = visibleByName(row, QString::fromLatin1(name));
+        return found ? found->property("text").toString() : QStringLiteral("-");
+    };
+    EXPECT_EQ(in(rows[0], "beneficiaryRowName"), QStringLiteral("Léa Martin"));
+    EXPECT_EQ(in(rows[0], "beneficiaryRowRelationship"), QStringLiteral("Daughter"));
+    EXPECT_EQ(in(rows[0], "beneficiaryStatusDotLabel"), QStringLiteral("Registered"));
+    EXPECT_TRUE(in(rows[0], "beneficiaryRowSections").startsWith(QStringLiteral("Receives: "))) << in(rows[0], "beneficiaryRowSections").toStdString();
+    EXPECT_EQ(in(rows[1], "beneficiaryRowName"), QStringLiteral("<b>Omar</b>"));
+    EXPECT_EQ(visibleByName(rows[1], QStringLiteral("beneficiaryRowName"))->property("textFormat").toInt(), Qt::PlainText);
+    EXPECT_EQ(in(rows[1], "beneficiaryRowRelationship"), QStringLiteral("-"));
+    EXPECT_EQ(in(rows[1], "beneficiaryStatusDotLabel"), QStringLiteral("Invited"));
+    EXPECT_EQ(in(rows[1], "beneficiaryRowSections"), QStringLiteral("No sections assigned yet"));
+    EXPECT_EQ(in(rows[2], "beneficiaryRowName"), QStringLiteral("Old Friend"));
+    EXPECT_EQ(in(rows[2], "beneficiaryStatusDotLabel"), QStringLiteral("Revoked"));
+    EXPECT_TRUE(in(rows[2], "beneficiaryRowRemoved").startsWith(QStringLiteral("No longer one of your recipients")));
+    EXPECT_FALSE(visibleByName(rows[2], QStringLiteral("beneficiaryRowAssign")));
 
-    // From the keyboard: the row takes the focus and Return opens its page.
-    second->forceActiveFocus(Qt::TabFocusReason);
+    // The kept assignment goes only when the owner removes it.
+    p.probe->click(visibleByName(rows[2], QStringLiteral("beneficiaryRowRemove")));
+    ASSERT_TRUE(p.probe->waitFor([&] { return p.item(QStringLiteral("beneficiaryRow_2")) == nullptr; }));
+    EXPECT_EQ(p.service->kept.size(), 1);
+
+    // From the keyboard: the row's button takes the focus and Return opens its page.
+    QQuickItem* assign = visibleByName(p.item(QStringLiteral("beneficiaryRow_1")), QStringLiteral("beneficiaryRowAssign"));
+    ASSERT_TRUE(assign);
+    EXPECT_EQ(assign->property("text").toString(), QStringLiteral("Assign sections"));
+    assign->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(p.probe->window(), Qt::Key_Return);
     ASSERT_TRUE(p.probe->waitFor([&] { return p.item(QStringLiteral("assignInheritorScreen")) != nullptr; }));
     EXPECT_EQ(p.t.scope->router().location(), QStringLiteral("/en/beneficiaries/b2/assign"));
+}
+
+TEST(BeneficiariesPage, SaysWhenTheAssignmentsCannotBeRead)
+{
+    Page p;
+    p.service->list = {{QStringLiteral("b1"), QStringLiteral("Léa Martin")}};
+    p.service->unreadable = true;
+    p.service->arrived.end();
+    p.open(QStringLiteral("/en/beneficiaries"), QStringLiteral("beneficiariesScreen"));
+    ASSERT_TRUE(p.probe->waitShown(QStringLiteral("beneficiariesAssignmentsUnreadable")));
+    EXPECT_TRUE(p.text(QStringLiteral("beneficiariesAssignmentsUnreadable")).startsWith(QStringLiteral("Your assignments could not be read")));
+    // The row stands, with no section claimed for it.
+    EXPECT_EQ(visibleByName(p.item(QStringLiteral("beneficiaryRow_0")), QStringLiteral("beneficiaryRowSections"))->property("text"),
+              QStringLiteral("No sections assigned yet"));
+}
+
+namespace {
+
+// The assign page for b1 ("Léa Martin"), its flow started.
+struct Flow : Page {
+    explicit Flow(const QString& locale = QStringLiteral("en")) : Page(locale)
+    {
+        service->list = {{QStringLiteral("b1"), QStringLiteral("Léa Martin"), QStringLiteral("Daughter"), BeneficiaryStatus::Sent}};
+        service->arrived.end();
+        open(QStringLiteral("/%1/beneficiaries/b1/assign").arg(locale), QStringLiteral("assignInheritorScreen"));
+        EXPECT_TRUE(probe->waitShown(QStringLiteral("assignInheritorSection_0")));
+    }
+    void press(const QString& name, bool byKeyboard)
+    {
+        QQuickItem* target = item(name);
+        ASSERT_TRUE(target) << name.toStdString();
+        if (byKeyboard) {
+            target->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(probe->window(), Qt::Key_Space);
+        } else {
+            probe->click(target);
+        }
+    }
+};
+
+} // namespace
+
+TEST(AssignInheritorPage, TheFlowByKeyboardAndByMouseSavesWhatWasChosen)
+{
+    for (const bool byKeyboard : {true, false}) {
+        Flow f;
+        EXPECT_EQ(f.text(QStringLiteral("assignInheritorStep")), QStringLiteral("Step 1 of 3"));
+        EXPECT_EQ(f.text(QStringLiteral("assignInheritorStepTitle")), QStringLiteral("Which sections will Léa Martin receive?"));
+        EXPECT_FALSE(f.item(QStringLiteral("assignInheritorContinue"))->isEnabled());
+        f.press(QStringLiteral("assignInheritorSection_1"), byKeyboard);
+        f.press(QStringLiteral("assignInheritorSection_4"), byKeyboard);
+        ASSERT_TRUE(f.probe->waitFor([&] { return f.item(QStringLiteral("assignInheritorContinue"))->isEnabled(); }));
+        if (byKeyboard)
+            f.save(QStringLiteral("flow-sections.png"));
+        f.press(QStringLiteral("assignInheritorContinue"), byKeyboard);
+
+        ASSERT_TRUE(f.probe->waitShown(QStringLiteral("assignInheritorDisclosure_titles")));
+        EXPECT_EQ(f.text(QStringLiteral("assignInheritorStep")), QStringLiteral("Step 2 of 3"));
+        f.press(QStringLiteral("assignInheritorDisclosure_contents"), byKeyboard);
+        // Contents include the titles: ticked and said so.
+        ASSERT_TRUE(f.probe->waitFor([&] { return f.item(QStringLiteral("assignInheritorDisclosure_titles"))->property("selected").toBool(); }));
+        EXPECT_FALSE(f.item(QStringLiteral("assignInheritorDisclosure_attachments"))->property("selected").toBool());
+        if (byKeyboard)
+            f.save(QStringLiteral("flow-disclosures.png"));
+        f.press(QStringLiteral("assignInheritorContinue"), byKeyboard);
+
+        ASSERT_TRUE(f.probe->waitShown(QStringLiteral("assignInheritorFlagNotify")));
+        EXPECT_EQ(f.text(QStringLiteral("assignInheritorStep")), QStringLiteral("Step 3 of 3"));
+        f.press(QStringLiteral("assignInheritorFlagNotify"), byKeyboard);
+        if (byKeyboard)
+            f.save(QStringLiteral("flow-review.png"));
+
+        // A failed write keeps every choice and says so.
+        f.service->failSaves = true;
+        f.press(QStringLiteral("assignInheritorSave"), byKeyboard);
+        ASSERT_TRUE(f.probe->waitShown(QStringLiteral("assignInheritorSaveFailed")));
+        EXPECT_EQ(f.text(QStringLiteral("assignInheritorSaveFailed")), QStringLiteral("Could not save. Your changes are still here…"));
+        EXPECT_TRUE(f.service->kept.isEmpty());
+        EXPECT_TRUE(f.item(QStringLiteral("assignInheritorFlagNotify"))->property("selected").toBool());
+
+        f.service->failSaves = false;
+        f.press(QStringLiteral("assignInheritorSave"), byKeyboard);
+        ASSERT_TRUE(f.probe->waitShown(QStringLiteral("assignInheritorSaved")));
+        EXPECT_FALSE(f.item(QStringLiteral("assignInheritorSaveFailed")));
+        ASSERT_EQ(f.service->kept.size(), 1);
+        const BeneficiaryAssignment expected{.beneficiaryId = QStringLiteral("b1"),
+                                             .name = QStringLiteral("Léa Martin"),
+                                             .sectionIds = {QStringLiteral("legal-financial-documents"),
+                                                            QStringLiteral("memories-personal-notes")},
+                                             .disclosures = {AssignmentDisclosure::contents},
+                                             .notifyOnRelease = true,
+                                             .mayKnowOthers = false};
+        EXPECT_EQ(f.service->kept.first(), expected);
+
+        // Back steps through the flow again.
+        f.press(QStringLiteral("assignInheritorBack"), byKeyboard);
+        ASSERT_TRUE(f.probe->waitShown(QStringLiteral("assignInheritorDisclosure_titles")));
+    }
+}
+
+TEST(AssignInheritorPage, StartsFromTheSavedAssignmentAndMirrorsInArabic)
+{
+    Flow f(QStringLiteral("ar"));
+    f.save(QStringLiteral("flow-sections-ar.png"));
+    QQuickItem* column = f.item(QStringLiteral("assignInheritorColumn"));
+    QQuickItem* name = f.item(QStringLiteral("assignInheritorName"));
+    // Start-aligned text stands at the right in Arabic.
+    EXPECT_GT(name->mapToItem(column, QPointF(name->width(), 0)).x(), column->width() / 2);
 }
 
 TEST(AssignInheritorPage, LoadingFailureNotFoundAndFound)
@@ -159,6 +318,8 @@ TEST(AssignInheritorPage, LoadingFailureNotFoundAndFound)
     }
     Page p(QStringLiteral("fr"));
     p.service->list = {{QStringLiteral("b1"), QStringLiteral("Léa Martin")}};
+    p.service->kept = {{.beneficiaryId = QStringLiteral("b1"), .name = QStringLiteral("Léa Martin"),
+                        .sectionIds = {QStringLiteral("home-possessions")}}};
     p.service->arrived.end();
     p.open(QStringLiteral("/fr/beneficiaries/b1/assign"), QStringLiteral("assignInheritorScreen"));
     ASSERT_TRUE(p.probe->waitFor([&] { return p.showing(assignStates) == QStringLiteral("assignInheritorName"); }));
@@ -166,14 +327,13 @@ TEST(AssignInheritorPage, LoadingFailureNotFoundAndFound)
     p.save(QStringLiteral("assign-found-fr.png"));
     QStringList labels;
     for (int i = 0; i < 5; ++i)
-        labels.append(visibleByName(p.item(QStringLiteral("assignInheritorSection_%1").arg(i)),
-                                    QStringLiteral("assignInheritorSectionLabel"))
-                          ->property("text")
-                          .toString());
+        labels.append(p.item(QStringLiteral("assignInheritorSection_%1").arg(i))->property("name").toString());
     EXPECT_EQ(labels.size(), 5);
+    EXPECT_FALSE(labels.contains(QString()));
     EXPECT_FALSE(p.item(QStringLiteral("assignInheritorSection_5")));
-    EXPECT_EQ(p.text(QStringLiteral("assignInheritorNotYet")),
-              QStringLiteral("Les sections ne peuvent pas encore être attribuées à un héritier."));
+    // The saved assignment is where the flow starts.
+    EXPECT_TRUE(p.item(QStringLiteral("assignInheritorSection_3"))->property("selected").toBool());
+    EXPECT_FALSE(p.item(QStringLiteral("assignInheritorSection_0"))->property("selected").toBool());
 }
 
 TEST(BeneficiaryStatusDot, ColoursAndLabels)

@@ -1,9 +1,11 @@
 // The delivery preview in the application's window over an inheritor service
 // in memory and the real core: one package per recipient in the list's
 // order, badges, titles and escrow flags, the empty panel and its way to the
-// recipients page, the item counts of the four languages, and the locked
-// vault's error text. Pictures in build/shots/delivery_preview/.
+// recipients page, the item counts of the four languages, the packages
+// filled from the owner's assignments (and the legacy preview following the
+// same assignments), and the locked vault's error text. Pictures in build/shots/delivery_preview/.
 #include "app/router/router.h"
+#include "features/beneficiaries/beneficiaries_scope.h"
 #include "design/tav_palette.h"
 #include "features/lifecycle/release_package.h"
 #include "features/recipients/recipients_list.h"
@@ -14,9 +16,11 @@
 #include "prefs/preferences.h"
 #include "session/session_scope.h"
 #include "support/memory_recipients_transport.h"
+#include "support/memory_vault_repository.h"
 #include "support/quick_probe.h"
 #include "support/test_owner.h"
 #include "support/test_scope.h"
+#include "vaultdata/vault_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -47,13 +51,20 @@ struct Designation {
 };
 
 struct Page {
-    explicit Page(const QString& locale = QStringLiteral("en"), bool unlocked = true)
+    explicit Page(const QString& locale = QStringLiteral("en"), bool unlocked = true, QList<VaultEntry> vault = {})
         : t({{PrefKeys::locale, locale}}, [](AppScopeOptions& o) {
               o.reduceMotion = true;
               o.coreLib = test::realCore();
           })
     {
         t.scope->registry().provide<RecipientsTransportSeam>([this]() -> RecipientsTransportSeam& { return seam; });
+        if (!vault.isEmpty()) {
+            std::shared_ptr<Clock> clock = t.clock;
+            vaultSeam.make = [vault, clock](const VaultSessionUnlocked&) {
+                return std::make_shared<MemoryVaultRepository>(vault, clock);
+            };
+            t.scope->registry().provide<VaultRepositorySeam>([this]() -> VaultRepositorySeam& { return vaultSeam; });
+        }
         if (unlocked)
             t.scope->feature<SessionScope>().session().unlock(owner().userId, QStringLiteral("token"), owner().keys);
     }
@@ -117,9 +128,22 @@ struct Page {
 
     std::shared_ptr<test::MemoryRecipientsTransport> transport = std::make_shared<test::MemoryRecipientsTransport>();
     RecipientsTransportSeam seam{transport};
+    VaultRepositorySeam vaultSeam;
     TestScope t;
     std::unique_ptr<QuickProbe> probe;
 };
+
+VaultEntry entry(const char* id, const char* section, const char* title, int attachments = 0)
+{
+    VaultEntry e;
+    e.id = QString::fromLatin1(id);
+    e.sectionId = QString::fromLatin1(section);
+    e.schemaSlug = QStringLiteral("edit-home-item");
+    e.title = QString::fromLatin1(title);
+    for (int i = 0; i < attachments; ++i)
+        e.attachments.append(AttachmentRef{});
+    return e;
+}
 
 } // namespace
 
@@ -169,6 +193,52 @@ TEST(DeliveryPreviewPage, OnePackagePerRecipientInTheListsOrder)
         EXPECT_TRUE(p.item(QStringLiteral("deliveryPreviewPrivacy"))) << c.what;
         EXPECT_FALSE(p.item(QStringLiteral("deliveryPreviewEmpty"))) << c.what;
     }
+}
+
+TEST(DeliveryPreviewPage, EachPackageHoldsWhatItsRecipientIsAssignedAndTheLegacyPreviewFollows)
+{
+    Page p(QStringLiteral("en"), true,
+           {entry("a", "home-possessions", "Ring"), entry("b", "home-possessions", "Lamp"),
+            entry("c", "legal-financial-documents", "Will", 2), entry("d", "memories-personal-notes", "Letters"),
+            entry("e", "assets-digital-access", "Laptop")});
+    p.add({{QStringLiteral("Ann Lee"), QStringLiteral("Sister"), Designation::accepted},
+           {QStringLiteral("Bea Cole"), QStringLiteral("Friend"), Designation::pending},
+           {QStringLiteral("Cal Dunn"), QStringLiteral("Brother"), Designation::pending}});
+    const std::shared_ptr<InheritanceService> service = p.t.scope->feature<BeneficiariesScope>().inheritanceService();
+    const QList<Beneficiary> live = await(service->beneficiaries());
+    ASSERT_EQ(live.size(), 3);
+    // Ann sees titles; Bea only that two sections are hers; Cal has nothing.
+    await(service->saveAssignment({.beneficiaryId = live[0].id,
+                                   .name = live[0].displayName,
+                                   .sectionIds = {QStringLiteral("home-possessions"), QStringLiteral("legal-financial-documents")},
+                                   .disclosures = {AssignmentDisclosure::titles}}));
+    await(service->saveAssignment({.beneficiaryId = live[1].id,
+                                   .name = live[1].displayName,
+                                   .sectionIds = {QStringLiteral("home-possessions"), QStringLiteral("memories-personal-notes")}}));
+    p.open();
+    ASSERT_TRUE(p.probe->waitFor([&] { return p.texts(QStringLiteral("deliveryPreviewItem")).size() == 3; }));
+    EXPECT_EQ(p.packages(), (QStringList{QStringLiteral("AL | Delivered to Ann Lee, Sister | 3 items | registered"),
+                                         QStringLiteral("BC | Delivered to Bea Cole, Friend | No items | escrow"),
+                                         QStringLiteral("CD | Delivered to Cal Dunn, Brother | No items | escrow")}));
+    EXPECT_EQ(p.texts(QStringLiteral("deliveryPreviewItem")),
+              (QStringList{QStringLiteral("Will"), QStringLiteral("Ring"), QStringLiteral("Lamp")}));
+    // Bea's sections are named without their entries; Cal has none.
+    EXPECT_EQ(p.texts(QStringLiteral("deliveryPreviewSectionsOnly")),
+              QStringList{QStringLiteral("2 sections, shown without their entries")});
+    p.save(QStringLiteral("delivery_en_assigned.png"));
+
+    // The legacy preview shows the sections someone receives, and says so.
+    p.t.scope->router().go(QStringLiteral("/en/vault/legacy-preview"));
+    // The digital assets, which no one receives, are left out.
+    const QStringList expected{QStringLiteral("Lamp"), QStringLiteral("Letters"), QStringLiteral("Ring"), QStringLiteral("Will")};
+    const auto shown = [&] {
+        QStringList titles = p.texts(QStringLiteral("legacyPreviewEntryTitle"));
+        titles.sort();
+        return titles;
+    };
+    ASSERT_TRUE(p.probe->waitFor([&] { return shown() == expected; })) << shown().join(u',').toStdString();
+    EXPECT_EQ(p.text(QStringLiteral("legacyPreviewSimulationNote")),
+              QStringLiteral("This preview shows the sections you have assigned to your beneficiaries."));
 }
 
 TEST(DeliveryPreviewPage, WithoutRecipientsTheEmptyPanelLeadsToTheRecipientsPage)

@@ -53,6 +53,8 @@ public:
 
     QCoro::Task<QList<Beneficiary>> beneficiaries() override { co_return {}; }
     QCoro::Task<QList<InheritableSection>> sections() override { co_return inheritableSections(); }
+    QCoro::Task<QList<BeneficiaryAssignment>> assignments() override { co_return {}; }
+    QCoro::Task<void> saveAssignment(BeneficiaryAssignment) override { co_return; }
     QCoro::Task<DeliverySettings> deliverySettings() override
     {
         if (failLoad)

@@ -186,6 +186,10 @@ TEST_F(VaultToolTest, BadArgumentsAreNamedOnOneLineWithExitCode2)
          QStringLiteral("PROFILE-JSON has an unknown key nickname")},
         {{QStringLiteral("recipients"), QStringLiteral("revoke"), QStringLiteral("x")},
          QStringLiteral("ID \"x\" is not a designation id")},
+        {{QStringLiteral("beneficiaries"), QStringLiteral("list")}, QStringLiteral("--prefs is required")},
+        {{QStringLiteral("--prefs"), dir.filePath(QStringLiteral("p.json")), QStringLiteral("beneficiaries"),
+          QStringLiteral("assign"), QStringLiteral("1"), QStringLiteral(R"({"disclosures":["everything"]})")},
+         QStringLiteral("unknown disclosure \"everything\"")},
     };
     for (const auto& c : cases) {
         // The last --phrase-file and --env-file given count.
@@ -236,4 +240,63 @@ TEST_F(VaultToolTest, AReviewerAddsListsInvitesAndRevokesRecipients)
 
     EXPECT_EQ(as(phrase, {QStringLiteral("recipients"), QStringLiteral("revoke"), QString::number(id)}).exitCode, 0);
     EXPECT_TRUE(as(phrase, {QStringLiteral("recipients"), QStringLiteral("list")}).out.isEmpty());
+}
+
+TEST_F(VaultToolTest, AReviewerAssignsSectionsAndSeesThePackagesAndARevokedRecipientsAssignment)
+{
+    const QString phrase = dir.filePath(QStringLiteral("owner.phrase"));
+    const QString prefs = dir.filePath(QStringLiteral("prefs.json"));
+    ASSERT_EQ(run({QStringLiteral("--phrase-file"), phrase, QStringLiteral("new-phrase")}, false).exitCode, 0);
+    const auto beneficiaries = [&](QStringList arguments) {
+        return as(phrase, QStringList{QStringLiteral("--prefs"), prefs, QStringLiteral("beneficiaries")} + arguments);
+    };
+    QStringList ids;
+    for (const char* name : {"Ann Lee", "Bea Cole"}) {
+        const QString profile = QStringLiteral(R"({"name":"%1","email":"%2-%3@example.test"})")
+                                    .arg(QLatin1String(name), QLatin1String(name).left(3))
+                                    .arg(QDateTime::currentMSecsSinceEpoch());
+        const ToolRun added = as(phrase, {QStringLiteral("recipients"), QStringLiteral("add"), profile});
+        ASSERT_EQ(added.exitCode, 0) << added.err.toStdString();
+        ids.append(QString::number(object(added.lines().value(0)).value(QStringLiteral("id")).toInteger()));
+    }
+    ASSERT_EQ(as(phrase, {QStringLiteral("create"), QStringLiteral("home-possessions"), QStringLiteral("edit-home-item"),
+                          QStringLiteral(R"({"itemName":"Grandfather clock"})")})
+                  .exitCode,
+              0);
+
+    const ToolRun unknown = beneficiaries({QStringLiteral("assign"), ids[0], QStringLiteral(R"({"sections":["to-be-destroyed"]})")});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("\"to-be-destroyed\" is not a section that can be inherited")))
+        << unknown.err.toStdString();
+    ASSERT_EQ(beneficiaries({QStringLiteral("assign"), ids[0],
+                             QStringLiteral(R"({"sections":["home-possessions"],"disclosures":["titles"],"notify":true})")})
+                  .exitCode,
+              0);
+    ASSERT_EQ(beneficiaries({QStringLiteral("assign"), ids[1], QStringLiteral(R"({"sections":["memories-personal-notes"]})")})
+                  .exitCode,
+              0);
+    QFile file(prefs);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+    for (const char* clear : {"Ann Lee", "Bea Cole", "home-possessions", "memories-personal"})
+        EXPECT_FALSE(stored.contains(clear)) << clear;
+
+    const ToolRun packages = beneficiaries({QStringLiteral("packages")});
+    ASSERT_EQ(packages.lines().size(), 2) << packages.err.toStdString();
+    EXPECT_EQ(object(packages.lines()[0]).value(QStringLiteral("items")).toArray(),
+              QJsonArray{QStringLiteral("Grandfather clock")});
+    EXPECT_EQ(object(packages.lines()[1]).value(QStringLiteral("itemCount")).toInt(), 0);
+    EXPECT_EQ(object(packages.lines()[1]).value(QStringLiteral("sections")).toInt(), 1);
+
+    // A revoked recipient's assignment stays, marked, until it is removed.
+    ASSERT_EQ(as(phrase, {QStringLiteral("recipients"), QStringLiteral("revoke"), ids[1]}).exitCode, 0);
+    const ToolRun listed = beneficiaries({QStringLiteral("list")});
+    ASSERT_EQ(listed.lines().size(), 2) << listed.err.toStdString();
+    EXPECT_FALSE(object(listed.lines()[0]).value(QStringLiteral("removed")).toBool());
+    EXPECT_EQ(object(listed.lines()[1]).value(QStringLiteral("name")).toString(), QStringLiteral("Bea Cole"));
+    EXPECT_TRUE(object(listed.lines()[1]).value(QStringLiteral("removed")).toBool());
+    EXPECT_EQ(object(listed.lines()[1]).value(QStringLiteral("sections")).toArray(),
+              QJsonArray{QStringLiteral("memories-personal-notes")});
+    ASSERT_EQ(beneficiaries({QStringLiteral("assign"), ids[1], QStringLiteral("{}")}).exitCode, 0);
+    EXPECT_EQ(beneficiaries({QStringLiteral("list")}).lines().size(), 1);
 }

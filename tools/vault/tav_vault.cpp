@@ -5,6 +5,7 @@
 //   tav_vault --env-file FILE --phrase-file FILE COMMAND [ARGUMENTS]
 //   tav_vault --phrase-file FILE new-phrase
 //   tav_vault --phrase-file FILE --prefs FILE delivery-settings get|set JSON
+//   tav_vault --env-file FILE --phrase-file FILE --prefs FILE beneficiaries ...
 //
 // Commands:
 //   create SECTION SCHEMA JSON   stores a new entry; prints its id
@@ -28,6 +29,17 @@
 //                                and adds it; prints {"id", "isNewAdded"}
 //   recipients revoke ID         deletes the designation
 //   recipients invite ID         sends its invitation again
+//   beneficiaries list           one JSON line per beneficiary (the live
+//                                recipients, then the assignments kept for
+//                                recipients no longer there, "removed"), with
+//                                the sections assigned in the preference file
+//   beneficiaries assign ID JSON stores the beneficiary's assignment, sealed to
+//                                the owner in the preference file: an object
+//                                {"sections": [...], "disclosures": [titles,
+//                                contents, attachments], "notify": bool,
+//                                "others": bool}; no section removes it
+//   beneficiaries packages       the delivery preview's packages, one JSON line
+//                                per recipient: name, item count and titles
 //
 // An entry's JSON is an object of string values, its data in that key order. The
 // env file is the one the local services write; the owner's token comes from
@@ -42,7 +54,11 @@
 #include "bindings/core_startup.h"
 #include "core/clock.h"
 #include "core/identifiers.h"
+#include "features/beneficiaries/beneficiaries_model.h"
+#include "features/beneficiaries/beneficiaries_scope.h"
 #include "features/beneficiaries/delivery_settings_store.h"
+#include "features/legacy_preview/legacy_preview.h"
+#include "features/lifecycle/release_package.h"
 #include "features/beneficiaries/inheritance_detail.h"
 #include "features/recipients/recipients_repository.h"
 #include "features/recipients/recipients_scope.h"
@@ -87,7 +103,45 @@ struct Invocation {
     QString phrase;
     EntryData data; // create and update
     RecipientProfile profile; // recipients add
+    BeneficiaryAssignment assignment; // beneficiaries assign
 };
+
+// The assignment of beneficiaries assign. Its section ids are left for the
+// service to check, which names one it does not know.
+BeneficiaryAssignment assignmentOf(const QString& id, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const Json json = Json::parse(utf8.begin(), utf8.end(), nullptr, /*allow_exceptions=*/false);
+    if (!json.is_object())
+        throw BadArguments("JSON must be an object, got " + quoted(text));
+    BeneficiaryAssignment assignment{.beneficiaryId = id};
+    for (const auto& [key, value] : json.items()) {
+        if (key == "sections" || key == "disclosures") {
+            if (!value.is_array())
+                throw BadArguments("the value of " + key + " is not a list");
+            for (const Json& item : value) {
+                if (!item.is_string())
+                    throw BadArguments("the " + key + " must be strings");
+                const QString word = QString::fromStdString(item.get<std::string>());
+                if (key == "sections") {
+                    assignment.sectionIds.append(word);
+                } else if (const std::optional<AssignmentDisclosure> d = disclosureFromWord(word)) {
+                    assignment.disclosures.insert(*d);
+                } else {
+                    throw BadArguments("unknown disclosure " + quoted(word)
+                                       + " (titles, contents or attachments)");
+                }
+            }
+        } else if (key == "notify" || key == "others") {
+            if (!value.is_boolean())
+                throw BadArguments("the value of " + key + " is not a boolean");
+            (key == "notify" ? assignment.notifyOnRelease : assignment.mayKnowOthers) = value.get<bool>();
+        } else {
+            throw BadArguments("unknown key " + key + " in JSON");
+        }
+    }
+    return assignment;
+}
 
 RecipientProfile profileOf(const QString& text)
 {
@@ -192,7 +246,8 @@ Invocation parse(const QStringList& args)
     }
     if (i >= args.size())
         throw BadArguments(
-            "no command (create, list, get, update, delete, counts, new-phrase, delivery-settings or recipients)");
+            "no command (create, list, get, update, delete, counts, new-phrase, delivery-settings, recipients or "
+            "beneficiaries)");
     inv.command = args[i];
     inv.arguments = args.mid(i + 1);
 
@@ -210,6 +265,9 @@ Invocation parse(const QStringList& args)
         {QStringLiteral("recipients add"), {QStringLiteral("PROFILE-JSON")}},
         {QStringLiteral("recipients revoke"), {QStringLiteral("ID")}},
         {QStringLiteral("recipients invite"), {QStringLiteral("ID")}},
+        {QStringLiteral("beneficiaries list"), {}},
+        {QStringLiteral("beneficiaries assign"), {QStringLiteral("ID"), QStringLiteral("JSON")}},
+        {QStringLiteral("beneficiaries packages"), {}},
     };
     // The settings' and the recipients' commands are two words.
     if (inv.command == QStringLiteral("delivery-settings")) {
@@ -219,6 +277,10 @@ Invocation parse(const QStringList& args)
     } else if (inv.command == QStringLiteral("recipients")) {
         if (inv.arguments.isEmpty())
             throw BadArguments("recipients takes list, add PROFILE-JSON, revoke ID or invite ID");
+        inv.command += u' ' + inv.arguments.takeFirst();
+    } else if (inv.command == QStringLiteral("beneficiaries")) {
+        if (inv.arguments.isEmpty())
+            throw BadArguments("beneficiaries takes list, assign ID JSON or packages");
         inv.command += u' ' + inv.arguments.takeFirst();
     }
     const auto shape = shapes.constFind(inv.command);
@@ -247,6 +309,13 @@ Invocation parse(const QStringList& args)
     } else if (inv.command == QStringLiteral("recipients revoke") || inv.command == QStringLiteral("recipients invite")) {
         requireDesignationId(inv.arguments[0]);
     } else if (inv.command == QStringLiteral("recipients list")) {
+    } else if (inv.command.startsWith(QStringLiteral("beneficiaries "))) {
+        if (inv.prefsFile.isEmpty())
+            throw BadArguments("--prefs is required");
+        if (inv.command == QStringLiteral("beneficiaries assign")) {
+            requireDesignationId(inv.arguments[0]);
+            inv.assignment = assignmentOf(inv.arguments[0], inv.arguments[1]);
+        }
     } else if (inv.command == QStringLiteral("create")) {
         requireSection(inv.arguments[0]);
         if (!schemaBySlug(inv.arguments[1]))
@@ -428,6 +497,63 @@ QCoro::Task<void> runRecipients(RecipientsRepository& repository, const Invocati
     }
 }
 
+std::string beneficiaryLine(const BeneficiaryRow& row)
+{
+    static const char* const statuses[] = {"notInvited", "sent", "registered", "revoked", "expired"};
+    Json sections = Json::array();
+    for (const QString& id : row.sectionIds)
+        sections.push_back(id.toStdString());
+    return Json{{"id", row.beneficiary.id.toStdString()},
+                {"name", row.beneficiary.displayName.toStdString()},
+                {"relationship", row.beneficiary.relationship.toStdString()},
+                {"status", statuses[int(row.beneficiary.status)]},
+                {"sections", sections},
+                {"removed", row.removed}}
+        .dump();
+}
+
+// The beneficiaries' commands, through the application's inheritance service
+// (its assignments in the scope's preference file).
+QCoro::Task<void> runBeneficiaries(AppScope& scope, const Invocation& inv)
+{
+    const std::shared_ptr<InheritanceService> service = scope.feature<BeneficiariesScope>().inheritanceService();
+    const QList<Beneficiary> live = co_await service->beneficiaries();
+    if (inv.command == QStringLiteral("beneficiaries list")) {
+        const QList<BeneficiaryAssignment> assignments = co_await service->assignments();
+        for (const BeneficiaryRow& row : beneficiaryRows(live, assignments))
+            std::cout << beneficiaryLine(row) << '\n';
+    } else if (inv.command == QStringLiteral("beneficiaries assign")) {
+        BeneficiaryAssignment assignment = inv.assignment;
+        const auto found = std::find_if(live.cbegin(), live.cend(),
+                                        [&](const Beneficiary& b) { return b.id == assignment.beneficiaryId; });
+        if (found == live.cend() && !assignment.sectionIds.isEmpty())
+            throw VaultStateError(QStringLiteral("No recipient with id ") + assignment.beneficiaryId);
+        if (found != live.cend())
+            assignment.name = found->displayName;
+        co_await service->saveAssignment(std::move(assignment));
+        co_await scope.registry().get<PreferenceStore>().flush();
+    } else if (inv.command == QStringLiteral("beneficiaries packages")) {
+        const QList<BeneficiaryAssignment> assignments = co_await service->assignments();
+        const std::shared_ptr<RecipientsRepository> recipients = scope.feature<RecipientsScope>().recipientsRepository();
+        const QList<Recipient> listed = co_await recipients->list();
+        const std::shared_ptr<VaultRepository> repository = scope.feature<VaultScope>().repository();
+        const LegacyPreviewEstate estate = co_await loadLegacyPreviewEstate(repository);
+        const SectionEntries entries = packageEntriesOf(estate);
+        for (const ReleasePackage& p : releasePackagesFor(listed, QStringLiteral("(encrypted)"), assignments, entries)) {
+            Json items = Json::array();
+            for (const QString& title : p.items)
+                items.push_back(title.toStdString());
+            std::cout << Json{{"name", p.recipientName.toStdString()},
+                              {"registered", p.status == ReleaseRecipientStatus::registered},
+                              {"sections", p.sectionCount},
+                              {"itemCount", p.itemCount},
+                              {"items", items}}
+                             .dump()
+                      << '\n';
+        }
+    }
+}
+
 QCoro::Task<int> run(Invocation inv)
 {
     const std::shared_ptr<CoreLib> core = co_await bindNativeCore();
@@ -446,10 +572,15 @@ QCoro::Task<int> run(Invocation inv)
         co_return 0;
     }
     const QString token = co_await tools::controlToken(inv.env, owner.userId);
-    const std::unique_ptr<AppScope> scope = tools::unlockedScope(core, inv.env, owner, token);
+    std::unique_ptr<PreferenceStore> prefs;
+    if (inv.command.startsWith(QStringLiteral("beneficiaries ")))
+        prefs = co_await PreferenceStore::open(inv.prefsFile);
+    const std::unique_ptr<AppScope> scope = tools::unlockedScope(core, inv.env, owner, token, std::move(prefs));
     std::exception_ptr failure;
     try {
-        if (inv.command.startsWith(QStringLiteral("recipients "))) {
+        if (inv.command.startsWith(QStringLiteral("beneficiaries "))) {
+            co_await runBeneficiaries(*scope, inv);
+        } else if (inv.command.startsWith(QStringLiteral("recipients "))) {
             const std::shared_ptr<RecipientsRepository> recipients =
                 scope->feature<RecipientsScope>().recipientsRepository();
             co_await runRecipients(*recipients, inv);

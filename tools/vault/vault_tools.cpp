@@ -134,7 +134,7 @@ void unlockSession(AppScope& scope, const VaultOwner& owner, const QString& toke
 }
 
 std::unique_ptr<AppScope> unlockedScope(std::shared_ptr<CoreLib> core, const ServicesEnv& env, const VaultOwner& owner,
-                                        const QString& token)
+                                        const QString& token, std::unique_ptr<PreferenceStore> preferences)
 {
     AppScopeOptions options;
     options.coreLib = std::move(core);
@@ -142,7 +142,7 @@ std::unique_ptr<AppScope> unlockedScope(std::shared_ptr<CoreLib> core, const Ser
     // The application's own folder, so that what one of them leaves unfinished
     // (the vault's write journal) the other finishes.
     options.deviceStateFolder = QFileInfo(defaultPreferencePath()).absolutePath();
-    auto scope = std::make_unique<AppScope>(nullptr, std::move(options));
+    auto scope = std::make_unique<AppScope>(std::move(preferences), std::move(options));
     unlockSession(*scope, owner, token);
     return scope;
 }

@@ -60,9 +60,10 @@ void unlockSession(AppScope& scope, const VaultOwner& owner, const QString& toke
 QCoro::Task<QString> controlToken(const ServicesEnv& env, const QString& userId);
 
 // A scope over the services of env (trusting their CA) with the owner's
-// session unlocked; its vault scope's repository is the owner's.
+// session unlocked; its vault scope's repository is the owner's. With
+// preferences, the scope keeps its values there.
 std::unique_ptr<AppScope> unlockedScope(std::shared_ptr<CoreLib> core, const ServicesEnv& env, const VaultOwner& owner,
-                                        const QString& token);
+                                        const QString& token, std::unique_ptr<PreferenceStore> preferences = nullptr);
 
 // Closes the scope's session and returns once the operations still running on
 // its repository (the live values' first reads among them) have ended, so the

@@ -8,9 +8,9 @@ import Testavia.Features.Beneficiaries
 import Testavia.Features.Dashboard
 import Testavia.L10n
 
-// One inheritor's sections: loading, a failure, the not-found text, or the
-// inheritor's name with the sections that can be inherited and a line saying
-// that they cannot be assigned yet.
+// One inheritor's assignment: loading, a failure, the not-found text, or the
+// flow in three steps: the sections (with their counts of entries), what of
+// them the inheritor sees, then a review with the two flags and the save.
 Item {
     id: screen
     objectName: "assignInheritorScreen"
@@ -51,6 +51,13 @@ Item {
         wrapMode: Text.Wrap
     }
 
+    AssignmentFlow {
+        id: flow
+        objectName: "assignInheritorFlow"
+        beneficiaryId: screen.beneficiaryId
+        beneficiaryName: inheritors.beneficiaryName
+    }
+
     TavScrollPage {
         id: flick
         objectName: "assignInheritorScroll"
@@ -64,53 +71,187 @@ Item {
             Layout.fillWidth: true
             textStyle: TavTheme.textTheme.headlineSmall
             text: inheritors.beneficiaryName
+            textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
         TavLabel {
-            objectName: "assignInheritorSectionsHeading"
+            objectName: "assignInheritorStep"
             Layout.fillWidth: true
-            Layout.topMargin: 8
-            text: L10n.tr.assignInheritorSections
+            text: L10n.tr.format("assignInheritorStep", {step: flow.step + 1})
             color: TavTheme.palette.textMuted
             textStyle: TavTheme.textTheme.small.bold.relaxed
             font.letterSpacing: 1.2
             horizontalAlignment: Text.AlignLeft
         }
-        Repeater {
-            model: inheritors.sectionIds
-            delegate: Rectangle {
-                id: sectionRow
-                required property string modelData
-                required property int index
-                objectName: "assignInheritorSection_" + index
-                Layout.fillWidth: true
-                implicitHeight: 48
-                radius: 12
-                color: TavTheme.palette.card
-                border.width: 1
-                border.color: TavTheme.palette.border
-                TavLabel {
-                    objectName: "assignInheritorSectionLabel"
-                    anchors.fill: parent
-                    anchors.leftMargin: 16
-                    anchors.rightMargin: 16
-                    text: SectionTexts.fullLabel(screen.locale, sectionRow.modelData)
-                    horizontalAlignment: Text.AlignLeft
-                    elide: Text.ElideRight
-                }
-            }
+        TavLabel {
+            objectName: "assignInheritorUnreadable"
+            visible: flow.assignmentsUnreadable
+            Layout.fillWidth: true
+            text: L10n.tr.beneficiariesAssignmentsUnreadable
+            color: TavTheme.roles.error
+            horizontalAlignment: Text.AlignLeft
+            wrapMode: Text.Wrap
         }
         TavLabel {
-            objectName: "assignInheritorNotYet"
+            objectName: "assignInheritorStepTitle"
             Layout.fillWidth: true
-            Layout.topMargin: 8
-            text: L10n.tr.assignInheritorNotYet
+            textStyle: TavTheme.textTheme.titleMedium
+            text: L10n.tr.format(flow.step === AssignmentFlow.SelectSections ? "assignInheritorSectionsTitle"
+                                 : flow.step === AssignmentFlow.Disclosures ? "assignInheritorDisclosuresTitle"
+                                 : "assignInheritorReviewTitle", {name: inheritors.beneficiaryName})
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+
+        // Step 1: the sections, each with its count of entries.
+        Repeater {
+            model: flow.step === AssignmentFlow.SelectSections ? flow.sections : null
+            delegate: TavTickRow {
+                id: sectionRow
+                required property int index
+                required property string key
+                required property int count
+                required property bool ticked
+                objectName: "assignInheritorSection_" + index
+                Layout.fillWidth: true
+                selected: ticked
+                name: SectionTexts.fullLabel(screen.locale, key)
+                line: count < 0 ? "" : L10n.tr.plural("assignInheritorEntryCount", count)
+                onClicked: flow.toggleSection(sectionRow.key)
+            }
+        }
+
+        // Step 2: what is disclosed of them.
+        TavLabel {
+            objectName: "assignInheritorDisclosureNone"
+            visible: flow.step === AssignmentFlow.Disclosures
+            Layout.fillWidth: true
+            text: L10n.tr.format("assignInheritorDisclosureNone", {name: inheritors.beneficiaryName})
+            textFormat: Text.PlainText
             color: TavTheme.palette.textSecondary
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
+        }
+        Repeater {
+            model: flow.step === AssignmentFlow.Disclosures ? flow.disclosures : null
+            delegate: TavTickRow {
+                id: disclosureRow
+                required property int index
+                required property string key
+                required property bool implied
+                objectName: "assignInheritorDisclosure_" + key
+                Layout.fillWidth: true
+                required property bool ticked
+                selected: ticked || implied
+                name: L10n.tr["assignInheritorDisclosure_" + key]
+                line: implied ? L10n.tr.assignInheritorIncluded : ""
+                onClicked: flow.toggleDisclosure(disclosureRow.key)
+            }
+        }
+
+        // Step 3: the review and the two flags.
+        ColumnLayout {
+            objectName: "assignInheritorReview"
+            visible: flow.step === AssignmentFlow.Review
+            Layout.fillWidth: true
+            spacing: 6
+            Repeater {
+                model: flow.step === AssignmentFlow.Review ? flow.sections : null
+                delegate: TavLabel {
+                    required property string key
+                    required property bool ticked
+                    objectName: "assignInheritorReviewSection"
+                    visible: ticked
+                    Layout.fillWidth: true
+                    text: "• " + SectionTexts.fullLabel(screen.locale, key)
+                    horizontalAlignment: Text.AlignLeft
+                    wrapMode: Text.Wrap
+                }
+            }
+            Repeater {
+                model: flow.step === AssignmentFlow.Review ? flow.disclosures : null
+                delegate: TavLabel {
+                    required property string key
+                    required property bool ticked
+                    required property bool implied
+                    objectName: "assignInheritorReviewDisclosure"
+                    visible: ticked || implied
+                    Layout.fillWidth: true
+                    text: L10n.tr["assignInheritorDisclosure_" + key]
+                    color: TavTheme.palette.textSecondary
+                    horizontalAlignment: Text.AlignLeft
+                    wrapMode: Text.Wrap
+                }
+            }
+            TavLabel {
+                objectName: "assignInheritorReviewNothing"
+                visible: flow.disclosesNothing
+                Layout.fillWidth: true
+                text: L10n.tr.assignInheritorReviewSeesNothing
+                color: TavTheme.palette.textSecondary
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+            }
+            TavTickRow {
+                objectName: "assignInheritorFlagNotify"
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                selected: flow.notifyOnRelease
+                name: L10n.tr.format("assignInheritorFlagNotify", {name: inheritors.beneficiaryName})
+                line: L10n.tr.assignInheritorFlagNotifyNote
+                onClicked: flow.notifyOnRelease = !flow.notifyOnRelease
+            }
+            TavTickRow {
+                objectName: "assignInheritorFlagOthers"
+                Layout.fillWidth: true
+                selected: flow.mayKnowOthers
+                name: L10n.tr.format("assignInheritorFlagOthers", {name: inheritors.beneficiaryName})
+                line: L10n.tr.assignInheritorFlagOthersNote
+                onClicked: flow.mayKnowOthers = !flow.mayKnowOthers
+            }
+        }
+
+        TavLabel {
+            objectName: "assignInheritorSaveFailed"
+            visible: flow.saveFailed
+            Layout.fillWidth: true
+            text: L10n.tr.assignInheritorSaveFailed
+            color: TavTheme.roles.error
+            horizontalAlignment: Text.AlignLeft
+            wrapMode: Text.Wrap
+        }
+        TavLabel {
+            objectName: "assignInheritorSaved"
+            visible: flow.saved
+            Layout.fillWidth: true
+            text: L10n.tr.assignInheritorSaved
+            color: TavTheme.palette.textSecondary
+            horizontalAlignment: Text.AlignLeft
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 12
+            spacing: 12
+            GhostButton {
+                objectName: "assignInheritorBack"
+                visible: flow.step !== AssignmentFlow.SelectSections
+                label: L10n.tr.assignInheritorBack
+                pressAction: () => flow.back()
+            }
+            Item { Layout.fillWidth: true }
+            GoldCtaButton {
+                objectName: flow.step === AssignmentFlow.Review ? "assignInheritorSave" : "assignInheritorContinue"
+                label: flow.step === AssignmentFlow.Review ? L10n.tr.assignInheritorSave : L10n.tr.assignInheritorContinue
+                pressAction: flow.step === AssignmentFlow.Review ? (flow.saving ? null : () => flow.save())
+                             : flow.canContinue ? () => flow.next() : null
+            }
         }
     }
 }

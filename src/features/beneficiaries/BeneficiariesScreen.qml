@@ -1,14 +1,18 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Testavia.Design
 import Testavia.Features.Beneficiaries
+import Testavia.Features.Dashboard
 import Testavia.L10n
 import Testavia.Navigation
 
 // The owner's inheritors: loading, a failure, the empty view or one row per
-// inheritor, which opens the inheritor's assign page.
+// inheritor (name, relationship, status, the sections assigned) whose button
+// opens the inheritor's assign page; an assignment kept for someone no longer
+// a recipient says so and can be removed.
 Item {
     id: screen
     objectName: "beneficiariesScreen"
@@ -93,11 +97,20 @@ Item {
         }
 
         TavLabel {
+            objectName: "beneficiariesAssignmentsUnreadable"
+            visible: inheritors.assignmentsUnreadable
+            Layout.fillWidth: true
+            text: L10n.tr.beneficiariesAssignmentsUnreadable
+            color: TavTheme.roles.error
+            horizontalAlignment: Text.AlignLeft
+            wrapMode: Text.Wrap
+        }
+        TavLabel {
             objectName: "beneficiariesHeading"
             visible: inheritors.listState === "list"
             Layout.fillWidth: true
             Layout.topMargin: 8
-            text: L10n.tr.format("beneficiariesInheritors", {count: inheritors.beneficiaries.length})
+            text: L10n.tr.format("beneficiariesInheritors", {count: inheritors.rows.count})
             color: TavTheme.palette.textMuted
             textStyle: TavTheme.textTheme.small.bold.relaxed
             font.letterSpacing: 1.2
@@ -106,44 +119,100 @@ Item {
             Accessible.name: text
         }
         Repeater {
-            model: inheritors.listState === "list" ? inheritors.beneficiaries : []
-            delegate: TavButtonBase {
+            model: inheritors.listState === "list" ? inheritors.rows : null
+            delegate: Rectangle {
                 id: row
-                required property var modelData
                 required property int index
+                required property string beneficiaryId
+                required property string name
+                required property string relationship
+                required property int status
+                required property bool removed
+                required property var sectionIds
+                readonly property string shownName: name !== "" ? name : L10n.tr.beneficiaryRowUnnamed
                 objectName: "beneficiaryRow_" + index
                 Layout.fillWidth: true
-                implicitHeight: 56
-                focusRadius: 14
-                text: L10n.tr.format("beneficiariesOpenInheritor", {name: row.modelData.name})
-                onClicked: Navigator.open(Routes.assignInheritor(row.modelData.id))
-                background: Rectangle {
-                    radius: 14
-                    color: row.hovered ? TavTheme.palette.goldTint : TavTheme.palette.card
-                    border.width: 1
-                    border.color: TavTheme.palette.border
-                }
-                contentItem: RowLayout {
-                    spacing: 12
-                    TavIcon {
-                        Layout.leftMargin: 16
-                        name: "person"
-                        size: 20
-                        color: TavTheme.palette.gold
+                implicitHeight: rowColumn.implicitHeight + 32
+                radius: 14
+                color: TavTheme.palette.card
+                border.width: 1
+                border.color: TavTheme.palette.border
+
+                ColumnLayout {
+                    id: rowColumn
+                    x: 16
+                    y: 16
+                    width: row.width - 32
+                    spacing: 6
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 12
+                        TavIcon {
+                            name: "person"
+                            size: 20
+                            color: TavTheme.palette.gold
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 2
+                            TavLabel {
+                                objectName: "beneficiaryRowName"
+                                Layout.fillWidth: true
+                                text: row.shownName
+                                textFormat: Text.PlainText
+                                textStyle: TavTheme.textTheme.titleSmall
+                                horizontalAlignment: Text.AlignLeft
+                                elide: Text.ElideRight
+                            }
+                            TavLabel {
+                                objectName: "beneficiaryRowRelationship"
+                                visible: row.relationship !== ""
+                                Layout.fillWidth: true
+                                text: row.relationship
+                                textFormat: Text.PlainText
+                                textStyle: TavTheme.textTheme.note
+                                color: TavTheme.palette.textSecondary
+                                horizontalAlignment: Text.AlignLeft
+                                elide: Text.ElideRight
+                            }
+                        }
+                        BeneficiaryStatusDot {
+                            objectName: "beneficiaryRowStatus"
+                            status: row.status
+                        }
                     }
                     TavLabel {
-                        objectName: "beneficiaryRowName"
+                        objectName: "beneficiaryRowSections"
                         Layout.fillWidth: true
-                        text: row.modelData.name
-                        textStyle: TavTheme.textTheme.titleSmall
+                        text: row.sectionIds.length === 0 ? L10n.tr.beneficiaryRowNoSections
+                              : L10n.tr.format("beneficiaryRowSections", {
+                                    sections: row.sectionIds.map(id => SectionTexts.fullLabel(screen.locale, id))
+                                                            .join(L10n.rtl ? "، " : ", ")})
+                        textFormat: Text.PlainText
+                        textStyle: TavTheme.textTheme.note
+                        color: TavTheme.palette.textSecondary
                         horizontalAlignment: Text.AlignLeft
-                        elide: Text.ElideRight
+                        wrapMode: Text.Wrap
                     }
-                    TavIcon {
-                        Layout.rightMargin: 16
-                        name: L10n.rtl ? "chevron_left" : "chevron_right"
-                        size: 20
-                        color: TavTheme.palette.textMuted
+                    TavLabel {
+                        objectName: "beneficiaryRowRemoved"
+                        visible: row.removed
+                        Layout.fillWidth: true
+                        text: L10n.tr.beneficiaryRowRemoved
+                        textStyle: TavTheme.textTheme.note
+                        color: TavTheme.roles.error
+                        horizontalAlignment: Text.AlignLeft
+                        wrapMode: Text.Wrap
+                    }
+                    GhostButton {
+                        objectName: row.removed ? "beneficiaryRowRemove" : "beneficiaryRowAssign"
+                        Layout.alignment: Qt.AlignLeft
+                        Layout.topMargin: 4
+                        label: row.removed ? L10n.tr.beneficiaryRowRemove : L10n.tr.beneficiaryRowAssign
+                        Accessible.name: row.removed ? L10n.tr.beneficiaryRowRemove
+                                                     : L10n.tr.format("beneficiaryRowAssignTo", {name: row.shownName})
+                        pressAction: row.removed ? () => inheritors.removeAssignment(row.beneficiaryId)
+                                                 : () => Navigator.open(Routes.assignInheritor(row.beneficiaryId))
                     }
                 }
             }

@@ -1,5 +1,6 @@
 #include "features/beneficiaries/beneficiaries_model.h"
 
+#include "core/background.h"
 #include "core/scope_registry.h"
 #include "features/beneficiaries/beneficiaries_scope.h"
 
@@ -20,7 +21,106 @@ std::optional<Beneficiary> findBeneficiary(const QList<Beneficiary>& list, const
 
 } // namespace
 
-BeneficiariesModel::BeneficiariesModel(QObject* parent) : QObject(parent) {}
+QList<BeneficiaryRow> beneficiaryRows(const QList<Beneficiary>& live, const QList<BeneficiaryAssignment>& assignments)
+{
+    QList<BeneficiaryRow> rows;
+    QSet<QString> liveIds;
+    for (const Beneficiary& one : live) {
+        liveIds.insert(one.id);
+        BeneficiaryRow row{.beneficiary = one};
+        for (const BeneficiaryAssignment& assignment : assignments)
+            if (assignment.beneficiaryId == one.id)
+                row.sectionIds = assignment.sectionIds;
+        rows.append(std::move(row));
+    }
+    for (const BeneficiaryAssignment& assignment : assignments) {
+        if (liveIds.contains(assignment.beneficiaryId))
+            continue;
+        rows.append(BeneficiaryRow{.beneficiary = {.id = assignment.beneficiaryId,
+                                                   .displayName = assignment.name,
+                                                   .status = BeneficiaryStatus::Revoked},
+                                   .sectionIds = assignment.sectionIds,
+                                   .removed = true});
+    }
+    return rows;
+}
+
+QVariant BeneficiaryRowsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const BeneficiaryRow& row = m_rows.at(index.row());
+    switch (role) {
+    case IdRole:
+        return row.beneficiary.id;
+    case NameRole:
+        return row.beneficiary.displayName;
+    case RelationshipRole:
+        return row.beneficiary.relationship;
+    case StatusRole:
+        return int(row.beneficiary.status);
+    case RemovedRole:
+        return row.removed;
+    case SectionIdsRole:
+        return row.sectionIds;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> BeneficiaryRowsModel::roleNames() const
+{
+    return {{IdRole, "beneficiaryId"}, {NameRole, "name"},       {RelationshipRole, "relationship"},
+            {StatusRole, "status"},    {RemovedRole, "removed"}, {SectionIdsRole, "sectionIds"}};
+}
+
+void BeneficiaryRowsModel::setRows(QList<BeneficiaryRow> rows)
+{
+    if (rows == m_rows)
+        return;
+    const bool sameCount = rows.size() == m_rows.size();
+    if (sameCount) {
+        m_rows = std::move(rows);
+        if (!m_rows.isEmpty())
+            Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
+        return;
+    }
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+    Q_EMIT countChanged();
+}
+
+BeneficiariesModel::BeneficiariesModel(QObject* parent) : QObject(parent)
+{
+    connect(this, &BeneficiariesModel::changed, this, &BeneficiariesModel::refreshRows);
+}
+
+QList<BeneficiaryRow> BeneficiariesModel::currentRows() const
+{
+    if (!m_scope || !m_scope->beneficiaries().value().hasValue() || m_scope->beneficiaries().value().hasError())
+        return {};
+    QList<BeneficiaryAssignment> assignments;
+    const AsyncValue<QList<BeneficiaryAssignment>>& kept = m_scope->assignments().value();
+    if (kept.hasValue() && !kept.hasError())
+        assignments = kept.value();
+    return beneficiaryRows(m_scope->beneficiaries().value().value(), assignments);
+}
+
+void BeneficiariesModel::refreshRows() { m_rows.setRows(currentRows()); }
+
+bool BeneficiariesModel::assignmentsUnreadable() const
+{
+    return m_scope && m_scope->assignments().value().hasError();
+}
+
+void BeneficiariesModel::removeAssignment(const QString& beneficiaryId)
+{
+    if (!m_scope)
+        return;
+    runInBackground(m_scope->inheritanceService()->saveAssignment(BeneficiaryAssignment{.beneficiaryId = beneficiaryId}),
+                    this, {QStringLiteral("assignments"), {}});
+}
 
 void BeneficiariesModel::attach(BeneficiariesScope& scope)
 {
@@ -29,6 +129,7 @@ void BeneficiariesModel::attach(BeneficiariesScope& scope)
     m_scope = &scope;
     connect(&scope.beneficiaries(), &LiveQueryBase::changed, this, &BeneficiariesModel::changed);
     connect(&scope.sections(), &LiveQueryBase::changed, this, &BeneficiariesModel::changed);
+    connect(&scope.assignments(), &LiveQueryBase::changed, this, &BeneficiariesModel::changed);
     Q_EMIT changed();
 }
 
@@ -59,7 +160,7 @@ QString BeneficiariesModel::listState() const
         return QStringLiteral("error");
     if (list.isLoading())
         return QStringLiteral("loading");
-    return list.value().isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
+    return currentRows().isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
 }
 
 QVariantList BeneficiariesModel::beneficiaries() const

@@ -26,7 +26,8 @@ struct InheritanceServiceSeam {
 };
 
 // The inheritance objects: the service of the current vault session, made
-// again (with a new settings store holding that session's keys) on every
+// again (with new settings and assignments stores holding that session's
+// keys, and the registry's BeneficiarySource when it has one) on every
 // change of the session, and the live values the pages read from it. Each
 // live value is first asked when first used and again for each new service;
 // the delivery settings also follow every save.
@@ -42,6 +43,9 @@ public:
     LiveQuery<QList<Beneficiary>>& beneficiaries();
     LiveQuery<QList<InheritableSection>>& sections();
     LiveQuery<DeliverySettings>& deliverySettings();
+    // Follows the service's saves; a failed read (an unreadable document)
+    // stays shown until the next change.
+    LiveQuery<QList<BeneficiaryAssignment>>& assignments();
 
 Q_SIGNALS:
     // A new service (a change of the session).
@@ -50,6 +54,7 @@ Q_SIGNALS:
 private:
     void rebuild();
     void follow();
+    ChangeStream* beneficiaryChanges() const;
 
     VaultSessionController& m_session;
     PreferenceStore& m_prefs;
@@ -59,9 +64,11 @@ private:
     std::function<std::shared_ptr<InheritanceService>(std::shared_ptr<DeliverySettingsStore>)> m_make;
     std::shared_ptr<DeliverySettingsStore> m_store;
     std::shared_ptr<InheritanceService> m_service;
+    std::shared_ptr<BeneficiarySource> m_source;
     LiveQuery<QList<Beneficiary>>* m_beneficiaries = nullptr;
     LiveQuery<QList<InheritableSection>>* m_sections = nullptr;
     LiveQuery<DeliverySettings>* m_settings = nullptr;
+    LiveQuery<QList<BeneficiaryAssignment>>* m_assignments = nullptr;
 };
 
 } // namespace tav

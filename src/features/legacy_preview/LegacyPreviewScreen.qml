@@ -72,7 +72,8 @@ Item {
                 }
                 TavLabel {
                     Layout.fillWidth: true
-                    text: L10n.tr.legacyPreviewSimulationNote
+                    objectName: "legacyPreviewSimulationNote"
+                    text: preview.assigned ? L10n.tr.legacyPreviewAssignedNote : L10n.tr.legacyPreviewSimulationNote
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     wrapMode: Text.Wrap

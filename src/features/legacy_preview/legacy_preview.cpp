@@ -1,6 +1,7 @@
 #include "features/legacy_preview/legacy_preview.h"
 
 #include "core/scope_registry.h"
+#include "features/beneficiaries/beneficiaries_scope.h"
 #include "features/legacy_preview/legacy_preview_scope.h"
 
 #include <QQmlEngine>
@@ -35,7 +36,37 @@ QString legacyPreviewSubtitle(const VaultEntry& entry)
     return entry.schemaSlug;
 }
 
+SectionEntries packageEntriesOf(const LegacyPreviewEstate& estate)
+{
+    SectionEntries entries;
+    for (const LegacyPreviewSection& section : estate.sections)
+        for (const VaultEntry& entry : section.entries)
+            entries[section.section.id].append(PackageEntry{entry.title, int(entry.attachments.size())});
+    return entries;
+}
+
+LegacyPreviewEstate assignedEstate(const LegacyPreviewEstate& estate, const QList<BeneficiaryAssignment>& assignments)
+{
+    const std::optional<QSet<QString>> delivered = deliveredSections(assignments);
+    if (!delivered)
+        return estate;
+    LegacyPreviewEstate out{.sections = {}, .destroyedCount = estate.destroyedCount};
+    for (const LegacyPreviewSection& section : estate.sections)
+        if (delivered->contains(section.section.id))
+            out.sections.append(section);
+    return out;
+}
+
 LegacyPreviewModel::LegacyPreviewModel(QObject* parent) : QObject(parent) {}
+
+void LegacyPreviewModel::attachAssignments(LiveQuery<QList<BeneficiaryAssignment>>& assignments)
+{
+    if (m_assignments)
+        disconnect(m_assignments, nullptr, this, nullptr);
+    m_assignments = &assignments;
+    connect(&assignments, &LiveQueryBase::changed, this, &LegacyPreviewModel::refresh);
+    refresh();
+}
 
 void LegacyPreviewModel::attach(LiveQuery<LegacyPreviewEstate>& estate)
 {
@@ -55,7 +86,9 @@ void LegacyPreviewModel::componentComplete()
         return;
     if (QQmlEngine* engine = qmlEngine(this)) {
         try {
-            attach(ScopeRegistry::fromEngine(engine).get<LegacyPreviewScope>().estate());
+            ScopeRegistry& registry = ScopeRegistry::fromEngine(engine);
+            attachAssignments(registry.get<BeneficiariesScope>().assignments());
+            attach(registry.get<LegacyPreviewScope>().estate());
         } catch (const UnimplementedError&) {
         }
     }
@@ -72,7 +105,11 @@ void LegacyPreviewModel::refresh()
         m_status = Status::Failed;
     } else {
         m_status = Status::Ready;
-        const LegacyPreviewEstate& estate = value.value();
+        QList<BeneficiaryAssignment> assignments;
+        if (m_assignments && m_assignments->value().hasValue() && !m_assignments->value().hasError())
+            assignments = m_assignments->value().value();
+        m_assigned = !assignments.isEmpty();
+        const LegacyPreviewEstate estate = assignedEstate(value.value(), assignments);
         m_destroyed = estate.destroyedCount;
         m_sections.clear();
         for (const LegacyPreviewSection& section : estate.sections) {

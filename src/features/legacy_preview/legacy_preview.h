@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/live_query.h"
+#include "features/beneficiaries/assignments.h"
 #include "vaultdata/entry_schemas.h"
 #include "vaultdata/vault_repository.h"
 
@@ -40,13 +41,21 @@ struct LegacyPreviewEstate {
 // are never part of it.
 QCoro::Task<LegacyPreviewEstate> loadLegacyPreviewEstate(std::shared_ptr<VaultRepository> repository);
 
+// The estate's entries by section, as the beneficiaries' packages count them.
+SectionEntries packageEntriesOf(const LegacyPreviewEstate& estate);
+
+// The estate as delivered under these assignments: every section while none
+// exists, else only the sections someone receives (deliveredSections).
+LegacyPreviewEstate assignedEstate(const LegacyPreviewEstate& estate, const QList<BeneficiaryAssignment>& assignments);
+
 // The second line of a delivered entry: the first of "assetCategory",
 // "documentType" and "maritalStatus" that it holds (an empty value counts),
 // else its schema's title, else its schema slug.
 QString legacyPreviewSubtitle(const VaultEntry& entry);
 
 // What the legacy preview page lays out: the state of the estate and, once
-// loaded, its sections as {title (the catalogue's, upper case), icon, count,
+// loaded, its sections (those assigned to someone once any assignment exists;
+// `assigned` then holds) as {title (the catalogue's, upper case), icon, count,
 // entries: [{title, subtitle, icon, attachments, restricted}]}.
 class LegacyPreviewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
@@ -55,6 +64,7 @@ class LegacyPreviewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(Status status READ status NOTIFY changed)
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
     Q_PROPERTY(int destroyedCount READ destroyedCount NOTIFY changed)
+    Q_PROPERTY(bool assigned READ assigned NOTIFY changed)
 public:
     enum class Status { Loading, Failed, Ready };
     Q_ENUM(Status)
@@ -63,10 +73,14 @@ public:
 
     // Follows this estate; made in QML it follows the engine's.
     void attach(LiveQuery<LegacyPreviewEstate>& estate);
+    // Follows the owner's assignments too; until they are read (or when they
+    // cannot be) the whole estate shows.
+    void attachAssignments(LiveQuery<QList<BeneficiaryAssignment>>& assignments);
 
     Status status() const { return m_status; }
     const QVariantList& sections() const { return m_sections; }
     int destroyedCount() const { return m_destroyed; }
+    bool assigned() const { return m_assigned; }
 
     void classBegin() override {}
     void componentComplete() override;
@@ -78,6 +92,8 @@ private:
     void refresh();
 
     QPointer<LiveQuery<LegacyPreviewEstate>> m_estate;
+    QPointer<LiveQuery<QList<BeneficiaryAssignment>>> m_assignments;
+    bool m_assigned = false;
     Status m_status = Status::Loading;
     QVariantList m_sections;
     int m_destroyed = 0;

@@ -172,6 +172,31 @@ Item {
                         textStyle: TavTheme.textTheme.note
                         color: TavTheme.palette.textSecondary
                     }
+                    TavLabel {
+                        objectName: "deliveryPreviewSectionsOnly"
+                        visible: card.pkg.sectionCount > 0 && card.pkg.items.length === 0
+                        Layout.fillWidth: true
+                        text: L10n.tr.plural("deliveryPreviewSectionsOnly", card.pkg.sectionCount)
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignLeft
+                        textStyle: TavTheme.textTheme.note
+                        color: TavTheme.palette.textSecondary
+                    }
+                    Repeater {
+                        model: card.pkg.items
+                        TavLabel {
+                            required property string modelData
+                            objectName: "deliveryPreviewItem"
+                            Layout.fillWidth: true
+                            text: modelData
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            horizontalAlignment: Text.AlignLeft
+                            textStyle: TavTheme.textTheme.note
+                            color: TavTheme.palette.text
+                        }
+                    }
                 }
             }
             EscrowFlag {
@@ -324,6 +349,18 @@ Item {
                 horizontalAlignment: Text.AlignLeft
                 lineHeightMode: Text.ProportionalHeight
                 lineHeight: 1.3
+            }
+            TavLabel {
+                objectName: "deliveryPreviewAssignmentsUnreadable"
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                visible: simulation.assignmentsUnreadable
+                textStyle: TavTheme.textTheme.small
+                color: TavTheme.palette.danger
+                text: L10n.tr.deliveryPreviewAssignmentsUnreadable
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
             }
             IntroNote {
                 visible: simulation.packages.length > 0

@@ -1,6 +1,8 @@
 #include "features/lifecycle/delivery_simulation.h"
 
 #include "core/scope_registry.h"
+#include "features/beneficiaries/beneficiaries_scope.h"
+#include "features/legacy_preview/legacy_preview_scope.h"
 #include "features/recipients/recipients_list.h"
 #include "features/recipients/recipients_scope.h"
 
@@ -20,6 +22,24 @@ void DeliverySimulationModel::attach(RecipientsList& list)
     refresh();
 }
 
+void DeliverySimulationModel::attachContents(LiveQuery<QList<BeneficiaryAssignment>>& assignments,
+                                             LiveQuery<LegacyPreviewEstate>& estate)
+{
+    for (QObject* old : {static_cast<QObject*>(m_assignments.data()), static_cast<QObject*>(m_estate.data())})
+        if (old)
+            disconnect(old, nullptr, this, nullptr);
+    m_assignments = &assignments;
+    m_estate = &estate;
+    connect(&assignments, &LiveQueryBase::changed, this, &DeliverySimulationModel::refresh);
+    connect(&estate, &LiveQueryBase::changed, this, &DeliverySimulationModel::refresh);
+    refresh();
+}
+
+bool DeliverySimulationModel::assignmentsUnreadable() const
+{
+    return m_assignments && m_assignments->value().hasError();
+}
+
 void DeliverySimulationModel::setEncryptedName(const QString& name)
 {
     if (name == m_encryptedName)
@@ -34,7 +54,10 @@ void DeliverySimulationModel::componentComplete()
         return;
     if (QQmlEngine* engine = qmlEngine(this)) {
         try {
-            attach(ScopeRegistry::fromEngine(engine).get<RecipientsScope>().recipientsList());
+            ScopeRegistry& registry = ScopeRegistry::fromEngine(engine);
+            attachContents(registry.get<BeneficiariesScope>().assignments(),
+                           registry.get<LegacyPreviewScope>().estate());
+            attach(registry.get<RecipientsScope>().recipientsList());
         } catch (const UnimplementedError&) {
         }
     }
@@ -53,13 +76,21 @@ void DeliverySimulationModel::refresh()
         m_status = Status::Loading;
     } else {
         m_status = Status::Ready;
-        for (const ReleasePackage& p : releasePackagesFor(value.value(), m_encryptedName)) {
+        QList<BeneficiaryAssignment> assignments;
+        if (m_assignments && m_assignments->value().hasValue() && !m_assignments->value().hasError())
+            assignments = m_assignments->value().value();
+        SectionEntries entries;
+        if (m_estate && m_estate->value().hasValue() && !m_estate->value().hasError())
+            entries = packageEntriesOf(m_estate->value().value());
+        for (const ReleasePackage& p : releasePackagesFor(value.value(), m_encryptedName, assignments, entries)) {
             m_packages.append(QVariantMap{
                 {QStringLiteral("recipientName"), p.recipientName},
                 {QStringLiteral("relationship"), p.relationship},
                 {QStringLiteral("initials"), releaseInitials(p.recipientName)},
                 {QStringLiteral("registered"), p.status == ReleaseRecipientStatus::registered},
                 {QStringLiteral("itemCount"), p.itemCount},
+                {QStringLiteral("items"), p.items},
+                {QStringLiteral("sectionCount"), p.sectionCount},
             });
         }
     }

@@ -4,7 +4,8 @@
 
 namespace tav {
 
-QList<ReleasePackage> releasePackagesFor(const QList<Recipient>& recipients, const QString& encryptedName)
+QList<ReleasePackage> releasePackagesFor(const QList<Recipient>& recipients, const QString& encryptedName,
+                                         const QList<BeneficiaryAssignment>& assignments, const SectionEntries& entries)
 {
     QList<ReleasePackage> packages;
     for (const Recipient& r : recipients) {
@@ -14,6 +15,16 @@ QList<ReleasePackage> releasePackagesFor(const QList<Recipient>& recipients, con
         p.recipientName = r.decrypted && !r.name.isEmpty() ? r.name : encryptedName;
         p.relationship = r.relationship;
         p.status = r.status == RecipientStatus::accepted ? ReleaseRecipientStatus::registered : ReleaseRecipientStatus::pending;
+        const QString id = QString::number(r.id);
+        for (const BeneficiaryAssignment& assignment : assignments) {
+            if (assignment.beneficiaryId != id)
+                continue;
+            const QList<PackageSection> package = packageFor(assignment, entries);
+            for (const PackageSection& section : package)
+                p.items.append(section.titles);
+            p.itemCount = packageEntryCount(package);
+            p.sectionCount = int(package.size());
+        }
         packages.append(p);
     }
     return packages;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/beneficiaries/assignments.h"
 #include "features/recipients/recipient.h"
 
 #include <QList>
@@ -18,15 +19,20 @@ struct ReleasePackage {
     QString relationship; // may be empty
     ReleaseRecipientStatus status = ReleaseRecipientStatus::pending;
     int itemCount = 0;
-    QStringList items; // no items are assigned to packages yet
+    QStringList items; // the titles of the entries the package shows, section by section
+    int sectionCount = 0; // the sections assigned, their entries shown or not
 
     friend bool operator==(const ReleasePackage&, const ReleasePackage&) = default;
 };
 
 // One package per recipient, in the list's order, revoked recipients left
 // out: the recipient's name when their profile opened and the name is not
-// empty, else `encryptedName`; registered only when accepted; no items.
-QList<ReleasePackage> releasePackagesFor(const QList<Recipient>& recipients, const QString& encryptedName);
+// empty, else `encryptedName`; registered only when accepted; the entries of
+// the recipient's assignment as packageFor shows them (titles and counts
+// only), none without an assignment.
+QList<ReleasePackage> releasePackagesFor(const QList<Recipient>& recipients, const QString& encryptedName,
+                                         const QList<BeneficiaryAssignment>& assignments = {},
+                                         const SectionEntries& entries = {});
 
 // The badge of a recipient: the first character of each of the first two
 // words (split at runs of white space), upper-cased; empty for a name without

@@ -17,6 +17,10 @@ RecipientsScope::RecipientsScope(ScopeRegistry& scope)
       m_hasher(scope.has<EmailHasherSeam>() ? scope.get<EmailHasherSeam>().hasher : sha256EmailHasher()),
       m_list(new RecipientsList(this))
 {
+    connect(m_list, &RecipientsList::changed, this, [this] {
+        if (!m_list->value().isLoading())
+            m_beneficiaryChanges.send();
+    });
     // The transport outlives this scope while an operation still runs; once the
     // session is gone, what is left of such an operation is refused as locked.
     if (scope.has<RecipientsTransportSeam>())
@@ -64,6 +68,28 @@ QCoro::Task<QList<DemoRecipient>> RecipientsScope::personalRecipients()
     for (const Recipient& recipient : listed)
         if (recipient.decrypted)
             out.append(personalRecordOf(recipient));
+    co_return out;
+}
+
+QCoro::Task<QList<Beneficiary>> RecipientsScope::liveBeneficiaries()
+{
+    std::shared_ptr<RecipientsRepository> repository = m_repository;
+    if (!repository)
+        throw VaultLockedException();
+    QCoro::Task<QList<Recipient>> listing = repository->list();
+    const QList<Recipient> listed = co_await std::move(listing);
+    QList<Beneficiary> out;
+    for (const Recipient& recipient : listed) {
+        if (recipient.status == RecipientStatus::revoked)
+            continue;
+        out.append(Beneficiary{
+            .id = QString::number(recipient.id),
+            .displayName = recipient.decrypted ? recipient.name : QString(),
+            .relationship = recipient.relationship,
+            .status = recipient.status == RecipientStatus::accepted ? BeneficiaryStatus::Registered
+                                                                    : BeneficiaryStatus::Sent,
+        });
+    }
     co_return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/beneficiaries/inheritance_service.h"
 #include "features/recipients/recipients_repository.h"
 #include "surface/personal_recipients_source.h"
 
@@ -32,6 +33,7 @@ struct RecipientsTransportSeam {
 // and sign-outs); the repository of the unlocked session, none while locked
 // and a new one on every change of the session; the e-mail hash function; and
 // the list of recipients the pages read.
+// The recipients also serve as the owner's beneficiaries (`liveBeneficiaries`).
 // The opened recipients also serve as the personal recipients that other
 // vaults may copy (`personalRecipients`).
 // A recipient as a personal record of the customer-surface kind: the id
@@ -39,7 +41,7 @@ struct RecipientsTransportSeam {
 // its language as it is; no sections, creation time, metadata or company.
 DemoRecipient personalRecordOf(const Recipient& recipient);
 
-class RecipientsScope : public QObject, public PersonalRecipientsSource {
+class RecipientsScope : public QObject, public PersonalRecipientsSource, public BeneficiarySource {
     Q_OBJECT
 public:
     explicit RecipientsScope(ScopeRegistry& scope);
@@ -58,6 +60,13 @@ public:
     // records (personalRecordOf); none while locked or when listing fails.
     QCoro::Task<QList<DemoRecipient>> personalRecipients() override;
 
+    // The current session's recipients not revoked, as beneficiaries: the
+    // designation id, the name (empty when the details did not open), the
+    // relationship, and the invitation as a status. Sends a change each time
+    // the pages' list has loaded again.
+    QCoro::Task<QList<Beneficiary>> liveBeneficiaries() override;
+    ChangeStream& beneficiaryChanges() override { return m_beneficiaryChanges; }
+
 Q_SIGNALS:
     void repositoryChanged();
 
@@ -71,6 +80,7 @@ private:
     EmailHasher m_hasher;
     std::shared_ptr<RecipientsRepository> m_repository;
     RecipientsList* m_list;
+    ChangeStream m_beneficiaryChanges;
 };
 
 } // namespace tav
