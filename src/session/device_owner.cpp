@@ -103,6 +103,10 @@ bool isPerOwnerKey(const QString& key)
 {
     if (key == QStringLiteral("testavia.customer-surface") || key == QStringLiteral("testavia.profile.v1"))
         return true;
+    // Sealed to their owner's own keys: another owner could not open them,
+    // and would find them in the way of their own.
+    if (key == QStringLiteral("testavia.delivery-settings") || key == QStringLiteral("testavia.beneficiary-assignments"))
+        return true;
     return key.startsWith(wizardDraftPrefix) && key.size() > wizardDraftPrefix.size() &&
            !key.contains(QStringLiteral(".unreadable."));
 }

@@ -60,7 +60,9 @@ Ownership ownershipOf(const std::optional<QString>& documentOwner, const std::op
 
 // Whether a preference key holds a document kept for the device's owner: the
 // customer-surface document, the account profile and the business wizards'
-// drafts (not the copies kept aside of unreadable ones).
+// drafts (not the copies kept aside of unreadable ones), and the delivery
+// settings and the beneficiaries' assignments, which are sealed to the
+// owner's own keys and so name no owner inside.
 bool isPerOwnerKey(const QString& key);
 // Where an owner's document of key waits while another owner's vault is the
 // device's vault: "testavia.owner." + tag + "/" + key.

@@ -29,6 +29,7 @@ namespace {
 const QString overview = QStringLiteral("business-overview");
 const QString overviewKey = wizardDraftKey(overview);
 const QString profileKey = accountProfileKey;
+const QString assignmentsKey = QStringLiteral("testavia.beneficiary-assignments");
 
 DerivedIdentity identity(char seed)
 {
@@ -279,6 +280,7 @@ TEST(DeviceOwner, TheHandoverMovesEachPerOwnerValueAndNeverWritesOverAnAsideOne)
                  {overviewKey, QStringLiteral("W")},
                  {overviewKey + QStringLiteral(".unreadable.5"), QStringLiteral("U")},
                  {profileKey, QStringLiteral("P")},
+                 {assignmentsKey, QStringLiteral("A")},
                  {QStringLiteral("tav.locale"), QStringLiteral("fr")},
                  {setAsideKey(tagA, profileKey), QStringLiteral("P0")},
                  {setAsideKey(tagB, customerSurfaceKey), QStringLiteral("SB")}});
@@ -293,11 +295,12 @@ TEST(DeviceOwner, TheHandoverMovesEachPerOwnerValueAndNeverWritesOverAnAsideOne)
     const QHash<QString, QString> expected{{setAsideKey(tagA, customerSurfaceKey), QStringLiteral("S")},
                                            {setAsideKey(tagA, overviewKey), QStringLiteral("W")},
                                            {setAsideKey(tagA, profileKey) + QStringLiteral("-2"), QStringLiteral("P")},
+                                           {setAsideKey(tagA, assignmentsKey), QStringLiteral("A")},
                                            {customerSurfaceKey, QStringLiteral("SB")}};
     EXPECT_EQ(set, expected);
     QStringList removed = change.removed;
     removed.sort();
-    QStringList expectedRemoved{overviewKey, profileKey, setAsideKey(tagB, customerSurfaceKey)};
+    QStringList expectedRemoved{overviewKey, profileKey, assignmentsKey, setAsideKey(tagB, customerSurfaceKey)};
     expectedRemoved.sort();
     EXPECT_EQ(removed, expectedRemoved);
 }
@@ -324,4 +327,7 @@ TEST(DeviceOwner, TheDocumentsOwnerIsReadAndWrittenWithTheDocument)
     EXPECT_TRUE(isPerOwnerKey(customerSurfaceKey));
     EXPECT_TRUE(isPerOwnerKey(overviewKey));
     EXPECT_TRUE(isPerOwnerKey(accountProfileKey));
+    EXPECT_TRUE(isPerOwnerKey(assignmentsKey));
+    EXPECT_TRUE(isPerOwnerKey(QStringLiteral("testavia.delivery-settings")));
+    EXPECT_FALSE(isPerOwnerKey(QStringLiteral("testavia.delivery-settings.unreadable.1")));
 }
