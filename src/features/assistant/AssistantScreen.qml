@@ -236,7 +236,8 @@ Item {
                 Layout.alignment: Qt.AlignLeft
                 label: L10n.tr.assistantReadButton
                 iconName: "auto_awesome"
-                pressAction: state.reading ? null : function() { state.readDocument(documentBox.text); }
+                enabled: !state.reading
+                onClicked: state.readDocument(documentBox.text)
             }
         }
 

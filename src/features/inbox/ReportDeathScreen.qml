@@ -229,7 +229,8 @@ Item {
                     objectName: "reportDeathSubmit"
                     label: L10n.tr.reportDeathSubmit
                     iconName: "send"
-                    pressAction: report.submitting ? null : () => report.submit()
+                    enabled: !report.submitting
+                    onClicked: report.submit()
                 }
             }
         }
@@ -255,12 +256,14 @@ Item {
                     GhostButton {
                         objectName: "reportDeathNotYet"
                         label: L10n.tr.reportDeathNotYet
-                        pressAction: report.submitting ? null : () => report.notYet()
+                        enabled: !report.submitting
+                        onClicked: report.notYet()
                     }
                     GoldCtaButton {
                         objectName: "reportDeathFile"
                         label: L10n.tr.reportDeathFile
-                        pressAction: report.submitting ? null : () => report.file()
+                        enabled: !report.submitting
+                        onClicked: report.file()
                     }
                 }
             }
@@ -288,7 +291,7 @@ Item {
                     Layout.topMargin: 4
                     label: L10n.tr.reportDeathBackToInbox
                     iconName: L10n.rtl ? "arrow_forward" : "arrow_back"
-                    pressAction: () => Navigator.open(Routes.inbox())
+                    onClicked: Navigator.open(Routes.inbox())
                 }
             }
         }

@@ -155,13 +155,15 @@ Item {
                             objectName: "witnessVoteConfirm"
                             label: L10n.tr.witnessVoteConfirm
                             iconName: "check"
-                            pressAction: view.busy ? null : function() { screen.answer(view.modelData.id, true) }
+                            enabled: !view.busy
+                            onClicked: screen.answer(view.modelData.id, true)
                         }
                         GhostPillButton {
                             objectName: "witnessVoteDecline"
                             label: L10n.tr.witnessVoteDecline
                             iconName: "close"
-                            pressAction: view.busy ? null : function() { screen.answer(view.modelData.id, false) }
+                            enabled: !view.busy
+                            onClicked: screen.answer(view.modelData.id, false)
                         }
                     }
                 }

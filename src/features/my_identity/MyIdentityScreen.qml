@@ -382,12 +382,14 @@ Item {
                 objectName: "myIdentitySave"
                 iconName: "save"
                 label: page.editing ? L10n.tr.myIdentityUpdate : L10n.tr.myIdentitySave
-                pressAction: page.saving ? null : function () { page.save(); }
+                enabled: !page.saving
+                onClicked: page.save()
             }
             GhostButton {
                 objectName: "myIdentityCancel"
                 label: L10n.tr.myIdentityCancel
-                pressAction: page.saving ? null : function () { screen.leave(); }
+                enabled: !page.saving
+                onClicked: screen.leave()
             }
         }
     }

@@ -123,7 +123,7 @@ Item {
             label: quickAdd.commitLabel
             // Dimmed without an item, yet it still answers with the error.
             opacity: quickAdd.count > 0 ? 1 : 0.6
-            pressAction: function () { quickAdd.commit(); }
+            onClicked: quickAdd.commit()
         }
     }
 }

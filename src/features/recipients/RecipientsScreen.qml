@@ -75,7 +75,7 @@ Item {
                     objectName: "recipientsImport"
                     label: L10n.tr.recipientsImport
                     iconName: "download"
-                    pressAction: () => page.openImport(screen)
+                    onClicked: page.openImport(screen)
                 }
                 TavIconButton {
                     objectName: "recipientsRefresh"
@@ -225,7 +225,7 @@ Item {
                     objectName: "recipientsConsentDatePick"
                     label: L10n.tr.fieldDateOpenPicker
                     iconName: "calendar_today"
-                    pressAction: () => consentPicker.openOn(page.consentDate)
+                    onClicked: consentPicker.openOn(page.consentDate)
                 }
                 DatePickerPopup {
                     id: consentPicker
@@ -271,14 +271,15 @@ Item {
                     label: page.saving ? L10n.tr.recipientsSaving
                                        : page.editing ? L10n.tr.recipientsUpdate : L10n.tr.recipientsSave
                     iconName: page.editing ? "check" : "person_add"
-                    pressAction: page.saving ? null : () => page.save()
+                    enabled: !page.saving
+                    onClicked: page.save()
                 }
                 GhostPillButton {
                     objectName: "recipientsCancelEdit"
                     visible: page.editing
                     enabled: !page.saving
                     label: L10n.tr.recipientsCancelEdit
-                    pressAction: () => page.resetForm()
+                    onClicked: page.resetForm()
                 }
             }
         }

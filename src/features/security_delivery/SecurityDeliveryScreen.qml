@@ -155,13 +155,13 @@ Item {
                         objectName: "securityDeliveryAddTrusted"
                         iconName: "add"
                         label: L10n.tr.securityDeliveryAddTrusted
-                        pressAction: function () { screen.open(Routes.accessRoles()); }
+                        onClicked: screen.open(Routes.accessRoles())
                     }
                     GhostPillButton {
                         objectName: "securityDeliveryFindVerifier"
                         iconName: "shield"
                         label: L10n.tr.securityDeliveryFindVerifier
-                        pressAction: function () { screen.open(Routes.findProfessional("verifier")); }
+                        onClicked: screen.open(Routes.findProfessional("verifier"))
                     }
                 }
                 Repeater {
@@ -314,7 +314,7 @@ Item {
                     objectName: "securityDeliveryViewSimulation"
                     iconName: "play_arrow"
                     label: L10n.tr.securityDeliveryViewSimulation
-                    pressAction: function () { screen.open(Routes.releaseWindowDelivery()); }
+                    onClicked: screen.open(Routes.releaseWindowDelivery())
                 }
             }
         }

@@ -129,7 +129,8 @@ Item {
                 GoldPillButton {
                     objectName: "vaultSettingsSave"
                     label: settings.saving ? L10n.tr.vaultSettingsSaving : L10n.tr.vaultSettingsSave
-                    pressAction: settings.saving ? null : () => settings.saveGeneral()
+                    enabled: !settings.saving
+                    onClicked: settings.saveGeneral()
                 }
                 TavLabel {
                     objectName: "vaultSettingsMessage"
@@ -214,7 +215,7 @@ Item {
                 iconName: "logout"
                 label: settings.signingOut ? L10n.tr.vaultSettingsSigningOut : L10n.tr.vaultSettingsLogout
                 // Kept as an action while signing out, so that the focus may stay on it.
-                pressAction: () => {
+                onClicked: {
                     if (!settings.signingOut)
                         screen.logout();
                 }

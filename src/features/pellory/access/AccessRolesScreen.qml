@@ -265,12 +265,12 @@ Item {
                         objectName: "accessRolesGrant"
                         label: L10n.tr.accessRolesGrant
                         iconName: "add"
-                        pressAction: () => page.grant()
+                        onClicked: page.grant()
                     }
                     GhostPillButton {
                         objectName: "accessRolesReset"
                         label: L10n.tr.accessRolesReset
-                        pressAction: () => page.resetForm()
+                        onClicked: page.resetForm()
                     }
                 }
             }
@@ -360,7 +360,7 @@ Item {
                                     objectName: "accessRolesAction_" + modelData.action
                                     label: modelData.label
                                     iconName: modelData.icon
-                                    pressAction: () => screen.askStatusChange(grantCard.modelData.id, modelData.action)
+                                    onClicked: screen.askStatusChange(grantCard.modelData.id, modelData.action)
                                 }
                             }
                         }

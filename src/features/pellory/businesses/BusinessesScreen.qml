@@ -64,7 +64,7 @@ Item {
             Layout.alignment: Qt.AlignRight
             label: L10n.tr.businessesAdd
             iconName: "add"
-            pressAction: () => promptDialog.ask("add", "", "")
+            onClicked: promptDialog.ask("add", "", "")
         }
 
         SectionLabel {
@@ -211,7 +211,7 @@ Item {
                         objectName: "businessRowRestore"
                         label: L10n.tr.businessesRestore
                         iconName: "unarchive"
-                        pressAction: () => page.restore(archivedRow.modelData.id)
+                        onClicked: page.restore(archivedRow.modelData.id)
                     }
                 }
             }

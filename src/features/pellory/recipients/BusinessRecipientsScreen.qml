@@ -118,7 +118,8 @@ Item {
                 Layout.alignment: Qt.AlignTop
                 label: L10n.tr.pelloryImportFromPersonal
                 iconName: page.gatheringImport ? "hourglass_empty" : "download"
-                pressAction: page.gatheringImport ? null : () => page.openImport(screen)
+                enabled: !page.gatheringImport
+                onClicked: page.openImport(screen)
             }
         }
 
@@ -291,14 +292,14 @@ Item {
                         objectName: "businessRecipientsSave"
                         label: page.editing ? L10n.tr.businessRecipientsUpdate : L10n.tr.businessRecipientsAdd
                         iconName: "add"
-                        pressAction: () => screen.save()
+                        onClicked: screen.save()
                     }
                     GhostPillButton {
                         objectName: "businessRecipientsCancelEdit"
                         visible: page.editing
                         label: L10n.tr.businessRecipientsCancelEdit
                         iconName: "close"
-                        pressAction: () => page.resetForm()
+                        onClicked: page.resetForm()
                     }
                 }
             }
