@@ -7,18 +7,22 @@ import Testavia.Design
 import Testavia.Features.Beneficiaries
 import Testavia.Features.Dashboard
 import Testavia.L10n
+import Testavia.Navigation
 
 // One inheritor's sections: loading, a failure, the not-found text, or the
 // inheritor's name with the sections that can be inherited and a line saying
 // that they cannot be assigned yet.
 Item {
     id: screen
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     objectName: "assignInheritorScreen"
     required property string locale
     required property string beneficiaryId
 
     BeneficiariesModel {
         id: inheritors
+        scopes: screen.scopes
         objectName: "assignInheritorModel"
         beneficiaryId: screen.beneficiaryId
     }

@@ -11,11 +11,14 @@ import Testavia.Navigation
 // inheritor, which opens the inheritor's assign page.
 Item {
     id: screen
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     objectName: "beneficiariesScreen"
     required property string locale
 
     BeneficiariesModel {
         id: inheritors
+        scopes: screen.scopes
         objectName: "beneficiariesModel"
     }
 

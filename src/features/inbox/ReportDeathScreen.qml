@@ -11,12 +11,15 @@ import Testavia.Navigation
 // then a closing card. Everything is forgotten when the page is left.
 Item {
     id: screen
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     objectName: "reportDeathScreen"
 
     required property string locale
 
     ReportDeathModel {
         id: report
+        scopes: screen.scopes
     }
 
     // A card's icon in a gold-tint circle.

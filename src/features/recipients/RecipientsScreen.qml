@@ -16,6 +16,8 @@ import Testavia.Navigation
 // RecipientsPage's; this file lays them out.
 Item {
     id: screen
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     objectName: "recipientsScreen"
     readonly property string locale: Navigator.locale
     readonly property var pal: TavTheme.palette
@@ -32,6 +34,7 @@ Item {
 
     RecipientsPage {
         id: page
+        scopes: screen.scopes
         objectName: "recipientsState"
         locale: screen.locale
         onSnack: title => TavSnacks.show(title)

@@ -18,6 +18,8 @@ import Testavia.Navigation
 // and the saves are the SecurityDeliveryPage's, this file lays them out.
 Item {
     id: screen
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     objectName: "securityDeliveryScreen"
     required property string locale
     required property string tab
@@ -34,6 +36,7 @@ Item {
 
     SecurityDeliveryPage {
         id: page
+        scopes: screen.scopes
         objectName: "securityDeliveryState"
         locale: screen.locale
         Component.onCompleted: tab = screen.tab

@@ -13,6 +13,8 @@ import Testavia.Navigation
 // settings record.
 Item {
     id: screen
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     objectName: "vaultSettingsScreen"
     required property string locale
     required property string vaultKind
@@ -53,6 +55,7 @@ Item {
 
     VaultSettings {
         id: settings
+        scopes: screen.scopes
         objectName: "vaultSettingsState"
         locale: screen.locale
         vaultKind: screen.vaultKind

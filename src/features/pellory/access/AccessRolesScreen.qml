@@ -13,6 +13,8 @@ import Testavia.Navigation
 // and every rule are the AccessRolesPage's; this file only lays them out.
 Item {
     id: screen
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     objectName: "accessRolesScreen"
     readonly property string locale: Navigator.locale
     readonly property var pal: TavTheme.palette
@@ -27,6 +29,7 @@ Item {
 
     AccessRolesPage {
         id: page
+        scopes: screen.scopes
         objectName: "accessRolesState"
         locale: screen.locale
     }

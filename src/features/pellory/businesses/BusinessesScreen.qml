@@ -15,6 +15,8 @@ import Testavia.Navigation
 // rule are the BusinessesPage's; this file only lays them out.
 Item {
     id: screen
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     objectName: "businessesScreen"
     readonly property string locale: Navigator.locale
     readonly property var pal: TavTheme.palette
@@ -26,6 +28,7 @@ Item {
 
     BusinessesPage {
         id: page
+        scopes: screen.scopes
         objectName: "businessesState"
         locale: screen.locale
     }

@@ -14,6 +14,8 @@ import Testavia.Navigation
 // this file only lays them out.
 Item {
     id: screen
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     objectName: "businessRecipientsScreen"
     readonly property string locale: Navigator.locale
     readonly property var pal: TavTheme.palette
@@ -42,6 +44,7 @@ Item {
 
     BusinessRecipientsPage {
         id: page
+        scopes: screen.scopes
         objectName: "businessRecipientsState"
         locale: screen.locale
     }
