@@ -53,9 +53,9 @@ void LegacyPreviewModel::componentComplete()
 {
     if (m_estate)
         return;
-    if (QQmlEngine* engine = qmlEngine(this)) {
+    if (ScopeRegistry* registry = registryOf(m_scopes, "legacy-preview")) {
         try {
-            attach(ScopeRegistry::fromEngine(engine).get<LegacyPreviewScope>().estate());
+            attach(registry->get<LegacyPreviewScope>().estate());
         } catch (const UnimplementedError&) {
         }
     }

@@ -10,10 +10,13 @@ import Testavia.Navigation
 // entries of the customer-surface store.
 Item {
     id: screen
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     objectName: "quickAddScreen"
 
     QuickAddItemsModel {
         id: quickAdd
+        scopes: screen.scopes
         objectName: "quickAddModel"
         locale: Navigator.locale
     }
