@@ -14,6 +14,8 @@ import Testavia.Navigation
 // with unsaved edits asks first.
 Item {
     id: screen
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     required property string locale
     // A field to bring into view on arrival ("focus" of the route).
     property string focusKey: ""
@@ -27,6 +29,7 @@ Item {
 
     MyIdentityPageModel {
         id: page
+        scopes: screen.scopes
         onSaved: if (screen.shown) Navigator.open(screen.vaultPath)
         // Brings the field at fault into view.
         onValidationFailed: fieldKey => flick.TavFocusScroll.revealNamed("field-" + fieldKey)
