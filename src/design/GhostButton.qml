@@ -2,14 +2,12 @@ import QtQuick
 import Testavia.Design
 
 // The secondary action: a transparent pill with a hairline border that fills
-// with gold tint on hover. Enabled exactly when it has an action.
+// with gold tint on hover. Disabled it is drawn at half opacity.
 TavButtonBase {
     id: control
     property string label
-    property var pressAction: null
     property string iconName
 
-    enabled: typeof pressAction === "function"
     opacity: enabled ? 1 : 0.5
     leftPadding: 24
     rightPadding: 24
@@ -19,7 +17,6 @@ TavButtonBase {
     implicitHeight: DesignRules.buttonHeight
     text: label
     Accessible.name: label
-    onClicked: pressAction()
 
     background: Rectangle {
         radius: height / 2

@@ -2,16 +2,13 @@ import QtQuick
 import QtQuick.Controls.Material
 import Testavia.Design
 
-// The compact outlined button of forms and dialogs. Without an action it
-// looks the same but does nothing, and the Tab key passes it by.
+// The compact outlined button of forms and dialogs. Disabled it looks the
+// same but does nothing, and the Tab key passes it by.
 TavButtonBase {
     id: control
     property string label
     property string iconName
-    property var pressAction: null
 
-    readonly property bool actionable: typeof pressAction === "function"
-    acts: actionable
     leftPadding: 16
     rightPadding: 16
     topPadding: 8
@@ -20,7 +17,6 @@ TavButtonBase {
     implicitHeight: DesignRules.compactButtonHeight
     text: label
     Accessible.name: label
-    onClicked: if (actionable) pressAction()
 
     background: Rectangle {
         radius: height / 2
@@ -30,8 +26,8 @@ TavButtonBase {
         TavRipple {
             control: control
             clipRadius: height / 2
-            pressed: control.pressed && control.actionable
-            shown: control.actionable && control.down
+            pressed: control.pressed && control.enabled
+            shown: control.enabled && control.down
             color: control.Material.rippleColor
         }
     }

@@ -2,12 +2,11 @@ import QtQuick
 import QtQuick.Layouts
 import Testavia.Design
 
-// The primary call to action: a gold pill. Enabled exactly when it has an
-// action; disabled it is drawn at half opacity and ignores presses.
+// The primary call to action: a gold pill. Disabled it is drawn at half
+// opacity and ignores presses.
 TavButtonBase {
     id: control
     property string label
-    property var pressAction: null
     property string iconName
     property bool fullWidth: false
 
@@ -17,7 +16,6 @@ TavButtonBase {
         NumberAnimation { duration: TavTheme.duration(200); easing.type: Easing.OutQuad }
     }
 
-    enabled: typeof pressAction === "function"
     opacity: enabled ? 1 : 0.5
     leftPadding: 24
     rightPadding: 24
@@ -29,7 +27,6 @@ TavButtonBase {
     Layout.fillWidth: fullWidth
     text: label
     Accessible.name: label
-    onClicked: pressAction()
 
     background: Item {
         TavShadow {

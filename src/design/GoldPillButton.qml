@@ -1,15 +1,13 @@
 import QtQuick
 import Testavia.Design
 
-// The compact gold button of forms and dialogs. Without an action the whole
-// button is drawn at opacity 0.6 and does nothing.
+// The compact gold button of forms and dialogs. Disabled the whole button is
+// drawn at opacity 0.6 and does nothing.
 TavButtonBase {
     id: control
     property string label
     property string iconName
-    property var pressAction: null
 
-    enabled: typeof pressAction === "function"
     opacity: enabled ? 1 : 0.6
     leftPadding: 20
     rightPadding: 20
@@ -19,7 +17,6 @@ TavButtonBase {
     implicitHeight: DesignRules.compactButtonHeight
     text: label
     Accessible.name: label
-    onClicked: pressAction()
 
     background: Item {
         TavGradientRect {

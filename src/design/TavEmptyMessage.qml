@@ -4,8 +4,8 @@ import Testavia.Design
 
 // The panel of a list without entries, with its message centred in it: an
 // icon, a title (left out when empty) and a few lines that say why, at most
-// textWidth wide; with an actionLabel, a gold button under them runs
-// pressAction.
+// textWidth wide; with an actionLabel, a gold button under them, whose press
+// the panel reports as activated().
 TavEmptyState {
     id: root
     property string iconName: "inventory_2"
@@ -15,7 +15,7 @@ TavEmptyState {
     property string actionLabel
     property string actionIcon: "add"
     property string actionName
-    property var pressAction: null
+    signal activated()
 
     implicitHeight: message.implicitHeight + 64
 
@@ -54,7 +54,7 @@ TavEmptyState {
             Layout.topMargin: 24
             iconName: root.actionIcon
             label: root.actionLabel
-            pressAction: root.pressAction
+            onClicked: root.activated()
         }
     }
 }

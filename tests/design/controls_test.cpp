@@ -262,14 +262,14 @@ TEST(PremiumCard, LiftsOnlyWithAnActionAndNeverUnderReducedMotion)
     EXPECT_EQ(win->property("taps").toInt(), 1);
 }
 
-TEST(GoldCtaButton, WithoutActionIsHalfOpaqueAndIgnoresPresses)
+TEST(GoldCtaButton, DisabledIsHalfOpaqueAndIgnoresPresses)
 {
     TestScope t;
     QuickProbe probe(*t.scope, window(R"(
         property int presses: 0
         Column { width: 400
-            GoldCtaButton { objectName: "off"; label: "Disabled" }
-            GoldCtaButton { objectName: "wide"; label: "Go"; fullWidth: true; pressAction: () => presses++ }
+            GoldCtaButton { objectName: "off"; label: "Disabled"; enabled: false; onClicked: presses++ }
+            GoldCtaButton { objectName: "wide"; label: "Go"; fullWidth: true; onClicked: presses++ }
         }
     )"));
     EXPECT_EQ(probe.property(QStringLiteral("off"), "opacity").toReal(), 0.5);
@@ -287,10 +287,9 @@ TEST(GoldCtaButton, ALongLabelShrinksBeforeItIsCut)
     TestScope t;
     QuickProbe probe(*t.scope, window(R"(
         Column { width: 362
-            GoldCtaButton { objectName: "short"; label: "Continue"; fullWidth: true; pressAction: () => {} }
-            GoldCtaButton { objectName: "long"; label: "I understand. Show me my recovery phrase."; fullWidth: true
-                            pressAction: () => {} }
-            GoldCtaButton { objectName: "endless"; fullWidth: true; pressAction: () => {}
+            GoldCtaButton { objectName: "short"; label: "Continue"; fullWidth: true }
+            GoldCtaButton { objectName: "long"; label: "I understand. Show me my recovery phrase."; fullWidth: true }
+            GoldCtaButton { objectName: "endless"; fullWidth: true
                             label: "An endless label that no button of this width could ever hold on one line" }
         }
     )"));
@@ -319,8 +318,7 @@ TEST(GoldCtaButton, ALabelRefitsWhenItsButtonNarrowsOrWidens)
     TestScope t;
     QuickProbe probe(*t.scope, window(R"(
         Column { objectName: "column"; width: 800
-            GoldCtaButton { objectName: "long"; label: "I understand. Show me my recovery phrase."; fullWidth: true
-                            pressAction: () => {} }
+            GoldCtaButton { objectName: "long"; label: "I understand. Show me my recovery phrase."; fullWidth: true }
         }
     )"));
     EXPECT_TRUE(probe.idle());
@@ -482,7 +480,7 @@ TEST(ButtonRipple, IsMadeWhenTheButtonIsFirstFocusedOrPressedAndFollowsItsPresse
     QuickProbe probe(*t.scope, window(R"(
         Column { x: 100; y: 100; spacing: 20
             TavTextButton { objectName: "focused"; label: "Later" }
-            GoldPillButton { objectName: "pressed"; label: "Save"; pressAction: function() {} }
+            GoldPillButton { objectName: "pressed"; label: "Save" }
         }
     )"));
     QQuickWindow* window = probe.window();

@@ -83,7 +83,7 @@ TEST_F(AttachmentFieldTest, TheLimitLetsExactly50MbThroughAndTheRestOfThePickGoe
                                                memoryFile("REPORT.PDF", QByteArray(1536, 'r'))});
     press("field-deedsAndDocuments-add");
     ASSERT_TRUE(until([&] { return deeds->busy(); }));
-    EXPECT_FALSE(view().property("field-deedsAndDocuments-add", "actionable").toBool());
+    EXPECT_FALSE(view().property("field-deedsAndDocuments-add", "enabled").toBool());
     ASSERT_TRUE(idle(deeds));
     EXPECT_TRUE(view().idle());
     const QList<AttachmentRef> held = editor->form()->attachments();
@@ -95,7 +95,7 @@ TEST_F(AttachmentFieldTest, TheLimitLetsExactly50MbThroughAndTheRestOfThePickGoe
     EXPECT_EQ(message("deedsAndDocuments"), "File exceeds the 50 MB limit and was not attached.");
     EXPECT_EQ(view().text("attachment-size-1"), "2 KB");
     EXPECT_EQ(view().text("attachment-size-0"), "51200 KB");
-    EXPECT_TRUE(view().property("field-deedsAndDocuments-add", "actionable").toBool());
+    EXPECT_TRUE(view().property("field-deedsAndDocuments-add", "enabled").toBool());
     EXPECT_EQ(dialogs->askedMultiple, QList<bool>{true});
 }
 

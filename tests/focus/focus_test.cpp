@@ -221,10 +221,10 @@ ApplicationWindow {
     function hit(name) { const c = counts; c[name] = (c[name] || 0) + 1; counts = c }
     Column {
         x: 20; y: 20; spacing: 8
-        GoldCtaButton { objectName: "cta"; label: "Go"; pressAction: () => hit("cta") }
-        GhostButton { objectName: "ghost"; label: "Back"; pressAction: () => hit("ghost") }
-        GoldPillButton { objectName: "goldPill"; label: "Save"; pressAction: () => hit("goldPill") }
-        GhostPillButton { objectName: "ghostPill"; label: "Edit"; pressAction: () => hit("ghostPill") }
+        GoldCtaButton { objectName: "cta"; label: "Go"; onClicked: hit("cta") }
+        GhostButton { objectName: "ghost"; label: "Back"; onClicked: hit("ghost") }
+        GoldPillButton { objectName: "goldPill"; label: "Save"; onClicked: hit("goldPill") }
+        GhostPillButton { objectName: "ghostPill"; label: "Edit"; onClicked: hit("ghostPill") }
         TavTextButton { objectName: "text"; label: "Cancel"; onClicked: hit("text") }
         TavIconButton { objectName: "icon"; iconName: "menu"; tooltip: "Menu"; onClicked: hit("icon") }
         PremiumCard { objectName: "card"; width: 200; tapAction: () => hit("card"); Text { text: "card" } }

@@ -80,7 +80,7 @@ Item {
                 Layout.topMargin: 20
                 iconName: L10n.backIcon
                 label: L10n.tr.shellHeaderBack
-                pressAction: function () { Shell.requestBack(Router.locale); }
+                onClicked: Shell.requestBack(Router.locale)
             }
         }
     }

@@ -3,8 +3,11 @@
 #include "app/router/qml_module_imports.h"
 #include "app/router/route_meta.h"
 #include "app/router/route_table.h"
+#include "core/scope_registry.h"
+#include "navigation/page_scopes.h"
 
 #include <QDebug>
+#include <QJSEngine>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlProperty>
@@ -79,6 +82,13 @@ Made instantiate(QQuickItem* host, const QString& name, const QVariantMap& value
     for (auto it = values.begin(); it != values.end(); ++it)
         if (QQmlProperty(object, it.key()).isValid())
             accepted.insert(it.key(), it.value());
+    // What a page depends on, it is given here: the application's scopes,
+    // which it hands on to its models.
+    if (QQmlProperty(object, QStringLiteral("scopes")).isValid()) {
+        PageScopes& scopes = ScopeRegistry::fromEngine(context->engine()).get<PageScopes>();
+        QJSEngine::setObjectOwnership(&scopes, QJSEngine::CppOwnership);
+        accepted.insert(QStringLiteral("scopes"), QVariant::fromValue(&scopes));
+    }
     component.setInitialProperties(object, accepted);
     component.completeCreate();
     auto* item = qobject_cast<QQuickItem*>(object);

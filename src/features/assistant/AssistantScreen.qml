@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Testavia.Design
 import Testavia.Features.Assistant
 import Testavia.L10n
+import Testavia.Navigation
 
 // The on-device assistant: fixed answers to short questions, how filled in
 // the vault is, what is missing, the renewals coming up, the facts recorded
@@ -12,11 +13,14 @@ import Testavia.L10n
 // AssistantPageState's; nothing of the page outlives it.
 Item {
     id: screen
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     objectName: "assistantScreen"
     required property string locale
 
     AssistantPageState {
         id: state
+        scopes: screen.scopes
         locale: screen.locale
         onReviewRequested: proposal => screen.openReview(proposal)
     }
@@ -236,7 +240,8 @@ Item {
                 Layout.alignment: Qt.AlignLeft
                 label: L10n.tr.assistantReadButton
                 iconName: "auto_awesome"
-                pressAction: state.reading ? null : function() { state.readDocument(documentBox.text); }
+                enabled: !state.reading
+                onClicked: state.readDocument(documentBox.text)
             }
         }
 

@@ -172,7 +172,8 @@ T.Popup {
                 Layout.alignment: Qt.AlignLeft
                 label: L10n.tr.proposalReviewSave
                 iconName: "check"
-                pressAction: reviewModel.canSave ? function() { reviewModel.save(); } : null
+                enabled: reviewModel.canSave
+                onClicked: reviewModel.save()
             }
         }
     }

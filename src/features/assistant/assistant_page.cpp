@@ -198,10 +198,10 @@ void AssistantPageState::attach(Services services)
 
 void AssistantPageState::componentComplete()
 {
-    QQmlEngine* engine = qmlEngine(this);
-    if (!engine || m_services.providers)
+    if (m_services.providers)
         return;
-    attach(servicesOf(ScopeRegistry::fromEngine(engine)));
+    if (ScopeRegistry* registry = registryOf(m_scopes, "assistant"))
+        attach(servicesOf(*registry));
 }
 
 const AppLocalizations& AssistantPageState::messages() const

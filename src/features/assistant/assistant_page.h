@@ -2,6 +2,7 @@
 
 #include "features/assistant/intent_router.h"
 #include "features/assistant/scribe_service.h"
+#include "navigation/page_scopes.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -74,6 +75,8 @@ QString assistantGroupedNumber(qint64 number, const QString& locale);
 class AssistantPageState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    // Given by the page that makes it: what the page's state is read from.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_INTERFACES(QQmlParserStatus)
     // The route's language: the renewal dates' long form.
     Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY changed)
@@ -147,6 +150,7 @@ Q_SIGNALS:
     void reviewRequested(const QVariant& proposal);
 
 private:
+    PageScopes* m_scopes = nullptr;
     QCoro::Task<void> read(ScribeDocument document);
     void setReading(bool reading);
     void notice(const QString& text);

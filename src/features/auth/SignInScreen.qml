@@ -91,7 +91,7 @@ Item {
                 Layout.topMargin: 24
                 fullWidth: true
                 label: L10n.tr.signInNoVaultCta
-                pressAction: () => Navigator.open(Routes.onboarding())
+                onClicked: Navigator.open(Routes.onboarding())
             }
         }
     }
@@ -177,7 +177,8 @@ Item {
                 fullWidth: true
                 label: L10n.tr.signInUnlockButton
                 iconName: "lock_open"
-                pressAction: SignIn.busy ? null : () => screen.submit()
+                enabled: !SignIn.busy
+                onClicked: screen.submit()
             }
             TavTextButton {
                 objectName: "signInRecover"
@@ -204,7 +205,7 @@ Item {
                 Layout.topMargin: 24
                 fullWidth: true
                 label: L10n.tr.signInTotpContactSupport
-                pressAction: () => Navigator.open(Routes.contactSupport())
+                onClicked: Navigator.open(Routes.contactSupport())
             }
             TavTextButton {
                 objectName: "signInTotpBack"

@@ -7,18 +7,22 @@ import Testavia.Design
 import Testavia.Features.Beneficiaries
 import Testavia.Features.Dashboard
 import Testavia.L10n
+import Testavia.Navigation
 
 // One inheritor's assignment: loading, a failure, the not-found text, or the
 // flow in three steps: the sections (with their counts of entries), what of
 // them the inheritor sees, then a review with the two flags and the save.
 Item {
     id: screen
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     objectName: "assignInheritorScreen"
     required property string locale
     required property string beneficiaryId
 
     BeneficiariesModel {
         id: inheritors
+        scopes: screen.scopes
         objectName: "assignInheritorModel"
         beneficiaryId: screen.beneficiaryId
     }
@@ -54,6 +58,7 @@ Item {
     AssignmentFlow {
         id: flow
         objectName: "assignInheritorFlow"
+        scopes: screen.scopes
         beneficiaryId: screen.beneficiaryId
         beneficiaryName: inheritors.beneficiaryName
     }
@@ -243,14 +248,19 @@ Item {
                 objectName: "assignInheritorBack"
                 visible: flow.step !== AssignmentFlow.SelectSections
                 label: L10n.tr.assignInheritorBack
-                pressAction: () => flow.back()
+                onClicked: flow.back()
             }
             Item { Layout.fillWidth: true }
             GoldCtaButton {
                 objectName: flow.step === AssignmentFlow.Review ? "assignInheritorSave" : "assignInheritorContinue"
                 label: flow.step === AssignmentFlow.Review ? L10n.tr.assignInheritorSave : L10n.tr.assignInheritorContinue
-                pressAction: flow.step === AssignmentFlow.Review ? (flow.saving ? null : () => flow.save())
-                             : flow.canContinue ? () => flow.next() : null
+                enabled: flow.step === AssignmentFlow.Review ? !flow.saving : flow.canContinue
+                onClicked: {
+                    if (flow.step === AssignmentFlow.Review)
+                        flow.save();
+                    else
+                        flow.next();
+                }
             }
         }
     }

@@ -15,11 +15,14 @@ import Testavia.Navigation
 // a recipient says so and can be removed.
 Item {
     id: screen
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     objectName: "beneficiariesScreen"
     required property string locale
 
     BeneficiariesModel {
         id: inheritors
+        scopes: screen.scopes
         objectName: "beneficiariesModel"
     }
 
@@ -211,8 +214,12 @@ Item {
                         label: row.removed ? L10n.tr.beneficiaryRowRemove : L10n.tr.beneficiaryRowAssign
                         Accessible.name: row.removed ? L10n.tr.beneficiaryRowRemove
                                                      : L10n.tr.format("beneficiaryRowAssignTo", {name: row.shownName})
-                        pressAction: row.removed ? () => inheritors.removeAssignment(row.beneficiaryId)
-                                                 : () => Navigator.open(Routes.assignInheritor(row.beneficiaryId))
+                        onClicked: {
+                            if (row.removed)
+                                inheritors.removeAssignment(row.beneficiaryId);
+                            else
+                                Navigator.open(Routes.assignInheritor(row.beneficiaryId));
+                        }
                     }
                 }
             }

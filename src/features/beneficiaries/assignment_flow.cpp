@@ -5,8 +5,6 @@
 #include "features/beneficiaries/beneficiaries_scope.h"
 #include "vaultdata/vault_scope.h"
 
-#include <QDebug>
-#include <QQmlEngine>
 
 namespace tav {
 
@@ -79,13 +77,10 @@ void AssignmentFlow::attach(BeneficiariesScope& beneficiaries, VaultScope* vault
 
 void AssignmentFlow::componentComplete()
 {
-    QQmlEngine* engine = qmlEngine(this);
-    if (!engine) {
-        qWarning().noquote() << "[assignments] not made by a QML engine";
+    ScopeRegistry* registry = registryOf(m_scopes, "assignments");
+    if (!registry)
         return;
-    }
-    ScopeRegistry& registry = ScopeRegistry::fromEngine(engine);
-    attach(registry.get<BeneficiariesScope>(), &registry.get<VaultScope>());
+    attach(registry->get<BeneficiariesScope>(), &registry->get<VaultScope>());
 }
 
 void AssignmentFlow::setBeneficiaryId(const QString& id)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/beneficiaries/assignments.h"
+#include "navigation/page_scopes.h"
 
 #include <QAbstractListModel>
 #include <QObject>
@@ -61,6 +62,8 @@ class AssignmentFlow : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    // The application's scopes, from the page.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_PROPERTY(QString beneficiaryId READ beneficiaryId WRITE setBeneficiaryId NOTIFY changed)
     Q_PROPERTY(QString beneficiaryName READ beneficiaryName WRITE setBeneficiaryName NOTIFY changed)
     Q_PROPERTY(Step step READ step NOTIFY changed)
@@ -121,6 +124,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    PageScopes* m_scopes = nullptr;
     void refreshRows();
     void takeSaved();
     void setFlag(bool& flag, bool on);

@@ -135,12 +135,10 @@ void BeneficiariesModel::attach(BeneficiariesScope& scope)
 
 void BeneficiariesModel::componentComplete()
 {
-    QQmlEngine* engine = qmlEngine(this);
-    if (!engine) {
-        qWarning().noquote() << "[beneficiaries] not made by a QML engine";
+    ScopeRegistry* registry = registryOf(m_scopes, "beneficiaries");
+    if (!registry)
         return;
-    }
-    attach(ScopeRegistry::fromEngine(engine).get<BeneficiariesScope>());
+    attach(registry->get<BeneficiariesScope>());
 }
 
 void BeneficiariesModel::setBeneficiaryId(const QString& id)

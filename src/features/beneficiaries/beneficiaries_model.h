@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/beneficiaries/inheritance_service.h"
+#include "navigation/page_scopes.h"
 
 #include <QAbstractListModel>
 #include <QObject>
@@ -63,6 +64,8 @@ class BeneficiariesModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    // Given by the page that makes it: what the page's state is read from.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_PROPERTY(QString beneficiaryId READ beneficiaryId WRITE setBeneficiaryId NOTIFY changed)
     Q_PROPERTY(QString listState READ listState NOTIFY changed)
     Q_PROPERTY(QVariantList beneficiaries READ beneficiaries NOTIFY changed)
@@ -100,6 +103,7 @@ private:
     QList<BeneficiaryRow> currentRows() const;
 
     BeneficiaryRowsModel m_rows;
+    PageScopes* m_scopes = nullptr;
     QPointer<BeneficiariesScope> m_scope;
     QString m_beneficiaryId;
 };

@@ -6,6 +6,7 @@ import QtQuick.Layouts
 import Testavia.Design
 import Testavia.Features.Dashboard
 import Testavia.L10n
+import Testavia.Navigation
 import Testavia.Prefs
 
 // The owner's landing page: the vault switch, the welcome card, then the
@@ -14,6 +15,8 @@ import Testavia.Prefs
 // page has no refresh of its own.
 Item {
     id: screen
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     required property string locale
 
     objectName: "dashboardScreen"
@@ -22,6 +25,7 @@ Item {
 
     DashboardModel {
         id: dash
+        scopes: screen.scopes
     }
 
     readonly property alias model: dash

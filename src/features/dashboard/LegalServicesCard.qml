@@ -131,7 +131,7 @@ Rectangle {
                 objectName: "legalViewAdvisory"
                 Layout.alignment: Qt.AlignTop
                 label: L10n.tr.dashboardViewAdvisory + " " + L10n.forwardArrow
-                pressAction: () => Navigator.open(Routes.legalServices())
+                onClicked: Navigator.open(Routes.legalServices())
             }
         }
     }

@@ -152,7 +152,7 @@ T.Dialog {
             Layout.topMargin: 24
             Layout.fillWidth: true
             label: L10n.tr.format("sectionInfoOpen", { title: dialog.sectionTitle })
-            pressAction: () => dialog.openSection()
+            onClicked: dialog.openSection()
         }
     }
 }

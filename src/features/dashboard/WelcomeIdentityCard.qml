@@ -312,7 +312,7 @@ PremiumCard {
                     leftPadding: 14
                     rightPadding: 14
                     implicitHeight: 40
-                    pressAction: () => welcome.go(Routes.myIdentity())
+                    onClicked: welcome.go(Routes.myIdentity())
                     contentItem: TavButtonContent {
                         iconName: completeIdentity.iconName
                         iconSize: 16

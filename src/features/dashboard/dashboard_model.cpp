@@ -66,15 +66,9 @@ DashboardModel::DashboardModel(QObject* parent) : QObject(parent) {}
 
 void DashboardModel::componentComplete()
 {
-    QQmlEngine* engine = qmlEngine(this);
-    if (!engine)
+    ScopeRegistry* registry = registryOf(m_scopes, "dashboard");
+    if (!registry)
         return;
-    ScopeRegistry* registry = nullptr;
-    try {
-        registry = &ScopeRegistry::fromEngine(engine);
-    } catch (const UnimplementedError&) {
-        return;
-    }
     DashboardScope& dashboard = registry->get<DashboardScope>();
     m_context = &dashboard.vaultContext();
     m_pelloryHealth = &dashboard.pelloryHealthScore();

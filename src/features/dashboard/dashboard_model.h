@@ -1,5 +1,6 @@
 #pragma once
 
+#include "navigation/page_scopes.h"
 #include "surface/demo_surface.h"
 #include "vaultdata/health_score.h"
 
@@ -61,6 +62,8 @@ QList<SwitcherVault> switcherBusinessVaults(const DemoList<DemoBusinessVault>& v
 class DashboardModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    // Given by the page that makes it: what the page's state is read from.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString vaultContext READ vaultContext NOTIFY contextChanged)
     Q_PROPERTY(bool business READ business NOTIFY contextChanged)
@@ -120,6 +123,7 @@ Q_SIGNALS:
     void businessVaultsChanged();
 
 private:
+    PageScopes* m_scopes = nullptr;
     // Reads every source again and signals each group that differs.
     void refresh();
     WelcomeFigures figures() const { return welcomeFigures(m_health, m_identityRatio); }

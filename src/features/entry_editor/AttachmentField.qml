@@ -171,7 +171,8 @@ ColumnLayout {
         objectName: "field-" + root.binding.fieldKey + "-add"
         label: L10n.tr.attachmentAddFile
         iconName: "upload"
-        pressAction: files.busy ? null : () => files.pickAndUpload()
+        enabled: !files.busy
+        onClicked: files.pickAndUpload()
         Layout.topMargin: files.rows.length + files.jobs.length > 0 ? 0 : 2
     }
 

@@ -247,7 +247,7 @@ T.Popup {
         GhostPillButton {
             objectName: popup.namePrefix + "-cancel"
             label: L10n.tr.fieldDateCancel
-            pressAction: () => popup.close()
+            onClicked: popup.close()
             Layout.alignment: Qt.AlignRight
         }
     }

@@ -244,7 +244,8 @@ Item {
                 objectName: "entryEditorSave"
                 label: editor.isNew ? L10n.tr.entryEditorSave : L10n.tr.entryEditorUpdate
                 iconName: "save"
-                pressAction: parent.busy ? null : () => editor.save()
+                enabled: !parent.busy
+                onClicked: editor.save()
             }
             Rectangle {
                 objectName: "entryEditorDraftSaved"
@@ -275,14 +276,16 @@ Item {
             GhostButton {
                 objectName: "entryEditorCancel"
                 label: L10n.tr.entryEditorCancel
-                pressAction: parent.busy ? null : () => editor.requestLeave(page)
+                enabled: !parent.busy
+                onClicked: editor.requestLeave(page)
             }
             DeletePill {
                 objectName: "entryEditorDelete"
                 visible: !editor.isNew && !editor.confirmingDelete
                 label: L10n.tr.entryEditorDelete
                 iconName: "delete_outline"
-                pressAction: parent.busy ? null : () => editor.askDelete()
+                enabled: !parent.busy
+                onClicked: editor.askDelete()
             }
             Rectangle {
                 objectName: "entryEditorConfirmDelete"
@@ -309,7 +312,8 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         compact: true
                         label: editor.deleting ? L10n.tr.entryEditorDeleting : L10n.tr.entryEditorYesDelete
-                        pressAction: editor.deleting ? null : () => editor.confirmDelete()
+                        enabled: !editor.deleting
+                        onClicked: editor.confirmDelete()
                     }
                     TavTextButton {
                         objectName: "entryEditorCancelDelete"
@@ -329,10 +333,8 @@ Item {
         id: pill
         property string label
         property string iconName
-        property var pressAction: null
         property bool compact: false
 
-        enabled: typeof pressAction === "function"
         opacity: enabled ? 1 : 0.6
         leftPadding: compact ? 14 : 20
         rightPadding: compact ? 14 : 20
@@ -340,7 +342,6 @@ Item {
         implicitHeight: compact ? 32 : DesignRules.buttonHeight
         text: label
         Accessible.name: label
-        onClicked: pressAction()
 
         background: Rectangle {
             radius: height / 2

@@ -55,7 +55,7 @@ ColumnLayout {
         objectName: "field-" + root.binding.fieldKey + "-add"
         label: L10n.tr.fieldAdd
         iconName: "add"
-        pressAction: () => root.binding.addRow()
+        onClicked: root.binding.addRow()
         Layout.alignment: Qt.AlignLeft
     }
     FieldHelp {

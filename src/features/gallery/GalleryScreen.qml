@@ -195,16 +195,15 @@ Item {
                 objectName: "galleryContinue"
                 label: L10n.tr.galleryContinue
                 iconName: L10n.forwardIcon
-                pressAction: screen.nothing
             }
             GhostButton {
                 objectName: "galleryCancel"
                 label: L10n.tr.galleryCancel
-                pressAction: screen.nothing
             }
             GoldCtaButton {
                 objectName: "galleryDisabled"
                 label: L10n.tr.galleryDisabled
+                enabled: false
             }
         }
 
@@ -217,17 +216,16 @@ Item {
                 objectName: "gallerySave"
                 label: L10n.tr.galleryPillSave
                 iconName: "check"
-                pressAction: screen.nothing
             }
             GhostPillButton {
                 objectName: "galleryEdit"
                 label: L10n.tr.galleryPillEdit
                 iconName: "edit"
-                pressAction: screen.nothing
             }
             GoldPillButton {
                 objectName: "galleryPillDisabled"
                 label: L10n.tr.galleryDisabled
+                enabled: false
             }
         }
 
@@ -352,7 +350,7 @@ Item {
             objectName: "galleryOpenDialog"
             label: L10n.tr.galleryDialogOpen
             iconName: "delete_outline"
-            pressAction: () => TavDialogs.confirm(openDialog, L10n.tr.galleryDialogTitle,
+            onClicked: TavDialogs.confirm(openDialog, L10n.tr.galleryDialogTitle,
                                                   L10n.tr.galleryDialogMessage, L10n.tr.galleryDialogConfirm, true)
         }
 

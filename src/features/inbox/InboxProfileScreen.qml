@@ -189,7 +189,8 @@ Item {
                     Layout.alignment: Qt.AlignRight
                     iconName: "save"
                     label: L10n.tr.inboxProfileSaveContact
-                    pressAction: screen.hasViewer ? () => screen.saveContact() : null
+                    enabled: screen.hasViewer
+                    onClicked: screen.saveContact()
                 }
             }
         }
@@ -238,7 +239,7 @@ Item {
                         objectName: "inboxProfileTwoFactorDisable"
                         visible: screen.twoFactorOn
                         label: L10n.tr.inboxProfileTwoFactorDisable
-                        pressAction: () => screen.toggleTwoFactor()
+                        onClicked: screen.toggleTwoFactor()
                     }
                     TavButtonBase {
                         id: enablePill
@@ -341,7 +342,8 @@ Item {
                     objectName: "inboxProfileUpdatePassword"
                     iconName: "save"
                     label: L10n.tr.inboxProfileUpdatePassword
-                    pressAction: screen.pwOk ? () => screen.savePassword() : null
+                    enabled: screen.pwOk
+                    onClicked: screen.savePassword()
                 }
             }
             TavFieldError {
@@ -458,16 +460,13 @@ Item {
         }
     }
 
-    // A pill: gold with dark text while it has an action, else outlined and inert.
+    // A pill: gold with dark text while enabled, else outlined and inert.
     component GoldPill: TavButtonBase {
         id: pill
         property string label
         property string iconName
-        property var pressAction: null
-        enabled: typeof pressAction === "function"
         implicitWidth: pillRow.implicitWidth + 36
         implicitHeight: 40
-        onClicked: if (typeof pressAction === "function") pressAction()
         Accessible.name: label
         contentItem: Item {
             RowLayout {

@@ -97,7 +97,7 @@ Item {
         property string body
         property string buttonLabel
         property string buttonName: "inviteReadyOpen"
-        property var buttonAction: null
+        signal buttonClicked()
         padding: 32
         ColumnLayout {
             width: card.availableWidth
@@ -141,7 +141,7 @@ Item {
                 Layout.topMargin: 12
                 fullWidth: true
                 label: card.buttonLabel
-                pressAction: card.buttonAction
+                onClicked: card.buttonClicked()
             }
         }
     }
@@ -157,7 +157,7 @@ Item {
             // Outside the shell this card is the whole page: its way on is the start page.
             buttonLabel: L10n.tr.inviteAcceptInvalidCta
             buttonName: "inviteInvalidStart"
-            buttonAction: () => Navigator.open(Routes.start())
+            onButtonClicked: Navigator.open(Routes.start())
         }
     }
 
@@ -170,7 +170,7 @@ Item {
             title: L10n.tr.inviteAcceptReadyTitle
             body: L10n.tr.inviteAcceptReadyBody
             buttonLabel: L10n.tr.inviteAcceptReadyCta
-            buttonAction: () => Navigator.open(Routes.inbox())
+            onButtonClicked: Navigator.open(Routes.inbox())
         }
     }
 
@@ -314,7 +314,8 @@ Item {
                         fullWidth: true
                         iconName: "lock"
                         label: L10n.tr.inviteAcceptSubmit
-                        pressAction: screen.submitting ? null : () => form.submit()
+                        enabled: !screen.submitting
+                        onClicked: form.submit()
                     }
                 }
             }

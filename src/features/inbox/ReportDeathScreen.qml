@@ -11,12 +11,15 @@ import Testavia.Navigation
 // then a closing card. Everything is forgotten when the page is left.
 Item {
     id: screen
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     objectName: "reportDeathScreen"
 
     required property string locale
 
     ReportDeathModel {
         id: report
+        scopes: screen.scopes
     }
 
     // A card's icon in a gold-tint circle.
@@ -229,7 +232,8 @@ Item {
                     objectName: "reportDeathSubmit"
                     label: L10n.tr.reportDeathSubmit
                     iconName: "send"
-                    pressAction: report.submitting ? null : () => report.submit()
+                    enabled: !report.submitting
+                    onClicked: report.submit()
                 }
             }
         }
@@ -255,12 +259,14 @@ Item {
                     GhostButton {
                         objectName: "reportDeathNotYet"
                         label: L10n.tr.reportDeathNotYet
-                        pressAction: report.submitting ? null : () => report.notYet()
+                        enabled: !report.submitting
+                        onClicked: report.notYet()
                     }
                     GoldCtaButton {
                         objectName: "reportDeathFile"
                         label: L10n.tr.reportDeathFile
-                        pressAction: report.submitting ? null : () => report.file()
+                        enabled: !report.submitting
+                        onClicked: report.file()
                     }
                 }
             }
@@ -288,7 +294,7 @@ Item {
                     Layout.topMargin: 4
                     label: L10n.tr.reportDeathBackToInbox
                     iconName: L10n.rtl ? "arrow_forward" : "arrow_back"
-                    pressAction: () => Navigator.open(Routes.inbox())
+                    onClicked: Navigator.open(Routes.inbox())
                 }
             }
         }

@@ -98,12 +98,12 @@ Item {
                     objectName: "welcomeViralExplore"
                     label: L10n.tr.inboxWelcomeExplore
                     iconName: L10n.forwardIcon
-                    pressAction: () => Navigator.open(Routes.vault())
+                    onClicked: Navigator.open(Routes.vault())
                 }
                 GhostPillButton {
                     objectName: "welcomeViralRemind"
                     label: L10n.tr.inboxWelcomeRemind
-                    pressAction: () => card.dismissFor(30)
+                    onClicked: card.dismissFor(30)
                 }
             }
         }

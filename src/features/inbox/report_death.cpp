@@ -47,10 +47,10 @@ ReportDeathModel::ReportDeathModel(QObject* parent) : QObject(parent) {}
 
 void ReportDeathModel::componentComplete()
 {
-    QQmlEngine* engine = qmlEngine(this);
-    if (!engine)
+    ScopeRegistry* registry = registryOf(m_scopes, "report-death");
+    if (!registry)
         return;
-    ScopeRegistry& scope = ScopeRegistry::fromEngine(engine);
+    ScopeRegistry& scope = *registry;
     attach(scope.get<InboxScope>().inboxProviders(), scope.get<LifecycleScope>());
 }
 

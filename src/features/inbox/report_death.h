@@ -1,5 +1,7 @@
 #pragma once
 
+#include "navigation/page_scopes.h"
+
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QString>
@@ -20,6 +22,8 @@ class LifecycleScope;
 class ReportDeathModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    // Given by the page that makes it: what the page's state is read from.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(Stage stage READ stage NOTIFY changed)
     // One {ownerId, invitedAt} per owner, newest invitation first.
@@ -82,6 +86,7 @@ Q_SIGNALS:
     void textsChanged();
 
 private:
+    PageScopes* m_scopes = nullptr;
     void updateOwners();
     void rebuild();
     void fileReport();

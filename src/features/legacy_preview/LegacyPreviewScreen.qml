@@ -6,16 +6,20 @@ import QtQuick.Controls.Material
 import Testavia.Design
 import Testavia.Features.LegacyPreview
 import Testavia.L10n
+import Testavia.Navigation
 
 // The personal vault as a beneficiary would receive it after a verified
 // release: the delivered entries by section, the restricted ones marked, the
 // ones to be destroyed only counted. Nothing here can be pressed or changed.
 Item {
     id: screen
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     objectName: "legacyPreviewScreen"
 
     LegacyPreviewModel {
         id: preview
+        scopes: screen.scopes
     }
 
     readonly property color amber: "#E0A53C"

@@ -84,11 +84,10 @@ void LegacyPreviewModel::componentComplete()
 {
     if (m_estate)
         return;
-    if (QQmlEngine* engine = qmlEngine(this)) {
+    if (ScopeRegistry* registry = registryOf(m_scopes, "legacy-preview")) {
         try {
-            ScopeRegistry& registry = ScopeRegistry::fromEngine(engine);
-            attachAssignments(registry.get<BeneficiariesScope>().assignments());
-            attach(registry.get<LegacyPreviewScope>().estate());
+            attachAssignments(registry->get<BeneficiariesScope>().assignments());
+            attach(registry->get<LegacyPreviewScope>().estate());
         } catch (const UnimplementedError&) {
         }
     }

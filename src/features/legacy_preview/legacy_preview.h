@@ -2,6 +2,7 @@
 
 #include "core/live_query.h"
 #include "features/beneficiaries/assignments.h"
+#include "navigation/page_scopes.h"
 #include "vaultdata/entry_schemas.h"
 #include "vaultdata/vault_repository.h"
 
@@ -60,6 +61,8 @@ QString legacyPreviewSubtitle(const VaultEntry& entry);
 class LegacyPreviewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    // Given by the page that makes it: what the page's state is read from.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(Status status READ status NOTIFY changed)
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
@@ -89,6 +92,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    PageScopes* m_scopes = nullptr;
     void refresh();
 
     QPointer<LiveQuery<LegacyPreviewEstate>> m_estate;

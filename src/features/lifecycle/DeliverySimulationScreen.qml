@@ -430,7 +430,7 @@ Item {
                         Layout.topMargin: 20
                         iconName: "add"
                         label: L10n.tr.deliveryPreviewAddBeneficiary
-                        pressAction: () => Navigator.open(Routes.recipients())
+                        onClicked: Navigator.open(Routes.recipients())
                     }
                 }
             }

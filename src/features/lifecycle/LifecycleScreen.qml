@@ -11,6 +11,8 @@ import Testavia.Navigation
 // steps from report to release and the way into the delivery preview.
 Item {
     id: screen
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     objectName: "lifecycleScreen"
 
     required property string locale
@@ -20,6 +22,7 @@ Item {
 
     LifecyclePage {
         id: lifecycle
+        scopes: screen.scopes
         locale: L10n.locale
     }
 

@@ -3,18 +3,22 @@ import QtQuick.Layouts
 import Testavia.Design
 import Testavia.Features.Lifecycle
 import Testavia.L10n
+import Testavia.Navigation
 
 // The release window of an approved death report, where the owner would
 // watch its countdown and stop it. The page rebuilds every second while
 // shown; with no window open it says so and asserts nothing else.
 Item {
     id: screen
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     objectName: "releaseWindowScreen"
 
     readonly property color green: "#34D399"
 
     ReleaseWindowPage {
         id: release
+        scopes: screen.scopes
     }
 
     TavPageStatus {

@@ -4,15 +4,19 @@ import QtQuick.Layouts
 import Testavia.Design
 import Testavia.Features.Lifecycle
 import Testavia.L10n
+import Testavia.Navigation
 
 // A person named as a witness confirms, or cannot confirm, a reported
 // passing: one view per pending request, each with its two answers.
 Item {
     id: screen
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     objectName: "witnessVoteScreen"
 
     WitnessVotePage {
         id: votes
+        scopes: screen.scopes
     }
 
     function answer(id, confirmed) {
@@ -155,13 +159,15 @@ Item {
                             objectName: "witnessVoteConfirm"
                             label: L10n.tr.witnessVoteConfirm
                             iconName: "check"
-                            pressAction: view.busy ? null : function() { screen.answer(view.modelData.id, true) }
+                            enabled: !view.busy
+                            onClicked: screen.answer(view.modelData.id, true)
                         }
                         GhostPillButton {
                             objectName: "witnessVoteDecline"
                             label: L10n.tr.witnessVoteDecline
                             iconName: "close"
-                            pressAction: view.busy ? null : function() { screen.answer(view.modelData.id, false) }
+                            enabled: !view.busy
+                            onClicked: screen.answer(view.modelData.id, false)
                         }
                     }
                 }

@@ -145,8 +145,10 @@ void LifecyclePage::setLocale(const QString& locale)
 
 void LifecyclePage::componentComplete()
 {
-    if (QQmlEngine* engine = qmlEngine(this); engine && !m_reports)
-        attach(ScopeRegistry::fromEngine(engine).get<LifecycleScope>().deathReports());
+    if (m_reports)
+        return;
+    if (ScopeRegistry* registry = registryOf(m_scopes, "lifecycle"))
+        attach(registry->get<LifecycleScope>().deathReports());
 }
 
 void LifecyclePage::refresh()
@@ -207,10 +209,11 @@ void ReleaseWindowPage::attach(ActiveReleaseWindow& window, DeathReports& report
 
 void ReleaseWindowPage::componentComplete()
 {
-    if (QQmlEngine* engine = qmlEngine(this); engine && !m_window) {
-        ScopeRegistry& scope = ScopeRegistry::fromEngine(engine);
-        LifecycleScope& lifecycle = scope.get<LifecycleScope>();
-        attach(lifecycle.activeReleaseWindow(), lifecycle.deathReports(), scope.get<Clock>());
+    if (m_window)
+        return;
+    if (ScopeRegistry* scope = registryOf(m_scopes, "release-window")) {
+        LifecycleScope& lifecycle = scope->get<LifecycleScope>();
+        attach(lifecycle.activeReleaseWindow(), lifecycle.deathReports(), scope->get<Clock>());
     }
 }
 
@@ -238,8 +241,10 @@ void WitnessVotePage::attach(PendingWitnessRequests& pending, WitnessVoteService
 
 void WitnessVotePage::componentComplete()
 {
-    if (QQmlEngine* engine = qmlEngine(this); engine && !m_pending) {
-        LifecycleScope& lifecycle = ScopeRegistry::fromEngine(engine).get<LifecycleScope>();
+    if (m_pending)
+        return;
+    if (ScopeRegistry* registry = registryOf(m_scopes, "witness-vote")) {
+        LifecycleScope& lifecycle = registry->get<LifecycleScope>();
         attach(lifecycle.pendingWitnessRequests(), lifecycle.witnessVotes());
     }
 }

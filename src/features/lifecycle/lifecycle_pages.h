@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/lifecycle/lifecycle_scope.h"
+#include "navigation/page_scopes.h"
 
 #include <QObject>
 #include <QPointer>
@@ -51,6 +52,8 @@ ReleaseWindowCard releaseWindowCard(const std::optional<ReleaseWindow>& window, 
 class LifecyclePage : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    // Given by the page that makes it: what the page's state is read from.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(Status status READ status NOTIFY changed)
     Q_PROPERTY(bool hasReport READ hasReport NOTIFY changed)
@@ -81,6 +84,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    PageScopes* m_scopes = nullptr;
     void refresh();
 
     QPointer<DeathReports> m_reports;
@@ -96,6 +100,8 @@ private:
 class ReleaseWindowPage : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    // Given by the page that makes it: what the page's state is read from.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(Status status READ status NOTIFY changed)
     Q_PROPERTY(Card card READ card NOTIFY changed)
@@ -123,6 +129,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    PageScopes* m_scopes = nullptr;
     void refresh();
 
     QPointer<ActiveReleaseWindow> m_window;
@@ -139,6 +146,8 @@ private:
 class WitnessVotePage : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    // Given by the page that makes it: what the page's state is read from.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(Status status READ status NOTIFY changed)
     Q_PROPERTY(QVariantList requests READ requests NOTIFY changed)
@@ -168,6 +177,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    PageScopes* m_scopes = nullptr;
     void refresh();
 
     QPointer<PendingWitnessRequests> m_pending;

@@ -14,6 +14,8 @@ import Testavia.Navigation
 // with unsaved edits asks first.
 Item {
     id: screen
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     required property string locale
     // A field to focus on arrival ("focus" of the route).
     property string focusKey: ""
@@ -27,6 +29,7 @@ Item {
 
     MyIdentityPageModel {
         id: page
+        scopes: screen.scopes
         onSaved: if (screen.shown) Navigator.open(screen.vaultPath)
         // Brings the field at fault into view.
         onValidationFailed: fieldKey => flick.TavFocusScroll.revealNamed("field-" + fieldKey)
@@ -382,12 +385,14 @@ Item {
                 objectName: "myIdentitySave"
                 iconName: "save"
                 label: page.editing ? L10n.tr.myIdentityUpdate : L10n.tr.myIdentitySave
-                pressAction: page.saving ? null : function () { page.save(); }
+                enabled: !page.saving
+                onClicked: page.save()
             }
             GhostButton {
                 objectName: "myIdentityCancel"
                 label: L10n.tr.myIdentityCancel
-                pressAction: page.saving ? null : function () { screen.leave(); }
+                enabled: !page.saving
+                onClicked: screen.leave()
             }
         }
     }

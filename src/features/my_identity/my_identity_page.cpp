@@ -56,11 +56,11 @@ void MyIdentityPageModel::componentComplete()
 {
     if (m_providers)
         return;
-    QQmlEngine* engine = qmlEngine(this);
-    if (!engine)
+    ScopeRegistry* given = registryOf(m_scopes, "my-identity");
+    if (!given)
         return;
     try {
-        ScopeRegistry& registry = ScopeRegistry::fromEngine(engine);
+        ScopeRegistry& registry = *given;
         // Before attach(), which may make the form at once.
         m_draftSealer = [&registry] { return ownerValueSealer(registry); };
         attach(registry.get<MyIdentityScope>().providers(), registry.get<VaultScope>(), &registry.get<PreferenceStore>(),

@@ -3,6 +3,7 @@
 #include "core/tav_exception.h"
 #include "features/entry_editor/entry_form_controller.h"
 #include "features/entry_editor/field_groups.h"
+#include "navigation/page_scopes.h"
 #include "vaultdata/entry_schema.h"
 #include "vaultdata/identity/my_identity.h"
 
@@ -50,6 +51,8 @@ inline int percentOfRatio(double ratio) { return std::isnan(ratio) ? 0 : int(std
 class MyIdentityPageModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    // Given by the page that makes it: what the page's state is read from.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
     Q_PROPERTY(tav::EntryFormController* form READ form NOTIFY statusChanged)
@@ -105,6 +108,7 @@ Q_SIGNALS:
     void validationFailed(const QString& fieldKey);
 
 private:
+    PageScopes* m_scopes = nullptr;
     void refresh();
     void translate();
     void recompute();

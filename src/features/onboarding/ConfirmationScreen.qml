@@ -87,7 +87,7 @@ Item {
                 objectName: "confirmationEnterButton"
                 anchors.horizontalCenter: parent.horizontalCenter
                 label: L10n.tr.onboardingEnterVaultButton
-                pressAction: () => Navigator.open(Routes.onboardingCarousel())
+                onClicked: Navigator.open(Routes.onboardingCarousel())
             }
         }
     }

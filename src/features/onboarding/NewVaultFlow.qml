@@ -190,7 +190,7 @@ Item {
             CtaButton {
                 objectName: "wizardEmailContinue"
                 label: L10n.tr.onboardingContinueButton
-                pressAction: () => wiz.submitEmail()
+                onClicked: wiz.submitEmail()
             }
         }
     }
@@ -226,7 +226,7 @@ Item {
             CtaButton {
                 objectName: "wizardNameContinue"
                 label: L10n.tr.onboardingContinueButton
-                pressAction: () => wiz.submitName()
+                onClicked: wiz.submitName()
             }
         }
     }
@@ -248,7 +248,7 @@ Item {
             CtaButton {
                 objectName: "wizardW1Continue"
                 label: L10n.tr.onboardingContinueButton
-                pressAction: () => wiz.next()
+                onClicked: wiz.next()
             }
         }
     }
@@ -323,7 +323,7 @@ Item {
             CtaButton {
                 objectName: "wizardW2Continue"
                 label: L10n.tr.onboardingContinueButton
-                pressAction: () => wiz.next()
+                onClicked: wiz.next()
             }
         }
     }
@@ -342,7 +342,7 @@ Item {
             CtaButton {
                 objectName: "wizardW3Continue"
                 label: L10n.tr.onboardingWelcomeDeliveryButton
-                pressAction: () => wiz.next()
+                onClicked: wiz.next()
             }
         }
     }
@@ -445,7 +445,7 @@ Item {
                 fullWidth: true
                 label: L10n.tr.onboardingEduButton
                 // Never disabled; presses during a generation are ignored.
-                pressAction: () => wiz.enterDisplay()
+                onClicked: wiz.enterDisplay()
             }
         }
     }
@@ -551,14 +551,15 @@ Item {
                 objectName: "wizardDisplayContinue"
                 label: wiz.canContinue ? L10n.tr.onboardingPhraseContinueButton
                                          : L10n.tr.format("onboardingPhraseWaitButton", { n: wiz.secondsLeft })
-                pressAction: wiz.canContinue ? () => wiz.next() : null
+                enabled: wiz.canContinue
+                onClicked: wiz.next()
             }
             GhostButton {
                 objectName: "wizardToggleHidden"
                 Layout.fillWidth: true
                 Layout.topMargin: 10
                 label: wiz.hidden ? L10n.tr.onboardingPhraseShowButton : L10n.tr.onboardingPhraseHideButton
-                pressAction: () => wiz.toggleHidden()
+                onClicked: wiz.toggleHidden()
             }
             GhostButton {
                 objectName: "wizardRegenerate"
@@ -566,7 +567,7 @@ Item {
                 Layout.topMargin: 10
                 visible: wiz.canRegenerate
                 label: L10n.tr.onboardingPhraseRegenerateButton
-                pressAction: () => wiz.rerollPhrase()
+                onClicked: wiz.rerollPhrase()
             }
         }
     }
@@ -669,14 +670,15 @@ Item {
             CtaButton {
                 objectName: "wizardVerifyButton"
                 label: L10n.tr.onboardingVerifyButton
-                pressAction: wiz.canConfirm ? () => wiz.confirmVerify() : null
+                enabled: wiz.canConfirm
+                onClicked: wiz.confirmVerify()
             }
             GhostButton {
                 objectName: "wizardShowPhraseAgain"
                 Layout.fillWidth: true
                 Layout.topMargin: 10
                 label: L10n.tr.onboardingVerifyShowPhraseButton
-                pressAction: () => wiz.showPhraseAgain()
+                onClicked: wiz.showPhraseAgain()
             }
         }
     }
@@ -738,14 +740,16 @@ Item {
             CtaButton {
                 objectName: "wizardCodeVerify"
                 label: L10n.tr.onboardingCodeVerifyButton
-                pressAction: wiz.busy ? null : () => wiz.submitCode()
+                enabled: !wiz.busy
+                onClicked: wiz.submitCode()
             }
             GhostButton {
                 objectName: "wizardCodeResend"
                 Layout.fillWidth: true
                 Layout.topMargin: 10
                 label: L10n.tr.onboardingCodeResendButton
-                pressAction: wiz.busy ? null : () => wiz.resendCode()
+                enabled: !wiz.busy
+                onClicked: wiz.resendCode()
             }
         }
     }

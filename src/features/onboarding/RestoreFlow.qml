@@ -115,7 +115,8 @@ Item {
             Layout.topMargin: 24
             label: L10n.tr.restorePhraseVerifyButton
             iconName: "verified_user"
-            pressAction: flow.model.allWordsEntered ? () => flow.model.verifyPhrase() : null
+            enabled: flow.model.allWordsEntered
+            onClicked: flow.model.verifyPhrase()
         }
     }
 
@@ -317,7 +318,8 @@ Item {
             Layout.fillWidth: true
             Layout.topMargin: 24
             label: L10n.tr.restorePassphraseSubmitButton
-            pressAction: Onboarding.busy ? null : () => flow.model.submitPassphrase()
+            enabled: !Onboarding.busy
+            onClicked: flow.model.submitPassphrase()
         }
     }
 
@@ -369,7 +371,7 @@ Item {
             Layout.fillWidth: true
             Layout.topMargin: 24
             label: L10n.tr.onboardingEnterVaultButton
-            pressAction: () => Navigator.open(Routes.vault())
+            onClicked: Navigator.open(Routes.vault())
         }
     }
 }

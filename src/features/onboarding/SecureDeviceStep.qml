@@ -81,7 +81,8 @@ ColumnLayout {
         Layout.topMargin: 16
         fullWidth: true
         label: L10n.tr.secureDeviceSubmitButton
-        pressAction: Onboarding.busy ? null : () => secure.submit(passphrase.text, confirmation.text)
+        enabled: !Onboarding.busy
+        onClicked: secure.submit(passphrase.text, confirmation.text)
     }
 
     // A fingerprint in a gold-tinted circle, the title and what the device

@@ -143,12 +143,12 @@ T.Dialog {
             GhostPillButton {
                 objectName: "addItemCancel"
                 label: L10n.tr.pelloryAddItemCancel
-                pressAction: () => sheet.close()
+                onClicked: sheet.close()
             }
             GoldPillButton {
                 objectName: "addItemSave"
                 label: sheet.model ? sheet.model.primaryText : ""
-                pressAction: () => {
+                onClicked: {
                     if (sheet.model && sheet.model.submitted() !== undefined)
                         sheet.close();
                 }

@@ -10,10 +10,13 @@ import Testavia.Navigation
 // entries of the customer-surface store.
 Item {
     id: screen
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     objectName: "quickAddScreen"
 
     QuickAddItemsModel {
         id: quickAdd
+        scopes: screen.scopes
         objectName: "quickAddModel"
         locale: Navigator.locale
     }
@@ -123,7 +126,7 @@ Item {
             label: quickAdd.commitLabel
             // Dimmed without an item, yet it still answers with the error.
             opacity: quickAdd.count > 0 ? 1 : 0.6
-            pressAction: function () { quickAdd.commit(); }
+            onClicked: quickAdd.commit()
         }
     }
 }

@@ -108,8 +108,8 @@ void QuickAddItemsModel::componentComplete()
 {
     if (m_store)
         return;
-    if (QQmlEngine* engine = qmlEngine(this))
-        m_store = &ScopeRegistry::fromEngine(engine).get<SurfaceScope>().demoSurface();
+    if (ScopeRegistry* registry = registryOf(m_scopes, "quick-add"))
+        m_store = &registry->get<SurfaceScope>().demoSurface();
 }
 
 const AppLocalizations& QuickAddItemsModel::messages() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "navigation/page_scopes.h"
 #include "surface/demo_surface_controller.h"
 
 #include <QObject>
@@ -37,6 +38,8 @@ QList<DemoVaultEntry> quickAddRecords(const QStringList& lines, const QString& s
 class QuickAddItemsModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    // Given by the page that makes it: what the page's state is read from.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY changed)
     Q_PROPERTY(QString sectionId READ sectionId NOTIFY changed)
@@ -77,6 +80,7 @@ Q_SIGNALS:
     void textChanged();
 
 private:
+    PageScopes* m_scopes = nullptr;
     const AppLocalizations& messages() const;
 
     QPointer<DemoSurfaceController> m_store;

@@ -106,7 +106,7 @@ TavPickDialog {
             objectName: "importDone"
             Layout.alignment: Qt.AlignRight
             label: L10n.tr.recipientsImportDone
-            pressAction: () => dialog.closeWith(dialog.model.imported)
+            onClicked: dialog.closeWith(dialog.model.imported)
         }
     }
 
@@ -124,14 +124,15 @@ TavPickDialog {
         GhostPillButton {
             objectName: "importCancel"
             label: L10n.tr.recipientsImportCancel
-            pressAction: () => dialog.closeWith(0)
+            onClicked: dialog.closeWith(0)
         }
         GoldPillButton {
             objectName: "importRun"
             label: dialog.model.busy ? L10n.tr.recipientsImportBusy
                                      : L10n.tr.format("recipientsImportRun", {count: String(dialog.model.selectedCount)})
             iconName: "download"
-            pressAction: dialog.model.busy || dialog.model.selectedCount === 0 ? null : () => dialog.model.runImport()
+            enabled: !(dialog.model.busy || dialog.model.selectedCount === 0)
+            onClicked: dialog.model.runImport()
         }
     }
 }

@@ -15,6 +15,8 @@ import Testavia.Navigation
 // RecipientsPage's; this file lays them out.
 Item {
     id: screen
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     objectName: "recipientsScreen"
     readonly property string locale: Navigator.locale
     readonly property var pal: TavTheme.palette
@@ -31,6 +33,7 @@ Item {
 
     RecipientsPage {
         id: page
+        scopes: screen.scopes
         objectName: "recipientsState"
         locale: screen.locale
         onSnack: title => TavSnacks.show(title)
@@ -74,7 +77,7 @@ Item {
                     objectName: "recipientsImport"
                     label: L10n.tr.recipientsImport
                     iconName: "download"
-                    pressAction: () => page.openImport(screen)
+                    onClicked: page.openImport(screen)
                 }
                 TavIconButton {
                     objectName: "recipientsRefresh"
@@ -224,7 +227,7 @@ Item {
                     objectName: "recipientsConsentDatePick"
                     label: L10n.tr.fieldDateOpenPicker
                     iconName: "calendar_today"
-                    pressAction: () => consentPicker.openOn(page.consentDate)
+                    onClicked: consentPicker.openOn(page.consentDate)
                 }
                 DatePickerPopup {
                     id: consentPicker
@@ -270,14 +273,15 @@ Item {
                     label: page.saving ? L10n.tr.recipientsSaving
                                        : page.editing ? L10n.tr.recipientsUpdate : L10n.tr.recipientsSave
                     iconName: page.editing ? "check" : "person_add"
-                    pressAction: page.saving ? null : () => page.save()
+                    enabled: !page.saving
+                    onClicked: page.save()
                 }
                 GhostPillButton {
                     objectName: "recipientsCancelEdit"
                     visible: page.editing
                     enabled: !page.saving
                     label: L10n.tr.recipientsCancelEdit
-                    pressAction: () => page.resetForm()
+                    onClicked: page.resetForm()
                 }
             }
         }

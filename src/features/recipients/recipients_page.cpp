@@ -128,12 +128,10 @@ RecipientsPage::~RecipientsPage() = default;
 
 void RecipientsPage::componentComplete()
 {
-    QQmlEngine* engine = qmlEngine(this);
-    if (!engine) {
-        qWarning().noquote() << "[recipients] page not made by a QML engine";
+    ScopeRegistry* registry = registryOf(m_scopes, "recipients");
+    if (!registry)
         return;
-    }
-    ScopeRegistry& scope = ScopeRegistry::fromEngine(engine);
+    ScopeRegistry& scope = *registry;
     RecipientsScope& recipients = scope.get<RecipientsScope>();
     QPointer<RecipientsScope> source(&recipients);
     attach({[source]() { return source ? source->recipientsRepository() : nullptr; }, &recipients.recipientsList(),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/recipients/recipient.h"
+#include "navigation/page_scopes.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -53,6 +54,8 @@ class RecipientsPage : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    // Given by the page that makes it: what the page's state is read from.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY localeChanged)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY formChanged)
     Q_PROPERTY(QString relationship READ relationship WRITE setRelationship NOTIFY formChanged)
@@ -169,6 +172,7 @@ Q_SIGNALS:
     void snack(const QString& title);
 
 private:
+    PageScopes* m_scopes = nullptr;
     const AppLocalizations& messages() const;
     void setText(QString& field, const QString& value);
     const Recipient* find(std::int64_t id) const;

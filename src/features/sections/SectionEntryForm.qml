@@ -207,7 +207,8 @@ Rectangle {
             Layout.alignment: Qt.AlignLeft
             iconName: "add"
             label: form.saving ? L10n.tr.sectionFormSaving : L10n.tr.sectionFormSave
-            pressAction: form.saving ? null : function () { form.save(); }
+            enabled: !form.saving
+            onClicked: form.save()
         }
     }
 }

@@ -221,7 +221,7 @@ Item {
                         Layout.alignment: Qt.AlignTop
                         iconName: "add"
                         label: L10n.tr.sectionAddNew
-                        pressAction: function () { Navigator.open(sectionModel.newEntryPath); }
+                        onClicked: Navigator.open(sectionModel.newEntryPath)
                     }
                 }
                 GoldDivider {
@@ -271,7 +271,7 @@ Item {
                     body: L10n.tr.sectionEmptyBody
                     actionName: "sectionEmptyAddNew"
                     actionLabel: sectionModel.canAddNew ? L10n.tr.sectionAddNew : ""
-                    pressAction: function () { Navigator.open(sectionModel.newEntryPath); }
+                    onActivated: Navigator.open(sectionModel.newEntryPath)
                 }
             }
         }

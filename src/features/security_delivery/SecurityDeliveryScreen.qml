@@ -17,6 +17,8 @@ import Testavia.Navigation
 // and the saves are the SecurityDeliveryPage's, this file lays them out.
 Item {
     id: screen
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     objectName: "securityDeliveryScreen"
     required property string locale
     required property string tab
@@ -33,6 +35,7 @@ Item {
 
     SecurityDeliveryPage {
         id: page
+        scopes: screen.scopes
         objectName: "securityDeliveryState"
         locale: screen.locale
         Component.onCompleted: tab = screen.tab
@@ -154,13 +157,13 @@ Item {
                         objectName: "securityDeliveryAddTrusted"
                         iconName: "add"
                         label: L10n.tr.securityDeliveryAddTrusted
-                        pressAction: function () { screen.open(Routes.accessRoles()); }
+                        onClicked: screen.open(Routes.accessRoles())
                     }
                     GhostPillButton {
                         objectName: "securityDeliveryFindVerifier"
                         iconName: "shield"
                         label: L10n.tr.securityDeliveryFindVerifier
-                        pressAction: function () { screen.open(Routes.findProfessional("verifier")); }
+                        onClicked: screen.open(Routes.findProfessional("verifier"))
                     }
                 }
                 Repeater {
@@ -313,7 +316,7 @@ Item {
                     objectName: "securityDeliveryViewSimulation"
                     iconName: "play_arrow"
                     label: L10n.tr.securityDeliveryViewSimulation
-                    pressAction: function () { screen.open(Routes.releaseWindowDelivery()); }
+                    onClicked: screen.open(Routes.releaseWindowDelivery())
                 }
             }
         }

@@ -299,12 +299,10 @@ void SecurityDeliveryPage::attach(BeneficiariesScope& beneficiaries, DemoSurface
 
 void SecurityDeliveryPage::componentComplete()
 {
-    QQmlEngine* engine = qmlEngine(this);
-    if (!engine) {
-        qWarning().noquote() << "[security-delivery] not made by a QML engine";
+    ScopeRegistry* registry = registryOf(m_scopes, "security-delivery");
+    if (!registry)
         return;
-    }
-    ScopeRegistry& scope = ScopeRegistry::fromEngine(engine);
+    ScopeRegistry& scope = *registry;
     attach(scope.get<BeneficiariesScope>(), scope.get<SurfaceScope>().demoSurface(), scope.get<Clock>());
 }
 

@@ -2,6 +2,7 @@
 
 #include "features/beneficiaries/delivery_settings.h"
 #include "features/pellory/data/pellory_pro_settings.h"
+#include "navigation/page_scopes.h"
 
 #include <QList>
 #include <QMap>
@@ -95,6 +96,8 @@ class SecurityDeliveryPage : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    // Given by the page that makes it: what the page's state is read from.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY localeChanged)
     // "personal" or "pelloryPro".
     Q_PROPERTY(QString tab READ tab WRITE setTab NOTIFY tabChanged)
@@ -182,6 +185,7 @@ Q_SIGNALS:
     void businessChanged();
 
 private:
+    PageScopes* m_scopes = nullptr;
     const AppLocalizations& messages() const;
     void takeSettings();
     void takeBusiness();

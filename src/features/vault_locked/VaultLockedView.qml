@@ -60,7 +60,7 @@ Item {
             Layout.topMargin: 24
             iconName: "lock_open"
             label: L10n.tr.vaultLockedButton
-            pressAction: () => Navigator.replace(view.signInPath)
+            onClicked: Navigator.replace(view.signInPath)
         }
     }
 }

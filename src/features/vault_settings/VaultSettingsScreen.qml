@@ -13,6 +13,8 @@ import Testavia.Navigation
 // settings record.
 Item {
     id: screen
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     objectName: "vaultSettingsScreen"
     required property string locale
     required property string vaultKind
@@ -53,6 +55,7 @@ Item {
 
     VaultSettings {
         id: settings
+        scopes: screen.scopes
         objectName: "vaultSettingsState"
         locale: screen.locale
         vaultKind: screen.vaultKind
@@ -129,7 +132,8 @@ Item {
                 GoldPillButton {
                     objectName: "vaultSettingsSave"
                     label: settings.saving ? L10n.tr.vaultSettingsSaving : L10n.tr.vaultSettingsSave
-                    pressAction: settings.saving ? null : () => settings.saveGeneral()
+                    enabled: !settings.saving
+                    onClicked: settings.saveGeneral()
                 }
                 TavLabel {
                     objectName: "vaultSettingsMessage"
@@ -214,7 +218,7 @@ Item {
                 iconName: "logout"
                 label: settings.signingOut ? L10n.tr.vaultSettingsSigningOut : L10n.tr.vaultSettingsLogout
                 // Kept as an action while signing out, so that the focus may stay on it.
-                pressAction: () => {
+                onClicked: {
                     if (!settings.signingOut)
                         screen.logout();
                 }

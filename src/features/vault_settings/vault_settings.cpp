@@ -55,12 +55,10 @@ void VaultSettings::attach(DemoSurfaceController& surface, AccountProfileControl
 
 void VaultSettings::componentComplete()
 {
-    QQmlEngine* engine = qmlEngine(this);
-    if (!engine) {
-        qWarning().noquote() << "[vault-settings] not made by a QML engine";
+    ScopeRegistry* registry = registryOf(m_scopes, "vault-settings");
+    if (!registry)
         return;
-    }
-    ScopeRegistry& scope = ScopeRegistry::fromEngine(engine);
+    ScopeRegistry& scope = *registry;
     attach(scope.get<SurfaceScope>().demoSurface(), scope.get<AccountScope>().accountProfile());
 }
 

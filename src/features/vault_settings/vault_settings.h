@@ -1,5 +1,6 @@
 #pragma once
 
+#include "navigation/page_scopes.h"
 #include "surface/demo_surface.h"
 
 #include <QObject>
@@ -36,6 +37,8 @@ class VaultSettings : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    // Given by the page that makes it: what the page's state is read from.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY localeChanged)
     Q_PROPERTY(QString vaultKind READ vaultKind WRITE setVaultKind NOTIFY vaultKindChanged)
     Q_PROPERTY(bool seeded READ seeded NOTIFY inputsChanged)
@@ -124,6 +127,7 @@ Q_SIGNALS:
     void storeChanged();
 
 private:
+    PageScopes* m_scopes = nullptr;
     std::optional<DemoRecord<DemoVault>> record() const;
     void seed();
     void setStatus(const QString& message, const QString& error);

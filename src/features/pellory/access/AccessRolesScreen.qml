@@ -13,6 +13,8 @@ import Testavia.Navigation
 // and every rule are the AccessRolesPage's; this file only lays them out.
 Item {
     id: screen
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     objectName: "accessRolesScreen"
     readonly property string locale: Navigator.locale
     readonly property var pal: TavTheme.palette
@@ -27,6 +29,7 @@ Item {
 
     AccessRolesPage {
         id: page
+        scopes: screen.scopes
         objectName: "accessRolesState"
         locale: screen.locale
     }
@@ -265,12 +268,12 @@ Item {
                         objectName: "accessRolesGrant"
                         label: L10n.tr.accessRolesGrant
                         iconName: "add"
-                        pressAction: () => page.grant()
+                        onClicked: page.grant()
                     }
                     GhostPillButton {
                         objectName: "accessRolesReset"
                         label: L10n.tr.accessRolesReset
-                        pressAction: () => page.resetForm()
+                        onClicked: page.resetForm()
                     }
                 }
             }
@@ -360,7 +363,7 @@ Item {
                                     objectName: "accessRolesAction_" + modelData.action
                                     label: modelData.label
                                     iconName: modelData.icon
-                                    pressAction: () => screen.askStatusChange(grantCard.modelData.id, modelData.action)
+                                    onClicked: screen.askStatusChange(grantCard.modelData.id, modelData.action)
                                 }
                             }
                         }

@@ -182,12 +182,10 @@ void AccessRolesPage::attach(DemoSurfaceController& surface, std::function<QStri
 
 void AccessRolesPage::componentComplete()
 {
-    QQmlEngine* engine = qmlEngine(this);
-    if (!engine) {
-        qWarning().noquote() << "[access-roles] not made by a QML engine";
+    ScopeRegistry* registry = registryOf(m_scopes, "access-roles");
+    if (!registry)
         return;
-    }
-    ScopeRegistry& scope = ScopeRegistry::fromEngine(engine);
+    ScopeRegistry& scope = *registry;
     OnboardingScope& onboarding = scope.get<OnboardingScope>();
     // Asking once starts following the display profile's sources.
     onboarding.profileInfo();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "navigation/page_scopes.h"
 #include "surface/demo_surface.h"
 
 #include <QObject>
@@ -73,6 +74,8 @@ class AccessRolesPage : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    // Given by the page that makes it: what the page's state is read from.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY localeChanged)
     // "form", "overview" or "log".
     Q_PROPERTY(QString tab READ tab WRITE setTab NOTIFY tabChanged)
@@ -167,6 +170,7 @@ Q_SIGNALS:
     void storeChanged();
 
 private:
+    PageScopes* m_scopes = nullptr;
     static QStringList accessSectionKeysList();
     const AppLocalizations& messages() const;
     void setFormText(QString& field, const QString& value);

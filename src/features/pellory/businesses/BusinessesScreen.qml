@@ -15,6 +15,8 @@ import Testavia.Navigation
 // rule are the BusinessesPage's; this file only lays them out.
 Item {
     id: screen
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     objectName: "businessesScreen"
     readonly property string locale: Navigator.locale
     readonly property var pal: TavTheme.palette
@@ -26,6 +28,7 @@ Item {
 
     BusinessesPage {
         id: page
+        scopes: screen.scopes
         objectName: "businessesState"
         locale: screen.locale
     }
@@ -64,7 +67,7 @@ Item {
             Layout.alignment: Qt.AlignRight
             label: L10n.tr.businessesAdd
             iconName: "add"
-            pressAction: () => promptDialog.ask("add", "", "")
+            onClicked: promptDialog.ask("add", "", "")
         }
 
         SectionLabel {
@@ -211,7 +214,7 @@ Item {
                         objectName: "businessRowRestore"
                         label: L10n.tr.businessesRestore
                         iconName: "unarchive"
-                        pressAction: () => page.restore(archivedRow.modelData.id)
+                        onClicked: page.restore(archivedRow.modelData.id)
                     }
                 }
             }

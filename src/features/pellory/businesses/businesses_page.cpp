@@ -75,12 +75,10 @@ void BusinessesPage::attach(DemoSurfaceController* surface, SnackMessenger* snac
 
 void BusinessesPage::componentComplete()
 {
-    QQmlEngine* engine = qmlEngine(this);
-    if (!engine) {
-        qWarning().noquote() << "[businesses] not made by a QML engine";
+    ScopeRegistry* registry = registryOf(m_scopes, "businesses");
+    if (!registry)
         return;
-    }
-    ScopeRegistry& scope = ScopeRegistry::fromEngine(engine);
+    ScopeRegistry& scope = *registry;
     attach(&scope.get<SurfaceScope>().demoSurface(), &scope.get<SnackMessenger>());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "navigation/page_scopes.h"
 #include "surface/demo_surface.h"
 
 #include <QObject>
@@ -48,6 +49,8 @@ class BusinessesPage : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    // Given by the page that makes it: what the page's state is read from.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY localeChanged)
     // [{id, name, created, first, last}] of the active vaults, in order.
     Q_PROPERTY(QVariantList activeRows READ activeRows NOTIFY rowsChanged)
@@ -100,6 +103,7 @@ Q_SIGNALS:
     void editChanged();
 
 private:
+    PageScopes* m_scopes = nullptr;
     const AppLocalizations& messages() const;
     BusinessVaultLists lists() const;
 

@@ -96,12 +96,12 @@ TavPickDialog {
         GhostPillButton {
             objectName: "confirmerCancel"
             label: L10n.tr.pelloryConfirmerCancel
-            pressAction: function () { dialog.close(); }
+            onClicked: dialog.close()
         }
         GoldPillButton {
             objectName: "confirmerSave"
             label: L10n.tr.pelloryConfirmerSave
-            pressAction: function () {
+            onClicked: {
                 if (dialog.form.submit())
                     dialog.close();
             }

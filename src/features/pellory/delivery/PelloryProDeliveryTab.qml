@@ -126,7 +126,7 @@ Item {
                     objectName: "pelloryDeliveryAddVerifier"
                     iconName: "add"
                     label: L10n.tr.pelloryDeliveryAddVerifier
-                    pressAction: function () { Navigator.open(Routes.findProfessional("verifier")); }
+                    onClicked: Navigator.open(Routes.findProfessional("verifier"))
                 }
                 Repeater {
                     model: tabState.verifierRows
@@ -161,7 +161,7 @@ Item {
                     objectName: "pelloryDeliveryAddConfirmer"
                     iconName: "add"
                     label: L10n.tr.pelloryDeliveryAddConfirmer
-                    pressAction: function () { tab.editConfirmer(""); }
+                    onClicked: tab.editConfirmer("")
                 }
                 Repeater {
                     model: tabState.confirmerRows
@@ -254,7 +254,7 @@ Item {
                     visible: tabState.recipientRows.length > 0
                     iconName: "edit"
                     label: L10n.tr.pelloryDeliveryEditRecipients
-                    pressAction: function () { Navigator.open(Routes.businessRecipients()); }
+                    onClicked: Navigator.open(Routes.businessRecipients())
                 }
                 ColumnLayout {
                     objectName: "pelloryDeliveryNoRecipients"
@@ -280,7 +280,7 @@ Item {
                         Layout.alignment: Qt.AlignHCenter
                         iconName: "add"
                         label: L10n.tr.pelloryDeliveryAddRecipients
-                        pressAction: function () { Navigator.open(Routes.businessRecipients()); }
+                        onClicked: Navigator.open(Routes.businessRecipients())
                     }
                 }
             }
@@ -372,7 +372,7 @@ Item {
                     objectName: "pelloryDeliverySimulate"
                     iconName: "play_arrow"
                     label: L10n.tr.pelloryDeliverySimulate
-                    pressAction: function () { simulation.open(); }
+                    onClicked: simulation.open()
                 }
                 TavLabel {
                     Layout.fillWidth: true
@@ -427,20 +427,21 @@ Item {
                 label: L10n.tr.pelloryDeliveryBack
                 enabled: tabState.step > 1
                 opacity: enabled ? 1 : 0.4
-                pressAction: function () { tabState.back(); }
+                onClicked: tabState.back()
             }
             Item { Layout.fillWidth: true }
             GoldPillButton {
                 objectName: "pelloryDeliveryNext"
                 visible: tabState.step < 4
                 label: L10n.tr.pelloryDeliveryNext
-                pressAction: function () { tabState.next(); }
+                onClicked: tabState.next()
             }
             GoldPillButton {
                 objectName: "pelloryDeliveryFinish"
                 visible: tabState.step === 4
                 label: L10n.tr.pelloryDeliverySaveReturn
-                pressAction: tabState.ownerConfirmed ? function () { tab.patch(tabState.finish()); } : null
+                enabled: tabState.ownerConfirmed
+                onClicked: tab.patch(tabState.finish())
             }
         }
     }

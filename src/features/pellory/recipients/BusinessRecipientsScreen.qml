@@ -14,6 +14,8 @@ import Testavia.Navigation
 // this file only lays them out.
 Item {
     id: screen
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     objectName: "businessRecipientsScreen"
     readonly property string locale: Navigator.locale
     readonly property var pal: TavTheme.palette
@@ -42,6 +44,7 @@ Item {
 
     BusinessRecipientsPage {
         id: page
+        scopes: screen.scopes
         objectName: "businessRecipientsState"
         locale: screen.locale
     }
@@ -118,7 +121,8 @@ Item {
                 Layout.alignment: Qt.AlignTop
                 label: L10n.tr.pelloryImportFromPersonal
                 iconName: page.gatheringImport ? "hourglass_empty" : "download"
-                pressAction: page.gatheringImport ? null : () => page.openImport(screen)
+                enabled: !page.gatheringImport
+                onClicked: page.openImport(screen)
             }
         }
 
@@ -291,14 +295,14 @@ Item {
                         objectName: "businessRecipientsSave"
                         label: page.editing ? L10n.tr.businessRecipientsUpdate : L10n.tr.businessRecipientsAdd
                         iconName: "add"
-                        pressAction: () => screen.save()
+                        onClicked: screen.save()
                     }
                     GhostPillButton {
                         objectName: "businessRecipientsCancelEdit"
                         visible: page.editing
                         label: L10n.tr.businessRecipientsCancelEdit
                         iconName: "close"
-                        pressAction: () => page.resetForm()
+                        onClicked: page.resetForm()
                     }
                 }
             }

@@ -187,33 +187,34 @@ TavPickDialog {
             objectName: "importCancel"
             visible: dialog.step === "select"
             label: L10n.tr.pelloryImportCancel
-            pressAction: () => dialog.close()
+            onClicked: dialog.close()
         }
         GoldPillButton {
             objectName: "importNext"
             visible: dialog.step === "select"
             label: L10n.tr.pelloryInviteNext
             iconName: L10n.rtl ? "arrow_back" : "arrow_forward"
-            pressAction: dialog.model.selectedCount === 0 ? null : () => dialog.model.goConfigure()
+            enabled: dialog.model.selectedCount > 0
+            onClicked: dialog.model.goConfigure()
         }
         GhostPillButton {
             objectName: "importBack"
             visible: dialog.step === "configure"
             label: L10n.tr.pelloryInviteBack
-            pressAction: () => dialog.model.back()
+            onClicked: dialog.model.back()
         }
         GoldPillButton {
             objectName: "importRun"
             visible: dialog.step === "configure"
             label: L10n.tr.format("pelloryImportRun", {count: String(dialog.model.selectedCount)})
             iconName: "download"
-            pressAction: () => dialog.model.runImport()
+            onClicked: dialog.model.runImport()
         }
         GoldPillButton {
             objectName: "importDone"
             visible: dialog.step === "success"
             label: L10n.tr.pelloryInviteDone
-            pressAction: () => dialog.close()
+            onClicked: dialog.close()
         }
     }
 }

@@ -263,8 +263,9 @@ T.Dialog {
                 objectName: "inviteBack"
                 label: L10n.tr.pelloryInviteBack
                 iconName: L10n.backChevron
-                opacity: actionable ? 1 : 0.4
-                pressAction: invite.step > 1 ? () => { dialog.contentItem.forceActiveFocus(); invite.back(); } : null
+                opacity: enabled ? 1 : 0.4
+                enabled: invite.step > 1
+                onClicked: { dialog.contentItem.forceActiveFocus(); invite.back(); }
             }
             Item { Layout.fillWidth: true }
             GoldPillButton {
@@ -276,7 +277,8 @@ T.Dialog {
                 LayoutMirroring.enabled: !L10n.rtl
                 LayoutMirroring.childrenInherit: true
                 opacity: enabled ? 1 : 0.4
-                pressAction: invite.step === 2 || invite.canProceed ? () => invite.next() : null
+                enabled: invite.step === 2 || invite.canProceed
+                onClicked: invite.next()
             }
             GoldPillButton {
                 objectName: "inviteSend"
@@ -284,7 +286,7 @@ T.Dialog {
                 label: invite.sendLabel
                 iconName: "send"
                 opacity: enabled ? 1 : 0.4
-                pressAction: () => invite.send()
+                onClicked: invite.send()
             }
         }
 
@@ -346,7 +348,7 @@ T.Dialog {
                     objectName: "inviteCopy"
                     label: invite.copied ? L10n.tr.pelloryInviteCopied : L10n.tr.pelloryInviteCopy
                     iconName: invite.copied ? "check" : "content_copy"
-                    pressAction: () => invite.copyLink()
+                    onClicked: invite.copyLink()
                 }
             }
             GoldCtaButton {
@@ -354,7 +356,7 @@ T.Dialog {
                 Layout.topMargin: 6
                 fullWidth: true
                 label: L10n.tr.pelloryInviteDone
-                pressAction: () => dialog.close()
+                onClicked: dialog.close()
             }
         }
     }

@@ -292,12 +292,10 @@ void BusinessRecipientsPage::attach(Services services)
 
 void BusinessRecipientsPage::componentComplete()
 {
-    QQmlEngine* engine = qmlEngine(this);
-    if (!engine) {
-        qWarning().noquote() << "[business-recipients] not made by a QML engine";
+    ScopeRegistry* registry = registryOf(m_scopes, "business-recipients");
+    if (!registry)
         return;
-    }
-    ScopeRegistry& scope = ScopeRegistry::fromEngine(engine);
+    ScopeRegistry& scope = *registry;
     OnboardingScope& onboarding = scope.get<OnboardingScope>();
     // Asking once starts following the display profile's sources.
     onboarding.profileInfo();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "navigation/page_scopes.h"
 #include "surface/demo_surface.h"
 
 #include <QCoroTask>
@@ -104,6 +105,8 @@ class BusinessRecipientsPage : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    // Given by the page that makes it: what the page's state is read from.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY localeChanged)
     Q_PROPERTY(QString nameText READ nameText WRITE setNameText NOTIFY formChanged)
     Q_PROPERTY(QString company READ company WRITE setCompany NOTIFY formChanged)
@@ -207,6 +210,7 @@ Q_SIGNALS:
     void gatheringImportChanged();
 
 private:
+    PageScopes* m_scopes = nullptr;
     static QCoro::Task<void> importing(QPointer<BusinessRecipientsPage> self, QPointer<QQuickItem> context,
                                        QList<DemoRecipient> personal, QList<DemoRecipient> business,
                                        QSet<QString> administrators);

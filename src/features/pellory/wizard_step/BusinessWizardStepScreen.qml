@@ -192,14 +192,15 @@ Item {
                 objectName: "wizardStepBack"
                 label: L10n.tr.pelloryStepBack
                 iconName: L10n.rtl ? "arrow_forward" : "arrow_back"
-                pressAction: () => Navigator.open(stepState.backRoute())
+                onClicked: Navigator.open(stepState.backRoute())
             }
             Item { Layout.fillWidth: true }
             NavyNextButton {
                 objectName: "wizardStepNext"
                 label: stepState.nextLabel
                 busy: stepState.busy
-                pressAction: stepState.busy ? null : () => stepState.next()
+                enabled: !stepState.busy
+                onClicked: stepState.next()
             }
         }
     }

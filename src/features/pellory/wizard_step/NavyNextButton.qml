@@ -3,18 +3,16 @@ import Testavia.Design
 import Testavia.L10n
 
 // The navy, rounded button that moves a wizard on. While busy a save icon
-// stands before the label, otherwise an arrow after it. Without an action it
-// is drawn at 60 % opacity and does nothing.
+// stands before the label, otherwise an arrow after it. Disabled it is drawn
+// at 60 % opacity and does nothing.
 TavButtonBase {
     id: control
     property string label
     property bool busy: false
-    property var pressAction: null
 
     readonly property color navy: "#1F3A60"
     readonly property color ink: "#FFFFFF"
 
-    enabled: typeof pressAction === "function"
     opacity: enabled ? 1 : 0.6
     leftPadding: 22
     rightPadding: 22
@@ -24,7 +22,6 @@ TavButtonBase {
     implicitHeight: DesignRules.compactButtonHeight
     text: label
     Accessible.name: label
-    onClicked: pressAction()
 
     background: Rectangle {
         radius: height / 2
