@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QQmlEngine>
+#include <utility>
 
 namespace tav {
 
@@ -56,8 +57,19 @@ DashboardCardsQml::DashboardCardsQml(VaultScope& vault, DemoSurfaceController& s
     m_clock.startPeriodic(
         std::chrono::minutes(1),
         [this] {
+            // Told once the event loop runs again: a clock that catches up
+            // on many minutes at once (a machine waking, a test's clock)
+            // re-renders the ages once, not once per minute missed.
             m_minuteNow = m_clock.nowMs();
-            Q_EMIT minuteNowChanged();
+            if (std::exchange(m_minuteNotePending, true))
+                return;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_minuteNotePending = false;
+                    Q_EMIT minuteNowChanged();
+                },
+                Qt::QueuedConnection);
         },
         this);
 }

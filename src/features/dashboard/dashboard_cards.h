@@ -93,6 +93,7 @@ private:
     ReviewCounts m_review;
     int m_reviewBuilds = 0;
     qint64 m_minuteNow = 0;
+    bool m_minuteNotePending = false;
 };
 
 } // namespace tav
