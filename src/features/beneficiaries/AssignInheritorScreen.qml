@@ -254,13 +254,8 @@ Item {
             GoldCtaButton {
                 objectName: flow.step === AssignmentFlow.Review ? "assignInheritorSave" : "assignInheritorContinue"
                 label: flow.step === AssignmentFlow.Review ? L10n.tr.assignInheritorSave : L10n.tr.assignInheritorContinue
-                enabled: flow.step === AssignmentFlow.Review ? !flow.saving : flow.canContinue
-                onClicked: {
-                    if (flow.step === AssignmentFlow.Review)
-                        flow.save();
-                    else
-                        flow.next();
-                }
+                enabled: flow.canAdvance
+                onClicked: flow.advance()
             }
         }
     }

@@ -198,6 +198,14 @@ void AssignmentFlow::next()
     Q_EMIT changed();
 }
 
+void AssignmentFlow::advance()
+{
+    if (m_step == Step::Review)
+        save();
+    else
+        next();
+}
+
 bool AssignmentFlow::back()
 {
     if (m_step == Step::SelectSections)

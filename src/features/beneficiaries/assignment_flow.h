@@ -72,6 +72,9 @@ class AssignmentFlow : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool notifyOnRelease READ notifyOnRelease WRITE setNotifyOnRelease NOTIFY changed)
     Q_PROPERTY(bool mayKnowOthers READ mayKnowOthers WRITE setMayKnowOthers NOTIFY changed)
     Q_PROPERTY(bool canContinue READ canContinue NOTIFY changed)
+    // Whether the page's main button acts now: Continue once a section is
+    // chosen, Save on the review while no save runs.
+    Q_PROPERTY(bool canAdvance READ canAdvance NOTIFY changed)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY changed)
     Q_PROPERTY(bool disclosesNothing READ disclosesNothing NOTIFY changed)
     Q_PROPERTY(bool saving READ saving NOTIFY changed)
@@ -100,6 +103,7 @@ public:
     void setMayKnowOthers(bool on);
     int selectedCount() const { return int(m_selected.size()); }
     bool canContinue() const { return !m_selected.isEmpty(); }
+    bool canAdvance() const { return m_step == Step::Review ? !m_saving : canContinue(); }
     bool disclosesNothing() const { return m_chosen.empty(); }
     bool saving() const { return m_saving; }
     bool saveFailed() const { return m_saveFailed; }
@@ -113,6 +117,8 @@ public:
     // The step before; false on the first (the page then leaves).
     Q_INVOKABLE bool back();
     Q_INVOKABLE void save();
+    // The page's main button: save() on the review, else next().
+    Q_INVOKABLE void advance();
 
     // What save() stores.
     BeneficiaryAssignment assignment() const;
