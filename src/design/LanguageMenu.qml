@@ -31,19 +31,20 @@ Menu {
         model: L10n.pickerLocales
         MenuItem {
             id: languageItem
-            required property var modelData
-            objectName: "languageItem_" + modelData.locale
-            readonly property bool current: menu.picker.currentLocale === modelData.locale
+            required property string modelData
+            readonly property string code: modelData
+            objectName: "languageItem_" + code
+            readonly property bool current: menu.picker.currentLocale === code
             implicitHeight: 48
-            text: modelData.nativeName
+            text: L10n.nativeName(code)
             onTriggered: {
-                Navigator.switchLocale(modelData.locale);
-                menu.picker.localeChosen(modelData.locale);
+                Navigator.switchLocale(code);
+                menu.picker.localeChosen(code);
             }
             contentItem: RowLayout {
                 spacing: 8
                 TavIcon {
-                    objectName: "languageCheck_" + languageItem.modelData.locale
+                    objectName: "languageCheck_" + languageItem.code
                     name: "check"
                     size: 16
                     color: TavTheme.palette.gold
@@ -51,7 +52,7 @@ Menu {
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: languageItem.modelData.nativeName
+                    text: languageItem.text
                     textFormat: Text.PlainText
                     font.pixelSize: 14
                     color: TavTheme.palette.text

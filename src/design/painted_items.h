@@ -67,6 +67,8 @@ class TavShadow : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY changed)
+    // Each layer {color, x, y, blur, spread}, written in QML as object
+    // literals: Qt 6.4 builds no gadget from one, so the layers stay maps.
     Q_PROPERTY(QVariantList restShadows READ restShadows WRITE setRestShadows NOTIFY changed)
     Q_PROPERTY(QVariantList liftedShadows READ liftedShadows WRITE setLiftedShadows NOTIFY changed)
     Q_PROPERTY(qreal progress READ progress WRITE setProgress NOTIFY changed)

@@ -75,14 +75,21 @@ bool L10n::rtl() const
     return entry && entry->rtl;
 }
 
-QVariantList L10n::pickerLocales() const
+QStringList L10n::pickerLocales() const
 {
-    QVariantList list;
+    QStringList list;
     for (const SupportedLocale& entry : supportedLocales())
         if (entry.inPicker)
-            list.append(QVariantMap{{QStringLiteral("locale"), entry.locale},
-                                    {QStringLiteral("nativeName"), entry.nativeName}});
+            list.append(entry.locale);
     return list;
+}
+
+QString L10n::nativeName(const QString& locale) const
+{
+    for (const SupportedLocale& entry : supportedLocales())
+        if (entry.locale == locale)
+            return entry.nativeName;
+    return {};
 }
 
 L10n::~L10n()

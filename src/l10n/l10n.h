@@ -75,8 +75,8 @@ class L10n : public QObject {
     Q_PROPERTY(QString backIcon READ backIcon NOTIFY localeChanged)
     Q_PROPERTY(QString forwardChevron READ forwardChevron NOTIFY localeChanged)
     Q_PROPERTY(QString backChevron READ backChevron NOTIFY localeChanged)
-    // The languages of the language menu: {locale, nativeName} in menu order.
-    Q_PROPERTY(QVariantList pickerLocales READ pickerLocales CONSTANT)
+    // The locales of the language menu in menu order; nativeName() names each.
+    Q_PROPERTY(QStringList pickerLocales READ pickerLocales CONSTANT)
 public:
     // Not default-constructible on purpose: Qt 6.4 would then build its own
     // instance for QML instead of calling create().
@@ -86,7 +86,9 @@ public:
 
     const QString& locale() const { return m_locale; }
     bool rtl() const;
-    QVariantList pickerLocales() const;
+    QStringList pickerLocales() const;
+    // A supported locale's name in its own language; "" for any other.
+    Q_INVOKABLE QString nativeName(const QString& locale) const;
     QString forwardArrow() const { return rtl() ? QStringLiteral("←") : QStringLiteral("→"); }
     QString forwardIcon() const { return rtl() ? QStringLiteral("arrow_back") : QStringLiteral("arrow_forward"); }
     QString backIcon() const { return rtl() ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back"); }

@@ -20,6 +20,8 @@ class DemoSurfaceQml : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(DemoSurface)
     QML_SINGLETON
+    // The stored document's records as stored, keys the store does not know
+    // included (a reader keeps them untouched); no page shows them as rows.
     Q_PROPERTY(QVariantList recipients READ recipients NOTIFY recipientsChanged)
     Q_PROPERTY(QVariantList vaultEntries READ vaultEntries NOTIFY vaultEntriesChanged)
     Q_PROPERTY(QVariantList ownerNotifications READ ownerNotifications NOTIFY ownerNotificationsChanged)

@@ -49,6 +49,8 @@ class RoutedPage : public tav::RouteContentHost {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString pageName READ pageName WRITE setPageName NOTIFY pageNameChanged)
+    // Free-form: a route's parameters by name, each set on the page type's
+    // property of that name, whatever page the route names.
     Q_PROPERTY(QVariantMap params READ params WRITE setParams NOTIFY paramsChanged)
     Q_PROPERTY(QString gate READ gate WRITE setGate NOTIFY gateChanged)
     Q_PROPERTY(bool developerPages READ developerPages WRITE setDeveloperPages NOTIFY developerPagesChanged)
