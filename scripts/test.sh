@@ -14,17 +14,32 @@ jobs=$(nproc)
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 
-cmake --preset default >/dev/null
-cmake --build --preset default -j "$jobs"
-cmake --preset asan >/dev/null
-cmake --build --preset asan -j "$jobs"
+# Each phase prints its wall-clock and CPU time (its processes' user and
+# system time), so a slower run shows where the time went.
+TIMEFORMAT='%R s wall, %U s user, %S s system'
+phase() {
+  local name=$1
+  shift
+  echo "== $name"
+  local started=$SECONDS
+  time "$@"
+  echo "== $name: done in $((SECONDS - started)) s"
+}
 
-if [ -x vaultcore/scripts/fuzz.sh ] || [ -f vaultcore/scripts/fuzz.sh ]; then
-  bash vaultcore/scripts/fuzz.sh "${TESTAVIA_FUZZ_SECONDS:-60}"
-fi
+build_default() { cmake --preset default >/dev/null && cmake --build --preset default -j "$jobs"; }
+build_asan() { cmake --preset asan >/dev/null && cmake --build --preset asan -j "$jobs"; }
+fuzz() {
+  if [ -f vaultcore/scripts/fuzz.sh ]; then
+    bash vaultcore/scripts/fuzz.sh "${TESTAVIA_FUZZ_SECONDS:-60}"
+  fi
+}
+
+phase "build" build_default
+phase "sanitizer build" build_asan
+phase "fuzzing" fuzz
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-ctest --preset asan
-ctest --preset default
+phase "sanitizer tests" ctest --preset asan
+phase "tests" ctest --preset default
