@@ -32,6 +32,15 @@
 #include <QTest>
 
 using namespace tav;
+
+namespace tav {
+// The messages by field, for a failed comparison.
+void PrintTo(const GrantErrors& e, std::ostream* os)
+{
+    *os << "{recipientId: " << e.recipientId.toStdString() << ", roleType: " << e.roleType.toStdString()
+        << ", sections: " << e.sections.toStdString() << ", permissionLevel: " << e.permissionLevel.toStdString() << "}";
+}
+} // namespace tav
 using tav::test::QuickProbe;
 using tav::test::TestScope;
 using tav::test::visibleByName;
@@ -80,8 +89,8 @@ struct State {
             page.toggleSection(key);
         return page.grant();
     }
-    QVariantMap grant(int i) const { return page.grants().value(i).toMap(); }
-    QVariantMap event(int i) const { return page.events().value(i).toMap(); }
+    AccessGrantRow grant(int i) const { return page.grants()->row<AccessGrantRow>(i); }
+    AccessEventRow event(int i) const { return page.events()->row<AccessEventRow>(i); }
 
     TestScope t;
     QString ownerEmail;
@@ -129,7 +138,7 @@ TEST(AccessRolesPageState, OffersTheOwnersPersonalRecipientsWhileTheVaultIsUnloc
     EXPECT_EQ(page.nameHint(), QStringLiteral("Unlock your vault to choose a recipient"));
     form(QStringLiteral("Youssef Haddad"));
     EXPECT_FALSE(page.grant());
-    EXPECT_EQ(page.errors().value(QStringLiteral("recipientId")).toString(),
+    EXPECT_EQ(page.errors().recipientId,
               QStringLiteral("No recipient is named \u201cYoussef Haddad\u201d. Choose one from the list."));
     EXPECT_EQ(kept.reads, 0);
 
@@ -138,17 +147,17 @@ TEST(AccessRolesPageState, OffersTheOwnersPersonalRecipientsWhileTheVaultIsUnloc
     ASSERT_TRUE(test::waitUntil([&] { return page.nameHint() != QStringLiteral("Unlock your vault to choose a recipient")
                                                  && page.nameHint() != QStringLiteral("Add a personal recipient first\u2026"); }));
     form(QStringLiteral("Yous"));
-    ASSERT_EQ(page.suggestions().size(), 1);
-    EXPECT_EQ(page.suggestions().at(0).toMap().value(QStringLiteral("name")).toString(), QStringLiteral("Youssef Haddad"));
+    ASSERT_EQ(page.suggestions()->rowCount(), 1);
+    EXPECT_EQ(page.suggestions()->row<AccessSuggestion>(0).name, QStringLiteral("Youssef Haddad"));
     form(QStringLiteral("  youssef haddad "));
-    ASSERT_TRUE(page.grant()) << page.errors().value(QStringLiteral("recipientId")).toString().toStdString();
-    EXPECT_EQ(page.grants().at(0).toMap().value(QStringLiteral("person")).toString(), QStringLiteral("Youssef Haddad"));
+    ASSERT_TRUE(page.grant()) << page.errors().recipientId.toStdString();
+    EXPECT_EQ(page.grants()->row<AccessGrantRow>(0).person, QStringLiteral("Youssef Haddad"));
 
     // Locked again: no longer offered.
     session.signOut();
     EXPECT_EQ(page.nameHint(), QStringLiteral("Unlock your vault to choose a recipient"));
     form(QStringLiteral("Yous"));
-    EXPECT_TRUE(page.suggestions().isEmpty());
+    EXPECT_EQ(page.suggestions()->rowCount(), 0);
 }
 
 TEST(AccessVocabulary, EveryValueHasItsTextInEveryLanguageAndStrangersReadAsThemselves)
@@ -234,8 +243,8 @@ TEST(AccessVocabulary, TheIconsNamedInCodeAreGlyphsOfTheIconSet)
         DemoSurfaceController::AccessRoleGrant g;
         g.status = QString::fromLatin1(status);
         s.surface().addAccessRole(g);
-        for (const QVariant& action : s.grant(0).value(QStringLiteral("actions")).toList())
-            icons.append(action.toMap().value(QStringLiteral("icon")).toString());
+        for (const AccessGrantAction& action : s.grant(0).actions)
+            icons.append(action.icon);
     }
     EXPECT_EQ(icons.size(), 9);
     for (const QString& icon : icons)
@@ -302,17 +311,17 @@ TEST(AccessRolesState, CandidatesArePersonalInCodeUnitOrderAndTheFilterOffersAtM
     State s;
     QStringList names;
     s.page.openSuggestions();
-    for (const QVariant& row : s.page.suggestions())
-        names.append(row.toMap().value(QStringLiteral("name")).toString());
+    for (const AccessSuggestion& row : s.page.suggestions()->rows<AccessSuggestion>())
+        names.append(row.name);
     EXPECT_EQ(names, (QStringList{QStringLiteral("<b>Ben</b> & Co"), QStringLiteral("Ana Ruiz"),
                                   QStringLiteral("Omar Haddad"), QStringLiteral("Zoe Martin"),
                                   QStringLiteral("Élodie Roux")}));
 
     // By name or by e-mail, whatever the case.
     s.page.typeName(QStringLiteral("  ACME "));
-    EXPECT_EQ(s.page.suggestions().size(), 3);
+    EXPECT_EQ(s.page.suggestions()->rowCount(), 3);
     s.page.typeName(QStringLiteral("haddad"));
-    ASSERT_EQ(s.page.suggestions().size(), 1);
+    ASSERT_EQ(s.page.suggestions()->rowCount(), 1);
 
     for (int i = 0; i < 10; ++i) {
         DemoRecipient r;
@@ -320,7 +329,7 @@ TEST(AccessRolesState, CandidatesArePersonalInCodeUnitOrderAndTheFilterOffersAtM
         s.surface().addRecipient(r);
     }
     s.page.typeName(QString());
-    EXPECT_EQ(s.page.suggestions().size(), 8);
+    EXPECT_EQ(s.page.suggestions()->rowCount(), 8);
     EXPECT_EQ(s.page.nameHint(), QStringLiteral("Start typing a name…"));
 
     State empty(QHash<QString, PreferenceStore::Value>{});
@@ -334,7 +343,7 @@ TEST(AccessRolesState, PickingShowsThePillAndTypingClearsIt)
     s.page.pick(QStringLiteral("rec-3"));
     EXPECT_EQ(s.page.nameText(), QStringLiteral("Zoe Martin"));
     EXPECT_EQ(s.page.selectedPill(), QStringLiteral("Zoe Martin · zoe@acme.example"));
-    EXPECT_TRUE(s.page.suggestions().isEmpty());
+    EXPECT_EQ(s.page.suggestions()->rowCount(), 0);
     s.page.typeName(QStringLiteral("Zoe Martin "));
     EXPECT_EQ(s.page.selectedRecipientId(), QString());
     EXPECT_EQ(s.page.selectedPill(), QString());
@@ -355,25 +364,23 @@ TEST(AccessRolesState, ValidationStopsTheGrant)
     const struct {
         const char* name;
         std::function<void(AccessRolesPage&)> fill;
-        QVariantMap errors;
+        GrantErrors errors;
     } cases[] = {
         {"nothing", [](AccessRolesPage&) {},
-         {{QStringLiteral("recipientId"), nameError}, {QStringLiteral("roleType"), roleError},
-          {QStringLiteral("sections"), sectionsError}, {QStringLiteral("permissionLevel"), levelError}}},
+         {nameError, roleError, sectionsError, levelError}},
         {"a typed name that is nobody's",
          [](AccessRolesPage& p) {
              p.typeName(QStringLiteral("Zoe Marten"));
              p.setRoleType(QStringLiteral("Notary"));
              p.applyTemplate(QStringLiteral("Manager"));
          },
-         {{QStringLiteral("recipientId"),
-           QStringLiteral("No recipient is named \u201cZoe Marten\u201d. Choose one from the list.")}}},
+         {.recipientId = QStringLiteral("No recipient is named \u201cZoe Marten\u201d. Choose one from the list.")}},
         {"no role",
          [](AccessRolesPage& p) {
              p.pick(QStringLiteral("rec-3"));
              p.applyTemplate(QStringLiteral("Manager"));
          },
-         {{QStringLiteral("roleType"), roleError}}},
+         {.roleType = roleError}},
         {"Viewer applied after sections",
          [](AccessRolesPage& p) {
              p.pick(QStringLiteral("rec-3"));
@@ -381,14 +388,14 @@ TEST(AccessRolesState, ValidationStopsTheGrant)
              p.toggleSection(QStringLiteral("HR"));
              p.applyTemplate(QStringLiteral("Viewer"));
          },
-         {{QStringLiteral("sections"), sectionsError}}},
+         {.sections = sectionsError}},
         {"no level",
          [](AccessRolesPage& p) {
              p.pick(QStringLiteral("rec-3"));
              p.setRoleType(QStringLiteral("Notary"));
              p.toggleSection(QStringLiteral("HR"));
          },
-         {{QStringLiteral("permissionLevel"), levelError}}},
+         {.permissionLevel = levelError}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -405,9 +412,8 @@ TEST(AccessRolesState, ValidationStopsTheGrant)
     const AppLocalizations& ar = lookupAppLocalizations(u"ar");
     EXPECT_EQ(validateGrant(ar, {QStringLiteral("r"), QStringLiteral("Notary"), {QStringLiteral("HR")},
                                  QStringLiteral("Full Access")}),
-              (QVariantMap{{QStringLiteral("permissionLevel"),
-                            QStringLiteral("\"Full Access\" is reserved for the vault owner and cannot be assigned to "
-                                           "business recipients.")}}));
+              (GrantErrors{.permissionLevel = QStringLiteral("\"Full Access\" is reserved for the vault owner and "
+                                                             "cannot be assigned to business recipients.")}));
 }
 
 TEST(AccessRolesState, TemplatesReplaceSectionsAndLevelAndTheEmptyChoiceKeepsThem)
@@ -513,14 +519,14 @@ TEST(AccessRolesState, TheConfirmationNamesThePersonOrThisPersonInEnglish)
     State s(fixture(QStringLiteral("fr")));
     s.page.setLocale(QStringLiteral("fr"));
     ASSERT_TRUE(s.grantTo(QStringLiteral("rec-1")));
-    const QString id = s.grant(0).value(QStringLiteral("id")).toString();
-    QVariantMap ask = s.page.confirmation(id, QStringLiteral("revoke"));
-    EXPECT_TRUE(ask.value(QStringLiteral("message")).toString().contains(u"Omar Haddad"));
-    EXPECT_TRUE(ask.value(QStringLiteral("destructive")).toBool());
-    EXPECT_FALSE(s.page.confirmation(id, QStringLiteral("pause")).value(QStringLiteral("destructive")).toBool());
+    const QString id = s.grant(0).grantId;
+    StatusChangeQuestion ask = s.page.confirmation(id, QStringLiteral("revoke"));
+    EXPECT_TRUE(ask.message.contains(u"Omar Haddad"));
+    EXPECT_TRUE(ask.destructive);
+    EXPECT_FALSE(s.page.confirmation(id, QStringLiteral("pause")).destructive);
     s.surface().removeRecipient(QStringLiteral("rec-1"));
     ask = s.page.confirmation(id, QStringLiteral("pause"));
-    EXPECT_TRUE(ask.value(QStringLiteral("message")).toString().contains(u"this person"));
+    EXPECT_TRUE(ask.message.contains(u"this person"));
 }
 
 TEST(AccessRolesState, OverviewLineInThreeLanguages)
@@ -547,7 +553,7 @@ TEST(AccessRolesState, OverviewLineInThreeLanguages)
         } else {
             ASSERT_TRUE(s.grantTo(QStringLiteral("rec-3")));
         }
-        EXPECT_EQ(s.grant(0).value(QStringLiteral("line")).toString(), QString::fromUtf8(c.line));
+        EXPECT_EQ(s.grant(0).line, QString::fromUtf8(c.line));
     }
     // A grant without a level reads as Read-Only.
     State s;
@@ -555,8 +561,8 @@ TEST(AccessRolesState, OverviewLineInThreeLanguages)
     g.recipientId = QStringLiteral("rec-3");
     g.roleType = QStringLiteral("Chef");
     s.surface().addAccessRole(g);
-    EXPECT_EQ(s.grant(0).value(QStringLiteral("line")).toString(), QStringLiteral("0 sections · Read-Only"));
-    EXPECT_EQ(s.grant(0).value(QStringLiteral("roleLabel")).toString(), QStringLiteral("Chef"));
+    EXPECT_EQ(s.grant(0).line, QStringLiteral("0 sections · Read-Only"));
+    EXPECT_EQ(s.grant(0).roleLabel, QStringLiteral("Chef"));
 }
 
 TEST(AccessRolesState, TheImportedChipFollowsEitherStoredMark)
@@ -578,31 +584,31 @@ TEST(AccessRolesState, TheImportedChipFollowsEitherStoredMark)
                                            R"("status":"active","metadata":%1,"created_at":"2025-01-01T00:00:00Z"}]}})")
                                 .arg(QString::fromLatin1(c.metadata));
         State s({{customerSurfaceKey, doc}});
-        EXPECT_EQ(s.grant(0).value(QStringLiteral("imported")).toBool(), c.imported);
+        EXPECT_EQ(s.grant(0).imported, c.imported);
     }
 }
 
 TEST(AccessRolesState, TheOverviewTabCountsGrants)
 {
     State s;
-    EXPECT_EQ(s.page.tabs().value(1).toMap().value(QStringLiteral("label")).toString(), QStringLiteral("Overview"));
+    EXPECT_EQ(s.page.tabs()->row<AccessTab>(1).label, QStringLiteral("Overview"));
     for (const char* id : {"rec-0", "rec-1", "rec-3"})
         ASSERT_TRUE(s.grantTo(QString::fromLatin1(id)));
-    EXPECT_EQ(s.page.tabs().value(1).toMap().value(QStringLiteral("label")).toString(), QStringLiteral("Overview (3)"));
+    EXPECT_EQ(s.page.tabs()->row<AccessTab>(1).label, QStringLiteral("Overview (3)"));
     // Newest first.
-    EXPECT_EQ(s.grant(0).value(QStringLiteral("person")).toString(), QStringLiteral("Zoe Martin"));
+    EXPECT_EQ(s.grant(0).person, QStringLiteral("Zoe Martin"));
 }
 
 TEST(AccessRolesState, ARemovedRecipientReadsAsADashAndRemovedInTheLog)
 {
     State s;
     ASSERT_TRUE(s.grantTo(QStringLiteral("rec-1")));
-    EXPECT_EQ(s.event(0).value(QStringLiteral("person")).toString(), QStringLiteral("Omar Haddad"));
+    EXPECT_EQ(s.event(0).person, QStringLiteral("Omar Haddad"));
     s.surface().removeRecipient(QStringLiteral("rec-1"));
     s.page.setLocale(QStringLiteral("ar"));
-    EXPECT_EQ(s.grant(0).value(QStringLiteral("person")).toString(), QStringLiteral("-"));
-    EXPECT_EQ(s.event(0).value(QStringLiteral("person")).toString(), QStringLiteral("(removed)"));
-    EXPECT_EQ(s.event(0).value(QStringLiteral("description")).toString(), QStringLiteral("حصل على الوصول"));
+    EXPECT_EQ(s.grant(0).person, QStringLiteral("-"));
+    EXPECT_EQ(s.event(0).person, QStringLiteral("(removed)"));
+    EXPECT_EQ(s.event(0).description, QStringLiteral("حصل على الوصول"));
 }
 
 TEST(AccessRolesState, TheLogShowsTheHundredNewestAndNoTimeWhenItDoesNotParse)
@@ -612,19 +618,19 @@ TEST(AccessRolesState, TheLogShowsTheHundredNewestAndNoTimeWhenItDoesNotParse)
         s.t.clock->advanceMs(1000);
         s.surface().logAccessEvent(QStringLiteral("gone"), QStringLiteral("modified"), FreeJson());
     }
-    const QVariantList events = s.page.events();
+    const QList<AccessEventRow> events = s.page.events()->rows<AccessEventRow>();
     ASSERT_EQ(events.size(), 100);
     const auto stored = s.surface().getAccessRoleEvents();
     EXPECT_EQ(stored.first()->createdAt > stored.last()->createdAt, true);
-    EXPECT_FALSE(events.first().toMap().value(QStringLiteral("time")).toString().isEmpty());
-    EXPECT_NE(events.first().toMap().value(QStringLiteral("time")), events.last().toMap().value(QStringLiteral("time")));
+    EXPECT_FALSE(events.first().time.isEmpty());
+    EXPECT_NE(events.first().time, events.last().time);
 
     const QString doc = QStringLiteral(R"({"version":10,"state":{"accessRoleEvents":[)"
                                        R"({"id":"e1","owner_id":"o","access_role_id":null,"event_type":"x","details":null,"created_at":"soon"}]}})");
     State odd({{customerSurfaceKey, doc}});
-    ASSERT_EQ(odd.page.events().size(), 1);
-    EXPECT_EQ(odd.event(0).value(QStringLiteral("time")).toString(), QString());
-    EXPECT_EQ(odd.event(0).value(QStringLiteral("description")).toString(), QStringLiteral("performed an action"));
+    ASSERT_EQ(odd.page.events()->rowCount(), 1);
+    EXPECT_EQ(odd.event(0).time, QString());
+    EXPECT_EQ(odd.event(0).description, QStringLiteral("performed an action"));
 }
 
 TEST(SectionToggleGrid, ATapReportsTheKeyAndArabicKeepsTheKeys)

@@ -75,18 +75,20 @@ struct State {
                 return *v;
         return std::nullopt;
     }
+    // The vault ids of a list's rows, read through the model's role.
     QStringList ids(const char* list)
     {
+        const auto* model = page.property(list).value<GadgetListModel*>();
         QStringList out;
-        for (const QVariant& row : page.property(list).toList())
-            out.append(row.toMap().value(QStringLiteral("id")).toString());
+        for (int i = 0; i < model->rowCount(); ++i)
+            out.append(model->data(model->index(i), model->roleOf("vaultId")).toString());
         return out;
     }
-    QVariantMap row(const char* list, const QString& id)
+    ArchivedBusinessRow archived(const QString& id)
     {
-        for (const QVariant& row : page.property(list).toList())
-            if (row.toMap().value(QStringLiteral("id")) == id)
-                return row.toMap();
+        for (const ArchivedBusinessRow& row : page.archivedRows()->rows<ArchivedBusinessRow>())
+            if (row.vaultId == id)
+                return row;
         return {};
     }
 
@@ -200,10 +202,10 @@ TEST(BusinessesPageState, EdgeCasesTable)
         s.page.archive(b, QStringLiteral("   "));
         EXPECT_TRUE(s.stored(b)->archived);
         EXPECT_EQ(s.stored(b)->archiveReason, std::nullopt);
-        EXPECT_TRUE(s.row("archivedRows", b).value(QStringLiteral("reason")).toString().isEmpty());
+        EXPECT_TRUE(s.archived(b).reason.isEmpty());
         s.page.archive(c, QStringLiteral("  merged into Bakery \t"));
         EXPECT_EQ(s.stored(c)->archiveReason, QStringLiteral("merged into Bakery"));
-        EXPECT_EQ(s.row("archivedRows", c).value(QStringLiteral("reason")).toString(),
+        EXPECT_EQ(s.archived(c).reason,
                   QStringLiteral("Reason: merged into Bakery"));
     }
     {
@@ -240,13 +242,13 @@ TEST(BusinessesPageState, EdgeCasesTable)
     {
         SCOPED_TRACE("the move buttons at both ends");
         State s({activeB, activeC});
-        const QVariantList rows = s.page.activeRows();
+        const QList<ActiveBusinessRow> rows = s.page.activeRows()->rows<ActiveBusinessRow>();
         ASSERT_EQ(rows.size(), 3);
-        EXPECT_TRUE(rows[0].toMap().value(QStringLiteral("first")).toBool());
-        EXPECT_FALSE(rows[0].toMap().value(QStringLiteral("last")).toBool());
-        EXPECT_FALSE(rows[1].toMap().value(QStringLiteral("first")).toBool());
-        EXPECT_FALSE(rows[1].toMap().value(QStringLiteral("last")).toBool());
-        EXPECT_TRUE(rows[2].toMap().value(QStringLiteral("last")).toBool());
+        EXPECT_TRUE(rows[0].first);
+        EXPECT_FALSE(rows[0].last);
+        EXPECT_FALSE(rows[1].first);
+        EXPECT_FALSE(rows[1].last);
+        EXPECT_TRUE(rows[2].last);
         const QStringList before = s.ids("activeRows");
         s.page.move(seed, -1);
         s.page.move(c, +1);

@@ -372,7 +372,7 @@ Item {
 
     Component {
         id: pelloryProTab
-        PelloryProDeliveryTab {}
+        PelloryProDeliveryTab { scopes: screen.scopes }
     }
 
     component TabPill: TavButtonBase {

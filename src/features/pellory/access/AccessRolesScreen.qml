@@ -106,7 +106,7 @@ Item {
                     }
                     Rectangle {
                         objectName: "accessRolesSuggestions"
-                        visible: page.suggestions.length > 0
+                        visible: page.suggestions.count > 0
                         Layout.fillWidth: true
                         Layout.preferredHeight: Math.min(224, suggestionList.contentHeight + 2)
                         radius: 12
@@ -123,18 +123,20 @@ Item {
                             ScrollBar.vertical: ScrollBar {}
                             delegate: TavButtonBase {
                                 id: row
-                                required property var modelData
                                 required property int index
-                                objectName: "accessRolesSuggestion_" + modelData.id
+                                required property string recipientId
+                                required property string name
+                                required property string email
+                                objectName: "accessRolesSuggestion_" + recipientId
                                 width: ListView.view.width
-                                text: modelData.name
+                                text: name
                                 focusRadius: 8
                                 focusOffset: -2
                                 padding: 10
                                 leftPadding: 14
                                 rightPadding: 14
                                 implicitHeight: implicitContentHeight + topPadding + bottomPadding
-                                onClicked: page.pick(modelData.id)
+                                onClicked: page.pick(row.recipientId)
                                 onActiveFocusChanged: if (activeFocus) ListView.view.positionViewAtIndex(row.index, ListView.Contain)
                                 background: Rectangle {
                                     color: row.hovered ? screen.pal.goldTint : "transparent"
@@ -144,14 +146,14 @@ Item {
                                     spacing: 2
                                     TavLabel {
                                         Layout.fillWidth: true
-                                        text: row.modelData.name
+                                        text: row.name
                                         elide: Text.ElideRight
                                         horizontalAlignment: Text.AlignLeft
                                     }
                                     TavLabel {
                                         Layout.fillWidth: true
-                                        visible: row.modelData.email !== ""
-                                        text: row.modelData.email
+                                        visible: row.email !== ""
+                                        text: row.email
                                         color: screen.pal.textSecondary
                                         textStyle: TavTheme.textTheme.small.relaxed
                                         elide: Text.ElideRight
@@ -287,7 +289,7 @@ Item {
             spacing: 12
             EmptyPanel {
                 objectName: "accessRolesOverviewEmpty"
-                visible: page.grants.length === 0
+                visible: page.grants.count === 0
                 Layout.fillWidth: true
                 icon: "shield"
                 title: L10n.tr.accessRolesEmptyOverviewTitle
@@ -297,8 +299,17 @@ Item {
                 model: page.grants
                 PremiumCard {
                     id: grantCard
-                    required property var modelData
                     required property int index
+                    required property string grantId
+                    required property string person
+                    required property string statusLabel
+                    required property string statusColor
+                    required property string roleLabel
+                    required property bool imported
+                    required property string line
+                    required property string notes
+                    // The grant's AccessGrantAction buttons, in order.
+                    required property var actions
                     objectName: "accessRolesGrant_" + index
                     Layout.fillWidth: true
                     padding: 18
@@ -310,23 +321,23 @@ Item {
                             TavLabel {
                                 objectName: "accessRolesGrantPerson"
                                 Layout.fillWidth: true
-                                text: grantCard.modelData.person
+                                text: grantCard.person
                                 textStyle: TavTheme.textTheme.titleMedium
                                 elide: Text.ElideRight
                                 horizontalAlignment: Text.AlignLeft
                             }
                             AccessStatusBadge {
-                                label: grantCard.modelData.statusLabel
-                                tone: grantCard.modelData.statusColor
+                                label: grantCard.statusLabel
+                                tone: grantCard.statusColor
                             }
                         }
                         Flow {
                             Layout.fillWidth: true
                             spacing: 6
-                            RoleChip { label: grantCard.modelData.roleLabel.toUpperCase() }
+                            RoleChip { label: grantCard.roleLabel.toUpperCase() }
                             RoleChip {
                                 objectName: "accessRolesImported"
-                                visible: grantCard.modelData.imported
+                                visible: grantCard.imported
                                 accented: true
                                 label: L10n.tr.accessRolesImported
                             }
@@ -334,7 +345,7 @@ Item {
                         TavLabel {
                             objectName: "accessRolesGrantLine"
                             Layout.fillWidth: true
-                            text: grantCard.modelData.line
+                            text: grantCard.line
                             color: screen.pal.textSecondary
                             textStyle: TavTheme.textTheme.note.relaxed
                             wrapMode: Text.Wrap
@@ -344,7 +355,7 @@ Item {
                             objectName: "accessRolesGrantNotes"
                             Layout.fillWidth: true
                             visible: text !== ""
-                            text: grantCard.modelData.notes
+                            text: grantCard.notes
                             color: screen.pal.textSecondary
                             textStyle: TavTheme.textTheme.note.relaxed
                             wrapMode: Text.Wrap
@@ -354,16 +365,17 @@ Item {
                         }
                         Flow {
                             Layout.fillWidth: true
-                            visible: grantCard.modelData.actions.length > 0
+                            visible: grantCard.actions.length > 0
                             spacing: 8
                             Repeater {
-                                model: grantCard.modelData.actions
+                                model: grantCard.actions
                                 GhostPillButton {
+                                    id: actionButton
                                     required property var modelData
                                     objectName: "accessRolesAction_" + modelData.action
                                     label: modelData.label
                                     iconName: modelData.icon
-                                    onClicked: screen.askStatusChange(grantCard.modelData.id, modelData.action)
+                                    onClicked: screen.askStatusChange(grantCard.grantId, actionButton.modelData.action)
                                 }
                             }
                         }
@@ -380,7 +392,7 @@ Item {
             spacing: 8
             EmptyPanel {
                 objectName: "accessRolesLogEmpty"
-                visible: page.events.length === 0
+                visible: page.events.count === 0
                 Layout.fillWidth: true
                 icon: "track_changes"
                 title: L10n.tr.accessRolesEmptyLogTitle
@@ -391,8 +403,12 @@ Item {
                 model: page.events
                 PremiumCard {
                     id: eventRow
-                    required property var modelData
                     required property int index
+                    required property string person
+                    required property string description
+                    required property string icon
+                    required property string color
+                    required property string time
                     objectName: "accessRolesEvent_" + index
                     Layout.fillWidth: true
                     padding: 14
@@ -400,8 +416,8 @@ Item {
                         spacing: 12
                         EventIcon {
                             Layout.alignment: Qt.AlignTop
-                            icon: eventRow.modelData.icon
-                            tone: eventRow.modelData.color
+                            icon: eventRow.icon
+                            tone: eventRow.color
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
@@ -411,13 +427,13 @@ Item {
                                 spacing: 0
                                 TavLabel {
                                     objectName: "accessRolesEventPerson"
-                                    text: eventRow.modelData.person
+                                    text: eventRow.person
                                     textStyle: TavTheme.textTheme.bodyMedium.medium
                                     color: screen.pal.text
                                 }
                                 TavLabel {
                                     objectName: "accessRolesEventDescription"
-                                    text: " - " + eventRow.modelData.description
+                                    text: " - " + eventRow.description
                                     color: screen.pal.textSecondary
                                 }
                             }
@@ -425,7 +441,7 @@ Item {
                                 objectName: "accessRolesEventTime"
                                 Layout.fillWidth: true
                                 visible: text !== ""
-                                text: eventRow.modelData.time
+                                text: eventRow.time
                                 color: screen.pal.textMuted
                                 textStyle: TavTheme.textTheme.small.relaxed
                                 horizontalAlignment: Text.AlignLeft
@@ -444,10 +460,11 @@ Item {
             model: page.tabs
             TavButtonBase {
                 id: tabButton
-                required property var modelData
-                readonly property bool active: page.tab === modelData.value
-                objectName: "accessRolesTab_" + modelData.value
-                text: modelData.label
+                required property string value
+                required property string label
+                readonly property bool active: page.tab === value
+                objectName: "accessRolesTab_" + value
+                text: label
                 leftPadding: 18
                 rightPadding: 18
                 topPadding: 8
@@ -456,7 +473,7 @@ Item {
                 implicitHeight: implicitContentHeight + topPadding + bottomPadding
                 Accessible.role: Accessible.PageTab
                 Accessible.checked: active
-                onClicked: page.tab = modelData.value
+                onClicked: page.tab = tabButton.value
                 background: Rectangle {
                     radius: height / 2
                     color: tabButton.active ? screen.pal.goldTint : "transparent"

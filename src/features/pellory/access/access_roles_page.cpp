@@ -114,27 +114,25 @@ QStringList accessActions(const QString& status)
     return {QStringLiteral("revoke")};
 }
 
-QVariantMap validateGrant(const AppLocalizations& messages, const GrantForm& form)
+GrantErrors validateGrant(const AppLocalizations& messages, const GrantForm& form)
 {
-    QVariantMap errors;
+    GrantErrors errors;
     if (form.recipientId.isEmpty()) {
         const QString typed = form.typedName.trimmed();
-        errors.insert(QStringLiteral("recipientId"),
-                      typed.isEmpty() ? messages.text(QStringLiteral("accessRolesErrorName"))
-                                      : messages.format(QStringLiteral("accessRolesErrorNoMatch"),
-                                                        {{QStringLiteral("name"), typed}}));
+        errors.recipientId = typed.isEmpty() ? messages.text(QStringLiteral("accessRolesErrorName"))
+                                             : messages.format(QStringLiteral("accessRolesErrorNoMatch"),
+                                                               {{QStringLiteral("name"), typed}});
     }
     if (form.roleType.isEmpty())
-        errors.insert(QStringLiteral("roleType"), messages.text(QStringLiteral("accessRolesErrorRole")));
+        errors.roleType = messages.text(QStringLiteral("accessRolesErrorRole"));
     if (form.sections.isEmpty())
-        errors.insert(QStringLiteral("sections"), messages.text(QStringLiteral("accessRolesErrorSections")));
+        errors.sections = messages.text(QStringLiteral("accessRolesErrorSections"));
     if (form.permissionLevel.isEmpty())
-        errors.insert(QStringLiteral("permissionLevel"), messages.text(QStringLiteral("accessRolesErrorLevel")));
+        errors.permissionLevel = messages.text(QStringLiteral("accessRolesErrorLevel"));
     else if (form.permissionLevel == ownerOnlyPermission)
         // The same English words in every language.
-        errors.insert(QStringLiteral("permissionLevel"),
-                      QStringLiteral("\"Full Access\" is reserved for the vault owner and cannot be assigned to "
-                                     "business recipients."));
+        errors.permissionLevel = QStringLiteral("\"Full Access\" is reserved for the vault owner and cannot be "
+                                                "assigned to business recipients.");
     return errors;
 }
 
@@ -155,7 +153,22 @@ std::optional<StatusChange> statusChangeFor(const QString& action)
     return std::nullopt;
 }
 
-AccessRolesPage::AccessRolesPage(QObject* parent) : QObject(parent) {}
+AccessRolesPage::AccessRolesPage(QObject* parent) : QObject(parent)
+{
+    // What the rows are made of changes only with these two.
+    connect(this, &AccessRolesPage::storeChanged, this, &AccessRolesPage::refreshStoreRows);
+    connect(this, &AccessRolesPage::formChanged, this, &AccessRolesPage::refreshSuggestions);
+    refreshStoreRows();
+}
+
+void AccessRolesPage::refreshStoreRows()
+{
+    m_tabs->setRows(tabRows());
+    m_grants->setRows(grantRows());
+    m_events->setRows(eventRows());
+}
+
+void AccessRolesPage::refreshSuggestions() { m_suggestions->setRows(suggestionRows()); }
 
 void AccessRolesPage::attach(DemoSurfaceController& surface, std::function<QString()> ownerEmail,
                              PersonalRecipientsSource* personal, VaultSessionController* session)
@@ -252,18 +265,16 @@ void AccessRolesPage::setTab(const QString& tab)
     Q_EMIT tabChanged();
 }
 
-QVariantList AccessRolesPage::tabs() const
+QList<AccessTab> AccessRolesPage::tabRows() const
 {
     const AppLocalizations& m = messages();
     QString overview = m.text(QStringLiteral("accessRolesTabOverview"));
     const qsizetype count = m_surface ? m_surface->state().accessRoles.size() : 0;
     if (count > 0)
         overview += QStringLiteral(" (%1)").arg(count);
-    return {QVariantMap{{QStringLiteral("value"), QStringLiteral("form")},
-                        {QStringLiteral("label"), m.text(QStringLiteral("accessRolesTabForm"))}},
-            QVariantMap{{QStringLiteral("value"), QStringLiteral("overview")}, {QStringLiteral("label"), overview}},
-            QVariantMap{{QStringLiteral("value"), QStringLiteral("log")},
-                        {QStringLiteral("label"), m.text(QStringLiteral("accessRolesTabLog"))}}};
+    return {{QStringLiteral("form"), m.text(QStringLiteral("accessRolesTabForm"))},
+            {QStringLiteral("overview"), overview},
+            {QStringLiteral("log"), m.text(QStringLiteral("accessRolesTabLog"))}};
 }
 
 QList<DemoRecipient> AccessRolesPage::candidates() const
@@ -308,15 +319,13 @@ QString AccessRolesPage::selectedPill() const
     return {};
 }
 
-QVariantList AccessRolesPage::suggestions() const
+QList<AccessSuggestion> AccessRolesPage::suggestionRows() const
 {
-    QVariantList out;
+    QList<AccessSuggestion> out;
     if (!m_suggestionsOpen || !m_recipientId.isEmpty())
         return out;
     for (const DemoRecipient& r : offeredCandidates(candidates(), m_nameText))
-        out.append(QVariantMap{{QStringLiteral("id"), r.id},
-                               {QStringLiteral("name"), r.name},
-                               {QStringLiteral("email"), r.email.value_or(QString())}});
+        out.append({r.id, r.name, r.email.value_or(QString())});
     return out;
 }
 
@@ -364,9 +373,9 @@ QVariantList AccessRolesPage::templateOptions() const
     return out;
 }
 
-QVariantList AccessRolesPage::grants() const
+QList<AccessGrantRow> AccessRolesPage::grantRows() const
 {
-    QVariantList out;
+    QList<AccessGrantRow> out;
     if (!m_surface)
         return out;
     const AppLocalizations& m = messages();
@@ -376,34 +385,32 @@ QVariantList AccessRolesPage::grants() const
                        accessPermissionLabel(m, g->permissionLevel && !g->permissionLevel->isEmpty() ? *g->permissionLevel : readOnly);
         if (g->permissionTemplate && !g->permissionTemplate->isEmpty())
             line += separator + accessTemplateName(m, *g->permissionTemplate);
-        QVariantList actions;
+        QList<AccessGrantAction> actions;
         for (const QString& action : accessActions(g->status)) {
             static const QHash<QString, QString> icons{{QStringLiteral("pause"), QStringLiteral("pause")},
                                                       {QStringLiteral("reactivate"), QStringLiteral("play_arrow")},
                                                       {QStringLiteral("revoke"), QStringLiteral("cancel")}};
-            actions.append(QVariantMap{{QStringLiteral("action"), action},
-                                       {QStringLiteral("label"), m.text(statusChangeFor(action)->confirmKey)},
-                                       {QStringLiteral("icon"), icons.value(action)}});
+            actions.append({action, m.text(statusChangeFor(action)->confirmKey), icons.value(action)});
         }
-        out.append(QVariantMap{
-            {QStringLiteral("id"), g->id},
-            {QStringLiteral("person"), person.isEmpty() ? QStringLiteral("-") : person},
-            {QStringLiteral("status"), g->status},
-            {QStringLiteral("statusLabel"), accessStatusLabel(m, g->status)},
-            {QStringLiteral("statusColor"), accessStatusColor(g->status)},
-            {QStringLiteral("roleLabel"), accessRoleLabel(m, g->roleType)},
-            {QStringLiteral("imported"), isImportedFromPersonal(g->metadata)},
-            {QStringLiteral("line"), line},
-            {QStringLiteral("notes"), g->notes.value_or(QString())},
-            {QStringLiteral("actions"), actions},
+        out.append({
+            .grantId = g->id,
+            .person = person.isEmpty() ? QStringLiteral("-") : person,
+            .status = g->status,
+            .statusLabel = accessStatusLabel(m, g->status),
+            .statusColor = accessStatusColor(g->status),
+            .roleLabel = accessRoleLabel(m, g->roleType),
+            .imported = isImportedFromPersonal(g->metadata),
+            .line = line,
+            .notes = g->notes.value_or(QString()),
+            .actions = actions,
         });
     }
     return out;
 }
 
-QVariantList AccessRolesPage::events() const
+QList<AccessEventRow> AccessRolesPage::eventRows() const
 {
-    QVariantList out;
+    QList<AccessEventRow> out;
     if (!m_surface)
         return out;
     const AppLocalizations& m = messages();
@@ -416,13 +423,13 @@ QVariantList AccessRolesPage::events() const
         if (grant != roles.cend())
             person = recipientName((*grant)->recipientId);
         const AccessEventLook look = accessEventLook(e->eventType);
-        out.append(QVariantMap{
+        out.append({
             // The same English word in every language.
-            {QStringLiteral("person"), person.isEmpty() ? QStringLiteral("(removed)") : person},
-            {QStringLiteral("description"), describeAccessEvent(m, e->eventType)},
-            {QStringLiteral("icon"), look.icon},
-            {QStringLiteral("color"), look.color},
-            {QStringLiteral("time"), localTime(m_locale, e->createdAt)},
+            .person = person.isEmpty() ? QStringLiteral("(removed)") : person,
+            .description = describeAccessEvent(m, e->eventType),
+            .icon = look.icon,
+            .color = look.color,
+            .time = localTime(m_locale, e->createdAt),
         });
     }
     return out;
@@ -537,12 +544,12 @@ void AccessRolesPage::resetForm()
     m_sections.clear();
     m_nameText.clear();
     m_notes.clear();
-    m_errors.clear();
+    m_errors = {};
     m_suggestionsOpen = false;
     Q_EMIT formChanged();
 }
 
-QVariantMap AccessRolesPage::confirmation(const QString& grantId, const QString& action) const
+StatusChangeQuestion AccessRolesPage::confirmation(const QString& grantId, const QString& action) const
 {
     const std::optional<StatusChange> change = statusChangeFor(action);
     if (!change || !m_surface)
@@ -555,10 +562,8 @@ QVariantMap AccessRolesPage::confirmation(const QString& grantId, const QString&
     if (person.isEmpty())
         person = QStringLiteral("this person");
     const AppLocalizations& m = messages();
-    return {{QStringLiteral("title"), m.text(change->titleKey)},
-            {QStringLiteral("message"), m.format(change->messageKey, {{QStringLiteral("person"), person}})},
-            {QStringLiteral("confirm"), m.text(change->confirmKey)},
-            {QStringLiteral("destructive"), change->destructive}};
+    return {m.text(change->titleKey), m.format(change->messageKey, {{QStringLiteral("person"), person}}),
+            m.text(change->confirmKey), change->destructive};
 }
 
 void AccessRolesPage::changeStatus(const QString& grantId, const QString& action)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/gadget_list_model.h"
 #include "navigation/page_scopes.h"
 #include "surface/demo_surface.h"
 
@@ -9,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -39,6 +39,23 @@ QList<DemoRecipient> offeredCandidates(const QList<DemoRecipient>& candidates, c
 // The buttons of a grant's status, in order: "pause", "reactivate", "revoke".
 QStringList accessActions(const QString& status);
 
+// The grant form's messages by field, "" where the field is fine.
+struct GrantErrors {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString recipientId MEMBER recipientId)
+    Q_PROPERTY(QString roleType MEMBER roleType)
+    Q_PROPERTY(QString sections MEMBER sections)
+    Q_PROPERTY(QString permissionLevel MEMBER permissionLevel)
+public:
+    QString recipientId;
+    QString roleType;
+    QString sections;
+    QString permissionLevel;
+    bool isEmpty() const { return *this == GrantErrors{}; }
+    friend bool operator==(const GrantErrors&, const GrantErrors&) = default;
+};
+
 struct GrantForm {
     QString recipientId;
     QString roleType;
@@ -46,10 +63,10 @@ struct GrantForm {
     QString permissionLevel;
     QString typedName; // the name field's text, when no recipient was chosen
 };
-// Field key ("recipientId", "roleType", "sections", "permissionLevel") to
-// message; empty when the form may be granted. Without a recipient, a typed
-// name is said to match none, and an empty field to be required.
-QVariantMap validateGrant(const AppLocalizations& messages, const GrantForm& form);
+// Each field's message; empty when the form may be granted. Without a
+// recipient, a typed name is said to match none, and an empty field to be
+// required.
+GrantErrors validateGrant(const AppLocalizations& messages, const GrantForm& form);
 
 // What a status action does once confirmed and how it is asked.
 struct StatusChange {
@@ -62,6 +79,109 @@ struct StatusChange {
 };
 // Nothing for an action outside "pause", "reactivate" and "revoke".
 std::optional<StatusChange> statusChangeFor(const QString& action);
+
+// A tab of the page: its value and its label (the overview's with the count
+// of grants).
+struct AccessTab {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString value MEMBER value)
+    Q_PROPERTY(QString label MEMBER label)
+public:
+    QString value;
+    QString label;
+    friend bool operator==(const AccessTab&, const AccessTab&) = default;
+};
+
+// A recipient offered under the name field; email "" for none.
+struct AccessSuggestion {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString recipientId MEMBER recipientId)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString email MEMBER email)
+public:
+    QString recipientId;
+    QString name;
+    QString email;
+    friend bool operator==(const AccessSuggestion&, const AccessSuggestion&) = default;
+};
+
+// A button of a grant: the status action, its label and its icon.
+struct AccessGrantAction {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString action MEMBER action)
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString icon MEMBER icon)
+public:
+    QString action;
+    QString label;
+    QString icon;
+    friend bool operator==(const AccessGrantAction&, const AccessGrantAction&) = default;
+};
+
+// A grant as the overview shows it, worded in the page's language.
+struct AccessGrantRow {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString grantId MEMBER grantId)
+    Q_PROPERTY(QString person MEMBER person)
+    Q_PROPERTY(QString status MEMBER status)
+    Q_PROPERTY(QString statusLabel MEMBER statusLabel)
+    Q_PROPERTY(QString statusColor MEMBER statusColor)
+    Q_PROPERTY(QString roleLabel MEMBER roleLabel)
+    Q_PROPERTY(bool imported MEMBER imported)
+    Q_PROPERTY(QString line MEMBER line)
+    Q_PROPERTY(QString notes MEMBER notes)
+    Q_PROPERTY(QList<tav::AccessGrantAction> actions MEMBER actions)
+public:
+    QString grantId;
+    QString person;
+    QString status;
+    QString statusLabel;
+    QString statusColor;
+    QString roleLabel;
+    bool imported = false;
+    QString line;
+    QString notes;
+    QList<AccessGrantAction> actions;
+    friend bool operator==(const AccessGrantRow&, const AccessGrantRow&) = default;
+};
+
+// A line of the access log.
+struct AccessEventRow {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString person MEMBER person)
+    Q_PROPERTY(QString description MEMBER description)
+    Q_PROPERTY(QString icon MEMBER icon)
+    Q_PROPERTY(QString color MEMBER color)
+    Q_PROPERTY(QString time MEMBER time)
+public:
+    QString person;
+    QString description;
+    QString icon;
+    QString color;
+    QString time;
+    friend bool operator==(const AccessEventRow&, const AccessEventRow&) = default;
+};
+
+// How a status action is asked before it is applied.
+struct StatusChangeQuestion {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString message MEMBER message)
+    Q_PROPERTY(QString confirm MEMBER confirm)
+    Q_PROPERTY(bool destructive MEMBER destructive)
+public:
+    QString title;
+    QString message;
+    QString confirm;
+    bool destructive = false;
+    friend bool operator==(const StatusChangeQuestion&, const StatusChangeQuestion&) = default;
+};
 
 // The state of the access-roles page: the tab, the grant form with its
 // recipient suggestions and errors, and the grants and log lines of the
@@ -79,30 +199,30 @@ class AccessRolesPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY localeChanged)
     // "form", "overview" or "log".
     Q_PROPERTY(QString tab READ tab WRITE setTab NOTIFY tabChanged)
-    // [{value, label}] in tab order.
-    Q_PROPERTY(QVariantList tabs READ tabs NOTIFY storeChanged)
+    // AccessTab in tab order.
+    Q_PROPERTY(tav::GadgetListModel* tabs READ tabs CONSTANT)
     Q_PROPERTY(QString nameText READ nameText NOTIFY formChanged)
     Q_PROPERTY(QString nameHint READ nameHint NOTIFY storeChanged)
     Q_PROPERTY(QString selectedRecipientId READ selectedRecipientId NOTIFY formChanged)
     // "Name · e-mail" of the chosen recipient; empty when none is chosen.
     Q_PROPERTY(QString selectedPill READ selectedPill NOTIFY formChanged)
-    // [{id, name, email}] while the list shows; empty otherwise.
-    Q_PROPERTY(QVariantList suggestions READ suggestions NOTIFY formChanged)
+    // AccessSuggestion while the list shows; none otherwise.
+    Q_PROPERTY(tav::GadgetListModel* suggestions READ suggestions CONSTANT)
     Q_PROPERTY(QString roleType READ roleType WRITE setRoleType NOTIFY formChanged)
     Q_PROPERTY(QString permissionLevel READ permissionLevel WRITE setPermissionLevel NOTIFY formChanged)
     Q_PROPERTY(QString templateName READ templateName NOTIFY formChanged)
     Q_PROPERTY(QStringList sections READ sections NOTIFY formChanged)
     Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY formChanged)
-    Q_PROPERTY(QVariantMap errors READ errors NOTIFY formChanged)
+    Q_PROPERTY(tav::GrantErrors errors READ errors NOTIFY formChanged)
+    // The [{value, label}] items of the three TavSelects, which take script arrays.
     Q_PROPERTY(QVariantList roleOptions READ roleOptions NOTIFY localeChanged)
     Q_PROPERTY(QVariantList levelOptions READ levelOptions NOTIFY localeChanged)
     Q_PROPERTY(QVariantList templateOptions READ templateOptions NOTIFY localeChanged)
     Q_PROPERTY(QStringList sectionKeys READ sectionKeys CONSTANT)
-    // [{id, person, status, statusLabel, statusColor, roleLabel, imported,
-    //   line, notes, actions: [{action, label, icon}]}], newest first.
-    Q_PROPERTY(QVariantList grants READ grants NOTIFY storeChanged)
-    // [{person, description, icon, color, time}], newest first, at most 100.
-    Q_PROPERTY(QVariantList events READ events NOTIFY storeChanged)
+    // AccessGrantRow, newest first.
+    Q_PROPERTY(tav::GadgetListModel* grants READ grants CONSTANT)
+    // AccessEventRow, newest first, at most 100.
+    Q_PROPERTY(tav::GadgetListModel* events READ events CONSTANT)
 public:
     explicit AccessRolesPage(QObject* parent = nullptr);
 
@@ -115,12 +235,12 @@ public:
     void setLocale(const QString& locale);
     const QString& tab() const { return m_tab; }
     void setTab(const QString& tab);
-    QVariantList tabs() const;
+    GadgetListModel* tabs() const { return m_tabs; }
     const QString& nameText() const { return m_nameText; }
     QString nameHint() const;
     const QString& selectedRecipientId() const { return m_recipientId; }
     QString selectedPill() const;
-    QVariantList suggestions() const;
+    GadgetListModel* suggestions() const { return m_suggestions; }
     const QString& roleType() const { return m_roleType; }
     void setRoleType(const QString& value);
     const QString& permissionLevel() const { return m_permissionLevel; }
@@ -129,13 +249,13 @@ public:
     const QStringList& sections() const { return m_sections; }
     const QString& notes() const { return m_notes; }
     void setNotes(const QString& value);
-    const QVariantMap& errors() const { return m_errors; }
+    const GrantErrors& errors() const { return m_errors; }
     QVariantList roleOptions() const;
     QVariantList levelOptions() const;
     QVariantList templateOptions() const;
     QStringList sectionKeys() const { return accessSectionKeysList(); }
-    QVariantList grants() const;
-    QVariantList events() const;
+    GadgetListModel* grants() const { return m_grants; }
+    GadgetListModel* events() const { return m_events; }
 
     // Whether the owner's personal recipients are out of reach (the vault is locked).
     bool personalLocked() const;
@@ -154,9 +274,8 @@ public:
     // outer spaces) counts as choosing that recipient.
     Q_INVOKABLE bool grant();
     Q_INVOKABLE void resetForm();
-    // {title, message, confirm, destructive} of the dialog that asks before
-    // the action; empty for an unknown action.
-    Q_INVOKABLE QVariantMap confirmation(const QString& grantId, const QString& action) const;
+    // The dialog that asks before the action; all empty for an unknown action.
+    Q_INVOKABLE tav::StatusChangeQuestion confirmation(const QString& grantId, const QString& action) const;
     // Applies the action (after the owner confirmed) and logs it.
     Q_INVOKABLE void changeStatus(const QString& grantId, const QString& action);
 
@@ -171,6 +290,16 @@ Q_SIGNALS:
 
 private:
     PageScopes* m_scopes = nullptr;
+    GadgetListModel* m_tabs = GadgetListModel::of<AccessTab>(this);
+    GadgetListModel* m_suggestions = GadgetListModel::of<AccessSuggestion>(this);
+    GadgetListModel* m_grants = GadgetListModel::of<AccessGrantRow>(this);
+    GadgetListModel* m_events = GadgetListModel::of<AccessEventRow>(this);
+    QList<AccessTab> tabRows() const;
+    QList<AccessSuggestion> suggestionRows() const;
+    QList<AccessGrantRow> grantRows() const;
+    QList<AccessEventRow> eventRows() const;
+    void refreshStoreRows();
+    void refreshSuggestions();
     static QStringList accessSectionKeysList();
     const AppLocalizations& messages() const;
     void setFormText(QString& field, const QString& value);
@@ -194,7 +323,7 @@ private:
     QString m_template;
     QStringList m_sections;
     QString m_notes;
-    QVariantMap m_errors;
+    GrantErrors m_errors;
 };
 
 } // namespace tav

@@ -77,7 +77,7 @@ Item {
 
         TavEmptyMessage {
             objectName: "businessesEmpty"
-            visible: page.activeRows.length === 0
+            visible: page.activeRows.count === 0
             Layout.fillWidth: true
             iconName: "business_center"
             body: L10n.tr.businessesEmpty
@@ -87,9 +87,13 @@ Item {
             model: page.activeRows
             PremiumCard {
                 id: activeRow
-                required property var modelData
-                readonly property bool editing: page.editingId === modelData.id
-                objectName: "businessRow_" + modelData.id
+                required property string vaultId
+                required property string name
+                required property string created
+                required property bool first
+                required property bool last
+                readonly property bool editing: page.editingId === vaultId
+                objectName: "businessRow_" + vaultId
                 Layout.fillWidth: true
                 padding: 16
                 RowLayout {
@@ -106,7 +110,7 @@ Item {
                             objectName: "businessRowName"
                             visible: !activeRow.editing
                             Layout.fillWidth: true
-                            text: activeRow.modelData.name
+                            text: activeRow.name
                             textStyle: TavTheme.textTheme.titleSmall
                             elide: Text.ElideRight
                             horizontalAlignment: Text.AlignLeft
@@ -127,7 +131,7 @@ Item {
                             objectName: "businessRowCreated"
                             visible: text.length > 0
                             Layout.fillWidth: true
-                            text: activeRow.modelData.created
+                            text: activeRow.created
                             color: screen.pal.textMuted
                             textStyle: TavTheme.textTheme.small.relaxed
                             horizontalAlignment: Text.AlignLeft
@@ -138,29 +142,29 @@ Item {
                         iconName: activeRow.editing ? "check" : "edit"
                         iconColor: activeRow.editing ? screen.pal.success : screen.pal.textSecondary
                         tooltip: activeRow.editing ? L10n.tr.businessesSave : L10n.tr.businessesRename
-                        onClicked: activeRow.editing ? page.saveEdit() : page.startEdit(activeRow.modelData.id)
+                        onClicked: activeRow.editing ? page.saveEdit() : page.startEdit(activeRow.vaultId)
                     }
                     TavIconButton {
                         objectName: "businessRowUp"
-                        enabled: !activeRow.modelData.first
+                        enabled: !activeRow.first
                         opacity: enabled ? 1 : 0.3
                         iconName: "arrow_upward"
                         tooltip: L10n.tr.businessesMoveUp
-                        onClicked: page.move(activeRow.modelData.id, -1)
+                        onClicked: page.move(activeRow.vaultId, -1)
                     }
                     TavIconButton {
                         objectName: "businessRowDown"
-                        enabled: !activeRow.modelData.last
+                        enabled: !activeRow.last
                         opacity: enabled ? 1 : 0.3
                         iconName: "arrow_downward"
                         tooltip: L10n.tr.businessesMoveDown
-                        onClicked: page.move(activeRow.modelData.id, 1)
+                        onClicked: page.move(activeRow.vaultId, 1)
                     }
                     TavIconButton {
                         objectName: "businessRowArchive"
                         iconName: "archive"
                         tooltip: L10n.tr.businessesArchive
-                        onClicked: screen.askArchive(activeRow.modelData.id)
+                        onClicked: screen.askArchive(activeRow.vaultId)
                     }
                 }
             }
@@ -168,7 +172,7 @@ Item {
 
         SectionLabel {
             objectName: "businessesArchivedLabel"
-            visible: page.archivedRows.length > 0
+            visible: page.archivedRows.count > 0
             caption: L10n.tr.businessesArchived
         }
 
@@ -176,8 +180,10 @@ Item {
             model: page.archivedRows
             PremiumCard {
                 id: archivedRow
-                required property var modelData
-                objectName: "businessArchivedRow_" + modelData.id
+                required property string vaultId
+                required property string name
+                required property string reason
+                objectName: "businessArchivedRow_" + vaultId
                 Layout.fillWidth: true
                 padding: 16
                 opacity: 0.7
@@ -194,7 +200,7 @@ Item {
                         TavLabel {
                             objectName: "businessRowName"
                             Layout.fillWidth: true
-                            text: archivedRow.modelData.name
+                            text: archivedRow.name
                             color: screen.pal.textSecondary
                             elide: Text.ElideRight
                             horizontalAlignment: Text.AlignLeft
@@ -203,7 +209,7 @@ Item {
                             objectName: "businessRowReason"
                             visible: text !== ""
                             Layout.fillWidth: true
-                            text: archivedRow.modelData.reason
+                            text: archivedRow.reason
                             color: screen.pal.textMuted
                             textStyle: TavTheme.textTheme.small.relaxed
                             wrapMode: Text.Wrap
@@ -214,7 +220,7 @@ Item {
                         objectName: "businessRowRestore"
                         label: L10n.tr.businessesRestore
                         iconName: "unarchive"
-                        onClicked: page.restore(archivedRow.modelData.id)
+                        onClicked: page.restore(archivedRow.vaultId)
                     }
                 }
             }

@@ -69,8 +69,8 @@ void BusinessesPage::attach(DemoSurfaceController* surface, SnackMessenger* snac
     m_surface = surface;
     m_snacks = snacks;
     if (m_surface)
-        connect(m_surface, &DemoSurfaceController::businessVaultsChanged, this, &BusinessesPage::rowsChanged);
-    Q_EMIT rowsChanged();
+        connect(m_surface, &DemoSurfaceController::businessVaultsChanged, this, &BusinessesPage::refreshRows);
+    refreshRows();
 }
 
 void BusinessesPage::componentComplete()
@@ -95,35 +95,28 @@ void BusinessesPage::setLocale(const QString& locale)
         return;
     m_locale = locale;
     Q_EMIT localeChanged();
-    Q_EMIT rowsChanged();
+    refreshRows();
 }
 
-QVariantList BusinessesPage::activeRows() const
+void BusinessesPage::refreshRows()
 {
-    const QList<DemoBusinessVault> active = lists().active;
-    QVariantList out;
-    for (qsizetype i = 0; i < active.size(); ++i)
-        out.append(QVariantMap{{QStringLiteral("id"), active[i].id},
-                               {QStringLiteral("name"), active[i].businessName},
-                               {QStringLiteral("created"), businessCreatedLabel(messages(), active[i].createdAt)},
-                               {QStringLiteral("first"), i == 0},
-                               {QStringLiteral("last"), i == active.size() - 1}});
-    return out;
-}
-
-QVariantList BusinessesPage::archivedRows() const
-{
-    QVariantList out;
-    for (const DemoBusinessVault& vault : lists().archived) {
-        const QString reason = vault.archiveReason.value_or(QString());
-        out.append(QVariantMap{
-            {QStringLiteral("id"), vault.id},
-            {QStringLiteral("name"), vault.businessName},
-            {QStringLiteral("reason"), reason.isEmpty() ? QString()
-                                                        : messages().format(QStringLiteral("businessesReason"),
-                                                                            {{QStringLiteral("reason"), reason}})}});
+    const BusinessVaultLists current = lists();
+    QList<ActiveBusinessRow> active;
+    for (qsizetype i = 0; i < current.active.size(); ++i) {
+        const DemoBusinessVault& vault = current.active[i];
+        active.append({vault.id, vault.businessName, businessCreatedLabel(messages(), vault.createdAt), i == 0,
+                       i == current.active.size() - 1});
     }
-    return out;
+    QList<ArchivedBusinessRow> archived;
+    for (const DemoBusinessVault& vault : current.archived) {
+        const QString reason = vault.archiveReason.value_or(QString());
+        archived.append({vault.id, vault.businessName,
+                         reason.isEmpty() ? QString()
+                                          : messages().format(QStringLiteral("businessesReason"),
+                                                              {{QStringLiteral("reason"), reason}})});
+    }
+    m_activeRows->setRows(active);
+    m_archivedRows->setRows(archived);
 }
 
 void BusinessesPage::setEditText(const QString& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/gadget_list_model.h"
 #include "navigation/page_scopes.h"
 #include "surface/demo_surface.h"
 
@@ -8,7 +9,6 @@
 #include <QQmlParserStatus>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -41,6 +41,39 @@ QString businessCreatedLabel(const AppLocalizations& messages, const QString& cr
 // The archive reason the dialog's text gives: trimmed; empty is none.
 std::optional<QString> archiveReasonFrom(const QString& text);
 
+// An active business vault as the page lists it: its creation worded in the
+// page's language, and whether it stands at either end of the order.
+struct ActiveBusinessRow {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString vaultId MEMBER vaultId)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString created MEMBER created)
+    Q_PROPERTY(bool first MEMBER first)
+    Q_PROPERTY(bool last MEMBER last)
+public:
+    QString vaultId;
+    QString name;
+    QString created;
+    bool first = false;
+    bool last = false;
+    friend bool operator==(const ActiveBusinessRow&, const ActiveBusinessRow&) = default;
+};
+
+// An archived business vault; its reason worded, "" for none.
+struct ArchivedBusinessRow {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString vaultId MEMBER vaultId)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString reason MEMBER reason)
+public:
+    QString vaultId;
+    QString name;
+    QString reason;
+    friend bool operator==(const ArchivedBusinessRow&, const ArchivedBusinessRow&) = default;
+};
+
 // The state of the businesses page over the customer-surface store: the
 // active and archived rows worded in the page's language, the one row being
 // renamed with its shared text, and the page's actions. Every change of the
@@ -52,10 +85,10 @@ class BusinessesPage : public QObject, public QQmlParserStatus {
     // Given by the page that makes it: what the page's state is read from.
     Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY localeChanged)
-    // [{id, name, created, first, last}] of the active vaults, in order.
-    Q_PROPERTY(QVariantList activeRows READ activeRows NOTIFY rowsChanged)
-    // [{id, name, reason}] of the archived vaults, in order; reason "" for none.
-    Q_PROPERTY(QVariantList archivedRows READ archivedRows NOTIFY rowsChanged)
+    // ActiveBusinessRow of the active vaults, in order.
+    Q_PROPERTY(tav::GadgetListModel* activeRows READ activeRows CONSTANT)
+    // ArchivedBusinessRow of the archived vaults, in order.
+    Q_PROPERTY(tav::GadgetListModel* archivedRows READ archivedRows CONSTANT)
     // The vault being renamed; "" for none.
     Q_PROPERTY(QString editingId READ editingId NOTIFY editChanged)
     Q_PROPERTY(QString editText READ editText WRITE setEditText NOTIFY editChanged)
@@ -68,8 +101,8 @@ public:
 
     const QString& locale() const { return m_locale; }
     void setLocale(const QString& locale);
-    QVariantList activeRows() const;
-    QVariantList archivedRows() const;
+    GadgetListModel* activeRows() const { return m_activeRows; }
+    GadgetListModel* archivedRows() const { return m_archivedRows; }
     const QString& editingId() const { return m_editingId; }
     const QString& editText() const { return m_editText; }
     void setEditText(const QString& text);
@@ -99,14 +132,16 @@ public:
 
 Q_SIGNALS:
     void localeChanged();
-    void rowsChanged();
     void editChanged();
 
 private:
     PageScopes* m_scopes = nullptr;
     const AppLocalizations& messages() const;
     BusinessVaultLists lists() const;
+    void refreshRows();
 
+    GadgetListModel* m_activeRows = GadgetListModel::of<ActiveBusinessRow>(this);
+    GadgetListModel* m_archivedRows = GadgetListModel::of<ArchivedBusinessRow>(this);
     QPointer<DemoSurfaceController> m_surface;
     QPointer<SnackMessenger> m_snacks;
     QString m_locale = QStringLiteral("en");

@@ -15,6 +15,8 @@ import Testavia.Navigation
 Item {
     id: tab
     objectName: "pelloryDeliveryTab"
+    // The application's scopes, given by the host.
+    required property PageScopes scopes
     // Given by the host, in this order.
     property string locale: "en"
     property var settings
@@ -34,9 +36,9 @@ Item {
             tab.changeMatrix(matrix);
     }
     function editConfirmer(id) {
-        ConfirmerModals.show(tab, tab.locale, id === "" ? ({}) : tabState.confirmer(id)).then(function (saved) {
-            if (saved)
-                tab.patch(tabState.withConfirmer(saved));
+        tabState.editConfirmer(tab, id).then(function (settings) {
+            if (settings)
+                tab.patch(settings);
         });
     }
     function removeConfirmer(id) {
@@ -49,6 +51,7 @@ Item {
 
     PelloryDeliveryTabModel {
         id: tabState
+        scopes: tab.scopes
         locale: tab.locale
         settings: tab.settings || ({})
         matrix: tab.matrix || ({})
@@ -97,11 +100,12 @@ Item {
                 Repeater {
                     model: tabState.triggerRows
                     delegate: TickRow {
-                        required property var modelData
-                        objectName: "pelloryDeliveryTrigger_" + modelData.value
-                        label: modelData.label
-                        ticked: modelData.ticked
-                        onClicked: tab.patch(tabState.toggledTrigger(modelData.value))
+                        id: triggerRow
+                        required property string value
+                        required label
+                        required ticked
+                        objectName: "pelloryDeliveryTrigger_" + value
+                        onClicked: tab.patch(tabState.toggledTrigger(triggerRow.value))
                     }
                 }
                 TavSelect {
@@ -131,13 +135,16 @@ Item {
                 Repeater {
                     model: tabState.verifierRows
                     delegate: PersonRow {
-                        required property var modelData
+                        id: verifierRow
                         required property int index
+                        required property string verifierId
+                        required name
+                        required property string firmName
+                        required property string email
+                        required status
                         objectName: "pelloryDeliveryVerifier_" + index
-                        name: modelData.name
-                        lines: [modelData.firmName, modelData.email]
-                        status: modelData.status
-                        removeAction: function () { tab.patch(tabState.withoutVerifier(modelData.id)); }
+                        lines: [firmName, email]
+                        onRemoveClicked: tab.patch(tabState.withoutVerifier(verifierRow.verifierId))
                     }
                 }
             }
@@ -166,18 +173,23 @@ Item {
                 Repeater {
                     model: tabState.confirmerRows
                     delegate: PersonRow {
-                        required property var modelData
+                        id: confirmerRow
                         required property int index
+                        required property string confirmerId
+                        required property string fullName
+                        required property string role
+                        required property string email
                         objectName: "pelloryDeliveryConfirmer_" + index
-                        name: modelData.fullName
-                        lines: [modelData.role, modelData.email]
-                        editAction: function () { tab.editConfirmer(modelData.id); }
-                        removeAction: function () { tab.removeConfirmer(modelData.id); }
+                        name: fullName
+                        lines: [role, email]
+                        editable: true
+                        onEditClicked: tab.editConfirmer(confirmerRow.confirmerId)
+                        onRemoveClicked: tab.removeConfirmer(confirmerRow.confirmerId)
                     }
                 }
                 EmptyBox {
                     objectName: "pelloryDeliveryNoConfirmers"
-                    visible: tabState.confirmerRows.length === 0
+                    visible: tabState.confirmerRows.count === 0
                     text: L10n.tr.pelloryDeliveryNoConfirmers
                 }
             }
@@ -207,7 +219,7 @@ Item {
                 Flickable {
                     id: matrixScroll
                     objectName: "pelloryDeliveryMatrix"
-                    visible: tabState.recipientRows.length > 0
+                    visible: tabState.recipientRows.count > 0
                     Layout.fillWidth: true
                     implicitHeight: matrixTable.implicitHeight
                     contentWidth: Math.max(width, matrixTable.implicitWidth)
@@ -233,10 +245,11 @@ Item {
                             Repeater {
                                 model: tabState.sectionColumns
                                 delegate: TavLabel {
-                                    required property var modelData
-                                    objectName: "pelloryDeliveryHeading_" + modelData.label
+                                    required property string label
+                                    required property string heading
+                                    objectName: "pelloryDeliveryHeading_" + label
                                     Layout.preferredWidth: 56
-                                    text: modelData.heading
+                                    text: heading
                                     color: tab.pal.textSecondary
                                     textStyle: TavTheme.textTheme.micro.semibold.relaxed
                                     horizontalAlignment: Text.AlignHCenter
@@ -251,14 +264,14 @@ Item {
                 }
                 GoldPillButton {
                     objectName: "pelloryDeliveryEditRecipients"
-                    visible: tabState.recipientRows.length > 0
+                    visible: tabState.recipientRows.count > 0
                     iconName: "edit"
                     label: L10n.tr.pelloryDeliveryEditRecipients
                     onClicked: Navigator.open(Routes.businessRecipients())
                 }
                 ColumnLayout {
                     objectName: "pelloryDeliveryNoRecipients"
-                    visible: tabState.recipientRows.length === 0
+                    visible: tabState.recipientRows.count === 0
                     Layout.fillWidth: true
                     spacing: 12
                     TavIcon {
@@ -316,13 +329,14 @@ Item {
                             model: tabState.summary
                             delegate: RowLayout {
                                 id: summaryRow
-                                required property var modelData
+                                required property string label
+                                required property string value
                                 required property int index
                                 objectName: "pelloryDeliverySummary_" + index
                                 Layout.fillWidth: true
                                 spacing: 12
                                 TavLabel {
-                                    text: summaryRow.modelData.label
+                                    text: summaryRow.label
                                     color: tab.pal.textSecondary
                                     textStyle: TavTheme.textTheme.body.relaxed
                                     horizontalAlignment: Text.AlignLeft
@@ -330,7 +344,7 @@ Item {
                                 TavLabel {
                                     objectName: "summaryValue"
                                     Layout.fillWidth: true
-                                    text: summaryRow.modelData.value
+                                    text: summaryRow.value
                                     textStyle: TavTheme.textTheme.body.semibold.relaxed
                                     color: TavTheme.palette.textSecondary
                                     horizontalAlignment: Text.AlignRight
@@ -635,8 +649,10 @@ Item {
         property string name
         property var lines: []
         property string status
-        property var editAction: null
-        property var removeAction: null
+        // Whether the row offers Edit; Remove it always offers.
+        property bool editable: false
+        signal editClicked()
+        signal removeClicked()
         readonly property color statusTone: status === "completed" ? "#34D399" : status === "assigned" ? "#60A5FA" : "#E0A53C"
         Layout.fillWidth: true
         implicitHeight: personRow.implicitHeight + 24
@@ -694,17 +710,17 @@ Item {
             }
             TavIconButton {
                 objectName: "personEdit"
-                visible: typeof person.editAction === "function"
+                visible: person.editable
                 iconName: "edit"
                 tooltip: L10n.tr.pelloryDeliveryEdit
-                onClicked: person.editAction()
+                onClicked: person.editClicked()
             }
             TavIconButton {
                 objectName: "personRemove"
                 iconName: "delete_outline"
                 iconColor: tab.pal.danger
                 tooltip: L10n.tr.pelloryDeliveryRemove
-                onClicked: person.removeAction()
+                onClicked: person.removeClicked()
             }
         }
     }
@@ -733,8 +749,11 @@ Item {
     // One business recipient's row of the matrix.
     component MatrixRow: ColumnLayout {
         id: matrixRow
-        required property var modelData
-        objectName: "pelloryDeliveryRow_" + modelData.id
+        required property string recipientId
+        required property string name
+        required property string role
+        required property var ticks
+        objectName: "pelloryDeliveryRow_" + recipientId
         spacing: 0
         Rectangle {
             Layout.fillWidth: true
@@ -752,7 +771,7 @@ Item {
                 TavLabel {
                     objectName: "matrixName"
                     Layout.fillWidth: true
-                    text: matrixRow.modelData.name
+                    text: matrixRow.name
                     textStyle: TavTheme.textTheme.note.semibold.relaxed
                     color: TavTheme.palette.textSecondary
                     elide: Text.ElideRight
@@ -760,9 +779,9 @@ Item {
                 }
                 TavLabel {
                     objectName: "matrixRole"
-                    visible: matrixRow.modelData.role !== ""
+                    visible: matrixRow.role !== ""
                     Layout.fillWidth: true
-                    text: matrixRow.modelData.role
+                    text: matrixRow.role
                     color: tab.pal.textSecondary
                     textStyle: TavTheme.textTheme.caption.relaxed
                     elide: Text.ElideRight
@@ -773,19 +792,20 @@ Item {
                 model: tabState.sectionColumns
                 delegate: Item {
                     id: cellSlot
-                    required property var modelData
+                    required property string label
+                    required property string heading
                     required property int index
                     Layout.preferredWidth: 56
                     implicitHeight: 28
                     TavCheckBox {
-                        readonly property bool ticked: matrixRow.modelData.ticks[cellSlot.index] === true
-                        objectName: "pelloryDeliveryCell_" + matrixRow.modelData.id + "_" + cellSlot.modelData.heading
+                        readonly property bool ticked: matrixRow.ticks[cellSlot.index] === true
+                        objectName: "pelloryDeliveryCell_" + matrixRow.recipientId + "_" + cellSlot.heading
                         anchors.centerIn: parent
                         padding: 2
                         labelShown: false
-                        text: L10n.tr.format("pelloryDeliveryCell", { name: matrixRow.modelData.name, section: cellSlot.modelData.label })
+                        text: L10n.tr.format("pelloryDeliveryCell", { name: matrixRow.name, section: cellSlot.label })
                         checked: ticked
-                        onClicked: tab.patchMatrix(tabState.toggledCell(matrixRow.modelData.id, cellSlot.modelData.label))
+                        onClicked: tab.patchMatrix(tabState.toggledCell(matrixRow.recipientId, cellSlot.label))
                     }
                 }
             }

@@ -10,7 +10,6 @@
 #include "surface/demo_surface_controller.h"
 #include "surface/surface_scope.h"
 
-#include <QDebug>
 #include <QJSValue>
 #include <QQmlEngine>
 
@@ -40,9 +39,9 @@ QVariantList optionsOf(const QStringList& values, const AppLocalizations& messag
     return out;
 }
 
-QVariantMap rowOf(const AppLocalizations& messages, const char* key, const QString& value)
+DeliverySummaryLine summaryLine(const AppLocalizations& messages, const char* key, const QString& value)
 {
-    return {{QStringLiteral("label"), messages.text(QString::fromLatin1(key))}, {QStringLiteral("value"), value}};
+    return {messages.text(QString::fromLatin1(key)), value};
 }
 
 // A confirmer in its stored form as QML holds it, and back.
@@ -84,7 +83,16 @@ QVariantMap deliveryMatrixMap(const DeliveryMatrix& matrix)
 
 // ---- the tab
 
-PelloryDeliveryTabModel::PelloryDeliveryTabModel(QObject* parent) : QObject(parent) {}
+PelloryDeliveryTabModel::PelloryDeliveryTabModel(QObject* parent) : QObject(parent)
+{
+    // Every change of what the rows are made of is told as viewChanged.
+    connect(this, &PelloryDeliveryTabModel::viewChanged, this, &PelloryDeliveryTabModel::refreshRows);
+    QList<DeliverySectionColumn> columns;
+    for (const QString& section : businessDeliverySections())
+        columns.append({section, sectionHeading(section)});
+    m_sectionColumns->setRows(columns);
+    refreshRows();
+}
 
 PelloryDeliveryTabModel::~PelloryDeliveryTabModel()
 {
@@ -94,13 +102,10 @@ PelloryDeliveryTabModel::~PelloryDeliveryTabModel()
 
 void PelloryDeliveryTabModel::componentComplete()
 {
-    QQmlEngine* engine = qmlEngine(this);
-    if (!engine) {
-        qWarning().noquote() << "[pellory-delivery] not made by a QML engine";
+    ScopeRegistry* registry = registryOf(m_scopes, "pellory-delivery");
+    if (!registry)
         return;
-    }
-    ScopeRegistry& scope = ScopeRegistry::fromEngine(engine);
-    attach(scope.get<SurfaceScope>().demoSurface(), scope.get<Clock>());
+    attach(registry->get<SurfaceScope>().demoSurface(), registry->get<Clock>());
 }
 
 void PelloryDeliveryTabModel::attach(DemoSurfaceController& surface, Clock& clock)
@@ -170,43 +175,10 @@ QStringList PelloryDeliveryTabModel::stepLabels() const
             m.text(QStringLiteral("pelloryDeliveryStepDelivery")), m.text(QStringLiteral("pelloryDeliveryStepConfirm"))};
 }
 
-QVariantList PelloryDeliveryTabModel::triggerRows() const
-{
-    QVariantList out;
-    for (const QString& trigger : pelloryTriggerValues())
-        out.append(QVariantMap{{QStringLiteral("value"), trigger},
-                               {QStringLiteral("label"), pelloryTriggerLabel(messages(), trigger)},
-                               {QStringLiteral("ticked"), m_settings.triggers.contains(trigger)}});
-    return out;
-}
-
 QVariantList PelloryDeliveryTabModel::inactivityOptions() const
 {
     QVariantList out{option(QString(), messages().text(QStringLiteral("pelloryDeliverySelectInactivity")))};
     out.append(optionsOf(inactivityValues(), messages(), &inactivityLabel));
-    return out;
-}
-
-QVariantList PelloryDeliveryTabModel::verifierRows() const
-{
-    QVariantList out;
-    for (const VerifierProfessional& v : m_settings.verifiers)
-        out.append(QVariantMap{{QStringLiteral("id"), v.id},
-                               {QStringLiteral("name"), v.name},
-                               {QStringLiteral("firmName"), v.firmName},
-                               {QStringLiteral("email"), v.email},
-                               {QStringLiteral("status"), v.status}});
-    return out;
-}
-
-QVariantList PelloryDeliveryTabModel::confirmerRows() const
-{
-    QVariantList out;
-    for (const BusinessConfirmer& c : m_settings.confirmers)
-        out.append(QVariantMap{{QStringLiteral("id"), c.id},
-                               {QStringLiteral("fullName"), c.fullName},
-                               {QStringLiteral("role"), confirmerRoleLabel(messages(), c.role)},
-                               {QStringLiteral("email"), c.email}});
     return out;
 }
 
@@ -215,40 +187,43 @@ QVariantList PelloryDeliveryTabModel::ruleOptions() const
     return optionsOf(confirmationRuleValues(), messages(), &confirmationRuleLabel);
 }
 
-QVariantList PelloryDeliveryTabModel::sectionColumns() const
-{
-    QVariantList out;
-    for (const QString& section : businessDeliverySections())
-        out.append(QVariantMap{{QStringLiteral("label"), section}, {QStringLiteral("heading"), sectionHeading(section)}});
-    return out;
-}
-
-QVariantList PelloryDeliveryTabModel::recipientRows() const
-{
-    QVariantList out;
-    for (const DemoRecipient& r : businessRecipients()) {
-        const QStringList ticked = tickedSections(m_matrix, r.id, r.deliverySections);
-        QVariantList ticks;
-        for (const QString& section : businessDeliverySections())
-            ticks.append(ticked.contains(section));
-        const QString role = r.role && !r.role->isEmpty() ? businessRoleLabel(messages(), *r.role) : QString();
-        out.append(QVariantMap{{QStringLiteral("id"), r.id},
-                               {QStringLiteral("name"), r.name},
-                               {QStringLiteral("role"), role},
-                               {QStringLiteral("ticks"), ticks}});
-    }
-    return out;
-}
-
-QVariantList PelloryDeliveryTabModel::summary() const
+void PelloryDeliveryTabModel::refreshRows()
 {
     const AppLocalizations& m = messages();
-    return {
-        rowOf(m, "pelloryDeliverySummaryTriggers", triggersSummary(m, m_settings.triggers)),
-        rowOf(m, "pelloryDeliverySummaryRule", confirmationRuleLabel(m, m_settings.confirmationRule)),
-        rowOf(m, "pelloryDeliverySummaryConfirmers", QString::number(m_settings.confirmers.size())),
-        rowOf(m, "pelloryDeliverySummaryRecipients", QString::number(businessRecipients().size())),
-    };
+
+    QList<DeliveryTriggerRow> triggers;
+    for (const QString& trigger : pelloryTriggerValues())
+        triggers.append({trigger, pelloryTriggerLabel(m, trigger), m_settings.triggers.contains(trigger)});
+    m_triggerRows->setRows(triggers);
+
+    QList<DeliveryVerifierRow> verifiers;
+    for (const VerifierProfessional& v : m_settings.verifiers)
+        verifiers.append({v.id, v.name, v.firmName, v.email, v.status});
+    m_verifierRows->setRows(verifiers);
+
+    QList<DeliveryConfirmerRow> confirmers;
+    for (const BusinessConfirmer& c : m_settings.confirmers)
+        confirmers.append({c.id, c.fullName, confirmerRoleLabel(m, c.role), c.email});
+    m_confirmerRows->setRows(confirmers);
+
+    const QList<DemoRecipient> recipients = businessRecipients();
+    QList<DeliveryRecipientRow> rows;
+    for (const DemoRecipient& r : recipients) {
+        const QStringList ticked = tickedSections(m_matrix, r.id, r.deliverySections);
+        QList<bool> ticks;
+        for (const QString& section : businessDeliverySections())
+            ticks.append(ticked.contains(section));
+        const QString role = r.role && !r.role->isEmpty() ? businessRoleLabel(m, *r.role) : QString();
+        rows.append({r.id, r.name, role, ticks});
+    }
+    m_recipientRows->setRows(rows);
+
+    m_summary->setRows(QList<DeliverySummaryLine>{
+        summaryLine(m, "pelloryDeliverySummaryTriggers", triggersSummary(m, m_settings.triggers)),
+        summaryLine(m, "pelloryDeliverySummaryRule", confirmationRuleLabel(m, m_settings.confirmationRule)),
+        summaryLine(m, "pelloryDeliverySummaryConfirmers", QString::number(m_settings.confirmers.size())),
+        summaryLine(m, "pelloryDeliverySummaryRecipients", QString::number(recipients.size())),
+    });
 }
 
 void PelloryDeliveryTabModel::goTo(int step)
@@ -297,12 +272,25 @@ QVariantMap PelloryDeliveryTabModel::withOwnerConfirmed(bool confirmed) const
     return stored(m_settings.copyWith({.ownerConfirmed = confirmed}));
 }
 
-QVariantMap PelloryDeliveryTabModel::confirmer(const QString& id) const
+QCoro::QmlTask PelloryDeliveryTabModel::editConfirmer(QQuickItem* context, const QString& id)
 {
+    std::optional<BusinessConfirmer> editing;
     for (const BusinessConfirmer& c : m_settings.confirmers)
-        if (c.id == id)
-            return confirmerMap(c);
-    return {};
+        if (!id.isEmpty() && c.id == id && !editing)
+            editing = c;
+    auto answer = [](QPointer<PelloryDeliveryTabModel> self, QQuickItem* context, QString locale,
+                     std::optional<BusinessConfirmer> given) -> QCoro::Task<QVariant> {
+        if (!self->m_clock)
+            co_return QVariant();
+        QCoro::Task<std::optional<BusinessConfirmer>> showing =
+            showConfirmerModal(context, *self->m_clock, std::move(locale), std::move(given));
+        const std::optional<BusinessConfirmer> saved = co_await std::move(showing);
+        // The tab may have gone while the dialog was open.
+        if (!saved || !self)
+            co_return QVariant();
+        co_return QVariant(self->withConfirmer(confirmerMap(*saved)));
+    };
+    return answer(this, context, m_locale, std::move(editing));
 }
 
 QVariantMap PelloryDeliveryTabModel::toggledCell(const QString& recipientId, const QString& section) const
@@ -357,14 +345,13 @@ bool ConfirmerForm::submit()
     return m_result.has_value();
 }
 
-QCoro::Task<std::optional<BusinessConfirmer>> showConfirmerModal(QQuickItem* context, QString locale,
+QCoro::Task<std::optional<BusinessConfirmer>> showConfirmerModal(QQuickItem* context, const Clock& clock,
+                                                                QString locale,
                                                                 std::optional<BusinessConfirmer> confirmer)
 {
-    QQmlEngine* engine = context ? qmlEngine(context) : nullptr;
-    if (!engine)
+    if (!context || !qmlEngine(context))
         co_return std::nullopt;
-    auto form = std::make_unique<ConfirmerForm>(ScopeRegistry::fromEngine(engine).get<Clock>(), locale,
-                                                std::move(confirmer));
+    auto form = std::make_unique<ConfirmerForm>(clock, locale, std::move(confirmer));
     QQmlEngine::setObjectOwnership(form.get(), QQmlEngine::CppOwnership);
     QObject* dialog = openWindowDialog(context, "import Testavia.Features.Pellory\nConfirmerModal {}\n",
                                        QStringLiteral("qrc:/testavia-confirmer-modal.qml"),
@@ -376,18 +363,6 @@ QCoro::Task<std::optional<BusinessConfirmer>> showConfirmerModal(QQuickItem* con
     co_await std::move(closing);
     std::optional<BusinessConfirmer> result = form->result();
     co_return result;
-}
-
-QCoro::QmlTask ConfirmerModals::show(QQuickItem* context, const QString& locale, const QVariantMap& confirmer)
-{
-    auto answer = [](QQuickItem* context, QString locale, std::optional<BusinessConfirmer> given) -> QCoro::Task<QVariant> {
-        QCoro::Task<std::optional<BusinessConfirmer>> showing = showConfirmerModal(context, std::move(locale), std::move(given));
-        const std::optional<BusinessConfirmer> saved = co_await std::move(showing);
-        if (!saved)
-            co_return QVariant();
-        co_return QVariant(confirmerMap(*saved));
-    };
-    return answer(context, locale, confirmerOf(confirmer));
 }
 
 } // namespace tav

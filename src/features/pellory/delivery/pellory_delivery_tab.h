@@ -1,7 +1,9 @@
 #pragma once
 
+#include "design/gadget_list_model.h"
 #include "features/pellory/data/pellory_pro_settings.h"
 #include "features/pellory/delivery/delivery_rules.h"
+#include "navigation/page_scopes.h"
 #include "surface/demo_surface.h"
 
 #include <QCoroQmlTask>
@@ -19,9 +21,6 @@
 #include <memory>
 #include <optional>
 
-class QQmlEngine;
-class QJSEngine;
-
 namespace tav {
 
 class AppLocalizations;
@@ -34,6 +33,95 @@ class DemoSurfaceController;
 DeliveryMatrix deliveryMatrixOf(const QVariantMap& matrix);
 QVariantMap deliveryMatrixMap(const DeliveryMatrix& matrix);
 
+// A trigger of the first step, worded, and whether it is chosen.
+struct DeliveryTriggerRow {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString value MEMBER value)
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(bool ticked MEMBER ticked)
+public:
+    QString value;
+    QString label;
+    bool ticked = false;
+    friend bool operator==(const DeliveryTriggerRow&, const DeliveryTriggerRow&) = default;
+};
+
+// A verifying professional of the settings.
+struct DeliveryVerifierRow {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString verifierId MEMBER verifierId)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString firmName MEMBER firmName)
+    Q_PROPERTY(QString email MEMBER email)
+    Q_PROPERTY(QString status MEMBER status)
+public:
+    QString verifierId;
+    QString name;
+    QString firmName;
+    QString email;
+    QString status;
+    friend bool operator==(const DeliveryVerifierRow&, const DeliveryVerifierRow&) = default;
+};
+
+// A confirmer of the settings, its role as its label.
+struct DeliveryConfirmerRow {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString confirmerId MEMBER confirmerId)
+    Q_PROPERTY(QString fullName MEMBER fullName)
+    Q_PROPERTY(QString role MEMBER role)
+    Q_PROPERTY(QString email MEMBER email)
+public:
+    QString confirmerId;
+    QString fullName;
+    QString role;
+    QString email;
+    friend bool operator==(const DeliveryConfirmerRow&, const DeliveryConfirmerRow&) = default;
+};
+
+// A column of the delivery matrix: the section and its short heading.
+struct DeliverySectionColumn {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString heading MEMBER heading)
+public:
+    QString label;
+    QString heading;
+    friend bool operator==(const DeliverySectionColumn&, const DeliverySectionColumn&) = default;
+};
+
+// A business recipient's row of the matrix: its role as its label (empty for
+// none) and one tick per column, in column order.
+struct DeliveryRecipientRow {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString recipientId MEMBER recipientId)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString role MEMBER role)
+    Q_PROPERTY(QList<bool> ticks MEMBER ticks)
+public:
+    QString recipientId;
+    QString name;
+    QString role;
+    QList<bool> ticks;
+    friend bool operator==(const DeliveryRecipientRow&, const DeliveryRecipientRow&) = default;
+};
+
+// A line of the last step's summary.
+struct DeliverySummaryLine {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString value MEMBER value)
+public:
+    QString label;
+    QString value;
+    friend bool operator==(const DeliverySummaryLine&, const DeliverySummaryLine&) = default;
+};
+
 // The state of the business delivery tab: the current step and the saved
 // flag; everything else it shows comes from the settings and the matrix its
 // host gives it and from the customer-surface store's business recipients.
@@ -43,33 +131,37 @@ class PelloryDeliveryTabModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    // Given by the tab that makes it: the store and the clock come from them.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY localeChanged)
-    // The settings and the matrix in their stored forms.
+    // The settings and the matrix in the stored forms the host passes through.
     Q_PROPERTY(QVariantMap settings READ settingsMap WRITE setSettings NOTIFY viewChanged)
     Q_PROPERTY(QVariantMap matrix READ matrixMap WRITE setMatrix NOTIFY viewChanged)
     // 1 to 4.
     Q_PROPERTY(int step READ step NOTIFY stepChanged)
     Q_PROPERTY(bool saved READ saved NOTIFY savedChanged)
     Q_PROPERTY(QStringList stepLabels READ stepLabels NOTIFY localeChanged)
-    // [{value, label, ticked}] of the six triggers.
-    Q_PROPERTY(QVariantList triggerRows READ triggerRows NOTIFY viewChanged)
+    // DeliveryTriggerRow of the six triggers.
+    Q_PROPERTY(tav::GadgetListModel* triggerRows READ triggerRows CONSTANT)
     Q_PROPERTY(bool showsInactivity READ showsInactivity NOTIFY viewChanged)
     Q_PROPERTY(QString inactivityPeriod READ inactivityPeriod NOTIFY viewChanged)
-    // [{value, label}]: the placeholder (value "") and the four periods.
+    // [{value, label}]: the placeholder (value "") and the four periods; the
+    // items of a TavSelect, which takes a script array.
     Q_PROPERTY(QVariantList inactivityOptions READ inactivityOptions NOTIFY localeChanged)
-    // [{id, name, firmName, email, status}].
-    Q_PROPERTY(QVariantList verifierRows READ verifierRows NOTIFY viewChanged)
-    // [{id, fullName, role, email}], role as its label.
-    Q_PROPERTY(QVariantList confirmerRows READ confirmerRows NOTIFY viewChanged)
+    // DeliveryVerifierRow of the verifiers.
+    Q_PROPERTY(tav::GadgetListModel* verifierRows READ verifierRows CONSTANT)
+    // DeliveryConfirmerRow of the confirmers.
+    Q_PROPERTY(tav::GadgetListModel* confirmerRows READ confirmerRows CONSTANT)
     Q_PROPERTY(QString confirmationRule READ confirmationRule NOTIFY viewChanged)
+    // [{value, label}] of the rules: the items of a TavSelect, which takes a
+    // script array.
     Q_PROPERTY(QVariantList ruleOptions READ ruleOptions NOTIFY localeChanged)
-    // [{label, heading}] of the seven sections, in column order.
-    Q_PROPERTY(QVariantList sectionColumns READ sectionColumns CONSTANT)
-    // [{id, name, role, ticks: [bool × 7]}] of the business recipients,
-    // newest first; role as its label, or empty.
-    Q_PROPERTY(QVariantList recipientRows READ recipientRows NOTIFY viewChanged)
-    // [{label, value}]: triggers, rule, confirmers, recipients.
-    Q_PROPERTY(QVariantList summary READ summary NOTIFY viewChanged)
+    // DeliverySectionColumn of the seven sections, in column order.
+    Q_PROPERTY(tav::GadgetListModel* sectionColumns READ sectionColumns CONSTANT)
+    // DeliveryRecipientRow of the business recipients, newest first.
+    Q_PROPERTY(tav::GadgetListModel* recipientRows READ recipientRows CONSTANT)
+    // DeliverySummaryLine: triggers, rule, confirmers, recipients.
+    Q_PROPERTY(tav::GadgetListModel* summary READ summary CONSTANT)
     Q_PROPERTY(bool ownerConfirmed READ ownerConfirmed NOTIFY viewChanged)
 public:
     explicit PelloryDeliveryTabModel(QObject* parent = nullptr);
@@ -89,17 +181,17 @@ public:
     int step() const { return m_step; }
     bool saved() const { return m_saved; }
     QStringList stepLabels() const;
-    QVariantList triggerRows() const;
+    GadgetListModel* triggerRows() const { return m_triggerRows; }
     bool showsInactivity() const { return m_settings.triggers.contains(inactivityTrigger); }
     const QString& inactivityPeriod() const { return m_settings.inactivityPeriod; }
     QVariantList inactivityOptions() const;
-    QVariantList verifierRows() const;
-    QVariantList confirmerRows() const;
+    GadgetListModel* verifierRows() const { return m_verifierRows; }
+    GadgetListModel* confirmerRows() const { return m_confirmerRows; }
     const QString& confirmationRule() const { return m_settings.confirmationRule; }
     QVariantList ruleOptions() const;
-    QVariantList sectionColumns() const;
-    QVariantList recipientRows() const;
-    QVariantList summary() const;
+    GadgetListModel* sectionColumns() const { return m_sectionColumns; }
+    GadgetListModel* recipientRows() const { return m_recipientRows; }
+    GadgetListModel* summary() const { return m_summary; }
     bool ownerConfirmed() const { return m_settings.ownerConfirmed; }
 
     // Step navigation: any step from the step bar; Back and Next one step,
@@ -117,8 +209,11 @@ public:
     Q_INVOKABLE QVariantMap withoutConfirmer(const QString& id) const;
     Q_INVOKABLE QVariantMap withRule(const QString& rule) const;
     Q_INVOKABLE QVariantMap withOwnerConfirmed(bool confirmed) const;
-    // The stored form of the first confirmer of that id; empty for none.
-    Q_INVOKABLE QVariantMap confirmer(const QString& id) const;
+    // Opens the confirmer dialog in the window of `context`, to edit the first
+    // confirmer of that id or, for "" or an id of none, to add one; completes
+    // with the settings holding the saved confirmer, or null when the dialog
+    // is cancelled or cannot be shown.
+    Q_INVOKABLE QCoro::QmlTask editConfirmer(QQuickItem* context, const QString& id);
     // The new matrix after a tap on a cell.
     Q_INVOKABLE QVariantMap toggledCell(const QString& recipientId, const QString& section) const;
     // The final save: the settings confirmed once more, and the saved flag
@@ -140,7 +235,15 @@ private:
     QList<DemoRecipient> businessRecipients() const;
     QVariantMap stored(const PelloryProSettings& settings) const;
     void withdrawSaved();
+    void refreshRows();
 
+    PageScopes* m_scopes = nullptr;
+    GadgetListModel* m_triggerRows = GadgetListModel::of<DeliveryTriggerRow>(this);
+    GadgetListModel* m_verifierRows = GadgetListModel::of<DeliveryVerifierRow>(this);
+    GadgetListModel* m_confirmerRows = GadgetListModel::of<DeliveryConfirmerRow>(this);
+    GadgetListModel* m_sectionColumns = GadgetListModel::of<DeliverySectionColumn>(this);
+    GadgetListModel* m_recipientRows = GadgetListModel::of<DeliveryRecipientRow>(this);
+    GadgetListModel* m_summary = GadgetListModel::of<DeliverySummaryLine>(this);
     QPointer<DemoSurfaceController> m_surface;
     Clock* m_clock = nullptr;
     QString m_locale = QStringLiteral("en");
@@ -163,7 +266,8 @@ class ConfirmerForm : public QObject {
     Q_PROPERTY(QString notes MEMBER m_notes NOTIFY formChanged)
     Q_PROPERTY(QString role MEMBER m_role NOTIFY formChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
-    // [{value, label}] of the nine roles, in the form's language.
+    // [{value, label}] of the nine roles, in the form's language: the items
+    // of a TavSelect, which takes a script array.
     Q_PROPERTY(QVariantList roleOptions READ roleOptions CONSTANT)
 public:
     ConfirmerForm(const Clock& clock, const QString& locale, std::optional<BusinessConfirmer> editing,
@@ -198,21 +302,10 @@ private:
 
 // Shows the confirmer dialog in the window of `context`, for a new confirmer
 // or to edit the given one, and completes with the saved confirmer, or none
-// when it is cancelled, closed or cannot be shown.
-QCoro::Task<std::optional<BusinessConfirmer>> showConfirmerModal(QQuickItem* context, QString locale,
+// when it is cancelled, closed or cannot be shown. A new confirmer's id and
+// times come from `clock`.
+QCoro::Task<std::optional<BusinessConfirmer>> showConfirmerModal(QQuickItem* context, const Clock& clock,
+                                                                QString locale,
                                                                 std::optional<BusinessConfirmer> confirmer);
-
-// QML's way in: ConfirmerModals.show(item, locale, confirmer or {}).then(
-// function (saved) { ... }), saved being the stored form or null.
-class ConfirmerModals : public QObject {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-public:
-    explicit ConfirmerModals(QObject* parent) : QObject(parent) {}
-    static ConfirmerModals* create(QQmlEngine*, QJSEngine*) { return new ConfirmerModals(nullptr); }
-
-    Q_INVOKABLE QCoro::QmlTask show(QQuickItem* context, const QString& locale, const QVariantMap& confirmer);
-};
 
 } // namespace tav
