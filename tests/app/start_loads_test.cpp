@@ -17,6 +17,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/locales.h"
 #include "layering/layer_check.h"
+#include "navigation/page_scopes.h"
 #include "prefs/preferences.h"
 #include "session/session_scope.h"
 #include "support/routed_pages.h"
@@ -221,9 +222,10 @@ TEST(StartLoads, OnlyWhatTheStartPageShowsIsLoadedBeforeItsFirstFrame)
                                                                {OnboardingKeys::ed25519Pub, stored},
                                                                {PrefKeys::locale, QStringLiteral("fr")}};
     // What every start reads: the router and the answers it asks for (the
-    // session, whether this device holds a vault) and the notices' host.
-    const std::vector<std::type_index> routed{typeid(RouterScope), typeid(SessionScope), typeid(OnboardingScope),
-                                              typeid(AccountScope), typeid(SnackMessenger)};
+    // session, whether this device holds a vault), the notices' host and the
+    // scopes the router gives the start page.
+    const std::vector<std::type_index> routed{typeid(RouterScope),  typeid(SessionScope),   typeid(OnboardingScope),
+                                              typeid(AccountScope), typeid(SnackMessenger), typeid(PageScopes)};
     // The shell's frame: its state and sources (closing the session, the
     // owner's name on its card, the owner's notifications) and its back key.
     const std::vector<std::type_index> framed{typeid(ShellScope), typeid(AuthScope),  typeid(SurfaceScope),

@@ -178,7 +178,7 @@ TEST_F(AttachmentFieldTest, DownloadsSaveTheFileOrSayWhyNot)
     // Cancelled: no notice, no message.
     dialogs->saves.push_back(std::nullopt);
     press("attachment-download-0");
-    ASSERT_TRUE(until([&] { return dialogs->suggested.size() == 1 && !evidence->rows()[0].toMap()["downloading"].toBool(); }));
+    ASSERT_TRUE(until([&] { return dialogs->suggested.size() == 1 && !evidence->rows()[0].downloading; }));
     EXPECT_TRUE(view().idle());
     EXPECT_EQ(dialogs->suggested, QStringList{"deed.txt"});
     EXPECT_FALSE(view().shows("tavSnackBar"));

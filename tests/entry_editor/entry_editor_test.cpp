@@ -468,8 +468,8 @@ TEST_F(EntryEditorTest, Pictures)
     AttachmentFieldModel* evidence = view().require("field-evidence")->findChild<AttachmentFieldModel*>();
     press("field-evidence-add");
     ASSERT_TRUE(until([&] {
-        const QVariantList jobs = evidence->jobs();
-        return !jobs.isEmpty() && jobs[0].toMap()["progress"].toDouble() > 0.2;
+        const QList<AttachmentJobRow> jobs = evidence->jobs();
+        return !jobs.isEmpty() && jobs[0].progress > 0.2;
     }, 60000));
     shoot("upload-in-progress");
     ASSERT_TRUE(until([&] { return !evidence->busy(); }, 60000));

@@ -162,7 +162,7 @@ TEST_F(EntryRefsTest, FollowsTheRecordsAndNothingElse)
     EXPECT_EQ(spy.size(), 1);
     EXPECT_TRUE(model.orphans().isEmpty());
     ASSERT_EQ(model.linked().size(), 1);
-    EXPECT_EQ(model.linked().first().toMap().value("title").toString(), "Dora");
+    EXPECT_EQ(model.linked().first().title, "Dora");
     more.removeFirst();
     records.setRecords(more);
     EXPECT_EQ(model.available().size(), 2); // Anna is gone from the picker

@@ -246,7 +246,7 @@ TEST(FieldRenderer, ThePickerOpensOnTheStoredDateBroughtIntoRangeOrToday)
         EXPECT_EQ(card.p().text(QStringLiteral("field-born-picker-title")), name(c.title));
         QQuickItem* day = card.p().byName(QStringLiteral("field-born-picker-day-%1").arg(name(c.selectedDay)));
         ASSERT_NE(day, nullptr);
-        EXPECT_TRUE(day->property("modelData").toMap().value("selected").toBool());
+        EXPECT_TRUE(day->property("selected").toBool());
         QTest::keyClick(card.p().window(), Qt::Key_Escape);
         EXPECT_TRUE(card.p().idle());
         EXPECT_EQ(card.value("born"), name(c.stored));

@@ -285,12 +285,12 @@ TEST(DatePickerModel, TheGridAndItsNavigationStayInsideTheRange)
 
     // The first week starts on the locale's first day: 1 January 1900 was a
     // Monday, the first cell in English (weeks from Sunday) is a blank.
-    const QVariantList cells = picker.cells();
+    const QList<DateCell> cells = picker.cells();
     ASSERT_EQ(cells.size(), 42);
-    EXPECT_EQ(cells[0].toMap().value("day").toInt(), 0);
-    EXPECT_EQ(cells[1].toMap().value("date").toString(), "1900-01-01");
-    EXPECT_EQ(cells[31].toMap().value("date").toString(), "1900-01-31");
-    EXPECT_EQ(cells[32].toMap().value("day").toInt(), 0);
+    EXPECT_EQ(cells[0].dayOfMonth, 0);
+    EXPECT_EQ(cells[1].date, "1900-01-01");
+    EXPECT_EQ(cells[31].date, "1900-01-31");
+    EXPECT_EQ(cells[32].dayOfMonth, 0);
 
     picker.open(QStringLiteral("2075-12-31"));
     EXPECT_TRUE(picker.canNextMonth());
@@ -298,15 +298,15 @@ TEST(DatePickerModel, TheGridAndItsNavigationStayInsideTheRange)
     EXPECT_EQ(picker.title(), "January 2076");
     EXPECT_FALSE(picker.canNextMonth());
     int enabled = 0;
-    for (const QVariant& cell : picker.cells())
-        enabled += cell.toMap().value("enabled").toBool() ? 1 : 0;
+    for (const DateCell& cell : picker.cells())
+        enabled += cell.inRange ? 1 : 0;
     EXPECT_EQ(enabled, 1);
 
     // A year chosen from the list keeps the month, held inside the range.
-    const QVariantList years = picker.years();
+    const QList<int> years = picker.years();
     ASSERT_EQ(years.size(), 177);
-    EXPECT_EQ(years.first().toInt(), 1900);
-    EXPECT_EQ(years.last().toInt(), 2076);
+    EXPECT_EQ(years.first(), 1900);
+    EXPECT_EQ(years.last(), 2076);
     picker.open(QStringLiteral("2026-06-15"));
     picker.showYear(1980);
     EXPECT_EQ(picker.title(), "June 1980");

@@ -5,6 +5,7 @@
 #include "features/entry_editor/entry_refs.h"
 #include "l10n/l10n.h"
 #include "l10n/schema_i18n.h"
+#include "navigation/page_scopes.h"
 #include "prefs/preferences.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
@@ -36,6 +37,7 @@ import QtQuick.Layouts
 import Testavia.Design
 import Testavia.Features.EntryEditor
 import Testavia.L10n
+import Testavia.Navigation
 
 ApplicationWindow {
     id: window
@@ -43,6 +45,7 @@ ApplicationWindow {
     color: TavTheme.palette.background
     property EntryFormController form: null
     property EntryRecordList records: null
+    property PageScopes scopes: null
 
     Item {
         objectName: "page"
@@ -71,6 +74,7 @@ ApplicationWindow {
                         form: window.form
                         fieldKey: modelData
                         records: window.records
+                        scopes: window.scopes
                         Layout.fillWidth: true
                     }
                 }
@@ -96,6 +100,7 @@ struct FieldCard {
         form = std::make_unique<EntryFormController>(entry, nullptr, nullptr, shown, *t.clock);
         probe = std::make_unique<QuickProbe>(*t.scope, kCardDocument, QSize(560, 1900));
         probe->window()->setProperty("records", QVariant::fromValue(&records));
+        probe->window()->setProperty("scopes", QVariant::fromValue(&t.scope->registry().get<PageScopes>()));
         probe->window()->setProperty("form", QVariant::fromValue(form.get()));
         EXPECT_TRUE(probe->idle());
     }

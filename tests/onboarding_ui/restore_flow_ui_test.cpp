@@ -37,20 +37,25 @@ import QtQuick.Controls
 import Testavia.Design
 import Testavia.Features.Onboarding
 import Testavia.L10n
+import Testavia.Navigation
 ApplicationWindow {
+    id: window
     property int exits: 0
+    // The page's scopes, as the router would give them.
+    property PageScopes scopes: null
     visible: true
     OnboardingScaffold {
         anchors.fill: parent
         Loader {
             objectName: "flowLoader"
             property bool shown: true
-            sourceComponent: shown ? restore : null
+            sourceComponent: shown && window.scopes ? restore : null
             height: item ? item.implicitHeight : 0
             onLoaded: item.width = Qt.binding(() => width)
             Component {
                 id: restore
                 RestoreFlow {
+                    scopes: window.scopes
                     locale: L10n.locale
                     onExitRequested: exits++
                 }
@@ -67,6 +72,7 @@ public:
           t({{PrefKeys::locale, m_locale}}, [](AppScopeOptions& o) { o.coreLib = test::realCore(); }),
           probe(*t.scope, kPage, size)
     {
+        probe.window()->setProperty("scopes", QVariant::fromValue(&t.scope->registry().get<PageScopes>()));
         t.scope->l10n().setLocale(m_locale);
         probe.window()->setProperty("reducedMotion", true);
         probe.window()->requestActivate();

@@ -15,12 +15,14 @@ Item {
     objectName: "accountPickerScreen"
 
     required property string locale
+    required property PageScopes scopes
     // The two tiles stand side by side from this window width on.
     readonly property bool wide: width >= 640
 
     AccountPicker {
         id: picker
         objectName: "accountPicker"
+        scopes: screen.scopes
         page: screen
         onNavigate: path => Navigator.open(path)
     }

@@ -6,7 +6,6 @@
 #include "session/session_scope.h"
 
 #include <QDebug>
-#include <QQmlEngine>
 
 namespace tav {
 
@@ -42,12 +41,10 @@ void AccountPicker::pick(const QString& side)
     }
     if (m_busy)
         return;
-    QQmlEngine* engine = qmlEngine(this);
-    if (!engine) {
-        qWarning().noquote() << "[account-picker] not made by a QML engine";
+    ScopeRegistry* registry = registryOf(m_scopes, "account-picker");
+    if (!registry)
         return;
-    }
-    SessionSideController& controller = ScopeRegistry::fromEngine(engine).get<SessionScope>().sessionSide();
+    SessionSideController& controller = registry->get<SessionScope>().sessionSide();
     setBusy(true);
     runInBackground(choose(controller, *chosen), this,
                     {QStringLiteral("account-picker"), [this](const QString& error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "navigation/page_scopes.h"
 #include "session/session_side.h"
 
 #include <QCoroTask>
@@ -20,6 +21,8 @@ namespace tav {
 class AccountPicker : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    // Given by its page: where the session's side is stored.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     // The page whose being shown the navigation waits on.
     Q_PROPERTY(QQuickItem* page READ page WRITE setPage NOTIFY pageChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
@@ -50,6 +53,7 @@ private:
     bool pageShown() const;
     void setBusy(bool busy);
 
+    PageScopes* m_scopes = nullptr;
     QPointer<QQuickItem> m_page;
     bool m_busy = false;
 };

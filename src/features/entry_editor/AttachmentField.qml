@@ -5,6 +5,7 @@ import QtQuick.Layouts
 import Testavia.Design
 import Testavia.Features.EntryEditor
 import Testavia.L10n
+import Testavia.Navigation
 
 // The attachment field of an entry form: the form's attachments with their
 // size, download and remove; the files being sealed and uploaded with their
@@ -13,12 +14,14 @@ import Testavia.L10n
 ColumnLayout {
     id: root
     property FieldBinding binding
+    required property PageScopes scopes
 
     spacing: 0
 
     AttachmentFieldModel {
         id: files
         objectName: "field-" + root.binding.fieldKey + "-files"
+        scopes: root.scopes
         form: root.binding.form
         fieldKey: root.binding.fieldKey
     }
@@ -32,8 +35,11 @@ ColumnLayout {
         model: files.rows
         Rectangle {
             id: row
-            required property var modelData
             required property int index
+            required property string attachmentId
+            required property string fileName
+            required property int sizeKb
+            required property bool downloading
             objectName: "attachment-row-" + index
             Layout.fillWidth: true
             Layout.bottomMargin: 8
@@ -56,7 +62,7 @@ ColumnLayout {
                 TavLabel {
                     objectName: "attachment-name-" + row.index
                     Layout.fillWidth: true
-                    text: row.modelData.fileName
+                    text: row.fileName
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     elide: Text.ElideRight
@@ -65,7 +71,7 @@ ColumnLayout {
                 }
                 TavLabel {
                     objectName: "attachment-size-" + row.index
-                    text: L10n.tr.format("attachmentSizeKb", {size: row.modelData.sizeKb})
+                    text: L10n.tr.format("attachmentSizeKb", {size: row.sizeKb})
                     textFormat: Text.PlainText
                     textStyle: TavTheme.textTheme.small
                     color: TavTheme.palette.textSecondary
@@ -76,17 +82,17 @@ ColumnLayout {
                     TavIconButton {
                         objectName: "attachment-download-" + row.index
                         anchors.fill: parent
-                        visible: !row.modelData.downloading
+                        visible: !row.downloading
                         iconName: "download"
                         tooltip: L10n.tr.attachmentDownload
-                        onClicked: files.download(row.modelData.id)
+                        onClicked: files.download(row.attachmentId)
                     }
                     BusyIndicator {
                         objectName: "attachment-spinner-" + row.index
                         anchors.centerIn: parent
                         width: 22
                         height: 22
-                        visible: row.modelData.downloading
+                        visible: row.downloading
                         running: visible
                     }
                 }
@@ -94,7 +100,7 @@ ColumnLayout {
                     objectName: "attachment-remove-" + row.index
                     iconName: "close"
                     tooltip: L10n.tr.attachmentRemove
-                    onClicked: files.remove(row.modelData.id)
+                    onClicked: files.remove(row.attachmentId)
                 }
             }
         }
@@ -104,8 +110,9 @@ ColumnLayout {
         model: files.jobs
         Rectangle {
             id: job
-            required property var modelData
             required property int index
+            required property string fileName
+            required property real progress
             objectName: "attachment-job-" + index
             Layout.fillWidth: true
             Layout.bottomMargin: 8
@@ -133,7 +140,7 @@ ColumnLayout {
                     }
                     TavLabel {
                         Layout.fillWidth: true
-                        text: job.modelData.fileName
+                        text: job.fileName
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight
@@ -158,7 +165,7 @@ ColumnLayout {
                         anchors.left: parent.left
                         anchors.top: parent.top
                         anchors.bottom: parent.bottom
-                        width: parent.width * Math.max(0, Math.min(1, job.modelData.progress))
+                        width: parent.width * Math.max(0, Math.min(1, job.progress))
                         radius: 2
                         color: TavTheme.palette.gold
                     }
@@ -173,7 +180,7 @@ ColumnLayout {
         iconName: "upload"
         enabled: !files.busy
         onClicked: files.pickAndUpload()
-        Layout.topMargin: files.rows.length + files.jobs.length > 0 ? 0 : 2
+        Layout.topMargin: files.rows.count + files.jobs.count > 0 ? 0 : 2
     }
 
     TavLabel {
@@ -181,7 +188,7 @@ ColumnLayout {
         visible: files.messageKey !== ""
         Layout.fillWidth: true
         Layout.topMargin: 6
-        text: files.messageKey === "" ? "" : L10n.tr.format(files.messageKey, Object.assign({limit: files.maxSizeMb}, files.messageArgs))
+        text: files.messageKey === "" ? "" : L10n.tr.format(files.messageKey, {limit: files.maxSizeMb, file: files.messageFile, reason: files.messageReason})
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignLeft
         wrapMode: Text.Wrap

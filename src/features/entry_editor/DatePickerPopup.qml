@@ -22,7 +22,7 @@ T.Popup {
 
     // Opens on the stored date, or today when it does not read as one.
     function openOn(stored) {
-        months.open(stored);
+        months.open(stored, FieldRules.today());
         choosingYear = false;
         open();
     }
@@ -213,24 +213,28 @@ T.Popup {
                 model: months.cells
                 TavButtonBase {
                     id: day
-                    required property var modelData
-                    objectName: modelData.date !== "" ? popup.namePrefix + "-day-" + modelData.date : ""
+                    required property int dayOfMonth
+                    required property string date
+                    required property bool inRange
+                    required property bool selected
+                    required property bool today
+                    objectName: day.date !== "" ? popup.namePrefix + "-day-" + day.date : ""
                     width: 40
                     height: 36
-                    opacity: modelData.day === 0 ? 0 : modelData.enabled ? 1 : 0.35
-                    enabled: modelData.day !== 0 && modelData.enabled
-                    text: modelData.day === 0 ? "" : String(modelData.day)
-                    Accessible.name: modelData.date
+                    opacity: day.dayOfMonth === 0 ? 0 : day.inRange ? 1 : 0.35
+                    enabled: day.dayOfMonth !== 0 && day.inRange
+                    text: day.dayOfMonth === 0 ? "" : String(day.dayOfMonth)
+                    Accessible.name: day.date
                     focusRadius: 8
                     onClicked: {
-                        popup.chosen(modelData.date);
+                        popup.chosen(day.date);
                         popup.close();
                     }
                     background: Rectangle {
                         radius: 8
-                        color: day.modelData.selected ? TavTheme.palette.gold
+                        color: day.selected ? TavTheme.palette.gold
                              : day.hovered ? TavTheme.palette.goldTint : "transparent"
-                        border.width: day.modelData.today && !day.modelData.selected ? 1 : 0
+                        border.width: day.today && !day.selected ? 1 : 0
                         border.color: TavTheme.palette.gold
                     }
                     contentItem: TavLabel {
@@ -239,7 +243,7 @@ T.Popup {
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                         textStyle: TavTheme.textTheme.note
-                        color: day.modelData.selected ? TavTheme.palette.inkOnGold : TavTheme.palette.text
+                        color: day.selected ? TavTheme.palette.inkOnGold : TavTheme.palette.text
                     }
                 }
             }

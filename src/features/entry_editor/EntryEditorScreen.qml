@@ -18,6 +18,7 @@ Item {
     objectName: "entryEditorScreen"
 
     required property string locale
+    required property PageScopes scopes
     required property string schemaSlug
     property string entryId: ""
     property string documentType: ""
@@ -62,6 +63,7 @@ Item {
 
     EntryEditorModel {
         id: editor
+        scopes: page.scopes
         schemaSlug: page.schemaSlug
         entryId: page.entryId
         documentType: page.documentType
@@ -186,6 +188,7 @@ Item {
                                     required property bool fullWidth
                                     form: editor.form
                                     records: editor.records
+                                    scopes: page.scopes
                                     fieldKey: key
                                     width: page.twoColumns && !fullWidth
                                            ? (fieldFlow.width - 16) / 2 : fieldFlow.width

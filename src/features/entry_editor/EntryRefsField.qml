@@ -60,10 +60,12 @@ ColumnLayout {
             Repeater {
                 model: refs.linked
                 RefChip {
-                    required property var modelData
-                    objectName: "entry-ref-chip-" + modelData.id
-                    refId: modelData.id
-                    label: modelData.title
+                    id: linkedChip
+                    required property string entryId
+                    required property string title
+                    objectName: "entry-ref-chip-" + linkedChip.entryId
+                    refId: linkedChip.entryId
+                    label: linkedChip.title
                     fill: TavTheme.alpha(TavTheme.palette.gold, 0.24)
                     textColor: TavTheme.palette.text
                 }
@@ -72,10 +74,11 @@ ColumnLayout {
                 model: refs.orphans
                 RefChip {
                     id: orphan
-                    required property var modelData
-                    objectName: "entry-ref-orphan-" + modelData.id
-                    refId: modelData.id
-                    label: modelData.label
+                    required property string entryId
+                    required property string title
+                    objectName: "entry-ref-orphan-" + orphan.entryId
+                    refId: orphan.entryId
+                    label: orphan.title
                     fill: TavTheme.palette.card
                     outline: TavTheme.palette.border
                     textColor: TavTheme.palette.textSecondary
@@ -84,7 +87,7 @@ ColumnLayout {
                         id: orphanHover
                     }
                     TavToolTip {
-                        objectName: "entry-ref-orphan-tip-" + orphan.modelData.id
+                        objectName: "entry-ref-orphan-tip-" + orphan.entryId
                         text: L10n.tr.entryRefsOrphanTooltip
                         visible: orphanHover.hovered
                     }
@@ -140,19 +143,20 @@ ColumnLayout {
             anchors.fill: parent
             anchors.margins: 8
             clip: true
-            model: refs.pickerShown ? refs.available : []
+            model: refs.pickerShown ? refs.available : null
             boundsBehavior: Flickable.StopAtBounds
             delegate: TavButtonBase {
                 id: pickRow
-                required property var modelData
-                objectName: "entry-ref-pick-" + modelData.id
+                required property string entryId
+                required property string title
+                objectName: "entry-ref-pick-" + pickRow.entryId
                 width: ListView.view.width
                 implicitHeight: 40
                 leftPadding: 8
                 rightPadding: 8
                 focusRadius: 6
-                text: modelData.title
-                onClicked: refs.pick(modelData.id)
+                text: pickRow.title
+                onClicked: refs.pick(pickRow.entryId)
                 background: Rectangle {
                     radius: 6
                     color: pickRow.hovered ? TavTheme.palette.goldTint : "transparent"
@@ -160,7 +164,7 @@ ColumnLayout {
                 contentItem: RowLayout {
                     spacing: 8
                     TavLabel {
-                        text: pickRow.modelData.title
+                        text: pickRow.title
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight

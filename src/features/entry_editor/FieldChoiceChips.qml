@@ -25,14 +25,16 @@ ColumnLayout {
         Repeater {
             model: root.binding.options
             FieldChip {
-                required property var modelData
-                objectName: "field-" + root.binding.fieldKey + "-option-" + modelData.value
-                text: modelData.label
-                chosen: root.multiple ? root.binding.selected.indexOf(modelData.value) >= 0
-                                      : root.binding.value === modelData.value
-                Accessible.name: root.binding.label + ": " + modelData.label
-                onClicked: root.multiple ? root.binding.toggleOption(modelData.value)
-                                         : root.binding.tapRadio(modelData.value)
+                id: chip
+                required property string value
+                required property string label
+                objectName: "field-" + root.binding.fieldKey + "-option-" + chip.value
+                text: chip.label
+                chosen: root.multiple ? root.binding.selected.indexOf(chip.value) >= 0
+                                      : root.binding.value === chip.value
+                Accessible.name: root.binding.label + ": " + chip.label
+                onClicked: root.multiple ? root.binding.toggleOption(chip.value)
+                                         : root.binding.tapRadio(chip.value)
             }
         }
     }

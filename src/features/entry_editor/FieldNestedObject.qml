@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Layouts
 import Testavia.Design
 import Testavia.Features.EntryEditor
+import Testavia.Navigation
 
 // A nested object: its label, then a frame holding one field per sub-field,
 // each stored in the form under the parent's key, "." and its own key. Every
@@ -11,6 +12,7 @@ ColumnLayout {
     id: root
     property FieldBinding binding
     property EntryRecordList records: null
+    property PageScopes scopes: null
 
     spacing: 0
 
@@ -41,7 +43,7 @@ ColumnLayout {
                     Layout.fillWidth: true
                     Component.onCompleted: setSource(Qt.resolvedUrl("FieldRenderer.qml"),
                                                      {form: root.binding.form, fieldKey: modelData,
-                                                      records: root.records})
+                                                      records: root.records, scopes: root.scopes})
                 }
             }
         }

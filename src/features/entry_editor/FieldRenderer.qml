@@ -3,15 +3,19 @@
 // qmllint disable unqualified
 import QtQuick
 import Testavia.Features.EntryEditor
+import Testavia.Navigation
 
 // One field of an entry form: the control its type calls for, bound to the
 // form. Every value is read from the form and written through its setField;
-// `records` are what the entry-references fields may link (given by the page).
+// `records` are what the entry-references fields may link, and `scopes` where
+// an attachment field's services come from (both given by the page; a form
+// without attachment fields needs no scopes).
 Item {
     id: root
     property EntryFormController form: null
     property string fieldKey
     property EntryRecordList records: null
+    property PageScopes scopes: null
     readonly property FieldBinding binding: fieldBinding
 
     objectName: "field-" + fieldKey
@@ -81,7 +85,7 @@ Item {
     }
     Component {
         id: nestedField
-        FieldNestedObject { binding: fieldBinding; records: root.records }
+        FieldNestedObject { binding: fieldBinding; records: root.records; scopes: root.scopes }
     }
     Component {
         id: arrayField
@@ -89,7 +93,7 @@ Item {
     }
     Component {
         id: attachmentSlot
-        AttachmentField { binding: fieldBinding }
+        AttachmentField { binding: fieldBinding; scopes: root.scopes }
     }
     Component {
         id: refsField

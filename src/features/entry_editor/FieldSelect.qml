@@ -13,7 +13,17 @@ import Testavia.L10n
 ColumnLayout {
     id: root
     property FieldBinding binding
-    readonly property var options: binding.options
+    // The drop-down's entries, as the list of {value, label} it takes: the
+    // options, read again whenever the field is bound anew, which is the only
+    // time they change (they are set before `known` is told).
+    readonly property var options: {
+        const rows = [];
+        if (!binding.known)
+            return rows;
+        for (let i = 0; i < binding.options.count; ++i)
+            rows.push(binding.options.get(i));
+        return rows;
+    }
     readonly property int chosenIndex: {
         const v = binding.value;
         if (v === "")

@@ -14,7 +14,6 @@
 
 #include <QDir>
 #include <QHash>
-#include <QQmlEngine>
 #include <QtDebug>
 
 #include <cmath>
@@ -65,7 +64,11 @@ QString attachmentSaveName(const QString& fileName) { return safeFileName(fileNa
 
 std::int64_t attachmentSizeKb(std::int64_t sizeBytes) { return std::llround(static_cast<double>(sizeBytes) / 1024.0); }
 
-AttachmentFieldModel::AttachmentFieldModel(QObject* parent) : QObject(parent) {}
+AttachmentFieldModel::AttachmentFieldModel(QObject* parent)
+    : QObject(parent), m_rows(GadgetListModel::of<AttachmentRow>(this)),
+      m_jobRows(GadgetListModel::of<AttachmentJobRow>(this))
+{
+}
 
 AttachmentFieldModel::~AttachmentFieldModel() = default;
 
@@ -77,10 +80,10 @@ bool AttachmentFieldModel::ensureServices()
 {
     if (m_services)
         return true;
-    QQmlEngine* engine = qmlEngine(this);
-    if (!engine)
+    ScopeRegistry* registry = registryOf(m_scopes, "attachments");
+    if (!registry)
         return false;
-    ScopeRegistry& scope = ScopeRegistry::fromEngine(engine);
+    ScopeRegistry& scope = *registry;
     VaultScope& vault = scope.get<VaultScope>();
     SnackMessenger& snacks = scope.get<SnackMessenger>();
     L10n& l10n = scope.get<L10n>();
@@ -105,9 +108,9 @@ void AttachmentFieldModel::setForm(EntryFormController* form)
         disconnect(m_formChanged);
     m_form = form;
     if (form)
-        m_formChanged = connect(form, &EntryFormController::changed, this, &AttachmentFieldModel::rowsChanged);
+        m_formChanged = connect(form, &EntryFormController::changed, this, &AttachmentFieldModel::refreshRows);
     Q_EMIT fieldChanged();
-    Q_EMIT rowsChanged();
+    refreshRows();
 }
 
 void AttachmentFieldModel::setFieldKey(const QString& key)
@@ -130,33 +133,32 @@ bool AttachmentFieldModel::multiple() const
     return field ? field->multiple : true;
 }
 
-QVariantList AttachmentFieldModel::rows() const
+void AttachmentFieldModel::refreshRows()
 {
-    QVariantList out;
-    if (!m_form)
-        return out;
-    for (const AttachmentRef& ref : m_form->attachments())
-        out.append(QVariantMap{{QStringLiteral("id"), ref.id},
-                               {QStringLiteral("fileName"), ref.fileName},
-                               {QStringLiteral("sizeKb"), QVariant::fromValue<qint64>(attachmentSizeKb(ref.sizeBytes))},
-                               {QStringLiteral("downloading"), m_downloading.contains(ref.id)}});
-    return out;
+    QList<AttachmentRow> rows;
+    if (m_form)
+        for (const AttachmentRef& ref : m_form->attachments())
+            rows.append(AttachmentRow{ref.id, ref.fileName, int(attachmentSizeKb(ref.sizeBytes)),
+                                      m_downloading.contains(ref.id)});
+    m_rows->setRows(rows);
 }
 
-QVariantList AttachmentFieldModel::jobs() const
+void AttachmentFieldModel::refreshJobs()
 {
-    QVariantList out;
+    QList<AttachmentJobRow> rows;
     for (const Job& job : m_jobs)
-        out.append(QVariantMap{{QStringLiteral("fileName"), job.fileName}, {QStringLiteral("progress"), job.progress}});
-    return out;
+        rows.append(AttachmentJobRow{job.fileName, job.progress});
+    m_jobRows->setRows(rows);
+    Q_EMIT jobsChanged();
 }
 
-void AttachmentFieldModel::setMessage(const QString& key, const QVariantMap& args)
+void AttachmentFieldModel::setMessage(const QString& key, const QString& file, const QString& reason)
 {
-    if (key == m_message && args == m_messageArgs)
+    if (key == m_message && file == m_messageFile && reason == m_messageReason)
         return;
     m_message = key;
-    m_messageArgs = args;
+    m_messageFile = file;
+    m_messageReason = reason;
     Q_EMIT messageChanged();
 }
 
@@ -186,7 +188,7 @@ void AttachmentFieldModel::download(const QString& attachmentId)
         if (ref.id == attachmentId) {
             setMessage({});
             m_downloading.insert(ref.id);
-            Q_EMIT rowsChanged();
+            refreshRows();
             runInBackground(runDownload(ref, std::move(pipeline)), this, {kArea, {}});
             return;
         }
@@ -230,7 +232,7 @@ QCoro::Task<void> AttachmentFieldModel::runUpload(PickedFile file, std::shared_p
         uploads->setTransport(m_services->transport);
     const int jobId = m_nextJob++;
     m_jobs.append(Job{jobId, file.name, 0.0});
-    Q_EMIT jobsChanged();
+    refreshJobs();
 
     auto progress = [self, jobId](std::int64_t sent, std::int64_t total) {
         if (!self)
@@ -238,7 +240,7 @@ QCoro::Task<void> AttachmentFieldModel::runUpload(PickedFile file, std::shared_p
         for (Job& job : self->m_jobs) {
             if (job.id == jobId) {
                 job.progress = total <= 0 ? 1.0 : double(sent) / double(total);
-                Q_EMIT self->jobsChanged();
+                self->refreshJobs();
                 return;
             }
         }
@@ -275,7 +277,7 @@ QCoro::Task<void> AttachmentFieldModel::runUpload(PickedFile file, std::shared_p
     if (!failure.isEmpty())
         setMessage(failure);
     m_jobs.removeIf([jobId](const Job& job) { return job.id == jobId; });
-    Q_EMIT jobsChanged();
+    refreshJobs();
 }
 
 QCoro::Task<void> AttachmentFieldModel::runDownload(AttachmentRef ref, std::shared_ptr<AttachmentPipeline> pipeline)
@@ -285,7 +287,8 @@ QCoro::Task<void> AttachmentFieldModel::runDownload(AttachmentRef ref, std::shar
     std::function<void(const QString&)> announce = m_services->announceSaved;
     // What failed, as a message and its arguments; no key when nothing did.
     QString failure;
-    QVariantMap details;
+    QString file;
+    QString reason;
     try {
         QCoro::Task<QByteArray> fetch = pipeline->download(ref);
         QByteArray bytes = co_await std::move(fetch);
@@ -307,23 +310,24 @@ QCoro::Task<void> AttachmentFieldModel::runDownload(AttachmentRef ref, std::shar
             failure = e.messageKey();
         } else {
             failure = Messages::writeFailed;
-            details = {{QStringLiteral("file"), e.path()}, {QStringLiteral("reason"), e.reason()}};
+            file = e.path();
+            reason = e.reason();
         }
     } catch (const FileDialogException& e) {
         failure = Messages::dialogFailed;
-        details = {{QStringLiteral("reason"), e.message()}};
+        reason = e.message();
     } catch (const std::exception& e) {
         failure = Messages::fetchFailed;
         const auto* described = dynamic_cast<const TavException*>(&e);
-        details = {{QStringLiteral("reason"), described ? described->message() : QString::fromUtf8(e.what())}};
+        reason = described ? described->message() : QString::fromUtf8(e.what());
         qWarning().noquote() << QStringLiteral("[%1] download failed: %2").arg(kArea, exceptionTypeName(e));
     }
     if (!self)
         co_return;
     if (!failure.isEmpty())
-        setMessage(failure, details);
+        setMessage(failure, file, reason);
     m_downloading.remove(ref.id);
-    Q_EMIT rowsChanged();
+    refreshRows();
 }
 
 } // namespace tav

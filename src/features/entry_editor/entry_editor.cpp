@@ -21,7 +21,6 @@
 #include "vaultdata/vault_scope.h"
 
 #include <QPointer>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QtDebug>
 
@@ -77,10 +76,10 @@ bool EntryEditorModel::ensureServices()
 {
     if (m_services)
         return true;
-    QQmlEngine* engine = qmlEngine(this);
-    if (!engine)
+    ScopeRegistry* registry = registryOf(m_scopes, "entry-editor");
+    if (!registry)
         return false;
-    ScopeRegistry& scope = ScopeRegistry::fromEngine(engine);
+    ScopeRegistry& scope = *registry;
     VaultScope& vault = scope.get<VaultScope>();
     SchemaCatalog& catalog = scope.get<SchemaCatalog>();
     MyIdentityProviders& identity = scope.get<MyIdentityScope>().providers();

@@ -3,6 +3,7 @@
 #include "features/entry_editor/entry_form_controller.h"
 #include "features/entry_editor/entry_refs.h"
 #include "features/entry_editor/field_groups.h"
+#include "navigation/page_scopes.h"
 #include "vaultdata/entry_schema.h"
 #include "vaultdata/models.h"
 
@@ -36,6 +37,8 @@ class EntryEditorModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
+    // Given by the page that makes it: where its services come from.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_PROPERTY(QString schemaSlug READ schemaSlug WRITE setSchemaSlug NOTIFY inputsChanged)
     Q_PROPERTY(QString entryId READ entryId WRITE setEntryId NOTIFY inputsChanged)
     Q_PROPERTY(QString documentType READ documentType WRITE setDocumentType NOTIFY inputsChanged)
@@ -61,7 +64,7 @@ public:
     enum Status { Loading, NotFound, Ready };
     Q_ENUM(Status)
 
-    // What the page works with; from the QML engine's scope unless a test
+    // What the page works with; from the scopes the page gives unless a test
     // gives them.
     struct Services {
         std::function<std::shared_ptr<VaultRepository>()> repository;
@@ -156,6 +159,7 @@ private:
     QString m_slug;
     QString m_entryId;
     QString m_documentType;
+    PageScopes* m_scopes = nullptr;
     std::optional<Services> m_services;
     bool m_started = false;
     bool m_complete = false;

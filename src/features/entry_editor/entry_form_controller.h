@@ -70,6 +70,7 @@ class EntryFormController : public QObject {
     QML_UNCREATABLE("An entry form is made by the page that shows it.")
     Q_PROPERTY(QString schemaSlug READ schemaSlug CONSTANT)
     Q_PROPERTY(bool editing READ editing CONSTANT)
+    // Free-form: the schema's values keyed by field id, whichever fields the schema has.
     Q_PROPERTY(QVariantMap values READ valuesMap NOTIFY changed)
     Q_PROPERTY(QString derivedTitle READ derivedTitle NOTIFY changed)
     Q_PROPERTY(bool dirty READ isDirty NOTIFY changed)

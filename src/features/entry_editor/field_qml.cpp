@@ -30,7 +30,7 @@ std::optional<FieldDef> formFieldByKey(const EntrySchema& schema, const QString&
 
 // ---- FieldBinding -----------------------------------------------------------
 
-FieldBinding::FieldBinding(QObject* parent) : QObject(parent) {}
+FieldBinding::FieldBinding(QObject* parent) : QObject(parent), m_options(GadgetListModel::of<FieldOption>(this)) {}
 
 void FieldBinding::setForm(EntryFormController* form)
 {
@@ -61,20 +61,14 @@ void FieldBinding::rebind()
         m_rows = readArrayItems(value());
         m_rowsTaken = true;
     }
+    QList<FieldOption> options;
+    if (m_field)
+        for (const QString& option : m_field->options)
+            options.append(FieldOption{option, optionDisplayLabel(*m_field, option)});
+    m_options->setRows(options);
     Q_EMIT fieldChanged();
     Q_EMIT valueChanged();
     Q_EMIT rowsChanged();
-}
-
-QVariantList FieldBinding::options() const
-{
-    QVariantList out;
-    if (!m_field)
-        return out;
-    for (const QString& option : m_field->options)
-        out.append(QVariantMap{{QStringLiteral("value"), option},
-                               {QStringLiteral("label"), optionDisplayLabel(*m_field, option)}});
-    return out;
 }
 
 QStringList FieldBinding::childKeys() const
@@ -178,39 +172,38 @@ void FieldBinding::writeRows() { write(writeArrayItems(m_rows)); }
 
 // ---- DatePickerModel --------------------------------------------------------
 
-DatePickerModel::DatePickerModel(QObject* parent) : QObject(parent) {}
+DatePickerModel::DatePickerModel(QObject* parent) : QObject(parent), m_cells(GadgetListModel::of<DateCell>(this)) {}
 
 void DatePickerModel::setLocale(const QString& locale)
 {
     if (m_locale == locale)
         return;
     m_locale = locale;
+    refreshCells();
     Q_EMIT localeChanged();
     Q_EMIT shownChanged();
 }
 
-QDate DatePickerModel::today() const
+void DatePickerModel::open(const QString& stored, const QString& today)
 {
-    Clock* clock = m_clock;
-    if (!clock) {
-        if (QQmlEngine* engine = qmlEngine(this))
-            clock = &ScopeRegistry::fromEngine(engine).get<Clock>();
-    }
-    return clock ? localDate(*clock) : QDate::currentDate();
+    const std::optional<QDate> date = readStoredDate(today);
+    openOn(stored, date ? *date : QDate::currentDate());
 }
 
-void DatePickerModel::open(const QString& stored)
+void DatePickerModel::open(const QString& stored) { openOn(stored, m_clock ? localDate(*m_clock) : QDate::currentDate()); }
+
+void DatePickerModel::openOn(const QString& stored, QDate today)
 {
-    m_today = today();
+    m_today = today;
     m_range = datePickerRange(m_today, m_yearsAhead);
     m_initial = datePickerInitialDate(stored, m_today);
     m_shown = QDate();
     show(QDate(m_initial.year(), m_initial.month(), 1));
 }
 
-QVariantList DatePickerModel::years() const
+QList<int> DatePickerModel::years() const
 {
-    QVariantList out;
+    QList<int> out;
     if (!m_range.first.isValid() || !m_range.last.isValid())
         return out;
     for (int year = m_range.first.year(); year <= m_range.last.year(); ++year)
@@ -227,6 +220,7 @@ void DatePickerModel::show(QDate month)
     if (clamped == m_shown)
         return;
     m_shown = clamped;
+    refreshCells();
     Q_EMIT shownChanged();
 }
 
@@ -249,33 +243,31 @@ QStringList DatePickerModel::weekdays() const
     return out;
 }
 
-QVariantList DatePickerModel::cells() const
+void DatePickerModel::refreshCells()
 {
-    QVariantList out;
-    if (!m_shown.isValid())
-        return out;
-    const int start = int(QLocale(m_locale).firstDayOfWeek());
-    const int lead = (m_shown.dayOfWeek() - start + 7) % 7;
-    for (int i = 0; i < 42; ++i) {
-        const QDate date = m_shown.addDays(i - lead);
-        if (date.month() != m_shown.month()) {
-            out.append(QVariantMap{{QStringLiteral("day"), 0}, {QStringLiteral("date"), QString()},
-                                   {QStringLiteral("enabled"), false}, {QStringLiteral("selected"), false},
-                                   {QStringLiteral("today"), false}});
-            continue;
+    QList<DateCell> out;
+    if (m_shown.isValid()) {
+        const int start = int(QLocale(m_locale).firstDayOfWeek());
+        const int lead = (m_shown.dayOfWeek() - start + 7) % 7;
+        for (int i = 0; i < 42; ++i) {
+            const QDate date = m_shown.addDays(i - lead);
+            if (date.month() != m_shown.month())
+                out.append(DateCell{});
+            else
+                out.append(DateCell{date.day(), formatStoredDate(date), m_range.contains(date), date == m_initial,
+                                    date == m_today});
         }
-        out.append(QVariantMap{{QStringLiteral("day"), date.day()},
-                               {QStringLiteral("date"), formatStoredDate(date)},
-                               {QStringLiteral("enabled"), m_range.contains(date)},
-                               {QStringLiteral("selected"), date == m_initial},
-                               {QStringLiteral("today"), date == m_today}});
     }
-    return out;
+    m_cells->setRows(out);
 }
 
 // ---- EntryRefsModel ---------------------------------------------------------
 
-EntryRefsModel::EntryRefsModel(QObject* parent) : QObject(parent) {}
+EntryRefsModel::EntryRefsModel(QObject* parent)
+    : QObject(parent), m_linked(GadgetListModel::of<EntryRefItem>(this)),
+      m_orphans(GadgetListModel::of<EntryRefItem>(this)), m_available(GadgetListModel::of<EntryRefItem>(this))
+{
+}
 
 void EntryRefsModel::setForm(EntryFormController* form)
 {
@@ -324,31 +316,19 @@ void EntryRefsModel::refresh()
     const QString stored = m_form ? m_form->valueOf(m_key) : QString();
     const QList<EntryRefRecord> records = m_records ? m_records->records() : QList<EntryRefRecord>();
     m_view = deriveEntryRefs(readRefIds(stored), refCandidates(records, m_sectionId));
-    Q_EMIT viewChanged();
-}
-
-namespace {
-
-QVariantList recordItems(const QList<EntryRefRecord>& records)
-{
-    QVariantList out;
-    for (const EntryRefRecord& r : records)
-        out.append(QVariantMap{{QStringLiteral("id"), r.id}, {QStringLiteral("title"), r.title}});
-    return out;
-}
-
-} // namespace
-
-QVariantList EntryRefsModel::linked() const { return recordItems(m_view.linked); }
-
-QVariantList EntryRefsModel::available() const { return recordItems(m_view.available); }
-
-QVariantList EntryRefsModel::orphans() const
-{
-    QVariantList out;
+    const auto items = [](const QList<EntryRefRecord>& records) {
+        QList<EntryRefItem> out;
+        for (const EntryRefRecord& r : records)
+            out.append(EntryRefItem{r.id, r.title});
+        return out;
+    };
+    QList<EntryRefItem> orphans;
     for (const QString& id : m_view.orphans)
-        out.append(QVariantMap{{QStringLiteral("id"), id}, {QStringLiteral("label"), orphanRefLabel(id)}});
-    return out;
+        orphans.append(EntryRefItem{id, orphanRefLabel(id)});
+    m_linked->setRows(items(m_view.linked));
+    m_orphans->setRows(orphans);
+    m_available->setRows(items(m_view.available));
+    Q_EMIT viewChanged();
 }
 
 void EntryRefsModel::toggle(const QString& id)
@@ -383,7 +363,14 @@ void EntryRefsModel::pick(const QString& id)
 
 // ---- FieldRules -------------------------------------------------------------
 
-FieldRules::FieldRules(QObject* parent) : QObject(parent) {}
+FieldRules::FieldRules(Clock& clock, QObject* parent) : QObject(parent), m_clock(clock) {}
+
+FieldRules* FieldRules::create(QQmlEngine* engine, QJSEngine*)
+{
+    return new FieldRules(ScopeRegistry::fromEngine(engine).get<Clock>());
+}
+
+QString FieldRules::today() const { return formatStoredDate(localDate(m_clock)); }
 
 QStringList FieldRules::fieldKeys(EntryFormController* form) const
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/gadget_list_model.h"
 #include "features/entry_editor/entry_form_controller.h"
 #include "features/entry_editor/entry_refs.h"
 #include "features/entry_editor/field_values.h"
@@ -10,7 +11,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQmlIntegration>
 
 #include <optional>
@@ -25,6 +25,19 @@ class Clock;
 // The field of a form's schema under a key: a top-level field, or a sub-field
 // of a nested object under its dotted key (namespaced), or nothing.
 std::optional<FieldDef> formFieldByKey(const EntrySchema& schema, const QString& key);
+
+// One option of a choice field: the stored value and its label as shown.
+struct FieldOption {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString value MEMBER value)
+    Q_PROPERTY(QString label MEMBER label)
+public:
+    QString value;
+    QString label;
+
+    friend bool operator==(const FieldOption&, const FieldOption&) = default;
+};
 
 // One field of an entry form as its control sees it: the field's settings,
 // its value and error in the form, and the changes the control makes, each
@@ -44,8 +57,8 @@ class FieldBinding : public QObject {
     Q_PROPERTY(QString helpText READ helpText NOTIFY fieldChanged)
     Q_PROPERTY(QString suffix READ suffix NOTIFY fieldChanged)
     Q_PROPERTY(QString refSectionId READ refSectionId NOTIFY fieldChanged)
-    // {value, label} per option in option order.
-    Q_PROPERTY(QVariantList options READ options NOTIFY fieldChanged)
+    // FieldOption per option in option order.
+    Q_PROPERTY(tav::GadgetListModel* options READ optionsModel CONSTANT)
     // The dotted keys of a nested object's sub-fields.
     Q_PROPERTY(QStringList childKeys READ childKeys NOTIFY fieldChanged)
     Q_PROPERTY(bool fromProfile READ fromProfile NOTIFY fieldChanged)
@@ -86,7 +99,8 @@ public:
     QString helpText() const { return m_field ? m_field->helpText.value_or(QString()) : QString(); }
     QString suffix() const { return m_field ? m_field->suffix.value_or(QString()) : QString(); }
     QString refSectionId() const { return m_field ? m_field->refSectionId.value_or(QString()) : QString(); }
-    QVariantList options() const;
+    GadgetListModel* optionsModel() const { return m_options; }
+    QList<FieldOption> options() const { return m_options->rows<FieldOption>(); }
     QStringList childKeys() const;
     bool fromProfile() const;
     int minLines() const;
@@ -125,6 +139,7 @@ private:
     void write(const QString& text);
     void writeRows();
 
+    GadgetListModel* m_options;
     QPointer<EntryFormController> m_form;
     QMetaObject::Connection m_formChanged;
     QMetaObject::Connection m_shownChanged;
@@ -134,9 +149,30 @@ private:
     bool m_rowsTaken = false;
 };
 
+// One cell of the date picker's month grid: a day of the month shown, or a
+// blank (day 0, no date) before the first or after the last.
+struct DateCell {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(int dayOfMonth MEMBER dayOfMonth)
+    Q_PROPERTY(QString date MEMBER date)
+    // Not "enabled", which a delegate item has already.
+    Q_PROPERTY(bool inRange MEMBER inRange)
+    Q_PROPERTY(bool selected MEMBER selected)
+    Q_PROPERTY(bool today MEMBER today)
+public:
+    int dayOfMonth = 0;
+    QString date; // "YYYY-MM-DD", "" for a blank
+    bool inRange = false;
+    bool selected = false;
+    bool today = false;
+
+    friend bool operator==(const DateCell&, const DateCell&) = default;
+};
+
 // The month grid of the date picker between 1 January 1900 and 1 January of
-// the year `yearsAhead` (50 unless set) years after today (today from the
-// scope's clock).
+// the year `yearsAhead` (50 unless set) years after today (today as the
+// opener gives it, or from the clock set in C++).
 class DatePickerModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -147,9 +183,8 @@ class DatePickerModel : public QObject {
     Q_PROPERTY(int month READ month NOTIFY shownChanged)
     Q_PROPERTY(QString title READ title NOTIFY shownChanged)
     Q_PROPERTY(QStringList weekdays READ weekdays NOTIFY localeChanged)
-    // 42 cells, six weeks: {day (0 for a blank), date ("YYYY-MM-DD" or ""),
-    // enabled, selected, today}.
-    Q_PROPERTY(QVariantList cells READ cells NOTIFY shownChanged)
+    // 42 DateCells, six weeks.
+    Q_PROPERTY(tav::GadgetListModel* cells READ cellsModel CONSTANT)
     Q_PROPERTY(bool canPrevMonth READ canPrevMonth NOTIFY shownChanged)
     Q_PROPERTY(bool canNextMonth READ canNextMonth NOTIFY shownChanged)
     Q_PROPERTY(bool canPrevYear READ canPrevYear NOTIFY shownChanged)
@@ -158,7 +193,7 @@ class DatePickerModel : public QObject {
     Q_PROPERTY(QString firstDate READ firstDate NOTIFY shownChanged)
     Q_PROPERTY(QString lastDate READ lastDate NOTIFY shownChanged)
     // The years of the range, first to last, for choosing one at once.
-    Q_PROPERTY(QVariantList years READ years NOTIFY shownChanged)
+    Q_PROPERTY(QList<int> years READ years NOTIFY shownChanged)
     // How many years after today's the range ends, on 1 January; read at open().
     Q_PROPERTY(int yearsAhead READ yearsAhead WRITE setYearsAhead NOTIFY yearsAheadChanged)
 
@@ -173,7 +208,7 @@ public:
         Q_EMIT yearsAheadChanged();
     }
 
-    // Where today comes from; without one, the clock of the QML engine's scope.
+    // Where open(stored) takes today from; without one, the system's date.
     void setClock(Clock* clock) { m_clock = clock; }
 
     const QString& locale() const { return m_locale; }
@@ -182,7 +217,8 @@ public:
     int month() const { return m_shown.month(); }
     QString title() const;
     QStringList weekdays() const;
-    QVariantList cells() const;
+    GadgetListModel* cellsModel() const { return m_cells; }
+    QList<DateCell> cells() const { return m_cells->rows<DateCell>(); }
     bool canPrevMonth() const { return m_shown.addMonths(-1) >= firstMonth(); }
     bool canNextMonth() const { return m_shown.addMonths(1) <= lastMonth(); }
     bool canPrevYear() const { return m_shown > firstMonth(); }
@@ -190,11 +226,13 @@ public:
     QString initialDate() const { return m_initial.isValid() ? formatStoredDate(m_initial) : QString(); }
     QString firstDate() const { return m_range.first.isValid() ? formatStoredDate(m_range.first) : QString(); }
     QString lastDate() const { return m_range.last.isValid() ? formatStoredDate(m_range.last) : QString(); }
-    QVariantList years() const;
+    QList<int> years() const;
 
     // Opens on the stored date, or today when it does not read as a date,
-    // brought into the range.
-    Q_INVOKABLE void open(const QString& stored);
+    // brought into the range; today is "YYYY-MM-DD" (FieldRules.today()).
+    Q_INVOKABLE void open(const QString& stored, const QString& today);
+    // The same with today from the clock set.
+    void open(const QString& stored);
     Q_INVOKABLE void prevMonth() { show(m_shown.addMonths(-1)); }
     Q_INVOKABLE void nextMonth() { show(m_shown.addMonths(1)); }
     // A year back or on, held at the range's first or last month.
@@ -209,11 +247,13 @@ Q_SIGNALS:
     void yearsAheadChanged();
 
 private:
-    QDate today() const;
     QDate firstMonth() const { return QDate(m_range.first.year(), m_range.first.month(), 1); }
     QDate lastMonth() const { return QDate(m_range.last.year(), m_range.last.month(), 1); }
     void show(QDate month);
+    void openOn(const QString& stored, QDate today);
+    void refreshCells();
 
+    GadgetListModel* m_cells;
     Clock* m_clock = nullptr;
     QString m_locale = QStringLiteral("en");
     int m_yearsAhead = 50;
@@ -221,6 +261,20 @@ private:
     QDate m_today;
     QDate m_initial;
     QDate m_shown; // the first day of the month shown
+};
+
+// An entry the entry-references field lists: a candidate by its title, or an
+// id linked but among no candidate (an orphan) by the label that stands for it.
+struct EntryRefItem {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString entryId MEMBER entryId)
+    Q_PROPERTY(QString title MEMBER title)
+public:
+    QString entryId;
+    QString title;
+
+    friend bool operator==(const EntryRefItem&, const EntryRefItem&) = default;
 };
 
 // The entry-references field over the records of its section: what it shows
@@ -233,11 +287,11 @@ class EntryRefsModel : public QObject {
     Q_PROPERTY(QString fieldKey READ fieldKey WRITE setFieldKey NOTIFY inputsChanged)
     Q_PROPERTY(QString sectionId READ sectionId WRITE setSectionId NOTIFY inputsChanged)
     Q_PROPERTY(tav::EntryRecordList* records READ records WRITE setRecords NOTIFY inputsChanged)
-    // {id, title} per linked candidate; {id, label} per orphan; {id, title}
-    // per available candidate.
-    Q_PROPERTY(QVariantList linked READ linked NOTIFY viewChanged)
-    Q_PROPERTY(QVariantList orphans READ orphans NOTIFY viewChanged)
-    Q_PROPERTY(QVariantList available READ available NOTIFY viewChanged)
+    // EntryRefItem per linked candidate, per orphan (its title the orphan's
+    // label) and per available candidate.
+    Q_PROPERTY(tav::GadgetListModel* linked READ linkedModel CONSTANT)
+    Q_PROPERTY(tav::GadgetListModel* orphans READ orphansModel CONSTANT)
+    Q_PROPERTY(tav::GadgetListModel* available READ availableModel CONSTANT)
     Q_PROPERTY(bool showsNone READ showsNone NOTIFY viewChanged)
     Q_PROPERTY(bool addReadsAdd READ addReadsAdd NOTIFY viewChanged)
     Q_PROPERTY(bool addEnabled READ addEnabled NOTIFY viewChanged)
@@ -258,9 +312,12 @@ public:
     void setRecords(EntryRecordList* records);
 
     const EntryRefsView& view() const { return m_view; }
-    QVariantList linked() const;
-    QVariantList orphans() const;
-    QVariantList available() const;
+    GadgetListModel* linkedModel() const { return m_linked; }
+    GadgetListModel* orphansModel() const { return m_orphans; }
+    GadgetListModel* availableModel() const { return m_available; }
+    QList<EntryRefItem> linked() const { return m_linked->rows<EntryRefItem>(); }
+    QList<EntryRefItem> orphans() const { return m_orphans->rows<EntryRefItem>(); }
+    QList<EntryRefItem> available() const { return m_available->rows<EntryRefItem>(); }
     bool showsNone() const { return m_view.showsNone(); }
     bool addReadsAdd() const { return m_view.addReadsAdd(); }
     bool addEnabled() const { return m_view.addEnabled(); }
@@ -281,6 +338,9 @@ Q_SIGNALS:
 private:
     void refresh();
 
+    GadgetListModel* m_linked;
+    GadgetListModel* m_orphans;
+    GadgetListModel* m_available;
     QPointer<EntryFormController> m_form;
     QPointer<EntryRecordList> m_records;
     QMetaObject::Connection m_formChanged;
@@ -297,12 +357,19 @@ class FieldRules : public QObject {
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit FieldRules(QObject* parent);
-    static FieldRules* create(QQmlEngine*, QJSEngine*) { return new FieldRules(nullptr); }
+    explicit FieldRules(Clock& clock, QObject* parent = nullptr);
+    // Today comes from the clock of the engine's scope.
+    static FieldRules* create(QQmlEngine* engine, QJSEngine*);
+
+    // Today's date on the scope's clock, as "YYYY-MM-DD": what a date picker opens on.
+    Q_INVOKABLE QString today() const;
 
     // The keys of the form's top-level fields in schema order.
     Q_INVOKABLE QStringList fieldKeys(tav::EntryFormController* form) const;
     Q_INVOKABLE QString errorMessage(tav::MessageSet* messages, const QString& code, const QString& label) const;
+
+private:
+    Clock& m_clock;
 };
 
 } // namespace tav

@@ -6,6 +6,7 @@ import QtQuick.Layouts
 import Testavia.Design
 import Testavia.Features.Onboarding
 import Testavia.L10n
+import Testavia.Navigation
 import Testavia.Platform
 
 // The new-vault wizard: ten steps from the e-mail address to the device
@@ -17,6 +18,7 @@ Item {
     id: flow
     objectName: "newVaultFlow"
     required property string locale
+    required property PageScopes scopes
     // Back on the first step: the page returns to its choice of paths.
     signal exitRequested()
 
@@ -31,6 +33,7 @@ Item {
 
     NewVaultWizard {
         id: wiz
+        scopes: flow.scopes
         reduceMotion: TavTheme.reduceMotion
         messages: L10n.tr
         onExitRequested: flow.exitRequested()
@@ -756,6 +759,8 @@ Item {
 
     Component {
         id: secureStep
-        SecureDeviceStep {}
+        SecureDeviceStep {
+            scopes: flow.scopes
+        }
     }
 }

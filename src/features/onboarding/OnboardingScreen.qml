@@ -16,6 +16,7 @@ Item {
     id: screen
     objectName: "onboardingScreen"
     required property string locale
+    required property PageScopes scopes
     // "select", "newVault" or "recovery".
     property string mode: "select"
     // The flow on show; null while the paths are.
@@ -57,7 +58,7 @@ Item {
     onModeChanged: {
         const file = screen.mode === "newVault" ? "NewVaultFlow.qml" : screen.mode === "recovery" ? "RestoreFlow.qml" : "";
         if (file)
-            body.setSource(Qt.resolvedUrl(file), {locale: screen.locale});
+            body.setSource(Qt.resolvedUrl(file), {locale: screen.locale, scopes: screen.scopes});
         else
             body.sourceComponent = pathSelection;
     }

@@ -15,10 +15,12 @@ Item {
     id: flow
     objectName: "restoreFlow"
     property string locale: "en"
+    required property PageScopes scopes
     // The onboarding page closes the flow, and everything typed into it.
     signal exitRequested()
 
     readonly property RestoreFlowModel model: RestoreFlowModel {
+        scopes: flow.scopes
         onExitRequested: flow.exitRequested()
     }
     // The step shown, for the page around the flow.

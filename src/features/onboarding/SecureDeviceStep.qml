@@ -14,11 +14,13 @@ import Testavia.Prefs
 ColumnLayout {
     id: step
     objectName: "secureDeviceStep"
+    required property PageScopes scopes
 
     spacing: 0
 
     SecureDeviceStepModel {
         id: secure
+        scopes: step.scopes
         onSecured: Navigator.open(Routes.onboardingDone())
     }
 

@@ -9,7 +9,6 @@
 #include "platform/secret_display/secret_clipboard.h"
 
 #include <QPointer>
-#include <QQmlEngine>
 #include <QtDebug>
 
 #include <algorithm>
@@ -92,9 +91,12 @@ NewVaultFlowModel::~NewVaultFlowModel()
     stopCountdown();
 }
 
-void NewVaultFlowModel::classBegin()
+void NewVaultFlowModel::componentComplete()
 {
-    ScopeRegistry& scope = ScopeRegistry::fromEngine(qmlEngine(this));
+    ScopeRegistry* registry = registryOf(m_scopes, "new-vault");
+    if (!registry)
+        return;
+    ScopeRegistry& scope = *registry;
     m_owned = std::make_unique<Owned>();
     m_owned->controller = std::make_unique<ScopeNewVaultController>(scope.get<OnboardingScope>());
     m_owned->clipboard = std::make_unique<SecretClipboard>(scope);
@@ -103,6 +105,8 @@ void NewVaultFlowModel::classBegin()
     m_clock = &scope.get<Clock>();
     m_random.seed(QRandomGenerator::global()->generate());
     begin();
+    // Bindings made before the controller came read its initial state.
+    Q_EMIT changed();
 }
 
 void NewVaultFlowModel::begin()

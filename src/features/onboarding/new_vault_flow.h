@@ -2,6 +2,7 @@
 
 #include "features/onboarding/new_vault_rules.h"
 #include "features/onboarding/onboarding_controller.h"
+#include "navigation/page_scopes.h"
 #include "l10n/l10n.h"
 
 #include <QCoroTask>
@@ -72,7 +73,8 @@ private:
 // device passphrase. It keeps what the steps show (the step, the countdown,
 // the typed texts, the word positions, the errors) and has the onboarding
 // controller do everything that touches the secret or the service. Created
-// from QML it takes the controller, clipboard and clock of the engine's scope;
+// from QML it takes the controller, clipboard and clock from the scopes its
+// page gives it;
 // a wizard that starts after a vault was secured replaces the controller
 // first, and one that starts while a sign-up waits for its code resumes at
 // the code step.
@@ -80,6 +82,8 @@ class NewVaultFlowModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_NAMED_ELEMENT(NewVaultWizard)
+    // Given by the page that makes it: where its seams come from.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_PROPERTY(Step step READ step NOTIFY changed)
     Q_PROPERTY(int stepIndex READ stepIndex NOTIFY changed)
     Q_PROPERTY(int stepCount READ stepCount CONSTANT)
@@ -126,14 +130,14 @@ public:
         quint32 seed; // of the generator that picks the word positions
     };
 
-    // For QML: the seams come from the engine's scope once the object is created.
+    // For QML: the seams come from the scopes given once the object is complete.
     explicit NewVaultFlowModel(QObject* parent = nullptr);
     // Started at once over the given seams.
     NewVaultFlowModel(Seams seams, QObject* parent = nullptr);
     ~NewVaultFlowModel() override;
 
-    void classBegin() override;
-    void componentComplete() override {}
+    void classBegin() override {}
+    void componentComplete() override;
 
     Step step() const { return m_step; }
     int stepIndex() const { return int(m_step); }
@@ -234,6 +238,7 @@ private:
     void emitChanged() { Q_EMIT changed(); }
 
     struct Owned;
+    PageScopes* m_scopes = nullptr;
     std::unique_ptr<Owned> m_owned; // the seams made from the scope, for QML
     NewVaultController* m_controller = nullptr;
     SecretClipboard* m_clipboard = nullptr;

@@ -50,8 +50,10 @@ RestoreFlowModel::~RestoreFlowModel() = default;
 
 void RestoreFlowModel::componentComplete()
 {
-    if (!m_scope)
-        attach(ScopeRegistry::fromEngine(qmlEngine(this)).get<OnboardingScope>());
+    if (m_scope)
+        return;
+    if (ScopeRegistry* registry = registryOf(m_scopes, "restore"))
+        attach(registry->get<OnboardingScope>());
 }
 
 void RestoreFlowModel::attach(OnboardingScope& scope)
@@ -83,9 +85,9 @@ bool RestoreFlowModel::allWordsEntered() const
     return std::none_of(m_words.cbegin(), m_words.cend(), [](const QString& w) { return w.trimmed().isEmpty(); });
 }
 
-QVariantList RestoreFlowModel::flags() const
+QList<bool> RestoreFlowModel::flags() const
 {
-    QVariantList flags;
+    QList<bool> flags;
     flags.reserve(kRestorePhraseWords);
     for (int i = 0; i < kRestorePhraseWords; ++i)
         flags.append(m_flagged.contains(i));

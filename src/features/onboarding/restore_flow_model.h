@@ -1,5 +1,7 @@
 #pragma once
 
+#include "navigation/page_scopes.h"
+
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
@@ -8,7 +10,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace tav {
@@ -30,17 +31,19 @@ QStringList restoreCompletionOptions(const QStringList& wordList, QStringView en
 // done. Errors are message keys for the page to show through L10n.tr, except
 // a failed restore, whose text is the controller's own (restoreFailure).
 //
-// The page makes one with the flow; the scope is found through the QML engine
-// once the object is complete, or given with attach() in a test. The phrase
+// The page makes one with the flow and gives it its scopes, from which it
+// takes the onboarding subsystem once complete; a test gives that with attach(). The phrase
 // leaves this object only for the controller.
 class RestoreFlowModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_PROPERTY(Step step READ step NOTIFY stepChanged)
     Q_PROPERTY(QStringList words READ words NOTIFY wordsChanged)
     Q_PROPERTY(bool allWordsEntered READ allWordsEntered NOTIFY wordsChanged)
-    Q_PROPERTY(QVariantList flags READ flags NOTIFY flaggedChanged)
+    // Per position, whether its word is flagged as not in the word list.
+    Q_PROPERTY(QList<bool> flags READ flags NOTIFY flaggedChanged)
     Q_PROPERTY(QString phraseError READ phraseError NOTIFY phraseErrorChanged)
     Q_PROPERTY(bool completionEnabled READ completionEnabled NOTIFY wordListChanged)
     Q_PROPERTY(bool checking READ checking NOTIFY checkingChanged)
@@ -69,7 +72,7 @@ public:
     QStringList words() const { return m_words; }
     // Each of the 33 entries holds more than blanks.
     bool allWordsEntered() const;
-    QVariantList flags() const;
+    QList<bool> flags() const;
     bool isFlagged(int position) const { return m_flagged.contains(position); }
     QString phraseError() const { return m_phraseError; }
     bool completionEnabled() const { return !m_wordList.isEmpty(); }
@@ -129,6 +132,7 @@ private:
     void setPassphraseError(const QString& key, const QString& failure);
     void refreshCompletion();
 
+    PageScopes* m_scopes = nullptr;
     OnboardingScope* m_scope = nullptr;
     Step m_step = Phrase;
     QStringList m_words;

@@ -7,7 +7,6 @@
 #include "session/device_passphrase.h"
 
 #include <QPointer>
-#include <QQmlEngine>
 
 namespace tav {
 
@@ -27,9 +26,12 @@ SecureDeviceStepModel::SecureDeviceStepModel(Secure secure, ErrorText errorText,
 {
 }
 
-void SecureDeviceStepModel::classBegin()
+void SecureDeviceStepModel::componentComplete()
 {
-    OnboardingScope& scope = ScopeRegistry::fromEngine(qmlEngine(this)).get<OnboardingScope>();
+    ScopeRegistry* registry = registryOf(m_scopes, "onboarding");
+    if (!registry)
+        return;
+    OnboardingScope& scope = registry->get<OnboardingScope>();
     // The scope's controller of the moment: a wizard that started over may have replaced it.
     m_secure = [&scope](QString passphrase) { return scope.onboardingController().secureAndRegister(passphrase); };
     m_controllerError = [&scope] { return scope.onboardingController().state().error.value_or(QString()); };
@@ -51,6 +53,8 @@ QCoro::Task<void> SecureDeviceStepModel::submitTask(QString passphrase, QString 
     m_errorKey.clear();
     m_errorText.clear();
     Q_EMIT changed();
+    if (!m_secure)
+        co_return;
     QPointer<SecureDeviceStepModel> self(this);
     const bool stored = co_await m_secure(passphrase);
     if (!self)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "navigation/page_scopes.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QQmlParserStatus>
@@ -24,6 +26,8 @@ class SecureDeviceStepModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    // Given by the page that shows the step: where the onboarding controller is found.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_PROPERTY(QString errorKey READ errorKey NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(bool hardwareAvailable READ hardwareAvailable CONSTANT)
@@ -36,8 +40,8 @@ public:
     explicit SecureDeviceStepModel(QObject* parent = nullptr);
     SecureDeviceStepModel(Secure secure, ErrorText errorText, QObject* parent = nullptr);
 
-    void classBegin() override;
-    void componentComplete() override {}
+    void classBegin() override {}
+    void componentComplete() override;
 
     const QString& errorKey() const { return m_errorKey; }
     const QString& errorText() const { return m_errorText; }
@@ -60,7 +64,8 @@ Q_SIGNALS:
 private:
     void start(QCoro::Task<void> task);
 
-    Secure m_secure;
+    PageScopes* m_scopes = nullptr;
+    Secure m_secure; // none while given no scopes
     ErrorText m_controllerError;
     QString m_errorKey;
     QString m_errorText;
