@@ -6,6 +6,7 @@
 #include "dashboard/dashboard_hosts.h"
 #include "features/dashboard/dashboard_scope.h"
 #include "features/dashboard/section_grid_model.h"
+#include "features/search/search_results_model.h"
 #include "features/search/search_scope.h"
 #include "l10n/l10n.h"
 #include "prefs/preferences.h"
@@ -26,6 +27,12 @@ using tav::test::TestScope;
 using tav::test::visibleByName;
 
 namespace {
+
+// The rows the results panel's model holds.
+QList<SearchResultRow> resultRows(QObject* state)
+{
+    return qobject_cast<SearchResultsModel*>(state)->rows()->rows<SearchResultRow>();
+}
 
 struct Grid {
     explicit Grid(const QString& locale = QStringLiteral("en"), const QString& theme = QStringLiteral("dark"))
@@ -176,12 +183,12 @@ TEST(SectionGrid, TheCatalogueIndexFindsTheFormsAndFieldsOfAWord)
     EXPECT_FALSE(g.probe.shows(QStringLiteral("searchEmptyState")));
     auto* state = g.probe.byName(QStringLiteral("searchResultsPanel"))->property("model").value<QObject*>();
     QStringList titles;
-    for (const QVariant& r : state->property("results").toList())
-        titles.append(r.toMap().value(QStringLiteral("title")).toString());
+    for (const SearchResultRow& r : resultRows(state))
+        titles.append(r.title);
     EXPECT_TRUE(titles.contains(QStringLiteral("Passport number"))) << titles.join(u',').toStdString();
     // The word the query names stands out in the accent colour; the rest of
     // the text, markup signs and all, stays as it is.
-    EXPECT_EQ(state->property("results").toList().size(), 12);
+    EXPECT_EQ(resultRows(state).size(), 12);
     QVariantList pieces;
     QMetaObject::invokeMethod(state, "highlightSegments", Q_RETURN_ARG(QVariantList, pieces),
                               Q_ARG(QString, QStringLiteral("Passport <number> & passports")));
@@ -201,8 +208,8 @@ TEST(SectionGrid, TheCatalogueIndexFindsTheFormsAndFieldsOfAWord)
     ASSERT_TRUE(ar.panelShown());
     state = ar.probe.byName(QStringLiteral("searchResultsPanel"))->property("model").value<QObject*>();
     titles.clear();
-    for (const QVariant& r : state->property("results").toList())
-        titles.append(r.toMap().value(QStringLiteral("title")).toString());
+    for (const SearchResultRow& r : resultRows(state))
+        titles.append(r.title);
     EXPECT_TRUE(titles.contains(QStringLiteral("رقم جواز السفر"))) << titles.join(u',').toStdString();
     ar.shot(QStringLiteral("grid_search_passport_ar_dark"));
 }
@@ -217,16 +224,16 @@ TEST(SectionGrid, AllVaultsFindsTheBusinessPlaces)
     g.advance(100);
     ASSERT_TRUE(g.panelShown());
     auto* state = g.probe.byName(QStringLiteral("searchResultsPanel"))->property("model").value<QObject*>();
-    const QVariantList results = state->property("results").toList();
+    const QList<SearchResultRow> results = resultRows(state);
     ASSERT_FALSE(results.isEmpty());
     // The alias names the digital wizard's crypto treasury before the
     // financial wizard's treasury, whose title alone matches.
     ASSERT_GE(results.size(), 2);
-    EXPECT_EQ(results.at(1).toMap().value(QStringLiteral("title")).toString(), QStringLiteral("Treasury & hedging"));
-    const QVariantMap first = results.first().toMap();
-    EXPECT_EQ(first.value(QStringLiteral("title")).toString(), QStringLiteral("Crypto treasury & multi-sig"));
-    EXPECT_EQ(first.value(QStringLiteral("actionLabel")).toString(), QStringLiteral("Open category"));
-    EXPECT_TRUE(first.value(QStringLiteral("breadcrumb")).toString().startsWith(u"PELLORY PRO"));
+    EXPECT_EQ(results.at(1).title, QStringLiteral("Treasury & hedging"));
+    const SearchResultRow first = results.first();
+    EXPECT_EQ(first.title, QStringLiteral("Crypto treasury & multi-sig"));
+    EXPECT_EQ(first.actionLabel, QStringLiteral("Open category"));
+    EXPECT_TRUE(first.breadcrumb.startsWith(u"PELLORY PRO"));
     g.shot(QStringLiteral("grid_search_treasury_all_en_dark"));
 }
 
@@ -296,7 +303,7 @@ TEST(SectionGrid, ThePanelShowsAtMostTwelveResultsAndCountsTheRest)
         g.advance(100);
         ASSERT_TRUE(g.panelShown()) << c.given;
         auto* state = g.probe.byName(QStringLiteral("searchResultsPanel"))->property("model").value<QObject*>();
-        EXPECT_EQ(state->property("results").toList().size(), c.rows) << c.given;
+        EXPECT_EQ(resultRows(state).size(), c.rows) << c.given;
         EXPECT_EQ(g.probe.text(QStringLiteral("searchResultsCount")), QString::fromUtf8(c.count)) << c.given;
         EXPECT_EQ(g.probe.shows(QStringLiteral("searchResultsRefine")), *c.refine != 0) << c.given;
         if (*c.refine) {

@@ -12,6 +12,8 @@ import Testavia.Navigation
 // with its fill, opening the section or its info dialog.
 ColumnLayout {
     id: grid
+    // The application's scopes, handed on to the search results.
+    required property PageScopes scopes
     required property string locale
     // "personal" or "pelloryPro".
     property string vaultContext: "personal"
@@ -93,6 +95,7 @@ ColumnLayout {
 
     SearchResultsPanel {
         id: panel
+        scopes: grid.scopes
         Layout.fillWidth: true
         Layout.topMargin: visible ? 8 : 0
         query: gridState.query

@@ -15,6 +15,8 @@ import Testavia.Navigation
 // language.
 Item {
     id: wheel
+    // The application's scopes, handed on to the search results.
+    required property PageScopes scopes
     required property string locale
     // "personal" or "pelloryPro".
     property string vaultContext: "personal"
@@ -180,6 +182,7 @@ Item {
 
     SearchResultsPanel {
         id: panel
+        scopes: wheel.scopes
         x: face.x
         y: face.height + 16
         width: face.width
