@@ -49,11 +49,12 @@ struct Grid {
     {
         return probe.byName(QStringLiteral("hostGrid"))->property("model").value<SectionGridModel*>();
     }
-    QVariantMap card(const QString& id) const
+    QList<SectionGridCard> cards() const { return model()->cards()->rows<SectionGridCard>(); }
+    SectionGridCard card(const QString& id) const
     {
-        for (const QVariant& c : model()->cards())
-            if (c.toMap().value(QStringLiteral("id")) == id)
-                return c.toMap();
+        for (const SectionGridCard& c : cards())
+            if (c.sectionId == id)
+                return c;
         ADD_FAILURE() << "no card " << id.toStdString();
         return {};
     }
@@ -74,9 +75,9 @@ struct Grid {
     QStringList dimmed() const
     {
         QStringList out;
-        for (const QVariant& c : model()->cards())
-            if (c.toMap().value(QStringLiteral("dimmed")).toBool())
-                out.append(c.toMap().value(QStringLiteral("id")).toString());
+        for (const SectionGridCard& c : cards())
+            if (c.dimmed)
+                out.append(c.sectionId);
         return out;
     }
     QString location() { return t.scope->router().location(); }
@@ -120,7 +121,7 @@ TEST(SectionGrid, OneLetterDimsTwoOpenThePanelAfterTheQuerySettles)
     Grid g;
     g.typeText(QStringLiteral("w"));
     EXPECT_FALSE(g.dimmed().isEmpty());
-    EXPECT_TRUE(g.card(QStringLiteral("legal-financial-documents")).value(QStringLiteral("highlighted")).toBool());
+    EXPECT_TRUE(g.card(QStringLiteral("legal-financial-documents")).highlighted);
     g.advance(200);
     EXPECT_FALSE(g.panelShown()) << "one letter opens no panel";
 
@@ -357,9 +358,8 @@ TEST(SectionGrid, CardsShowCountOverCapAndOpenTheirSection)
         "counts", QVariantMap{{QStringLiteral("personal-identification"), 20}, {QStringLiteral("unknown-section"), 4}});
     EXPECT_TRUE(g.probe.idle());
     const auto figures = [&](const QString& id) {
-        const QVariantMap card = g.card(id);
-        return std::make_pair(card.value(QStringLiteral("countText")).toString(),
-                              card.value(QStringLiteral("progress")).toDouble());
+        const SectionGridCard card = g.card(id);
+        return std::make_pair(card.countText, card.progress);
     };
     EXPECT_EQ(figures(QStringLiteral("personal-identification")), std::make_pair(QStringLiteral("20/20"), 1.0));
     EXPECT_EQ(figures(QStringLiteral("family-beneficiaries")), std::make_pair(QStringLiteral("0/18"), 0.0));
@@ -368,7 +368,7 @@ TEST(SectionGrid, CardsShowCountOverCapAndOpenTheirSection)
     EXPECT_TRUE(g.probe.idle());
     EXPECT_EQ(figures(QStringLiteral("security-delivery")), std::make_pair(QStringLiteral("3/3"), 1.0));
     EXPECT_EQ(figures(QStringLiteral("personal-identification")), std::make_pair(QStringLiteral("0/18"), 0.0));
-    EXPECT_EQ(g.model()->cards().size(), 8) << "an unknown id adds no card";
+    EXPECT_EQ(g.cards().size(), 8) << "an unknown id adds no card";
 
     QQuickItem* card = g.item(QStringLiteral("sectionCard_home-possessions"));
     ASSERT_NE(card, nullptr);
@@ -400,14 +400,13 @@ TEST(SectionGrid, TheBusinessContextShowsEmptyCardsThatOpenTheWizards)
     EXPECT_EQ(g.field(), QString()) << "switching context clears the query";
     EXPECT_TRUE(g.dimmed().isEmpty());
 
-    const QVariantList cards = g.model()->cards();
+    const QList<SectionGridCard> cards = g.cards();
     ASSERT_EQ(cards.size(), 8);
-    for (const QVariant& c : cards) {
-        const QVariantMap card = c.toMap();
-        EXPECT_EQ(card.value(QStringLiteral("countText")).toString(), QStringLiteral("0/0"));
-        EXPECT_EQ(card.value(QStringLiteral("progress")).toDouble(), 0.0);
+    for (const SectionGridCard& card : cards) {
+        EXPECT_EQ(card.countText, QStringLiteral("0/0"));
+        EXPECT_EQ(card.progress, 0.0);
     }
-    EXPECT_EQ(cards.at(3).toMap().value(QStringLiteral("route")).toString(), QStringLiteral("/pellory/legal/step1"));
+    EXPECT_EQ(cards.at(3).route, QStringLiteral("/pellory/legal/step1"));
     g.probe.click(QStringLiteral("sectionCard_operations-blueprint"));
     EXPECT_EQ(g.location(), QStringLiteral("/en/pellory/operations/step1"));
 
@@ -424,7 +423,7 @@ TEST(SectionGrid, FollowsTheScopesVaultContext)
     g.t.scope->feature<DashboardScope>().vaultContext().set(VaultContext::pelloryPro);
     EXPECT_TRUE(g.probe.idle());
     EXPECT_EQ(g.model()->context(), QStringLiteral("pelloryPro"));
-    EXPECT_EQ(g.model()->cards().first().toMap().value(QStringLiteral("id")).toString(),
+    EXPECT_EQ(g.cards().first().sectionId,
               QStringLiteral("business-overview"));
 }
 
