@@ -337,7 +337,7 @@ void Change_ToAllDerivedValues(benchmark::State& state)
             tav::BenchWorld::turn(1);
         // What the page reads back once told.
         const QVariantMap counts = model->counts();
-        const QVariantList recent = model->recentEntries();
+        const QList<tav::DashboardEntryRow> recent = model->recentEntries()->rows<tav::DashboardEntryRow>();
         int figures = model->vaultPercent() + model->identityPercent() + legal.state().score();
         benchmark::DoNotOptimize(counts);
         benchmark::DoNotOptimize(recent);

@@ -5,6 +5,7 @@
 // build/shots/dashboard/.
 #include "app/router/router.h"
 #include "features/dashboard/dashboard_cards.h"
+#include "features/dashboard/dashboard_model.h"
 #include "features/dashboard/dashboard_scope.h"
 #include "features/vault_detail/vault_detail_model.h"
 #include "l10n/app_localizations.h"
@@ -43,7 +44,7 @@ ApplicationWindow {
     property int healthPercent: 0
     property var healthMissing: []
     property int legalMissing: 8
-    property var entries: []
+    property var entries
     ColumnLayout {
         objectName: "sideColumn"
         x: 24; y: 24
@@ -81,6 +82,7 @@ struct Cards {
             [](AppScopeOptions& o) { o.reduceMotion = true; }),
           probe(*t.scope, kHost)
     {
+        probe.window()->setProperty("entries", QVariant::fromValue(entries));
         t.scope->l10n().setLocale(locale);
         EXPECT_TRUE(probe.idle());
     }
@@ -97,14 +99,16 @@ struct Cards {
         EXPECT_TRUE(probe.idle());
     }
     // A row of the activity card for an entry updated `agoMs` before now.
-    QVariantMap row(const QString& id, const QString& section, qint64 agoMs) const
+    DashboardEntryRow row(const QString& id, const QString& section, qint64 agoMs) const
     {
         const LocalDateTime updated = LocalDateTime::fromEpochMicros((t.clock->nowMs() - agoMs) * 1000);
-        return {{QStringLiteral("id"), id},
-                {QStringLiteral("sectionId"), section},
-                {QStringLiteral("schemaSlug"), QStringLiteral("edit-legal-document")},
-                {QStringLiteral("title"), QStringLiteral("Entry ") + id},
-                {QStringLiteral("updatedAt"), updated.toIsoString()}};
+        return {id, section, QStringLiteral("edit-legal-document"), QStringLiteral("Entry ") + id, updated.toIsoString()};
+    }
+    // The activity card's rows.
+    void setEntries(const QList<DashboardEntryRow>& rows)
+    {
+        entries->setRows(rows);
+        EXPECT_TRUE(probe.idle());
     }
     QString subtitle(const QString& id) const
     {
@@ -131,6 +135,7 @@ struct Cards {
 
     TestScope t;
     QuickProbe probe;
+    GadgetListModel* entries = GadgetListModel::of<DashboardEntryRow>(probe.window());
 };
 
 constexpr qint64 kMinute = 60'000;
@@ -178,7 +183,7 @@ TEST(DashboardCards, ActivityRowsSayAgesInThePageLanguage)
     for (const QString& locale : {QStringLiteral("en"), QStringLiteral("ar")}) {
         Cards c(locale);
         EXPECT_TRUE(c.probe.shows(QStringLiteral("recentActivityEmpty")));
-        c.set("entries", QVariantList{c.row(QStringLiteral("a"), QStringLiteral("legal-financial-documents"), 59 * kMinute + 59'000),
+        c.setEntries({c.row(QStringLiteral("a"), QStringLiteral("legal-financial-documents"), 59 * kMinute + 59'000),
                                       c.row(QStringLiteral("b"), QStringLiteral("not-a-section"), 48 * kHour),
                                       c.row(QStringLiteral("c"), QStringLiteral("legal-financial-documents"), -kHour)});
         EXPECT_FALSE(c.probe.shows(QStringLiteral("recentActivityEmpty")));
@@ -207,7 +212,7 @@ TEST(DashboardCards, ActivityRowsSayAgesInThePageLanguage)
 TEST(DashboardCards, ActivityAgesAdvanceWithTheClockWhileThePageStaysOpen)
 {
     Cards c;
-    c.set("entries", QVariantList{c.row(QStringLiteral("a"), QStringLiteral("legal-financial-documents"), 30'000)});
+    c.setEntries({c.row(QStringLiteral("a"), QStringLiteral("legal-financial-documents"), 30'000)});
     EXPECT_TRUE(c.subtitle(QStringLiteral("a")).endsWith(QStringLiteral(" · just now")));
     c.t.clock->advanceMs(kMinute);
     EXPECT_TRUE(c.probe.waitFor([&] { return c.subtitle(QStringLiteral("a")).endsWith(QStringLiteral(" · 1m ago")); }))
@@ -353,7 +358,7 @@ TEST(DashboardCards, Pictures)
         c.set("healthMissing", QStringList{QStringLiteral("memories-personal-notes"), QStringLiteral("to-be-destroyed")});
         c.set("healthKnown", true);
         c.set("legalMissing", 3);
-        c.set("entries", QVariantList{c.row(QStringLiteral("a"), QStringLiteral("legal-financial-documents"), 5 * kMinute),
+        c.setEntries({c.row(QStringLiteral("a"), QStringLiteral("legal-financial-documents"), 5 * kMinute),
                                       c.row(QStringLiteral("b"), QStringLiteral("family-beneficiaries"), 3 * kHour)});
         c.shot(QStringLiteral("side-cards-") + theme);
     }

@@ -3,7 +3,8 @@
 // The dashboard's section grid and vault wheel, each alone in an offscreen
 // window over the test's scope (QuickProbe's inline document), as the
 // dashboard hosts them: in the window's language, mirrored in Arabic, with the
-// window's `vaultContext` (the scope's vault context until a test sets it).
+// application's scopes and the window's `vaultContext` (the scope's vault
+// context until a test sets it).
 // `showInfo(id)` opens a card's or a wedge's info dialog.
 
 #include <QByteArray>
@@ -19,8 +20,10 @@ import QtQuick.Controls
 import Testavia.Design
 import Testavia.Features.Dashboard
 import Testavia.L10n
+import Testavia.Navigation
 ApplicationWindow {
     id: window
+    required property PageScopes scopes
     visible: true
     color: TavTheme.palette.background
     property string vaultContext: VaultContextState.context
@@ -41,6 +44,7 @@ inline const QByteArray kSectionGridHost = dashboardHostWindow(R"(
             LayoutMirroring.childrenInherit: true
             x: 24; y: 24
             width: window.width - 48
+            scopes: window.scopes
             locale: L10n.locale
             vaultContext: window.vaultContext
             counts: window.counts
@@ -60,6 +64,7 @@ inline const QByteArray kVaultWheelHost = dashboardHostWindow(R"(
         LayoutMirroring.childrenInherit: true
         x: (window.width - width) / 2; y: 80
         width: window.wheelWidth
+        scopes: window.scopes
         locale: L10n.locale
         vaultContext: window.vaultContext
     }

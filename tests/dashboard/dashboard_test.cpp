@@ -200,8 +200,8 @@ TEST(DashboardScreen, SwitcherMenuAndTheBusinessContext)
     EXPECT_EQ(d.visible(QStringLiteral("professionalReviewCard")), nullptr);
     EXPECT_NE(d.visible(QStringLiteral("activityRow_e-") + vaultSections().at(0).id), nullptr);
     QStringList offered;
-    for (const QVariant& v : d.model()->businessVaults())
-        offered.append(v.toMap().value(QStringLiteral("id")).toString());
+    for (const SwitcherVaultRow& v : d.model()->businessVaults()->rows<SwitcherVaultRow>())
+        offered.append(v.vaultId);
     EXPECT_EQ(offered, (QStringList{QStringLiteral("b1"), QStringLiteral("b2")}));
 
     d.probe.click(QStringLiteral("vaultContextSwitcher"));
@@ -218,7 +218,7 @@ TEST(DashboardScreen, SwitcherMenuAndTheBusinessContext)
     EXPECT_EQ(d.text(QStringLiteral("vaultContextName")), QStringLiteral("Pellory Pro Vault"));
     // The business figures replace the personal ones; recent activity empties.
     EXPECT_EQ(d.model()->filled(), d.t.scope->feature<DashboardScope>().pelloryHealthScore().value().filled);
-    EXPECT_TRUE(d.model()->recentEntries().isEmpty());
+    EXPECT_TRUE(d.model()->recentEntries()->rowCount() == 0);
     EXPECT_NE(d.visible(QStringLiteral("sectionCard_operations-blueprint")), nullptr);
     EXPECT_NE(d.visible(QStringLiteral("professionalReviewCard")), nullptr);
     EXPECT_NE(d.visible(QStringLiteral("recentActivityEmpty")), nullptr);
@@ -233,7 +233,7 @@ TEST(DashboardScreen, SwitcherMenuAndTheBusinessContext)
     EXPECT_EQ(d.context().value(), VaultContext::personal);
     EXPECT_TRUE(d.probe.idle());
     EXPECT_EQ(d.model()->filled(), 3);
-    EXPECT_EQ(d.model()->recentEntries().size(), 3);
+    EXPECT_EQ(d.model()->recentEntries()->rowCount(), 3);
 }
 
 TEST(DashboardScreen, ABusinessWizardOpenedFromTheGridMovesTheBusinessHealth)
@@ -295,7 +295,7 @@ TEST(DashboardScreen, FollowsANewEntryWithoutARefresh)
     ASSERT_TRUE(d.probe.waitFor([&] { return d.model()->filled() == 3; }));
     EXPECT_TRUE(d.probe.idle());
     EXPECT_EQ(d.ring(QStringLiteral("documentedRing")), 38);
-    EXPECT_EQ(d.model()->recentEntries().size(), 3);
+    EXPECT_EQ(d.model()->recentEntries()->rowCount(), 3);
 }
 
 // The items under root whose objectName starts with prefix, by name.

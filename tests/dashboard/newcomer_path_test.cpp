@@ -372,9 +372,9 @@ TEST_F(NewcomerPathTest, FromAnEmptyDeviceThroughTheFirstEntriesToACompleteIdent
     auto* grid = item(QStringLiteral("sectionGrid"))->property("model").value<SectionGridModel*>();
     ASSERT_TRUE(grid);
     QStringList lit;
-    for (const QVariant& card : grid->cards())
-        if (!card.toMap().value(QStringLiteral("dimmed")).toBool())
-            lit.append(card.toMap().value(QStringLiteral("id")).toString());
+    for (const SectionGridCard& card : grid->cards()->rows<SectionGridCard>())
+        if (!card.dimmed)
+            lit.append(card.sectionId);
     EXPECT_TRUE(lit.contains(kIdentity)) << lit.join(u',').toStdString();
     EXPECT_LT(lit.size(), 8) << "the search dims the sections it does not match";
     // The results panel lists the places of the app that "passport" names.

@@ -6,6 +6,7 @@
 #include "dashboard/dashboard_hosts.h"
 #include "features/dashboard/dashboard_scope.h"
 #include "features/dashboard/section_grid_model.h"
+#include "features/search/search_results_model.h"
 #include "features/search/search_scope.h"
 #include "l10n/l10n.h"
 #include "prefs/preferences.h"
@@ -27,6 +28,12 @@ using tav::test::visibleByName;
 
 namespace {
 
+// The rows the results panel's model holds.
+QList<SearchResultRow> resultRows(QObject* state)
+{
+    return qobject_cast<SearchResultsModel*>(state)->rows()->rows<SearchResultRow>();
+}
+
 struct Grid {
     explicit Grid(const QString& locale = QStringLiteral("en"), const QString& theme = QStringLiteral("dark"))
         : t({{PrefKeys::locale, locale}, {PrefKeys::themeMode, theme}},
@@ -42,11 +49,12 @@ struct Grid {
     {
         return probe.byName(QStringLiteral("hostGrid"))->property("model").value<SectionGridModel*>();
     }
-    QVariantMap card(const QString& id) const
+    QList<SectionGridCard> cards() const { return model()->cards()->rows<SectionGridCard>(); }
+    SectionGridCard card(const QString& id) const
     {
-        for (const QVariant& c : model()->cards())
-            if (c.toMap().value(QStringLiteral("id")) == id)
-                return c.toMap();
+        for (const SectionGridCard& c : cards())
+            if (c.sectionId == id)
+                return c;
         ADD_FAILURE() << "no card " << id.toStdString();
         return {};
     }
@@ -67,9 +75,9 @@ struct Grid {
     QStringList dimmed() const
     {
         QStringList out;
-        for (const QVariant& c : model()->cards())
-            if (c.toMap().value(QStringLiteral("dimmed")).toBool())
-                out.append(c.toMap().value(QStringLiteral("id")).toString());
+        for (const SectionGridCard& c : cards())
+            if (c.dimmed)
+                out.append(c.sectionId);
         return out;
     }
     QString location() { return t.scope->router().location(); }
@@ -113,7 +121,7 @@ TEST(SectionGrid, OneLetterDimsTwoOpenThePanelAfterTheQuerySettles)
     Grid g;
     g.typeText(QStringLiteral("w"));
     EXPECT_FALSE(g.dimmed().isEmpty());
-    EXPECT_TRUE(g.card(QStringLiteral("legal-financial-documents")).value(QStringLiteral("highlighted")).toBool());
+    EXPECT_TRUE(g.card(QStringLiteral("legal-financial-documents")).highlighted);
     g.advance(200);
     EXPECT_FALSE(g.panelShown()) << "one letter opens no panel";
 
@@ -176,12 +184,12 @@ TEST(SectionGrid, TheCatalogueIndexFindsTheFormsAndFieldsOfAWord)
     EXPECT_FALSE(g.probe.shows(QStringLiteral("searchEmptyState")));
     auto* state = g.probe.byName(QStringLiteral("searchResultsPanel"))->property("model").value<QObject*>();
     QStringList titles;
-    for (const QVariant& r : state->property("results").toList())
-        titles.append(r.toMap().value(QStringLiteral("title")).toString());
+    for (const SearchResultRow& r : resultRows(state))
+        titles.append(r.title);
     EXPECT_TRUE(titles.contains(QStringLiteral("Passport number"))) << titles.join(u',').toStdString();
     // The word the query names stands out in the accent colour; the rest of
     // the text, markup signs and all, stays as it is.
-    EXPECT_EQ(state->property("results").toList().size(), 12);
+    EXPECT_EQ(resultRows(state).size(), 12);
     QVariantList pieces;
     QMetaObject::invokeMethod(state, "highlightSegments", Q_RETURN_ARG(QVariantList, pieces),
                               Q_ARG(QString, QStringLiteral("Passport <number> & passports")));
@@ -201,8 +209,8 @@ TEST(SectionGrid, TheCatalogueIndexFindsTheFormsAndFieldsOfAWord)
     ASSERT_TRUE(ar.panelShown());
     state = ar.probe.byName(QStringLiteral("searchResultsPanel"))->property("model").value<QObject*>();
     titles.clear();
-    for (const QVariant& r : state->property("results").toList())
-        titles.append(r.toMap().value(QStringLiteral("title")).toString());
+    for (const SearchResultRow& r : resultRows(state))
+        titles.append(r.title);
     EXPECT_TRUE(titles.contains(QStringLiteral("رقم جواز السفر"))) << titles.join(u',').toStdString();
     ar.shot(QStringLiteral("grid_search_passport_ar_dark"));
 }
@@ -217,16 +225,16 @@ TEST(SectionGrid, AllVaultsFindsTheBusinessPlaces)
     g.advance(100);
     ASSERT_TRUE(g.panelShown());
     auto* state = g.probe.byName(QStringLiteral("searchResultsPanel"))->property("model").value<QObject*>();
-    const QVariantList results = state->property("results").toList();
+    const QList<SearchResultRow> results = resultRows(state);
     ASSERT_FALSE(results.isEmpty());
     // The alias names the digital wizard's crypto treasury before the
     // financial wizard's treasury, whose title alone matches.
     ASSERT_GE(results.size(), 2);
-    EXPECT_EQ(results.at(1).toMap().value(QStringLiteral("title")).toString(), QStringLiteral("Treasury & hedging"));
-    const QVariantMap first = results.first().toMap();
-    EXPECT_EQ(first.value(QStringLiteral("title")).toString(), QStringLiteral("Crypto treasury & multi-sig"));
-    EXPECT_EQ(first.value(QStringLiteral("actionLabel")).toString(), QStringLiteral("Open category"));
-    EXPECT_TRUE(first.value(QStringLiteral("breadcrumb")).toString().startsWith(u"PELLORY PRO"));
+    EXPECT_EQ(results.at(1).title, QStringLiteral("Treasury & hedging"));
+    const SearchResultRow first = results.first();
+    EXPECT_EQ(first.title, QStringLiteral("Crypto treasury & multi-sig"));
+    EXPECT_EQ(first.actionLabel, QStringLiteral("Open category"));
+    EXPECT_TRUE(first.breadcrumb.startsWith(u"PELLORY PRO"));
     g.shot(QStringLiteral("grid_search_treasury_all_en_dark"));
 }
 
@@ -296,7 +304,7 @@ TEST(SectionGrid, ThePanelShowsAtMostTwelveResultsAndCountsTheRest)
         g.advance(100);
         ASSERT_TRUE(g.panelShown()) << c.given;
         auto* state = g.probe.byName(QStringLiteral("searchResultsPanel"))->property("model").value<QObject*>();
-        EXPECT_EQ(state->property("results").toList().size(), c.rows) << c.given;
+        EXPECT_EQ(resultRows(state).size(), c.rows) << c.given;
         EXPECT_EQ(g.probe.text(QStringLiteral("searchResultsCount")), QString::fromUtf8(c.count)) << c.given;
         EXPECT_EQ(g.probe.shows(QStringLiteral("searchResultsRefine")), *c.refine != 0) << c.given;
         if (*c.refine) {
@@ -350,9 +358,8 @@ TEST(SectionGrid, CardsShowCountOverCapAndOpenTheirSection)
         "counts", QVariantMap{{QStringLiteral("personal-identification"), 20}, {QStringLiteral("unknown-section"), 4}});
     EXPECT_TRUE(g.probe.idle());
     const auto figures = [&](const QString& id) {
-        const QVariantMap card = g.card(id);
-        return std::make_pair(card.value(QStringLiteral("countText")).toString(),
-                              card.value(QStringLiteral("progress")).toDouble());
+        const SectionGridCard card = g.card(id);
+        return std::make_pair(card.countText, card.progress);
     };
     EXPECT_EQ(figures(QStringLiteral("personal-identification")), std::make_pair(QStringLiteral("20/20"), 1.0));
     EXPECT_EQ(figures(QStringLiteral("family-beneficiaries")), std::make_pair(QStringLiteral("0/18"), 0.0));
@@ -361,7 +368,7 @@ TEST(SectionGrid, CardsShowCountOverCapAndOpenTheirSection)
     EXPECT_TRUE(g.probe.idle());
     EXPECT_EQ(figures(QStringLiteral("security-delivery")), std::make_pair(QStringLiteral("3/3"), 1.0));
     EXPECT_EQ(figures(QStringLiteral("personal-identification")), std::make_pair(QStringLiteral("0/18"), 0.0));
-    EXPECT_EQ(g.model()->cards().size(), 8) << "an unknown id adds no card";
+    EXPECT_EQ(g.cards().size(), 8) << "an unknown id adds no card";
 
     QQuickItem* card = g.item(QStringLiteral("sectionCard_home-possessions"));
     ASSERT_NE(card, nullptr);
@@ -393,14 +400,13 @@ TEST(SectionGrid, TheBusinessContextShowsEmptyCardsThatOpenTheWizards)
     EXPECT_EQ(g.field(), QString()) << "switching context clears the query";
     EXPECT_TRUE(g.dimmed().isEmpty());
 
-    const QVariantList cards = g.model()->cards();
+    const QList<SectionGridCard> cards = g.cards();
     ASSERT_EQ(cards.size(), 8);
-    for (const QVariant& c : cards) {
-        const QVariantMap card = c.toMap();
-        EXPECT_EQ(card.value(QStringLiteral("countText")).toString(), QStringLiteral("0/0"));
-        EXPECT_EQ(card.value(QStringLiteral("progress")).toDouble(), 0.0);
+    for (const SectionGridCard& card : cards) {
+        EXPECT_EQ(card.countText, QStringLiteral("0/0"));
+        EXPECT_EQ(card.progress, 0.0);
     }
-    EXPECT_EQ(cards.at(3).toMap().value(QStringLiteral("route")).toString(), QStringLiteral("/pellory/legal/step1"));
+    EXPECT_EQ(cards.at(3).route, QStringLiteral("/pellory/legal/step1"));
     g.probe.click(QStringLiteral("sectionCard_operations-blueprint"));
     EXPECT_EQ(g.location(), QStringLiteral("/en/pellory/operations/step1"));
 
@@ -417,7 +423,7 @@ TEST(SectionGrid, FollowsTheScopesVaultContext)
     g.t.scope->feature<DashboardScope>().vaultContext().set(VaultContext::pelloryPro);
     EXPECT_TRUE(g.probe.idle());
     EXPECT_EQ(g.model()->context(), QStringLiteral("pelloryPro"));
-    EXPECT_EQ(g.model()->cards().first().toMap().value(QStringLiteral("id")).toString(),
+    EXPECT_EQ(g.cards().first().sectionId,
               QStringLiteral("business-overview"));
 }
 

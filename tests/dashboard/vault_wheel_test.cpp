@@ -72,8 +72,8 @@ struct Wheel {
     QStringList where(const char* property) const
     {
         QStringList out;
-        for (const QVariant& w : model()->wedges()) {
-            const QString id = w.toMap().value(QStringLiteral("id")).toString();
+        for (const WheelWedgeRow& w : model()->wedges()->rows<WheelWedgeRow>()) {
+            const QString& id = w.sectionId;
             if (wedge(id)->property(property).toBool())
                 out.append(id);
         }

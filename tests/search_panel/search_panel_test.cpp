@@ -83,14 +83,14 @@ struct Panel {
         EXPECT_TRUE(probe.idle());
     }
     bool shown() const { return probe.shows(QStringLiteral("searchResultsPanel")); }
-    QVariantList results() const { return state()->results(); }
+    QList<SearchResultRow> results() const { return state()->rows()->rows<SearchResultRow>(); }
     // The first row of this type whose path does not start with `notUnder`,
     // -1 without one.
     int firstOf(const QString& type, const QString& notUnder = {}) const
     {
-        const QVariantList all = results();
+        const QList<SearchResultRow> all = results();
         for (int i = 0; i < all.size(); ++i)
-            if (all.at(i).toMap().value(QStringLiteral("type")) == type
+            if (all.at(i).type == type
                 && (notUnder.isEmpty() || !state()->pathAt(i).startsWith(notUnder)))
                 return i;
         return -1;
@@ -306,8 +306,8 @@ TEST(SearchPanel, AllVaultsOnTheBusinessDashboardFindsPersonalPlacesAndIsKept)
 {
     const auto personal = [](const Panel& p) {
         int n = 0;
-        for (const QVariant& r : p.results())
-            n += r.toMap().value(QStringLiteral("breadcrumb")).toString().startsWith(u"PERSONAL VAULT");
+        for (const SearchResultRow& r : p.results())
+            n += r.breadcrumb.startsWith(u"PERSONAL VAULT");
         return n;
     };
     Panel p;

@@ -339,9 +339,12 @@ TEST_F(SectionPageTest, QuickPicksOnThePageAndASectionWithoutThem)
 import QtQuick
 import Testavia.Features.EntryEditor
 import Testavia.Features.Sections
+import Testavia.Navigation
 Window {
+    id: window
+    required property PageScopes scopes
     width: 1000; height: 800
-    SectionScreen { anchors.fill: parent; locale: "en"; sectionId: "security-delivery" }
+    SectionScreen { anchors.fill: parent; scopes: window.scopes; locale: "en"; sectionId: "security-delivery" }
 }
 )"));
     ASSERT_TRUE(inline_.waitFor([&] { return inline_.byName(QStringLiteral("sectionTitle")) != nullptr; }));

@@ -3,6 +3,7 @@
 
 #include "app/app_scope.h"
 #include "app/startup.h"
+#include "navigation/page_scopes.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,13 @@ QuickProbe::QuickProbe(AppScope& scope, const QByteArray& qml, QSize size)
     : m_engine(std::make_unique<QQmlApplicationEngine>())
 {
     scope.attachTo(*m_engine);
+    // A document that declares the scopes as its window's required property
+    // gets them, as the router gives a page its scopes.
+    if (qml.contains("required property PageScopes scopes")) {
+        PageScopes& scopes = scope.registry().get<PageScopes>();
+        QJSEngine::setObjectOwnership(&scopes, QJSEngine::CppOwnership);
+        m_engine->setInitialProperties({{QStringLiteral("scopes"), QVariant::fromValue(&scopes)}});
+    }
     load(qml, size);
 }
 

@@ -96,11 +96,19 @@ struct DetailFixture : ::testing::Test {
         records[0].vaultType = vaultType;
         store().addVaultEntries(records);
     }
-    static QVariantMap category(const VaultDetailModel& m, const QString& id)
+    static QList<VaultDetailCategoryRow> categories(const VaultDetailModel& m)
     {
-        for (const QVariant& c : m.categories())
-            if (c.toMap().value(QStringLiteral("id")) == id)
-                return c.toMap();
+        return m.categories()->rows<VaultDetailCategoryRow>();
+    }
+    static QList<VaultDetailActivityRow> recent(const VaultDetailModel& m)
+    {
+        return m.recent()->rows<VaultDetailActivityRow>();
+    }
+    static VaultDetailCategoryRow category(const VaultDetailModel& m, const QString& id)
+    {
+        for (const VaultDetailCategoryRow& c : categories(m))
+            if (c.categoryId == id)
+                return c;
         ADD_FAILURE() << "no category " << id.toStdString();
         return {};
     }
@@ -130,13 +138,13 @@ TEST_F(DetailFixture, AnEmptyStoreForBothKinds)
         EXPECT_EQ(m->entryCount(), 0);
         EXPECT_EQ(m->recipientCount(), 0);
         EXPECT_EQ(m->lastActivity(), QStringLiteral("-"));
-        ASSERT_EQ(m->categories().size(), 8);
-        const QVariantMap first = m->categories().first().toMap();
-        EXPECT_EQ(first.value(QStringLiteral("id")).toString(), QString::fromLatin1(k.firstId));
-        EXPECT_EQ(first.value(QStringLiteral("route")).toString(), QString::fromLatin1(k.firstRoute));
-        for (const QVariant& c : m->categories())
-            EXPECT_EQ(c.toMap().value(QStringLiteral("countText")).toString(), QStringLiteral("0 items"));
-        EXPECT_TRUE(m->recent().isEmpty());
+        ASSERT_EQ(categories(*m).size(), 8);
+        const VaultDetailCategoryRow first = categories(*m).first();
+        EXPECT_EQ(first.categoryId, QString::fromLatin1(k.firstId));
+        EXPECT_EQ(first.route, QString::fromLatin1(k.firstRoute));
+        for (const VaultDetailCategoryRow& c : categories(*m))
+            EXPECT_EQ(c.countText, QStringLiteral("0 items"));
+        EXPECT_TRUE(recent(*m).isEmpty());
     }
 }
 
@@ -144,12 +152,8 @@ TEST_F(DetailFixture, TheBusinessCategoriesTheirLabelsIconsAndRoutes)
 {
     auto m = page(QStringLiteral("pellory_pro"));
     QStringList rows;
-    for (const QVariant& c : m->categories()) {
-        const QVariantMap map = c.toMap();
-        rows.append(map.value(QStringLiteral("id")).toString() + QLatin1Char('|') + map.value(QStringLiteral("label")).toString() +
-                    QLatin1Char('|') + map.value(QStringLiteral("icon")).toString() + QLatin1Char('|') +
-                    map.value(QStringLiteral("route")).toString());
-    }
+    for (const VaultDetailCategoryRow& c : categories(*m))
+        rows.append(c.categoryId + QLatin1Char('|') + c.label + QLatin1Char('|') + c.iconName + QLatin1Char('|') + c.route);
     EXPECT_EQ(rows, (QStringList{
                         QStringLiteral("business_overview|Business Overview|work_outline|/pellory/business-overview/step1"),
                         QStringLiteral("operations|Operations & Procedures|settings|/pellory/operations/step1"),
@@ -167,24 +171,24 @@ TEST_F(DetailFixture, OneQuickAddedEntryCountsInItsSection)
     auto m = page(QStringLiteral("personal"));
     store().addVaultEntries(quickAddRecords({QStringLiteral("Lamp")}, QStringLiteral("home-possessions")));
     EXPECT_EQ(m->entryCount(), 1);
-    const QVariantMap card = category(*m, QStringLiteral("home-possessions"));
-    EXPECT_EQ(card.value(QStringLiteral("label")).toString(), QStringLiteral("Home and Possessions"));
-    EXPECT_EQ(card.value(QStringLiteral("countText")).toString(), QStringLiteral("1 item"));
-    EXPECT_EQ(card.value(QStringLiteral("route")).toString(), QStringLiteral("/vault/home-possessions"));
-    ASSERT_EQ(m->recent().size(), 1);
-    EXPECT_EQ(m->recent()[0].toMap().value(QStringLiteral("title")).toString(), QStringLiteral("Lamp"));
-    EXPECT_EQ(m->recent()[0].toMap().value(QStringLiteral("subtitle")).toString(), QStringLiteral("Home and Possessions · just now"));
+    const VaultDetailCategoryRow card = category(*m, QStringLiteral("home-possessions"));
+    EXPECT_EQ(card.label, QStringLiteral("Home and Possessions"));
+    EXPECT_EQ(card.countText, QStringLiteral("1 item"));
+    EXPECT_EQ(card.route, QStringLiteral("/vault/home-possessions"));
+    ASSERT_EQ(recent(*m).size(), 1);
+    EXPECT_EQ(recent(*m)[0].title, QStringLiteral("Lamp"));
+    EXPECT_EQ(recent(*m)[0].subtitle, QStringLiteral("Home and Possessions · just now"));
     EXPECT_EQ(m->lastActivity(), QStringLiteral("just now"));
 
     // The page's figures follow the clock when the store next changes.
     t.clock->advanceMs(2 * kHour);
     add(QStringLiteral("Note"), QStringLiteral("an-old-section"));
     EXPECT_EQ(m->entryCount(), 2);
-    EXPECT_EQ(m->recent()[0].toMap().value(QStringLiteral("subtitle")).toString(), QStringLiteral("an-old-section · just now"));
-    EXPECT_EQ(m->recent()[1].toMap().value(QStringLiteral("subtitle")).toString(), QStringLiteral("Home and Possessions · 2h ago"));
+    EXPECT_EQ(recent(*m)[0].subtitle, QStringLiteral("an-old-section · just now"));
+    EXPECT_EQ(recent(*m)[1].subtitle, QStringLiteral("Home and Possessions · 2h ago"));
     int counted = 0;
-    for (const QVariant& c : m->categories())
-        counted += c.toMap().value(QStringLiteral("count")).toInt();
+    for (const VaultDetailCategoryRow& c : categories(*m))
+        counted += c.count;
     EXPECT_EQ(counted, 1);
 }
 
@@ -196,10 +200,10 @@ TEST_F(DetailFixture, TwelveEntriesShowTheTenLatest)
         t.clock->advanceMs(kMinute);
     }
     EXPECT_EQ(m->entryCount(), 12);
-    ASSERT_EQ(m->recent().size(), 10);
-    EXPECT_EQ(m->recent().first().toMap().value(QStringLiteral("title")).toString(), QStringLiteral("Item 11"));
-    EXPECT_EQ(m->recent().last().toMap().value(QStringLiteral("title")).toString(), QStringLiteral("Item 2"));
-    EXPECT_EQ(category(*m, QStringLiteral("assets-digital-access")).value(QStringLiteral("countText")).toString(),
+    ASSERT_EQ(recent(*m).size(), 10);
+    EXPECT_EQ(recent(*m).first().title, QStringLiteral("Item 11"));
+    EXPECT_EQ(recent(*m).last().title, QStringLiteral("Item 2"));
+    EXPECT_EQ(category(*m, QStringLiteral("assets-digital-access")).countText,
               QStringLiteral("12 items"));
 }
 
@@ -234,14 +238,14 @@ TEST_F(DetailFixture, EachPageCountsOnlyItsOwnScope)
     auto personal = page(QStringLiteral("personal"));
     EXPECT_EQ(personal->entryCount(), 1);
     EXPECT_EQ(personal->recipientCount(), 1);
-    ASSERT_EQ(personal->recent().size(), 1);
-    EXPECT_EQ(personal->recent()[0].toMap().value(QStringLiteral("title")).toString(), QStringLiteral("Passport"));
+    ASSERT_EQ(recent(*personal).size(), 1);
+    EXPECT_EQ(recent(*personal)[0].title, QStringLiteral("Passport"));
 
     auto pro = page(QStringLiteral("pellory_pro"));
     EXPECT_EQ(pro->entryCount(), 1);
     EXPECT_EQ(pro->recipientCount(), 1);
-    EXPECT_EQ(category(*pro, QStringLiteral("financial")).value(QStringLiteral("countText")).toString(), QStringLiteral("1 item"));
-    EXPECT_EQ(pro->recent()[0].toMap().value(QStringLiteral("subtitle")).toString(), QStringLiteral("Financial & Banking · just now"));
+    EXPECT_EQ(category(*pro, QStringLiteral("financial")).countText, QStringLiteral("1 item"));
+    EXPECT_EQ(recent(*pro)[0].subtitle, QStringLiteral("Financial & Banking · just now"));
 
     // Any kind but "pellory_pro" is the personal page.
     EXPECT_EQ(page(QStringLiteral("business"))->entryCount(), 1);
@@ -252,10 +256,10 @@ TEST_F(DetailFixture, ArabicTextsOfThePage)
 {
     auto m = page(QStringLiteral("personal"), QStringLiteral("ar"));
     EXPECT_EQ(m->createdLine(), QStringLiteral("أُنشئ في -"));
-    EXPECT_EQ(category(*m, QStringLiteral("home-possessions")).value(QStringLiteral("countText")).toString(), QStringLiteral("0 عناصر"));
+    EXPECT_EQ(category(*m, QStringLiteral("home-possessions")).countText, QStringLiteral("0 عناصر"));
     add(QStringLiteral("مصباح"), QStringLiteral("home-possessions"));
-    EXPECT_EQ(category(*m, QStringLiteral("home-possessions")).value(QStringLiteral("countText")).toString(), QStringLiteral("عنصر واحد"));
-    EXPECT_EQ(m->recent()[0].toMap().value(QStringLiteral("subtitle")).toString(), QStringLiteral("المنزل والممتلكات · الآن"));
+    EXPECT_EQ(category(*m, QStringLiteral("home-possessions")).countText, QStringLiteral("عنصر واحد"));
+    EXPECT_EQ(recent(*m)[0].subtitle, QStringLiteral("المنزل والممتلكات · الآن"));
 }
 
 namespace {
@@ -264,9 +268,12 @@ const QByteArray kHost = R"(
 import QtQuick
 import QtQuick.Controls
 import Testavia.Features.VaultDetail
+import Testavia.Navigation
 ApplicationWindow {
+    id: window
     width: 1280; height: 900; visible: true
-    VaultDetailScreen { anchors.fill: parent; locale: "en"; vaultKind: "personal" }
+    required property PageScopes scopes
+    VaultDetailScreen { anchors.fill: parent; scopes: window.scopes; locale: "en"; vaultKind: "personal" }
 }
 )";
 

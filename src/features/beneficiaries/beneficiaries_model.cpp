@@ -161,16 +161,6 @@ QString BeneficiariesModel::listState() const
     return currentRows().isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
 }
 
-QVariantList BeneficiariesModel::beneficiaries() const
-{
-    QVariantList rows;
-    if (!m_scope || !m_scope->beneficiaries().value().hasValue())
-        return rows;
-    for (const Beneficiary& one : m_scope->beneficiaries().value().value())
-        rows.append(QVariantMap{{QStringLiteral("id"), one.id}, {QStringLiteral("name"), one.displayName}});
-    return rows;
-}
-
 QString BeneficiariesModel::assignState() const
 {
     const QString list = listState();

@@ -9,7 +9,6 @@
 #include <QQmlParserStatus>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace tav {
@@ -68,7 +67,6 @@ class BeneficiariesModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_PROPERTY(QString beneficiaryId READ beneficiaryId WRITE setBeneficiaryId NOTIFY changed)
     Q_PROPERTY(QString listState READ listState NOTIFY changed)
-    Q_PROPERTY(QVariantList beneficiaries READ beneficiaries NOTIFY changed)
     Q_PROPERTY(tav::BeneficiaryRowsModel* rows READ rows CONSTANT)
     Q_PROPERTY(bool assignmentsUnreadable READ assignmentsUnreadable NOTIFY changed)
     Q_PROPERTY(QString assignState READ assignState NOTIFY changed)
@@ -83,7 +81,6 @@ public:
     const QString& beneficiaryId() const { return m_beneficiaryId; }
     void setBeneficiaryId(const QString& id);
     QString listState() const;
-    QVariantList beneficiaries() const;
     BeneficiaryRowsModel* rows() { return &m_rows; }
     bool assignmentsUnreadable() const;
     // Drops the assignment kept for a beneficiary (one no longer a recipient).

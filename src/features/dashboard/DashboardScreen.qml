@@ -119,6 +119,7 @@ Item {
     Component {
         id: gridOverview
         SectionGrid {
+            scopes: screen.scopes
             locale: screen.locale
             vaultContext: dash.vaultContext
             counts: dash.counts
@@ -127,6 +128,7 @@ Item {
     Component {
         id: wheelOverview
         VaultWheel {
+            scopes: screen.scopes
             locale: screen.locale
             vaultContext: dash.vaultContext
         }

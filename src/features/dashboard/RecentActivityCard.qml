@@ -10,8 +10,9 @@ import Testavia.Navigation
 Item {
     id: card
     required property string locale
-    // Rows of id, sectionId, schemaSlug, title and updatedAt (ISO); empty in the business vault.
-    property var entries: []
+    // A list model of the rows (entryId, sectionId, schemaSlug, title and
+    // updatedAt, ISO); empty in the business vault.
+    required property var entries
 
     objectName: "recentActivityCard"
     implicitWidth: pane.implicitWidth
@@ -19,16 +20,19 @@ Item {
 
     component ActivityRow: TavButtonBase {
         id: row
-        required property var entry
-        required property int index
-        readonly property string sectionLabel: SectionTexts.fullLabel(card.locale, entry.sectionId)
+        required property string entryId
+        required property string sectionId
+        required property string schemaSlug
+        required property string title
+        required property string updatedAt
+        readonly property string sectionLabel: SectionTexts.fullLabel(card.locale, sectionId)
 
-        objectName: "activityRow_" + entry.id
+        objectName: "activityRow_" + entryId
         Layout.fillWidth: true
         implicitHeight: rowContent.implicitHeight + 24
         focusRadius: 12
-        text: entry.title
-        onClicked: Navigator.open(DashboardCards.entryRoute(entry))
+        text: title
+        onClicked: Navigator.open(DashboardCards.entryRoute(sectionId, schemaSlug, entryId))
 
         contentItem: Item {
             RowLayout {
@@ -45,7 +49,7 @@ Item {
                     TavIcon {
                         objectName: "activityIcon"
                         anchors.centerIn: parent
-                        name: DashboardCards.sectionIcon(row.entry.sectionId)
+                        name: DashboardCards.sectionIcon(row.sectionId)
                         size: 16
                         color: TavTheme.palette.gold
                     }
@@ -56,7 +60,7 @@ Item {
                     TavLabel {
                         objectName: "activityTitle"
                         Layout.fillWidth: true
-                        text: row.entry.title
+                        text: row.title
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
                         color: TavTheme.palette.text
@@ -67,7 +71,7 @@ Item {
                     TavLabel {
                         objectName: "activitySubtitle"
                         Layout.fillWidth: true
-                        text: L10n.tr.dashboardActivityIn + row.sectionLabel + " · " + DashboardCards.age(row.entry.updatedAt, card.locale, DashboardCards.minuteNow)
+                        text: L10n.tr.dashboardActivityIn + row.sectionLabel + " · " + DashboardCards.age(row.updatedAt, card.locale, DashboardCards.minuteNow)
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
                         color: TavTheme.palette.textSecondary
@@ -110,7 +114,7 @@ Item {
             Item { implicitHeight: 8 }
             TavLabel {
                 objectName: "recentActivityEmpty"
-                visible: card.entries.length === 0
+                visible: (card.entries?.count ?? 0) === 0
                 Layout.fillWidth: true
                 Layout.topMargin: 24
                 Layout.bottomMargin: 24
@@ -121,14 +125,18 @@ Item {
                 color: TavTheme.palette.textSecondary
                 textStyle: TavTheme.textTheme.note
             }
-            // One row per place: a new list as long as the last changes what
-            // the rows show, not the rows.
+            // One row per place: rows as many as the last keep their items
+            // and change what they show.
             Repeater {
-                model: card.entries.length
+                model: card.entries
                 delegate: ColumnLayout {
                     id: slot
                     required property int index
-                    readonly property var modelData: card.entries[index] ?? ({})
+                    required property string entryId
+                    required property string sectionId
+                    required property string schemaSlug
+                    required property string title
+                    required property string updatedAt
                     Layout.fillWidth: true
                     spacing: 0
                     Rectangle {
@@ -138,8 +146,11 @@ Item {
                         color: TavTheme.palette.border
                     }
                     ActivityRow {
-                        entry: slot.modelData
-                        index: slot.index
+                        entryId: slot.entryId
+                        sectionId: slot.sectionId
+                        schemaSlug: slot.schemaSlug
+                        title: slot.title
+                        updatedAt: slot.updatedAt
                     }
                 }
             }

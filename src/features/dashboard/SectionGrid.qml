@@ -12,6 +12,8 @@ import Testavia.Navigation
 // with its fill, opening the section or its info dialog.
 ColumnLayout {
     id: grid
+    // The application's scopes, handed on to the search results.
+    required property PageScopes scopes
     required property string locale
     // "personal" or "pelloryPro".
     property string vaultContext: "personal"
@@ -93,6 +95,7 @@ ColumnLayout {
 
     SearchResultsPanel {
         id: panel
+        scopes: grid.scopes
         Layout.fillWidth: true
         Layout.topMargin: visible ? 8 : 0
         query: gridState.query
@@ -114,25 +117,32 @@ ColumnLayout {
         // shows, never the card itself, so nothing is made or drawn anew but
         // what changed.
         Repeater {
-            model: gridState.cards.length
+            model: gridState.cards
             SectionCard {}
         }
     }
 
     component SectionCard: Item {
         id: card
-        required property int index
-        readonly property var modelData: gridState.cards[index] ?? ({})
-        objectName: "sectionCard_" + modelData.id
+        required property string sectionId
+        required property string iconName
+        required property string label
+        required property string descriptor
+        required property string countText
+        required property real progress
+        required property string route
+        required property bool dimmed
+        required property bool highlighted
+        objectName: "sectionCard_" + sectionId
         width: cards.cardWidth
         height: width / 1.45
-        opacity: modelData.dimmed ? 0.25 : 1
-        Accessible.name: modelData.label
+        opacity: dimmed ? 0.25 : 1
+        Accessible.name: label
 
         PremiumCard {
             anchors.fill: parent
             padding: 16
-            tapAction: () => Navigator.open(card.modelData.route)
+            tapAction: () => Navigator.open(card.route)
             ColumnLayout {
                 spacing: 0
                 height: parent ? parent.height : 0
@@ -143,7 +153,7 @@ ColumnLayout {
                     color: TavTheme.palette.goldTint
                     TavIcon {
                         anchors.centerIn: parent
-                        name: card.modelData.icon
+                        name: card.iconName
                         size: 20
                         color: TavTheme.palette.gold
                     }
@@ -155,7 +165,7 @@ ColumnLayout {
                     TavLabel {
                         objectName: "sectionCardLabel"
                         Layout.fillWidth: true
-                        text: card.modelData.label
+                        text: card.label
                         textFormat: Text.PlainText
                         maximumLineCount: 2
                         wrapMode: Text.Wrap
@@ -174,7 +184,7 @@ ColumnLayout {
                     objectName: "sectionCardDescriptor"
                     Layout.topMargin: 2
                     Layout.fillWidth: true
-                    text: card.modelData.descriptor
+                    text: card.descriptor
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -196,14 +206,14 @@ ColumnLayout {
                             objectName: "sectionCardBarFill"
                             anchors.left: parent.left
                             height: parent.height
-                            width: parent.width * card.modelData.progress
+                            width: parent.width * card.progress
                             radius: 3
                             color: TavTheme.palette.gold
                         }
                     }
                     TavLabel {
                         objectName: "sectionCardCount"
-                        text: card.modelData.countText
+                        text: card.countText
                         textFormat: Text.PlainText
                         textStyle: TavTheme.textTheme.caption
                         color: TavTheme.palette.textSecondary
@@ -214,7 +224,7 @@ ColumnLayout {
         Rectangle {
             objectName: "sectionCardHighlight"
             anchors.fill: parent
-            visible: card.modelData.highlighted
+            visible: card.highlighted
             radius: 28
             color: "transparent"
             border.width: 2
@@ -222,15 +232,15 @@ ColumnLayout {
         }
         TavButtonBase {
             id: infoButton
-            objectName: "sectionInfoButton_" + card.modelData.id
+            objectName: "sectionInfoButton_" + card.sectionId
             anchors.top: parent.top
             anchors.right: parent.right
             anchors.topMargin: 10
             anchors.rightMargin: 10
             implicitWidth: 24
             implicitHeight: 24
-            Accessible.name: L10n.tr.format("sectionInfoTooltip", { label: card.modelData.label })
-            onClicked: grid.showInfo(card.modelData.id)
+            Accessible.name: L10n.tr.format("sectionInfoTooltip", { label: card.label })
+            onClicked: grid.showInfo(card.sectionId)
             background: Rectangle {
                 radius: width / 2
                 color: infoButton.hovered ? TavTheme.palette.goldTint : "transparent"

@@ -122,11 +122,13 @@ TavButtonBase {
         Instantiator {
             model: switcher.model.businessVaults
             delegate: SwitcherItem {
-                required property var modelData
-                objectName: "vaultContextItem_" + modelData.id
-                text: modelData.name
+                id: vaultItem
+                required property string vaultId
+                required property string name
+                objectName: "vaultContextItem_" + vaultId
+                text: name
                 iconName: "work"
-                chooseAction: () => switcher.model.choose(modelData.id)
+                chooseAction: () => switcher.model.choose(vaultItem.vaultId)
             }
             onObjectAdded: (index, object) => menu.insertItem(index + 1, object)
             onObjectRemoved: (index, object) => menu.removeItem(object)

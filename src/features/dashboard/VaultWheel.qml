@@ -15,6 +15,8 @@ import Testavia.Navigation
 // language.
 Item {
     id: wheel
+    // The application's scopes, handed on to the search results.
+    required property PageScopes scopes
     required property string locale
     // "personal" or "pelloryPro".
     property string vaultContext: "personal"
@@ -180,6 +182,7 @@ Item {
 
     SearchResultsPanel {
         id: panel
+        scopes: wheel.scopes
         x: face.x
         y: face.height + 16
         width: face.width
@@ -220,8 +223,15 @@ Item {
 
     component Wedge: Item {
         id: wedge
-        required property var modelData
-        readonly property string sectionId: modelData.id
+        required property string sectionId
+        required property string label
+        required property string fullLabel
+        required property string route
+        required property rect box
+        required property rect hit
+        required property real disc
+        required property real glowRadius
+        required property real lift
         // Follows the filter's matches and the hovered id, so a hover changes
         // this wedge and the one it left and rebuilds nothing.
         // The reads it follows are held in a value, so a compiled binding
@@ -234,10 +244,10 @@ Item {
         readonly property bool active: state.active
 
         objectName: "wheelWedge_" + sectionId
-        x: modelData.box.x
-        y: modelData.box.y
-        width: modelData.box.width
-        height: modelData.box.height
+        x: box.x
+        y: box.y
+        width: box.width
+        height: box.height
         scale: active ? 1.04 : 1
         Behavior on scale { NumberAnimation { duration: TavTheme.duration(200); easing.type: Easing.OutCubic } }
 
@@ -247,39 +257,39 @@ Item {
             visible: wedge.active
             strength: 0.36
             // The gradient's radius is 0.6 of the box side.
-            reach: wedge.modelData.glowRadius / Math.max(1, wedge.width)
+            reach: wedge.glowRadius / Math.max(1, wedge.width)
         }
         Rectangle {
             objectName: "wheelWedgeDisc"
             anchors.centerIn: parent
             visible: wedge.dimmed
-            width: wedge.modelData.disc
+            width: wedge.disc
             height: width
             radius: width / 2
             color: "#B8060E1E"
         }
         MouseArea {
             objectName: "wheelWedgeHit_" + wedge.sectionId
-            x: wedge.modelData.hit.x - wedge.modelData.box.x
-            y: wedge.modelData.hit.y - wedge.modelData.box.y
-            width: wedge.modelData.hit.width
-            height: wedge.modelData.hit.height
+            x: wedge.hit.x - wedge.box.x
+            y: wedge.hit.y - wedge.box.y
+            width: wedge.hit.width
+            height: wedge.hit.height
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
             Accessible.role: Accessible.Button
-            Accessible.name: wedge.modelData.fullLabel
-            Accessible.onPressAction: Navigator.open(wedge.modelData.route)
+            Accessible.name: wedge.fullLabel
+            Accessible.onPressAction: Navigator.open(wedge.route)
             onEntered: wheelState.pointerEntered(wedge.sectionId)
             onExited: wheelState.pointerLeft(wedge.sectionId)
-            onClicked: Navigator.open(wedge.modelData.route)
+            onClicked: Navigator.open(wedge.route)
         }
         TavLabel {
             objectName: "wheelWedgeLabel"
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: wedge.modelData.lift
+            anchors.bottomMargin: wedge.lift
             anchors.horizontalCenter: parent.horizontalCenter
             width: parent.width
-            text: wedge.modelData.label
+            text: wedge.label
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             maximumLineCount: 1
@@ -295,21 +305,23 @@ Item {
 
     component InfoBadge: TavButtonBase {
         id: badge
-        required property var modelData
-        readonly property string sectionId: modelData.id
+        required property string sectionId
+        required property string fullLabel
+        required property bool hasBadge
+        required property rect badgeBox
         readonly property bool dimmed: {
             const followed = [wheelState.matching, wheelState.filterSet];
             return followed.length > 0 && wheelState.wedgeState(sectionId).dimmed;
         }
 
         objectName: "wheelBadge_" + sectionId
-        visible: modelData.badge !== undefined && modelData.badge !== null
-        x: visible ? modelData.badge.x : 0
-        y: visible ? modelData.badge.y : 0
-        width: visible ? modelData.badge.width : 0
+        visible: hasBadge
+        x: visible ? badgeBox.x : 0
+        y: visible ? badgeBox.y : 0
+        width: visible ? badgeBox.width : 0
         height: width
         opacity: dimmed ? 0.4 : 1
-        text: modelData.fullLabel + " info"
+        text: fullLabel + " info"
         onClicked: wheel.showInfo(sectionId)
         background: Rectangle {
             radius: width / 2

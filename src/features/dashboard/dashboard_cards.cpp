@@ -8,7 +8,6 @@
 #include "surface/demo_surface_controller.h"
 #include "surface/surface_scope.h"
 #include "vaultdata/entry_schemas.h"
-#include "vaultdata/vault_scope.h"
 
 #include <QDateTime>
 #include <QQmlEngine>
@@ -45,11 +44,9 @@ ReviewCounts countReviews(const DemoList<DemoReviewInvitation>& invitations,
     return counts;
 }
 
-DashboardCardsQml::DashboardCardsQml(VaultScope& vault, DemoSurfaceController& surface, Clock& clock, QObject* parent)
-    : QObject(parent), m_vault(vault), m_surface(surface), m_clock(clock)
+DashboardCardsQml::DashboardCardsQml(DemoSurfaceController& surface, Clock& clock, QObject* parent)
+    : QObject(parent), m_surface(surface), m_clock(clock)
 {
-    connect(&m_vault.recentActivity(), &LiveQueryBase::changed, this, &DashboardCardsQml::activityChanged);
-    connect(&m_vault, &VaultScope::healthScoreChanged, this, &DashboardCardsQml::healthChanged);
     connect(&m_surface, &DemoSurfaceController::reviewInvitationsChanged, this, &DashboardCardsQml::recountReviews);
     connect(&m_surface, &DemoSurfaceController::reviewCommentsChanged, this, &DashboardCardsQml::recountReviews);
     recountReviews();
@@ -77,35 +74,7 @@ DashboardCardsQml::DashboardCardsQml(VaultScope& vault, DemoSurfaceController& s
 DashboardCardsQml* DashboardCardsQml::create(QQmlEngine* engine, QJSEngine*)
 {
     ScopeRegistry& scope = ScopeRegistry::fromEngine(engine);
-    return new DashboardCardsQml(scope.get<VaultScope>(), scope.get<SurfaceScope>().demoSurface(), scope.get<Clock>());
-}
-
-QVariantList DashboardCardsQml::recentActivity() const
-{
-    QVariantList rows;
-    const AsyncValue<QList<VaultEntry>>& value = m_vault.recentActivity().value();
-    if (!value.hasValue())
-        return rows;
-    for (const VaultEntry& entry : value.value())
-        rows.append(QVariantMap{{QStringLiteral("id"), entry.id},
-                                {QStringLiteral("sectionId"), entry.sectionId},
-                                {QStringLiteral("schemaSlug"), entry.schemaSlug},
-                                {QStringLiteral("title"), entry.title},
-                                {QStringLiteral("updatedAt"), entry.updatedAt.toIsoString()}});
-    return rows;
-}
-
-QVariantMap DashboardCardsQml::personalHealth() const
-{
-    const AsyncValue<HealthScore>& health = m_vault.healthScore();
-    if (!health.hasValue())
-        return {{QStringLiteral("known"), false}, {QStringLiteral("percent"), 0}, {QStringLiteral("missing"), QStringList()}};
-    QStringList missing;
-    for (const VaultSection& section : health.value().missing)
-        missing.append(section.id);
-    return {{QStringLiteral("known"), true},
-            {QStringLiteral("percent"), health.value().percent},
-            {QStringLiteral("missing"), missing}};
+    return new DashboardCardsQml(scope.get<SurfaceScope>().demoSurface(), scope.get<Clock>());
 }
 
 QString DashboardCardsQml::age(const QString& updatedAt, const QString& locale, qint64 nowMs) const
@@ -121,10 +90,9 @@ QString DashboardCardsQml::sectionIcon(const QString& sectionId) const
     return section ? section->icon : QStringLiteral("description");
 }
 
-QString DashboardCardsQml::entryRoute(const QVariantMap& row) const
+QString DashboardCardsQml::entryRoute(const QString& sectionId, const QString& schemaSlug, const QString& entryId) const
 {
-    return Routes::entryEditor(row.value(QStringLiteral("sectionId")).toString(),
-                               row.value(QStringLiteral("schemaSlug")).toString(), row.value(QStringLiteral("id")).toString());
+    return Routes::entryEditor(sectionId, schemaSlug, entryId);
 }
 
 void DashboardCardsQml::recountReviews()

@@ -4,8 +4,6 @@
 #include "vaultdata/models.h"
 
 #include <QObject>
-#include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
@@ -19,7 +17,6 @@ namespace tav {
 class Clock;
 class AppLocalizations;
 class DemoSurfaceController;
-class VaultScope;
 
 // The instant a local wall-clock time stands for, in ms since the epoch.
 std::int64_t localTimeToEpochMs(const LocalDateTime& time);
@@ -40,17 +37,13 @@ struct ReviewCounts {
 ReviewCounts countReviews(const DemoList<DemoReviewInvitation>& invitations,
                           const DemoList<DemoReviewComment>& comments, std::int64_t nowMs);
 
-// The side cards' data for QML: the recent entries as rows, entry ages on the
-// scope's clock, the personal health figures, and the review figures, which
-// follow only the store's review invitations and comments.
+// The side cards' data for QML: entry ages on the scope's clock, section
+// icons, entry routes, and the review figures, which follow only the store's
+// review invitations and comments.
 class DashboardCardsQml : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(DashboardCards)
     QML_SINGLETON
-    // Rows of the six entries updated last: id, sectionId, schemaSlug, title, updatedAt (ISO).
-    Q_PROPERTY(QVariantList recentActivity READ recentActivity NOTIFY activityChanged)
-    // The personal vault's health: known, percent, missing (section ids in order).
-    Q_PROPERTY(QVariantMap personalHealth READ personalHealth NOTIFY healthChanged)
     Q_PROPERTY(int reviewActive READ reviewActive NOTIFY reviewChanged)
     Q_PROPERTY(int reviewOpen READ reviewOpen NOTIFY reviewChanged)
     // How many times the review figures were worked out (each with a new now).
@@ -59,11 +52,9 @@ class DashboardCardsQml : public QObject {
     // it advance while a page stays open.
     Q_PROPERTY(qint64 minuteNow READ minuteNow NOTIFY minuteNowChanged)
 public:
-    DashboardCardsQml(VaultScope& vault, DemoSurfaceController& surface, Clock& clock, QObject* parent = nullptr);
+    DashboardCardsQml(DemoSurfaceController& surface, Clock& clock, QObject* parent = nullptr);
     static DashboardCardsQml* create(QQmlEngine* engine, QJSEngine*);
 
-    QVariantList recentActivity() const;
-    QVariantMap personalHealth() const;
     int reviewActive() const { return m_review.active; }
     int reviewOpen() const { return m_review.open; }
     int reviewBuilds() const { return m_reviewBuilds; }
@@ -76,18 +67,15 @@ public:
     // The section's icon, or a document icon outside the catalogue.
     Q_INVOKABLE QString sectionIcon(const QString& sectionId) const;
     // The entry's editor (Routes::entryEditor) for a row of recent activity.
-    Q_INVOKABLE QString entryRoute(const QVariantMap& row) const;
+    Q_INVOKABLE QString entryRoute(const QString& sectionId, const QString& schemaSlug, const QString& entryId) const;
 
 Q_SIGNALS:
-    void activityChanged();
-    void healthChanged();
     void reviewChanged();
     void minuteNowChanged();
 
 private:
     void recountReviews();
 
-    VaultScope& m_vault;
     DemoSurfaceController& m_surface;
     Clock& m_clock;
     ReviewCounts m_review;

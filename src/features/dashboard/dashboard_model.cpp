@@ -62,7 +62,12 @@ QList<SwitcherVault> switcherBusinessVaults(const DemoList<DemoBusinessVault>& v
     return out;
 }
 
-DashboardModel::DashboardModel(QObject* parent) : QObject(parent) {}
+DashboardModel::DashboardModel(QObject* parent)
+    : QObject(parent)
+    , m_recent(GadgetListModel::of<DashboardEntryRow>(this))
+    , m_businessVaults(GadgetListModel::of<SwitcherVaultRow>(this))
+{
+}
 
 void DashboardModel::componentComplete()
 {
@@ -121,22 +126,18 @@ void DashboardModel::refresh()
             name = info.value()->displayName->trimmed();
     }
 
-    QVariantList recent;
+    QList<DashboardEntryRow> recent;
     if (m_vault && !business) {
         const auto& value = m_vault->recentActivity().value();
         if (value.hasValue())
             for (const VaultEntry& e : value.value())
-                recent.append(QVariantMap{{QStringLiteral("id"), e.id},
-                                          {QStringLiteral("sectionId"), e.sectionId},
-                                          {QStringLiteral("schemaSlug"), e.schemaSlug},
-                                          {QStringLiteral("title"), e.title},
-                                          {QStringLiteral("updatedAt"), e.updatedAt.toIsoString()}});
+                recent.append({e.id, e.sectionId, e.schemaSlug, e.title, e.updatedAt.toIsoString()});
     }
 
-    QVariantList vaults;
+    QList<SwitcherVaultRow> vaults;
     if (m_surface)
         for (const SwitcherVault& v : switcherBusinessVaults(m_surface->state().businessVaults))
-            vaults.append(QVariantMap{{QStringLiteral("id"), v.id}, {QStringLiteral("name"), v.name}});
+            vaults.append({v.id, v.name});
 
     // Every value is in place before the first signal, so that a reader
     // woken by one sees the others current too.
@@ -145,8 +146,12 @@ void DashboardModel::refresh()
     const bool healthMoved = std::exchange(m_health, health) != health;
     const bool identityMoved = std::exchange(m_identityRatio, ratio) != ratio;
     const bool nameMoved = std::exchange(m_displayName, name) != name;
-    const bool recentMoved = std::exchange(m_recent, recent) != recent;
-    const bool vaultsMoved = std::exchange(m_businessVaults, vaults) != vaults;
+    const bool recentMoved = m_recent->rows<DashboardEntryRow>() != recent;
+    const bool vaultsMoved = m_businessVaults->rows<SwitcherVaultRow>() != vaults;
+    if (recentMoved)
+        m_recent->setRows(recent);
+    if (vaultsMoved)
+        m_businessVaults->setRows(vaults);
     if (contextMoved)
         Q_EMIT contextChanged();
     if (countsMoved)

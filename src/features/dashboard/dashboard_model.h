@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/gadget_list_model.h"
 #include "navigation/page_scopes.h"
 #include "surface/demo_surface.h"
 #include "vaultdata/health_score.h"
@@ -7,7 +8,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
-#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -52,6 +52,39 @@ struct SwitcherVault {
 };
 QList<SwitcherVault> switcherBusinessVaults(const DemoList<DemoBusinessVault>& vaults);
 
+// One row of the recent activity card: an entry and when it changed last
+// (ISO local time).
+struct DashboardEntryRow {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString entryId MEMBER entryId)
+    Q_PROPERTY(QString sectionId MEMBER sectionId)
+    Q_PROPERTY(QString schemaSlug MEMBER schemaSlug)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString updatedAt MEMBER updatedAt)
+public:
+    QString entryId;
+    QString sectionId;
+    QString schemaSlug;
+    QString title;
+    QString updatedAt;
+
+    friend bool operator==(const DashboardEntryRow&, const DashboardEntryRow&) = default;
+};
+
+// A business vault the context switcher offers.
+struct SwitcherVaultRow {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString vaultId MEMBER vaultId)
+    Q_PROPERTY(QString name MEMBER name)
+public:
+    QString vaultId;
+    QString name;
+
+    friend bool operator==(const SwitcherVaultRow&, const SwitcherVaultRow&) = default;
+};
+
 // The dashboard's inputs, each with its default while loading or failed:
 // the context, entry counts, the context's health figures, recent entries,
 // the owner's name, the identity ratio and the switcher's business vaults.
@@ -67,6 +100,7 @@ class DashboardModel : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString vaultContext READ vaultContext NOTIFY contextChanged)
     Q_PROPERTY(bool business READ business NOTIFY contextChanged)
+    // Entries per section id, looked up by id: a dictionary, not a record.
     Q_PROPERTY(QVariantMap counts READ counts NOTIFY countsChanged)
     Q_PROPERTY(bool hasHealth READ hasHealth NOTIFY healthChanged)
     Q_PROPERTY(int healthPercent READ healthPercent NOTIFY healthChanged)
@@ -79,8 +113,8 @@ class DashboardModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int identityPercent READ identityPercent NOTIFY identityChanged)
     Q_PROPERTY(bool identityComplete READ identityComplete NOTIFY identityChanged)
     Q_PROPERTY(QString displayName READ displayName NOTIFY displayNameChanged)
-    Q_PROPERTY(QVariantList recentEntries READ recentEntries NOTIFY recentEntriesChanged)
-    Q_PROPERTY(QVariantList businessVaults READ businessVaults NOTIFY businessVaultsChanged)
+    Q_PROPERTY(tav::GadgetListModel* recentEntries READ recentEntries CONSTANT)
+    Q_PROPERTY(tav::GadgetListModel* businessVaults READ businessVaults CONSTANT)
 public:
     explicit DashboardModel(QObject* parent = nullptr);
 
@@ -98,11 +132,10 @@ public:
     int identityPercent() const { return figures().identityPercent; }
     bool identityComplete() const { return figures().identityComplete; }
     QString displayName() const { return m_displayName; }
-    // {id, sectionId, schemaSlug, title, updatedAt (ms since the epoch)},
-    // newest first; empty in the business context.
-    QVariantList recentEntries() const { return m_recent; }
-    // {id, name} of each offered business vault.
-    QVariantList businessVaults() const { return m_businessVaults; }
+    // DashboardEntryRow, newest first; empty in the business context.
+    GadgetListModel* recentEntries() const { return m_recent; }
+    // SwitcherVaultRow of each offered business vault.
+    GadgetListModel* businessVaults() const { return m_businessVaults; }
 
     // "personal" or a business vault's id: the context it sets.
     Q_INVOKABLE void choose(const QString& choice);
@@ -119,6 +152,7 @@ Q_SIGNALS:
     void healthChanged();
     void identityChanged();
     void displayNameChanged();
+    // The rows of recentEntries or businessVaults differ from the last.
     void recentEntriesChanged();
     void businessVaultsChanged();
 
@@ -142,8 +176,8 @@ private:
     std::optional<HealthScore> m_health;
     double m_identityRatio = 0;
     QString m_displayName;
-    QVariantList m_recent;
-    QVariantList m_businessVaults;
+    GadgetListModel* m_recent;
+    GadgetListModel* m_businessVaults;
 };
 
 } // namespace tav

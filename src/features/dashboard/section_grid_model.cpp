@@ -113,7 +113,16 @@ QList<SectionCardState> sectionCards(const AppLocalizations& messages, const QSt
     return cards;
 }
 
-SectionGridModel::SectionGridModel(QObject* parent) : QObject(parent) {}
+SectionGridModel::SectionGridModel(QObject* parent)
+    : QObject(parent), m_cards(GadgetListModel::of<SectionGridCard>(this))
+{
+}
+
+void SectionGridModel::componentComplete()
+{
+    m_complete = true;
+    touch();
+}
 
 const AppLocalizations& SectionGridModel::messages() const { return messagesFor(m_locale); }
 
@@ -154,26 +163,15 @@ void SectionGridModel::setCounts(const QVariantMap& counts)
 
 void SectionGridModel::touch()
 {
-    m_cards.reset();
+    if (m_complete) {
+        QList<SectionGridCard> rows;
+        for (const SectionCardState& card : sectionCards(messages(), m_locale, m_context, m_counts, m_query))
+            rows.append({card.section.id, card.section.icon, card.label, card.descriptor,
+                         QString::number(card.count) + u'/' + QString::number(card.cap), card.progress, card.route,
+                         card.dimmed, card.highlighted});
+        m_cards->setRows(rows);
+    }
     Q_EMIT changed();
-}
-
-QVariantList SectionGridModel::cards() const
-{
-    if (m_cards)
-        return *m_cards;
-    QVariantList& out = m_cards.emplace();
-    for (const SectionCardState& card : sectionCards(messages(), m_locale, m_context, m_counts, m_query))
-        out.append(QVariantMap{{QStringLiteral("id"), card.section.id},
-                               {QStringLiteral("icon"), card.section.icon},
-                               {QStringLiteral("label"), card.label},
-                               {QStringLiteral("descriptor"), card.descriptor},
-                               {QStringLiteral("countText"), QString::number(card.count) + u'/' + QString::number(card.cap)},
-                               {QStringLiteral("progress"), card.progress},
-                               {QStringLiteral("route"), card.route},
-                               {QStringLiteral("dimmed"), card.dimmed},
-                               {QStringLiteral("highlighted"), card.highlighted}});
-    return out;
 }
 
 void SectionGridModel::textEdited(const QString& text)

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "design/gadget_list_model.h"
 #include "vaultdata/vault_context.h"
 
 #include <QObject>
-#include <QVariantList>
+#include <QQmlParserStatus>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
-
-#include <optional>
 
 namespace tav {
 
@@ -52,6 +51,34 @@ SectionInfo sectionInfo(const AppLocalizations& messages, const QString& locale,
 QList<SectionCardState> sectionCards(const AppLocalizations& messages, const QString& locale, VaultContext context,
                                      const QHash<QString, int>& counts, const QString& query);
 
+// One card of the section grid as the grid shows it.
+struct SectionGridCard {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString sectionId MEMBER sectionId)
+    Q_PROPERTY(QString iconName MEMBER iconName)
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString descriptor MEMBER descriptor)
+    // "count/cap".
+    Q_PROPERTY(QString countText MEMBER countText)
+    Q_PROPERTY(double progress MEMBER progress)
+    Q_PROPERTY(QString route MEMBER route)
+    Q_PROPERTY(bool dimmed MEMBER dimmed)
+    Q_PROPERTY(bool highlighted MEMBER highlighted)
+public:
+    QString sectionId;
+    QString iconName;
+    QString label;
+    QString descriptor;
+    QString countText;
+    double progress = 0;
+    QString route;
+    bool dimmed = false;
+    bool highlighted = false;
+
+    friend bool operator==(const SectionGridCard&, const SectionGridCard&) = default;
+};
+
 // Section texts for QML pages: labels, descriptors and what the info dialog
 // shows, for a page's locale (an unsupported one reads as English).
 class SectionTextsQml : public QObject {
@@ -70,18 +97,20 @@ public:
 
 // The classic section grid's state: the search text, whether the results
 // panel was dismissed, and the cards derived from them.
-class SectionGridModel : public QObject {
+class SectionGridModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY changed)
     Q_PROPERTY(QString context READ context WRITE setContext NOTIFY changed)
+    // Entries per section id, looked up by id: a dictionary, not a record.
     Q_PROPERTY(QVariantMap counts READ counts WRITE setCounts NOTIFY changed)
     Q_PROPERTY(QString query READ query NOTIFY changed)
     Q_PROPERTY(bool dismissed READ dismissed NOTIFY changed)
     Q_PROPERTY(bool searching READ searching NOTIFY changed)
     Q_PROPERTY(bool panelOpen READ panelOpen NOTIFY changed)
     Q_PROPERTY(QString scopeWord READ scopeWord NOTIFY changed)
-    Q_PROPERTY(QVariantList cards READ cards NOTIFY changed)
+    Q_PROPERTY(tav::GadgetListModel* cards READ cards CONSTANT)
 public:
     explicit SectionGridModel(QObject* parent = nullptr);
 
@@ -96,7 +125,12 @@ public:
     bool searching() const { return !m_query.trimmed().isEmpty(); }
     bool panelOpen() const { return m_query.trimmed().size() >= 2 && !m_dismissed; }
     QString scopeWord() const { return vaultContextScopeWord(m_context); }
-    QVariantList cards() const;
+    // The cards in order, one SectionGridCard each; a change rewrites only
+    // the cards it changed.
+    GadgetListModel* cards() const { return m_cards; }
+
+    void classBegin() override {}
+    void componentComplete() override;
 
     // The field's text changed.
     Q_INVOKABLE void textEdited(const QString& text);
@@ -113,7 +147,7 @@ Q_SIGNALS:
 
 private:
     const AppLocalizations& messages() const;
-    // Forgets the cards and signals.
+    // Renews the cards and signals.
     void touch();
 
     QString m_locale = QStringLiteral("en");
@@ -122,8 +156,9 @@ private:
     QHash<QString, int> m_counts;
     QString m_query;
     bool m_dismissed = false;
-    // Made on first read after a change: every card of the grid reads the list.
-    mutable std::optional<QVariantList> m_cards;
+    GadgetListModel* m_cards;
+    // The cards are first made once QML has set every property.
+    bool m_complete = false;
 };
 
 } // namespace tav

@@ -114,7 +114,9 @@ WheelWedgeState wheelWedgeState(bool filterSet, bool matches, bool hovered)
     return s;
 }
 
-VaultWheelModel::VaultWheelModel(QObject* parent) : QObject(parent) {}
+VaultWheelModel::VaultWheelModel(QObject* parent) : QObject(parent), m_wedges(GadgetListModel::of<WheelWedgeRow>(this))
+{
+}
 
 const AppLocalizations& VaultWheelModel::messages() const
 {
@@ -127,7 +129,7 @@ void VaultWheelModel::setLocale(const QString& locale)
         return;
     m_locale = locale;
     rematch();
-    Q_EMIT layoutChanged();
+    relayout();
 }
 
 void VaultWheelModel::setContext(const QString& context)
@@ -142,7 +144,7 @@ void VaultWheelModel::setContext(const QString& context)
         setFilter(QString(), false);
     else
         rematch();
-    Q_EMIT layoutChanged();
+    relayout();
     Q_EMIT hoveredChanged();
 }
 
@@ -151,31 +153,30 @@ void VaultWheelModel::setSide(qreal side)
     if (qFuzzyCompare(side, m_side))
         return;
     m_side = side;
-    Q_EMIT layoutChanged();
+    relayout();
 }
 
-QVariantList VaultWheelModel::wedges() const
+void VaultWheelModel::componentComplete()
 {
-    const auto rect = [](const QRectF& r) { return QVariant(r); };
-    QVariantList out;
-    const QList<VaultSection>& sections = wheelSections(m_context);
-    for (int i = 0; i < sections.size(); ++i) {
-        const VaultSection& section = sections.at(i);
-        const WheelWedgeGeometry g = wheelWedgeGeometry(m_side, m_context, i, section.id);
-        const SectionInfo info = sectionInfo(messages(), m_locale, m_context, section);
-        out.append(QVariantMap{{QStringLiteral("id"), section.id},
-                               {QStringLiteral("position"), i},
-                               {QStringLiteral("label"), wheelShortLabel(messages(), section.id)},
-                               {QStringLiteral("fullLabel"), info.title},
-                               {QStringLiteral("route"), info.route},
-                               {QStringLiteral("box"), rect(g.box)},
-                               {QStringLiteral("hit"), rect(g.hit)},
-                               {QStringLiteral("disc"), g.disc},
-                               {QStringLiteral("glowRadius"), g.glowRadius},
-                               {QStringLiteral("lift"), g.lift},
-                               {QStringLiteral("badge"), g.badge ? rect(*g.badge) : QVariant()}});
+    m_complete = true;
+    relayout();
+}
+
+void VaultWheelModel::relayout()
+{
+    if (m_complete) {
+        QList<WheelWedgeRow> rows;
+        const QList<VaultSection>& sections = wheelSections(m_context);
+        for (int i = 0; i < sections.size(); ++i) {
+            const VaultSection& section = sections.at(i);
+            const WheelWedgeGeometry g = wheelWedgeGeometry(m_side, m_context, i, section.id);
+            const SectionInfo info = sectionInfo(messages(), m_locale, m_context, section);
+            rows.append({section.id, i, wheelShortLabel(messages(), section.id), info.title, info.route, g.box, g.hit,
+                         g.disc, g.glowRadius, g.lift, g.badge.has_value(), g.badge.value_or(QRectF())});
+        }
+        m_wedges->setRows(rows);
     }
-    return out;
+    Q_EMIT layoutChanged();
 }
 
 QVariantMap VaultWheelModel::wedgeState(const QString& sectionId) const

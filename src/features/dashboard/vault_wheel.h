@@ -1,11 +1,12 @@
 #pragma once
 
+#include "design/gadget_list_model.h"
 #include "vaultdata/vault_context.h"
 
 #include <QObject>
 #include <QPointF>
+#include <QQmlParserStatus>
 #include <QRectF>
-#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -79,17 +80,52 @@ struct WheelWedgeState {
 };
 WheelWedgeState wheelWedgeState(bool filterSet, bool matches, bool hovered);
 
+// One wedge as the wheel draws it, in the face's coordinates.
+struct WheelWedgeRow {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString sectionId MEMBER sectionId)
+    Q_PROPERTY(int position MEMBER position)
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString fullLabel MEMBER fullLabel)
+    Q_PROPERTY(QString route MEMBER route)
+    Q_PROPERTY(QRectF box MEMBER box)
+    Q_PROPERTY(QRectF hit MEMBER hit)
+    Q_PROPERTY(double disc MEMBER disc)
+    Q_PROPERTY(double glowRadius MEMBER glowRadius)
+    Q_PROPERTY(double lift MEMBER lift)
+    // Whether the wedge has an info badge, at `badgeBox`.
+    Q_PROPERTY(bool hasBadge MEMBER hasBadge)
+    Q_PROPERTY(QRectF badgeBox MEMBER badgeBox)
+public:
+    QString sectionId;
+    int position = 0;
+    QString label;
+    QString fullLabel;
+    QString route;
+    QRectF box;
+    QRectF hit;
+    double disc = 0;
+    double glowRadius = 0;
+    double lift = 0;
+    bool hasBadge = false;
+    QRectF badgeBox;
+
+    friend bool operator==(const WheelWedgeRow&, const WheelWedgeRow&) = default;
+};
+
 // The wheel's state: the filter text, the dismissed flag and the hovered
 // wedge, with the wedges' geometry and texts for a face of side `side`.
-class VaultWheelModel : public QObject {
+class VaultWheelModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY layoutChanged)
     Q_PROPERTY(QString context READ context WRITE setContext NOTIFY layoutChanged)
     Q_PROPERTY(qreal side READ side WRITE setSide NOTIFY layoutChanged)
     Q_PROPERTY(QString artwork READ artwork NOTIFY layoutChanged)
     Q_PROPERTY(QString scopeWord READ scopeWord NOTIFY layoutChanged)
-    Q_PROPERTY(QVariantList wedges READ wedges NOTIFY layoutChanged)
+    Q_PROPERTY(tav::GadgetListModel* wedges READ wedges CONSTANT)
     Q_PROPERTY(QRectF pill READ pill NOTIFY layoutChanged)
     Q_PROPERTY(QString filter READ filter NOTIFY filterChanged)
     Q_PROPERTY(bool filterSet READ filterSet NOTIFY filterChanged)
@@ -108,9 +144,9 @@ public:
     void setSide(qreal side);
     QString artwork() const { return wheelArtwork(m_context); }
     QString scopeWord() const { return vaultContextScopeWord(m_context); }
-    // {id, label, fullLabel, descriptor, route, box, hit, disc, glowRadius,
-    // lift, badge (a rect, or null)} per wedge, in list order.
-    QVariantList wedges() const;
+    // One WheelWedgeRow per wedge, in list order; a new layout rewrites the
+    // rows that moved.
+    GadgetListModel* wedges() const { return m_wedges; }
     QRectF pill() const { return wheelPill(m_side); }
     QString filter() const { return m_filter; }
     bool filterSet() const { return !m_filter.trimmed().isEmpty(); }
@@ -130,6 +166,9 @@ public:
     Q_INVOKABLE void pointerEntered(const QString& sectionId);
     Q_INVOKABLE void pointerLeft(const QString& sectionId);
 
+    void classBegin() override {}
+    void componentComplete() override;
+
 Q_SIGNALS:
     void layoutChanged();
     void filterChanged();
@@ -139,6 +178,8 @@ private:
     const AppLocalizations& messages() const;
     void setFilter(const QString& text, bool dismissed);
     void rematch();
+    // Lays the wedges out again and signals the new layout.
+    void relayout();
 
     QString m_locale = QStringLiteral("en");
     VaultContext m_context = VaultContext::personal;
@@ -147,6 +188,9 @@ private:
     bool m_dismissed = false;
     QStringList m_matching;
     QString m_hovered;
+    GadgetListModel* m_wedges;
+    // The wedges are first laid out once QML has set every property.
+    bool m_complete = false;
 };
 
 } // namespace tav

@@ -47,6 +47,7 @@ class QuickAddItemsModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int count READ count NOTIFY textChanged)
     Q_PROPERTY(QString successMessage READ successMessage NOTIFY changed)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
+    // The select's options as the design layer's TavSelect takes them: {value, label} maps.
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
     Q_PROPERTY(QString itemsLabel READ itemsLabel NOTIFY textChanged)
     Q_PROPERTY(QString commitLabel READ commitLabel NOTIFY textChanged)

@@ -7,11 +7,13 @@ import Testavia.L10n
 import Testavia.Navigation
 
 // The search results under a dashboard's search field. The host gives its
-// query, whether the panel may open, the scope word ("personal"
+// scopes, its query, whether the panel may open, the scope word ("personal"
 // or "business") and two actions: one run just before a result is opened and
 // one run on Escape. The host's field forwards its keys to handleKey.
 Rectangle {
     id: panel
+    // The application's scopes, handed on by the host.
+    required property PageScopes scopes
     property string query
     property bool open: false
     property string scopeWord: "personal"
@@ -29,6 +31,7 @@ Rectangle {
 
     SearchResultsModel {
         id: searchState
+        scopes: panel.scopes
         query: panel.query
         open: panel.open
         vaultContext: panel.scopeWord

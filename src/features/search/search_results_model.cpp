@@ -4,7 +4,6 @@
 #include "core/scope_registry.h"
 #include "features/search/search_engine.h"
 
-#include <QQmlEngine>
 
 #include <chrono>
 
@@ -12,60 +11,20 @@ namespace tav {
 
 using namespace std::chrono_literals;
 
-namespace {
-
-const QList<QByteArray>& rowRoles()
+SearchResultsModel::SearchResultsModel(QObject* parent)
+    : QObject(parent), m_rowModel(GadgetListModel::of<SearchResultRow>(this))
 {
-    static const QList<QByteArray> roles{"type", "icon", "title", "subtitle", "breadcrumb", "actionLabel"};
-    return roles;
 }
-
-} // namespace
-
-QVariant SearchResultRows::data(const QModelIndex& index, int role) const
-{
-    const int key = role - Qt::UserRole;
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || key < 0 || key >= rowRoles().size())
-        return {};
-    return m_rows.at(index.row()).toMap().value(QString::fromLatin1(rowRoles().at(key)));
-}
-
-QHash<int, QByteArray> SearchResultRows::roleNames() const
-{
-    QHash<int, QByteArray> names;
-    for (int i = 0; i < rowRoles().size(); ++i)
-        names.insert(Qt::UserRole + i, rowRoles().at(i));
-    return names;
-}
-
-void SearchResultRows::setRows(const QVariantList& rows)
-{
-    const int before = int(m_rows.size());
-    const int after = int(rows.size());
-    if (after < before) {
-        beginRemoveRows({}, after, before - 1);
-        m_rows = rows;
-        endRemoveRows();
-    } else if (after > before) {
-        beginInsertRows({}, before, after - 1);
-        m_rows = rows;
-        endInsertRows();
-    } else {
-        m_rows = rows;
-    }
-    if (const int kept = std::min(before, after); kept > 0)
-        Q_EMIT dataChanged(index(0), index(kept - 1));
-}
-
-SearchResultsModel::SearchResultsModel(QObject* parent) : QObject(parent), m_rowModel(this) {}
 
 SearchResultsModel::~SearchResultsModel() = default;
 
 void SearchResultsModel::componentComplete()
 {
-    ScopeRegistry& registry = ScopeRegistry::fromEngine(qmlEngine(this));
-    m_clock = &registry.get<Clock>();
-    m_scope = &registry.get<SearchFeatureScope>();
+    ScopeRegistry* registry = registryOf(m_scopes, "search results");
+    if (!registry)
+        return;
+    m_clock = &registry->get<Clock>();
+    m_scope = &registry->get<SearchFeatureScope>();
     connect(&m_scope->scopeController(), &SearchScopeController::changed, this, [this] { search(); });
     m_settled = m_query;
     m_complete = true;
@@ -166,7 +125,7 @@ void SearchResultsModel::search(bool fromTheTop)
     if (!m_complete)
         return;
     m_answer = {};
-    QVariantList rows;
+    QList<SearchResultRow> rows;
     const int selected = m_selected;
     if (fromTheTop)
         m_selected = 0;
@@ -180,14 +139,10 @@ void SearchResultsModel::search(bool fromTheTop)
             m_answer.results.resize(request.limit);
         m_selected = std::clamp(m_selected, 0, std::max(0, int(m_answer.results.size()) - 1));
         for (const SearchResult& r : std::as_const(m_answer.results))
-            rows.append(QVariantMap{{QStringLiteral("type"), r.type},
-                                    {QStringLiteral("icon"), searchResultIcon(r.type)},
-                                    {QStringLiteral("title"), r.title},
-                                    {QStringLiteral("subtitle"), r.subtitle},
-                                    {QStringLiteral("breadcrumb"), r.breadcrumb.join(QStringLiteral(" › ")).toUpper()},
-                                    {QStringLiteral("actionLabel"), r.actionLabel}});
+            rows.append({r.type, searchResultIcon(r.type), r.title, r.subtitle,
+                         r.breadcrumb.join(QStringLiteral(" › ")).toUpper(), r.actionLabel});
     }
-    m_rowModel.setRows(rows);
+    m_rowModel->setRows(rows);
     Q_EMIT changed();
     if (m_selected != selected)
         Q_EMIT selectionChanged();

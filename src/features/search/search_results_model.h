@@ -1,8 +1,9 @@
 #pragma once
 
+#include "design/gadget_list_model.h"
 #include "features/search/search_scope.h"
+#include "navigation/page_scopes.h"
 
-#include <QAbstractListModel>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QVariantList>
@@ -12,23 +13,26 @@ namespace tav {
 
 class Clock;
 
-// The rows of the results list, one role per key of a result's map. A new
-// answer refills the rows in place: the rows both answers have change their
-// data, and only the difference in number is inserted or removed, so the
-// list keeps the rows it has built.
-class SearchResultRows : public QAbstractListModel {
-    Q_OBJECT
+// One result as the panel's list shows it.
+struct SearchResultRow {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString type MEMBER type)
+    Q_PROPERTY(QString icon MEMBER icon)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString subtitle MEMBER subtitle)
+    // The result's place, joined and in capitals.
+    Q_PROPERTY(QString breadcrumb MEMBER breadcrumb)
+    Q_PROPERTY(QString actionLabel MEMBER actionLabel)
 public:
-    using QAbstractListModel::QAbstractListModel;
+    QString type;
+    QString icon;
+    QString title;
+    QString subtitle;
+    QString breadcrumb;
+    QString actionLabel;
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-    void setRows(const QVariantList& rows);
-    const QVariantList& rows() const { return m_rows; }
-
-private:
-    QVariantList m_rows;
+    friend bool operator==(const SearchResultRow&, const SearchResultRow&) = default;
 };
 
 // The state behind the search results panel. The host sets the query; the
@@ -40,13 +44,14 @@ class SearchResultsModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    // Given by the panel's host: the clock and the search scope are read from them.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(bool open READ open WRITE setOpen NOTIFY changed)
     Q_PROPERTY(QString vaultContext READ vaultContext WRITE setVaultContext NOTIFY changed)
     Q_PROPERTY(QString settledQuery READ settledQuery NOTIFY changed)
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
-    Q_PROPERTY(QVariantList results READ results NOTIFY changed)
-    Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)
+    Q_PROPERTY(tav::GadgetListModel* rows READ rows CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY changed)
     Q_PROPERTY(int total READ total NOTIFY changed)
     Q_PROPERTY(int selectedIndex READ selectedIndex WRITE select NOTIFY selectionChanged)
@@ -66,12 +71,10 @@ public:
     void setVaultContext(const QString& context);
     QString settledQuery() const { return m_settled; }
     bool shown() const;
-    // One map per result shown, in order: type, icon, title, subtitle,
-    // breadcrumb (joined, in capitals) and actionLabel; made once per search.
-    QVariantList results() const { return m_rowModel.rows(); }
-    int count() const { return m_rowModel.rowCount(); }
-    // The same results as a list model, for the list that shows them.
-    QAbstractItemModel* rows() { return &m_rowModel; }
+    // The results shown, in order, one SearchResultRow each; made once per
+    // search, changing only the rows that differ from the last answer's.
+    GadgetListModel* rows() const { return m_rowModel; }
+    int count() const { return m_rowModel->rowCount(); }
     int total() const { return m_answer.total; }
     int selectedIndex() const { return m_selected; }
     void select(int index);
@@ -106,7 +109,8 @@ private:
     int m_selected = 0;
     bool m_complete = false;
     SearchAnswer m_answer;
-    SearchResultRows m_rowModel;
+    GadgetListModel* m_rowModel;
+    PageScopes* m_scopes = nullptr;
     Clock* m_clock = nullptr;
     SearchFeatureScope* m_scope = nullptr;
 };

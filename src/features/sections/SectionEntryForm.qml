@@ -5,12 +5,15 @@ import QtQuick.Templates as T
 import Testavia.Design
 import Testavia.Features.Sections
 import Testavia.L10n
+import Testavia.Navigation
 
 // The inline panel that adds an entry to a section: a title, notes, the
 // section's quick picks (a tap names the entry's kind, and fills a title not
 // yet typed) and "Save entry".
 Rectangle {
     id: panel
+    // The application's scopes, handed on by the page.
+    required property PageScopes scopes
     required property string sectionId
     readonly property alias controller: form
 
@@ -23,6 +26,7 @@ Rectangle {
 
     SectionEntryFormController {
         id: form
+        scopes: panel.scopes
         sectionId: panel.sectionId
     }
 

@@ -15,6 +15,8 @@ import Testavia.Navigation
 // deletes it after a confirmation.
 Item {
     id: screen
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     required property string locale
     required property string sectionId
 
@@ -24,6 +26,7 @@ Item {
 
     SectionScreenModel {
         id: sectionModel
+        scopes: screen.scopes
         sectionId: screen.sectionId
         locale: screen.locale
     }
@@ -231,6 +234,7 @@ Item {
                 }
                 SectionEntryForm {
                     Layout.fillWidth: true
+                    scopes: screen.scopes
                     sectionId: screen.sectionId
                 }
                 TavLabel {

@@ -34,7 +34,7 @@ void SectionEntryFormController::componentComplete()
 {
     if (m_vault)
         return;
-    if (const EngineScopes scopes = engineScopesOf(this); scopes.vault)
+    if (const SectionScopes scopes = sectionScopesOf(m_scopes, "section entry form"); scopes.vault)
         attach(*scopes.vault, scopes.l10n);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "navigation/page_scopes.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -23,6 +25,8 @@ class SectionEntryFormController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
+    // Given by the page that makes it: the vault and the messages are read from them.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_PROPERTY(QString sectionId READ sectionId WRITE setSectionId NOTIFY sectionChanged)
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
     Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY notesChanged)
@@ -79,6 +83,7 @@ private:
     void saved(const QString& sectionId);
     void failed();
 
+    PageScopes* m_scopes = nullptr;
     QPointer<VaultScope> m_vault;
     QPointer<L10n> m_l10n;
     QString m_sectionId;

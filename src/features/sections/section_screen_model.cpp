@@ -37,14 +37,13 @@ QString failureTypeName(const std::exception& e)
     return QString::fromLatin1(raw);
 }
 
-EngineScopes engineScopesOf(QObject* object)
+SectionScopes sectionScopesOf(const PageScopes* scopes, const char* model)
 {
-    QQmlEngine* engine = qmlEngine(object);
-    if (!engine)
+    ScopeRegistry* registry = registryOf(scopes, model);
+    if (!registry)
         return {};
     try {
-        ScopeRegistry& registry = ScopeRegistry::fromEngine(engine);
-        return {&registry.get<VaultScope>(), &registry.get<L10n>()};
+        return {&registry->get<VaultScope>(), &registry->get<L10n>()};
     } catch (const UnimplementedError&) {
         return {};
     }
@@ -104,7 +103,7 @@ void SectionScreenModel::componentComplete()
 {
     if (m_vault)
         return;
-    if (const EngineScopes scopes = engineScopesOf(this); scopes.vault)
+    if (const SectionScopes scopes = sectionScopesOf(m_scopes, "section"); scopes.vault)
         attach(*scopes.vault, scopes.l10n);
 }
 

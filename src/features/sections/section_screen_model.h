@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/tav_exception.h"
+#include "navigation/page_scopes.h"
 #include "vaultdata/vault_repository.h"
 
 #include <QAbstractListModel>
@@ -31,13 +32,13 @@ public:
 // The type name of a failure, for diagnostics that must not carry its text.
 QString failureTypeName(const std::exception& e);
 
-// The vault scope and the messages of the engine an object was made in; null
-// outside an engine that has a scope attached.
-struct EngineScopes {
+// The vault scope and the messages among the scopes a page gave a model; null
+// for no scopes (registryOf warns, naming the model) or scopes without a vault.
+struct SectionScopes {
     VaultScope* vault = nullptr;
     L10n* l10n = nullptr;
 };
-EngineScopes engineScopesOf(QObject* object);
+SectionScopes sectionScopesOf(const PageScopes* scopes, const char* model);
 
 // A section's entries as the page lists them, in the repository's order.
 class SectionEntryListModel : public QAbstractListModel {
@@ -71,6 +72,8 @@ class SectionScreenModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
+    // Given by the page that makes it: the vault and the messages are read from them.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_PROPERTY(QString sectionId READ sectionId WRITE setSectionId NOTIFY sectionChanged)
     Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY localeChanged)
     Q_PROPERTY(bool inCatalogue READ inCatalogue NOTIFY sectionChanged)
@@ -89,7 +92,7 @@ public:
     explicit SectionScreenModel(QObject* parent = nullptr);
     ~SectionScreenModel() override;
 
-    // Follows this vault's entries; made in QML it follows the engine's.
+    // Follows this vault's entries; made in QML it follows its scopes' vault.
     void attach(VaultScope& vault, L10n* l10n);
 
     const QString& sectionId() const { return m_sectionId; }
@@ -127,6 +130,7 @@ private:
     void follow();
     void refresh();
 
+    PageScopes* m_scopes = nullptr;
     QPointer<VaultScope> m_vault;
     QPointer<L10n> m_l10n;
     QMetaObject::Connection m_following;

@@ -12,6 +12,8 @@ import Testavia.Navigation
 // lead to the vault's settings and export. It writes nothing.
 Item {
     id: screen
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     required property string locale
     required property string vaultKind
 
@@ -20,6 +22,7 @@ Item {
     VaultDetailModel {
         id: detail
         objectName: "vaultDetailModel"
+        scopes: screen.scopes
         locale: screen.locale
         vaultKind: screen.vaultKind
     }
@@ -75,13 +78,16 @@ Item {
 
     component SectionCard: TavButtonBase {
         id: card
-        required property var category
+        required property string iconName
+        required property string label
+        required property string route
+        required property string countText
         focusRadius: 16
         padding: 16
-        text: category.label
-        Accessible.name: category.label + ", " + category.countText
+        text: label
+        Accessible.name: label + ", " + countText
         implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
-        onClicked: Navigator.open(category.route)
+        onClicked: Navigator.open(route)
         background: Rectangle {
             radius: 16
             color: TavTheme.palette.card
@@ -97,7 +103,7 @@ Item {
                 color: TavTheme.alpha(TavTheme.palette.gold, 0.12)
                 TavIcon {
                     anchors.centerIn: parent
-                    name: card.category.icon
+                    name: card.iconName
                     size: 20
                     color: TavTheme.palette.gold
                 }
@@ -109,7 +115,7 @@ Item {
                     objectName: "vaultDetailCategoryLabel"
                     Layout.fillWidth: true
                     textStyle: TavTheme.textTheme.titleSmall
-                    text: card.category.label
+                    text: card.label
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     horizontalAlignment: Text.AlignLeft
@@ -119,7 +125,7 @@ Item {
                     Layout.fillWidth: true
                     textStyle: TavTheme.textTheme.bodySmall
                     color: TavTheme.palette.textSecondary
-                    text: card.category.countText
+                    text: card.countText
                     horizontalAlignment: Text.AlignLeft
                 }
             }
@@ -133,7 +139,8 @@ Item {
 
     component ActivityRow: Item {
         id: row
-        required property var activity
+        required property string title
+        required property string subtitle
         implicitHeight: rowLayout.implicitHeight + 24
         RowLayout {
             id: rowLayout
@@ -153,7 +160,7 @@ Item {
                     objectName: "vaultDetailActivityTitle"
                     Layout.fillWidth: true
                     textStyle: TavTheme.textTheme.titleSmall
-                    text: row.activity.title
+                    text: row.title
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     horizontalAlignment: Text.AlignLeft
@@ -163,7 +170,7 @@ Item {
                     Layout.fillWidth: true
                     textStyle: TavTheme.textTheme.bodySmall
                     color: TavTheme.palette.textSecondary
-                    text: row.activity.subtitle
+                    text: row.subtitle
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     horizontalAlignment: Text.AlignLeft
@@ -368,9 +375,8 @@ Item {
             Repeater {
                 model: detail.categories
                 delegate: SectionCard {
-                    required property var modelData
-                    objectName: "vaultDetailCategory_" + modelData.id
-                    category: modelData
+                    required property string categoryId
+                    objectName: "vaultDetailCategory_" + categoryId
                     width: flick.cellWidth(flick.cardColumns)
                 }
             }
@@ -380,7 +386,7 @@ Item {
         Rectangle {
             objectName: "vaultDetailActivity"
             Layout.fillWidth: true
-            implicitHeight: detail.recent.length > 0 ? rows.implicitHeight : emptyText.implicitHeight + 48
+            implicitHeight: detail.recent.count > 0 ? rows.implicitHeight : emptyText.implicitHeight + 48
             radius: 16
             color: TavTheme.palette.card
             border.width: 1
@@ -388,7 +394,7 @@ Item {
             TavLabel {
                 id: emptyText
                 objectName: "vaultDetailNoActivity"
-                visible: detail.recent.length === 0
+                visible: detail.recent.count === 0
                 anchors.centerIn: parent
                 width: parent.width - 32
                 textStyle: TavTheme.textTheme.bodyMedium
@@ -404,7 +410,8 @@ Item {
                     model: detail.recent
                     delegate: Column {
                         id: entryRow
-                        required property var modelData
+                        required property string title
+                        required property string subtitle
                         required property int index
                         width: rows.width
                         Rectangle {
@@ -416,7 +423,8 @@ Item {
                         ActivityRow {
                             objectName: "vaultDetailActivityRow"
                             width: parent.width
-                            activity: entryRow.modelData
+                            title: entryRow.title
+                            subtitle: entryRow.subtitle
                         }
                     }
                 }

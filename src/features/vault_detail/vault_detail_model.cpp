@@ -13,7 +13,6 @@
 #include "vaultdata/vault_context.h"
 
 #include <QHash>
-#include <QQmlEngine>
 
 #include <algorithm>
 
@@ -130,16 +129,20 @@ QList<DetailCategory> detailCategories(const AppLocalizations& messages, const Q
     return out;
 }
 
-VaultDetailModel::VaultDetailModel(QObject* parent) : QObject(parent) { recompute(); }
+VaultDetailModel::VaultDetailModel(QObject* parent)
+    : QObject(parent)
+    , m_categories(GadgetListModel::of<VaultDetailCategoryRow>(this))
+    , m_recent(GadgetListModel::of<VaultDetailActivityRow>(this))
+{
+    recompute();
+}
 
 void VaultDetailModel::componentComplete()
 {
     if (m_store)
         return;
-    if (QQmlEngine* engine = qmlEngine(this)) {
-        ScopeRegistry& scope = ScopeRegistry::fromEngine(engine);
-        attach(&scope.get<SurfaceScope>().demoSurface(), &scope.get<Clock>());
-    }
+    if (ScopeRegistry* registry = registryOf(m_scopes, "vault detail"))
+        attach(&registry->get<SurfaceScope>().demoSurface(), &registry->get<Clock>());
 }
 
 void VaultDetailModel::attach(DemoSurfaceController* store, const Clock* clock)
@@ -231,32 +234,24 @@ void VaultDetailModel::recompute()
 
     const QList<DetailCategory> categories = detailCategories(tr, m_locale, isBusiness);
     QHash<QString, QString> labels;
-    m_categories.clear();
+    QList<VaultDetailCategoryRow> cards;
     for (const DetailCategory& c : categories) {
         labels.insert(c.id, c.label);
         const int count = counts.value(c.id);
-        m_categories.append(QVariantMap{
-            {QStringLiteral("id"), c.id},
-            {QStringLiteral("icon"), c.icon},
-            {QStringLiteral("label"), c.label},
-            {QStringLiteral("route"), c.route},
-            {QStringLiteral("count"), count},
-            {QStringLiteral("countText"), tr.plural(QStringLiteral("vaultDetailPageItemCount"), count)},
-        });
+        cards.append({c.id, c.icon, c.label, c.route, count, tr.plural(QStringLiteral("vaultDetailPageItemCount"), count)});
     }
 
     // Latest change first; equal times keep the stored order.
     std::stable_sort(entries.begin(), entries.end(),
                      [](const DemoVaultEntry* a, const DemoVaultEntry* b) { return a->updatedAt > b->updatedAt; });
-    m_recent.clear();
+    QList<VaultDetailActivityRow> recent;
     for (qsizetype i = 0; i < entries.size() && i < 10; ++i) {
         const DemoVaultEntry& e = *entries[i];
-        m_recent.append(QVariantMap{
-            {QStringLiteral("title"), e.title},
-            {QStringLiteral("subtitle"), labels.value(e.sectionId, e.sectionId) + QStringLiteral(" · ") +
-                                             vaultDetailRelative(tr, nowMs, e.updatedAt)},
-        });
+        recent.append({e.title, labels.value(e.sectionId, e.sectionId) + QStringLiteral(" · ") +
+                                    vaultDetailRelative(tr, nowMs, e.updatedAt)});
     }
+    m_categories->setRows(cards);
+    m_recent->setRows(recent);
     Q_EMIT changed();
 }
 

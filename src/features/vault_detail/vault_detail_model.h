@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/gadget_list_model.h"
+#include "navigation/page_scopes.h"
 #include "surface/demo_surface_controller.h"
 
 #include <QDateTime>
@@ -7,7 +9,6 @@
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
@@ -45,12 +46,48 @@ struct DetailCategory {
 // The eight categories of a vault type, in catalogue order.
 QList<DetailCategory> detailCategories(const AppLocalizations& messages, const QString& locale, bool business);
 
+// A category card as the page shows it, with the entries of the vault in it.
+struct VaultDetailCategoryRow {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString categoryId MEMBER categoryId)
+    Q_PROPERTY(QString iconName MEMBER iconName)
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString route MEMBER route)
+    Q_PROPERTY(int count MEMBER count)
+    Q_PROPERTY(QString countText MEMBER countText)
+public:
+    QString categoryId;
+    QString iconName;
+    QString label;
+    QString route;
+    int count = 0;
+    QString countText;
+
+    friend bool operator==(const VaultDetailCategoryRow&, const VaultDetailCategoryRow&) = default;
+};
+
+// One of the latest changes: the entry's title, and its category and age.
+struct VaultDetailActivityRow {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString subtitle MEMBER subtitle)
+public:
+    QString title;
+    QString subtitle;
+
+    friend bool operator==(const VaultDetailActivityRow&, const VaultDetailActivityRow&) = default;
+};
+
 // Everything the vault overview page shows of one vault type, derived from
 // the customer-surface store (read only) again on every change of it.
 class VaultDetailModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
+    // Given by the page that makes it: the store and the clock are read from them.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY changed)
     Q_PROPERTY(QString vaultKind READ vaultKind WRITE setVaultKind NOTIFY changed)
     Q_PROPERTY(bool business READ business NOTIFY changed)
@@ -60,8 +97,8 @@ class VaultDetailModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int entryCount READ entryCount NOTIFY changed)
     Q_PROPERTY(int recipientCount READ recipientCount NOTIFY changed)
     Q_PROPERTY(QString lastActivity READ lastActivity NOTIFY changed)
-    Q_PROPERTY(QVariantList categories READ categories NOTIFY changed)
-    Q_PROPERTY(QVariantList recent READ recent NOTIFY changed)
+    Q_PROPERTY(tav::GadgetListModel* categories READ categories CONSTANT)
+    Q_PROPERTY(tav::GadgetListModel* recent READ recent CONSTANT)
 public:
     explicit VaultDetailModel(QObject* parent = nullptr);
 
@@ -82,10 +119,10 @@ public:
     int entryCount() const { return m_entryCount; }
     int recipientCount() const { return m_recipientCount; }
     QString lastActivity() const { return m_lastActivity; }
-    // [{id, icon, label, route, count, countText}]
-    QVariantList categories() const { return m_categories; }
-    // [{title, subtitle}], latest change first, at most ten.
-    QVariantList recent() const { return m_recent; }
+    // The eight categories, one VaultDetailCategoryRow each.
+    GadgetListModel* categories() const { return m_categories; }
+    // VaultDetailActivityRow, latest change first, at most ten.
+    GadgetListModel* recent() const { return m_recent; }
 
 Q_SIGNALS:
     void changed();
@@ -105,8 +142,9 @@ private:
     int m_entryCount = 0;
     int m_recipientCount = 0;
     QString m_lastActivity;
-    QVariantList m_categories;
-    QVariantList m_recent;
+    GadgetListModel* m_categories;
+    GadgetListModel* m_recent;
+    PageScopes* m_scopes = nullptr;
 };
 
 } // namespace tav
