@@ -172,8 +172,8 @@ TEST(AssistantPage, AnswersOverTheVaultAndKeepsTheirPanelsInStep)
     page.state.ask(QStringLiteral("¿Qué tan completa está mi bóveda?"));
     EXPECT_TRUE(page.state.answer().startsWith(QStringLiteral("Tu bóveda está completa al 69%")))
         << page.state.answer().toStdString();
-    ASSERT_EQ(page.state.contradictions().size(), 1);
-    EXPECT_EQ(page.state.contradictions()[0].toMap()[QStringLiteral("text")].toString(),
+    ASSERT_EQ(page.state.contradictions()->rowCount(), 1);
+    EXPECT_EQ(page.state.contradictions()->row<AssistantContradictionRow>(0).text,
               QStringLiteral("La nacionalidad aparece de más de una forma."));
 }
 
@@ -245,15 +245,15 @@ TEST(AssistantPage, ADismissedContradictionHidesAtOnceAfterARestartAndShowsAgain
                       {QStringLiteral("primaryEmail"), QStringLiteral("b@example.org")}}),
     });
     Page page(world);
-    ASSERT_EQ(page.state.contradictions().size(), 2);
-    const QString nationality = page.state.contradictions()[0].toMap()[QStringLiteral("signature")].toString();
-    EXPECT_EQ(page.state.contradictions()[1].toMap()[QStringLiteral("text")].toString(),
+    ASSERT_EQ(page.state.contradictions()->rowCount(), 2);
+    const QString nationality = page.state.contradictions()->row<AssistantContradictionRow>(0).signature;
+    EXPECT_EQ(page.state.contradictions()->row<AssistantContradictionRow>(1).text,
               QStringLiteral("Email is recorded more than one way."));
     QSignalSpy changed(&page.state, &AssistantPageState::changed);
     page.state.dismiss(nationality);
     EXPECT_GE(changed.size(), 1);
-    ASSERT_EQ(page.state.contradictions().size(), 1);
-    EXPECT_EQ(page.state.contradictions()[0].toMap()[QStringLiteral("text")].toString(),
+    ASSERT_EQ(page.state.contradictions()->rowCount(), 1);
+    EXPECT_EQ(page.state.contradictions()->row<AssistantContradictionRow>(0).text,
               QStringLiteral("Email is recorded more than one way."));
 
     // A new run reads the dismissals back.
@@ -264,14 +264,14 @@ TEST(AssistantPage, ADismissedContradictionHidesAtOnceAfterARestartAndShowsAgain
     services.dismissals = &restarted;
     AssistantPageState after;
     after.attach(services);
-    EXPECT_EQ(after.contradictions().size(), 1);
+    EXPECT_EQ(after.contradictions()->rowCount(), 1);
 
     // Another value is another contradiction.
     VaultEntry profile = *test::await(world.vault->entryById(QStringLiteral("Profile")));
     profile.data.insert(QStringLiteral("primaryNationality"), QStringLiteral("Irish"));
     test::await(world.vault->update(profile.id, profile.attachments, profile.data, profile.title));
-    ASSERT_TRUE(test::waitUntil([&] { return page.state.contradictions().size() == 2; }));
-    EXPECT_EQ(after.contradictions().size(), 2);
+    ASSERT_TRUE(test::waitUntil([&] { return page.state.contradictions()->rowCount() == 2; }));
+    EXPECT_EQ(after.contradictions()->rowCount(), 2);
 }
 
 // --- Reading a document ---------------------------------------------------

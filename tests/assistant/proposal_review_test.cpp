@@ -10,6 +10,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "l10n/schema_i18n.h"
+#include "navigation/page_scopes.h"
 #include "prefs/preferences.h"
 #include "session/session_scope.h"
 #include "session/vault_session.h"
@@ -23,6 +24,7 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QJSEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -41,13 +43,16 @@ import QtQuick.Controls
 import Testavia.Design
 import Testavia.Features.Assistant
 import Testavia.L10n
+import Testavia.Navigation
 ApplicationWindow {
     id: window
     visible: true
     color: TavTheme.palette.background
     property int opened: 0
+    // Set by the test: what a page would be given by the router.
+    property PageScopes scopes
     function openSheet(proposal) {
-        const sheet = sheetComponent.createObject(window, {proposal: proposal});
+        const sheet = sheetComponent.createObject(window, {proposal: proposal, scopes: window.scopes});
         sheet.open();
         opened += 1;
     }
@@ -100,6 +105,9 @@ protected:
     {
         makeScope(locale, theme, unlocked);
         probe = std::make_unique<QuickProbe>(*t->scope, kHost, size);
+        PageScopes& scopes = t->scope->registry().get<PageScopes>();
+        QJSEngine::setObjectOwnership(&scopes, QJSEngine::CppOwnership);
+        probe->window()->setProperty("scopes", QVariant::fromValue(&scopes));
         activate();
     }
 

@@ -214,8 +214,8 @@ TEST(LifecyclePage, EachStatusThroughAStandInList)
         ASSERT_TRUE(test::waitUntil([&] { return page.status() == LifecyclePage::Status::Ready; }));
         EXPECT_TRUE(page.hasReport());
         EXPECT_EQ(page.steps(), row.steps);
-        EXPECT_EQ(page.report().value(QStringLiteral("tone")).toString(), QString::fromLatin1(row.tone));
-        EXPECT_EQ(page.report().value(QStringLiteral("reportedBy")).toString(), QStringLiteral(" · Esposa"));
+        EXPECT_EQ(page.report().tone, QString::fromLatin1(row.tone));
+        EXPECT_EQ(page.report().reportedBy, QStringLiteral(" · Esposa"));
         EXPECT_EQ(page.showsBanner(), row.banner);
     }
 }

@@ -168,13 +168,14 @@ Item {
     }
     // The watcher draws nothing: it is built once the window has shown the
     // shell, so a first page in the shell loads no other module before it shows.
+    // It is given the application's scopes.
     Loader {
         id: activityWatcher
         objectName: "shellActivityWatcher"
         property bool shellShown: false
         anchors.fill: parent
         active: shellShown && Shell.activityWatcher.toString() !== "" // qmllint disable type
-        source: Shell.activityWatcher
+        onActiveChanged: if (active) setSource(Shell.activityWatcher, {scopes: Shell.scopes})
     }
     Connections {
         target: activityWatcher.shellShown ? null : shell.Window.window

@@ -8,6 +8,7 @@
 #include "app/shell/shell_state.h"
 #include "design/back_guard.h"
 #include "l10n/l10n.h"
+#include "navigation/page_scopes.h"
 #include "navigation/routes.h"
 
 #include <QDebug>
@@ -15,8 +16,8 @@
 
 namespace tav {
 
-ShellQml::ShellQml(ShellState& state, Router& router, BackGuards* guards, QObject* parent)
-    : QObject(parent), m_state(state), m_router(router), m_guards(guards),
+ShellQml::ShellQml(ShellState& state, Router& router, BackGuards* guards, PageScopes* scopes, QObject* parent)
+    : QObject(parent), m_state(state), m_router(router), m_guards(guards), m_scopes(scopes),
       m_mainItems(new ShellNavModel(mainNavItems(), ShellNavModel::Match::Main, state, router, this)),
       m_accountItems(new ShellNavModel(accountNavItems(), ShellNavModel::Match::Exact, state, router, this)),
       m_bottomItems(new ShellNavModel(bottomNavItems(), ShellNavModel::Match::Exact, state, router, this))
@@ -33,7 +34,9 @@ ShellQml::ShellQml(ShellState& state, Router& router, BackGuards* guards, QObjec
 ShellQml* ShellQml::create(QQmlEngine* engine, QJSEngine*)
 {
     AppScope& scope = AppScope::fromEngine(engine);
-    return new ShellQml(scope.shell(), scope.router(), &scope.registry().get<BackGuards>());
+    PageScopes& scopes = scope.registry().get<PageScopes>();
+    QJSEngine::setObjectOwnership(&scopes, QJSEngine::CppOwnership);
+    return new ShellQml(scope.shell(), scope.router(), &scope.registry().get<BackGuards>(), &scopes);
 }
 
 QString ShellQml::userInitial() const { return tav::userInitial(m_state.profileFirstName()); }

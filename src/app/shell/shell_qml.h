@@ -1,6 +1,7 @@
 #pragma once
 
 #include "l10n/l10n.h"
+#include "navigation/page_scopes.h"
 
 #include <QObject>
 #include <QUrl>
@@ -38,10 +39,13 @@ class ShellQml : public QObject {
     Q_PROPERTY(int beneficiaryUpdates READ beneficiaryUpdates NOTIFY beneficiaryUpdatesChanged)
     Q_PROPERTY(QUrl helpButton READ helpButton NOTIFY overlaysChanged)
     Q_PROPERTY(QUrl activityWatcher READ activityWatcher NOTIFY overlaysChanged)
+    // The application's scopes, given to the overlays the shell builds.
+    Q_PROPERTY(tav::PageScopes* scopes READ scopes CONSTANT)
 public:
     // Not default-constructible on purpose: Qt 6.4 would then build its own
     // instance for QML instead of calling create().
-    ShellQml(ShellState& state, Router& router, BackGuards* guards = nullptr, QObject* parent = nullptr);
+    ShellQml(ShellState& state, Router& router, BackGuards* guards = nullptr, PageScopes* scopes = nullptr,
+             QObject* parent = nullptr);
     static ShellQml* create(QQmlEngine* engine, QJSEngine*);
 
     ShellNavModel* mainItems() const { return m_mainItems; }
@@ -52,6 +56,7 @@ public:
     int beneficiaryUpdates() const;
     QUrl helpButton() const;
     QUrl activityWatcher() const;
+    PageScopes* scopes() const { return m_scopes; }
 
     // Wide windows show the side panel; narrow ones the drawer and bottom bar.
     Q_INVOKABLE bool isWide(qreal width) const;
@@ -82,6 +87,7 @@ private:
     ShellState& m_state;
     Router& m_router;
     BackGuards* m_guards;
+    PageScopes* m_scopes;
     ShellNavModel* m_mainItems;
     ShellNavModel* m_accountItems;
     ShellNavModel* m_bottomItems;

@@ -28,7 +28,7 @@ Item {
     // The review sheet, modal; destroyed once closed. The document box keeps
     // its text.
     function openReview(proposal) {
-        (reviewSheet.createObject(screen, { localeCode: screen.locale, proposal: proposal }) as ProposalReviewSheet).open();
+        (reviewSheet.createObject(screen, { localeCode: screen.locale, proposal: proposal, scopes: screen.scopes }) as ProposalReviewSheet).open();
     }
 
     Component {
@@ -278,24 +278,25 @@ Item {
 
         Card {
             objectName: "assistantContradictionsPanel"
-            visible: state.contradictions.length > 0
+            visible: state.contradictions.count > 0
             PanelTitle { caption: L10n.tr.assistantContradictionsTitle }
             Repeater {
                 model: state.contradictions
                 RowLayout {
                     id: contradictionRow
-                    required property var modelData
+                    required property string signature
+                    required property string text
                     Layout.fillWidth: true
                     spacing: 8
                     Bullet {
                         iconName: "help_outline"
-                        text: contradictionRow.modelData.text
+                        text: contradictionRow.text
                         textObjectName: "assistantContradictionLine"
                     }
                     TavTextButton {
                         objectName: "assistantDismiss"
                         label: L10n.tr.assistantDismiss
-                        onClicked: state.dismiss(contradictionRow.modelData.signature)
+                        onClicked: state.dismiss(contradictionRow.signature)
                     }
                 }
             }

@@ -5,18 +5,20 @@ import QtQuick.Templates as T
 import Testavia.Design
 import Testavia.Features.Assistant
 import Testavia.L10n
+import Testavia.Navigation
 
 // What the assistant read from a pasted document, for the owner to confirm:
 // a modal sheet rising from the foot of the window over a scrim. Nothing is
 // written until the save button; then only the ticked rows, with the texts as
 // the owner left them. A commit that ends closes the sheet (its notice
 // follows in the message area); Esc closes it without saving. The opener
-// gives the page's language and the proposal, and destroys the sheet once
-// closed.
+// gives the page's language, the proposal and the page's scopes, and destroys
+// the sheet once closed.
 T.Popup {
     id: sheet
     property string localeCode: L10n.locale
     property var proposal
+    required property PageScopes scopes
     readonly property alias review: reviewModel
 
     objectName: "proposalReviewSheet"
@@ -35,6 +37,7 @@ T.Popup {
 
     ProposalReviewModel {
         id: reviewModel
+        scopes: sheet.scopes
         locale: sheet.localeCode
         proposal: sheet.proposal
         onFinished: sheet.close()

@@ -160,7 +160,11 @@ QString assistantGroupedNumber(qint64 number, const QString& locale)
     return language.toString(number);
 }
 
-AssistantPageState::AssistantPageState(QObject* parent) : QObject(parent) {}
+AssistantPageState::AssistantPageState(QObject* parent)
+    : QObject(parent), m_contradictions(GadgetListModel::of<AssistantContradictionRow>(this))
+{
+    connect(this, &AssistantPageState::changed, this, &AssistantPageState::refreshContradictions);
+}
 
 AssistantPageState::~AssistantPageState() = default;
 
@@ -275,21 +279,20 @@ QString AssistantPageState::renewalToggle() const
                      : arg(messages(), "assistantExpiryShowAll", {{QStringLiteral("n"), QString::number(count)}});
 }
 
-QVariantList AssistantPageState::contradictions() const
+void AssistantPageState::refreshContradictions()
 {
-    QVariantList out;
-    if (!m_services.providers)
-        return out;
-    for (const Contradiction& c : m_services.providers->contradictions()) {
-        const QString signature = c.signature();
-        if (m_services.dismissals && m_services.dismissals->isDismissed(signature))
-            continue;
-        out.append(QVariantMap{
-            {QStringLiteral("signature"), signature},
-            {QStringLiteral("text"), arg(messages(), "assistantContradictionItem",
-                                         {{QStringLiteral("topic"), assistantTopicLabel(messages(), c.label)}})}});
+    QList<AssistantContradictionRow> rows;
+    if (m_services.providers) {
+        for (const Contradiction& c : m_services.providers->contradictions()) {
+            const QString signature = c.signature();
+            if (m_services.dismissals && m_services.dismissals->isDismissed(signature))
+                continue;
+            rows.append({.signature = signature,
+                         .text = arg(messages(), "assistantContradictionItem",
+                                     {{QStringLiteral("topic"), assistantTopicLabel(messages(), c.label)}})});
+        }
     }
-    return out;
+    m_contradictions->setRows(rows);
 }
 
 void AssistantPageState::ask(const QString& question)

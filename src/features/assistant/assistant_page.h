@@ -2,6 +2,7 @@
 
 #include "features/assistant/intent_router.h"
 #include "features/assistant/scribe_service.h"
+#include "design/gadget_list_model.h"
 #include "navigation/page_scopes.h"
 
 #include <QCoroTask>
@@ -9,7 +10,6 @@
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -68,6 +68,19 @@ QString assistantAnswer(const AppLocalizations& messages, const SchemaI18n& over
 // A whole number written with the language's digit grouping ("150,001").
 QString assistantGroupedNumber(qint64 number, const QString& locale);
 
+// A contradiction the owner has not dismissed: what names it, and its line.
+struct AssistantContradictionRow {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString signature MEMBER signature)
+    Q_PROPERTY(QString text MEMBER text)
+public:
+    QString signature;
+    QString text;
+
+    friend bool operator==(const AssistantContradictionRow&, const AssistantContradictionRow&) = default;
+};
+
 // The assistant page's state: the answer, the reading flag, the show-all
 // flag, and the panels' lines from the assistant's providers, each following
 // its provider, the overlay and the language. Nothing of it is kept once the
@@ -92,8 +105,8 @@ class AssistantPageState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int renewalCount READ renewalCount NOTIFY changed)
     Q_PROPERTY(bool showAllRenewals READ showAllRenewals NOTIFY changed)
     Q_PROPERTY(QString renewalToggle READ renewalToggle NOTIFY changed)
-    // The contradictions not dismissed, as {signature, text}.
-    Q_PROPERTY(QVariantList contradictions READ contradictions NOTIFY changed)
+    // The contradictions not dismissed.
+    Q_PROPERTY(tav::GadgetListModel* contradictions READ contradictions CONSTANT)
 public:
     // The renewals shown before the toggle.
     static constexpr int kRenewalsShown = 6;
@@ -128,7 +141,7 @@ public:
     int renewalCount() const;
     bool showAllRenewals() const { return m_showAll; }
     QString renewalToggle() const;
-    QVariantList contradictions() const;
+    GadgetListModel* contradictions() const { return m_contradictions; }
 
     // Answers the question, replacing any earlier answer.
     Q_INVOKABLE void ask(const QString& question);
@@ -151,6 +164,8 @@ Q_SIGNALS:
 
 private:
     PageScopes* m_scopes = nullptr;
+    GadgetListModel* m_contradictions;
+    void refreshContradictions();
     QCoro::Task<void> read(ScribeDocument document);
     void setReading(bool reading);
     void notice(const QString& text);

@@ -64,10 +64,12 @@ void ProposalReviewModel::attach(Services services)
 
 void ProposalReviewModel::componentComplete()
 {
-    QQmlEngine* engine = qmlEngine(this);
-    if (!engine || m_services.snacks)
+    if (m_services.snacks)
         return;
-    ScopeRegistry& scope = ScopeRegistry::fromEngine(engine);
+    ScopeRegistry* registry = registryOf(m_scopes, "proposal-review");
+    if (!registry)
+        return;
+    ScopeRegistry& scope = *registry;
     ScribeProviders& scribe = scope.get<AssistantScope>().scribe();
     attach(Services{[&scribe] { return scribe.committer(); }, &scope.get<SnackMessenger>(), &scope.get<L10n>(),
                     &scope.get<SchemaCatalog>()});

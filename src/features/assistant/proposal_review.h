@@ -2,6 +2,7 @@
 
 #include "features/assistant/scribe_committer.h"
 #include "features/assistant/scribe_service.h"
+#include "navigation/page_scopes.h"
 
 #include <QAbstractListModel>
 #include <QCoroTask>
@@ -43,6 +44,8 @@ class ProposalReviewModel : public QAbstractListModel, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
+    // Given by the sheet that makes it: what the review reads and writes through.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     // A DocumentProposal.
     Q_PROPERTY(QVariant proposal READ proposalVariant WRITE setProposalVariant NOTIFY proposalChanged)
     // The language whose long dates the alternates' chips show.
@@ -66,8 +69,8 @@ public:
         OriginRole,
     };
 
-    // What the review reads and writes through; made in QML it takes the
-    // engine's scope: the committer of the assistant's scope read at each
+    // What the review reads and writes through; made in QML it takes them
+    // from its scopes: the committer of the assistant's scope read at each
     // save, the notices' messenger, the UI language and the schema overlay.
     struct Services {
         std::function<std::shared_ptr<const ScribeCommitter>()> committer;
@@ -132,6 +135,7 @@ private:
     const SchemaI18n& overlay() const;
     const AppLocalizations& messages() const;
 
+    PageScopes* m_scopes = nullptr;
     Services m_services;
     DocumentProposal m_proposal;
     QString m_locale = QStringLiteral("en");

@@ -18,9 +18,12 @@ Item {
 
     // The viewer's name as stored; "" without a viewer.
     readonly property string viewerName: viewer.viewerName
+    // The page's scopes, handed on by the page.
+    required property PageScopes scopes
 
     InboxHomeModel {
         id: viewer
+        scopes: banner.scopes
     }
 
     implicitHeight: Math.max(eyebrow.implicitHeight, menuButton.implicitHeight)

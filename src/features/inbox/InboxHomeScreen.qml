@@ -15,13 +15,16 @@ Item {
     objectName: "inboxHomeScreen"
 
     required property string locale
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
 
     InboxHomeModel {
         id: homeModel
         objectName: "inboxHomeModel"
+        scopes: screen.scopes
     }
 
-    readonly property int ownerCount: homeModel.cards.length
+    readonly property int ownerCount: homeModel.cards.count
 
     // A row of the passing process: an icon, a label, an optional count and a
     // chevron; the whole row goes to its page.
@@ -95,6 +98,7 @@ Item {
 
         InboxBanner {
             Layout.fillWidth: true
+            scopes: screen.scopes
         }
 
         TavEyebrow {
@@ -184,10 +188,8 @@ Item {
         Repeater {
             model: homeModel.cards
             OwnerCard {
-                required property var modelData
                 Layout.fillWidth: true
                 Layout.topMargin: 24
-                card: modelData
                 ownerName: homeModel.ownerName
                 home: homeModel
             }
@@ -250,6 +252,7 @@ Item {
             Layout.fillWidth: true
             Layout.topMargin: 24
             locale: screen.locale
+            scopes: screen.scopes
         }
     }
 }

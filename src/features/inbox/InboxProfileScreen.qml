@@ -14,6 +14,8 @@ Item {
     id: screen
     objectName: "inboxProfileScreen"
     required property string locale
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
 
     property bool showPasswords: false
     property bool twoFactorOn: false
@@ -24,7 +26,7 @@ Item {
     property string syncedViewerId: ""
 
     readonly property var viewer: InboxPages.viewer
-    readonly property bool hasViewer: viewer.id !== undefined
+    readonly property bool hasViewer: viewer.present
     readonly property bool pwOk: InboxPages.passwordOk(currentPw.text, newPw.text, repeatPw.text)
     readonly property bool rtl: InboxPages.isRtl(screen.locale)
 
@@ -40,9 +42,9 @@ Item {
 
     // Refills the contact form only when another recipient is viewed.
     function syncViewer() {
-        if (!screen.hasViewer || screen.viewer.id === screen.syncedViewerId)
+        if (!screen.hasViewer || screen.viewer.recipientId === screen.syncedViewerId)
             return;
-        screen.syncedViewerId = screen.viewer.id;
+        screen.syncedViewerId = screen.viewer.recipientId;
         nameInput.text = screen.viewer.name;
         emailInput.text = screen.viewer.email;
         phoneInput.text = screen.viewer.phone;
@@ -89,6 +91,7 @@ Item {
 
         InboxBanner {
             Layout.fillWidth: true
+            scopes: screen.scopes
         }
 
         ColumnLayout {

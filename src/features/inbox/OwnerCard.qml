@@ -9,18 +9,23 @@ import Testavia.L10n
 // personal message and what happens next.
 PremiumCard {
     id: ownerCard
-    objectName: "ownerCard_" + card.ownerId
+    objectName: "ownerCard_" + ownerId
 
-    // {ownerId, relationship, invitedAt, message, entries}
-    required property var card
+    required property string ownerId
+    // The relationship and the personal message as recorded; null when none.
+    required property var relationship
+    required property var personalMessage
+    required property string invitedAt
+    // The delivered entries: {entryId, title, details: [{caption, value}]}.
+    required property var entries
     // "" while the profile gives no name.
     required property string ownerName
     required property InboxHomeModel home
     property bool expanded: false
 
     readonly property string shownName: ownerName !== "" ? ownerName : L10n.tr.inboxCardOwnerFallback
-    readonly property string relationshipLabel: home.relationshipLabel(L10n.locale, card.relationship)
-    readonly property string message: home.inviteMessage(L10n.locale, card.message)
+    readonly property string relationshipLabel: home.relationshipLabel(L10n.locale, relationship)
+    readonly property string message: home.inviteMessage(L10n.locale, personalMessage)
 
     component Eyebrow: TavLabel {
         Layout.fillWidth: true
@@ -37,7 +42,7 @@ PremiumCard {
         id: tile
         required property var entry
         property bool open: false
-        objectName: "deliveredEntry_" + entry.id
+        objectName: "deliveredEntry_" + entry.entryId
         Layout.fillWidth: true
         implicitHeight: tileColumn.implicitHeight + 24
         radius: 14
@@ -77,7 +82,7 @@ PremiumCard {
                     color: TavTheme.palette.text
                 }
                 TavTextButton {
-                    objectName: "deliveredEntryToggle_" + tile.entry.id
+                    objectName: "deliveredEntryToggle_" + tile.entry.entryId
                     label: tile.open ? L10n.tr.inboxEntryHide : L10n.tr.inboxEntryOpen
                     // Names the entry, since every tile has such a button.
                     Accessible.name: label + " " + tile.entry.title
@@ -85,7 +90,7 @@ PremiumCard {
                 }
             }
             Rectangle {
-                objectName: "deliveredEntryDetails_" + tile.entry.id
+                objectName: "deliveredEntryDetails_" + tile.entry.entryId
                 visible: tile.open
                 Layout.fillWidth: true
                 implicitHeight: detailsColumn.implicitHeight + 24
@@ -216,7 +221,7 @@ PremiumCard {
             TavLabel {
                 objectName: "ownerCardDate"
                 Layout.fillWidth: true
-                text: ownerCard.home.inviteDate(ownerCard.card.invitedAt, L10n.locale)
+                text: ownerCard.home.inviteDate(ownerCard.invitedAt, L10n.locale)
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignLeft
@@ -228,7 +233,7 @@ PremiumCard {
         // What was delivered.
         ColumnLayout {
             objectName: "deliveredSection"
-            visible: ownerCard.card.entries.length > 0
+            visible: ownerCard.entries.length > 0
             Layout.fillWidth: true
             Layout.topMargin: 18
             spacing: 10
@@ -254,7 +259,7 @@ PremiumCard {
                         id: countText
                         objectName: "deliveredCount"
                         anchors.centerIn: parent
-                        text: String(ownerCard.card.entries.length)
+                        text: String(ownerCard.entries.length)
                         textStyle: TavTheme.textTheme.caption.semibold
                         color: TavTheme.palette.gold
                     }
@@ -262,7 +267,7 @@ PremiumCard {
                 Item { Layout.fillWidth: true }
             }
             Repeater {
-                model: ownerCard.card.entries
+                model: ownerCard.entries
                 DeliveredEntryTile {
                     required property var modelData
                     entry: modelData
@@ -271,7 +276,7 @@ PremiumCard {
         }
         RowLayout {
             objectName: "nothingDelivered"
-            visible: ownerCard.card.entries.length === 0
+            visible: ownerCard.entries.length === 0
             Layout.fillWidth: true
             Layout.topMargin: 18
             spacing: 10

@@ -67,7 +67,8 @@ Item {
     // One owner of the picker: who they are to the viewer and when they did.
     component OwnerPickRow: TavButtonBase {
         id: row
-        required property var owner
+        required property string ownerId
+        required property string invitedAt
         required property int index
         objectName: "reportDeathOwner_" + index
         Layout.fillWidth: true
@@ -79,7 +80,7 @@ Item {
         implicitHeight: implicitContentHeight + topPadding + bottomPadding
         text: L10n.tr.reportDeathOwnerTitle
         Accessible.name: L10n.tr.reportDeathOwnerTitle + ", " + addedText.text
-        onClicked: report.chooseOwner(owner.ownerId)
+        onClicked: report.chooseOwner(row.ownerId)
         background: Rectangle {
             radius: 18
             color: row.hovered ? TavTheme.palette.surfaceRaised : TavTheme.palette.card
@@ -106,7 +107,7 @@ Item {
                     Layout.fillWidth: true
                     // The stored time keeps its left-to-right order in Arabic.
                     text: L10n.tr.format("reportDeathOwnerAdded", {
-                        time: L10n.rtl ? "\u202A" + row.owner.invitedAt + "\u202C" : row.owner.invitedAt
+                        time: L10n.rtl ? "\u202A" + row.invitedAt + "\u202C" : row.invitedAt
                     })
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
@@ -135,7 +136,7 @@ Item {
         // No owner to report on.
         TavEmptyMessage {
             objectName: "reportDeathNoOwners"
-            visible: report.stage === ReportDeathModel.ChoosingOwner && report.owners.length === 0
+            visible: report.stage === ReportDeathModel.ChoosingOwner && report.owners.count === 0
             Layout.fillWidth: true
             iconName: "shield"
             textWidth: 440
@@ -145,7 +146,7 @@ Item {
         // The owner picker.
         ColumnLayout {
             objectName: "reportDeathPicker"
-            visible: report.stage === ReportDeathModel.ChoosingOwner && report.owners.length > 0
+            visible: report.stage === ReportDeathModel.ChoosingOwner && report.owners.count > 0
             Layout.fillWidth: true
             spacing: 12
             TavIcon {
@@ -160,10 +161,7 @@ Item {
             }
             Repeater {
                 model: report.owners
-                OwnerPickRow {
-                    required property var modelData
-                    owner: modelData
-                }
+                OwnerPickRow {}
             }
         }
 

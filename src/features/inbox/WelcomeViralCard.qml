@@ -13,6 +13,8 @@ Item {
     objectName: "welcomeViralCard"
 
     required property string locale
+    // The page's scopes, handed on by the page.
+    required property PageScopes scopes
     property bool dismissed: true
 
     visible: !dismissed
@@ -20,6 +22,7 @@ Item {
 
     InboxHomeModel {
         id: model
+        scopes: card.scopes
         Component.onCompleted: card.dismissed = model.welcomeHidden()
     }
 

@@ -90,14 +90,16 @@ bool welcomeCardHidden(const std::optional<QString>& stored, std::int64_t nowMs)
     return ok && nowMs < until;
 }
 
-InboxHomeModel::InboxHomeModel(QObject* parent) : QObject(parent) {}
+InboxHomeModel::InboxHomeModel(QObject* parent) : QObject(parent), m_cards(GadgetListModel::of<InboxOwnerCard>(this))
+{
+}
 
 void InboxHomeModel::componentComplete()
 {
-    QQmlEngine* engine = qmlEngine(this);
-    if (!engine)
+    ScopeRegistry* registry = registryOf(m_scopes, "inbox-home");
+    if (!registry)
         return;
-    ScopeRegistry& scope = ScopeRegistry::fromEngine(engine);
+    ScopeRegistry& scope = *registry;
     m_providers = &scope.get<InboxScope>().inboxProviders();
     m_witness = &scope.get<LifecycleScope>().pendingWitnessRequests();
     m_onboarding = &scope.get<OnboardingScope>();
@@ -105,12 +107,12 @@ void InboxHomeModel::componentComplete()
     m_clock = &scope.get<Clock>();
     m_l10n = &scope.get<L10n>();
     connect(m_providers, &InboxProviders::viewerChanged, this, &InboxHomeModel::changed);
-    connect(m_providers, &InboxProviders::ownerCardsChanged, this, &InboxHomeModel::cardsChanged);
-    connect(m_providers, &InboxProviders::deliveredEntriesChanged, this, &InboxHomeModel::cardsChanged);
+    connect(m_providers, &InboxProviders::ownerCardsChanged, this, &InboxHomeModel::refreshCards);
+    connect(m_providers, &InboxProviders::deliveredEntriesChanged, this, &InboxHomeModel::refreshCards);
     connect(m_witness, &PendingWitnessRequests::changed, this, &InboxHomeModel::pendingWitnessCountChanged);
     connect(m_onboarding, &OnboardingScope::profileInfoChanged, this, &InboxHomeModel::ownerNameChanged);
     Q_EMIT changed();
-    Q_EMIT cardsChanged();
+    refreshCards();
     Q_EMIT ownerNameChanged();
     Q_EMIT pendingWitnessCountChanged();
 }
@@ -130,34 +132,24 @@ QString InboxHomeModel::firstName() const
     return greetingFirstName(viewerName());
 }
 
-QVariantList InboxHomeModel::cards() const
+void InboxHomeModel::refreshCards()
 {
-    QVariantList out;
-    if (!m_providers)
-        return out;
+    QList<InboxOwnerCard> cards;
     for (const OwnerCardData& card : m_providers->ownerCards()) {
-        QVariantList entries;
+        QList<InboxDeliveredEntry> entries;
         for (const auto& record : m_providers->deliveredEntries()) {
             const DemoVaultEntry& entry = *record;
             if (entry.ownerId != card.ownerId)
                 continue;
-            QVariantList details;
-            for (const EntryDetail& detail : entryDetails(entry.data))
-                details.append(QVariantMap{{QStringLiteral("caption"), detail.caption},
-                                           {QStringLiteral("value"), detail.value}});
-            entries.append(QVariantMap{{QStringLiteral("id"), entry.id},
-                                       {QStringLiteral("title"), entry.title},
-                                       {QStringLiteral("details"), details}});
+            entries.append({.entryId = entry.id, .title = entry.title, .details = entryDetails(entry.data)});
         }
-        out.append(QVariantMap{
-            {QStringLiteral("ownerId"), card.ownerId},
-            {QStringLiteral("relationship"), card.relationship ? QVariant(*card.relationship) : QVariant()},
-            {QStringLiteral("invitedAt"), card.invitedAt},
-            {QStringLiteral("message"), card.message ? QVariant(*card.message) : QVariant()},
-            {QStringLiteral("entries"), entries},
-        });
+        cards.append({.ownerId = card.ownerId,
+                      .relationship = card.relationship ? QVariant(*card.relationship) : QVariant(),
+                      .invitedAt = card.invitedAt,
+                      .personalMessage = card.message ? QVariant(*card.message) : QVariant(),
+                      .entries = std::move(entries)});
     }
-    return out;
+    m_cards->setRows(cards);
 }
 
 QString InboxHomeModel::ownerName() const

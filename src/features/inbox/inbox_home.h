@@ -1,13 +1,14 @@
 #pragma once
 
 #include "core/async_value.h"
+#include "design/gadget_list_model.h"
 #include "l10n/long_date.h"
+#include "navigation/page_scopes.h"
 #include "surface/demo_surface.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
@@ -40,6 +41,11 @@ QString greetingFirstName(const QString& name);
 // One line of an entry's details: the caption (not yet upper-cased) and the
 // value's text.
 struct EntryDetail {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString caption MEMBER caption)
+    Q_PROPERTY(QString value MEMBER value)
+public:
     QString caption;
     QString value;
     bool operator==(const EntryDetail&) const = default;
@@ -56,6 +62,42 @@ std::optional<QString> ownerDisplayName(const AsyncValue<std::optional<ProfileIn
 // decimal integer later than now hides it.
 bool welcomeCardHidden(const std::optional<QString>& stored, std::int64_t nowMs);
 
+// An entry an owner delivered to the viewer, with its details.
+struct InboxDeliveredEntry {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString entryId MEMBER entryId)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QList<tav::EntryDetail> details MEMBER details)
+public:
+    QString entryId;
+    QString title;
+    QList<EntryDetail> details;
+
+    friend bool operator==(const InboxDeliveredEntry&, const InboxDeliveredEntry&) = default;
+};
+
+// One owner who invited the viewer: the relationship and the personal message
+// as recorded (null when none), the invitation's time and what the owner
+// delivered.
+struct InboxOwnerCard {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString ownerId MEMBER ownerId)
+    Q_PROPERTY(QVariant relationship MEMBER relationship)
+    Q_PROPERTY(QString invitedAt MEMBER invitedAt)
+    Q_PROPERTY(QVariant personalMessage MEMBER personalMessage)
+    Q_PROPERTY(QList<tav::InboxDeliveredEntry> entries MEMBER entries)
+public:
+    QString ownerId;
+    QVariant relationship;
+    QString invitedAt;
+    QVariant personalMessage;
+    QList<InboxDeliveredEntry> entries;
+
+    friend bool operator==(const InboxOwnerCard&, const InboxOwnerCard&) = default;
+};
+
 // What the beneficiary inbox home shows, from the inbox providers, the pending
 // witness requests and the owner's profile; it writes nothing but the welcome
 // card's dismissal. The cards are made again only when the owner cards or the
@@ -64,12 +106,14 @@ class InboxHomeModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    // Given by the page that makes it: what the page's state is read from.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_PROPERTY(bool hasViewer READ hasViewer NOTIFY changed)
     // The viewer's name as stored; "" without a viewer.
     Q_PROPERTY(QString viewerName READ viewerName NOTIFY changed)
     Q_PROPERTY(QString firstName READ firstName NOTIFY changed)
-    // {ownerId, relationship, invitedAt, message, entries: [{id, title, details: [{caption, value}]}]}
-    Q_PROPERTY(QVariantList cards READ cards NOTIFY cardsChanged)
+    // One row per owner who invited the viewer.
+    Q_PROPERTY(tav::GadgetListModel* cards READ cards CONSTANT)
     // "" while the profile gives no name.
     Q_PROPERTY(QString ownerName READ ownerName NOTIFY ownerNameChanged)
     Q_PROPERTY(int pendingWitnessCount READ pendingWitnessCount NOTIFY pendingWitnessCountChanged)
@@ -82,7 +126,7 @@ public:
     bool hasViewer() const;
     QString viewerName() const;
     QString firstName() const;
-    QVariantList cards() const;
+    GadgetListModel* cards() const { return m_cards; }
     QString ownerName() const;
     int pendingWitnessCount() const;
 
@@ -106,11 +150,14 @@ public:
 Q_SIGNALS:
     // The viewer.
     void changed();
-    void cardsChanged();
     void ownerNameChanged();
     void pendingWitnessCountChanged();
 
 private:
+    void refreshCards();
+
+    PageScopes* m_scopes = nullptr;
+    GadgetListModel* m_cards;
     InboxProviders* m_providers = nullptr;
     PendingWitnessRequests* m_witness = nullptr;
     OnboardingScope* m_onboarding = nullptr;

@@ -116,40 +116,39 @@ InboxPagesQml* InboxPagesQml::create(QQmlEngine* engine, QJSEngine*)
                              scope.get<PreferenceStore>(), scope.get<Clock>());
 }
 
-QVariantMap InboxPagesQml::viewer() const
+InboxViewer InboxPagesQml::viewer() const
 {
     const std::optional<DemoRecord<DemoRecipient>>& viewer = m_providers.viewer();
     if (!viewer)
         return {};
-    return {{QStringLiteral("id"), (*viewer)->id},
-            {QStringLiteral("name"), (*viewer)->name},
-            {QStringLiteral("email"), (*viewer)->email.value_or(QString())},
-            {QStringLiteral("phone"), (*viewer)->phone.value_or(QString())}};
+    return {.present = true,
+            .recipientId = (*viewer)->id,
+            .name = (*viewer)->name,
+            .email = (*viewer)->email.value_or(QString()),
+            .phone = (*viewer)->phone.value_or(QString())};
 }
 
-QVariantMap InboxPagesQml::invitation(const QString& token, const QString& localeCode) const
+InboxInvitation InboxPagesQml::invitation(const QString& token, const QString& localeCode) const
 {
     const auto found = invitationByToken(m_store.state(), token);
     const InviteView view =
         inviteViewFor(found ? std::optional<DemoRecipientInvitation>(found->value()) : std::nullopt, m_clock.nowMicros());
-    QVariantMap out{{QStringLiteral("view"), view == InviteView::Invalid ? QStringLiteral("invalid")
-                                             : view == InviteView::Ready ? QStringLiteral("ready")
-                                                                         : QStringLiteral("signUp")}};
+    InboxInvitation out;
+    out.view = view == InviteView::Invalid ? QStringLiteral("invalid")
+               : view == InviteView::Ready ? QStringLiteral("ready")
+                                           : QStringLiteral("signUp");
     if (found) {
-        out.insert(QStringLiteral("recipientId"), (*found)->recipientId);
-        out.insert(QStringLiteral("recipientEmail"), (*found)->recipientEmail);
-        out.insert(QStringLiteral("message"),
-                   localizedInviteMessage(lookupAppLocalizations(resolveLocale(localeCode)), (*found)->message).value_or(QString()));
+        out.recipientId = (*found)->recipientId;
+        out.recipientEmail = (*found)->recipientEmail;
+        out.message = localizedInviteMessage(lookupAppLocalizations(resolveLocale(localeCode)), (*found)->message)
+                          .value_or(QString());
     }
     return out;
 }
 
-QVariantMap InboxPagesQml::signUpErrors(const QString& name, const QString& password, const QString& confirmation) const
+SignUpErrors InboxPagesQml::signUpErrors(const QString& name, const QString& password, const QString& confirmation) const
 {
-    const SignUpErrors errors = tav::signUpErrors(name, password, confirmation);
-    return {{QStringLiteral("name"), errors.name},
-            {QStringLiteral("password"), errors.password},
-            {QStringLiteral("confirmation"), errors.confirmation}};
+    return tav::signUpErrors(name, password, confirmation);
 }
 
 void InboxPagesQml::registerRecipient(const QString& recipientId) { m_store.simulateRecipientRegistration(recipientId); }
@@ -162,7 +161,7 @@ bool InboxPagesQml::isRtl(const QString& localeCode) const
 
 bool InboxPagesQml::storedTwoFactor() const { return twoFactorFromStored(m_prefs.getString(twoFactorPrefKey)); }
 
-QVariantList InboxPagesQml::storedNotifications() const
+QList<bool> InboxPagesQml::storedNotifications() const
 {
     const NotificationChoices choices = notificationsFromStored(m_prefs.getString(notificationsPrefKey));
     return {choices[0], choices[1], choices[2]};

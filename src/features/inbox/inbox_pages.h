@@ -40,12 +40,38 @@ InviteView inviteViewFor(const std::optional<DemoRecipientInvitation>& invitatio
 // Error codes of the sign-up form, "" for none: "required", "tooShort",
 // "mismatch". The first matching rule of each field wins.
 struct SignUpErrors {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString password MEMBER password)
+    Q_PROPERTY(QString confirmation MEMBER confirmation)
+public:
     QString name;
     QString password;
     QString confirmation;
     bool any() const { return !name.isEmpty() || !password.isEmpty() || !confirmation.isEmpty(); }
 };
 SignUpErrors signUpErrors(const QString& name, const QString& password, const QString& confirmation);
+
+// An invitation as its landing page shows it: the view ("invalid", "ready"
+// or "signUp"), the recipient's id and address, and the personal message in
+// the page's language ("" for none). All but the view are empty when no
+// invitation has the token.
+struct InboxInvitation {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString view MEMBER view)
+    Q_PROPERTY(QString recipientId MEMBER recipientId)
+    Q_PROPERTY(QString recipientEmail MEMBER recipientEmail)
+    Q_PROPERTY(QString message MEMBER message)
+public:
+    QString view;
+    QString recipientId;
+    QString recipientEmail;
+    QString message;
+
+    friend bool operator==(const InboxInvitation&, const InboxInvitation&) = default;
+};
 
 // --- Profile and security ---------------------------------------------------
 
@@ -68,14 +94,33 @@ struct ContactSave {
 ContactSave contactSaveFor(const DemoRecipient& recipient, const QString& nameInput, const QString& emailInput,
                            const QString& phoneInput);
 
+// The recipient whose inbox is open; `present` is false, and the texts
+// empty, when there is none.
+struct InboxViewer {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(bool present MEMBER present)
+    Q_PROPERTY(QString recipientId MEMBER recipientId)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString email MEMBER email)
+    Q_PROPERTY(QString phone MEMBER phone)
+public:
+    bool present = false;
+    QString recipientId;
+    QString name;
+    QString email;
+    QString phone;
+
+    friend bool operator==(const InboxViewer&, const InboxViewer&) = default;
+};
+
 // The two beneficiary pages' view of the store and of their two preferences.
 // Nothing here keeps a typed name or password.
 class InboxPagesQml : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(InboxPages)
     QML_SINGLETON
-    // {id, name, email, phone} of the recipient whose inbox is open, or an empty map.
-    Q_PROPERTY(QVariantMap viewer READ viewer NOTIFY viewerChanged)
+    Q_PROPERTY(tav::InboxViewer viewer READ viewer NOTIFY viewerChanged)
 public:
     // Not default-constructible on purpose: Qt 6.4 would then build its own
     // instance for QML instead of calling create().
@@ -83,21 +128,19 @@ public:
                   QObject* parent = nullptr);
     static InboxPagesQml* create(QQmlEngine* engine, QJSEngine*);
 
-    QVariantMap viewer() const;
+    InboxViewer viewer() const;
 
-    // {view: "invalid" | "ready" | "signUp", recipientId, recipientEmail,
-    // message (the personal message in the language of localeCode, "" for none)}.
-    Q_INVOKABLE QVariantMap invitation(const QString& token, const QString& localeCode) const;
-    // {name, password, confirmation}, each an error code or "".
-    Q_INVOKABLE QVariantMap signUpErrors(const QString& name, const QString& password,
-                                         const QString& confirmation) const;
+    // The invitation with the token, its message in the language of localeCode.
+    Q_INVOKABLE tav::InboxInvitation invitation(const QString& token, const QString& localeCode) const;
+    Q_INVOKABLE tav::SignUpErrors signUpErrors(const QString& name, const QString& password,
+                                               const QString& confirmation) const;
     Q_INVOKABLE void registerRecipient(const QString& recipientId);
     // Whether the language of a locale code is laid out right to left.
     Q_INVOKABLE bool isRtl(const QString& localeCode) const;
 
     Q_INVOKABLE bool storedTwoFactor() const;
     // [newDelivery, ownerActivity, productUpdates].
-    Q_INVOKABLE QVariantList storedNotifications() const;
+    Q_INVOKABLE QList<bool> storedNotifications() const;
     Q_INVOKABLE void writeTwoFactor(bool on);
     // Keeps the members of the stored object that are not choices of this
     // version; a stored text that is not a JSON object is left as it is (one

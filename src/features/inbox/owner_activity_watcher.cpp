@@ -36,10 +36,10 @@ OwnerActivityWatcher::OwnerActivityWatcher(QQuickItem* parent) : QQuickItem(pare
 void OwnerActivityWatcher::componentComplete()
 {
     QQuickItem::componentComplete();
-    QQmlEngine* engine = qmlEngine(this);
-    if (!engine)
+    ScopeRegistry* registry = registryOf(m_scopes, "owner-activity");
+    if (!registry)
         return;
-    ScopeRegistry& scope = ScopeRegistry::fromEngine(engine);
+    ScopeRegistry& scope = *registry;
     m_store = &scope.get<SurfaceScope>().demoSurface();
     m_messenger = &scope.get<SnackMessenger>();
     m_l10n = &scope.get<L10n>();

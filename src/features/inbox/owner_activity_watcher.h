@@ -1,5 +1,6 @@
 #pragma once
 
+#include "navigation/page_scopes.h"
 #include "surface/demo_surface.h"
 
 #include <QQuickItem>
@@ -32,6 +33,8 @@ std::optional<OwnerActivityNotice> ownerActivityNotice(const AppLocalizations& m
 class OwnerActivityWatcher : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
+    // Given by whoever builds it (the shell): what it reads and announces through.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
 public:
     explicit OwnerActivityWatcher(QQuickItem* parent = nullptr);
 
@@ -45,6 +48,7 @@ protected:
 private:
     void announce(const QList<DemoRecord<DemoOwnerNotification>>& pending);
 
+    PageScopes* m_scopes = nullptr;
     DemoSurfaceController* m_store = nullptr;
     SnackMessenger* m_messenger = nullptr;
     L10n* m_l10n = nullptr;

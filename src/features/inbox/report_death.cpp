@@ -43,7 +43,7 @@ QCoro::Task<void> fileAndTell(LifecycleScope& lifecycle, QString certificateRef,
 
 } // namespace
 
-ReportDeathModel::ReportDeathModel(QObject* parent) : QObject(parent) {}
+ReportDeathModel::ReportDeathModel(QObject* parent) : QObject(parent), m_owners(GadgetListModel::of<ReportDeathOwner>(this)) {}
 
 void ReportDeathModel::componentComplete()
 {
@@ -71,10 +71,10 @@ ReportDeathModel::Stage ReportDeathModel::stage() const
 
 void ReportDeathModel::updateOwners()
 {
-    m_owners.clear();
+    QList<ReportDeathOwner> owners;
     for (const OwnerCardData& card : m_providers->ownerCards())
-        m_owners.append(QVariantMap{{QStringLiteral("ownerId"), card.ownerId},
-                                    {QStringLiteral("invitedAt"), card.invitedAt}});
+        owners.append({.ownerId = card.ownerId, .invitedAt = card.invitedAt});
+    m_owners->setRows(owners);
     if (m_ownerId.isEmpty() && m_providers->ownerCards().size() == 1)
         m_ownerId = m_providers->ownerCards().constFirst().ownerId;
     rebuild();
@@ -119,8 +119,8 @@ void ReportDeathModel::chooseOwner(const QString& ownerId)
 {
     if (!m_ownerId.isEmpty())
         return;
-    for (const QVariant& owner : std::as_const(m_owners)) {
-        if (owner.toMap().value(QStringLiteral("ownerId")).toString() == ownerId) {
+    for (const ReportDeathOwner& owner : m_owners->rows<ReportDeathOwner>()) {
+        if (owner.ownerId == ownerId) {
             m_ownerId = ownerId;
             rebuild();
             return;

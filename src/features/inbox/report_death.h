@@ -1,17 +1,31 @@
 #pragma once
 
+#include "design/gadget_list_model.h"
 #include "navigation/page_scopes.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace tav {
 
 class InboxProviders;
 class LifecycleScope;
+
+// An owner the viewer can report on: who, and when they invited the viewer
+// (the invitation's stored time).
+struct ReportDeathOwner {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString ownerId MEMBER ownerId)
+    Q_PROPERTY(QString invitedAt MEMBER invitedAt)
+public:
+    QString ownerId;
+    QString invitedAt;
+
+    friend bool operator==(const ReportDeathOwner&, const ReportDeathOwner&) = default;
+};
 
 // The report of a passing by the viewer of the beneficiary inbox: the owner
 // chosen among those who invited the viewer (the only one at once), the three
@@ -26,8 +40,8 @@ class ReportDeathModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(Stage stage READ stage NOTIFY changed)
-    // One {ownerId, invitedAt} per owner, newest invitation first.
-    Q_PROPERTY(QVariantList owners READ owners NOTIFY changed)
+    // One row per owner, newest invitation first.
+    Q_PROPERTY(tav::GadgetListModel* owners READ owners CONSTANT)
     Q_PROPERTY(QString ownerId READ ownerId NOTIFY changed)
     Q_PROPERTY(QString certificateRef READ certificateRef WRITE setCertificateRef NOTIFY textsChanged)
     Q_PROPERTY(QString relationship READ relationship WRITE setRelationship NOTIFY textsChanged)
@@ -49,7 +63,7 @@ public:
     void attach(InboxProviders& providers, LifecycleScope& lifecycle);
 
     Stage stage() const;
-    const QVariantList& owners() const { return m_owners; }
+    GadgetListModel* owners() const { return m_owners; }
     const QString& ownerId() const { return m_ownerId; }
     const QString& certificateRef() const { return m_certificateRef; }
     const QString& relationship() const { return m_relationship; }
@@ -99,7 +113,7 @@ private:
 
     InboxProviders* m_providers = nullptr;
     LifecycleScope* m_lifecycle = nullptr;
-    QVariantList m_owners;
+    GadgetListModel* m_owners;
     QString m_ownerId;
     QString m_certificateRef;
     QString m_relationship;

@@ -197,21 +197,24 @@ Item {
 
     component SectionGroup: ColumnLayout {
         id: group
-        required property var section
+        required property string title
+        required property string icon
+        required property int count
+        required property var entries
         objectName: "legacyPreviewSection"
         spacing: 12
         RowLayout {
             Layout.fillWidth: true
             spacing: 10
             TavIcon {
-                name: group.section.icon
+                name: group.icon
                 size: 20
                 color: TavTheme.palette.gold
             }
             TavLabel {
                 objectName: "legacyPreviewSectionTitle"
                 Layout.fillWidth: true
-                text: group.section.title
+                text: group.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignLeft
@@ -221,14 +224,14 @@ Item {
             }
             TavLabel {
                 objectName: "legacyPreviewSectionCount"
-                text: L10n.tr.legacyPreviewSectionCount(group.section.count)
+                text: L10n.tr.legacyPreviewSectionCount(group.count)
                 textFormat: Text.PlainText
                 textStyle: TavTheme.textTheme.small
                 color: TavTheme.palette.textMuted
             }
         }
         Repeater {
-            model: group.section.entries
+            model: group.entries
             ReceivedEntryRow {
                 required property var modelData
                 Layout.fillWidth: true
@@ -279,15 +282,13 @@ Item {
         Repeater {
             model: preview.sections
             SectionGroup {
-                required property var modelData
                 Layout.fillWidth: true
                 Layout.topMargin: 24
-                section: modelData
             }
         }
         TavEmptyMessage {
             objectName: "legacyPreviewEmpty"
-            visible: preview.sections.length === 0
+            visible: preview.sections.count === 0
             Layout.fillWidth: true
             Layout.topMargin: 24
             title: L10n.tr.legacyPreviewEmptyTitle

@@ -57,7 +57,10 @@ LegacyPreviewEstate assignedEstate(const LegacyPreviewEstate& estate, const QLis
     return out;
 }
 
-LegacyPreviewModel::LegacyPreviewModel(QObject* parent) : QObject(parent) {}
+LegacyPreviewModel::LegacyPreviewModel(QObject* parent)
+    : QObject(parent), m_sections(GadgetListModel::of<LegacyPreviewSectionRow>(this))
+{
+}
 
 void LegacyPreviewModel::attachAssignments(LiveQuery<QList<BeneficiaryAssignment>>& assignments)
 {
@@ -110,23 +113,24 @@ void LegacyPreviewModel::refresh()
         m_assigned = !assignments.isEmpty();
         const LegacyPreviewEstate estate = assignedEstate(value.value(), assignments);
         m_destroyed = estate.destroyedCount;
-        m_sections.clear();
+        QList<LegacyPreviewSectionRow> rows;
         for (const LegacyPreviewSection& section : estate.sections) {
-            QVariantList entries;
+            QList<LegacyPreviewEntryRow> entries;
             for (const VaultEntry& entry : section.entries) {
                 const VaultSection* own = sectionById(entry.sectionId);
-                entries.append(QVariantMap{{QStringLiteral("title"), entry.title},
-                                           {QStringLiteral("subtitle"), legacyPreviewSubtitle(entry)},
-                                           {QStringLiteral("icon"), own ? own->icon : QStringLiteral("description")},
-                                           {QStringLiteral("attachments"), int(entry.attachments.size())},
-                                           {QStringLiteral("restricted"), entry.restrictedPostDeath}});
+                entries.append({.title = entry.title,
+                                .subtitle = legacyPreviewSubtitle(entry),
+                                .icon = own ? own->icon : QStringLiteral("description"),
+                                .attachments = int(entry.attachments.size()),
+                                .restricted = entry.restrictedPostDeath});
             }
-            m_sections.append(QVariantMap{{QStringLiteral("id"), section.section.id},
-                                          {QStringLiteral("title"), section.section.title.toUpper()},
-                                          {QStringLiteral("icon"), section.section.icon},
-                                          {QStringLiteral("count"), int(section.entries.size())},
-                                          {QStringLiteral("entries"), entries}});
+            rows.append({.sectionId = section.section.id,
+                         .title = section.section.title.toUpper(),
+                         .icon = section.section.icon,
+                         .count = int(section.entries.size()),
+                         .entries = std::move(entries)});
         }
+        m_sections->setRows(rows);
     }
     Q_EMIT changed();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/live_query.h"
+#include "design/gadget_list_model.h"
 #include "features/beneficiaries/assignments.h"
 #include "navigation/page_scopes.h"
 #include "vaultdata/entry_schemas.h"
@@ -9,7 +10,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -54,10 +54,48 @@ LegacyPreviewEstate assignedEstate(const LegacyPreviewEstate& estate, const QLis
 // else its schema's title, else its schema slug.
 QString legacyPreviewSubtitle(const VaultEntry& entry);
 
+// One delivered entry as the legacy preview lists it.
+struct LegacyPreviewEntryRow {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString subtitle MEMBER subtitle)
+    Q_PROPERTY(QString icon MEMBER icon)
+    Q_PROPERTY(int attachments MEMBER attachments)
+    Q_PROPERTY(bool restricted MEMBER restricted)
+public:
+    QString title;
+    QString subtitle;
+    QString icon;
+    int attachments = 0;
+    bool restricted = false;
+
+    friend bool operator==(const LegacyPreviewEntryRow&, const LegacyPreviewEntryRow&) = default;
+};
+
+// One delivered section: its catalogue title in upper case, its icon, how
+// many entries it delivers and those entries.
+struct LegacyPreviewSectionRow {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString sectionId MEMBER sectionId)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString icon MEMBER icon)
+    Q_PROPERTY(int count MEMBER count)
+    Q_PROPERTY(QList<tav::LegacyPreviewEntryRow> entries MEMBER entries)
+public:
+    QString sectionId;
+    QString title;
+    QString icon;
+    int count = 0;
+    QList<LegacyPreviewEntryRow> entries;
+
+    friend bool operator==(const LegacyPreviewSectionRow&, const LegacyPreviewSectionRow&) = default;
+};
+
 // What the legacy preview page lays out: the state of the estate and, once
-// loaded, its sections (those assigned to someone once any assignment exists;
-// `assigned` then holds) as {title (the catalogue's, upper case), icon, count,
-// entries: [{title, subtitle, icon, attachments, restricted}]}.
+// loaded, its sections as rows (those assigned to someone once any assignment
+// exists; `assigned` then holds).
 class LegacyPreviewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
@@ -65,7 +103,7 @@ class LegacyPreviewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(Status status READ status NOTIFY changed)
-    Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+    Q_PROPERTY(tav::GadgetListModel* sections READ sections CONSTANT)
     Q_PROPERTY(int destroyedCount READ destroyedCount NOTIFY changed)
     Q_PROPERTY(bool assigned READ assigned NOTIFY changed)
 public:
@@ -81,7 +119,7 @@ public:
     void attachAssignments(LiveQuery<QList<BeneficiaryAssignment>>& assignments);
 
     Status status() const { return m_status; }
-    const QVariantList& sections() const { return m_sections; }
+    GadgetListModel* sections() const { return m_sections; }
     int destroyedCount() const { return m_destroyed; }
     bool assigned() const { return m_assigned; }
 
@@ -99,7 +137,7 @@ private:
     QPointer<LiveQuery<QList<BeneficiaryAssignment>>> m_assignments;
     bool m_assigned = false;
     Status m_status = Status::Loading;
-    QVariantList m_sections;
+    GadgetListModel* m_sections;
     int m_destroyed = 0;
 };
 

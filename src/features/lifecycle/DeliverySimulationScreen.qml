@@ -17,11 +17,14 @@ Item {
     objectName: "deliveryPreviewScreen"
 
     required property string locale
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
 
     readonly property color amber: "#E0A53C"
 
     DeliverySimulationModel {
         id: simulation
+        scopes: screen.scopes
         encryptedName: L10n.tr.deliveryPreviewEncryptedRecipient
     }
 
@@ -116,7 +119,13 @@ Item {
 
     component PackageCard: Rectangle {
         id: card
-        required property var pkg
+        required property string recipientName
+        required property string relationship
+        required property string initials
+        required property bool registered
+        required property int itemCount
+        required property var items
+        required property int sectionCount
         objectName: "deliveryPreviewPackage"
         implicitHeight: cardColumn.implicitHeight + 40
         radius: 16
@@ -143,7 +152,7 @@ Item {
                     TavLabel {
                         objectName: "deliveryPreviewInitials"
                         anchors.centerIn: parent
-                        text: card.pkg.initials
+                        text: card.initials
                         textFormat: Text.PlainText
                         textStyle: TavTheme.textTheme.lead.bold
                         color: TavTheme.palette.gold
@@ -156,7 +165,7 @@ Item {
                         objectName: "deliveryPreviewPackageTitle"
                         Layout.fillWidth: true
                         text: L10n.tr.format("deliveryPreviewDeliveredTo",
-                                             {name: card.pkg.recipientName, relationship: card.pkg.relationship})
+                                             {name: card.recipientName, relationship: card.relationship})
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignLeft
@@ -166,7 +175,7 @@ Item {
                     TavLabel {
                         objectName: "deliveryPreviewItemCount"
                         Layout.fillWidth: true
-                        text: L10n.tr.plural("deliveryPreviewItemCount", card.pkg.itemCount)
+                        text: L10n.tr.plural("deliveryPreviewItemCount", card.itemCount)
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
                         textStyle: TavTheme.textTheme.note
@@ -174,9 +183,9 @@ Item {
                     }
                     TavLabel {
                         objectName: "deliveryPreviewSectionsOnly"
-                        visible: card.pkg.sectionCount > 0 && card.pkg.items.length === 0
+                        visible: card.sectionCount > 0 && card.items.length === 0
                         Layout.fillWidth: true
-                        text: L10n.tr.plural("deliveryPreviewSectionsOnly", card.pkg.sectionCount)
+                        text: L10n.tr.plural("deliveryPreviewSectionsOnly", card.sectionCount)
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignLeft
@@ -184,7 +193,7 @@ Item {
                         color: TavTheme.palette.textSecondary
                     }
                     Repeater {
-                        model: card.pkg.items
+                        model: card.items
                         TavLabel {
                             required property string modelData
                             objectName: "deliveryPreviewItem"
@@ -200,7 +209,7 @@ Item {
                 }
             }
             EscrowFlag {
-                visible: !card.pkg.registered
+                visible: !card.registered
                 Layout.fillWidth: true
             }
         }
@@ -363,13 +372,13 @@ Item {
                 horizontalAlignment: Text.AlignLeft
             }
             IntroNote {
-                visible: simulation.packages.length > 0
+                visible: simulation.packages.count > 0
                 Layout.fillWidth: true
                 Layout.topMargin: 24
             }
             TavLabel {
                 objectName: "deliveryPreviewEyebrow"
-                visible: simulation.packages.length > 0
+                visible: simulation.packages.count > 0
                 Layout.fillWidth: true
                 Layout.topMargin: 32
                 Layout.bottomMargin: 12
@@ -383,22 +392,20 @@ Item {
             Repeater {
                 model: simulation.packages
                 PackageCard {
-                    required property var modelData
                     required property int index
                     Layout.fillWidth: true
                     Layout.topMargin: index > 0 ? 12 : 0
-                    pkg: modelData
                 }
             }
             PrivacyStatement {
-                visible: simulation.packages.length > 0
+                visible: simulation.packages.count > 0
                 Layout.fillWidth: true
                 Layout.topMargin: 32
             }
             TavEmptyState {
                 id: empty
                 objectName: "deliveryPreviewEmpty"
-                visible: simulation.packages.length === 0
+                visible: simulation.packages.count === 0
                 Layout.fillWidth: true
                 Layout.topMargin: 24
                 implicitHeight: emptyColumn.implicitHeight + 64

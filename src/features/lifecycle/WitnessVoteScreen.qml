@@ -63,7 +63,7 @@ Item {
 
         Rectangle {
             objectName: "witnessVoteEmpty"
-            visible: votes.requests.length === 0
+            visible: votes.requests.count === 0
             Layout.fillWidth: true
             implicitHeight: emptyColumn.implicitHeight + 56
             radius: 18
@@ -107,9 +107,14 @@ Item {
             model: votes.requests
             Rectangle {
                 id: view
-                required property var modelData
-                readonly property bool busy: votes.answering.indexOf(modelData.id) >= 0
-                readonly property string errorKey: votes.errors[modelData.id] || ""
+                required property string requestId
+                required property string reporterName
+                required property string reporterRelationship
+                required property string reportedAt
+                required property string expiresAt
+                required property bool answering
+                required property string errorKey
+                readonly property bool busy: answering
                 objectName: "witnessVoteRequest"
                 Layout.fillWidth: true
                 implicitHeight: viewColumn.implicitHeight + 40
@@ -127,8 +132,8 @@ Item {
                         objectName: "witnessVoteReporter"
                         Layout.fillWidth: true
                         text: L10n.tr.format("witnessVoteReportedBy", {
-                            name: view.modelData.reporterName,
-                            relationship: view.modelData.reporterRelationship
+                            name: view.reporterName,
+                            relationship: view.reporterRelationship
                         })
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
@@ -138,12 +143,12 @@ Item {
                     }
                     Line {
                         objectName: "witnessVoteReportedAt"
-                        text: L10n.tr.format("witnessVoteReportedAt", {date: screen.isolated(view.modelData.reportedAt)})
+                        text: L10n.tr.format("witnessVoteReportedAt", {date: screen.isolated(view.reportedAt)})
                     }
                     Line {
                         objectName: "witnessVoteAnswerBefore"
-                        visible: view.modelData.expiresAt !== ""
-                        text: L10n.tr.format("witnessVoteAnswerBefore", {date: screen.isolated(view.modelData.expiresAt)})
+                        visible: view.expiresAt !== ""
+                        text: L10n.tr.format("witnessVoteAnswerBefore", {date: screen.isolated(view.expiresAt)})
                     }
                     Line {
                         objectName: "witnessVoteRequestError"
@@ -160,14 +165,14 @@ Item {
                             label: L10n.tr.witnessVoteConfirm
                             iconName: "check"
                             enabled: !view.busy
-                            onClicked: screen.answer(view.modelData.id, true)
+                            onClicked: screen.answer(view.requestId, true)
                         }
                         GhostPillButton {
                             objectName: "witnessVoteDecline"
                             label: L10n.tr.witnessVoteDecline
                             iconName: "close"
                             enabled: !view.busy
-                            onClicked: screen.answer(view.modelData.id, false)
+                            onClicked: screen.answer(view.requestId, false)
                         }
                     }
                 }

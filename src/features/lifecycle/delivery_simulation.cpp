@@ -6,11 +6,12 @@
 #include "features/recipients/recipients_list.h"
 #include "features/recipients/recipients_scope.h"
 
-#include <QQmlEngine>
-
 namespace tav {
 
-DeliverySimulationModel::DeliverySimulationModel(QObject* parent) : QObject(parent) {}
+DeliverySimulationModel::DeliverySimulationModel(QObject* parent)
+    : QObject(parent), m_packages(GadgetListModel::of<DeliveryPackageRow>(this))
+{
+}
 
 void DeliverySimulationModel::attach(RecipientsList& list)
 {
@@ -52,12 +53,11 @@ void DeliverySimulationModel::componentComplete()
 {
     if (m_list)
         return;
-    if (QQmlEngine* engine = qmlEngine(this)) {
+    if (ScopeRegistry* registry = registryOf(m_scopes, "delivery-preview")) {
         try {
-            ScopeRegistry& registry = ScopeRegistry::fromEngine(engine);
-            attachContents(registry.get<BeneficiariesScope>().assignments(),
-                           registry.get<LegacyPreviewScope>().estate());
-            attach(registry.get<RecipientsScope>().recipientsList());
+            attachContents(registry->get<BeneficiariesScope>().assignments(),
+                           registry->get<LegacyPreviewScope>().estate());
+            attach(registry->get<RecipientsScope>().recipientsList());
         } catch (const UnimplementedError&) {
         }
     }
@@ -68,7 +68,7 @@ void DeliverySimulationModel::refresh()
     if (!m_list)
         return;
     const AsyncValue<QList<Recipient>>& value = m_list->value();
-    m_packages.clear();
+    QList<DeliveryPackageRow> packages;
     // A list loading again keeps showing the last one.
     if (value.hasError()) {
         m_status = Status::Failed;
@@ -83,17 +83,16 @@ void DeliverySimulationModel::refresh()
         if (m_estate && m_estate->value().hasValue() && !m_estate->value().hasError())
             entries = packageEntriesOf(m_estate->value().value());
         for (const ReleasePackage& p : releasePackagesFor(value.value(), m_encryptedName, assignments, entries)) {
-            m_packages.append(QVariantMap{
-                {QStringLiteral("recipientName"), p.recipientName},
-                {QStringLiteral("relationship"), p.relationship},
-                {QStringLiteral("initials"), releaseInitials(p.recipientName)},
-                {QStringLiteral("registered"), p.status == ReleaseRecipientStatus::registered},
-                {QStringLiteral("itemCount"), p.itemCount},
-                {QStringLiteral("items"), p.items},
-                {QStringLiteral("sectionCount"), p.sectionCount},
-            });
+            packages.append({.recipientName = p.recipientName,
+                             .relationship = p.relationship,
+                             .initials = releaseInitials(p.recipientName),
+                             .registered = p.status == ReleaseRecipientStatus::registered,
+                             .itemCount = p.itemCount,
+                             .items = p.items,
+                             .sectionCount = p.sectionCount});
         }
     }
+    m_packages->setRows(packages);
     Q_EMIT changed();
 }
 

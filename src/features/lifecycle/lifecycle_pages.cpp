@@ -157,21 +157,20 @@ void LifecyclePage::refresh()
         return;
     const AsyncValue<QList<DeathReport>>& value = m_reports->value();
     m_status = statusOf<Status>(value);
-    m_report.clear();
+    m_hasReport = false;
+    m_report = {};
     m_steps.clear();
     m_banner = false;
     if (m_status == Status::Ready && !value.value().isEmpty()) {
         const QList<DeathReport>& reports = value.value();
         const DeathReport& newest = reports.first();
-        m_report = {
-            {QStringLiteral("filedAt"), lifecycleFiledAt(newest.filedAt)},
-            {QStringLiteral("statusLabelKey"), lifecycleStatusLabelKey(newest.status)},
-            {QStringLiteral("tone"), lifecycleStatusTone(newest.status)},
-            {QStringLiteral("reportedBy"),
-             newest.reporterName + QStringLiteral(" · ") +
-                 lifecycleRelationship(lookupAppLocalizations(m_locale), newest.relationship)},
-            {QStringLiteral("certificate"), newest.certificateRef},
-        };
+        m_hasReport = true;
+        m_report = {.filedAt = lifecycleFiledAt(newest.filedAt),
+                    .statusLabelKey = lifecycleStatusLabelKey(newest.status),
+                    .tone = lifecycleStatusTone(newest.status),
+                    .reportedBy = newest.reporterName + QStringLiteral(" · ") +
+                                  lifecycleRelationship(lookupAppLocalizations(m_locale), newest.relationship),
+                    .certificate = newest.certificateRef};
         for (LifecycleStep step : lifecycleSteps(newest.status))
             m_steps.append(stepName(step));
         m_banner = lifecycleReleaseCountingDown(reports);
@@ -229,7 +228,10 @@ void ReleaseWindowPage::refresh()
     Q_EMIT changed();
 }
 
-WitnessVotePage::WitnessVotePage(QObject* parent) : QObject(parent) {}
+WitnessVotePage::WitnessVotePage(QObject* parent)
+    : QObject(parent), m_requests(GadgetListModel::of<WitnessRequestRow>(this))
+{
+}
 
 void WitnessVotePage::attach(PendingWitnessRequests& pending, WitnessVoteService& service)
 {
@@ -255,6 +257,7 @@ bool WitnessVotePage::answer(const QString& id, bool confirmed)
         return false;
     m_answering.insert(id);
     m_errors.remove(id);
+    publishRows();
     Q_EMIT changed();
     bool taken = true;
     try {
@@ -266,6 +269,7 @@ bool WitnessVotePage::answer(const QString& id, bool confirmed)
                                 : QStringLiteral("witnessVoteErrorAnswered"));
     }
     m_answering.remove(id);
+    publishRows();
     Q_EMIT changed();
     return taken;
 }
@@ -278,19 +282,25 @@ void WitnessVotePage::refresh()
     m_status = statusOf<Status>(value);
     if (m_status == Status::Loading)
         return Q_EMIT changed();
-    m_requests.clear();
-    if (m_status == Status::Ready) {
-        for (const WitnessRequest& r : value.value())
-            m_requests.append(QVariantMap{
-                {QStringLiteral("id"), r.id},
-                {QStringLiteral("reporterName"), r.reporterName},
-                {QStringLiteral("reporterRelationship"), r.reporterRelationship},
-                {QStringLiteral("reportedAt"), r.reportedAt},
-                {QStringLiteral("expiresAt"),
-                 r.expiresAt.isValid() ? r.expiresAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd")) : QString()},
-            });
-    }
+    m_shown = m_status == Status::Ready ? value.value() : QList<WitnessRequest>{};
+    publishRows();
     Q_EMIT changed();
+}
+
+void WitnessVotePage::publishRows()
+{
+    QList<WitnessRequestRow> rows;
+    for (const WitnessRequest& r : std::as_const(m_shown))
+        rows.append({.requestId = r.id,
+                     .reporterName = r.reporterName,
+                     .reporterRelationship = r.reporterRelationship,
+                     .reportedAt = r.reportedAt,
+                     .expiresAt = r.expiresAt.isValid()
+                                      ? r.expiresAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd"))
+                                      : QString(),
+                     .answering = m_answering.contains(r.id),
+                     .errorKey = m_errors.value(r.id)});
+    m_requests->setRows(rows);
 }
 
 } // namespace tav

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "design/gadget_list_model.h"
 #include "features/lifecycle/lifecycle_scope.h"
 #include "navigation/page_scopes.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
+#include <QHash>
 #include <QSet>
-#include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <array>
@@ -46,9 +46,30 @@ bool lifecycleReleaseCountingDown(const QList<DeathReport>& reports);
 enum class ReleaseWindowCard { none, open, cancelled };
 ReleaseWindowCard releaseWindowCard(const std::optional<ReleaseWindow>& window, const QList<DeathReport>& reports);
 
-// The lifecycle page: the newest report as {filedAt, statusLabelKey, tone,
-// reportedBy, certificate}, the four steps' states ("pending", "active",
-// "done") and whether the release banner shows.
+// The newest report as the lifecycle page shows it: when it was filed, the
+// message key of its status chip and the chip's tone, who reported it (name
+// and relationship) and the certificate's reference.
+struct LifecycleReport {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString filedAt MEMBER filedAt)
+    Q_PROPERTY(QString statusLabelKey MEMBER statusLabelKey)
+    Q_PROPERTY(QString tone MEMBER tone)
+    Q_PROPERTY(QString reportedBy MEMBER reportedBy)
+    Q_PROPERTY(QString certificate MEMBER certificate)
+public:
+    QString filedAt;
+    QString statusLabelKey;
+    QString tone;
+    QString reportedBy;
+    QString certificate;
+
+    friend bool operator==(const LifecycleReport&, const LifecycleReport&) = default;
+};
+
+// The lifecycle page: the newest report (an empty one while there is none),
+// the four steps' states ("pending", "active", "done") and whether the
+// release banner shows.
 class LifecyclePage : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
@@ -57,7 +78,7 @@ class LifecyclePage : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(Status status READ status NOTIFY changed)
     Q_PROPERTY(bool hasReport READ hasReport NOTIFY changed)
-    Q_PROPERTY(QVariantMap report READ report NOTIFY changed)
+    Q_PROPERTY(tav::LifecycleReport report READ report NOTIFY changed)
     Q_PROPERTY(QStringList steps READ steps NOTIFY changed)
     Q_PROPERTY(bool showsBanner READ showsBanner NOTIFY changed)
     Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY changed)
@@ -70,8 +91,8 @@ public:
     void attach(DeathReports& reports);
 
     Status status() const { return m_status; }
-    bool hasReport() const { return !m_report.isEmpty(); }
-    const QVariantMap& report() const { return m_report; }
+    bool hasReport() const { return m_hasReport; }
+    const LifecycleReport& report() const { return m_report; }
     const QStringList& steps() const { return m_steps; }
     bool showsBanner() const { return m_banner; }
     const QString& locale() const { return m_locale; }
@@ -90,7 +111,8 @@ private:
     QPointer<DeathReports> m_reports;
     QString m_locale = QStringLiteral("en");
     Status m_status = Status::Loading;
-    QVariantMap m_report;
+    bool m_hasReport = false;
+    LifecycleReport m_report;
     QStringList m_steps;
     bool m_banner = false;
 };
@@ -140,9 +162,32 @@ private:
     int m_ticks = 0;
 };
 
-// The witness page: the pending requests as {id, reporterName,
-// reporterRelationship, reportedAt, expiresAt}, the ids being answered and,
-// per request, the message key of a refused answer.
+// A pending witness request as the witness page shows it: who reported the
+// passing and when, the last day to answer ("" for none), whether an answer
+// is being recorded and the message key of a refused answer ("" for none).
+struct WitnessRequestRow {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString requestId MEMBER requestId)
+    Q_PROPERTY(QString reporterName MEMBER reporterName)
+    Q_PROPERTY(QString reporterRelationship MEMBER reporterRelationship)
+    Q_PROPERTY(QString reportedAt MEMBER reportedAt)
+    Q_PROPERTY(QString expiresAt MEMBER expiresAt)
+    Q_PROPERTY(bool answering MEMBER answering)
+    Q_PROPERTY(QString errorKey MEMBER errorKey)
+public:
+    QString requestId;
+    QString reporterName;
+    QString reporterRelationship;
+    QString reportedAt;
+    QString expiresAt;
+    bool answering = false;
+    QString errorKey;
+
+    friend bool operator==(const WitnessRequestRow&, const WitnessRequestRow&) = default;
+};
+
+// The witness page: the pending requests as rows and the ids being answered.
 class WitnessVotePage : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
@@ -150,9 +195,8 @@ class WitnessVotePage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(Status status READ status NOTIFY changed)
-    Q_PROPERTY(QVariantList requests READ requests NOTIFY changed)
+    Q_PROPERTY(tav::GadgetListModel* requests READ requests CONSTANT)
     Q_PROPERTY(QStringList answering READ answering NOTIFY changed)
-    Q_PROPERTY(QVariantMap errors READ errors NOTIFY changed)
 public:
     enum class Status { Loading, Failed, Ready };
     Q_ENUM(Status)
@@ -162,9 +206,8 @@ public:
     void attach(PendingWitnessRequests& pending, WitnessVoteService& service);
 
     Status status() const { return m_status; }
-    const QVariantList& requests() const { return m_requests; }
+    GadgetListModel* requests() const { return m_requests; }
     QStringList answering() const { return m_answering.values(); }
-    const QVariantMap& errors() const { return m_errors; }
 
     // Records the vote; true when it was taken, false with the request's
     // error set when it was refused.
@@ -179,13 +222,16 @@ Q_SIGNALS:
 private:
     PageScopes* m_scopes = nullptr;
     void refresh();
+    void publishRows();
 
     QPointer<PendingWitnessRequests> m_pending;
     QPointer<WitnessVoteService> m_service;
     Status m_status = Status::Loading;
-    QVariantList m_requests;
+    // The requests last read, shown with the answers under way and refused.
+    QList<WitnessRequest> m_shown;
+    GadgetListModel* m_requests;
     QSet<QString> m_answering;
-    QVariantMap m_errors;
+    QHash<QString, QString> m_errors;
 };
 
 } // namespace tav

@@ -100,13 +100,17 @@ Item {
 
     component GroupRingCard: Rectangle {
         id: ring
-        required property var group
+        required property string label
+        required property int percent
+        required property int filled
+        required property int total
+        required property bool complete
         objectName: "myIdentityRing"
         implicitHeight: ringColumn.implicitHeight + 24
         radius: 16
-        color: group.complete ? Qt.rgba(0x34 / 255, 0xD3 / 255, 0x99 / 255, 0x1A / 255) : TavTheme.palette.surfaceRaised
+        color: ring.complete ? Qt.rgba(0x34 / 255, 0xD3 / 255, 0x99 / 255, 0x1A / 255) : TavTheme.palette.surfaceRaised
         border.width: 1
-        border.color: group.complete ? Qt.rgba(0x34 / 255, 0xD3 / 255, 0x99 / 255, 0x66 / 255) : TavTheme.palette.borderSubtle
+        border.color: ring.complete ? Qt.rgba(0x34 / 255, 0xD3 / 255, 0x99 / 255, 0x66 / 255) : TavTheme.palette.borderSubtle
 
         ColumnLayout {
             id: ringColumn
@@ -119,14 +123,14 @@ Item {
                 spacing: 4
                 TavLabel {
                     objectName: "myIdentityRingPercent"
-                    text: ring.group.percent + "%"
+                    text: ring.percent + "%"
                     textFormat: Text.PlainText
                     textStyle: TavTheme.textTheme.title.bold
-                    color: ring.group.complete ? screen.completeText : TavTheme.palette.text
+                    color: ring.complete ? screen.completeText : TavTheme.palette.text
                 }
                 TavIcon {
                     objectName: "myIdentityRingCheck"
-                    visible: ring.group.complete
+                    visible: ring.complete
                     name: "check_circle"
                     size: 16
                     color: screen.completeText
@@ -135,7 +139,7 @@ Item {
             TavLabel {
                 objectName: "myIdentityRingLabel"
                 Layout.fillWidth: true
-                text: ring.group.label
+                text: ring.label
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -146,7 +150,7 @@ Item {
             }
             TavLabel {
                 Layout.alignment: Qt.AlignHCenter
-                text: ring.group.filled + " / " + ring.group.total
+                text: ring.filled + " / " + ring.total
                 textFormat: Text.PlainText
                 textStyle: TavTheme.textTheme.caption
                 color: TavTheme.palette.textMuted
@@ -258,8 +262,6 @@ Item {
                 Repeater {
                     model: page.rings
                     GroupRingCard {
-                        required property var modelData
-                        group: modelData
                         width: (hero.innerWidth - (hero.columns - 1) * 12) / hero.columns
                     }
                 }

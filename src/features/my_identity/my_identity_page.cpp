@@ -26,7 +26,8 @@ EntrySchemaPtr identitySchema()
 
 } // namespace
 
-MyIdentityPageModel::MyIdentityPageModel(QObject* parent) : QObject(parent), m_groups(new FieldGroupsModel(this))
+MyIdentityPageModel::MyIdentityPageModel(QObject* parent)
+    : QObject(parent), m_rings(GadgetListModel::of<MyIdentityRing>(this)), m_groups(new FieldGroupsModel(this))
 {
     m_completeness = computeMyIdentityCompleteness(EntryData{});
 }
@@ -103,17 +104,17 @@ void MyIdentityPageModel::refresh()
 
 namespace {
 
-QVariantList ringsOf(const MyIdentityCompleteness& completeness, const EntrySchemaPtr& shown)
+QList<MyIdentityRing> ringsOf(const MyIdentityCompleteness& completeness, const EntrySchemaPtr& shown)
 {
     const QStringList shownGroups = shown ? shown->groups : QStringList{};
-    QVariantList out;
+    QList<MyIdentityRing> out;
     for (qsizetype i = 0; i < completeness.groups.size(); ++i) {
         const auto& [name, group] = completeness.groups.at(i);
-        out.append(QVariantMap{{QStringLiteral("label"), shownGroups.value(i, name)},
-                               {QStringLiteral("percent"), percentOfRatio(group.ratio)},
-                               {QStringLiteral("filled"), group.filled},
-                               {QStringLiteral("total"), group.total},
-                               {QStringLiteral("complete"), group.ratio >= 1}});
+        out.append({.label = shownGroups.value(i, name),
+                    .percent = percentOfRatio(group.ratio),
+                    .filled = group.filled,
+                    .total = group.total,
+                    .complete = group.ratio >= 1});
     }
     return out;
 }
@@ -148,10 +149,7 @@ void MyIdentityPageModel::recompute()
     if (m_form)
         m_completeness = computeMyIdentityCompleteness(m_form->values());
     Q_EMIT formChanged();
-    if (QVariantList rings = ringsOf(m_completeness, m_shown); rings != m_rings) {
-        m_rings = std::move(rings);
-        Q_EMIT ringsChanged();
-    }
+    m_rings->setRows(ringsOf(m_completeness, m_shown));
     if (m_form && m_shown)
         m_groups->setGroups(visibleEditorGroups(*m_shown, *m_form));
 }

@@ -3,6 +3,7 @@
 #include "core/tav_exception.h"
 #include "features/entry_editor/entry_form_controller.h"
 #include "features/entry_editor/field_groups.h"
+#include "design/gadget_list_model.h"
 #include "navigation/page_scopes.h"
 #include "vaultdata/entry_schema.h"
 #include "vaultdata/identity/my_identity.h"
@@ -11,7 +12,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <cmath>
@@ -43,6 +43,26 @@ QString composeLegalFullName(const EntryData& values);
 // is not a number.
 inline int percentOfRatio(double ratio) { return std::isnan(ratio) ? 0 : int(std::lround(ratio * 100)); }
 
+// One measured group of the identity: its shown title, how complete it is
+// as a whole percentage, and its filled and counted fields.
+struct MyIdentityRing {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(int percent MEMBER percent)
+    Q_PROPERTY(int filled MEMBER filled)
+    Q_PROPERTY(int total MEMBER total)
+    Q_PROPERTY(bool complete MEMBER complete)
+public:
+    QString label;
+    int percent = 0;
+    int filled = 0;
+    int total = 0;
+    bool complete = false;
+
+    friend bool operator==(const MyIdentityRing&, const MyIdentityRing&) = default;
+};
+
 // The identity page: the form over the identity schema, made once from the
 // entry the providers hold when they first have one (or none), with no profile
 // prefill; a new identity's draft lives under "tav.draft.my-identity.new". The
@@ -61,8 +81,8 @@ class MyIdentityPageModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool showErrors READ showErrors NOTIFY savingChanged)
     Q_PROPERTY(int percent READ percent NOTIFY formChanged)
     Q_PROPERTY(bool complete READ complete NOTIFY formChanged)
-    // {label, percent, filled, total, complete} per measured group.
-    Q_PROPERTY(QVariantList rings READ rings NOTIFY ringsChanged)
+    // One row per measured group.
+    Q_PROPERTY(tav::GadgetListModel* rings READ rings CONSTANT)
     // The groups with a visible field, changed row by row as fields show and
     // hide: rows {title, details, fields}, fields with rows {key, fullWidth}.
     Q_PROPERTY(tav::FieldGroupsModel* groups READ groups CONSTANT)
@@ -86,7 +106,7 @@ public:
     const MyIdentityCompleteness& completeness() const { return m_completeness; }
     int percent() const { return percentOfRatio(m_completeness.ratio); }
     bool complete() const { return m_completeness.isComplete; }
-    const QVariantList& rings() const { return m_rings; }
+    GadgetListModel* rings() const { return m_rings; }
     FieldGroupsModel* groups() const { return m_groups; }
 
     // Validates the form: when it fails, emits validationFailed() with the
@@ -102,7 +122,6 @@ Q_SIGNALS:
     void statusChanged();
     void savingChanged();
     void formChanged();
-    void ringsChanged();
     void saved();
     // A save stopped by these errors; `fieldKey` is the first shown field at fault.
     void validationFailed(const QString& fieldKey);
@@ -126,7 +145,7 @@ private:
     std::optional<VaultEntry> m_entry;
     EntrySchemaPtr m_shown;
     MyIdentityCompleteness m_completeness;
-    QVariantList m_rings;
+    GadgetListModel* m_rings;
     FieldGroupsModel* m_groups;
     bool m_saving = false;
     bool m_showErrors = false;

@@ -172,7 +172,7 @@ Item {
                 }
                 Rectangle {
                     objectName: "securityDeliveryNoTrusted"
-                    visible: page.trustedPeople.length === 0
+                    visible: page.trustedPeople.count === 0
                     Layout.fillWidth: true
                     implicitHeight: noTrusted.implicitHeight + 32
                     radius: 14
@@ -553,7 +553,8 @@ Item {
 
     component SummaryBox: Rectangle {
         id: summary
-        property var rows: []
+        // The summary's rows: {label, value}.
+        property var rows: null
         Layout.fillWidth: true
         implicitHeight: summaryRows.implicitHeight + 28
         radius: 14
@@ -570,21 +571,22 @@ Item {
                 model: summary.rows
                 delegate: RowLayout {
                     id: summaryRow
-                    required property var modelData
+                    required property string label
+                    required property string value
                     required property int index
                     objectName: "securityDeliverySummary_" + index
                     Layout.fillWidth: true
                     spacing: 12
                     TavLabel {
                         objectName: "summaryLabel"
-                        text: summaryRow.modelData.label
+                        text: summaryRow.label
                         color: screen.pal.textSecondary
                         horizontalAlignment: Text.AlignLeft
                     }
                     TavLabel {
                         objectName: "summaryValue"
                         Layout.fillWidth: true
-                        text: summaryRow.modelData.value
+                        text: summaryRow.value
                         textStyle: TavTheme.textTheme.bodyMedium.bold
                         horizontalAlignment: Text.AlignRight
                         wrapMode: Text.Wrap
@@ -596,11 +598,13 @@ Item {
 
     component TrustedPersonRow: TavButtonBase {
         id: row
-        required property var modelData
+        required property string name
+        required property string detail
+        required property bool mayRequestActivation
         required property int index
         objectName: "securityDeliveryPerson_" + index
         Layout.fillWidth: true
-        text: modelData.name
+        text: name
         focusRadius: 14
         padding: 12
         implicitHeight: implicitContentHeight + topPadding + bottomPadding
@@ -626,7 +630,7 @@ Item {
                 TavLabel {
                     objectName: "personName"
                     Layout.fillWidth: true
-                    text: row.modelData.name
+                    text: row.name
                     textStyle: TavTheme.textTheme.titleSmall
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
@@ -634,7 +638,7 @@ Item {
                 TavLabel {
                     objectName: "personDetail"
                     Layout.fillWidth: true
-                    text: row.modelData.detail
+                    text: row.detail
                     color: screen.pal.textSecondary
                     textStyle: TavTheme.textTheme.note.relaxed
                     elide: Text.ElideRight
@@ -643,9 +647,9 @@ Item {
                 TavLabel {
                     objectName: "personActivation"
                     Layout.fillWidth: true
-                    text: row.modelData.mayRequestActivation ? L10n.tr.securityDeliveryMayRequest
+                    text: row.mayRequestActivation ? L10n.tr.securityDeliveryMayRequest
                                                              : L10n.tr.securityDeliveryCannotRequest
-                    color: row.modelData.mayRequestActivation ? TavTheme.palette.success : screen.pal.textSecondary
+                    color: row.mayRequestActivation ? TavTheme.palette.success : screen.pal.textSecondary
                     textStyle: TavTheme.textTheme.small.relaxed
                     horizontalAlignment: Text.AlignLeft
                 }

@@ -269,7 +269,14 @@ SaveStatus::Line SaveStatus::line() const
 
 // ---- the page
 
-SecurityDeliveryPage::SecurityDeliveryPage(QObject* parent) : QObject(parent) {}
+SecurityDeliveryPage::SecurityDeliveryPage(QObject* parent)
+    : QObject(parent),
+      m_peopleRows(GadgetListModel::of<TrustedPersonRow>(this)),
+      m_summaryRows(GadgetListModel::of<DeliverySummaryRow>(this))
+{
+    connect(this, &SecurityDeliveryPage::peopleChanged, this, &SecurityDeliveryPage::refreshPeopleRows);
+    connect(this, &SecurityDeliveryPage::summaryChanged, this, &SecurityDeliveryPage::refreshSummaryRows);
+}
 
 SecurityDeliveryPage::~SecurityDeliveryPage() = default;
 
@@ -360,27 +367,25 @@ QString SecurityDeliveryPage::loadState() const
     return QStringLiteral("loading");
 }
 
-QVariantMap SecurityDeliveryPage::settings() const
+DeliverySettingsFields SecurityDeliveryPage::settings() const
 {
     if (!m_working)
         return {};
     const DeliverySettings& s = *m_working;
-    return {
-        {QStringLiteral("trigger"), wireOf(deliveryTriggerWireNames(), s.trigger)},
-        {QStringLiteral("triggerDetails"), s.triggerDetails},
-        {QStringLiteral("releaseWindowDays"), qint64(s.releaseWindowDays)},
-        {QStringLiteral("timing"), wireOf(deliveryTimingWireNames(), s.timing)},
-        {QStringLiteral("deliveryTimingPlan"), s.deliveryTimingPlan},
-        {QStringLiteral("allowNotaryContact"), s.allowNotaryContact},
-        {QStringLiteral("preferredNotary"), s.preferredNotary},
-        {QStringLiteral("allowTrustedActivation"), s.allowTrustedActivation},
-        {QStringLiteral("checkInsEnabled"), s.checkInsEnabled},
-        {QStringLiteral("checkInFrequency"), wireOf(checkInFrequencyWireNames(), s.checkInFrequency)},
-        {QStringLiteral("notifyEmail"), s.notifyEmail},
-        {QStringLiteral("notifyPortal"), s.notifyPortal},
-        {QStringLiteral("summaryPdf"), s.summaryPdf},
-        {QStringLiteral("professionalContact"), s.professionalContact},
-    };
+    return {.trigger = wireOf(deliveryTriggerWireNames(), s.trigger),
+            .triggerDetails = s.triggerDetails,
+            .releaseWindowDays = qint64(s.releaseWindowDays),
+            .timing = wireOf(deliveryTimingWireNames(), s.timing),
+            .deliveryTimingPlan = s.deliveryTimingPlan,
+            .allowNotaryContact = s.allowNotaryContact,
+            .preferredNotary = s.preferredNotary,
+            .allowTrustedActivation = s.allowTrustedActivation,
+            .checkInsEnabled = s.checkInsEnabled,
+            .checkInFrequency = wireOf(checkInFrequencyWireNames(), s.checkInFrequency),
+            .notifyEmail = s.notifyEmail,
+            .notifyPortal = s.notifyPortal,
+            .summaryPdf = s.summaryPdf,
+            .professionalContact = s.professionalContact};
 }
 
 QVariantList SecurityDeliveryPage::triggerOptions() const
@@ -410,34 +415,34 @@ QList<TrustedPerson> SecurityDeliveryPage::people() const
     return trustedPeople(m_surface->state(), messages().text(QStringLiteral("securityDeliveryTrustedPerson")));
 }
 
-QVariantList SecurityDeliveryPage::trustedPeopleRows() const
+void SecurityDeliveryPage::refreshPeopleRows()
 {
-    QVariantList rows;
+    QList<TrustedPersonRow> rows;
     for (const TrustedPerson& person : people()) {
         QString detail = accessRoleLabel(messages(), person.roleType);
         if (person.relationship && !person.relationship->isEmpty())
             detail += QStringLiteral(" · ") + *person.relationship;
-        rows.append(QVariantMap{{QStringLiteral("name"), person.name},
-                                {QStringLiteral("detail"), detail},
-                                {QStringLiteral("mayRequestActivation"), person.mayRequestActivation}});
+        rows.append({.name = person.name, .detail = detail, .mayRequestActivation = person.mayRequestActivation});
     }
-    return rows;
+    m_peopleRows->setRows(rows);
 }
 
-QVariantList SecurityDeliveryPage::summary() const
+void SecurityDeliveryPage::refreshSummaryRows()
 {
-    if (!m_working)
-        return {};
-    const AppLocalizations& m = messages();
-    auto row = [&](const char* key, const QString& value) {
-        return QVariantMap{{QStringLiteral("label"), m.text(QString::fromLatin1(key))}, {QStringLiteral("value"), value}};
-    };
-    return {
-        row("securityDeliverySummaryTrigger", deliveryTriggerLabel(m, m_working->trigger)),
-        row("securityDeliverySummaryTrustedPeople", QString::number(people().size())),
-        row("securityDeliverySummaryTiming", deliveryTimingLabel(m, m_working->timing)),
-        row("securityDeliverySummaryCheckIns", checkInsSummary(m, *m_working)),
-    };
+    QList<DeliverySummaryRow> rows;
+    if (m_working) {
+        const AppLocalizations& m = messages();
+        auto row = [&](const char* key, const QString& value) {
+            return DeliverySummaryRow{.label = m.text(QString::fromLatin1(key)), .value = value};
+        };
+        rows = {
+            row("securityDeliverySummaryTrigger", deliveryTriggerLabel(m, m_working->trigger)),
+            row("securityDeliverySummaryTrustedPeople", QString::number(people().size())),
+            row("securityDeliverySummaryTiming", deliveryTimingLabel(m, m_working->timing)),
+            row("securityDeliverySummaryCheckIns", checkInsSummary(m, *m_working)),
+        };
+    }
+    m_summaryRows->setRows(rows);
 }
 
 QString SecurityDeliveryPage::status() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/gadget_list_model.h"
 #include "features/beneficiaries/delivery_settings.h"
 #include "features/pellory/data/pellory_pro_settings.h"
 #include "navigation/page_scopes.h"
@@ -62,6 +63,73 @@ QList<TrustedPerson> trustedPeople(const DemoSurfaceState& state, const QString&
 PelloryProSettings businessSettingsOf(const DemoSurfaceState& state);
 QMap<QString, QStringList> businessMatrixOf(const DemoSurfaceState& state);
 
+// The working personal settings as the page reads them, by field name;
+// enumerations as their wire names. The names are those `change` takes.
+struct DeliverySettingsFields {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString trigger MEMBER trigger)
+    Q_PROPERTY(QString triggerDetails MEMBER triggerDetails)
+    Q_PROPERTY(qint64 releaseWindowDays MEMBER releaseWindowDays)
+    Q_PROPERTY(QString timing MEMBER timing)
+    Q_PROPERTY(QString deliveryTimingPlan MEMBER deliveryTimingPlan)
+    Q_PROPERTY(bool allowNotaryContact MEMBER allowNotaryContact)
+    Q_PROPERTY(QString preferredNotary MEMBER preferredNotary)
+    Q_PROPERTY(bool allowTrustedActivation MEMBER allowTrustedActivation)
+    Q_PROPERTY(bool checkInsEnabled MEMBER checkInsEnabled)
+    Q_PROPERTY(QString checkInFrequency MEMBER checkInFrequency)
+    Q_PROPERTY(bool notifyEmail MEMBER notifyEmail)
+    Q_PROPERTY(bool notifyPortal MEMBER notifyPortal)
+    Q_PROPERTY(bool summaryPdf MEMBER summaryPdf)
+    Q_PROPERTY(QString professionalContact MEMBER professionalContact)
+public:
+    QString trigger;
+    QString triggerDetails;
+    qint64 releaseWindowDays = 0;
+    QString timing;
+    QString deliveryTimingPlan;
+    bool allowNotaryContact = false;
+    QString preferredNotary;
+    bool allowTrustedActivation = false;
+    bool checkInsEnabled = false;
+    QString checkInFrequency;
+    bool notifyEmail = false;
+    bool notifyPortal = false;
+    bool summaryPdf = false;
+    QString professionalContact;
+
+    friend bool operator==(const DeliverySettingsFields&, const DeliverySettingsFields&) = default;
+};
+
+// A trusted person as the card lists them: the name, the role's label with
+// the relationship, and whether they may request activation.
+struct TrustedPersonRow {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString detail MEMBER detail)
+    Q_PROPERTY(bool mayRequestActivation MEMBER mayRequestActivation)
+public:
+    QString name;
+    QString detail;
+    bool mayRequestActivation = false;
+
+    friend bool operator==(const TrustedPersonRow&, const TrustedPersonRow&) = default;
+};
+
+// One line of the summary box.
+struct DeliverySummaryRow {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString value MEMBER value)
+public:
+    QString label;
+    QString value;
+
+    friend bool operator==(const DeliverySummaryRow&, const DeliverySummaryRow&) = default;
+};
+
 // The pages this page leads to, in a language.
 
 // What the status line says, from the saves the page started: "Saving…"
@@ -103,31 +171,32 @@ class SecurityDeliveryPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString tab READ tab WRITE setTab NOTIFY tabChanged)
     // "loading", "error" or "ready".
     Q_PROPERTY(QString loadState READ loadState NOTIFY settingsChanged)
-    // The working settings by field name; enumerations as their wire names.
-    Q_PROPERTY(QVariantMap settings READ settings NOTIFY settingsChanged)
+    // The working settings (all empty until they are read).
+    Q_PROPERTY(tav::DeliverySettingsFields settings READ settings NOTIFY settingsChanged)
     Q_PROPERTY(bool showsPreferredNotary READ showsPreferredNotary NOTIFY settingsChanged)
     Q_PROPERTY(bool showsDeliveryPlan READ showsDeliveryPlan NOTIFY settingsChanged)
     Q_PROPERTY(bool showsCheckIns READ showsCheckIns NOTIFY settingsChanged)
     Q_PROPERTY(bool showsProfessionalContact READ showsProfessionalContact NOTIFY settingsChanged)
-    // [{value, label}] in declaration order.
+    // [{value, label}] in declaration order. Kept lists of maps: they are the
+    // items of the design layer's TavSelect, which takes exactly that shape.
     Q_PROPERTY(QVariantList triggerOptions READ triggerOptions NOTIFY localeChanged)
     Q_PROPERTY(QVariantList timingOptions READ timingOptions NOTIFY localeChanged)
     Q_PROPERTY(QVariantList checkInOptions READ checkInOptions NOTIFY localeChanged)
     Q_PROPERTY(QString daysText READ daysText NOTIFY settingsChanged)
     Q_PROPERTY(bool recommended READ recommended NOTIFY settingsChanged)
     Q_PROPERTY(int sliderValue READ sliderValue NOTIFY settingsChanged)
-    // [{name, detail, mayRequestActivation}]; detail is the role's label and
-    // the relationship.
-    Q_PROPERTY(QVariantList trustedPeople READ trustedPeopleRows NOTIFY peopleChanged)
-    // [{label, value}]: trigger, trusted people, timing, check-ins.
-    Q_PROPERTY(QVariantList summary READ summary NOTIFY summaryChanged)
+    Q_PROPERTY(tav::GadgetListModel* trustedPeople READ trustedPeopleRows CONSTANT)
+    // Trigger, trusted people, timing, check-ins.
+    Q_PROPERTY(tav::GadgetListModel* summary READ summary CONSTANT)
     // "saved", "saving", "failed", or "notSaved" in place of "saved" while
     // the personal settings are not written.
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
     // False while no session can seal the personal settings: they are held
     // in memory only.
     Q_PROPERTY(bool persisting READ persisting NOTIFY persistingChanged)
-    // The working business settings in their stored form, and the matrix.
+    // The working business settings in their stored form, and the matrix
+    // (recipient id to section names). Kept maps: the stored document passes
+    // through to the business tab as it is, and the matrix is keyed by ids.
     Q_PROPERTY(QVariantMap businessSettings READ businessSettings NOTIFY businessChanged)
     Q_PROPERTY(QVariantMap businessMatrix READ businessMatrix NOTIFY businessChanged)
 public:
@@ -141,7 +210,7 @@ public:
     const QString& tab() const { return m_tab; }
     void setTab(const QString& tab);
     QString loadState() const;
-    QVariantMap settings() const;
+    DeliverySettingsFields settings() const;
     const std::optional<DeliverySettings>& working() const { return m_working; }
     bool showsPreferredNotary() const { return m_working && m_working->allowNotaryContact; }
     bool showsDeliveryPlan() const { return m_working && m_working->timing == DeliveryTiming::stages; }
@@ -154,8 +223,8 @@ public:
     bool recommended() const { return m_working && m_working->releaseWindowDays == 14; }
     int sliderValue() const { return releaseWindowHandle(m_working ? m_working->releaseWindowDays : 14); }
     QList<TrustedPerson> people() const;
-    QVariantList trustedPeopleRows() const;
-    QVariantList summary() const;
+    GadgetListModel* trustedPeopleRows() const { return m_peopleRows; }
+    GadgetListModel* summary() const { return m_summaryRows; }
     QString status() const;
     bool persisting() const;
     QVariantMap businessSettings() const;
@@ -186,6 +255,10 @@ Q_SIGNALS:
 
 private:
     PageScopes* m_scopes = nullptr;
+    GadgetListModel* m_peopleRows;
+    GadgetListModel* m_summaryRows;
+    void refreshPeopleRows();
+    void refreshSummaryRows();
     const AppLocalizations& messages() const;
     void takeSettings();
     void takeBusiness();

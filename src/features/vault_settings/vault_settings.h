@@ -52,6 +52,8 @@ class VaultSettings : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY inputsChanged)
     Q_PROPERTY(QString savedLanguage READ savedLanguage NOTIFY inputsChanged)
     // {value, label} of the languages offered: Arabic only while it is chosen.
+    // Kept a list of maps: it is the items of the design layer's TavSelect,
+    // which takes exactly that shape.
     Q_PROPERTY(QVariantList languages READ languages NOTIFY inputsChanged)
     Q_PROPERTY(QString visibility READ visibility WRITE setVisibility NOTIFY visibilityChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY statusChanged)
