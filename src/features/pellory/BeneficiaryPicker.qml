@@ -24,7 +24,7 @@ ColumnLayout {
     }
     TavLabel {
         objectName: "beneficiaryPickerEmpty"
-        visible: picker.rows.length === 0
+        visible: picker.rows.count === 0
         Layout.fillWidth: true
         text: L10n.tr.pelloryPickerEmpty
         textFormat: Text.PlainText
@@ -39,11 +39,12 @@ ColumnLayout {
         Repeater {
             model: root.active ? picker.rows : []
             FieldChip {
-                required property var modelData
-                objectName: "pickerChip-" + modelData.id
-                text: modelData.name
-                chosen: modelData.chosen
-                onClicked: root.answered(WizardInputs.pickerToggle(root.value, modelData.id))
+                required property string recipientId
+                required property string name
+                required chosen
+                objectName: "pickerChip-" + recipientId
+                text: name
+                onClicked: root.answered(WizardInputs.pickerToggle(root.value, recipientId))
             }
         }
     }

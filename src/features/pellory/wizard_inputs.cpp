@@ -295,16 +295,15 @@ void BeneficiaryPickerModel::setValue(const QString& value)
     Q_EMIT rowsChanged();
 }
 
-QVariantList BeneficiaryPickerModel::rows() const
+BeneficiaryPickerModel::BeneficiaryPickerModel(QObject* parent)
+    : QObject(parent), m_rows(GadgetListModel::of<PickerRow>(this))
 {
-    QVariantList out;
-    if (!m_surface)
-        return out;
-    for (const PickerRow& row : pickerRows(m_surface->getRecipients(), m_value))
-        out.append(QVariantMap{{QStringLiteral("id"), row.id},
-                               {QStringLiteral("name"), row.name},
-                               {QStringLiteral("chosen"), row.chosen}});
-    return out;
+    connect(this, &BeneficiaryPickerModel::rowsChanged, this, &BeneficiaryPickerModel::refreshRows);
+}
+
+void BeneficiaryPickerModel::refreshRows()
+{
+    m_rows->setRows(m_surface ? pickerRows(m_surface->getRecipients(), m_value) : QList<PickerRow>());
 }
 
 void BeneficiaryPickerModel::componentComplete()
@@ -326,22 +325,6 @@ QCoro::Task<std::optional<WizardItem>> showPelloryAddItemDialog(QQuickItem* cont
     co_await std::move(closing);
     std::optional<WizardItem> result = model->result();
     co_return result;
-}
-
-QCoro::QmlTask PelloryAddItemDialogs::show(QQuickItem* context, const QString& wizardSlug, int step,
-                                           const QString& categoryKey, const QVariant& initial)
-{
-    QQmlEngine* engine = context ? qmlEngine(context) : nullptr;
-    const SchemaI18n i18n = engine ? ScopeRegistry::fromEngine(engine).get<SchemaCatalog>().value() : SchemaI18n();
-    return [](QPointer<QQuickItem> context, std::optional<WizardCategory> category,
-              std::optional<WizardItem> item) -> QCoro::Task<QVariant> {
-        if (!category || !context)
-            co_return QVariant();
-        QCoro::Task<std::optional<WizardItem>> shown =
-            showPelloryAddItemDialog(context, *category, std::move(item));
-        std::optional<WizardItem> result = co_await std::move(shown);
-        co_return result ? QVariant(wizardItemToMap(*result)) : QVariant();
-    }(context, findWizardCategory(wizardSlug, step, categoryKey, i18n), wizardItemFromMap(initial));
 }
 
 } // namespace tav
