@@ -5,12 +5,15 @@ import Testavia.Design
 import Testavia.Features.EntryEditor
 import Testavia.Features.Pellory
 import Testavia.L10n
+import Testavia.Navigation
 
 // The business recipients of the store, newest first, as chips; a tap
 // chooses or unchooses one and reports the chosen ids joined by "|||". Ids of
 // recipients no longer stored stay in the answer.
 ColumnLayout {
     id: root
+    // The scopes of the page the picker is on.
+    required property PageScopes scopes
     property string value
     property bool active: true
     signal answered(string value)
@@ -20,6 +23,7 @@ ColumnLayout {
 
     BeneficiaryPickerModel {
         id: picker
+        scopes: root.scopes
         value: root.value
     }
     TavLabel {

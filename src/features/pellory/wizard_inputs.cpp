@@ -10,7 +10,6 @@
 #include "surface/demo_surface_controller.h"
 #include "surface/surface_scope.h"
 
-#include <QQmlEngine>
 
 #include <memory>
 
@@ -308,18 +307,20 @@ void BeneficiaryPickerModel::refreshRows()
 
 void BeneficiaryPickerModel::componentComplete()
 {
-    if (QQmlEngine* engine = qmlEngine(this))
-        attach(&ScopeRegistry::fromEngine(engine).get<SurfaceScope>().demoSurface());
+    if (ScopeRegistry* registry = registryOf(m_scopes, "beneficiary-picker"))
+        attach(&registry->get<SurfaceScope>().demoSurface());
 }
 
-QCoro::Task<std::optional<WizardItem>> showPelloryAddItemDialog(QQuickItem* context, WizardCategory category,
+QCoro::Task<std::optional<WizardItem>> showPelloryAddItemDialog(QQuickItem* context, PageScopes* scopes,
+                                                                WizardCategory category,
                                                                 std::optional<WizardItem> initial)
 {
     auto model = std::make_unique<AddItemSheetModel>();
     model->open(category, std::move(initial));
     QObject* dialog = openWindowDialog(context, "import Testavia.Features.Pellory\nAddItemSheet {}\n",
                                        QStringLiteral("qrc:/testavia-add-item-sheet.qml"),
-                                       {{QStringLiteral("model"), QVariant::fromValue<QObject*>(model.get())}},
+                                       {{QStringLiteral("model"), QVariant::fromValue<QObject*>(model.get())},
+                                        {QStringLiteral("scopes"), QVariant::fromValue(scopes)}},
                                        QStringLiteral("add-item"), true);
     QCoro::Task<void> closing = dialogDestroyed(dialog);
     co_await std::move(closing);

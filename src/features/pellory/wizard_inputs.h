@@ -4,6 +4,7 @@
 #include "features/pellory/wizard_config.h"
 #include "features/pellory/wizard_rules.h"
 #include "l10n/schema_i18n.h"
+#include "navigation/page_scopes.h"
 #include "surface/demo_surface.h"
 
 #include <QCoroTask>
@@ -189,6 +190,8 @@ class BeneficiaryPickerModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    // Given by the page (or the sheet) it is made in: the store is read from them.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_PROPERTY(QString value READ value WRITE setValue NOTIFY rowsChanged)
     // PickerRow rows.
     Q_PROPERTY(tav::GadgetListModel* rows READ rows CONSTANT)
@@ -209,6 +212,7 @@ Q_SIGNALS:
 private:
     void refreshRows();
 
+    PageScopes* m_scopes = nullptr;
     GadgetListModel* m_rows;
     QPointer<DemoSurfaceController> m_surface;
     QString m_value;
@@ -216,7 +220,9 @@ private:
 
 // Shows the add-item sheet of a category in the window of `context`, in the
 // page's language, and answers, once it closes, the item or none (closed, cancelled, or not shown).
-QCoro::Task<std::optional<WizardItem>> showPelloryAddItemDialog(QQuickItem* context, WizardCategory category,
+// The sheet works in `scopes`, those of the page that opens it.
+QCoro::Task<std::optional<WizardItem>> showPelloryAddItemDialog(QQuickItem* context, PageScopes* scopes,
+                                                                WizardCategory category,
                                                                 std::optional<WizardItem> initial = std::nullopt);
 // The category of a wizard's step, its texts translated by the overlay; none
 // when there is no such one.

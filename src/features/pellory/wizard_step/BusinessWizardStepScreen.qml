@@ -168,6 +168,7 @@ Item {
             model: stepState.categories
             WizardCategoryBlock {
                 Layout.fillWidth: true
+                scopes: screen.scopes
                 page: stepState
             }
         }

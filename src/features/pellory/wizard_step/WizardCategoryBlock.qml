@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Layouts
 import Testavia.Design
 import Testavia.Features.Pellory
+import Testavia.Navigation
 
 // One category of a wizard step: its icon, title, optionality badge and
 // description, then either the inputs of its one inline item or the rows of
@@ -11,6 +12,8 @@ import Testavia.Features.Pellory
 PremiumCard {
     id: block
     property BusinessWizardStepPage page: null
+    // The scopes of the page the block is on.
+    required property PageScopes scopes
     required property string key
     required property string title
     required property string icon
@@ -89,6 +92,7 @@ PremiumCard {
             model: block.isList ? [] : block.fields
             WizardFieldInput {
                 required property var modelData
+                scopes: block.scopes
                 readonly property var shownKeys: block.page ? (block.page.visibleKeys[block.key] || []) : []
                 readonly property var answers: block.page ? (block.page.values[block.key] || ({})) : ({})
                 visible: shownKeys.indexOf(modelData.key) >= 0

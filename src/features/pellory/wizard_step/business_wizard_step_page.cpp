@@ -495,7 +495,7 @@ QCoro::Task<void> BusinessWizardStepPage::openSheet(QPointer<QQuickItem> context
     }
     const int step = m_step;
     QPointer<BusinessWizardController> controller = m_controller;
-    QCoro::Task<std::optional<WizardItem>> shown = showPelloryAddItemDialog(context, *c, std::move(initial));
+    QCoro::Task<std::optional<WizardItem>> shown = showPelloryAddItemDialog(context, m_scopes, *c, std::move(initial));
     const std::optional<WizardItem> item = co_await std::move(shown);
     // Stored even when the page went meanwhile: the answers are the owner's.
     if (item && controller)
