@@ -22,7 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QJsonDocument>
+#include <QMetaProperty>
 #include <QMimeData>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -37,6 +37,20 @@ using tav::test::visibleByName;
 using namespace tav::test;
 
 namespace {
+
+// The messages the errors hold, by the name QML reads each one under; a field
+// without a message is left out.
+QMap<QString, QString> messagesOf(const BusinessRecipientErrors& errors)
+{
+    QMap<QString, QString> out;
+    const QMetaObject& gadget = BusinessRecipientErrors::staticMetaObject;
+    for (int i = gadget.propertyOffset(); i < gadget.propertyCount(); ++i) {
+        const QString text = gadget.property(i).readOnGadget(&errors).toString();
+        if (!text.isEmpty())
+            out.insert(QString::fromLatin1(gadget.property(i).name()), text);
+    }
+    return out;
+}
 
 DemoRecipient person(const char* id, const char* scope, const char* name, std::optional<QString> email,
                      const char* createdAt = "2023-11-01T09:00:00.000Z")
@@ -156,11 +170,12 @@ struct State {
         page.selectRole(QStringLiteral("Accountant"));
         page.setEmail(email);
     }
-    QVariantMap row(const QString& id) const
+    // The row the page shows for the recipient; a blank one when none.
+    BusinessRecipientRowView row(const QString& id) const
     {
-        for (const QVariant& r : page.rows())
-            if (r.toMap().value(QStringLiteral("id")) == id)
-                return r.toMap();
+        for (const BusinessRecipientRowView& r : page.rows()->rows<BusinessRecipientRowView>())
+            if (r.recipientId == id)
+                return r;
         return {};
     }
 
@@ -222,18 +237,18 @@ TEST(BusinessRecipientRules, ValidationTable)
         SCOPED_TRACE(c.what);
         BusinessRecipientForm f = valid();
         c.change(f);
-        const QVariantMap errors = validateBusinessRecipient(en(), f, admins);
+        const QMap<QString, QString> errors = messagesOf(validateBusinessRecipient(en(), f, admins));
         if (!c.field) {
             EXPECT_TRUE(errors.isEmpty()) << errors.keys().join(u',').toStdString();
             continue;
         }
         EXPECT_EQ(errors.keys(), QStringList{QString::fromLatin1(c.field)});
-        EXPECT_EQ(errors.value(QString::fromLatin1(c.field)).toString(), QString::fromLatin1(c.message));
+        EXPECT_EQ(errors.value(QString::fromLatin1(c.field)), QString::fromLatin1(c.message));
     }
     // Everything missing at once, in French.
-    const QVariantMap all = validateBusinessRecipient(lookupAppLocalizations(u"fr"), {}, admins);
+    const QMap<QString, QString> all = messagesOf(validateBusinessRecipient(lookupAppLocalizations(u"fr"), {}, admins));
     EXPECT_EQ(all.size(), 4);
-    EXPECT_EQ(all.value(QStringLiteral("fullName")).toString(), QStringLiteral("Le nom complet est obligatoire"));
+    EXPECT_EQ(all.value(QStringLiteral("fullName")), QStringLiteral("Le nom complet est obligatoire"));
 }
 
 TEST(BusinessRecipientRules, RoleDefaultsFillOnlyAnEmptySelection)
@@ -256,7 +271,7 @@ TEST(BusinessRecipientRules, RoleDefaultsFillOnlyAnEmptySelection)
     s.page.selectRole(QStringLiteral("Other"));
     EXPECT_TRUE(s.page.sections().isEmpty());
     EXPECT_EQ(s.page.save(), QString());
-    EXPECT_EQ(s.page.errors().value(QStringLiteral("deliverySections")).toString(),
+    EXPECT_EQ(s.page.errors().deliverySections,
               QStringLiteral("Select at least one section"));
     // The errors stay while the form changes, until the next save.
     s.page.toggleSection(QStringLiteral("HR"));
@@ -268,8 +283,8 @@ TEST(BusinessRecipientRules, SuggestionsFromThePersonalRecords)
     State s;
     const auto names = [&] {
         QStringList out;
-        for (const QVariant& v : s.page.suggestions())
-            out.append(v.toMap().value(QStringLiteral("line")).toString());
+        for (const BusinessRecipientSuggestion& v : s.page.suggestions()->rows<BusinessRecipientSuggestion>())
+            out.append(v.line);
         return out;
     };
     s.page.setNameText(QStringLiteral("a"));
@@ -332,7 +347,7 @@ TEST(BusinessRecipientRules, AnAddWritesABusinessRecordAndAsksForTheInvitation)
     s.ownerName = QStringLiteral("Claire Dubois");
     EXPECT_EQ(s.page.ownerName(), QStringLiteral("Claire Dubois"));
     // Newest first.
-    EXPECT_EQ(s.page.rows().value(0).toMap().value(QStringLiteral("id")).toString(), id);
+    EXPECT_EQ(s.page.rows()->row<BusinessRecipientRowView>(0).recipientId, id);
 }
 
 TEST(BusinessRecipientRules, UpdateClearsABlankPhoneAndKeepsABlankCompany)
@@ -463,35 +478,40 @@ TEST(RecipientRowView, InvitationStatesTable)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        const QVariantMap row = s.row(QString::fromLatin1(c.id));
-        ASSERT_FALSE(row.isEmpty());
-        EXPECT_EQ(row.value(QStringLiteral("statusLabel")).toString(), QString::fromLatin1(c.badge));
-        EXPECT_EQ(row.value(QStringLiteral("statusTooltip")).toString(), QString::fromLatin1(c.tooltip));
-        const QVariantMap chip = row.value(QStringLiteral("invite")).toMap();
-        EXPECT_EQ(chip.value(QStringLiteral("label")).toString(), QString::fromLatin1(c.chip));
-        EXPECT_EQ(chip.value(QStringLiteral("highlighted")).toBool(), c.highlighted);
-        EXPECT_EQ(row.value(QStringLiteral("canCopy")).toBool(), c.copy);
+        const BusinessRecipientRowView row = s.row(QString::fromLatin1(c.id));
+        ASSERT_FALSE(row.recipientId.isEmpty());
+        EXPECT_EQ(row.statusLabel, QString::fromLatin1(c.badge));
+        EXPECT_EQ(row.statusTooltip, QString::fromLatin1(c.tooltip));
+        EXPECT_EQ(row.inviteLabel, QString::fromLatin1(c.chip));
+        EXPECT_EQ(row.inviteHighlighted, c.highlighted);
+        EXPECT_EQ(row.canCopy, c.copy);
         EXPECT_EQ(s.page.copyLink(QString::fromLatin1(c.id)), c.copy);
     }
     EXPECT_EQ(s.t.clipboard->readText(), QStringLiteral("https://links.example/invite/tok-odd"));
 
     // The contact line, the notes as stored and the chips.
-    const QVariantMap ivy = s.row(QStringLiteral("b-sent"));
-    EXPECT_EQ(ivy.value(QStringLiteral("contact")).toString(), QStringLiteral("ivy@corp.example"));
-    EXPECT_EQ(ivy.value(QStringLiteral("notes")).toString(), QStringLiteral("<b>Only</b> the contracts."));
-    EXPECT_EQ(ivy.value(QStringLiteral("editTip")).toString(), QStringLiteral("Edit Ivy Chen"));
-    EXPECT_EQ(ivy.value(QStringLiteral("removeTip")).toString(), QStringLiteral("Remove Ivy Chen"));
-    QStringList chips;
-    for (const QVariant& c : ivy.value(QStringLiteral("chips")).toList())
-        chips.append(c.toMap().value(QStringLiteral("kind")).toString() + u':' + c.toMap().value(QStringLiteral("label")).toString());
-    EXPECT_EQ(chips, (QStringList{QStringLiteral("role:Lawyer"), QStringLiteral("section:Legal"), QStringLiteral("section:HR")}));
-    const QVariantMap rui = s.row(QStringLiteral("b-pending"));
-    EXPECT_EQ(rui.value(QStringLiteral("contact")).toString(), QStringLiteral("Costa Lda"));
-    EXPECT_EQ(rui.value(QStringLiteral("chips")).toList().value(0).toMap().value(QStringLiteral("label")).toString(),
-              QStringLiteral("Imported"));
+    // The chips as the row shows them, "kind:label" in order.
+    const auto chipsOf = [](const BusinessRecipientRowView& row) {
+        QStringList chips;
+        if (!row.roleChip.isEmpty())
+            chips.append(QStringLiteral("role:") + row.roleChip);
+        if (!row.importedChip.isEmpty())
+            chips.append(QStringLiteral("imported:") + row.importedChip);
+        for (const QString& section : row.sectionChips)
+            chips.append(QStringLiteral("section:") + section);
+        return chips;
+    };
+    const BusinessRecipientRowView ivy = s.row(QStringLiteral("b-sent"));
+    EXPECT_EQ(ivy.contact, QStringLiteral("ivy@corp.example"));
+    EXPECT_EQ(ivy.notes, QStringLiteral("<b>Only</b> the contracts."));
+    EXPECT_EQ(ivy.editTip, QStringLiteral("Edit Ivy Chen"));
+    EXPECT_EQ(ivy.removeTip, QStringLiteral("Remove Ivy Chen"));
+    EXPECT_EQ(chipsOf(ivy), (QStringList{QStringLiteral("role:Lawyer"), QStringLiteral("section:Legal"), QStringLiteral("section:HR")}));
+    const BusinessRecipientRowView rui = s.row(QStringLiteral("b-pending"));
+    EXPECT_EQ(rui.contact, QStringLiteral("Costa Lda"));
+    EXPECT_EQ(chipsOf(rui).value(0), QStringLiteral("imported:Imported"));
     DemoRecipient bare = person("b-bare", "business", "Bare", std::nullopt);
-    EXPECT_EQ(recipientRowView(en(), QStringLiteral("en"), bare, {}, QString()).value(QStringLiteral("contact")).toString(),
-              QStringLiteral("-"));
+    EXPECT_EQ(recipientRowView(en(), QStringLiteral("en"), bare, {}, QString()).contact, QStringLiteral("-"));
 }
 
 namespace {
@@ -615,7 +635,8 @@ TEST(BusinessRecipientsScreen, EditScrollsUpAndRemovingTheEditedRecipientLeavesT
     v.press(QStringLiteral("businessRecipientsSave"));
     QObject* state = v.visible(QStringLiteral("businessRecipientsScreen"))->findChild<QObject*>(QStringLiteral("businessRecipientsState"));
     ASSERT_NE(state, nullptr);
-    EXPECT_TRUE(state->property("errors").toMap().isEmpty()) << QJsonDocument::fromVariant(state->property("errors")).toJson().toStdString();
+    const auto errors = state->property("errors").value<BusinessRecipientErrors>();
+    EXPECT_TRUE(errors.isEmpty()) << messagesOf(errors).keys().join(u',').toStdString();
     EXPECT_FALSE(v.dialogShown());
     EXPECT_EQ(v.surface().state().recipients, before);
     EXPECT_EQ(v.text(QStringLiteral("businessRecipientsForm"), QStringLiteral("businessRecipientsFormCaption")),

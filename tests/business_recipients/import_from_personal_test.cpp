@@ -46,13 +46,25 @@ QStringList idsOf(const QList<DemoRecipient>& list)
     return ids;
 }
 
-QStringList idsOf(const QVariantList& rows)
+// The ids of the candidates listed.
+QStringList idsOf(const GadgetListModel* rows)
 {
     QStringList ids;
-    for (const QVariant& r : rows)
-        ids.append(r.toMap().value(QStringLiteral("id")).toString());
+    for (const TavTickRowData& r : rows->rows<TavTickRowData>())
+        ids.append(r.key);
     return ids;
 }
+
+// The ids of the people configured.
+QStringList personIdsOf(const GadgetListModel* people)
+{
+    QStringList ids;
+    for (const ImportPersonRow& p : people->rows<ImportPersonRow>())
+        ids.append(p.personId);
+    return ids;
+}
+
+QString lineOf(const GadgetListModel* rows, int i) { return rows->row<TavTickRowData>(i).line; }
 
 // A source answering a fixed list, or nothing (as a failed or locked one does).
 class FixedSource : public PersonalRecipientsSource {
@@ -158,10 +170,9 @@ TEST(ImportFromPersonalModel, SelectionKeptInTickOrderThroughTheSearch)
     ImportFromPersonalModel model({person("p-1", "Anna Field", QStringLiteral("anna@home.example")),
                                    person("p-2", "Dana Brook", std::nullopt, QStringLiteral("Brother"))},
                                   {}, {}, nullptr);
-    const QVariantList rows = model.rows();
-    ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0].toMap().value("line").toString(), QStringLiteral("anna@home.example"));
-    EXPECT_EQ(rows[1].toMap().value("line").toString(), QStringLiteral("Brother"));
+    ASSERT_EQ(model.rows()->rowCount(), 2);
+    EXPECT_EQ(lineOf(model.rows(), 0), QStringLiteral("anna@home.example"));
+    EXPECT_EQ(lineOf(model.rows(), 1), QStringLiteral("Brother"));
 
     model.goConfigure(); // nothing selected: stays
     EXPECT_EQ(model.step(), QStringLiteral("select"));
@@ -179,10 +190,10 @@ TEST(ImportFromPersonalModel, SelectionKeptInTickOrderThroughTheSearch)
 TEST(ImportFromPersonalModel, LineWithoutDetails)
 {
     ImportFromPersonalModel model({person("p-1", "Bare", std::nullopt, QString())}, {}, {}, nullptr);
-    EXPECT_EQ(model.rows().value(0).toMap().value("line").toString(), QStringLiteral("-"));
+    EXPECT_EQ(lineOf(model.rows(), 0), QStringLiteral("-"));
     ImportFromPersonalModel both({person("p-1", "Both", QStringLiteral("b@x.example"), QStringLiteral("Aunt"))}, {},
                                  {}, nullptr);
-    EXPECT_EQ(both.rows().value(0).toMap().value("line").toString(), QStringLiteral("Aunt · b@x.example"));
+    EXPECT_EQ(lineOf(both.rows(), 0), QStringLiteral("Aunt · b@x.example"));
 }
 
 TEST(ImportFromPersonalModel, ConfigureTable)
@@ -197,34 +208,34 @@ TEST(ImportFromPersonalModel, ConfigureTable)
     ASSERT_EQ(model.step(), QStringLiteral("configure"));
     EXPECT_EQ(model.stepNumber(), 2);
     const auto personOf = [&](const QString& id) {
-        for (const QVariant& p : model.people())
-            if (p.toMap().value("id") == id)
-                return p.toMap();
-        return QVariantMap();
+        for (const ImportPersonRow& p : model.people()->rows<ImportPersonRow>())
+            if (p.personId == id)
+                return p;
+        return ImportPersonRow();
     };
-    EXPECT_EQ(personOf("p-law").value("role").toString(), QStringLiteral("Lawyer"));
-    EXPECT_EQ(personOf("p-law").value("sections").toStringList(), QStringList{"Legal"});
-    EXPECT_EQ(personOf("p-none").value("role").toString(), QStringLiteral("Other"));
-    EXPECT_TRUE(personOf("p-none").value("sections").toStringList().isEmpty());
-    EXPECT_EQ(idsOf(model.people()), (QStringList{"p-law", "p-none"}));
+    EXPECT_EQ(personOf("p-law").role, QStringLiteral("Lawyer"));
+    EXPECT_EQ(personOf("p-law").sections, QStringList{"Legal"});
+    EXPECT_EQ(personOf("p-none").role, QStringLiteral("Other"));
+    EXPECT_TRUE(personOf("p-none").sections.isEmpty());
+    EXPECT_EQ(personIdsOf(model.people()), (QStringList{"p-law", "p-none"}));
 
     // A ticked section, then "Co-founder": the role's sections replace them.
     model.toggleSection(QStringLiteral("p-none"), QStringLiteral("HR"));
     model.toggleSection(QStringLiteral("p-law"), QStringLiteral("HR"));
-    EXPECT_EQ(personOf("p-law").value("sections").toStringList(), (QStringList{"Legal", "HR"}));
+    EXPECT_EQ(personOf("p-law").sections, (QStringList{"Legal", "HR"}));
     model.setRole(QStringLiteral("p-none"), QStringLiteral("Co-founder"));
-    EXPECT_EQ(personOf("p-none").value("sections").toStringList(),
+    EXPECT_EQ(personOf("p-none").sections,
               (QStringList{"Business", "Operations", "Financial", "Legal", "Partners"}));
     model.setRole(QStringLiteral("p-law"), QStringLiteral("Not a role"));
-    EXPECT_EQ(personOf("p-law").value("role").toString(), QStringLiteral("Lawyer"));
+    EXPECT_EQ(personOf("p-law").role, QStringLiteral("Lawyer"));
 
     // Back and Next again: the suggestions once more.
     model.back();
     EXPECT_EQ(model.step(), QStringLiteral("select"));
     EXPECT_EQ(model.selectedCount(), 2);
     model.goConfigure();
-    EXPECT_EQ(personOf("p-law").value("sections").toStringList(), QStringList{"Legal"});
-    EXPECT_EQ(personOf("p-none").value("role").toString(), QStringLiteral("Other"));
+    EXPECT_EQ(personOf("p-law").sections, QStringList{"Legal"});
+    EXPECT_EQ(personOf("p-none").role, QStringLiteral("Other"));
 }
 
 namespace {

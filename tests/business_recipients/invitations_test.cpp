@@ -9,6 +9,7 @@
 #include "features/pellory/recipients/invite_recipient_model.h"
 #include "features/pellory/recipients/recipient_status.h"
 #include "l10n/l10n.h"
+#include "navigation/page_scopes.h"
 #include "prefs/preferences.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
@@ -204,8 +205,8 @@ struct Dialog {
         const QString chosen = mode.isEmpty() ? inviteModeFor(surface().state().recipientInvitations, recipientId,
                                                               demoNowIso(*t.clock))
                                               : mode;
-        shown.emplace(showInviteRecipientModal(probe.window()->contentItem(), chosen, QStringLiteral("Edward Kingsley"),
-                                               recipientId));
+        shown.emplace(showInviteRecipientModal(probe.window()->contentItem(), &scopes, chosen,
+                                               QStringLiteral("Edward Kingsley"), recipientId));
         EXPECT_TRUE(probe.waitFor([&] { return visible(QStringLiteral("inviteRecipientContent")) != nullptr; }));
         EXPECT_TRUE(probe.idle());
     }
@@ -284,6 +285,7 @@ struct Dialog {
     void shot(const QString& name) { saveShot(probe, QStringLiteral(TAV_SHOTS_DIR), name); }
 
     TestScope t;
+    PageScopes scopes{t.scope->registry()};
     QuickProbe probe;
     std::optional<QCoro::Task<void>> shown;
 };
@@ -559,15 +561,19 @@ TEST(InviteRecipientDialog, FromQmlAndThroughEveryStepByTheKeyboard)
     QuickProbe probe(*t.scope, QByteArray(R"(
         import QtQuick
         import Testavia.Features.Pellory
+        import Testavia.Navigation
         Window {
             id: window
             width: 900
             height: 800
             property bool finished: false
+            property PageScopes scopes
             function open(id) {
-                InviteRecipientModals.show(window.contentItem, "send", "", id).then(() => window.finished = true);
+                InviteRecipientModals.show(window.contentItem, window.scopes, "send", "", id).then(() => window.finished = true);
             }
         })"), {900, 800});
+    PageScopes scopes(t.scope->registry());
+    probe.window()->setProperty("scopes", QVariant::fromValue(&scopes));
     QMetaObject::invokeMethod(probe.window(), "open", Q_ARG(QVariant, QStringLiteral("rec-new")));
     ASSERT_TRUE(probe.waitShown(QStringLiteral("inviteRecipientContent")));
     EXPECT_TRUE(probe.waitFocus(QStringLiteral("tavInputLine")));

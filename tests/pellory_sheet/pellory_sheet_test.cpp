@@ -5,6 +5,7 @@
 #include "features/pellory/wizard_catalogue.h"
 #include "features/pellory/wizard_inputs.h"
 #include "l10n/l10n.h"
+#include "navigation/page_scopes.h"
 #include "prefs/preferences.h"
 #include "support/quick_probe.h"
 #include "support/test_scope.h"
@@ -267,7 +268,8 @@ struct Sheet {
         task.emplace([](Sheet* self, QCoro::Task<std::optional<WizardItem>> shown) -> QCoro::Task<void> {
             self->result = co_await std::move(shown);
             self->done = true;
-        }(this, showPelloryAddItemDialog(probe.window()->contentItem(), category, std::move(initial))));
+        }(this, showPelloryAddItemDialog(probe.window()->contentItem(), &t.scope->registry().get<PageScopes>(), category,
+                                          std::move(initial))));
         EXPECT_TRUE(probe.waitShown(QStringLiteral("addItemSheetContent")));
         EXPECT_TRUE(probe.idle());
     }

@@ -13,6 +13,7 @@
 #include "features/pellory/wizard_step/business_wizard_step_page.h"
 #include "features/pellory/access/access_vocabulary.h"
 #include "l10n/app_localizations.h"
+#include "navigation/page_scopes.h"
 #include "navigation/routes.h"
 #include "prefs/preferences.h"
 #include "support/quick_probe.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QJSEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -623,12 +625,21 @@ import QtQuick
 import Testavia.Features.Pellory
 Window {
     width: 800; height: 600; visible: true
-    Column {
-        BusinessWizardStepScreen { width: 800; height: 300; locale: "fr"; wizardSlug: "nothing"; step: 1 }
+    // Both pages, given the application's scopes as the router gives them.
+    function build(scopes) {
+        page.createObject(column, {scopes: scopes, locale: "fr", wizardSlug: "nothing", step: 1});
         // A wizard the catalogue has, at a step it lacks.
-        BusinessWizardStepScreen { width: 800; height: 300; locale: "en"; wizardSlug: "business-overview"; step: 6 }
+        page.createObject(column, {scopes: scopes, locale: "en", wizardSlug: "business-overview", step: 6});
     }
+    Component {
+        id: page
+        BusinessWizardStepScreen { width: 800; height: 300 }
+    }
+    Column { id: column }
 })"));
+    PageScopes& scopes = t.scope->registry().get<PageScopes>();
+    QJSEngine::setObjectOwnership(&scopes, QJSEngine::CppOwnership);
+    QMetaObject::invokeMethod(probe.window(), "build", Q_ARG(QVariant, QVariant::fromValue(&scopes)));
     ASSERT_TRUE(probe.idle());
     const QList<QQuickItem*> texts = test::visibleAllByName(probe.window()->contentItem(), "wizardStepUnknown");
     ASSERT_EQ(texts.size(), 2);

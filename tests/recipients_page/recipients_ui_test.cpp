@@ -77,14 +77,9 @@ protected:
     QList<Row> rows() const
     {
         QList<Row> out;
-        for (const QVariant& v : page->rows()) {
-            const QVariantMap m = v.toMap();
-            out.append({m[QStringLiteral("id")].toLongLong(), m[QStringLiteral("displayName")].toString(),
-                        m[QStringLiteral("initial")].toString(), m[QStringLiteral("status")].toInt(),
-                        m[QStringLiteral("contact")].toString(), m[QStringLiteral("roleLabel")].toString(),
-                        m[QStringLiteral("revoked")].toBool(), m[QStringLiteral("canResend")].toBool(),
-                        m[QStringLiteral("needsEmail")].toBool()});
-        }
+        for (const RecipientRowView& r : page->rows()->rows<RecipientRowView>())
+            out.append({r.recipientId, r.displayName, r.initial, r.status, r.contact, r.roleLabel, r.revoked,
+                        r.canResend, r.needsEmail});
         return out;
     }
     // The field's input line, brought into view.

@@ -6,6 +6,7 @@ import QtQuick.Templates as T
 import Testavia.Design
 import Testavia.Features.Pellory
 import Testavia.L10n
+import Testavia.Navigation
 
 // The sheet that adds or edits one item of a list category, rising from the
 // bottom of the window: at most 640 wide and 88 % of the window high. The
@@ -16,6 +17,8 @@ import Testavia.L10n
 T.Dialog {
     id: sheet
     property AddItemSheetModel model: null
+    // The scopes of the page that opened the sheet.
+    required property PageScopes scopes
 
     objectName: "addItemSheet"
     modal: true
@@ -119,6 +122,7 @@ T.Dialog {
                     // column, so an edit never rebuilds the inputs.
                     WizardFieldInput {
                         required property var modelData
+                        scopes: sheet.scopes
                         visible: sheet.model.visibleKeys.indexOf(modelData.key) >= 0
                         Layout.fillWidth: true
                         field: modelData

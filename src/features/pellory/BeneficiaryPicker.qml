@@ -5,12 +5,15 @@ import Testavia.Design
 import Testavia.Features.EntryEditor
 import Testavia.Features.Pellory
 import Testavia.L10n
+import Testavia.Navigation
 
 // The business recipients of the store, newest first, as chips; a tap
 // chooses or unchooses one and reports the chosen ids joined by "|||". Ids of
 // recipients no longer stored stay in the answer.
 ColumnLayout {
     id: root
+    // The scopes of the page the picker is on.
+    required property PageScopes scopes
     property string value
     property bool active: true
     signal answered(string value)
@@ -20,11 +23,12 @@ ColumnLayout {
 
     BeneficiaryPickerModel {
         id: picker
+        scopes: root.scopes
         value: root.value
     }
     TavLabel {
         objectName: "beneficiaryPickerEmpty"
-        visible: picker.rows.length === 0
+        visible: picker.rows.count === 0
         Layout.fillWidth: true
         text: L10n.tr.pelloryPickerEmpty
         textFormat: Text.PlainText
@@ -39,11 +43,12 @@ ColumnLayout {
         Repeater {
             model: root.active ? picker.rows : []
             FieldChip {
-                required property var modelData
-                objectName: "pickerChip-" + modelData.id
-                text: modelData.name
-                chosen: modelData.chosen
-                onClicked: root.answered(WizardInputs.pickerToggle(root.value, modelData.id))
+                required property string recipientId
+                required property string name
+                required chosen
+                objectName: "pickerChip-" + recipientId
+                text: name
+                onClicked: root.answered(WizardInputs.pickerToggle(root.value, recipientId))
             }
         }
     }

@@ -7,6 +7,7 @@ import Testavia.Design
 import Testavia.Features.EntryEditor
 import Testavia.Features.Pellory
 import Testavia.L10n
+import Testavia.Navigation
 
 // The input of one business wizard field. `field` is the field as
 // wizardFieldToMap gives it, `value` its answer ("" when none); every change
@@ -16,6 +17,8 @@ import Testavia.L10n
 // options.
 ColumnLayout {
     id: root
+    // The scopes of the page the input is on.
+    required property PageScopes scopes
     property var field: ({})
     property string value
     signal answered(string value)
@@ -149,6 +152,7 @@ ColumnLayout {
     }
 
     BeneficiaryPicker {
+        scopes: root.scopes
         visible: root.type === "beneficiaryPicker"
         active: visible
         Layout.fillWidth: true

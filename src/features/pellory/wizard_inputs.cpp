@@ -10,7 +10,6 @@
 #include "surface/demo_surface_controller.h"
 #include "surface/surface_scope.h"
 
-#include <QQmlEngine>
 
 #include <memory>
 
@@ -295,53 +294,38 @@ void BeneficiaryPickerModel::setValue(const QString& value)
     Q_EMIT rowsChanged();
 }
 
-QVariantList BeneficiaryPickerModel::rows() const
+BeneficiaryPickerModel::BeneficiaryPickerModel(QObject* parent)
+    : QObject(parent), m_rows(GadgetListModel::of<PickerRow>(this))
 {
-    QVariantList out;
-    if (!m_surface)
-        return out;
-    for (const PickerRow& row : pickerRows(m_surface->getRecipients(), m_value))
-        out.append(QVariantMap{{QStringLiteral("id"), row.id},
-                               {QStringLiteral("name"), row.name},
-                               {QStringLiteral("chosen"), row.chosen}});
-    return out;
+    connect(this, &BeneficiaryPickerModel::rowsChanged, this, &BeneficiaryPickerModel::refreshRows);
+}
+
+void BeneficiaryPickerModel::refreshRows()
+{
+    m_rows->setRows(m_surface ? pickerRows(m_surface->getRecipients(), m_value) : QList<PickerRow>());
 }
 
 void BeneficiaryPickerModel::componentComplete()
 {
-    if (QQmlEngine* engine = qmlEngine(this))
-        attach(&ScopeRegistry::fromEngine(engine).get<SurfaceScope>().demoSurface());
+    if (ScopeRegistry* registry = registryOf(m_scopes, "beneficiary-picker"))
+        attach(&registry->get<SurfaceScope>().demoSurface());
 }
 
-QCoro::Task<std::optional<WizardItem>> showPelloryAddItemDialog(QQuickItem* context, WizardCategory category,
+QCoro::Task<std::optional<WizardItem>> showPelloryAddItemDialog(QQuickItem* context, PageScopes* scopes,
+                                                                WizardCategory category,
                                                                 std::optional<WizardItem> initial)
 {
     auto model = std::make_unique<AddItemSheetModel>();
     model->open(category, std::move(initial));
     QObject* dialog = openWindowDialog(context, "import Testavia.Features.Pellory\nAddItemSheet {}\n",
                                        QStringLiteral("qrc:/testavia-add-item-sheet.qml"),
-                                       {{QStringLiteral("model"), QVariant::fromValue<QObject*>(model.get())}},
+                                       {{QStringLiteral("model"), QVariant::fromValue<QObject*>(model.get())},
+                                        {QStringLiteral("scopes"), QVariant::fromValue(scopes)}},
                                        QStringLiteral("add-item"), true);
     QCoro::Task<void> closing = dialogDestroyed(dialog);
     co_await std::move(closing);
     std::optional<WizardItem> result = model->result();
     co_return result;
-}
-
-QCoro::QmlTask PelloryAddItemDialogs::show(QQuickItem* context, const QString& wizardSlug, int step,
-                                           const QString& categoryKey, const QVariant& initial)
-{
-    QQmlEngine* engine = context ? qmlEngine(context) : nullptr;
-    const SchemaI18n i18n = engine ? ScopeRegistry::fromEngine(engine).get<SchemaCatalog>().value() : SchemaI18n();
-    return [](QPointer<QQuickItem> context, std::optional<WizardCategory> category,
-              std::optional<WizardItem> item) -> QCoro::Task<QVariant> {
-        if (!category || !context)
-            co_return QVariant();
-        QCoro::Task<std::optional<WizardItem>> shown =
-            showPelloryAddItemDialog(context, *category, std::move(item));
-        std::optional<WizardItem> result = co_await std::move(shown);
-        co_return result ? QVariant(wizardItemToMap(*result)) : QVariant();
-    }(context, findWizardCategory(wizardSlug, step, categoryKey, i18n), wizardItemFromMap(initial));
 }
 
 } // namespace tav

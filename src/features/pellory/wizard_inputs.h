@@ -1,11 +1,12 @@
 #pragma once
 
+#include "design/gadget_list_model.h"
 #include "features/pellory/wizard_config.h"
 #include "features/pellory/wizard_rules.h"
 #include "l10n/schema_i18n.h"
+#include "navigation/page_scopes.h"
 #include "surface/demo_surface.h"
 
-#include <QCoroQmlTask>
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -65,6 +66,12 @@ int wizardInputLines(WizardFieldType type);
 QStringList pickerSelection(const QString& answer);
 // One row of the recipient picker.
 struct PickerRow {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString recipientId MEMBER id)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(bool chosen MEMBER chosen)
+public:
     QString id;
     QString name;
     bool chosen = false;
@@ -117,8 +124,11 @@ class AddItemSheetModel : public QObject {
     Q_PROPERTY(QString categoryTitle READ categoryTitle NOTIFY textsChanged)
     Q_PROPERTY(QString primaryText READ primaryText NOTIFY textsChanged)
     Q_PROPERTY(bool editMode READ editMode NOTIFY textsChanged)
+    // The fields as wizardFieldToMap gives them: the description WizardFieldInput
+    // takes and hands to WizardInputs.
     Q_PROPERTY(QVariantList fields READ fields NOTIFY textsChanged)
     Q_PROPERTY(QStringList visibleKeys READ visibleKeys NOTIFY valuesChanged)
+    // The answers by field key, as the category's schema names its fields.
     Q_PROPERTY(QVariantMap values READ values NOTIFY valuesChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorChanged)
 public:
@@ -180,15 +190,18 @@ class BeneficiaryPickerModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    // Given by the page (or the sheet) it is made in: the store is read from them.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_PROPERTY(QString value READ value WRITE setValue NOTIFY rowsChanged)
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // PickerRow rows.
+    Q_PROPERTY(tav::GadgetListModel* rows READ rows CONSTANT)
 public:
-    explicit BeneficiaryPickerModel(QObject* parent = nullptr) : QObject(parent) {}
+    explicit BeneficiaryPickerModel(QObject* parent = nullptr);
     void attach(DemoSurfaceController* surface);
 
     QString value() const { return m_value; }
     void setValue(const QString& value);
-    QVariantList rows() const;
+    GadgetListModel* rows() const { return m_rows; }
 
     void classBegin() override {}
     void componentComplete() override;
@@ -197,31 +210,23 @@ Q_SIGNALS:
     void rowsChanged();
 
 private:
+    void refreshRows();
+
+    PageScopes* m_scopes = nullptr;
+    GadgetListModel* m_rows;
     QPointer<DemoSurfaceController> m_surface;
     QString m_value;
 };
 
 // Shows the add-item sheet of a category in the window of `context`, in the
 // page's language, and answers, once it closes, the item or none (closed, cancelled, or not shown).
-QCoro::Task<std::optional<WizardItem>> showPelloryAddItemDialog(QQuickItem* context, WizardCategory category,
+// The sheet works in `scopes`, those of the page that opens it.
+QCoro::Task<std::optional<WizardItem>> showPelloryAddItemDialog(QQuickItem* context, PageScopes* scopes,
+                                                                WizardCategory category,
                                                                 std::optional<WizardItem> initial = std::nullopt);
 // The category of a wizard's step, its texts translated by the overlay; none
 // when there is no such one.
 std::optional<WizardCategory> findWizardCategory(const QString& wizardSlug, int step, const QString& categoryKey,
                                                  const SchemaI18n& i18n = SchemaI18n());
-
-// QML's way in: PelloryAddItemDialogs.show(item, slug, step, key, initial or
-// null), the category translated by the schema catalogue's overlay.then(function (item) { ... }); item is null when nothing
-// was saved.
-class PelloryAddItemDialogs : public QObject {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-public:
-    explicit PelloryAddItemDialogs(QObject* parent) : QObject(parent) {}
-    static PelloryAddItemDialogs* create(QQmlEngine*, QJSEngine*) { return new PelloryAddItemDialogs(nullptr); }
-    Q_INVOKABLE QCoro::QmlTask show(QQuickItem* context, const QString& wizardSlug, int step,
-                                    const QString& categoryKey, const QVariant& initial);
-};
 
 } // namespace tav

@@ -59,13 +59,13 @@ TavPickDialog {
         TavFocusScroll.enabled: true
         ScrollBar.vertical: ScrollBar {}
         delegate: TavTickRow {
-            required property var modelData
-            objectName: "importRow_" + modelData.id
+            required property string key
+            required name
+            required line
+            required selected
+            objectName: "importRow_" + key
             width: ListView.view.width
-            name: modelData.name
-            line: modelData.line
-            selected: modelData.selected
-            onClicked: dialog.model.toggle(modelData.id)
+            onClicked: dialog.model.toggle(key)
         }
         TavLabel {
             objectName: "importNoMatch"

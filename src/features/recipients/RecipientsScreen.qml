@@ -332,8 +332,16 @@ Item {
     // One recipient: badge, name, status, contact line, role chip, controls.
     component PersonalRecipientRow: PremiumCard {
         id: row
-        required property var modelData
-        objectName: "recipientsRow_" + modelData.id
+        required property double recipientId
+        required property string displayName
+        required property string initial
+        required property int status
+        required property string contact
+        required property string roleLabel
+        required property bool revoked
+        required property bool canResend
+        required property bool needsEmail
+        objectName: "recipientsRow_" + recipientId
         padding: 16
         RowLayout {
             spacing: 14
@@ -346,7 +354,7 @@ Item {
                 TavLabel {
                     objectName: "recipientsRowBadge"
                     anchors.centerIn: parent
-                    text: row.modelData.initial
+                    text: row.initial
                     textStyle: TavTheme.textTheme.titleMedium
                     color: screen.pal.gold
                 }
@@ -357,20 +365,20 @@ Item {
                 TavLabel {
                     objectName: "recipientsRowName"
                     Layout.fillWidth: true
-                    text: row.modelData.displayName
+                    text: row.displayName
                     textStyle: TavTheme.textTheme.titleMedium
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
                 }
                 BeneficiaryStatusDot {
                     objectName: "recipientsRowStatus"
-                    status: row.modelData.status
+                    status: row.status
                 }
                 TavLabel {
                     objectName: "recipientsRowContact"
                     visible: text !== ""
                     Layout.fillWidth: true
-                    text: row.modelData.contact
+                    text: row.contact
                     color: screen.pal.textSecondary
                     textStyle: TavTheme.textTheme.note.relaxed
                     wrapMode: Text.Wrap
@@ -378,7 +386,7 @@ Item {
                 }
                 TavLabel {
                     objectName: "recipientsRowNeedsEmail"
-                    visible: row.modelData.needsEmail
+                    visible: row.needsEmail
                     Layout.fillWidth: true
                     text: L10n.tr.recipientsNeedsEmail
                     color: screen.pal.textMuted
@@ -388,7 +396,7 @@ Item {
                 }
                 Rectangle {
                     objectName: "recipientsRowRole"
-                    visible: row.modelData.roleLabel !== ""
+                    visible: row.roleLabel !== ""
                     implicitWidth: roleText.implicitWidth + 20
                     implicitHeight: 24
                     radius: 12
@@ -398,30 +406,30 @@ Item {
                     TavLabel {
                         id: roleText
                         anchors.centerIn: parent
-                        text: row.modelData.roleLabel
+                        text: row.roleLabel
                         textStyle: TavTheme.textTheme.caption.semibold.relaxed
                         color: screen.pal.textSecondary
                     }
                 }
             }
             Row {
-                visible: !row.modelData.revoked
+                visible: !row.revoked
                 Layout.alignment: Qt.AlignTop
                 spacing: 2
                 TavIconButton {
                     objectName: "recipientsRowResend"
-                    visible: row.modelData.canResend || row.modelData.needsEmail
-                    enabled: row.modelData.canResend
+                    visible: row.canResend || row.needsEmail
+                    enabled: row.canResend
                     iconName: "forward_to_inbox"
                     tooltip: L10n.tr.recipientsResend
-                    onClicked: page.resend(row.modelData.id)
+                    onClicked: page.resend(row.recipientId)
                 }
                 TavIconButton {
                     objectName: "recipientsRowEdit"
                     iconName: "edit"
                     tooltip: L10n.tr.recipientsEdit
                     onClicked: {
-                        page.startEdit(row.modelData.id);
+                        page.startEdit(row.recipientId);
                         scroll.contentY = 0;
                     }
                 }
@@ -430,7 +438,7 @@ Item {
                     iconName: "person_remove"
                     iconColor: screen.pal.danger
                     tooltip: L10n.tr.recipientsRevoke
-                    onClicked: screen.askRevoke(row.modelData.id)
+                    onClicked: screen.askRevoke(row.recipientId)
                 }
             }
         }

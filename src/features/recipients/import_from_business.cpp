@@ -46,9 +46,11 @@ RecipientProfile importedProfile(const DemoRecipient& candidate)
 
 ImportFromBusinessModel::ImportFromBusinessModel(QList<DemoRecipient> candidates, QSet<QString> existing,
                                                  std::shared_ptr<RecipientsRepository> repository, QObject* parent)
-    : QObject(parent), m_candidates(std::move(candidates)), m_existing(std::move(existing)),
-      m_repository(std::move(repository))
+    : QObject(parent), m_rows(GadgetListModel::of<TavTickRowData>(this)), m_candidates(std::move(candidates)),
+      m_existing(std::move(existing)), m_repository(std::move(repository))
 {
+    connect(this, &ImportFromBusinessModel::changed, this, &ImportFromBusinessModel::refreshRows);
+    refreshRows();
 }
 
 const AppLocalizations& ImportFromBusinessModel::messages() const { return recipientsMessagesFor(m_locale); }
@@ -69,16 +71,12 @@ void ImportFromBusinessModel::setSearch(const QString& search)
     Q_EMIT changed();
 }
 
-QVariantList ImportFromBusinessModel::rows() const
+void ImportFromBusinessModel::refreshRows()
 {
-    QVariantList out;
-    for (const DemoRecipient& c : importCandidatesShown(m_candidates, m_existing, m_search)) {
-        out.append(QVariantMap{{QStringLiteral("id"), c.id},
-                               {QStringLiteral("name"), c.name},
-                               {QStringLiteral("line"), recipientDetailsLine({c.company, c.email, c.phone})},
-                               {QStringLiteral("selected"), m_selected.contains(c.id)}});
-    }
-    return out;
+    QList<TavTickRowData> rows;
+    for (const DemoRecipient& c : importCandidatesShown(m_candidates, m_existing, m_search))
+        rows.append({c.id, c.name, recipientDetailsLine({c.company, c.email, c.phone}), m_selected.contains(c.id)});
+    m_rows->setRows(rows);
 }
 
 void ImportFromBusinessModel::toggle(const QString& id)

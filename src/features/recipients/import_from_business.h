@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/gadget_list_model.h"
+#include "design/tick_row_data.h"
 #include "surface/demo_surface.h"
 
 #include <QCoroTask>
@@ -8,7 +10,6 @@
 #include <QQuickItem>
 #include <QSet>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -42,8 +43,8 @@ class ImportFromBusinessModel : public QObject {
     // "select" or "success".
     Q_PROPERTY(QString phase READ phase NOTIFY changed)
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY changed)
-    // [{id, name, line, selected}] of the candidates the filter shows.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // TavTickRowData rows (keyed by id) of the candidates the filter shows.
+    Q_PROPERTY(tav::GadgetListModel* rows READ rows CONSTANT)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
@@ -57,7 +58,7 @@ public:
     const QString& phase() const { return m_phase; }
     const QString& search() const { return m_search; }
     void setSearch(const QString& search);
-    QVariantList rows() const;
+    GadgetListModel* rows() const { return m_rows; }
     int selectedCount() const { return int(m_selected.size()); }
     const QString& error() const { return m_error; }
     bool busy() const { return m_busy; }
@@ -79,7 +80,9 @@ private:
     static QCoro::Task<void> importing(QPointer<ImportFromBusinessModel> self,
                                        std::shared_ptr<RecipientsRepository> repository, QList<DemoRecipient> chosen);
     const AppLocalizations& messages() const;
+    void refreshRows();
 
+    GadgetListModel* m_rows;
     QList<DemoRecipient> m_candidates;
     QSet<QString> m_existing;
     std::shared_ptr<RecipientsRepository> m_repository;

@@ -122,7 +122,10 @@ QString recipientsListFailureText(const AppLocalizations& messages, const QStrin
                              : QStringLiteral("recipientsErrorGeneric"));
 }
 
-RecipientsPage::RecipientsPage(QObject* parent) : QObject(parent) {}
+RecipientsPage::RecipientsPage(QObject* parent) : QObject(parent), m_rows(GadgetListModel::of<RecipientRowView>(this))
+{
+    connect(this, &RecipientsPage::listChanged, this, &RecipientsPage::refreshRows);
+}
 
 RecipientsPage::~RecipientsPage() = default;
 
@@ -243,9 +246,11 @@ QString RecipientsPage::displayName(const Recipient& r) const
     return r.decrypted && !r.name.isEmpty() ? r.name : messages().text(QStringLiteral("recipientsEncrypted"));
 }
 
-QVariantList RecipientsPage::rows() const
+void RecipientsPage::refreshRows() { m_rows->setRows(rowViews()); }
+
+QList<RecipientRowView> RecipientsPage::rowViews() const
 {
-    QVariantList out;
+    QList<RecipientRowView> out;
     if (!m_sources.list || !m_sources.list->value().hasValue())
         return out;
     const AppLocalizations& m = messages();
@@ -262,18 +267,17 @@ QVariantList RecipientsPage::rows() const
         for (const QString& part : {r.relationship, r.email, r.phone})
             if (!part.isEmpty())
                 contact.append(part);
-        out.append(QVariantMap{
-            {QStringLiteral("id"), qint64(r.id)},
-            {QStringLiteral("displayName"), name},
-            {QStringLiteral("initial"), name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper()},
-            {QStringLiteral("status"), int(status)},
-            {QStringLiteral("contact"), contact.join(QStringLiteral(" · "))},
-            {QStringLiteral("roleLabel"),
-             recipientRoleValues().contains(r.role) ? recipientRoleLabel(m, r.role).toUpper() : QString()},
-            {QStringLiteral("revoked"), revoked},
-            {QStringLiteral("canResend"), !revoked && r.status == RecipientStatus::pending && !unreachable},
-            {QStringLiteral("needsEmail"), !revoked && r.status == RecipientStatus::pending && unreachable},
-        });
+        RecipientRowView row;
+        row.recipientId = qint64(r.id);
+        row.displayName = name;
+        row.initial = name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper();
+        row.status = int(status);
+        row.contact = contact.join(QStringLiteral(" · "));
+        row.roleLabel = recipientRoleValues().contains(r.role) ? recipientRoleLabel(m, r.role).toUpper() : QString();
+        row.revoked = revoked;
+        row.canResend = !revoked && r.status == RecipientStatus::pending && !unreachable;
+        row.needsEmail = !revoked && r.status == RecipientStatus::pending && unreachable;
+        out.append(row);
     }
     return out;
 }

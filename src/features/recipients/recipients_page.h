@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/gadget_list_model.h"
 #include "features/recipients/recipient.h"
 #include "navigation/page_scopes.h"
 
@@ -46,6 +47,35 @@ QString recipientsFailureText(const AppLocalizations& messages, std::exception_p
 // The same, by the failed list's exception type name.
 QString recipientsListFailureText(const AppLocalizations& messages, const QString& typeName);
 
+// One row of the recipients list. `status` is a BeneficiaryStatus; `roleLabel`
+// is "" without a chip; `needsEmail`: pending without an address, so kept, not
+// invited, and not invitable until one is added.
+struct RecipientRowView {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(qint64 recipientId MEMBER recipientId)
+    Q_PROPERTY(QString displayName MEMBER displayName)
+    Q_PROPERTY(QString initial MEMBER initial)
+    Q_PROPERTY(int status MEMBER status)
+    Q_PROPERTY(QString contact MEMBER contact)
+    Q_PROPERTY(QString roleLabel MEMBER roleLabel)
+    Q_PROPERTY(bool revoked MEMBER revoked)
+    Q_PROPERTY(bool canResend MEMBER canResend)
+    Q_PROPERTY(bool needsEmail MEMBER needsEmail)
+public:
+    qint64 recipientId = 0;
+    QString displayName;
+    QString initial;
+    int status = 0;
+    QString contact;
+    QString roleLabel;
+    bool revoked = false;
+    bool canResend = false;
+    bool needsEmail = false;
+
+    friend bool operator==(const RecipientRowView&, const RecipientRowView&) = default;
+};
+
 // The state of the recipients page: the add/edit form, the rows of the
 // owner's recipients with the ids revoked while the page is open, and the
 // actions. Every change of the repository goes through the recipients scope;
@@ -73,19 +103,18 @@ class RecipientsPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString emailError READ emailError NOTIFY formChanged)
     Q_PROPERTY(QString formError READ formError NOTIFY formChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY formChanged)
-    // [{value, label}]: the eight languages (and a stored one outside them, as itself).
+    // [{value, label}]: the eight languages (and a stored one outside them, as
+    // itself). Plain entries, as the design's TavSelect takes its items.
     Q_PROPERTY(QVariantList languageOptions READ languageOptions NOTIFY formChanged)
-    // [{value, label}]: "- not specified -" (the empty value), then the eight roles.
+    // [{value, label}]: "- not specified -" (the empty value), then the eight
+    // roles. Plain entries, as the design's TavSelect takes its items.
     Q_PROPERTY(QVariantList roleOptions READ roleOptions NOTIFY localeChanged)
     // "loading", "error" or "data".
     Q_PROPERTY(QString listState READ listState NOTIFY listChanged)
     Q_PROPERTY(QString listError READ listError NOTIFY listChanged)
     Q_PROPERTY(int count READ count NOTIFY listChanged)
-    // [{id, displayName, initial, status (a BeneficiaryStatus), contact,
-    //   roleLabel ("" without a chip), revoked, canResend, needsEmail (pending
-    //   without an address: kept, not invited, and not invitable until one is
-    //   added)}], in list order.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY listChanged)
+    // RecipientRowView rows, in list order.
+    Q_PROPERTY(tav::GadgetListModel* rows READ rows CONSTANT)
     Q_PROPERTY(bool notificationsRead READ notificationsRead NOTIFY notificationsReadChanged)
 public:
     explicit RecipientsPage(QObject* parent = nullptr);
@@ -136,7 +165,9 @@ public:
     QString listState() const;
     QString listError() const;
     int count() const;
-    QVariantList rows() const;
+    GadgetListModel* rows() const { return m_rows; }
+    // The rows as the list shows them now.
+    QList<RecipientRowView> rowViews() const;
     bool notificationsRead() const { return m_notificationsRead; }
     const QSet<std::int64_t>& revokedIds() const { return m_revoked; }
 
@@ -178,6 +209,7 @@ private:
     const Recipient* find(std::int64_t id) const;
     QString displayName(const Recipient& r) const;
     void relist();
+    void refreshRows();
     // `invited`: the saved profile has an address, so the service invites them.
     void finishSave(bool edited, bool invited, std::exception_ptr failure);
     void finishRevoke(std::int64_t id, std::exception_ptr failure);
@@ -186,6 +218,7 @@ private:
     void finishImport(std::optional<int> imported);
 
     Sources m_sources;
+    GadgetListModel* m_rows;
     QString m_locale = QStringLiteral("en");
     QString m_name, m_relationship, m_email, m_phone, m_notes, m_consentDate, m_jurisdictionNotes;
     QString m_language = QStringLiteral("English");

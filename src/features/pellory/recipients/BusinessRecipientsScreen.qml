@@ -21,7 +21,7 @@ Item {
     readonly property var pal: TavTheme.palette
 
     function openInvite(recipientId, mode) {
-        InviteRecipientModals.show(screen, mode, page.ownerName(), recipientId);
+        InviteRecipientModals.show(screen, screen.scopes, mode, page.ownerName(), recipientId);
     }
     function save() {
         const added = page.save();
@@ -147,12 +147,12 @@ Item {
                         objectName: "businessRecipientsName"
                         Layout.fillWidth: true
                         label: L10n.tr.businessRecipientsFullName
-                        errorText: page.errors.fullName || ""
+                        errorText: page.errors.fullName
                         onEdited: typed => page.nameText = typed
                     }
                     Rectangle {
                         objectName: "businessRecipientsSuggestions"
-                        visible: page.suggestions.length > 0
+                        visible: page.suggestions.count > 0
                         Layout.fillWidth: true
                         implicitHeight: suggestionColumn.implicitHeight + 16
                         radius: 12
@@ -177,16 +177,17 @@ Item {
                                 model: page.suggestions
                                 TavButtonBase {
                                     id: suggestion
-                                    required property var modelData
-                                    objectName: "businessRecipientsSuggestion_" + modelData.id
+                                    required property string recipientId
+                                    required property string line
+                                    objectName: "businessRecipientsSuggestion_" + recipientId
                                     Layout.fillWidth: true
-                                    text: modelData.line
+                                    text: line
                                     focusRadius: 8
                                     padding: 8
                                     leftPadding: 10
                                     rightPadding: 10
                                     implicitHeight: implicitContentHeight + topPadding + bottomPadding
-                                    onClicked: page.applySuggestion(modelData.id)
+                                    onClicked: page.applySuggestion(recipientId)
                                     background: Rectangle {
                                         color: suggestion.hovered ? screen.pal.goldTint : "transparent"
                                         radius: 8
@@ -195,7 +196,7 @@ Item {
                                         spacing: 8
                                         TavLabel {
                                             Layout.fillWidth: true
-                                            text: suggestion.modelData.line
+                                            text: suggestion.line
                                             elide: Text.ElideRight
                                             horizontalAlignment: Text.AlignLeft
                                         }
@@ -222,7 +223,7 @@ Item {
                         label: L10n.tr.businessRecipientsRole
                         value: page.role
                         items: page.roleOptions
-                        errorText: page.errors.role || ""
+                        errorText: page.errors.role
                         onChosen: value => page.selectRole(value)
                     }
                     TavLabeledInput {
@@ -240,7 +241,7 @@ Item {
                         Layout.preferredWidth: (parent.width - parent.columnSpacing * (parent.columns - 1)) / parent.columns
                         label: L10n.tr.businessRecipientsEmail
                         keyboardType: "email"
-                        errorText: page.errors.email || ""
+                        errorText: page.errors.email
                         onEdited: typed => page.email = typed
                     }
                     TavLabeledInput {
@@ -276,7 +277,7 @@ Item {
                         objectName: "businessRecipientsSectionsError"
                         Layout.fillWidth: true
                         visible: text !== ""
-                        text: page.errors.deliverySections || ""
+                        text: page.errors.deliverySections
                     }
                 }
                 TavLabeledInput {
@@ -320,7 +321,7 @@ Item {
 
         TavEmptyMessage {
             objectName: "businessRecipientsEmpty"
-            visible: page.rows.length === 0
+            visible: page.rows.count === 0
             Layout.fillWidth: true
             iconName: "business"
             body: L10n.tr.businessRecipientsEmpty
@@ -330,22 +331,33 @@ Item {
             model: page.rows
             RecipientRow {
                 id: rowView
-                required property var modelData
+                required property string roleChip
+                required property string importedChip
+                required property list<string> sectionChips
                 Layout.fillWidth: true
-                row: modelData
-                onEditRequested: screen.startEdit(modelData.id)
-                onRemoveRequested: screen.askRemove(modelData.id)
-                onInviteRequested: screen.openInvite(modelData.id, page.inviteMode(modelData.id))
-                onCopyRequested: page.copyLink(modelData.id)
+                onEditRequested: screen.startEdit(recipientId)
+                onRemoveRequested: screen.askRemove(recipientId)
+                onInviteRequested: screen.openInvite(recipientId, page.inviteMode(recipientId))
+                onCopyRequested: page.copyLink(recipientId)
                 Flow {
                     width: parent.width
                     spacing: 6
+                    Chip {
+                        visible: rowView.roleChip !== ""
+                        label: rowView.roleChip
+                        kind: "role"
+                    }
+                    Chip {
+                        visible: rowView.importedChip !== ""
+                        label: rowView.importedChip
+                        kind: "imported"
+                    }
                     Repeater {
-                        model: rowView.modelData.chips
+                        model: rowView.sectionChips
                         Chip {
-                            required property var modelData
-                            label: modelData.label
-                            kind: modelData.kind
+                            required property string modelData
+                            label: modelData
+                            kind: "section"
                         }
                     }
                 }

@@ -56,13 +56,13 @@ TavPickDialog {
         TavFocusScroll.enabled: true
         ScrollBar.vertical: ScrollBar {}
         delegate: TavTickRow {
-            required property var modelData
-            objectName: "importRow_" + modelData.id
+            required property string key
+            required name
+            required line
+            required selected
+            objectName: "importRow_" + key
             width: ListView.view.width
-            name: modelData.name
-            line: modelData.line
-            selected: modelData.selected
-            onClicked: dialog.model.toggle(modelData.id)
+            onClicked: dialog.model.toggle(key)
         }
         TavLabel {
             objectName: "importNoMatch"
@@ -81,14 +81,18 @@ TavPickDialog {
         Layout.fillHeight: true
         clip: true
         spacing: 10
-        model: dialog.step === "configure" ? dialog.model.people : []
+        model: dialog.step === "configure" ? dialog.model.people : null
         boundsBehavior: Flickable.StopAtBounds
         TavFocusScroll.enabled: true
         ScrollBar.vertical: ScrollBar {}
         delegate: Rectangle {
             id: card
-            required property var modelData
-            objectName: "importPerson_" + modelData.id
+            required property string personId
+            required property string name
+            required property string email
+            required property string role
+            required property list<string> sections
+            objectName: "importPerson_" + personId
             width: ListView.view.width
             implicitHeight: cardColumn.implicitHeight + 28
             radius: 14
@@ -102,37 +106,37 @@ TavPickDialog {
                 spacing: 8
                 TavLabel {
                     Layout.fillWidth: true
-                    text: card.modelData.name
+                    text: card.name
                     textStyle: TavTheme.textTheme.bodyMedium.semibold
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
                 }
                 TavLabel {
                     Layout.fillWidth: true
-                    text: card.modelData.email !== "" ? card.modelData.email : L10n.tr.pelloryImportNoEmail
+                    text: card.email !== "" ? card.email : L10n.tr.pelloryImportNoEmail
                     color: TavTheme.palette.textSecondary
                     textStyle: TavTheme.textTheme.small.relaxed
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
                 }
                 TavSelect {
-                    objectName: "importRole_" + card.modelData.id
+                    objectName: "importRole_" + card.personId
                     Layout.fillWidth: true
                     label: L10n.tr.pelloryImportRole
                     items: dialog.model.roleOptions
-                    value: card.modelData.role
-                    onChosen: value => dialog.model.setRole(card.modelData.id, value)
+                    value: card.role
+                    onChosen: value => dialog.model.setRole(card.personId, value)
                 }
                 TavFieldLabel {
                     text: L10n.tr.pelloryImportSections
                 }
                 SectionToggleGrid {
-                    objectName: "importSections_" + card.modelData.id
+                    objectName: "importSections_" + card.personId
                     Layout.fillWidth: true
                     keys: dialog.model.sectionKeys
                     capitals: true
-                    selected: card.modelData.sections
-                    onToggled: key => dialog.model.toggleSection(card.modelData.id, key)
+                    selected: card.sections
+                    onToggled: key => dialog.model.toggleSection(card.personId, key)
                 }
             }
         }

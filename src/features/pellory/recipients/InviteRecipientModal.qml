@@ -5,6 +5,7 @@ import QtQuick.Templates as T
 import Testavia.Design
 import Testavia.Features.Pellory
 import Testavia.L10n
+import Testavia.Navigation
 
 // The four-step invitation of a business recipient: the details, a personal
 // message, the validity, then the recorded link with a copy button. Opened by
@@ -13,6 +14,8 @@ import Testavia.L10n
 // step, and it is destroyed once closed. The rules and texts are the model's.
 T.Dialog {
     id: dialog
+    // The scopes of the page that opened it.
+    required property PageScopes scopes
     property alias recipientId: invite.recipientId
     property alias mode: invite.mode
     property alias ownerName: invite.ownerName
@@ -30,6 +33,7 @@ T.Dialog {
 
     InviteRecipientModel {
         id: invite
+        scopes: dialog.scopes
         locale: L10n.locale
     }
 
@@ -215,17 +219,18 @@ T.Dialog {
                     model: invite.validityOptions
                     TavButtonBase {
                         id: tile
-                        required property var modelData
-                        readonly property bool chosen: invite.validityDays === modelData.days
-                        objectName: "inviteValidity_" + modelData.days
+                        required property int days
+                        required property string label
+                        readonly property bool chosen: invite.validityDays === days
+                        objectName: "inviteValidity_" + days
                         focusRadius: 12
-                        text: modelData.label
+                        text: label
                         checkable: false
                         implicitWidth: Math.max(92, tileLabel.implicitWidth + 28)
                         implicitHeight: 48
                         Accessible.checkable: true
                         Accessible.checked: chosen
-                        onClicked: invite.validityDays = modelData.days
+                        onClicked: invite.validityDays = days
                         background: Rectangle {
                             radius: 12
                             color: tile.chosen ? TavTheme.palette.goldTint
@@ -235,7 +240,7 @@ T.Dialog {
                         }
                         contentItem: TavLabel {
                             id: tileLabel
-                            text: tile.modelData.label
+                            text: tile.label
                             textFormat: Text.PlainText
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter

@@ -8,19 +8,31 @@ import Testavia.L10n
 // badge, the contact line, the notes on at most two lines, the extra view
 // given as children (chips), and the actions: the invitation chip by status,
 // copying the invitation link, edit and remove. Every text from outside is
-// plain text. `row` is what recipientRowView gives.
+// plain text. A delegate of the page's rows: the roles of
+// BusinessRecipientRowView it shows.
 PremiumCard {
     id: card
-    property var row: ({})
+    required property string recipientId
+    required property string name
+    required property string contact
+    required property string notes
+    required property string status
+    required property string statusLabel
+    required property string statusTooltip
+    required property string inviteLabel
+    required property string inviteIcon
+    required property bool inviteHighlighted
+    required property bool canCopy
+    required property string editTip
+    required property string removeTip
     default property alias extra: extraSlot.data
     readonly property var pal: TavTheme.palette
-    readonly property var invite: row.invite || ({})
     signal editRequested()
     signal removeRequested()
     signal inviteRequested()
     signal copyRequested()
 
-    objectName: "recipientRow_" + (row.id || "")
+    objectName: "recipientRow_" + recipientId
     padding: 18
 
     ColumnLayout {
@@ -31,21 +43,21 @@ PremiumCard {
             TavLabel {
                 objectName: "recipientRowName"
                 width: Math.min(implicitWidth, parent.width)
-                text: card.row.name || ""
+                text: card.name
                 textStyle: TavTheme.textTheme.titleMedium
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignLeft
             }
             RecipientStatusBadge {
-                status: card.row.status || ""
-                label: card.row.statusLabel || ""
-                tooltip: card.row.statusTooltip || ""
+                status: card.status
+                label: card.statusLabel
+                tooltip: card.statusTooltip
             }
         }
         TavLabel {
             objectName: "recipientRowContact"
             Layout.fillWidth: true
-            text: card.row.contact || ""
+            text: card.contact
             color: card.pal.textSecondary
             textStyle: TavTheme.textTheme.note.relaxed
             elide: Text.ElideRight
@@ -55,7 +67,7 @@ PremiumCard {
             objectName: "recipientRowNotes"
             Layout.fillWidth: true
             visible: text !== ""
-            text: card.row.notes || ""
+            text: card.notes
             color: card.pal.textSecondary
             textStyle: TavTheme.textTheme.note.relaxed
             wrapMode: Text.Wrap
@@ -76,9 +88,9 @@ PremiumCard {
             TavButtonBase {
                 id: inviteChip
                 objectName: "recipientRowInvite"
-                readonly property bool highlighted: card.invite.highlighted === true
-                visible: (card.invite.label || "") !== ""
-                text: card.invite.label || ""
+                readonly property bool highlighted: card.inviteHighlighted
+                visible: card.inviteLabel !== ""
+                text: card.inviteLabel
                 focusRadius: 18
                 leftPadding: 14
                 rightPadding: 14
@@ -94,7 +106,7 @@ PremiumCard {
                 contentItem: RowLayout {
                     spacing: 6
                     TavIcon {
-                        name: card.invite.icon || "mail"
+                        name: card.inviteIcon || "mail"
                         size: 16
                         color: inviteChip.highlighted ? (TavTheme.dark ? card.pal.goldPale : card.pal.goldDeep) : card.pal.text
                     }
@@ -107,7 +119,7 @@ PremiumCard {
             }
             RowIconButton {
                 objectName: "recipientRowCopy"
-                visible: card.row.canCopy === true
+                visible: card.canCopy
                 iconName: "content_copy"
                 tooltip: L10n.tr.businessRecipientsCopyLink
                 onClicked: card.copyRequested()
@@ -115,14 +127,14 @@ PremiumCard {
             RowIconButton {
                 objectName: "recipientRowEdit"
                 iconName: "edit"
-                tooltip: card.row.editTip || ""
+                tooltip: card.editTip
                 onClicked: card.editRequested()
             }
             RowIconButton {
                 objectName: "recipientRowRemove"
                 iconName: "delete_outline"
                 iconColor: card.pal.danger
-                tooltip: card.row.removeTip || ""
+                tooltip: card.removeTip
                 onClicked: card.removeRequested()
             }
         }

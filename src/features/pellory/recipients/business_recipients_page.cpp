@@ -51,25 +51,22 @@ QString joinPresent(std::initializer_list<std::optional<QString>> values)
     return parts.join(separator);
 }
 
-QVariantMap chip(const QString& label, const char* kind)
-{
-    return {{QStringLiteral("label"), label}, {QStringLiteral("kind"), QString::fromLatin1(kind)}};
-}
-
-QVariantMap inviteChip(const AppLocalizations& m, const QString& status)
+// The row's invitation chip by status: none for a registered recipient.
+void setInviteChip(BusinessRecipientRowView& row, const AppLocalizations& m, const QString& status)
 {
     auto make = [&](const char* key, const char* icon, bool highlighted) {
-        return QVariantMap{{QStringLiteral("label"), m.text(QString::fromLatin1(key))},
-                           {QStringLiteral("icon"), QString::fromLatin1(icon)},
-                           {QStringLiteral("highlighted"), highlighted}};
+        row.inviteLabel = m.text(QString::fromLatin1(key));
+        row.inviteIcon = QString::fromLatin1(icon);
+        row.inviteHighlighted = highlighted;
     };
     if (status == u"registered")
-        return {};
+        return;
     if (status == u"sent")
-        return make("businessRecipientsResend", "refresh", false);
-    if (status == u"revoked" || status == u"expired")
-        return make("businessRecipientsReinvite", "mail", false);
-    return make("businessRecipientsSendInvitation", "mail", true);
+        make("businessRecipientsResend", "refresh", false);
+    else if (status == u"revoked" || status == u"expired")
+        make("businessRecipientsReinvite", "mail", false);
+    else
+        make("businessRecipientsSendInvitation", "mail", true);
 }
 
 QString statusLabel(const AppLocalizations& m, const QString& status)
@@ -157,23 +154,23 @@ bool isPlausibleEmail(const QString& email)
     return re.match(email.trimmed()).hasMatch();
 }
 
-QVariantMap validateBusinessRecipient(const AppLocalizations& messages, const BusinessRecipientForm& form,
-                                      const QSet<QString>& administrators)
+BusinessRecipientErrors validateBusinessRecipient(const AppLocalizations& messages, const BusinessRecipientForm& form,
+                                                  const QSet<QString>& administrators)
 {
-    QVariantMap errors;
+    BusinessRecipientErrors errors;
     if (form.name.trimmed().isEmpty())
-        errors.insert(QStringLiteral("fullName"), messages.text(QStringLiteral("businessRecipientsErrorName")));
+        errors.fullName = messages.text(QStringLiteral("businessRecipientsErrorName"));
     if (form.role.isEmpty())
-        errors.insert(QStringLiteral("role"), messages.text(QStringLiteral("businessRecipientsErrorRole")));
+        errors.role = messages.text(QStringLiteral("businessRecipientsErrorRole"));
     const QString email = form.email.trimmed();
     if (email.isEmpty())
-        errors.insert(QStringLiteral("email"), messages.text(QStringLiteral("businessRecipientsErrorEmail")));
+        errors.email = messages.text(QStringLiteral("businessRecipientsErrorEmail"));
     else if (!isPlausibleEmail(email))
-        errors.insert(QStringLiteral("email"), messages.text(QStringLiteral("businessRecipientsErrorEmailInvalid")));
+        errors.email = messages.text(QStringLiteral("businessRecipientsErrorEmailInvalid"));
     else if (!form.editingId && administrators.contains(email.toLower()))
-        errors.insert(QStringLiteral("email"), messages.text(QStringLiteral("businessRecipientsErrorAdministrator")));
+        errors.email = messages.text(QStringLiteral("businessRecipientsErrorAdministrator"));
     if (form.sections.isEmpty())
-        errors.insert(QStringLiteral("deliverySections"), messages.text(QStringLiteral("businessRecipientsErrorSections")));
+        errors.deliverySections = messages.text(QStringLiteral("businessRecipientsErrorSections"));
     return errors;
 }
 
@@ -235,8 +232,8 @@ QString shortDateOr(const QString& locale, const QString& iso)
     return QLocale(locale).toString(at.toLocalTime().date(), QLocale::ShortFormat);
 }
 
-QVariantMap recipientRowView(const AppLocalizations& m, const QString& locale, const DemoRecipient& r,
-                             const DemoList<DemoRecipientInvitation>& invitations, const QString& nowIso)
+BusinessRecipientRowView recipientRowView(const AppLocalizations& m, const QString& locale, const DemoRecipient& r,
+                                          const DemoList<DemoRecipientInvitation>& invitations, const QString& nowIso)
 {
     const RecipientStatus status = recipientStatusOf(invitations, r.id, nowIso);
     const QString summary = joinPresent({r.company, r.email, r.phone});
@@ -244,35 +241,37 @@ QVariantMap recipientRowView(const AppLocalizations& m, const QString& locale, c
     if (contact.isEmpty())
         contact = summary.isEmpty() ? QStringLiteral("-") : summary;
 
-    QVariantList chips;
-    if (r.role && !r.role->isEmpty())
-        chips.append(chip(businessRoleLabel(m, *r.role), "role"));
-    if (isImportedFromPersonal(r.metadata))
-        chips.append(chip(m.text(QStringLiteral("businessRecipientsImported")), "imported"));
-    for (const QString& key : r.deliverySections)
-        chips.append(chip(key, "section"));
-
     const QHash<QString, QString> name{{QStringLiteral("name"), r.name}};
-    return {
-        {QStringLiteral("id"), r.id},
-        {QStringLiteral("name"), r.name},
-        {QStringLiteral("contact"), contact},
-        {QStringLiteral("notes"), present(r.notes)},
-        {QStringLiteral("status"), status.status},
-        {QStringLiteral("statusLabel"), statusLabel(m, status.status)},
-        {QStringLiteral("statusTooltip"),
-         status.latest ? m.format(QStringLiteral("businessRecipientsLastAction"),
-                                  {{QStringLiteral("date"), shortDateOr(locale, (*status.latest)->lastActionAt)}})
-                       : QString()},
-        {QStringLiteral("invite"), inviteChip(m, status.status)},
-        {QStringLiteral("canCopy"), status.latest && (status.status == u"sent" || status.status == u"registered")},
-        {QStringLiteral("editTip"), m.format(QStringLiteral("businessRecipientsEditTip"), name)},
-        {QStringLiteral("removeTip"), m.format(QStringLiteral("businessRecipientsRemoveTip"), name)},
-        {QStringLiteral("chips"), chips},
-    };
+    BusinessRecipientRowView row;
+    row.recipientId = r.id;
+    row.name = r.name;
+    row.contact = contact;
+    row.notes = present(r.notes);
+    row.status = status.status;
+    row.statusLabel = statusLabel(m, status.status);
+    if (status.latest)
+        row.statusTooltip = m.format(QStringLiteral("businessRecipientsLastAction"),
+                                     {{QStringLiteral("date"), shortDateOr(locale, (*status.latest)->lastActionAt)}});
+    setInviteChip(row, m, status.status);
+    row.canCopy = status.latest && (status.status == u"sent" || status.status == u"registered");
+    row.editTip = m.format(QStringLiteral("businessRecipientsEditTip"), name);
+    row.removeTip = m.format(QStringLiteral("businessRecipientsRemoveTip"), name);
+    if (r.role && !r.role->isEmpty())
+        row.roleChip = businessRoleLabel(m, *r.role);
+    if (isImportedFromPersonal(r.metadata))
+        row.importedChip = m.text(QStringLiteral("businessRecipientsImported"));
+    row.sectionChips = r.deliverySections;
+    return row;
 }
 
-BusinessRecipientsPage::BusinessRecipientsPage(QObject* parent) : QObject(parent) {}
+BusinessRecipientsPage::BusinessRecipientsPage(QObject* parent)
+    : QObject(parent)
+    , m_suggestions(GadgetListModel::of<BusinessRecipientSuggestion>(this))
+    , m_rows(GadgetListModel::of<BusinessRecipientRowView>(this))
+{
+    connect(this, &BusinessRecipientsPage::suggestionsChanged, this, &BusinessRecipientsPage::refreshSuggestions);
+    connect(this, &BusinessRecipientsPage::storeChanged, this, &BusinessRecipientsPage::refreshRows);
+}
 
 void BusinessRecipientsPage::attach(Services services)
 {
@@ -353,7 +352,7 @@ void BusinessRecipientsPage::setNameText(const QString& value)
 void BusinessRecipientsPage::setForm(BusinessRecipientForm form)
 {
     m_form = std::move(form);
-    m_errors.clear();
+    m_errors = {};
     Q_EMIT formChanged();
     Q_EMIT suggestionsChanged();
 }
@@ -376,16 +375,16 @@ QList<DemoRecipient> BusinessRecipientsPage::offered() const
                                recipientsNewestFirst(all, business), m_form.name);
 }
 
-QVariantList BusinessRecipientsPage::suggestions() const
+void BusinessRecipientsPage::refreshSuggestions()
 {
-    QVariantList out;
+    QList<BusinessRecipientSuggestion> out;
     for (const DemoRecipient& r : offered()) {
         QString line = r.name;
         if (r.relationship && !r.relationship->isEmpty())
             line += separator + *r.relationship;
-        out.append(QVariantMap{{QStringLiteral("id"), r.id}, {QStringLiteral("name"), r.name}, {QStringLiteral("line"), line}});
+        out.append({r.id, r.name, line});
     }
-    return out;
+    m_suggestions->setRows(out);
 }
 
 QVariantList BusinessRecipientsPage::roleOptions() const
@@ -408,16 +407,16 @@ QVariantList BusinessRecipientsPage::languageOptions() const
 
 QStringList BusinessRecipientsPage::sectionKeys() const { return businessDeliverySections(); }
 
-QVariantList BusinessRecipientsPage::rows() const
+void BusinessRecipientsPage::refreshRows()
 {
-    QVariantList out;
-    if (!m_surface)
-        return out;
-    const AppLocalizations& m = messages();
-    const QString now = nowIso();
-    for (const DemoRecipient& r : recipientsNewestFirst(m_surface->state().recipients, business))
-        out.append(recipientRowView(m, m_locale, r, m_surface->state().recipientInvitations, now));
-    return out;
+    QList<BusinessRecipientRowView> out;
+    if (m_surface) {
+        const AppLocalizations& m = messages();
+        const QString now = nowIso();
+        for (const DemoRecipient& r : recipientsNewestFirst(m_surface->state().recipients, business))
+            out.append(recipientRowView(m, m_locale, r, m_surface->state().recipientInvitations, now));
+    }
+    m_rows->setRows(out);
 }
 
 QString BusinessRecipientsPage::countText() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/gadget_list_model.h"
 #include "navigation/page_scopes.h"
 #include "surface/demo_surface.h"
 
@@ -70,10 +71,27 @@ struct BusinessRecipientForm {
 // "^[^\s@]+@[^\s@]+\.[^\s@]+$" against the trimmed text.
 bool isPlausibleEmail(const QString& email);
 
-// Field key ("fullName", "role", "email", "deliverySections") to message;
-// empty when the form may be saved. The administrators' rule holds only while
-// adding.
-QVariantMap validateBusinessRecipient(const AppLocalizations& messages, const BusinessRecipientForm& form,
+// What the form says under each field; all empty when it may be saved.
+struct BusinessRecipientErrors {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString fullName MEMBER fullName)
+    Q_PROPERTY(QString role MEMBER role)
+    Q_PROPERTY(QString email MEMBER email)
+    Q_PROPERTY(QString deliverySections MEMBER deliverySections)
+public:
+    QString fullName;
+    QString role;
+    QString email;
+    QString deliverySections;
+
+    bool isEmpty() const { return *this == BusinessRecipientErrors{}; }
+    friend bool operator==(const BusinessRecipientErrors&, const BusinessRecipientErrors&) = default;
+};
+
+// The form's errors; empty when the form may be saved. The administrators'
+// rule holds only while adding.
+BusinessRecipientErrors validateBusinessRecipient(const AppLocalizations& messages, const BusinessRecipientForm& form,
                                       const QSet<QString>& administrators);
 
 // The record an add hands to the store (scope "business", blanks as none,
@@ -90,11 +108,67 @@ BusinessRecipientForm editFormFor(const DemoRecipient& recipient);
 // is when it does not parse.
 QString shortDateOr(const QString& locale, const QString& iso);
 
-// What one recipient row shows, worded in the message set's language:
-// {id, name, contact, notes, status, statusLabel, statusTooltip, invite
-// ({label, icon, highlighted} or empty for none), inviteMode, canCopy,
-// editTip, removeTip, chips: [{label, kind: "role"|"imported"|"section"}]}.
-QVariantMap recipientRowView(const AppLocalizations& messages, const QString& locale, const DemoRecipient& recipient,
+// What one recipient row shows, worded in the message set's language. The
+// invitation chip has no label when there is none to offer; the row's chips
+// are its role (none without one), the imported mark (none unless imported)
+// and its sections, in that order.
+struct BusinessRecipientRowView {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString recipientId MEMBER recipientId)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString contact MEMBER contact)
+    Q_PROPERTY(QString notes MEMBER notes)
+    Q_PROPERTY(QString status MEMBER status)
+    Q_PROPERTY(QString statusLabel MEMBER statusLabel)
+    Q_PROPERTY(QString statusTooltip MEMBER statusTooltip)
+    Q_PROPERTY(QString inviteLabel MEMBER inviteLabel)
+    Q_PROPERTY(QString inviteIcon MEMBER inviteIcon)
+    Q_PROPERTY(bool inviteHighlighted MEMBER inviteHighlighted)
+    Q_PROPERTY(bool canCopy MEMBER canCopy)
+    Q_PROPERTY(QString editTip MEMBER editTip)
+    Q_PROPERTY(QString removeTip MEMBER removeTip)
+    Q_PROPERTY(QString roleChip MEMBER roleChip)
+    Q_PROPERTY(QString importedChip MEMBER importedChip)
+    Q_PROPERTY(QStringList sectionChips MEMBER sectionChips)
+public:
+    QString recipientId;
+    QString name;
+    QString contact;
+    QString notes;
+    QString status;
+    QString statusLabel;
+    QString statusTooltip;
+    QString inviteLabel;
+    QString inviteIcon;
+    bool inviteHighlighted = false;
+    bool canCopy = false;
+    QString editTip;
+    QString removeTip;
+    QString roleChip;
+    QString importedChip;
+    QStringList sectionChips;
+
+    friend bool operator==(const BusinessRecipientRowView&, const BusinessRecipientRowView&) = default;
+};
+
+// A personal record offered while a name is typed, with its line (the name
+// and the relationship).
+struct BusinessRecipientSuggestion {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString recipientId MEMBER recipientId)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString line MEMBER line)
+public:
+    QString recipientId;
+    QString name;
+    QString line;
+
+    friend bool operator==(const BusinessRecipientSuggestion&, const BusinessRecipientSuggestion&) = default;
+};
+
+BusinessRecipientRowView recipientRowView(const AppLocalizations& messages, const QString& locale, const DemoRecipient& recipient,
                              const DemoList<DemoRecipientInvitation>& invitations, const QString& nowIso);
 
 // The state of the business recipients page: the form with its suggestions
@@ -117,14 +191,16 @@ class BusinessRecipientsPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY formChanged)
     Q_PROPERTY(QStringList sections READ sections NOTIFY formChanged)
     Q_PROPERTY(bool editing READ editing NOTIFY formChanged)
-    Q_PROPERTY(QVariantMap errors READ errors NOTIFY formChanged)
-    // [{id, name, line}] while adding; empty otherwise.
-    Q_PROPERTY(QVariantList suggestions READ suggestions NOTIFY suggestionsChanged)
+    Q_PROPERTY(tav::BusinessRecipientErrors errors READ errors NOTIFY formChanged)
+    // BusinessRecipientSuggestion rows while adding; none otherwise.
+    Q_PROPERTY(tav::GadgetListModel* suggestions READ suggestions CONSTANT)
+    // [{value, label}]: plain entries, as the design's TavSelect takes its items.
     Q_PROPERTY(QVariantList roleOptions READ roleOptions NOTIFY localeChanged)
+    // [{value, label}]: plain entries, as the design's TavSelect takes its items.
     Q_PROPERTY(QVariantList languageOptions READ languageOptions CONSTANT)
     Q_PROPERTY(QStringList sectionKeys READ sectionKeys CONSTANT)
-    // recipientRowView of every business recipient, newest first.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY storeChanged)
+    // BusinessRecipientRowView of every business recipient, newest first.
+    Q_PROPERTY(tav::GadgetListModel* rows READ rows CONSTANT)
     Q_PROPERTY(QString countText READ countText NOTIFY storeChanged)
     // While the import gathers the personal recipients.
     Q_PROPERTY(bool gatheringImport READ gatheringImport NOTIFY gatheringImportChanged)
@@ -164,13 +240,13 @@ public:
     void setLanguage(const QString& value) { setFormText(m_form.language, value); }
     const QStringList& sections() const { return m_form.sections; }
     bool editing() const { return m_form.editingId.has_value(); }
-    const QVariantMap& errors() const { return m_errors; }
+    const BusinessRecipientErrors& errors() const { return m_errors; }
     const BusinessRecipientForm& form() const { return m_form; }
-    QVariantList suggestions() const;
+    GadgetListModel* suggestions() const { return m_suggestions; }
     QVariantList roleOptions() const;
     QVariantList languageOptions() const;
     QStringList sectionKeys() const;
-    QVariantList rows() const;
+    GadgetListModel* rows() const { return m_rows; }
     QString countText() const;
 
     // The empty text stands for the placeholder option.
@@ -220,12 +296,16 @@ private:
     QString nowIso() const;
     std::optional<DemoRecipient> recipient(const QString& id) const;
     QList<DemoRecipient> offered() const;
+    void refreshSuggestions();
+    void refreshRows();
 
     Services m_services;
     QPointer<DemoSurfaceController> m_surface;
     QString m_locale = QStringLiteral("en");
     BusinessRecipientForm m_form;
-    QVariantMap m_errors;
+    BusinessRecipientErrors m_errors;
+    GadgetListModel* m_suggestions;
+    GadgetListModel* m_rows;
     bool m_gatheringImport = false;
 };
 

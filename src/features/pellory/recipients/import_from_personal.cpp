@@ -92,9 +92,12 @@ DemoRecipient importedBusinessRecipient(const DemoRecipient& person, const QStri
 ImportFromPersonalModel::ImportFromPersonalModel(QList<DemoRecipient> candidates, QList<DemoRecipient> business,
                                                  QSet<QString> administrators, DemoSurfaceController* surface,
                                                  QObject* parent)
-    : QObject(parent), m_candidates(std::move(candidates)), m_business(std::move(business)),
-      m_administrators(std::move(administrators)), m_surface(surface)
+    : QObject(parent), m_rows(GadgetListModel::of<TavTickRowData>(this)),
+      m_people(GadgetListModel::of<ImportPersonRow>(this)), m_candidates(std::move(candidates)),
+      m_business(std::move(business)), m_administrators(std::move(administrators)), m_surface(surface)
 {
+    connect(this, &ImportFromPersonalModel::changed, this, &ImportFromPersonalModel::refreshRows);
+    refreshRows();
 }
 
 const AppLocalizations& ImportFromPersonalModel::messages() const { return accessMessagesFor(m_locale); }
@@ -128,33 +131,22 @@ const DemoRecipient* ImportFromPersonalModel::candidate(const QString& id) const
     return nullptr;
 }
 
-QVariantList ImportFromPersonalModel::rows() const
+void ImportFromPersonalModel::refreshRows()
 {
-    QVariantList out;
-    for (const DemoRecipient& c : personalCandidatesShown(m_candidates, m_business, m_search)) {
-        out.append(QVariantMap{{QStringLiteral("id"), c.id},
-                               {QStringLiteral("name"), c.name},
-                               {QStringLiteral("line"), recipientDetailsLine({c.relationship, c.email})},
-                               {QStringLiteral("selected"), m_selected.contains(c.id)}});
-    }
-    return out;
-}
+    QList<TavTickRowData> rows;
+    for (const DemoRecipient& c : personalCandidatesShown(m_candidates, m_business, m_search))
+        rows.append({c.id, c.name, recipientDetailsLine({c.relationship, c.email}), m_selected.contains(c.id)});
+    m_rows->setRows(rows);
 
-QVariantList ImportFromPersonalModel::people() const
-{
-    QVariantList out;
+    QList<ImportPersonRow> people;
     for (const QString& id : m_selected) {
         const DemoRecipient* c = candidate(id);
         const auto choice = m_choices.constFind(id);
         if (!c || choice == m_choices.cend())
             continue;
-        out.append(QVariantMap{{QStringLiteral("id"), id},
-                               {QStringLiteral("name"), c->name},
-                               {QStringLiteral("email"), c->email.value_or(QString())},
-                               {QStringLiteral("role"), choice->role},
-                               {QStringLiteral("sections"), choice->sections}});
+        people.append({id, c->name, c->email.value_or(QString()), choice->role, choice->sections});
     }
-    return out;
+    m_people->setRows(people);
 }
 
 QVariantList ImportFromPersonalModel::roleOptions() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/gadget_list_model.h"
+#include "design/tick_row_data.h"
 #include "surface/demo_surface.h"
 
 #include <QCoroTask>
@@ -39,6 +41,25 @@ QList<DemoRecipient> personalCandidatesShown(const QList<DemoRecipient>& candida
 DemoRecipient importedBusinessRecipient(const DemoRecipient& person, const QString& role,
                                         const QStringList& sections);
 
+// A person being configured: the role and the sections chosen for them.
+struct ImportPersonRow {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString personId MEMBER personId)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString email MEMBER email)
+    Q_PROPERTY(QString role MEMBER role)
+    Q_PROPERTY(QStringList sections MEMBER sections)
+public:
+    QString personId;
+    QString name;
+    QString email;
+    QString role;
+    QStringList sections;
+
+    friend bool operator==(const ImportPersonRow&, const ImportPersonRow&) = default;
+};
+
 // The import dialog's state: the step ("select", "configure", "success"), the
 // search, the selection in tick order (kept through every search), a role and
 // sections per selected person, the error under the content and the count
@@ -51,12 +72,13 @@ class ImportFromPersonalModel : public QObject {
     Q_PROPERTY(QString step READ step NOTIFY changed)
     Q_PROPERTY(int stepNumber READ stepNumber NOTIFY changed)
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY changed)
-    // [{id, name, line, selected}] of the candidates listed.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // TavTickRowData rows (keyed by id) of the candidates listed.
+    Q_PROPERTY(tav::GadgetListModel* rows READ rows CONSTANT)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY changed)
-    // [{id, name, email, role, sections}] per configured person, in tick order.
-    Q_PROPERTY(QVariantList people READ people NOTIFY changed)
-    // [{value, label}] of the 24 roles.
+    // ImportPersonRow rows per configured person, in tick order.
+    Q_PROPERTY(tav::GadgetListModel* people READ people CONSTANT)
+    // [{value, label}] of the 24 roles: plain entries, as the design's
+    // TavSelect takes its items.
     Q_PROPERTY(QVariantList roleOptions READ roleOptions NOTIFY changed)
     Q_PROPERTY(QStringList sectionKeys READ sectionKeys CONSTANT)
     Q_PROPERTY(QString error READ error NOTIFY changed)
@@ -71,10 +93,10 @@ public:
     int stepNumber() const;
     const QString& search() const { return m_search; }
     void setSearch(const QString& search);
-    QVariantList rows() const;
+    GadgetListModel* rows() const { return m_rows; }
     int selectedCount() const { return int(m_selected.size()); }
     const QStringList& selected() const { return m_selected; }
-    QVariantList people() const;
+    GadgetListModel* people() const { return m_people; }
     QVariantList roleOptions() const;
     QStringList sectionKeys() const;
     const QString& error() const { return m_error; }
@@ -103,7 +125,10 @@ private:
     };
     const DemoRecipient* candidate(const QString& id) const;
     const AppLocalizations& messages() const;
+    void refreshRows();
 
+    GadgetListModel* m_rows;
+    GadgetListModel* m_people;
     QList<DemoRecipient> m_candidates;
     QList<DemoRecipient> m_business;
     QSet<QString> m_administrators;

@@ -1,16 +1,19 @@
 #include "features/pellory/recipients/invite_recipient_modal.h"
 
 #include "design/confirm_dialog.h"
+#include "navigation/page_scopes.h"
 
 #include <QQuickItem>
 
 namespace tav {
 
-QCoro::Task<void> showInviteRecipientModal(QQuickItem* context, QString mode, QString ownerName, QString recipientId)
+QCoro::Task<void> showInviteRecipientModal(QQuickItem* context, PageScopes* scopes, QString mode, QString ownerName,
+                                           QString recipientId)
 {
     QObject* dialog = openWindowDialog(context, "import Testavia.Features.Pellory\nInviteRecipientModal {}\n",
                                        QStringLiteral("qrc:/testavia-invite-recipient.qml"),
-                                       {{QStringLiteral("recipientId"), recipientId},
+                                       {{QStringLiteral("scopes"), QVariant::fromValue(scopes)},
+                                        {QStringLiteral("recipientId"), recipientId},
                                         {QStringLiteral("mode"), mode},
                                         {QStringLiteral("ownerName"), ownerName}},
                                        QStringLiteral("invite"), true);
@@ -18,10 +21,10 @@ QCoro::Task<void> showInviteRecipientModal(QQuickItem* context, QString mode, QS
     co_await std::move(closing);
 }
 
-QCoro::QmlTask InviteRecipientModals::show(QQuickItem* context, const QString& mode, const QString& ownerName,
-                                           const QString& recipientId)
+QCoro::QmlTask InviteRecipientModals::show(QQuickItem* context, PageScopes* scopes, const QString& mode,
+                                           const QString& ownerName, const QString& recipientId)
 {
-    return showInviteRecipientModal(context, mode, ownerName, recipientId);
+    return showInviteRecipientModal(context, scopes, mode, ownerName, recipientId);
 }
 
 } // namespace tav

@@ -14,7 +14,6 @@
 
 #include <QDebug>
 #include <QMimeData>
-#include <QQmlEngine>
 #include <QRandomGenerator>
 
 #include <array>
@@ -47,7 +46,12 @@ QString invitationExpiry(std::int64_t nowMicros, int days)
     return demoIsoTime(nowMicros + kept * microsPerDay);
 }
 
-InviteRecipientModel::InviteRecipientModel(QObject* parent) : QObject(parent) {}
+InviteRecipientModel::InviteRecipientModel(QObject* parent)
+    : QObject(parent), m_validityOptions(GadgetListModel::of<InviteValidityOption>(this))
+{
+    connect(this, &InviteRecipientModel::textsChanged, this, &InviteRecipientModel::refreshValidityOptions);
+    refreshValidityOptions();
+}
 
 void InviteRecipientModel::attach(const Services& services)
 {
@@ -58,12 +62,10 @@ void InviteRecipientModel::attach(const Services& services)
 
 void InviteRecipientModel::componentComplete()
 {
-    QQmlEngine* engine = qmlEngine(this);
-    if (!engine) {
-        qWarning().noquote() << "[invite] not made by a QML engine";
+    ScopeRegistry* registry = registryOf(m_scopes, "invite");
+    if (!registry)
         return;
-    }
-    ScopeRegistry& scope = ScopeRegistry::fromEngine(engine);
+    ScopeRegistry& scope = *registry;
     attach({.surface = &scope.get<SurfaceScope>().demoSurface(),
             .clock = &scope.get<Clock>(),
             .clipboard = &scope.get<Clipboard>(),
@@ -218,14 +220,12 @@ QStringList InviteRecipientModel::stepLabels() const
             m.text(QStringLiteral("pelloryInviteStepExpiry"))};
 }
 
-QVariantList InviteRecipientModel::validityOptions() const
+void InviteRecipientModel::refreshValidityOptions()
 {
-    QVariantList out;
+    QList<InviteValidityOption> out;
     for (const int days : validityChoices)
-        out.append(QVariantMap{{QStringLiteral("days"), days},
-                               {QStringLiteral("label"),
-                                messages().text(QStringLiteral("pelloryInviteValidity") + QString::number(days))}});
-    return out;
+        out.append({days, messages().text(QStringLiteral("pelloryInviteValidity") + QString::number(days))});
+    m_validityOptions->setRows(out);
 }
 
 void InviteRecipientModel::next()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/gadget_list_model.h"
+#include "navigation/page_scopes.h"
 #include "surface/demo_surface.h"
 
 #include <QObject>
@@ -7,7 +9,6 @@
 #include <QQmlParserStatus>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace tav {
@@ -47,10 +48,25 @@ QString invitationExpiry(std::int64_t nowMicros, int days);
 //   revoked link stays dead);
 // - otherwise the latest one is sent again: same token and link, the chosen
 //   expiry, the message replaced only when one is given.
+// One validity the owner may choose: its days (0: never expires) and label.
+struct InviteValidityOption {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(int days MEMBER days)
+    Q_PROPERTY(QString label MEMBER label)
+public:
+    int days = 0;
+    QString label;
+
+    friend bool operator==(const InviteValidityOption&, const InviteValidityOption&) = default;
+};
+
 class InviteRecipientModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    // Given by the dialog that makes it: what the invitation is recorded in.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     // Set when made; the recipient is looked up in the store.
     Q_PROPERTY(QString recipientId READ recipientId WRITE setRecipientId NOTIFY recipientChanged)
     // "send" or "resend".
@@ -82,8 +98,8 @@ class InviteRecipientModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString signedBy READ signedBy NOTIFY textsChanged)
     Q_PROPERTY(QString counter READ counter NOTIFY textsChanged)
     Q_PROPERTY(QStringList stepLabels READ stepLabels NOTIFY textsChanged)
-    // [{days, label}] in display order.
-    Q_PROPERTY(QVariantList validityOptions READ validityOptions NOTIFY textsChanged)
+    // InviteValidityOption rows in display order.
+    Q_PROPERTY(tav::GadgetListModel* validityOptions READ validityOptions CONSTANT)
 public:
     explicit InviteRecipientModel(QObject* parent = nullptr);
 
@@ -136,7 +152,7 @@ public:
     QString signedBy() const;
     QString counter() const;
     QStringList stepLabels() const;
-    QVariantList validityOptions() const;
+    GadgetListModel* validityOptions() const { return m_validityOptions; }
 
     // Step 1 to 2 only while the details may be left; 2 to 3 always.
     Q_INVOKABLE void next();
@@ -165,7 +181,10 @@ private:
     void fillOnce();
     QString addressee() const;
     QString nowIso() const;
+    void refreshValidityOptions();
 
+    PageScopes* m_scopes = nullptr;
+    GadgetListModel* m_validityOptions;
     Services m_services;
     QPointer<DemoSurfaceController> m_surface;
     QString m_recipientId;

@@ -14,6 +14,8 @@ import Testavia.Navigation
 Item {
     id: screen
     objectName: "wizardStepScreen"
+    // The application's scopes, given by the router.
+    required property PageScopes scopes
     required property string locale
     required property string wizardSlug
     required property int step
@@ -36,6 +38,7 @@ Item {
 
     BusinessWizardStepPage {
         id: stepState
+        scopes: screen.scopes
         objectName: "wizardStepState"
         locale: screen.locale
         wizardSlug: screen.wizardSlug
@@ -164,10 +167,9 @@ Item {
         Repeater {
             model: stepState.categories
             WizardCategoryBlock {
-                required property var modelData
                 Layout.fillWidth: true
+                scopes: screen.scopes
                 page: stepState
-                category: modelData
             }
         }
 

@@ -3,17 +3,27 @@ import QtQuick
 import QtQuick.Layouts
 import Testavia.Design
 import Testavia.Features.Pellory
+import Testavia.Navigation
 
 // One category of a wizard step: its icon, title, optionality badge and
 // description, then either the inputs of its one inline item or the rows of
-// its list with the add button. `category` is one entry of the page state's
-// categories; every change goes through the page state.
+// its list with the add button. A delegate of the page state's categories
+// (the roles of WizardCategoryView); every change goes through the page state.
 PremiumCard {
     id: block
     property BusinessWizardStepPage page: null
-    property var category: ({})
-    readonly property string key: category.key || ""
-    readonly property var rowsModel: page && category.list ? page.rows(key) : null
+    // The scopes of the page the block is on.
+    required property PageScopes scopes
+    required property string key
+    required property string title
+    required property string icon
+    required property string optionality
+    required property string badge
+    required property string description
+    required property bool isList
+    required property string addLabel
+    required property var fields
+    readonly property var rowsModel: page && isList ? page.rows(key) : null
 
     objectName: "wizardCategory-" + key
     padding: 20
@@ -32,7 +42,7 @@ PremiumCard {
                 color: TavTheme.palette.goldTint
                 TavIcon {
                     anchors.centerIn: parent
-                    name: block.category.icon || "bolt"
+                    name: block.icon || "bolt"
                     size: 20
                     color: TavTheme.palette.gold
                 }
@@ -47,7 +57,7 @@ PremiumCard {
                 TavLabel {
                     objectName: "wizardCategoryTitle"
                     width: parent.width
-                    text: block.category.title || ""
+                    text: block.title
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
@@ -58,8 +68,8 @@ PremiumCard {
                 }
                 OptionalityBadge {
                     width: parent.width
-                    optionality: block.category.optionality || "optional"
-                    label: block.category.badge || ""
+                    optionality: block.optionality || "optional"
+                    label: block.badge
                 }
             }
         }
@@ -68,7 +78,7 @@ PremiumCard {
             objectName: "wizardCategoryDescription"
             visible: text !== ""
             Layout.fillWidth: true
-            text: block.category.description || ""
+            text: block.description
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
@@ -79,9 +89,10 @@ PremiumCard {
         // The inline item: every field stays made, a hidden one only leaves
         // the column, so an answer never rebuilds the inputs.
         Repeater {
-            model: block.category.list ? [] : (block.category.fields || [])
+            model: block.isList ? [] : block.fields
             WizardFieldInput {
                 required property var modelData
+                scopes: block.scopes
                 readonly property var shownKeys: block.page ? (block.page.visibleKeys[block.key] || []) : []
                 readonly property var answers: block.page ? (block.page.values[block.key] || ({})) : ({})
                 visible: shownKeys.indexOf(modelData.key) >= 0
@@ -95,7 +106,7 @@ PremiumCard {
         // The list: one row per item, changed row by row.
         ColumnLayout {
             objectName: "wizardItemRows"
-            visible: block.category.list === true
+            visible: block.isList
             Layout.fillWidth: true
             spacing: 8
             Repeater {
@@ -116,7 +127,7 @@ PremiumCard {
                 Layout.fillWidth: true
                 implicitHeight: 48
                 focusRadius: 12
-                text: block.category.addLabel || ""
+                text: block.addLabel
                 onClicked: block.page.addItem(block, block.key)
                 background: DottedBorderBox {
                     radius: 12

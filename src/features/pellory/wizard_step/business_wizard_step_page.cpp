@@ -15,7 +15,6 @@
 #include "l10n/schema_i18n.h"
 #include "navigation/routes.h"
 
-#include <QQmlEngine>
 
 #include <chrono>
 
@@ -134,7 +133,10 @@ void WizardItemRows::setRows(const QList<Row>& rows)
 
 // ---- the page
 
-BusinessWizardStepPage::BusinessWizardStepPage(QObject* parent) : QObject(parent) {}
+BusinessWizardStepPage::BusinessWizardStepPage(QObject* parent)
+    : QObject(parent), m_categories(GadgetListModel::of<WizardCategoryView>(this))
+{
+}
 
 BusinessWizardStepPage::~BusinessWizardStepPage()
 {
@@ -158,14 +160,12 @@ void BusinessWizardStepPage::attach(std::function<BusinessWizardController&(cons
 
 void BusinessWizardStepPage::componentComplete()
 {
-    if (QQmlEngine* engine = qmlEngine(this)) {
-        ScopeRegistry& registry = ScopeRegistry::fromEngine(engine);
-        PelloryScope& pellory = registry.get<PelloryScope>();
-        attach([&pellory](const QString& slug) -> BusinessWizardController& {
-            return pellory.businessWizardController(slug);
-        },
-               &registry.get<Clock>(), &registry.get<SchemaCatalog>());
-    }
+    ScopeRegistry* registry = registryOf(m_scopes, "wizard-step");
+    if (!registry)
+        return;
+    PelloryScope& pellory = registry->get<PelloryScope>();
+    attach([&pellory](const QString& slug) -> BusinessWizardController& { return pellory.businessWizardController(slug); },
+           &registry->get<Clock>(), &registry->get<SchemaCatalog>());
 }
 
 const AppLocalizations& BusinessWizardStepPage::messages() const { return accessMessagesFor(m_locale); }
@@ -242,11 +242,7 @@ void BusinessWizardStepPage::rebuild()
         }
         Q_EMIT flashChanged();
     }
-    QVariantList categories = categoryMaps();
-    if (categories != m_categories) {
-        m_categories = std::move(categories);
-        Q_EMIT categoriesChanged();
-    }
+    m_categories->setRows(categoryViews());
     Q_EMIT textsChanged();
     refreshState();
 }
@@ -342,9 +338,9 @@ QString BusinessWizardStepPage::couldNotSaveText() const
     return messages().text(QStringLiteral("pelloryStepCouldNotSave"));
 }
 
-QVariantList BusinessWizardStepPage::categoryMaps() const
+QList<WizardCategoryView> BusinessWizardStepPage::categoryViews() const
 {
-    QVariantList out;
+    QList<WizardCategoryView> out;
     if (!m_stepDef)
         return out;
     for (const WizardCategory& c : m_stepDef->categories) {
@@ -352,20 +348,19 @@ QVariantList BusinessWizardStepPage::categoryMaps() const
         for (const WizardField& f : c.fields)
             fields.append(wizardFieldToMap(f));
         const bool list = isListCategory(c);
-        out.append(QVariantMap{
-            {QStringLiteral("key"), c.key},
-            {QStringLiteral("title"), c.title},
-            {QStringLiteral("icon"), resolveWizardIcon(c.icon)},
-            {QStringLiteral("optionality"), wizardOptionalityName(c.optionality)},
-            {QStringLiteral("badge"), optionalityBadgeText(messages(), c.optionality)},
-            {QStringLiteral("description"), c.description.value_or(QString())},
-            {QStringLiteral("list"), list},
-            {QStringLiteral("addLabel"),
-             list ? c.addButtonLabel.value_or(messages().format(QStringLiteral("pelloryAddItemAddTitle"),
-                                                                {{QStringLiteral("noun"), wizardItemNoun(messages(), c)}}))
-                  : QString()},
-            {QStringLiteral("fields"), fields},
-        });
+        WizardCategoryView view;
+        view.key = c.key;
+        view.title = c.title;
+        view.icon = resolveWizardIcon(c.icon);
+        view.optionality = wizardOptionalityName(c.optionality);
+        view.badge = optionalityBadgeText(messages(), c.optionality);
+        view.description = c.description.value_or(QString());
+        view.isList = list;
+        if (list)
+            view.addLabel = c.addButtonLabel.value_or(messages().format(
+                QStringLiteral("pelloryAddItemAddTitle"), {{QStringLiteral("noun"), wizardItemNoun(messages(), c)}}));
+        view.fields = std::move(fields);
+        out.append(view);
     }
     return out;
 }
@@ -500,7 +495,7 @@ QCoro::Task<void> BusinessWizardStepPage::openSheet(QPointer<QQuickItem> context
     }
     const int step = m_step;
     QPointer<BusinessWizardController> controller = m_controller;
-    QCoro::Task<std::optional<WizardItem>> shown = showPelloryAddItemDialog(context, *c, std::move(initial));
+    QCoro::Task<std::optional<WizardItem>> shown = showPelloryAddItemDialog(context, m_scopes, *c, std::move(initial));
     const std::optional<WizardItem> item = co_await std::move(shown);
     // Stored even when the page went meanwhile: the answers are the owner's.
     if (item && controller)

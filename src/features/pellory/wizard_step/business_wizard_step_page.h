@@ -1,7 +1,9 @@
 #pragma once
 
 #include "features/pellory/data/business_wizard_draft.h"
+#include "design/gadget_list_model.h"
 #include "features/pellory/wizard_config.h"
+#include "navigation/page_scopes.h"
 
 #include <QAbstractListModel>
 #include <QCoroTask>
@@ -75,6 +77,37 @@ private:
     QList<Row> m_rows;
 };
 
+// One category of the step as its block shows it: its texts, whether it is
+// a list (its items in rows, added through the sheet) or one inline item, and
+// the add button's label of a list.
+struct WizardCategoryView {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString key MEMBER key)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString icon MEMBER icon)
+    Q_PROPERTY(QString optionality MEMBER optionality)
+    Q_PROPERTY(QString badge MEMBER badge)
+    Q_PROPERTY(QString description MEMBER description)
+    Q_PROPERTY(bool isList MEMBER isList)
+    Q_PROPERTY(QString addLabel MEMBER addLabel)
+    // The schema's fields, each as wizardFieldToMap gives it: the description
+    // WizardFieldInput takes and hands to WizardInputs.
+    Q_PROPERTY(QVariantList fields MEMBER fields)
+public:
+    QString key;
+    QString title;
+    QString icon;
+    QString optionality;
+    QString badge;
+    QString description;
+    bool isList = false;
+    QString addLabel;
+    QVariantList fields;
+
+    friend bool operator==(const WizardCategoryView&, const WizardCategoryView&) = default;
+};
+
 // The state of one step of a business wizard, over the wizard's controller:
 // the step's texts (translated by the schema overlay), its categories, the
 // inline answers and the rows of the list categories, the Next button, the
@@ -88,6 +121,9 @@ class BusinessWizardStepPage : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    // Given by the page that makes it: the wizards' drafts, the clock and the
+    // schema translations are read from them.
+    Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY textsChanged)
     Q_PROPERTY(QString wizardSlug READ wizardSlug WRITE setWizardSlug NOTIFY textsChanged)
     Q_PROPERTY(int step READ step WRITE setStep NOTIFY textsChanged)
@@ -100,11 +136,10 @@ class BusinessWizardStepPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString sectionTitle READ sectionTitle NOTIFY textsChanged)
     Q_PROPERTY(QString sectionDescription READ sectionDescription NOTIFY textsChanged)
     Q_PROPERTY(QString couldNotSaveText READ couldNotSaveText NOTIFY textsChanged)
-    // [{key, title, icon, badge, optionality, description, list, addLabel,
-    // fields}] in schema order; fields as wizardFieldToMap.
-    Q_PROPERTY(QVariantList categories READ categories NOTIFY categoriesChanged)
+    // WizardCategoryView rows in schema order.
+    Q_PROPERTY(tav::GadgetListModel* categories READ categories CONSTANT)
     // Per inline category key: its item's answers, and the keys of its fields
-    // that show.
+    // that show. Maps, as the schema's category and field keys name them.
     Q_PROPERTY(QVariantMap values READ values NOTIFY valuesChanged)
     Q_PROPERTY(QVariantMap visibleKeys READ visibleKeys NOTIFY valuesChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY stateChanged)
@@ -135,7 +170,7 @@ public:
     QString sectionTitle() const;
     QString sectionDescription() const;
     QString couldNotSaveText() const;
-    const QVariantList& categories() const { return m_categories; }
+    GadgetListModel* categories() const { return m_categories; }
     QVariantMap values() const;
     QVariantMap visibleKeys() const;
     bool busy() const;
@@ -174,9 +209,6 @@ public:
 
 Q_SIGNALS:
     void textsChanged();
-    // Only when a category's text or field changed: the views over them are
-    // made again.
-    void categoriesChanged();
     void valuesChanged();
     void stateChanged();
     void flashChanged();
@@ -195,10 +227,11 @@ private:
     const WizardCategory* category(const QString& key) const;
     // The key of the category of this step that the controller's error names.
     QString errorCategoryKey() const;
-    QVariantList categoryMaps() const;
+    QList<WizardCategoryView> categoryViews() const;
     QCoro::Task<void> advance();
     QCoro::Task<void> openSheet(QPointer<QQuickItem> context, QString categoryKey, std::optional<int> index);
 
+    PageScopes* m_scopes = nullptr;
     std::function<BusinessWizardController&(const QString&)> m_controllers;
     QPointer<BusinessWizardController> m_controller;
     Clock* m_clock = nullptr;
@@ -208,7 +241,7 @@ private:
     int m_step = 1;
     WizardConfigPtr m_wizard; // translated
     const WizardStepDef* m_stepDef = nullptr;
-    QVariantList m_categories;
+    GadgetListModel* m_categories;
     QHash<QString, WizardItemRows*> m_rows;
     // Nothing is worked out before the page is bound: the first texts shown
     // are already translated.
