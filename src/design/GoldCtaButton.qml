@@ -2,12 +2,14 @@ import QtQuick
 import QtQuick.Layouts
 import Testavia.Design
 
-// The primary call to action: a gold pill. Disabled it is drawn at half
-// opacity and ignores presses.
+// The primary call to action: a gold pill, its icon before the label or, with
+// iconAtEnd, after it. Disabled it is drawn at half opacity and ignores
+// presses.
 TavButtonBase {
     id: control
     property string label
     property string iconName
+    property bool iconAtEnd: false
     property bool fullWidth: false
 
     readonly property bool emphasised: hovered && !TavTheme.reduceMotion
@@ -45,6 +47,7 @@ TavButtonBase {
     }
     contentItem: TavButtonContent {
         iconName: control.iconName
+        iconAtEnd: control.iconAtEnd
         iconSize: 18
         iconColor: TavTheme.onGold
         gap: 8

@@ -3,15 +3,19 @@ import QtQuick.Templates as T
 import Testavia.Design
 
 // The application's card: radius 28, layered shadow, an optional gold line on
-// the top edge and gold strip down the left edge. With a tapAction it lifts
-// 2 px on hover and press (not while motion is reduced) and calls it on tap.
+// the top edge and gold strip down the left edge. A clickable card (or one
+// with a tapAction) lifts 2 px on hover and press (not while motion is
+// reduced), takes the keyboard's focus and, on a tap, Return, Enter or Space,
+// emits clicked() (and calls its tapAction).
 T.Pane {
     id: card
     property var tapAction: null
+    property bool clickable: false
     property bool goldTopEdge: false
     property bool accentStrip: false
+    signal clicked()
 
-    readonly property bool interactive: typeof tapAction === "function"
+    readonly property bool interactive: clickable || typeof tapAction === "function"
     readonly property bool pressed: tap.pressed
     readonly property bool lifted: interactive && (hovered || pressed) && !TavTheme.reduceMotion
     property real liftProgress: lifted ? 1 : 0
@@ -38,15 +42,21 @@ T.Pane {
 
     Keys.onPressed: event => {
         if (card.interactive && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)) {
-            card.tapAction();
+            card.activate();
             event.accepted = true;
         }
+    }
+
+    function activate() {
+        if (typeof card.tapAction === "function")
+            card.tapAction();
+        card.clicked();
     }
 
     TapHandler {
         id: tap
         enabled: card.interactive
-        onTapped: card.tapAction()
+        onTapped: card.activate()
     }
     HoverHandler {
         enabled: card.interactive

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 
 // The inside of the shared buttons: an optional icon, a gap and a one-line
-// label. A label wider than the button first takes a smaller size, down to
+// label; with iconAtEnd the icon follows the label (on its left in a mirrored
+// layout). A label wider than the button first takes a smaller size, down to
 // three quarters of its own (no less than 11); only what still does not fit
 // is cut with an ellipsis.
 Item {
@@ -16,6 +17,7 @@ Item {
     property int labelWeight: Font.DemiBold
     property real letterSpacing: 0
     property color labelColor
+    property bool iconAtEnd: false
 
     implicitWidth: row.implicitWidth
     implicitHeight: row.implicitHeight
@@ -25,6 +27,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(implicitWidth, content.width)
         spacing: content.gap
+        layoutDirection: content.iconAtEnd ? Qt.RightToLeft : Qt.LeftToRight
 
         TavIcon {
             visible: content.iconName !== ""

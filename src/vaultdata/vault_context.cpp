@@ -82,6 +82,16 @@ std::optional<QString> pellorySectionDescriptor(const AppLocalizations& messages
     return section ? idText(messages, u"pelloryDescriptor", section->slug) : std::nullopt;
 }
 
+PelloryWizardSectionTexts pelloryWizardSectionTexts(const AppLocalizations& messages, const QString& wizardSlug,
+                                                    const QString& key)
+{
+    for (const VaultSection& section : pelloryVaultSections())
+        if (section.slug == wizardSlug)
+            return {pellorySectionFullLabel(messages, section.id).value_or(key),
+                    pellorySectionDescriptor(messages, section.id).value_or(QString())};
+    return {key, QString()};
+}
+
 QString pelloryWizardRoute(const VaultSection& section) { return Routes::businessWizardStep(section.slug, 1); }
 
 HealthScore computePelloryHealthScore(const std::function<bool(const QString& wizardSlug)>& filledBySlug)

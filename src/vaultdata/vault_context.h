@@ -57,6 +57,18 @@ const VaultSection* pellorySectionById(const QString& id);
 std::optional<QString> pellorySectionFullLabel(const AppLocalizations& messages, const QString& sectionId);
 std::optional<QString> pellorySectionDescriptor(const AppLocalizations& messages, const QString& sectionId);
 
+// What the section filled by a business wizard is called, wherever the
+// wizard's slug names it (the Pellory hub's tiles, the vault overview's
+// business categories): the label and description of the business section
+// with that slug; `key` itself and an empty description when none has it.
+struct PelloryWizardSectionTexts {
+    QString label;
+    QString description;
+    bool operator==(const PelloryWizardSectionTexts&) const = default;
+};
+PelloryWizardSectionTexts pelloryWizardSectionTexts(const AppLocalizations& messages, const QString& wizardSlug,
+                                                    const QString& key);
+
 // The first step of the section's business wizard: Routes::businessWizardStep(slug, 1).
 QString pelloryWizardRoute(const VaultSection& section);
 

@@ -1076,3 +1076,17 @@ TEST(WizardStepPage, ACategorysBadgeSitsUnderItsTitleAndAboveItsDescription)
         }
     }
 }
+
+TEST(WizardStepPage, TheRecipientPickerHasNoCaptionLineAboveIt)
+{
+    StepPage p(QStringLiteral("/en/pellory/business-overview/step2"));
+    p.openSheet(QStringLiteral("owners"));
+    ASSERT_TRUE(p.fieldShown(QStringLiteral("beneficiaryPicker"), true));
+    EXPECT_NE(p.fieldPart(QStringLiteral("beneficiaryPicker"), QStringLiteral("beneficiaryPicker"), true), nullptr);
+    EXPECT_EQ(p.fieldPart(QStringLiteral("beneficiaryPicker"), QStringLiteral("wizardFieldCaption"), true), nullptr);
+    EXPECT_EQ(p.fieldPart(QStringLiteral("beneficiaryPicker"), QStringLiteral("wizardFieldRequired"), true), nullptr);
+    // The other fields of the sheet keep theirs.
+    QQuickItem* name = p.fieldPart(QStringLiteral("name"), QStringLiteral("wizardFieldCaption"), true);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->property("text").toString(), QStringLiteral("NAME"));
+}

@@ -425,9 +425,6 @@ const QList<PendingPage>& pendingPages()
         pending("ReviewCeremonyScreen", "routeTitleCaseFile", "gavel"),
         pending("LegalServicesScreen", "routeTitleLegalServices", "account_balance"),
         pending("ShareCasePacketScreen", "routeTitleShareCasePacket", "share"),
-        // The business vault.
-        pending("PelloryProHubScreen", "routeTitlePelloryPro", "apartment"),
-        pending("BusinessWizardSummaryScreen", "routeTitlePelloryPro", "summarize"),
         // Concierge.
         pending("ConciergeScreen", "routeTitleConcierge", "support_agent"),
         pending("ConciergeBookingFlowScreen", "routeTitleConcierge", "event"),

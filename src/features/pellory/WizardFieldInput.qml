@@ -31,9 +31,10 @@ ColumnLayout {
     spacing: 0
 
     // The caption with the red mark of a required field, above every control
-    // but the toggle (which carries its label in its row).
+    // but the toggle (which carries its label in its row) and the recipient
+    // picker, which stands without a field caption.
     Row {
-        visible: root.type !== "toggle"
+        visible: root.type !== "toggle" && root.type !== "beneficiaryPicker"
         Layout.fillWidth: true
         TavFieldLabel {
             objectName: "wizardFieldCaption"

@@ -79,3 +79,11 @@ list(APPEND APP_QML
   features/pellory/wizard_step/WizardSavedFlash.qml
   features/pellory/wizard_step/NavyNextButton.qml
 )
+list(APPEND APP_CPP
+  features/pellory/hub/pellory_hub_page.h features/pellory/hub/pellory_hub_page.cpp
+  features/pellory/wizard_summary/business_wizard_summary_page.h features/pellory/wizard_summary/business_wizard_summary_page.cpp
+)
+list(APPEND APP_QML
+  features/pellory/hub/PelloryProHubScreen.qml
+  features/pellory/wizard_summary/BusinessWizardSummaryScreen.qml
+)

@@ -62,4 +62,17 @@ bool isWizardStepComplete(const WizardStepDef& step, const WizardStepDraft& draf
     return firstMissingRequiredCategory(step, draft) == nullptr;
 }
 
+std::optional<QString> nextWizardSlug(const QString& slug)
+{
+    static const QStringList order{
+        QStringLiteral("business-overview"), QStringLiteral("operations"), QStringLiteral("financial"),
+        QStringLiteral("legal"),             QStringLiteral("hr"),         QStringLiteral("partners"),
+        QStringLiteral("digital"),           QStringLiteral("continuity"), QStringLiteral("destroy"),
+    };
+    const qsizetype at = order.indexOf(slug);
+    if (at < 0 || at + 1 >= order.size())
+        return std::nullopt;
+    return order.at(at + 1);
+}
+
 } // namespace tav

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace tav {
 
 // Every answer of a business wizard is text. A toggle holds "true" when on and
@@ -43,5 +45,11 @@ const WizardField* firstMissingRequiredField(const WizardCategory& category, con
 // nullptr when the step can be saved. Only items are counted, not answers.
 const WizardCategory* firstMissingRequiredCategory(const WizardStepDef& step, const WizardStepDraft& draft);
 bool isWizardStepComplete(const WizardStepDef& step, const WizardStepDraft& draft);
+
+// The wizard that follows this one, in the order the sections are filled in:
+// business-overview, operations, financial, legal, hr, partners, digital,
+// continuity, destroy. None after "destroy" and for any other slug (compared
+// exactly, so "Digital" has none).
+std::optional<QString> nextWizardSlug(const QString& slug);
 
 } // namespace tav

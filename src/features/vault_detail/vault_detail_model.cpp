@@ -40,17 +40,6 @@ QString businessCategoryId(const PellorySection& section)
     return section.key;
 }
 
-// The dashboard's label of the business section its wizard fills; the key
-// itself for a section the dashboard does not list.
-QString businessCategoryLabel(const AppLocalizations& messages, const PellorySection& section)
-{
-    for (const VaultSection& shown : pelloryVaultSections())
-        if (shown.slug == section.wizardSlug)
-            if (std::optional<QString> label = pellorySectionFullLabel(messages, shown.id))
-                return *label;
-    return section.key;
-}
-
 // The numeric day, month and year order of each language, with what stands
 // between them (the Arabic one marks each part right to left).
 struct DatePattern {
@@ -119,7 +108,7 @@ QList<DetailCategory> detailCategories(const AppLocalizations& messages, const Q
     if (business) {
         for (const PellorySection& section : pellorySections())
             out.append({businessCategoryId(section), resolveWizardIcon(section.iconName),
-                        businessCategoryLabel(messages, section),
+                        pelloryWizardSectionTexts(messages, section.wizardSlug, section.key).label,
                         Routes::businessWizardStep(section.wizardSlug, 1)});
     } else {
         for (const VaultSection& section : vaultSections())
