@@ -192,7 +192,11 @@ T.Dialog {
                         Layout.fillWidth: true
                         focusRadius: 12
                         text: label
-                        implicitHeight: tileRow.implicitHeight + 24
+                        leftPadding: 14
+                        rightPadding: 14
+                        topPadding: 12
+                        bottomPadding: 12
+                        implicitHeight: implicitContentHeight + topPadding + bottomPadding
                         Accessible.role: Accessible.CheckBox
                         Accessible.checkable: true
                         Accessible.checked: selected
@@ -212,7 +216,7 @@ T.Dialog {
                             spacing: 12
                             TavIcon {
                                 objectName: "reviewScopeBox"
-                                Layout.alignment: Qt.AlignTop
+                                Layout.alignment: Qt.AlignVCenter
                                 name: tile.selected ? "check_box" : "check_box_outline_blank"
                                 size: 20
                                 color: tile.selected ? TavTheme.palette.gold : TavTheme.palette.textMuted
