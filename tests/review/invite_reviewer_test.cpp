@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -267,6 +268,14 @@ TEST(InviteReviewerDialog, SendStoresOnePendingInvitationFirstAndShowsItsLink)
     EXPECT_TRUE(d.probe.waitFor([&] { return d.closed(); }));
     EXPECT_TRUE(d.probe.waitFor([&] { return d.shown->isReady(); }));
     EXPECT_EQ(d.surface().state().reviewInvitations.size(), 2);
+
+    // The preference file as written, for a look at the dashboard over it
+    // (tav_shot --prefs).
+    ASSERT_NE(d.t.reopen(), nullptr);
+    const QString kept = QStringLiteral(TAV_SHOTS_DIR "/sent.prefs.json");
+    QDir().mkpath(QStringLiteral(TAV_SHOTS_DIR));
+    QFile::remove(kept);
+    EXPECT_TRUE(QFile::copy(d.t.prefsPath(), kept));
 }
 
 TEST(InviteReviewerDialog, ClosingBeforeTheLinkStoresNothingAndOpeningAgainStartsAfresh)
