@@ -354,6 +354,30 @@ TEST(InviteReviewerDialog, TheKeyboardWalksEachStepWithAVisibleFocus)
     EXPECT_TRUE(d.surface().state().reviewInvitations.isEmpty());
 }
 
+TEST(InviteReviewerDialog, ScrollsWhenTallerThanTheWindowAndKeepsTheFocusInView)
+{
+    Dialog d(QStringLiteral("en"), true, QSize(1280, 560));
+    d.fillReviewer();
+    d.press(QStringLiteral("reviewInviteNext"));
+    ASSERT_EQ(d.step(), 2);
+    auto* scroll = qobject_cast<QQuickItem*>(d.visible(QStringLiteral("inviteReviewerScroll")));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_LE(scroll->height(), 560 - 32);
+    EXPECT_GT(scroll->property("contentHeight").toReal(), scroll->height());
+    auto inView = [&](QQuickItem* item) {
+        const QRectF shown = item->mapRectToItem(scroll, QRectF(0, 0, item->width(), item->height()));
+        return shown.top() >= 0 && shown.bottom() <= scroll->height();
+    };
+    // From the first tile to the last control, each focused item is brought into view.
+    for (const QString& name : {QStringLiteral("reviewScope_will"), QStringLiteral("reviewScope_digital_assets"),
+                                QStringLiteral("reviewInviteNext"), QStringLiteral("reviewScope_will")}) {
+        QQuickItem* item = d.visible(name);
+        ASSERT_NE(item, nullptr);
+        item->forceActiveFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(d.probe.waitFor([&] { return inView(item); })) << name.toStdString();
+    }
+}
+
 TEST(InviteReviewerDialog, ArabicIsMirroredAndTheLinkReadsLeftToRight)
 {
     Dialog d(QStringLiteral("ar"));
