@@ -1,9 +1,11 @@
 #include "app/process_environment.h"
 
 #include "platform/secure_http/http_client_factory.h"
+#include "platform/secure_http/secure_http_client.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
+#include <QUrl>
 #include <QtDebug>
 #include <QtGlobal>
 
@@ -18,6 +20,17 @@ void takeFromEnvironment(QString& value, const char* name)
         value = overridden;
 }
 
+// Links carry a credential (a review or invitation token), so their base is
+// an https address, or an http one on a loopback host for local runs.
+bool isLinkBaseAddress(const QString& text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    return scheme == u"https" || (scheme == u"http" && SecureHttpClient::isLoopbackHost(url.host()));
+}
+
 } // namespace
 
 ServiceConfig serviceConfigFromEnvironment()
@@ -27,7 +40,12 @@ ServiceConfig serviceConfigFromEnvironment()
     takeFromEnvironment(c.assetsBaseUrl, ProcessEnv::assetsBaseUrl);
     takeFromEnvironment(c.inheritorBaseUrl, ProcessEnv::inheritorBaseUrl);
     takeFromEnvironment(c.notificationsBaseUrl, ProcessEnv::notificationsBaseUrl);
-    takeFromEnvironment(c.linkBaseUrl, ProcessEnv::linkBaseUrl);
+    const QString linkBase = qEnvironmentVariable(ProcessEnv::linkBaseUrl);
+    if (isLinkBaseAddress(linkBase))
+        c.linkBaseUrl = linkBase;
+    else if (!linkBase.isEmpty())
+        qWarning().noquote() << "[config]" << ProcessEnv::linkBaseUrl
+                             << "is not an https address (nor http on a loopback host); the default link address stays";
     takeFromEnvironment(c.updateFeedUrl, ProcessEnv::updateFeedUrl);
     takeFromEnvironment(c.serviceDomain, ProcessEnv::serviceDomain);
     return c;

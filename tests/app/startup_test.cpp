@@ -5,6 +5,7 @@
 #include "design/start_fonts.h"
 #include "design/tav_theme.h"
 #include "l10n/l10n.h"
+#include "support/logged_messages.h"
 #include "support/test_scope.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,40 @@ TEST(Startup, TheStartRouteComesFromTheEnvironment)
     EXPECT_EQ(scopeOptionsFromEnvironment().startRoute, QStringLiteral("/es/gallery"));
     qunsetenv(ProcessEnv::startRoute);
     EXPECT_EQ(scopeOptionsFromEnvironment().startRoute, QString());
+}
+
+TEST(Startup, TheLinkBaseAddressIsTakenOnlyWhenHttpsOrLoopback)
+{
+    const QString fallback = ServiceConfig::defaults().linkBaseUrl;
+    const struct {
+        const char* value;
+        bool taken;
+    } cases[] = {
+        {"https://links.example", true},
+        {"http://127.0.0.1:8443", true},
+        {"http://localhost:1", true},
+        {"http://links.example", false},
+        {"ftp://x", false},
+        {"links.example", false},
+        {"javascript:alert(1)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        tav::test::LoggedMessages logged;
+        qputenv(ProcessEnv::linkBaseUrl, c.value);
+        const ServiceConfig config = serviceConfigFromEnvironment();
+        EXPECT_EQ(config.linkBaseUrl, c.taken ? QString::fromLatin1(c.value) : fallback);
+        const QStringList lines = logged.startingWith(QStringLiteral("[config]"));
+        if (c.taken) {
+            EXPECT_TRUE(lines.isEmpty()) << lines.join(u'\n').toStdString();
+        } else {
+            ASSERT_EQ(lines.size(), 1);
+            EXPECT_TRUE(lines.first().contains(QLatin1String(ProcessEnv::linkBaseUrl)));
+            EXPECT_FALSE(lines.first().contains(QLatin1String(c.value)));
+        }
+    }
+    qunsetenv(ProcessEnv::linkBaseUrl);
+    EXPECT_EQ(serviceConfigFromEnvironment().linkBaseUrl, fallback);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/scope_registry.h"
+#include "features/review/data/review_rules.h"
 #include "features/vault_detail/vault_detail_model.h"
 #include "l10n/app_localizations.h"
 #include "navigation/routes.h"
@@ -32,12 +33,7 @@ ReviewCounts countReviews(const DemoList<DemoReviewInvitation>& invitations,
     ReviewCounts counts;
     for (const auto& record : invitations) {
         const DemoReviewInvitation& invitation = record.value();
-        if (invitation.status == QLatin1String("revoked") || invitation.status == QLatin1String("expired"))
-            continue;
-        const std::optional<LocalDateTime> expires = LocalDateTime::parseIso(invitation.expiresAt);
-        if (expires && localTimeToEpochMs(*expires) < nowMs)
-            continue;
-        ++counts.active;
+        counts.active += isActiveReviewStatus(effectiveReviewStatus(invitation.status, invitation.expiresAt, nowMs)) ? 1 : 0;
     }
     for (const auto& record : comments)
         counts.open += record->status == QLatin1String("open") ? 1 : 0;

@@ -1,0 +1,3 @@
+list(APPEND APP_CPP
+  features/review/data/review_rules.h features/review/data/review_rules.cpp
+)

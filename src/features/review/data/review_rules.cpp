@@ -1,0 +1,186 @@
+#include "features/review/data/review_rules.h"
+
+#include "l10n/app_localizations.h"
+#include "vaultdata/crypto_vault_repository.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <array>
+
+namespace tav {
+
+namespace {
+
+constexpr int kTokenBytes = 32;
+
+struct ScopeCategory {
+    QLatin1StringView key;
+    QLatin1StringView messageSuffix;
+    QList<QLatin1StringView> sections;
+    QList<QLatin1StringView> keywords; // none: the whole section
+};
+
+const std::array<ScopeCategory, 7>& scopeCategories()
+{
+    using L = QLatin1StringView;
+    static const std::array<ScopeCategory, 7> table{{
+        {L("will"), L("Will"), {L("legal-financial-documents")},
+         {L("will"), L("codicil"), L("letter of intent"), L("wishes")}},
+        {L("trust"), L("Trust"), {L("legal-financial-documents")}, {L("trust")}},
+        {L("insurance"), L("Insurance"), {L("legal-financial-documents")}, {L("insurance"), L("life insurance")}},
+        {L("real_estate"), L("RealEstate"), {L("home-possessions")}, {}},
+        {L("financial"), L("Financial"), {L("legal-financial-documents")},
+         {L("bank"), L("account"), L("investment"), L("retirement"), L("brokerage"), L("savings")}},
+        {L("business"), L("Business"), {L("business-overview"), L("partners"), L("operations")},
+         {L("shareholder"), L("buy-sell"), L("operating")}},
+        {L("digital_assets"), L("DigitalAssets"), {L("assets-digital-access")},
+         {L("digital asset"), L("cryptocurrency"), L("crypto")}},
+    }};
+    return table;
+}
+
+const ScopeCategory* categoryOf(const QString& key)
+{
+    for (const ScopeCategory& category : scopeCategories())
+        if (category.key == key)
+            return &category;
+    return nullptr;
+}
+
+QString documentTypeOf(const OrderedJson& fields)
+{
+    if (!fields.is_object())
+        return {};
+    const auto it = fields.find("documentType");
+    if (it == fields.end() || it->is_null())
+        return {};
+    if (it->is_string())
+        return QString::fromStdString(it->get<std::string>()).toLower();
+    return QString::fromStdString(it->dump()).toLower();
+}
+
+const std::array<QRegularExpression, 7>& secretFieldPatterns()
+{
+    constexpr auto ci = QRegularExpression::CaseInsensitiveOption;
+    // "$" would also match before a final line feed; "\z" is the very end.
+    static const std::array<QRegularExpression, 7> patterns{{
+        QRegularExpression(QStringLiteral("password"), ci),
+        QRegularExpression(QStringLiteral("^pin\\z"), ci),
+        QRegularExpression(QStringLiteral("recovery.?phrase"), ci),
+        QRegularExpression(QStringLiteral("seed.?phrase"), ci),
+        QRegularExpression(QStringLiteral("private.?key"), ci),
+        QRegularExpression(QStringLiteral("secret"), ci),
+        QRegularExpression(QStringLiteral("^_")),
+    }};
+    return patterns;
+}
+
+QString scopeText(const AppLocalizations& messages, const char* prefix, const QString& key)
+{
+    const ScopeCategory* category = categoryOf(key);
+    if (!category)
+        return key;
+    return messages.text(QString::fromLatin1(prefix) + category->messageSuffix);
+}
+
+} // namespace
+
+QString generateReviewToken()
+{
+    return generateReviewToken(secureRandomBytes);
+}
+
+QString generateReviewToken(const ReviewRandomBytes& random)
+{
+    const QByteArray bytes = random(kTokenBytes);
+    Q_ASSERT(bytes.size() == kTokenBytes);
+    return QString::fromLatin1(bytes.toHex());
+}
+
+QString reviewInvitationId(const QString& token) { return QStringLiteral("inv_") + token.left(12); }
+
+const QStringList& reviewScopeKeys()
+{
+    static const QStringList keys = [] {
+        QStringList out;
+        for (const ScopeCategory& category : scopeCategories())
+            out.append(category.key);
+        return out;
+    }();
+    return keys;
+}
+
+bool entryMatchesReviewScope(const QString& sectionId, const OrderedJson& fields, const QStringList& scope)
+{
+    if (scope.isEmpty())
+        return false;
+    const QString documentType = documentTypeOf(fields);
+    for (const QString& key : scope) {
+        const ScopeCategory* category = categoryOf(key);
+        if (!category || !category->sections.contains(sectionId))
+            continue;
+        if (category->keywords.isEmpty())
+            return true;
+        for (const QLatin1StringView keyword : category->keywords)
+            if (documentType.contains(keyword))
+                return true;
+    }
+    return false;
+}
+
+bool isSecretReviewField(const QString& key)
+{
+    return std::ranges::any_of(secretFieldPatterns(),
+                               [&](const QRegularExpression& pattern) { return pattern.match(key).hasMatch(); });
+}
+
+OrderedJson stripReviewSecrets(const OrderedJson& fields)
+{
+    OrderedJson out = OrderedJson::object();
+    if (!fields.is_object())
+        return out;
+    for (const auto& [key, value] : fields.items())
+        if (!isSecretReviewField(QString::fromStdString(key)))
+            out[key] = value;
+    return out;
+}
+
+QString effectiveReviewStatus(const QString& status, const QString& expiresAt, std::int64_t nowMs)
+{
+    if (status == u"revoked" || status == u"expired")
+        return status;
+    // The store writes microseconds when they are not zero, which the parser
+    // does not read; cut to milliseconds, a comparison with a time in whole
+    // milliseconds answers the same.
+    static const QRegularExpression beyondMillis(QStringLiteral("(\\.\\d{3})\\d+"));
+    QString text = expiresAt;
+    text.replace(beyondMillis, QStringLiteral("\\1"));
+    const QDateTime expiry = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!expiry.isValid())
+        return status;
+    return expiry.toMSecsSinceEpoch() < nowMs ? QStringLiteral("expired") : status;
+}
+
+bool isActiveReviewStatus(const QString& effectiveStatus)
+{
+    return effectiveStatus == u"pending" || effectiveStatus == u"accepted";
+}
+
+QString reviewScopeLabel(const AppLocalizations& messages, const QString& key)
+{
+    return scopeText(messages, "reviewScopeLabel", key);
+}
+
+QString reviewScopeHint(const AppLocalizations& messages, const QString& key)
+{
+    return scopeText(messages, "reviewScopeHint", key);
+}
+
+QString reviewPortalScopeLabel(const AppLocalizations& messages, const QString& key)
+{
+    return scopeText(messages, "reviewPortalScopeLabel", key);
+}
+
+} // namespace tav
