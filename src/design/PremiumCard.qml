@@ -3,19 +3,17 @@ import QtQuick.Templates as T
 import Testavia.Design
 
 // The application's card: radius 28, layered shadow, an optional gold line on
-// the top edge and gold strip down the left edge. A clickable card (or one
-// with a tapAction) lifts 2 px on hover and press (not while motion is
-// reduced), takes the keyboard's focus and, on a tap, Return, Enter or Space,
-// emits clicked() (and calls its tapAction).
+// the top edge and gold strip down the left edge. A clickable card lifts 2 px
+// on hover and press (not while motion is reduced), takes the keyboard's focus
+// and, on a tap, Return, Enter or Space, emits clicked().
 T.Pane {
     id: card
-    property var tapAction: null
     property bool clickable: false
     property bool goldTopEdge: false
     property bool accentStrip: false
     signal clicked()
 
-    readonly property bool interactive: clickable || typeof tapAction === "function"
+    readonly property bool interactive: clickable
     readonly property bool pressed: tap.pressed
     readonly property bool lifted: interactive && (hovered || pressed) && !TavTheme.reduceMotion
     property real liftProgress: lifted ? 1 : 0
@@ -48,8 +46,6 @@ T.Pane {
     }
 
     function activate() {
-        if (typeof card.tapAction === "function")
-            card.tapAction();
         card.clicked();
     }
 

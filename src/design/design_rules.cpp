@@ -1,6 +1,7 @@
 #include "design/design_rules.h"
 
 #include "design/masked_text_accessible.h"
+#include "design/select_option.h"
 
 #include <algorithm>
 
@@ -91,12 +92,20 @@ int DesignRules::inputMethodHints(const QString& keyboardType) const
     return int(hints);
 }
 
-int DesignRules::selectIndex(const QVariantList& items, const QVariant& value) const
+int DesignRules::selectIndex(const QVariant& items, const QVariant& value) const
 {
     QList<std::optional<QString>> values;
-    values.reserve(items.size());
-    for (const QVariant& item : items)
-        values.append(textOf(item.toMap().value(QStringLiteral("value"))));
+    if (items.metaType() == QMetaType::fromType<TavSelectOptions>()) {
+        for (const TavSelectOption& option : items.value<TavSelectOptions>())
+            values.append(option.value);
+    } else {
+        for (const QVariant& item : items.toList()) {
+            if (item.metaType() == QMetaType::fromType<TavSelectOption>())
+                values.append(item.value<TavSelectOption>().value);
+            else
+                values.append(textOf(item.toMap().value(QStringLiteral("value"))));
+        }
+    }
     return selectDisplayedIndex(values, textOf(value));
 }
 

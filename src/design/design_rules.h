@@ -59,8 +59,9 @@ public:
     Q_INVOKABLE QColor strengthColor(int score) const { return tav::strengthColor(score); }
     Q_INVOKABLE QString strengthLabelKey(int score) const { return tav::strengthLabelKey(score); }
 
-    // items: a list of {value, label}; value: a text or null/undefined.
-    Q_INVOKABLE int selectIndex(const QVariantList& items, const QVariant& value) const;
+    // items: the entries (TavSelectOption, or {value, label} written in
+    // QML); value: a text or null/undefined.
+    Q_INVOKABLE int selectIndex(const QVariant& items, const QVariant& value) const;
     // Whether a chosen value is passed on: any text (the empty one too), but
     // not an absent value.
     Q_INVOKABLE bool selectPasses(const QVariant& value) const;

@@ -10,6 +10,7 @@ list(APPEND APP_CPP
   design/snack_messenger.h design/snack_messenger.cpp
   design/back_guard.h design/back_guard.cpp
   design/gadget_list_model.h design/gadget_list_model.cpp
+  design/select_option.h
   design/tick_row_data.h
   design/masked_text_accessible.h design/masked_text_accessible.cpp
   design/resource_images.h design/resource_images.cpp

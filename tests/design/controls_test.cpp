@@ -234,7 +234,7 @@ TEST(PremiumCard, LiftsOnlyWithAnActionAndNeverUnderReducedMotion)
         property int taps: 0
         Column { spacing: 40; x: 40; y: 40
             PremiumCard { objectName: "still"; width: 200; Text { text: "still" } }
-            PremiumCard { objectName: "active"; width: 200; tapAction: () => taps++; Text { text: "active" } }
+            PremiumCard { objectName: "active"; width: 200; clickable: true; onClicked: taps++; Text { text: "active" } }
         }
     )"));
     QQuickWindow* win = probe.window();

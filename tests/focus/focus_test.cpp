@@ -227,7 +227,7 @@ ApplicationWindow {
         GhostPillButton { objectName: "ghostPill"; label: "Edit"; onClicked: hit("ghostPill") }
         TavTextButton { objectName: "text"; label: "Cancel"; onClicked: hit("text") }
         TavIconButton { objectName: "icon"; iconName: "menu"; tooltip: "Menu"; onClicked: hit("icon") }
-        PremiumCard { objectName: "card"; width: 200; tapAction: () => hit("card"); Text { text: "card" } }
+        PremiumCard { objectName: "card"; width: 200; clickable: true; onClicked: hit("card"); Text { text: "card" } }
     }
 }
 )");

@@ -49,7 +49,8 @@ Item {
         width: card.width
         visible: card.business
         padding: 20
-        tapAction: () => Navigator.replace(Routes.vaultProfessionalReview())
+        clickable: true
+        onClicked: Navigator.replace(Routes.vaultProfessionalReview())
         Accessible.name: L10n.tr.reviewCardHeading
 
         ColumnLayout {

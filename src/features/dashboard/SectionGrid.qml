@@ -142,7 +142,8 @@ ColumnLayout {
         PremiumCard {
             anchors.fill: parent
             padding: 16
-            tapAction: () => Navigator.open(card.route)
+            clickable: true
+            onClicked: Navigator.open(card.route)
             ColumnLayout {
                 spacing: 0
                 height: parent ? parent.height : 0

@@ -10,8 +10,6 @@ Item {
     id: screen
     objectName: "galleryScreen"
 
-    function nothing() {}
-
     component SectionLabel: TavLabel {
         textFormat: Text.PlainText
         textStyle: TavTheme.textTheme.small.bold
@@ -177,7 +175,7 @@ Item {
                 objectName: "galleryCardAction"
                 width: 280
                 accentStrip: true
-                tapAction: screen.nothing
+                clickable: true
                 Accessible.name: L10n.tr.galleryCardActionTitle
                 CardText {
                     title: L10n.tr.galleryCardActionTitle

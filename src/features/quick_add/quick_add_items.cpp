@@ -126,12 +126,11 @@ void QuickAddItemsModel::setLocale(const QString& locale)
     Q_EMIT textChanged();
 }
 
-QVariantList QuickAddItemsModel::sections() const
+TavSelectOptions QuickAddItemsModel::sections() const
 {
-    QVariantList out;
+    TavSelectOptions out;
     for (const QString& id : quickAddSectionIds())
-        out.append(QVariantMap{{QStringLiteral("value"), id},
-                               {QStringLiteral("label"), quickAddSectionLabel(messages(), id)}});
+        out.append({id, quickAddSectionLabel(messages(), id)});
     return out;
 }
 

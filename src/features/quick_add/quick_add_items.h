@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/select_option.h"
+
 #include "navigation/page_scopes.h"
 #include "surface/demo_surface_controller.h"
 
@@ -47,8 +49,8 @@ class QuickAddItemsModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int count READ count NOTIFY textChanged)
     Q_PROPERTY(QString successMessage READ successMessage NOTIFY changed)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
-    // The select's options as the design layer's TavSelect takes them: {value, label} maps.
-    Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+    // The select's entries.
+    Q_PROPERTY(QList<tav::TavSelectOption> sections READ sections NOTIFY changed)
     Q_PROPERTY(QString itemsLabel READ itemsLabel NOTIFY textChanged)
     Q_PROPERTY(QString commitLabel READ commitLabel NOTIFY textChanged)
 public:
@@ -66,7 +68,7 @@ public:
     QString successMessage() const { return m_success; }
     QString errorMessage() const { return m_error; }
     // [{value, label}] for the select.
-    QVariantList sections() const;
+    TavSelectOptions sections() const;
     QString itemsLabel() const;
     QString commitLabel() const;
 

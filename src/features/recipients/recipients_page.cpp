@@ -37,11 +37,6 @@ QString labelIn(const AppLocalizations& m, const QStringList& values, const char
     return m.text(QString::fromLatin1(keys[at < 0 ? values.size() - 1 : at]));
 }
 
-QVariantMap option(const QString& value, const QString& label)
-{
-    return {{QStringLiteral("value"), value}, {QStringLiteral("label"), label}};
-}
-
 // Runs `work`, then hands its failure (or none) to `done` while `self` lives.
 template <typename Page>
 QCoro::Task<void> settle(QPointer<Page> self, QCoro::Task<void> work, std::function<void(Page&, std::exception_ptr)> done)
@@ -194,24 +189,24 @@ void RecipientsPage::setLocalCounselRequired(bool on)
     Q_EMIT formChanged();
 }
 
-QVariantList RecipientsPage::languageOptions() const
+TavSelectOptions RecipientsPage::languageOptions() const
 {
     const AppLocalizations& m = messages();
-    QVariantList out;
+    TavSelectOptions out;
     for (const QString& value : recipientLanguageValues())
-        out.append(option(value, recipientLanguageLabel(m, value)));
+        out.append({value, recipientLanguageLabel(m, value)});
     // A stored language of another form stays chosen, shown as it is.
     if (!m_language.isEmpty() && !recipientLanguageValues().contains(m_language))
-        out.append(option(m_language, m_language));
+        out.append({m_language, m_language});
     return out;
 }
 
-QVariantList RecipientsPage::roleOptions() const
+TavSelectOptions RecipientsPage::roleOptions() const
 {
     const AppLocalizations& m = messages();
-    QVariantList out{option(QString(), m.text(QStringLiteral("recipientsRoleNotSpecified")))};
+    TavSelectOptions out{{QString(), m.text(QStringLiteral("recipientsRoleNotSpecified"))}};
     for (const QString& value : recipientRoleValues())
-        out.append(option(value, recipientRoleLabel(m, value)));
+        out.append({value, recipientRoleLabel(m, value)});
     return out;
 }
 

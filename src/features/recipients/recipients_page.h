@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/select_option.h"
+
 #include "design/gadget_list_model.h"
 #include "features/recipients/recipient.h"
 #include "navigation/page_scopes.h"
@@ -103,12 +105,10 @@ class RecipientsPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString emailError READ emailError NOTIFY formChanged)
     Q_PROPERTY(QString formError READ formError NOTIFY formChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY formChanged)
-    // [{value, label}]: the eight languages (and a stored one outside them, as
-    // itself). Plain entries, as the design's TavSelect takes its items.
-    Q_PROPERTY(QVariantList languageOptions READ languageOptions NOTIFY formChanged)
-    // [{value, label}]: "- not specified -" (the empty value), then the eight
-    // roles. Plain entries, as the design's TavSelect takes its items.
-    Q_PROPERTY(QVariantList roleOptions READ roleOptions NOTIFY localeChanged)
+    // The eight languages (and a stored one outside them, as itself).
+    Q_PROPERTY(QList<tav::TavSelectOption> languageOptions READ languageOptions NOTIFY formChanged)
+    // "- not specified -" (the empty value), then the eight roles.
+    Q_PROPERTY(QList<tav::TavSelectOption> roleOptions READ roleOptions NOTIFY localeChanged)
     // "loading", "error" or "data".
     Q_PROPERTY(QString listState READ listState NOTIFY listChanged)
     Q_PROPERTY(QString listError READ listError NOTIFY listChanged)
@@ -160,8 +160,8 @@ public:
     const QString& emailError() const { return m_emailError; }
     const QString& formError() const { return m_formError; }
     bool saving() const { return m_saving; }
-    QVariantList languageOptions() const;
-    QVariantList roleOptions() const;
+    TavSelectOptions languageOptions() const;
+    TavSelectOptions roleOptions() const;
     QString listState() const;
     QString listError() const;
     int count() const;

@@ -83,15 +83,14 @@ std::optional<E> fromWire(std::span<const WireName<E>> names, const QVariant& wi
     return std::nullopt;
 }
 
-// [{value, label}] over an enumeration, in declaration order.
+// The drop-down entries of an enumeration, in declaration order.
 template <typename E, std::size_t N>
-QVariantList optionsOf(const AppLocalizations& messages, std::span<const WireName<E>> names,
-                       const Labelled<E> (&keys)[N])
+TavSelectOptions optionsOf(const AppLocalizations& messages, std::span<const WireName<E>> names,
+                           const Labelled<E> (&keys)[N])
 {
-    QVariantList options;
+    TavSelectOptions options;
     for (const WireName<E>& one : names)
-        options.append(QVariantMap{{QStringLiteral("value"), QString::fromLatin1(one.wire)},
-                                   {QStringLiteral("label"), labelOf(messages, keys, one.value)}});
+        options.append({QString::fromLatin1(one.wire), labelOf(messages, keys, one.value)});
     return options;
 }
 
@@ -388,17 +387,17 @@ DeliverySettingsFields SecurityDeliveryPage::settings() const
             .professionalContact = s.professionalContact};
 }
 
-QVariantList SecurityDeliveryPage::triggerOptions() const
+TavSelectOptions SecurityDeliveryPage::triggerOptions() const
 {
     return optionsOf(messages(), deliveryTriggerWireNames(), triggerKeys);
 }
 
-QVariantList SecurityDeliveryPage::timingOptions() const
+TavSelectOptions SecurityDeliveryPage::timingOptions() const
 {
     return optionsOf(messages(), deliveryTimingWireNames(), timingKeys);
 }
 
-QVariantList SecurityDeliveryPage::checkInOptions() const
+TavSelectOptions SecurityDeliveryPage::checkInOptions() const
 {
     return optionsOf(messages(), checkInFrequencyWireNames(), frequencyKeys);
 }

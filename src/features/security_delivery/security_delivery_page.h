@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/select_option.h"
+
 #include "design/gadget_list_model.h"
 #include "features/beneficiaries/delivery_settings.h"
 #include "features/pellory/data/pellory_pro_settings.h"
@@ -177,11 +179,10 @@ class SecurityDeliveryPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool showsDeliveryPlan READ showsDeliveryPlan NOTIFY settingsChanged)
     Q_PROPERTY(bool showsCheckIns READ showsCheckIns NOTIFY settingsChanged)
     Q_PROPERTY(bool showsProfessionalContact READ showsProfessionalContact NOTIFY settingsChanged)
-    // [{value, label}] in declaration order. Kept lists of maps: they are the
-    // items of the design layer's TavSelect, which takes exactly that shape.
-    Q_PROPERTY(QVariantList triggerOptions READ triggerOptions NOTIFY localeChanged)
-    Q_PROPERTY(QVariantList timingOptions READ timingOptions NOTIFY localeChanged)
-    Q_PROPERTY(QVariantList checkInOptions READ checkInOptions NOTIFY localeChanged)
+    // The drop-downs' entries, in declaration order.
+    Q_PROPERTY(QList<tav::TavSelectOption> triggerOptions READ triggerOptions NOTIFY localeChanged)
+    Q_PROPERTY(QList<tav::TavSelectOption> timingOptions READ timingOptions NOTIFY localeChanged)
+    Q_PROPERTY(QList<tav::TavSelectOption> checkInOptions READ checkInOptions NOTIFY localeChanged)
     Q_PROPERTY(QString daysText READ daysText NOTIFY settingsChanged)
     Q_PROPERTY(bool recommended READ recommended NOTIFY settingsChanged)
     Q_PROPERTY(int sliderValue READ sliderValue NOTIFY settingsChanged)
@@ -216,9 +217,9 @@ public:
     bool showsDeliveryPlan() const { return m_working && m_working->timing == DeliveryTiming::stages; }
     bool showsCheckIns() const { return m_working && m_working->checkInsEnabled; }
     bool showsProfessionalContact() const { return m_working && m_working->summaryPdf; }
-    QVariantList triggerOptions() const;
-    QVariantList timingOptions() const;
-    QVariantList checkInOptions() const;
+    TavSelectOptions triggerOptions() const;
+    TavSelectOptions timingOptions() const;
+    TavSelectOptions checkInOptions() const;
     QString daysText() const;
     bool recommended() const { return m_working && m_working->releaseWindowDays == 14; }
     int sliderValue() const { return releaseWindowHandle(m_working ? m_working->releaseWindowDays : 14); }

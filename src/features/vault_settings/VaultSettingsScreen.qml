@@ -428,7 +428,8 @@ Item {
         property string target
         Layout.fillWidth: true
         padding: 18
-        tapAction: () => screen.go(link.target)
+        clickable: true
+        onClicked: screen.go(link.target)
         Accessible.name: title
         RowLayout {
             spacing: 14

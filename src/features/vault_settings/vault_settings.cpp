@@ -137,13 +137,13 @@ void VaultSettings::setLanguage(const QString& language)
     Q_EMIT inputsChanged();
 }
 
-QVariantList VaultSettings::languages() const
+TavSelectOptions VaultSettings::languages() const
 {
-    QVariantList offered;
+    TavSelectOptions offered;
     for (const SupportedLocale& locale : supportedLocales()) {
         if (locale.locale == arabic && m_language != arabic)
             continue;
-        offered.append(QVariantMap{{QStringLiteral("value"), locale.locale}, {QStringLiteral("label"), locale.nativeName}});
+        offered.append({locale.locale, locale.nativeName});
     }
     return offered;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/select_option.h"
+
 #include "navigation/page_scopes.h"
 #include "surface/demo_surface.h"
 
@@ -51,10 +53,8 @@ class VaultSettings : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QStringList timezones READ timezones CONSTANT)
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY inputsChanged)
     Q_PROPERTY(QString savedLanguage READ savedLanguage NOTIFY inputsChanged)
-    // {value, label} of the languages offered: Arabic only while it is chosen.
-    // Kept a list of maps: it is the items of the design layer's TavSelect,
-    // which takes exactly that shape.
-    Q_PROPERTY(QVariantList languages READ languages NOTIFY inputsChanged)
+    // The languages offered: Arabic only while it is chosen.
+    Q_PROPERTY(QList<tav::TavSelectOption> languages READ languages NOTIFY inputsChanged)
     Q_PROPERTY(QString visibility READ visibility WRITE setVisibility NOTIFY visibilityChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY statusChanged)
     Q_PROPERTY(bool archiving READ archiving NOTIFY statusChanged)
@@ -90,7 +90,7 @@ public:
     const QString& language() const { return m_language; }
     void setLanguage(const QString& language);
     const QString& savedLanguage() const { return m_savedLanguage; }
-    QVariantList languages() const;
+    TavSelectOptions languages() const;
     const QString& visibility() const { return m_visibility; }
     void setVisibility(const QString& visibility);
     bool saving() const { return m_saving; }

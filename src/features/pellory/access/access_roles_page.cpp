@@ -37,11 +37,11 @@ QString domainPiece(const QString& email)
     return email.mid(at + 1, next < 0 ? -1 : next - at - 1).toLower();
 }
 
-QVariantList options(const QStringList& values, const std::function<QString(const QString&)>& label)
+TavSelectOptions options(const QStringList& values, const std::function<QString(const QString&)>& label)
 {
-    QVariantList out;
+    TavSelectOptions out;
     for (const QString& value : values)
-        out.append(QVariantMap{{QStringLiteral("value"), value}, {QStringLiteral("label"), label(value)}});
+        out.append({value, label(value)});
     return out;
 }
 
@@ -343,33 +343,29 @@ void AccessRolesPage::setPermissionLevel(const QString& value) { setFormText(m_p
 
 void AccessRolesPage::setNotes(const QString& value) { setFormText(m_notes, value); }
 
-QVariantList AccessRolesPage::roleOptions() const
+TavSelectOptions AccessRolesPage::roleOptions() const
 {
     const AppLocalizations& m = messages();
-    QVariantList out{QVariantMap{{QStringLiteral("value"), QString()},
-                                 {QStringLiteral("label"), m.text(QStringLiteral("accessRolesSelectRole"))}}};
+    TavSelectOptions out{{QString(), m.text(QStringLiteral("accessRolesSelectRole"))}};
     out.append(options(accessRoleTypes(), [&](const QString& v) { return accessRoleLabel(m, v); }));
     return out;
 }
 
-QVariantList AccessRolesPage::levelOptions() const
+TavSelectOptions AccessRolesPage::levelOptions() const
 {
     const AppLocalizations& m = messages();
-    QVariantList out{QVariantMap{{QStringLiteral("value"), QString()},
-                                 {QStringLiteral("label"), m.text(QStringLiteral("accessRolesSelectLevel"))}}};
+    TavSelectOptions out{{QString(), m.text(QStringLiteral("accessRolesSelectLevel"))}};
     out.append(options(grantablePermissionLevels(), [&](const QString& v) { return accessPermissionLabel(m, v); }));
     return out;
 }
 
-QVariantList AccessRolesPage::templateOptions() const
+TavSelectOptions AccessRolesPage::templateOptions() const
 {
     const AppLocalizations& m = messages();
-    QVariantList out{QVariantMap{{QStringLiteral("value"), QString()},
-                                 {QStringLiteral("label"), m.text(QStringLiteral("accessRolesNoTemplate"))}}};
+    TavSelectOptions out{{QString(), m.text(QStringLiteral("accessRolesNoTemplate"))}};
     for (const PermissionTemplate& t : permissionTemplates())
-        out.append(QVariantMap{{QStringLiteral("value"), t.name},
-                               {QStringLiteral("label"), accessTemplateName(m, t.name) + QStringLiteral(" - ") +
-                                                             accessTemplateDescription(m, t.name, t.defaultDescription)}});
+        out.append({t.name, accessTemplateName(m, t.name) + QStringLiteral(" - ") +
+                                accessTemplateDescription(m, t.name, t.defaultDescription)});
     return out;
 }
 

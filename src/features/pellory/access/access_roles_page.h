@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/select_option.h"
+
 #include "design/gadget_list_model.h"
 #include "navigation/page_scopes.h"
 #include "surface/demo_surface.h"
@@ -214,10 +216,10 @@ class AccessRolesPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QStringList sections READ sections NOTIFY formChanged)
     Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY formChanged)
     Q_PROPERTY(tav::GrantErrors errors READ errors NOTIFY formChanged)
-    // The [{value, label}] items of the three TavSelects, which take script arrays.
-    Q_PROPERTY(QVariantList roleOptions READ roleOptions NOTIFY localeChanged)
-    Q_PROPERTY(QVariantList levelOptions READ levelOptions NOTIFY localeChanged)
-    Q_PROPERTY(QVariantList templateOptions READ templateOptions NOTIFY localeChanged)
+    // The entries of the three drop-downs.
+    Q_PROPERTY(QList<tav::TavSelectOption> roleOptions READ roleOptions NOTIFY localeChanged)
+    Q_PROPERTY(QList<tav::TavSelectOption> levelOptions READ levelOptions NOTIFY localeChanged)
+    Q_PROPERTY(QList<tav::TavSelectOption> templateOptions READ templateOptions NOTIFY localeChanged)
     Q_PROPERTY(QStringList sectionKeys READ sectionKeys CONSTANT)
     // AccessGrantRow, newest first.
     Q_PROPERTY(tav::GadgetListModel* grants READ grants CONSTANT)
@@ -250,9 +252,9 @@ public:
     const QString& notes() const { return m_notes; }
     void setNotes(const QString& value);
     const GrantErrors& errors() const { return m_errors; }
-    QVariantList roleOptions() const;
-    QVariantList levelOptions() const;
-    QVariantList templateOptions() const;
+    TavSelectOptions roleOptions() const;
+    TavSelectOptions levelOptions() const;
+    TavSelectOptions templateOptions() const;
     QStringList sectionKeys() const { return accessSectionKeysList(); }
     GadgetListModel* grants() const { return m_grants; }
     GadgetListModel* events() const { return m_events; }

@@ -25,17 +25,12 @@ using namespace std::chrono_literals;
 // How long the saved notice stands after the final save.
 constexpr auto savedShown = 3s;
 
-QVariantMap option(const QString& value, const QString& label)
+TavSelectOptions optionsOf(const QStringList& values, const AppLocalizations& messages,
+                           QString (*label)(const AppLocalizations&, const QString&))
 {
-    return {{QStringLiteral("value"), value}, {QStringLiteral("label"), label}};
-}
-
-QVariantList optionsOf(const QStringList& values, const AppLocalizations& messages,
-                       QString (*label)(const AppLocalizations&, const QString&))
-{
-    QVariantList out;
+    TavSelectOptions out;
     for (const QString& value : values)
-        out.append(option(value, label(messages, value)));
+        out.append({value, label(messages, value)});
     return out;
 }
 
@@ -175,14 +170,14 @@ QStringList PelloryDeliveryTabModel::stepLabels() const
             m.text(QStringLiteral("pelloryDeliveryStepDelivery")), m.text(QStringLiteral("pelloryDeliveryStepConfirm"))};
 }
 
-QVariantList PelloryDeliveryTabModel::inactivityOptions() const
+TavSelectOptions PelloryDeliveryTabModel::inactivityOptions() const
 {
-    QVariantList out{option(QString(), messages().text(QStringLiteral("pelloryDeliverySelectInactivity")))};
+    TavSelectOptions out{{QString(), messages().text(QStringLiteral("pelloryDeliverySelectInactivity"))}};
     out.append(optionsOf(inactivityValues(), messages(), &inactivityLabel));
     return out;
 }
 
-QVariantList PelloryDeliveryTabModel::ruleOptions() const
+TavSelectOptions PelloryDeliveryTabModel::ruleOptions() const
 {
     return optionsOf(confirmationRuleValues(), messages(), &confirmationRuleLabel);
 }
@@ -328,7 +323,7 @@ ConfirmerForm::ConfirmerForm(const Clock& clock, const QString& locale, std::opt
     m_role = draft.role;
 }
 
-QVariantList ConfirmerForm::roleOptions() const
+TavSelectOptions ConfirmerForm::roleOptions() const
 {
     return optionsOf(confirmerRoles(), accessMessagesFor(m_locale), &confirmerRoleLabel);
 }

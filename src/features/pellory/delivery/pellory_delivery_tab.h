@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/select_option.h"
+
 #include "design/gadget_list_model.h"
 #include "features/pellory/data/pellory_pro_settings.h"
 #include "features/pellory/delivery/delivery_rules.h"
@@ -145,17 +147,15 @@ class PelloryDeliveryTabModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(tav::GadgetListModel* triggerRows READ triggerRows CONSTANT)
     Q_PROPERTY(bool showsInactivity READ showsInactivity NOTIFY viewChanged)
     Q_PROPERTY(QString inactivityPeriod READ inactivityPeriod NOTIFY viewChanged)
-    // [{value, label}]: the placeholder (value "") and the four periods; the
-    // items of a TavSelect, which takes a script array.
-    Q_PROPERTY(QVariantList inactivityOptions READ inactivityOptions NOTIFY localeChanged)
+    // The placeholder (value "") and the four periods.
+    Q_PROPERTY(QList<tav::TavSelectOption> inactivityOptions READ inactivityOptions NOTIFY localeChanged)
     // DeliveryVerifierRow of the verifiers.
     Q_PROPERTY(tav::GadgetListModel* verifierRows READ verifierRows CONSTANT)
     // DeliveryConfirmerRow of the confirmers.
     Q_PROPERTY(tav::GadgetListModel* confirmerRows READ confirmerRows CONSTANT)
     Q_PROPERTY(QString confirmationRule READ confirmationRule NOTIFY viewChanged)
-    // [{value, label}] of the rules: the items of a TavSelect, which takes a
-    // script array.
-    Q_PROPERTY(QVariantList ruleOptions READ ruleOptions NOTIFY localeChanged)
+    // The confirmation rules.
+    Q_PROPERTY(QList<tav::TavSelectOption> ruleOptions READ ruleOptions NOTIFY localeChanged)
     // DeliverySectionColumn of the seven sections, in column order.
     Q_PROPERTY(tav::GadgetListModel* sectionColumns READ sectionColumns CONSTANT)
     // DeliveryRecipientRow of the business recipients, newest first.
@@ -184,11 +184,11 @@ public:
     GadgetListModel* triggerRows() const { return m_triggerRows; }
     bool showsInactivity() const { return m_settings.triggers.contains(inactivityTrigger); }
     const QString& inactivityPeriod() const { return m_settings.inactivityPeriod; }
-    QVariantList inactivityOptions() const;
+    TavSelectOptions inactivityOptions() const;
     GadgetListModel* verifierRows() const { return m_verifierRows; }
     GadgetListModel* confirmerRows() const { return m_confirmerRows; }
     const QString& confirmationRule() const { return m_settings.confirmationRule; }
-    QVariantList ruleOptions() const;
+    TavSelectOptions ruleOptions() const;
     GadgetListModel* sectionColumns() const { return m_sectionColumns; }
     GadgetListModel* recipientRows() const { return m_recipientRows; }
     GadgetListModel* summary() const { return m_summary; }
@@ -266,16 +266,15 @@ class ConfirmerForm : public QObject {
     Q_PROPERTY(QString notes MEMBER m_notes NOTIFY formChanged)
     Q_PROPERTY(QString role MEMBER m_role NOTIFY formChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
-    // [{value, label}] of the nine roles, in the form's language: the items
-    // of a TavSelect, which takes a script array.
-    Q_PROPERTY(QVariantList roleOptions READ roleOptions CONSTANT)
+    // The nine roles, in the form's language.
+    Q_PROPERTY(QList<tav::TavSelectOption> roleOptions READ roleOptions CONSTANT)
 public:
     ConfirmerForm(const Clock& clock, const QString& locale, std::optional<BusinessConfirmer> editing,
                   QObject* parent = nullptr);
 
     bool editing() const { return m_editing.has_value(); }
     const QString& error() const { return m_error; }
-    QVariantList roleOptions() const;
+    TavSelectOptions roleOptions() const;
     const std::optional<BusinessConfirmer>& result() const { return m_result; }
     ConfirmerDraft draft() const { return {m_fullName, m_email, m_role, m_phone, m_notes}; }
 

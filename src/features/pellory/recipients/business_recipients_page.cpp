@@ -387,21 +387,20 @@ void BusinessRecipientsPage::refreshSuggestions()
     m_suggestions->setRows(out);
 }
 
-QVariantList BusinessRecipientsPage::roleOptions() const
+TavSelectOptions BusinessRecipientsPage::roleOptions() const
 {
     const AppLocalizations& m = messages();
-    QVariantList out{QVariantMap{{QStringLiteral("value"), QString()},
-                                 {QStringLiteral("label"), m.text(QStringLiteral("businessRecipientsSelectRole"))}}};
+    TavSelectOptions out{{QString(), m.text(QStringLiteral("businessRecipientsSelectRole"))}};
     for (const QString& role : businessRecipientRoles())
-        out.append(QVariantMap{{QStringLiteral("value"), role}, {QStringLiteral("label"), businessRoleLabel(m, role)}});
+        out.append({role, businessRoleLabel(m, role)});
     return out;
 }
 
-QVariantList BusinessRecipientsPage::languageOptions() const
+TavSelectOptions BusinessRecipientsPage::languageOptions() const
 {
-    QVariantList out;
+    TavSelectOptions out;
     for (const QString& word : recipientLanguages())
-        out.append(QVariantMap{{QStringLiteral("value"), word}, {QStringLiteral("label"), word}});
+        out.append({word, word});
     return out;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/select_option.h"
+
 #include "design/gadget_list_model.h"
 #include "navigation/page_scopes.h"
 #include "surface/demo_surface.h"
@@ -194,10 +196,9 @@ class BusinessRecipientsPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(tav::BusinessRecipientErrors errors READ errors NOTIFY formChanged)
     // BusinessRecipientSuggestion rows while adding; none otherwise.
     Q_PROPERTY(tav::GadgetListModel* suggestions READ suggestions CONSTANT)
-    // [{value, label}]: plain entries, as the design's TavSelect takes its items.
-    Q_PROPERTY(QVariantList roleOptions READ roleOptions NOTIFY localeChanged)
-    // [{value, label}]: plain entries, as the design's TavSelect takes its items.
-    Q_PROPERTY(QVariantList languageOptions READ languageOptions CONSTANT)
+    // The drop-downs' entries.
+    Q_PROPERTY(QList<tav::TavSelectOption> roleOptions READ roleOptions NOTIFY localeChanged)
+    Q_PROPERTY(QList<tav::TavSelectOption> languageOptions READ languageOptions CONSTANT)
     Q_PROPERTY(QStringList sectionKeys READ sectionKeys CONSTANT)
     // BusinessRecipientRowView of every business recipient, newest first.
     Q_PROPERTY(tav::GadgetListModel* rows READ rows CONSTANT)
@@ -243,8 +244,8 @@ public:
     const BusinessRecipientErrors& errors() const { return m_errors; }
     const BusinessRecipientForm& form() const { return m_form; }
     GadgetListModel* suggestions() const { return m_suggestions; }
-    QVariantList roleOptions() const;
-    QVariantList languageOptions() const;
+    TavSelectOptions roleOptions() const;
+    TavSelectOptions languageOptions() const;
     QStringList sectionKeys() const;
     GadgetListModel* rows() const { return m_rows; }
     QString countText() const;

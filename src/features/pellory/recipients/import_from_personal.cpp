@@ -149,12 +149,11 @@ void ImportFromPersonalModel::refreshRows()
     m_people->setRows(people);
 }
 
-QVariantList ImportFromPersonalModel::roleOptions() const
+TavSelectOptions ImportFromPersonalModel::roleOptions() const
 {
-    QVariantList out;
+    TavSelectOptions out;
     for (const QString& role : businessRecipientRoles())
-        out.append(QVariantMap{{QStringLiteral("value"), role},
-                               {QStringLiteral("label"), businessRoleLabel(messages(), role)}});
+        out.append({role, businessRoleLabel(messages(), role)});
     return out;
 }
 

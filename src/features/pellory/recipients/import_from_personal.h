@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/select_option.h"
+
 #include "design/gadget_list_model.h"
 #include "design/tick_row_data.h"
 #include "surface/demo_surface.h"
@@ -77,9 +79,8 @@ class ImportFromPersonalModel : public QObject {
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY changed)
     // ImportPersonRow rows per configured person, in tick order.
     Q_PROPERTY(tav::GadgetListModel* people READ people CONSTANT)
-    // [{value, label}] of the 24 roles: plain entries, as the design's
-    // TavSelect takes its items.
-    Q_PROPERTY(QVariantList roleOptions READ roleOptions NOTIFY changed)
+    // The 24 roles, as the drop-down's entries.
+    Q_PROPERTY(QList<tav::TavSelectOption> roleOptions READ roleOptions NOTIFY changed)
     Q_PROPERTY(QStringList sectionKeys READ sectionKeys CONSTANT)
     Q_PROPERTY(QString error READ error NOTIFY changed)
     Q_PROPERTY(int imported READ imported NOTIFY changed)
@@ -97,7 +98,7 @@ public:
     int selectedCount() const { return int(m_selected.size()); }
     const QStringList& selected() const { return m_selected; }
     GadgetListModel* people() const { return m_people; }
-    QVariantList roleOptions() const;
+    TavSelectOptions roleOptions() const;
     QStringList sectionKeys() const;
     const QString& error() const { return m_error; }
     int imported() const { return m_imported; }
