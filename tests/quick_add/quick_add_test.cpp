@@ -284,18 +284,18 @@ TEST(QuickAddPage, EachSectionChosenByMouseAndKeyboardKeepsTheSelectAndItsFocus)
     QQuickItem* select = page.probe.require(QStringLiteral("quickAddSection"));
     QQuickItem* combo = test::visibleByName(select, QStringLiteral("tavSelectCombo"));
     ASSERT_TRUE(combo);
-    const QVariantList sections = page.model()->sections();
+    const TavSelectOptions sections = page.model()->sections();
     ASSERT_FALSE(sections.isEmpty());
     for (QuickProbe::By by : {QuickProbe::By::Mouse, QuickProbe::By::Keyboard}) {
         for (int i = sections.size() - 1; i >= 0; --i) {
             page.probe.choose(combo, i, by);
             ASSERT_FALSE(HasFatalFailure());
-            const QString id = sections.at(i).toMap().value(QStringLiteral("value")).toString();
+            const QString id = sections.at(i).value;
             EXPECT_EQ(page.model()->sectionId(), id);
             EXPECT_EQ(test::visibleByName(select, QStringLiteral("tavSelectCombo")), combo);
             EXPECT_TRUE(combo->hasActiveFocus()) << id.toStdString();
             EXPECT_EQ(page.probe.property(QStringLiteral("quickAddSection"), "displayedLabel").toString(),
-                      sections.at(i).toMap().value(QStringLiteral("label")).toString());
+                      sections.at(i).label);
         }
     }
 }

@@ -130,7 +130,8 @@ struct Page {
         QStringList values;
         QQuickItem* select = visible(selectName);
         for (const QVariant& item : select ? select->property("items").toList() : QVariantList())
-            values.append(item.toMap().value(QStringLiteral("value")).toString());
+            values.append(item.canConvert<TavSelectOption>() ? item.value<TavSelectOption>().value
+                                                          : item.toMap().value(QStringLiteral("value")).toString());
         return values;
     }
     VaultSettings* state() const
