@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/gadget_list_model.h"
+#include "design/select_option.h"
 #include "features/entry_editor/entry_form_controller.h"
 #include "features/entry_editor/entry_refs.h"
 #include "features/entry_editor/field_values.h"
@@ -27,17 +28,7 @@ class Clock;
 std::optional<FieldDef> formFieldByKey(const EntrySchema& schema, const QString& key);
 
 // One option of a choice field: the stored value and its label as shown.
-struct FieldOption {
-    Q_GADGET
-    QML_ANONYMOUS
-    Q_PROPERTY(QString value MEMBER value)
-    Q_PROPERTY(QString label MEMBER label)
-public:
-    QString value;
-    QString label;
-
-    friend bool operator==(const FieldOption&, const FieldOption&) = default;
-};
+using FieldOption = TavSelectOption;
 
 // One field of an entry form as its control sees it: the field's settings,
 // its value and error in the form, and the changes the control makes, each

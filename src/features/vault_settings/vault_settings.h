@@ -1,7 +1,6 @@
 #pragma once
 
 #include "design/select_option.h"
-
 #include "navigation/page_scopes.h"
 #include "surface/demo_surface.h"
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "design/select_option.h"
-
 #include "design/gadget_list_model.h"
+#include "design/select_option.h"
 #include "navigation/page_scopes.h"
 #include "surface/demo_surface.h"
 
