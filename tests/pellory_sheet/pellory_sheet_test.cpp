@@ -151,8 +151,9 @@ TEST(WizardInputs, PickerRowsAndToggles)
 {
     const QList<PickerRow> rows = pickerRows(someRecipients(), QStringLiteral("gone|||b-old"));
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0], (PickerRow{QStringLiteral("b-new"), QStringLiteral("Malik Osei"), false}));
-    EXPECT_EQ(rows[1], (PickerRow{QStringLiteral("b-old"), QStringLiteral("Ines Duarte"), true}));
+    // Store order: the oldest first.
+    EXPECT_EQ(rows[0], (PickerRow{QStringLiteral("b-old"), QStringLiteral("Ines Duarte"), true}));
+    EXPECT_EQ(rows[1], (PickerRow{QStringLiteral("b-new"), QStringLiteral("Malik Osei"), false}));
 
     WizardInputs inputs;
     // A removed recipient's id stays; empty pieces are dropped.

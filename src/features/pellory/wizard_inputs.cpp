@@ -1,13 +1,17 @@
 #include "features/pellory/wizard_inputs.h"
 
+#include "core/clock.h"
 #include "core/scope_registry.h"
 #include "design/confirm_dialog.h"
 #include "features/pellory/access/access_vocabulary.h"
+#include "features/onboarding/onboarding_scope.h"
 #include "features/pellory/recipients/business_recipients_page.h"
+#include "features/pellory/recipients/recipient_status.h"
 #include "features/pellory/wizard_catalogue.h"
 #include "features/pellory/wizard_i18n.h"
 #include "l10n/app_localizations.h"
 #include "surface/demo_surface_controller.h"
+#include "surface/recipient_texts.h"
 #include "surface/surface_scope.h"
 
 
@@ -69,13 +73,71 @@ QStringList pickerSelection(const QString& answer)
     return ids;
 }
 
-QList<PickerRow> pickerRows(const DemoList<DemoRecipient>& recipients, const QString& answer)
+QList<PickerRow> pickerRecipients(const DemoList<DemoRecipient>& recipients,
+                                  const DemoList<DemoRecipientInvitation>& invitations, const QString& nowIso,
+                                  const AppLocalizations& messages)
+{
+    QList<PickerRow> rows;
+    for (const auto& r : recipients) {
+        if (r->scope != u"business")
+            continue;
+        PickerRow row{r->id, r->name, false};
+        row.label = localizedRecipientLabel(messages, r->relationship ? r->relationship : r->role);
+        row.status = recipientStatusOf(invitations, r->id, nowIso).status;
+        rows.append(row);
+    }
+    return rows;
+}
+
+QList<PickerRow> pickerChoose(QList<PickerRow> rows, const QString& answer)
 {
     const QStringList chosen = pickerSelection(answer);
-    QList<PickerRow> rows;
-    for (const DemoRecipient& r : recipientsNewestFirst(recipients, QStringLiteral("business")))
-        rows.append({r.id, r.name, chosen.contains(r.id)});
+    for (PickerRow& row : rows)
+        row.chosen = chosen.contains(row.id);
     return rows;
+}
+
+QList<PickerRow> pickerRows(const DemoList<DemoRecipient>& recipients, const QString& answer)
+{
+    QList<PickerRow> rows;
+    for (const auto& r : recipients) {
+        if (r->scope == u"business")
+            rows.append({r->id, r->name, false});
+    }
+    return pickerChoose(std::move(rows), answer);
+}
+
+int pickerChosenCount(const QList<PickerRow>& rows, const QString& answer)
+{
+    const QStringList chosen = pickerSelection(answer);
+    return int(std::count_if(rows.begin(), rows.end(), [&](const PickerRow& row) { return chosen.contains(row.id); }));
+}
+
+QList<PickerReminder> pickerReminders(const QList<PickerRow>& rows, const QString& answer,
+                                      const DemoList<DemoRecipientInvitation>& invitations, const QString& nowIso,
+                                      const AppLocalizations& messages)
+{
+    QList<PickerReminder> reminders;
+    QStringList seen;
+    for (const QString& id : pickerSelection(answer)) {
+        if (seen.contains(id))
+            continue;
+        seen.append(id);
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const PickerRow& r) { return r.id == id; });
+        if (row == rows.end() || row->registered())
+            continue;
+        reminders.append({row->id, row->name, inviteModeFor(invitations, row->id, nowIso),
+                          messages.format(QStringLiteral("pelloryPickerReminderTip"),
+                                          {{QStringLiteral("name"), row->name}})});
+    }
+    return reminders;
+}
+
+QString pickerCountText(const AppLocalizations& messages, int count)
+{
+    if (count <= 0)
+        return messages.text(QStringLiteral("pelloryPickerNobody"));
+    return messages.format(QStringLiteral("pelloryPickerSelected"), {{QStringLiteral("count"), QString::number(count)}});
 }
 
 QString missingAnswerMessage(const AppLocalizations& messages, const QString& label)
@@ -276,14 +338,20 @@ QVariant AddItemSheetModel::submitted()
     return item ? QVariant(wizardItemToMap(*item)) : QVariant();
 }
 
-void BeneficiaryPickerModel::attach(DemoSurfaceController* surface)
+void BeneficiaryPickerModel::attach(DemoSurfaceController* surface) { attach(Services{.surface = surface}); }
+
+void BeneficiaryPickerModel::attach(Services services)
 {
     if (m_surface)
         disconnect(m_surface, nullptr, this, nullptr);
-    m_surface = surface;
-    if (m_surface)
-        connect(m_surface, &DemoSurfaceController::recipientsChanged, this, &BeneficiaryPickerModel::rowsChanged);
-    Q_EMIT rowsChanged();
+    m_services = std::move(services);
+    m_surface = m_services.surface;
+    if (m_surface) {
+        connect(m_surface, &DemoSurfaceController::recipientsChanged, this, &BeneficiaryPickerModel::readStore);
+        connect(m_surface, &DemoSurfaceController::recipientInvitationsChanged, this,
+                &BeneficiaryPickerModel::readStore);
+    }
+    readStore();
 }
 
 void BeneficiaryPickerModel::setValue(const QString& value)
@@ -291,24 +359,83 @@ void BeneficiaryPickerModel::setValue(const QString& value)
     if (value == m_value)
         return;
     m_value = value;
-    Q_EMIT rowsChanged();
+    refreshRows();
+}
+
+void BeneficiaryPickerModel::setLocale(const QString& locale)
+{
+    if (locale == m_locale)
+        return;
+    m_locale = locale;
+    readStore();
 }
 
 BeneficiaryPickerModel::BeneficiaryPickerModel(QObject* parent)
-    : QObject(parent), m_rows(GadgetListModel::of<PickerRow>(this))
+    : QObject(parent), m_rows(GadgetListModel::of<PickerRow>(this)),
+      m_reminders(GadgetListModel::of<PickerReminder>(this))
 {
-    connect(this, &BeneficiaryPickerModel::rowsChanged, this, &BeneficiaryPickerModel::refreshRows);
+}
+
+const AppLocalizations& BeneficiaryPickerModel::messages() const { return accessMessagesFor(m_locale); }
+
+QString BeneficiaryPickerModel::nowIso() const
+{
+    return m_services.clock ? demoNowIso(*m_services.clock) : QString();
+}
+
+void BeneficiaryPickerModel::readStore()
+{
+    if (m_surface) {
+        ++m_statusReads;
+        const DemoSurfaceState& state = m_surface->state();
+        m_recipients = pickerRecipients(state.recipients, state.recipientInvitations, nowIso(), messages());
+    } else {
+        m_recipients.clear();
+    }
+    refreshRows();
 }
 
 void BeneficiaryPickerModel::refreshRows()
 {
-    m_rows->setRows(m_surface ? pickerRows(m_surface->getRecipients(), m_value) : QList<PickerRow>());
+    m_rows->setRows(pickerChoose(m_recipients, m_value));
+    m_count = pickerChosenCount(m_recipients, m_value);
+    m_reminders->setRows(m_surface ? pickerReminders(m_recipients, m_value, m_surface->state().recipientInvitations,
+                                                     nowIso(), messages())
+                                   : QList<PickerReminder>());
+    Q_EMIT rowsChanged();
+}
+
+QString BeneficiaryPickerModel::countText() const { return pickerCountText(messages(), m_count); }
+
+QString BeneficiaryPickerModel::warningText() const
+{
+    return messages().format(QStringLiteral("pelloryPickerUnregistered"),
+                             {{QStringLiteral("count"), QString::number(m_reminders->rowCount())}});
+}
+
+QString BeneficiaryPickerModel::ownerName() const
+{
+    return ownerDisplayNameOr(m_services.ownerName ? m_services.ownerName() : std::nullopt);
 }
 
 void BeneficiaryPickerModel::componentComplete()
 {
-    if (ScopeRegistry* registry = registryOf(m_scopes, "beneficiary-picker"))
-        attach(&registry->get<SurfaceScope>().demoSurface());
+    ScopeRegistry* registry = registryOf(m_scopes, "beneficiary-picker");
+    if (!registry)
+        return;
+    ScopeRegistry& scope = *registry;
+    OnboardingScope& onboarding = scope.get<OnboardingScope>();
+    // Asking once starts following the display profile's sources.
+    onboarding.profileInfo();
+    QPointer<OnboardingScope> source(&onboarding);
+    attach({.surface = &scope.get<SurfaceScope>().demoSurface(),
+            .clock = &scope.get<Clock>(),
+            .ownerName = [source]() -> std::optional<QString> {
+                if (!source)
+                    return std::nullopt;
+                const auto& info = source->profileInfo();
+                return info.hasValue() && info.value() ? info.value()->displayName : std::nullopt;
+            }});
 }
 
 QCoro::Task<std::optional<WizardItem>> showPelloryAddItemDialog(QQuickItem* context, PageScopes* scopes,

@@ -16,6 +16,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <optional>
 
 class QQmlEngine;
@@ -25,6 +26,7 @@ namespace tav {
 
 class AppLocalizations;
 class DemoSurfaceController;
+class Clock;
 
 // The rules of a wizard field's input, free of QML. Every answer is text; the
 // encodings are those of wizard_rules.h.
@@ -64,23 +66,67 @@ int wizardInputLines(WizardFieldType type);
 // The chosen recipients of a picker: the answer's choices, empty pieces
 // dropped.
 QStringList pickerSelection(const QString& answer);
-// One row of the recipient picker.
+// One chip of the recipient picker: a business recipient, its label (of the
+// relationship, else of the role) and its invitation status as
+// recipientStatusOf reads it.
 struct PickerRow {
     Q_GADGET
     QML_ANONYMOUS
     Q_PROPERTY(QString recipientId MEMBER id)
     Q_PROPERTY(QString name MEMBER name)
     Q_PROPERTY(bool chosen MEMBER chosen)
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString status MEMBER status)
+    Q_PROPERTY(bool registered READ registered)
 public:
     QString id;
     QString name;
     bool chosen = false;
+    QString label;
+    QString status = QStringLiteral("pending");
 
+    bool registered() const { return status == u"registered"; }
     bool operator==(const PickerRow&) const = default;
 };
-// The business recipients of the store, newest first, each chosen when its id
-// is in the answer. Ids of recipients no longer there stay in the answer.
+// One reminder of the picker's warning: a chosen recipient not registered
+// yet, and the mode its invitation dialog opens in (inviteModeFor).
+struct PickerReminder {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString recipientId MEMBER id)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString mode MEMBER mode)
+    Q_PROPERTY(QString tooltip MEMBER tooltip)
+public:
+    QString id;
+    QString name;
+    QString mode;
+    QString tooltip;
+
+    bool operator==(const PickerReminder&) const = default;
+};
+// The business recipients of the store in store order (oldest first), none
+// chosen, each with its label in the messages' language and its status at
+// nowIso. Computed once per store change.
+QList<PickerRow> pickerRecipients(const DemoList<DemoRecipient>& recipients,
+                                  const DemoList<DemoRecipientInvitation>& invitations, const QString& nowIso,
+                                  const AppLocalizations& messages);
+// The rows with those whose id is in the answer chosen. Ids of recipients no
+// longer there (or of personal ones) stay in the answer and show nothing.
+QList<PickerRow> pickerChoose(QList<PickerRow> rows, const QString& answer);
+// The business recipients of the store in store order, each chosen when its
+// id is in the answer (statuses "pending", labels empty).
 QList<PickerRow> pickerRows(const DemoList<DemoRecipient>& recipients, const QString& answer);
+// How many chosen ids belong to a row, each counted once.
+int pickerChosenCount(const QList<PickerRow>& rows, const QString& answer);
+// The chosen ids, in the answer's order and each once, of rows not
+// registered, with the mode inviteModeFor gives and the tooltip "Send
+// invitation to <name>" in the messages' language.
+QList<PickerReminder> pickerReminders(const QList<PickerRow>& rows, const QString& answer,
+                                      const DemoList<DemoRecipientInvitation>& invitations, const QString& nowIso,
+                                      const AppLocalizations& messages);
+// The count line: "<n> selected", or the nobody line at 0.
+QString pickerCountText(const AppLocalizations& messages, int count);
 
 // "\"<label>\" is required." in the messages' language, one text with the
 // label in its place (French puts the label between guillemets with inner
@@ -184,8 +230,11 @@ QVariantMap wizardItemToMap(const WizardItem& item);
 // None for an absent (undefined or null) map.
 std::optional<WizardItem> wizardItemFromMap(const QVariant& map);
 
-// The business recipients of the customer-surface store as picker rows for
-// an answer; follows the store.
+// The recipient picker's state for an answer: the business recipients of
+// the customer-surface store as chips, the count line, the reminders of the
+// chosen recipients not registered yet and the owner's name that signs their
+// invitations. Statuses and labels are read once per store (or language)
+// change; a new answer only chooses among them.
 class BeneficiaryPickerModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -193,15 +242,39 @@ class BeneficiaryPickerModel : public QObject, public QQmlParserStatus {
     // Given by the page (or the sheet) it is made in: the store is read from them.
     Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_PROPERTY(QString value READ value WRITE setValue NOTIFY rowsChanged)
+    Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY rowsChanged)
     // PickerRow rows.
     Q_PROPERTY(tav::GadgetListModel* rows READ rows CONSTANT)
+    // PickerReminder rows.
+    Q_PROPERTY(tav::GadgetListModel* reminders READ reminders CONSTANT)
+    Q_PROPERTY(int chosenCount READ chosenCount NOTIFY rowsChanged)
+    Q_PROPERTY(QString countText READ countText NOTIFY rowsChanged)
+    Q_PROPERTY(QString warningText READ warningText NOTIFY rowsChanged)
+    Q_PROPERTY(QString ownerName READ ownerName NOTIFY rowsChanged)
 public:
+    // What the model reads; the owner's name absent while no profile is there.
+    struct Services {
+        DemoSurfaceController* surface = nullptr;
+        const Clock* clock = nullptr;
+        std::function<std::optional<QString>()> ownerName;
+    };
+
     explicit BeneficiaryPickerModel(QObject* parent = nullptr);
     void attach(DemoSurfaceController* surface);
+    void attach(Services services);
 
     QString value() const { return m_value; }
     void setValue(const QString& value);
+    QString locale() const { return m_locale; }
+    void setLocale(const QString& locale);
     GadgetListModel* rows() const { return m_rows; }
+    GadgetListModel* reminders() const { return m_reminders; }
+    int chosenCount() const { return m_count; }
+    QString countText() const;
+    QString warningText() const;
+    QString ownerName() const;
+    // How many times the statuses were read (for tests of the reading rule).
+    int statusReads() const { return m_statusReads; }
 
     void classBegin() override {}
     void componentComplete() override;
@@ -210,12 +283,21 @@ Q_SIGNALS:
     void rowsChanged();
 
 private:
+    const AppLocalizations& messages() const;
+    QString nowIso() const;
+    void readStore();
     void refreshRows();
 
     PageScopes* m_scopes = nullptr;
     GadgetListModel* m_rows;
+    GadgetListModel* m_reminders;
+    Services m_services;
     QPointer<DemoSurfaceController> m_surface;
+    QList<PickerRow> m_recipients;
     QString m_value;
+    QString m_locale = QStringLiteral("en");
+    int m_count = 0;
+    int m_statusReads = 0;
 };
 
 // Shows the add-item sheet of a category in the window of `context`, in the

@@ -34,20 +34,24 @@ RowLayout {
                 visible: stepItem.index > 0
                 Layout.fillWidth: true
                 Layout.minimumWidth: 12
-                implicitHeight: 2
-                radius: 1
-                color: stepItem.done || stepItem.current ? TavTheme.alpha(TavTheme.palette.gold, 0.6)
-                                                        : TavTheme.palette.border
+                implicitHeight: 1
+                color: TavTheme.palette.border
             }
             Rectangle {
                 objectName: "recipientStepCircle"
                 implicitWidth: 24
                 implicitHeight: 24
                 radius: 12
-                color: stepItem.done ? TavTheme.palette.goldSecondary
-                     : stepItem.current ? TavTheme.palette.goldTint : "transparent"
+                color: "transparent"
                 border.width: stepItem.done ? 0 : 1.5
                 border.color: stepItem.current ? TavTheme.palette.gold : TavTheme.palette.border
+                // Done: pale gold to deep gold from top to bottom.
+                TavGradientRect {
+                    visible: stepItem.done
+                    anchors.fill: parent
+                    radius: 12
+                    gradient: TavTheme.goldGradient
+                }
                 TavIcon {
                     objectName: "recipientStepCheck"
                     visible: stepItem.done
@@ -63,12 +67,16 @@ RowLayout {
                     text: stepItem.number
                     textFormat: Text.PlainText
                     textStyle: TavTheme.textTheme.small.semibold
-                    color: stepItem.current ? TavTheme.palette.goldSecondary : TavTheme.palette.textMuted
+                    color: stepItem.current ? TavTheme.palette.goldPale : TavTheme.palette.textSecondary
                 }
             }
             TavLabel {
                 objectName: "recipientStepLabel"
+                Layout.maximumWidth: implicitWidth
+                Layout.fillWidth: true
                 text: stepItem.modelData
+                elide: Text.ElideRight
+                maximumLineCount: 1
                 textFormat: Text.PlainText
                 textStyle: stepItem.current ? TavTheme.textTheme.small.semibold : TavTheme.textTheme.small
                 color: stepItem.current ? TavTheme.palette.text : TavTheme.palette.textSecondary
