@@ -94,10 +94,11 @@ TEST_P(ProgramStartup, StopsBeforeAnyWindowWithOneDiagnosticLine)
     elapsed.start();
     ASSERT_TRUE(runsToItsEnd(process, program));
     EXPECT_LT(elapsed.elapsed(), 10000);
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    // A crash on the way out says what the program wrote before it.
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << errors.toStdString();
     EXPECT_NE(process.exitCode(), 0);
 
-    const QString errors = QString::fromUtf8(process.readAllStandardError());
     QStringList diagnostics;
     for (const QString& line : errors.split(QLatin1Char('\n')))
         if (line.startsWith(QLatin1String("[startup] ")))
