@@ -348,24 +348,9 @@ void decode(const Json* value, std::int64_t& out, At at)
 {
     if (!value)
         return;
-    if (value->is_number_integer() && !value->is_number_unsigned()) {
-        out = value->get<std::int64_t>();
-    } else if (value->is_number_unsigned()) {
-        const auto u = value->get<std::uint64_t>();
-        out = u > std::uint64_t(std::numeric_limits<std::int64_t>::max()) ? std::numeric_limits<std::int64_t>::max()
-                                                                          : std::int64_t(u);
-    } else {
-        if (!value->is_number_float())
-            fail(at.str(), "not a number");
-        const double d = std::trunc(value->get<double>());
-        // 2^63 is the first double beyond the range; everything below converts.
-        if (d >= 9223372036854775808.0)
-            out = std::numeric_limits<std::int64_t>::max();
-        else if (d <= -9223372036854775808.0)
-            out = std::numeric_limits<std::int64_t>::min();
-        else
-            out = std::int64_t(d);
-    }
+    if (!value->is_number())
+        fail(at.str(), "not a number");
+    out = demoIntegerPart(*value);
 }
 
 template <Kind K>
@@ -757,6 +742,24 @@ private:
 };
 
 } // namespace
+
+std::int64_t demoIntegerPart(const OrderedJson& number)
+{
+    constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+    if (number.is_number_unsigned()) {
+        const auto u = number.get<std::uint64_t>();
+        return u > std::uint64_t(largest) ? largest : std::int64_t(u);
+    }
+    if (number.is_number_integer())
+        return number.get<std::int64_t>();
+    const double d = std::trunc(number.get<double>());
+    // 2^63 is the first double beyond the range; everything below converts.
+    if (d >= 9223372036854775808.0)
+        return largest;
+    if (d <= -9223372036854775808.0)
+        return std::numeric_limits<std::int64_t>::min();
+    return std::int64_t(d);
+}
 
 QString demoTextForm(const OrderedJson& value)
 {

@@ -454,6 +454,10 @@ struct DemoSurfaceState {
     bool operator==(const DemoSurfaceState&) const = default;
 };
 
+// A JSON number's integer part, held within the 64-bit range (1e300 gives the
+// largest 64-bit integer, -1e300 the smallest). The value must be a number.
+std::int64_t demoIntegerPart(const OrderedJson& number);
+
 // The text form a list of text takes of one element: a text as it is, any
 // other value as its compact JSON (3 -> "3", true -> "true", null -> "null").
 QString demoTextForm(const OrderedJson& value);
