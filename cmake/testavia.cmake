@@ -20,7 +20,7 @@ set(TAV_PCH_HEADERS
 set(TAV_SANITIZE_LABELS
   assets attachments auth bindings bindings-real business-export catalogue core customer-surface
   emulator export host identifiers inbox-data inheritor keystore l10n onboarding onboarding-controller
-  prefs repository schema-i18n search secure-http session updater)
+  prefs repository schema-i18n search secure-http session updater walkthrough-store)
 
 # tav_add_gtest(<name> LABELS <label>... SOURCES <file>... [LIBS <lib>...] [ENV <k=v>...])
 # Registers the GoogleTest test <name> with ctest; its cases run from
