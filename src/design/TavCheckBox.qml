@@ -26,7 +26,11 @@ T.CheckBox {
     // Shows the label in capitals (the text and the accessible name stay as given).
     property bool capitals: false
     readonly property bool showsLabel: labelShown && text !== ""
-    readonly property real boxRadius: 5
+    // The box: its side, its corners and its fill while not ticked (the
+    // border shows it empty).
+    property real boxSize: 20
+    property real boxRadius: 5
+    property color boxFill: "transparent"
     // The height of the label's first line: the style's line height, or the
     // font's own for a style that keeps it.
     readonly property real firstLineHeight: textStyle.lineHeight > 0 ? textStyle.lineHeight : lineMetrics.height
@@ -70,8 +74,8 @@ T.CheckBox {
 
     indicator: Rectangle {
         objectName: checkBox.boxName
-        implicitWidth: 20
-        implicitHeight: 20
+        implicitWidth: checkBox.boxSize
+        implicitHeight: checkBox.boxSize
         // At the start edge, or centred without a label; level with the
         // label's first line.
         x: !checkBox.showsLabel ? checkBox.leftPadding + (checkBox.availableWidth - width) / 2
@@ -81,14 +85,14 @@ T.CheckBox {
                                   : (checkBox.availableHeight - height) / 2)
         radius: checkBox.boxRadius
         opacity: checkBox.enabled ? 1 : 0.5
-        color: checkBox.checked ? TavTheme.palette.gold : "transparent"
+        color: checkBox.checked ? TavTheme.palette.gold : checkBox.boxFill
         border.width: checkBox.checked ? 0 : 1.5
         border.color: TavTheme.palette.border
         TavIcon {
             anchors.centerIn: parent
             visible: checkBox.checked
             name: "check"
-            size: 16
+            size: Math.round(checkBox.boxSize * 0.8)
             color: TavTheme.palette.inkOnGold
         }
     }

@@ -63,6 +63,8 @@ list(APPEND APP_QML
   design/TavPickDialog.qml
   design/TavTickRow.qml
   design/TavCheckBox.qml
+  design/TavHelperBox.qml
+  design/TavSummaryBox.qml
   design/TavSwitch.qml
   design/LanguagePicker.qml
   design/LanguageMenu.qml

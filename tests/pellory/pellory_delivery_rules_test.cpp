@@ -210,6 +210,19 @@ TEST(PelloryDeliveryRules, TheMatrixFallsBackToARecipientsOwnSectionsUntilItHasA
     EXPECT_EQ(headings, (QStringList{"BUS", "OPE", "FIN", "LEG", "HR", "PAR", "DIG"}));
 }
 
+TEST(PelloryDeliveryRules, AVerifiersPillIsGreenWhenCompletedBlueWhenAssignedAndAmberOtherwise)
+{
+    const VerifierStatusTone green{QColor::fromRgba(0xFF34D399), QColor::fromRgba(0x2634D399)};
+    const VerifierStatusTone blue{QColor::fromRgba(0xFF60A5FA), QColor::fromRgba(0x263B82F6)};
+    const VerifierStatusTone amber{QColor::fromRgba(0xFFE0A53C), QColor::fromRgba(0x26E0A53C)};
+    const std::pair<const char*, VerifierStatusTone> cases[] = {
+        {"completed", green}, {"assigned", blue}, {"pending", amber},
+        {"on-hold", amber},   {"", amber},       {"Completed", amber},
+    };
+    for (const auto& [status, tone] : cases)
+        EXPECT_EQ(verifierStatusTone(QString::fromLatin1(status)), tone) << status;
+}
+
 TEST(PelloryDeliveryRules, TheConfirmerDialogsSave)
 {
     ManualClock clock(1700000000123);

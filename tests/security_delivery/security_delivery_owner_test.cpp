@@ -1,7 +1,7 @@
 // The Security & Delivery page as a new owner uses it: the real core and the
 // local services, the side panel's entry, changes that stay across a visit,
 // a restart and a new sign-in, the locked notice after signing out, and what
-// the preference file holds.
+// the preference file holds; the business tab's settings across a restart.
 #include "app/router/router.h"
 #include "features/auth/auth_scope.h"
 #include "features/auth/sign_in_controller.h"
@@ -47,6 +47,29 @@ protected:
         probe->click(tile);
         ASSERT_TRUE(probe->waitFor([&] { return item("securityDeliveryStatus") != nullptr; }));
         EXPECT_EQ(app().router().location(), QStringLiteral("/en/vault/security-delivery"));
+    }
+    // A new run over the same preference file and the same device sealer,
+    // the owner signed in again and the page opened from the side panel;
+    // answers the file's text as the last run left it.
+    QString restart(const RegisteredOwner& owner)
+    {
+        probe.reset();
+        test::await(app().preferences().flush());
+        const QHash<QString, PreferenceStore::Value> stored = preferenceValues(*scope->reopen());
+        const QString fileText = [&] {
+            QFile f(scope->prefsPath());
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        }();
+        const auto sealer = scope->sealer;
+        scope = newScope(stored, [&](AppScopeOptions& o) {
+            o.reduceMotion = true;
+            o.deviceSealer = sealer;
+        });
+        EXPECT_TRUE(test::await(app().feature<AuthScope>().signInController().signIn(owner.passphrase)));
+        probe = std::make_unique<QuickProbe>(app());
+        app().router().go(QStringLiteral("/en/vault"));
+        openFromTheSidePanel();
+        return fileText;
     }
     void expectTheChanges()
     {
@@ -96,22 +119,7 @@ TEST_F(NewOwnerDelivery, ChangesStayAcrossAVisitARestartAndANewSignIn)
     expectTheChanges();
 
     // Restart: a new run over the same preference file, signed in again.
-    probe.reset();
-    test::await(app().preferences().flush());
-    const QHash<QString, PreferenceStore::Value> stored = preferenceValues(*scope->reopen());
-    const QString fileText = [&] {
-        QFile f(scope->prefsPath());
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }();
-    const auto sealer = scope->sealer;
-    scope = newScope(stored, [&](AppScopeOptions& o) {
-        o.reduceMotion = true;
-        o.deviceSealer = sealer;
-    });
-    ASSERT_TRUE(test::await(app().feature<AuthScope>().signInController().signIn(owner.passphrase)));
-    probe = std::make_unique<QuickProbe>(app());
-    app().router().go(QStringLiteral("/en/vault"));
-    openFromTheSidePanel();
+    const QString fileText = restart(owner);
     expectTheChanges();
 
     // Signed out: the locked notice, and no claim that anything is saved.
@@ -130,5 +138,72 @@ TEST_F(NewOwnerDelivery, ChangesStayAcrossAVisitARestartAndANewSignIn)
     QString clearText = fileText;
     clearText.remove(QRegularExpression(QStringLiteral("\"[A-Za-z0-9+/]{40,}=*\"")));
     for (const char* word : {"abc", "medical_incapacity", "triggerDetails", "releaseWindowDays"})
+        EXPECT_FALSE(clearText.contains(QString::fromLatin1(word))) << word;
+}
+
+// The business tab for a new owner: triggers, a confirmer through its dialog
+// and the owner's confirmation, kept across a restart and a new sign-in, and
+// none of it in the clear in the preference file.
+TEST_F(NewOwnerDelivery, TheBusinessTabsSettingsStayAcrossARestart)
+{
+    start({}, [](AppScopeOptions& o) { o.reduceMotion = true; });
+    const auto owner = signInNewOwner(QStringLiteral("Iris"), freshAddress(QStringLiteral("business-delivery")));
+    probe = std::make_unique<QuickProbe>(app());
+    app().router().go(QStringLiteral("/en/vault"));
+    openFromTheSidePanel();
+    auto click = [&](const char* name) {
+        QQuickItem* it = nullptr;
+        ASSERT_TRUE(probe->waitFor([&] { return (it = item(name)) != nullptr; })) << name;
+        probe->reveal(it);
+        probe->click(it);
+        ASSERT_TRUE(probe->idle());
+    };
+    auto type = [&](const char* field, const QString& text) {
+        QQuickItem* input = nullptr;
+        ASSERT_TRUE(probe->waitFor([&] {
+            return item(field) && (input = visibleByName(item(field), QStringLiteral("tavInputLine"))) != nullptr;
+        })) << field;
+        probe->type(input, text);
+    };
+    auto saved = [&] {
+        scope->clock->advanceMs(900);
+        return probe->waitFor([&] { return status() == u"All changes saved"; }, 10000);
+    };
+    click("securityDeliveryTabPelloryPro");
+    click("pelloryDeliveryTrigger_legal_death");
+    click("pelloryDeliveryTrigger_key_person_event");
+    ASSERT_TRUE(saved()) << status().toStdString();
+    click("pelloryDeliveryNext");
+    click("pelloryDeliveryAddConfirmer");
+    type("confirmerFullName", QStringLiteral("Ada Stone"));
+    type("confirmerEmail", QStringLiteral("ada@firm.example"));
+    click("confirmerSave");
+    ASSERT_TRUE(probe->waitFor([&] { return item("pelloryDeliveryConfirmer_0") != nullptr; }));
+    click("pelloryDeliveryStep4");
+    click("pelloryDeliveryOwnerConfirm");
+    click("pelloryDeliveryFinish");
+    EXPECT_TRUE(item("pelloryDeliverySavedNotice"));
+    ASSERT_TRUE(saved()) << status().toStdString();
+
+    // Restart: a new run over the same preference file, signed in again.
+    const QString fileText = restart(owner);
+    click("securityDeliveryTabPelloryPro");
+    ASSERT_TRUE(probe->waitFor([&] {
+        QQuickItem* trigger = item("pelloryDeliveryTrigger_key_person_event");
+        return trigger && trigger->property("ticked").toBool();
+    }));
+    click("pelloryDeliveryStep4");
+    QQuickItem* summary = item("pelloryDeliverySummary_0");
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(visibleByName(summary, QStringLiteral("summaryValue"))->property("text").toString(),
+              QStringLiteral("Legal confirmation of death, Key person insurance event triggered"));
+    EXPECT_EQ(visibleByName(item("pelloryDeliverySummary_2"), QStringLiteral("summaryValue"))->property("text").toString(),
+              QStringLiteral("1"));
+    EXPECT_TRUE(item("pelloryDeliveryOwnerConfirm")->property("ticked").toBool());
+    EXPECT_TRUE(item("pelloryDeliveryFinish")->isEnabled());
+
+    QString clearText = fileText;
+    clearText.remove(QRegularExpression(QStringLiteral("\"[A-Za-z0-9+/]{40,}=*\"")));
+    for (const char* word : {"Ada Stone", "ada@firm.example", "legal_death", "key_person_event", "ownerConfirmed"})
         EXPECT_FALSE(clearText.contains(QString::fromLatin1(word))) << word;
 }

@@ -35,8 +35,10 @@
 #include <QTest>
 
 using namespace tav;
+using tav::test::madeFrom;
 using tav::test::QuickProbe;
 using tav::test::TestScope;
+using tav::test::visibleAllMadeFrom;
 using tav::test::visibleByName;
 
 namespace {
@@ -425,6 +427,32 @@ TEST(SecurityDeliveryPage, ConditionalRowsShowWhileTheirConditionHolds)
     p.click("securityDeliverySummaryPdf");
     ASSERT_TRUE(p.probe->waitFor([&] { return p.item("securityDeliveryProfessionalContact") != nullptr; }));
     EXPECT_EQ(p.item("securityDeliveryProfessionalContact")->property("hint").toString(), QStringLiteral("name@example.com"));
+}
+
+// The information and warning boxes, the summary box and the check rows are
+// the design system's, the same the business tab shows.
+TEST(SecurityDeliveryPage, ItsBoxesSummaryAndCheckRowsAreTheSharedOnes)
+{
+    Page p(QStringLiteral("en"), /*scripted=*/false);
+    p.open();
+    p.click("securityDeliveryCheckInsSwitch");
+    ASSERT_TRUE(p.probe->waitFor([&] { return p.item("securityDeliveryCheckInsWarning") != nullptr; }));
+    QQuickItem* personal = p.item("securityDeliveryPersonal");
+    ASSERT_TRUE(personal);
+    QStringList boxes;
+    for (QQuickItem* box : visibleAllMadeFrom(personal, "TavHelperBox"))
+        boxes << box->objectName() + (box->property("warning").toBool() ? QStringLiteral(":warning") : QString());
+    EXPECT_EQ(boxes, (QStringList{"securityDeliveryLockedNotice:warning", "securityDeliveryVerificationInfo",
+                                  "securityDeliveryCheckInsWarning:warning"}));
+    EXPECT_EQ(p.item("securityDeliveryLockedNotice")->property("icon").toString(), QStringLiteral("lock"));
+    EXPECT_EQ(p.text("securityDeliveryCheckInsWarningText"),
+              QStringLiteral("If you stop responding to several check-ins, Testavia may flag your vault for review "
+                             "according to its procedures."));
+    const QList<QQuickItem*> summaries = visibleAllMadeFrom(personal, "TavSummaryBox");
+    ASSERT_EQ(summaries.size(), 1);
+    EXPECT_TRUE(visibleByName(summaries[0], QStringLiteral("securityDeliverySummary_3")));
+    for (const char* check : {"securityDeliveryNotifyEmail", "securityDeliveryNotifyPortal", "securityDeliverySummaryPdf"})
+        EXPECT_TRUE(madeFrom(p.item(check), "TavCheckBox")) << check;
 }
 
 TEST(SecurityDeliveryPage, TheSliderRunsOverWholeDaysAndShowsAStoredCountOutsideItsRange)

@@ -59,6 +59,31 @@ QList<QQuickItem*> visibleAllByName(QQuickItem* root, const QString& objectName)
     return found;
 }
 
+bool madeFrom(const QObject* object, const char* qmlType)
+{
+    // A QML type's meta-object is named after it: "TavCheckBox_QMLTYPE_12".
+    const QByteArray prefix = QByteArray(qmlType) + "_QML";
+    for (const QMetaObject* m = object ? object->metaObject() : nullptr; m; m = m->superClass())
+        if (QByteArray(m->className()).startsWith(prefix))
+            return true;
+    return false;
+}
+
+QList<QQuickItem*> visibleAllMadeFrom(QQuickItem* root, const char* qmlType)
+{
+    QList<QQuickItem*> found;
+    const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (!item || !item->isVisible())
+            return;
+        if (madeFrom(item, qmlType))
+            found.append(item);
+        for (QQuickItem* child : item->childItems())
+            walk(child);
+    };
+    walk(root);
+    return found;
+}
+
 QuickProbe::QuickProbe(AppScope& scope, QSize size) : m_engine(std::make_unique<QQmlApplicationEngine>())
 {
     scope.attachTo(*m_engine);

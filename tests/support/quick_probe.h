@@ -25,6 +25,11 @@ namespace tav::test {
 QQuickItem* visibleByName(QQuickItem* root, const QString& objectName);
 // Every visible item of that name under root, top to bottom.
 QList<QQuickItem*> visibleAllByName(QQuickItem* root, const QString& objectName);
+// Whether the object is made from the QML type of that name (TavCheckBox) or
+// from a type derived from it, an inline component's among them.
+bool madeFrom(const QObject* object, const char* qmlType);
+// Every visible item under root made from that QML type, in tree order.
+QList<QQuickItem*> visibleAllMadeFrom(QQuickItem* root, const char* qmlType);
 
 // Drives a QML window from a test: find items by object name or by the text
 // they show, click them, type into them and read their properties.

@@ -86,7 +86,7 @@ Item {
             Layout.fillWidth: true
             spacing: 16
 
-            HelperBox {
+            TavHelperBox {
                 objectName: "securityDeliveryLockedNotice"
                 visible: !page.persisting
                 warning: true
@@ -139,7 +139,7 @@ Item {
                     label: L10n.tr.securityDeliveryAllowTrusted
                     subLabel: L10n.tr.securityDeliveryAllowTrustedSub
                 }
-                HelperBox {
+                TavHelperBox {
                     objectName: "securityDeliveryVerificationInfo"
                     text: L10n.tr.securityDeliveryVerificationInfo
                 }
@@ -275,7 +275,7 @@ Item {
                     value: page.settings.checkInFrequency
                     onChosen: value => page.change("checkInFrequency", value)
                 }
-                HelperBox {
+                TavHelperBox {
                     objectName: "securityDeliveryCheckInsWarning"
                     visible: page.showsCheckIns
                     warning: true
@@ -311,7 +311,10 @@ Item {
                 objectName: "securityDeliverySummaryCard"
                 icon: "description"
                 title: L10n.tr.securityDeliverySummaryTitle
-                SummaryBox { rows: page.summary }
+                TavSummaryBox {
+                    rows: page.summary
+                    rowName: "securityDeliverySummary_"
+                }
                 GhostPillButton {
                     objectName: "securityDeliveryViewSimulation"
                     iconName: "play_arrow"
@@ -515,85 +518,6 @@ Item {
         text: label
         checked: ticked
         onFlipped: on => page.change(field, on)
-    }
-
-    // An information box, or with `warning` an amber one.
-    component HelperBox: Rectangle {
-        id: box
-        property bool warning: false
-        property string icon: warning ? "warning_amber" : "info"
-        property string text
-        readonly property color tone: warning ? "#F59E0B" : screen.pal.gold
-        Layout.fillWidth: true
-        implicitHeight: boxRow.implicitHeight + 24
-        radius: 12
-        color: TavTheme.alpha(tone, warning ? 0.12 : 0.08)
-        border.width: 1
-        border.color: TavTheme.alpha(tone, 0.35)
-        RowLayout {
-            id: boxRow
-            x: 12
-            y: 12
-            width: parent.width - 24
-            spacing: 10
-            TavIcon { Layout.alignment: Qt.AlignTop; name: box.icon; size: 18; color: box.tone }
-            TavLabel {
-                objectName: box.objectName + "Text"
-                Layout.fillWidth: true
-                text: box.text
-                textStyle: TavTheme.textTheme.note.relaxed
-                color: TavTheme.palette.textSecondary
-                horizontalAlignment: Text.AlignLeft
-                wrapMode: Text.Wrap
-                lineHeightMode: Text.ProportionalHeight
-                lineHeight: 1.2
-            }
-        }
-    }
-
-    component SummaryBox: Rectangle {
-        id: summary
-        // The summary's rows: {label, value}.
-        property var rows: null
-        Layout.fillWidth: true
-        implicitHeight: summaryRows.implicitHeight + 28
-        radius: 14
-        color: screen.pal.surfaceRaised
-        border.width: 1
-        border.color: screen.pal.borderSubtle
-        ColumnLayout {
-            id: summaryRows
-            x: 14
-            y: 14
-            width: parent.width - 28
-            spacing: 8
-            Repeater {
-                model: summary.rows
-                delegate: RowLayout {
-                    id: summaryRow
-                    required property string label
-                    required property string value
-                    required property int index
-                    objectName: "securityDeliverySummary_" + index
-                    Layout.fillWidth: true
-                    spacing: 12
-                    TavLabel {
-                        objectName: "summaryLabel"
-                        text: summaryRow.label
-                        color: screen.pal.textSecondary
-                        horizontalAlignment: Text.AlignLeft
-                    }
-                    TavLabel {
-                        objectName: "summaryValue"
-                        Layout.fillWidth: true
-                        text: summaryRow.value
-                        textStyle: TavTheme.textTheme.bodyMedium.bold
-                        horizontalAlignment: Text.AlignRight
-                        wrapMode: Text.Wrap
-                    }
-                }
-            }
-        }
     }
 
     component TrustedPersonRow: TavButtonBase {

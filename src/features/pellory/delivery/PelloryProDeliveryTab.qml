@@ -91,6 +91,12 @@ Item {
             Layout.fillWidth: true
             spacing: 16
 
+            StepHeader {
+                title: L10n.tr.pelloryDeliveryStep1Title
+                subtitle: L10n.tr.pelloryDeliveryStep1Subtitle
+            }
+            OwnerNote {}
+
             StepCard {
                 objectName: "pelloryDeliveryTriggersCard"
                 TavFieldLabel {
@@ -117,6 +123,10 @@ Item {
                     value: tabState.inactivityPeriod
                     onChosen: value => tab.patch(tabState.withInactivityPeriod(value))
                 }
+                TavHelperBox {
+                    objectName: "pelloryDeliveryTriggersInfo"
+                    text: L10n.tr.pelloryDeliveryTriggersInfo
+                }
             }
 
             StepCard {
@@ -142,12 +152,20 @@ Item {
                         required property string firmName
                         required property string email
                         required status
+                        required statusColor
+                        required statusFill
                         objectName: "pelloryDeliveryVerifier_" + index
                         lines: [firmName, email]
                         onRemoveClicked: tab.patch(tabState.withoutVerifier(verifierRow.verifierId))
                     }
                 }
+                TavHelperBox {
+                    objectName: "pelloryDeliveryVerifierInfo"
+                    text: L10n.tr.pelloryDeliveryVerifierInfo
+                }
             }
+
+            AutoSaveBadge {}
         }
 
         // Step 2: confirmers and the rule.
@@ -156,6 +174,12 @@ Item {
             visible: tabState.step === 2
             Layout.fillWidth: true
             spacing: 16
+
+            StepHeader {
+                title: L10n.tr.pelloryDeliveryStep2Title
+                subtitle: L10n.tr.pelloryDeliveryStep2Subtitle
+            }
+            OwnerNote {}
 
             StepCard {
                 objectName: "pelloryDeliveryConfirmersCard"
@@ -204,7 +228,13 @@ Item {
                     value: tabState.confirmationRule
                     onChosen: value => tab.patch(tabState.withRule(value))
                 }
+                TavHelperBox {
+                    objectName: "pelloryDeliveryConfirmersInfo"
+                    text: L10n.tr.pelloryDeliveryConfirmersInfo
+                }
             }
+
+            AutoSaveBadge {}
         }
 
         // Step 3: who receives which sections.
@@ -214,10 +244,21 @@ Item {
             Layout.fillWidth: true
             spacing: 16
 
+            StepHeader {
+                title: L10n.tr.pelloryDeliveryStep3Title
+                subtitle: L10n.tr.pelloryDeliveryStep3Subtitle
+            }
+            OwnerNote {}
+
             StepCard {
                 objectName: "pelloryDeliveryMatrixCard"
                 Flickable {
                     id: matrixScroll
+                    // Shows the recipients' column first: at the left edge,
+                    // and in a right-to-left language at the right.
+                    function toReadingStart() {
+                        contentX = L10n.rtl ? Math.max(0, contentWidth - width) : 0;
+                    }
                     objectName: "pelloryDeliveryMatrix"
                     visible: tabState.recipientRows.count > 0
                     Layout.fillWidth: true
@@ -228,6 +269,10 @@ Item {
                     boundsBehavior: Flickable.StopAtBounds
                     clip: true
                     TavFocusScroll.enabled: true
+                    onContentWidthChanged: toReadingStart()
+                    onWidthChanged: toReadingStart()
+                    readonly property bool rtl: L10n.rtl
+                    onRtlChanged: toReadingStart()
                     ColumnLayout {
                         id: matrixTable
                         width: matrixScroll.contentWidth
@@ -236,6 +281,7 @@ Item {
                             spacing: 0
                             Layout.bottomMargin: 8
                             TavLabel {
+                                objectName: "pelloryDeliveryRecipientHeading"
                                 Layout.preferredWidth: 160
                                 text: L10n.tr.pelloryDeliveryRecipient.toUpperCase()
                                 color: tab.pal.goldSecondary
@@ -297,6 +343,14 @@ Item {
                     }
                 }
             }
+
+            TavHelperBox {
+                objectName: "pelloryDeliveryMatrixWarning"
+                warning: true
+                text: L10n.tr.pelloryDeliveryMatrixWarning
+            }
+
+            AutoSaveBadge {}
         }
 
         // Step 4: the summary and the owner's confirmation.
@@ -306,53 +360,22 @@ Item {
             Layout.fillWidth: true
             spacing: 16
 
+            StepHeader {
+                title: L10n.tr.pelloryDeliveryStep4Title
+                subtitle: L10n.tr.pelloryDeliveryStep4Subtitle
+            }
+            OwnerNote {}
+
             StepCard {
                 objectName: "pelloryDeliverySummaryCard"
                 CardHeader {
                     icon: "description"
                     title: L10n.tr.pelloryDeliverySummaryTitle
                 }
-                Rectangle {
-                    Layout.fillWidth: true
-                    implicitHeight: summaryRows.implicitHeight + 28
-                    radius: 14
-                    color: tab.pal.card
-                    border.width: 1
-                    border.color: tab.pal.borderSubtle
-                    ColumnLayout {
-                        id: summaryRows
-                        x: 14
-                        y: 14
-                        width: parent.width - 28
-                        spacing: 8
-                        Repeater {
-                            model: tabState.summary
-                            delegate: RowLayout {
-                                id: summaryRow
-                                required property string label
-                                required property string value
-                                required property int index
-                                objectName: "pelloryDeliverySummary_" + index
-                                Layout.fillWidth: true
-                                spacing: 12
-                                TavLabel {
-                                    text: summaryRow.label
-                                    color: tab.pal.textSecondary
-                                    textStyle: TavTheme.textTheme.body.relaxed
-                                    horizontalAlignment: Text.AlignLeft
-                                }
-                                TavLabel {
-                                    objectName: "summaryValue"
-                                    Layout.fillWidth: true
-                                    text: summaryRow.value
-                                    textStyle: TavTheme.textTheme.body.semibold.relaxed
-                                    color: TavTheme.palette.textSecondary
-                                    horizontalAlignment: Text.AlignRight
-                                    wrapMode: Text.Wrap
-                                }
-                            }
-                        }
-                    }
+                TavSummaryBox {
+                    objectName: "pelloryDeliverySummary"
+                    rows: tabState.summary
+                    rowName: "pelloryDeliverySummary_"
                 }
             }
 
@@ -574,12 +597,65 @@ Item {
             TavLabel {
                 Layout.fillWidth: true
                 text: stepButton.modelData.toUpperCase()
-                color: stepButton.current ? tab.pal.gold : tab.pal.textMuted
+                color: stepButton.current ? tab.pal.gold : stepButton.reached ? tab.pal.textSecondary : tab.pal.textMuted
                 textStyle: TavTheme.textTheme.caption.semibold.relaxed
                 font.letterSpacing: L10n.rtl ? 0 : 1
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
             }
+        }
+    }
+
+    // A step's title over what the step is for.
+    component StepHeader: ColumnLayout {
+        id: stepHeader
+        property string title
+        property string subtitle
+        objectName: "pelloryDeliveryStepHeader"
+        Layout.fillWidth: true
+        spacing: 4
+        TavLabel {
+            objectName: "pelloryDeliveryStepTitle"
+            Layout.fillWidth: true
+            text: stepHeader.title
+            textStyle: TavTheme.textTheme.heading.bold
+            horizontalAlignment: Text.AlignLeft
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        TavLabel {
+            objectName: "pelloryDeliveryStepSubtitle"
+            Layout.fillWidth: true
+            text: stepHeader.subtitle
+            color: tab.pal.textSecondary
+            textStyle: TavTheme.textTheme.body.relaxed
+            horizontalAlignment: Text.AlignLeft
+            wrapMode: Text.Wrap
+        }
+    }
+
+    // Who may change the settings, on every step.
+    component OwnerNote: TavHelperBox {
+        objectName: "pelloryDeliveryOwnerNote"
+        icon: "lock"
+        text: L10n.tr.pelloryDeliveryOwnerNote
+    }
+
+    // Every change is stored as it is made: said at the foot of the first
+    // three steps.
+    component AutoSaveBadge: RowLayout {
+        objectName: "pelloryDeliveryAutoSaved"
+        Layout.fillWidth: true
+        spacing: 6
+        TavIcon { objectName: "pelloryDeliveryAutoSavedIcon"; name: "check"; size: 16; color: tab.pal.success }
+        TavLabel {
+            objectName: "pelloryDeliveryAutoSavedText"
+            Layout.fillWidth: true
+            text: L10n.tr.pelloryDeliveryAutoSaved
+            color: tab.pal.success
+            textStyle: TavTheme.textTheme.small.medium.relaxed
+            horizontalAlignment: Text.AlignLeft
         }
     }
 
@@ -612,8 +688,9 @@ Item {
             Layout.fillWidth: true
             spacing: 4
             TavLabel {
+                objectName: "cardTitle"
                 Layout.fillWidth: true
-                textStyle: TavTheme.textTheme.titleMedium
+                textStyle: TavTheme.textTheme.subtitle.bold.relaxed
                 text: header.title
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
@@ -649,11 +726,12 @@ Item {
         property string name
         property var lines: []
         property string status
+        property color statusColor
+        property color statusFill
         // Whether the row offers Edit; Remove it always offers.
         property bool editable: false
         signal editClicked()
         signal removeClicked()
-        readonly property color statusTone: status === "completed" ? "#34D399" : status === "assigned" ? "#60A5FA" : "#E0A53C"
         Layout.fillWidth: true
         implicitHeight: personRow.implicitHeight + 24
         radius: 14
@@ -674,7 +752,7 @@ Item {
                     objectName: "personName"
                     Layout.fillWidth: true
                     text: person.name
-                    textStyle: TavTheme.textTheme.bodyMedium.bold
+                    textStyle: TavTheme.textTheme.body.bold.relaxed
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
                 }
@@ -694,17 +772,21 @@ Item {
                 }
             }
             Rectangle {
+                objectName: "personStatusPill"
                 visible: person.status !== ""
+                Layout.maximumWidth: 140
                 implicitWidth: pill.implicitWidth + 16
                 implicitHeight: pill.implicitHeight + 6
                 radius: height / 2
-                color: TavTheme.alpha(person.statusTone, 0.15)
+                color: person.statusFill
                 TavLabel {
                     id: pill
                     objectName: "personStatus"
                     anchors.centerIn: parent
+                    width: Math.min(implicitWidth, parent.width - 16)
                     text: person.status.toUpperCase()
-                    color: person.statusTone
+                    elide: Text.ElideRight
+                    color: person.statusColor
                     textStyle: TavTheme.textTheme.caption.semibold.relaxed
                 }
             }
@@ -773,7 +855,6 @@ Item {
                     Layout.fillWidth: true
                     text: matrixRow.name
                     textStyle: TavTheme.textTheme.note.semibold.relaxed
-                    color: TavTheme.palette.textSecondary
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
                 }
@@ -797,18 +878,28 @@ Item {
                     required property int index
                     Layout.preferredWidth: 56
                     implicitHeight: 28
-                    TavCheckBox {
-                        readonly property bool ticked: matrixRow.ticks[cellSlot.index] === true
+                    MatrixCell {
                         objectName: "pelloryDeliveryCell_" + matrixRow.recipientId + "_" + cellSlot.heading
                         anchors.centerIn: parent
-                        padding: 2
-                        labelShown: false
+                        ticked: matrixRow.ticks[cellSlot.index] === true
                         text: L10n.tr.format("pelloryDeliveryCell", { name: matrixRow.name, section: cellSlot.label })
-                        checked: ticked
                         onClicked: tab.patchMatrix(tabState.toggledCell(matrixRow.recipientId, cellSlot.label))
                     }
                 }
             }
         }
+    }
+
+    // A cell of the matrix: a box alone, its name the recipient and the
+    // section.
+    component MatrixCell: TavCheckBox {
+        property bool ticked: false
+        padding: 2
+        labelShown: false
+        boxName: "matrixCellBox"
+        boxSize: 24
+        boxRadius: 6
+        boxFill: tab.pal.inputFill
+        checked: ticked
     }
 }

@@ -150,6 +150,15 @@ DeliveryMatrix toggledCell(const DeliveryMatrix& matrix, const QString& recipien
     return out;
 }
 
+VerifierStatusTone verifierStatusTone(const QString& status)
+{
+    if (status == u"completed")
+        return {QColor::fromRgba(0xFF34D399), QColor::fromRgba(0x2634D399)};
+    if (status == u"assigned")
+        return {QColor::fromRgba(0xFF60A5FA), QColor::fromRgba(0x263B82F6)};
+    return {QColor::fromRgba(0xFFE0A53C), QColor::fromRgba(0x26E0A53C)};
+}
+
 QString sectionHeading(const QString& section) { return section.left(3).toUpper(); }
 
 ConfirmerDraft confirmerDraftOf(const std::optional<BusinessConfirmer>& confirmer)

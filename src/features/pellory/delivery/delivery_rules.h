@@ -2,6 +2,7 @@
 
 #include "features/pellory/data/pellory_pro_settings.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -46,6 +47,15 @@ QList<BusinessConfirmer> withConfirmer(const QList<BusinessConfirmer>& confirmer
 // The list without every record of that id.
 QList<BusinessConfirmer> withoutConfirmer(const QList<BusinessConfirmer>& confirmers, const QString& id);
 QList<VerifierProfessional> withoutVerifier(const QList<VerifierProfessional>& verifiers, const QString& id);
+
+// A verifier's status pill: green for "completed", blue for "assigned",
+// amber for any other status ("pending" for a new verifier).
+struct VerifierStatusTone {
+    QColor text;
+    QColor fill;
+    bool operator==(const VerifierStatusTone&) const = default;
+};
+VerifierStatusTone verifierStatusTone(const QString& status);
 
 // The summary's triggers: their labels joined by ", ", or "No triggers set".
 QString triggersSummary(const AppLocalizations& messages, const QStringList& triggers);

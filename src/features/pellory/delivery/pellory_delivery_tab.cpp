@@ -192,8 +192,10 @@ void PelloryDeliveryTabModel::refreshRows()
     m_triggerRows->setRows(triggers);
 
     QList<DeliveryVerifierRow> verifiers;
-    for (const VerifierProfessional& v : m_settings.verifiers)
-        verifiers.append({v.id, v.name, v.firmName, v.email, v.status});
+    for (const VerifierProfessional& v : m_settings.verifiers) {
+        const VerifierStatusTone tone = verifierStatusTone(v.status);
+        verifiers.append({v.id, v.name, v.firmName, v.email, v.status, tone.text, tone.fill});
+    }
     m_verifierRows->setRows(verifiers);
 
     QList<DeliveryConfirmerRow> confirmers;

@@ -48,7 +48,7 @@ public:
     friend bool operator==(const DeliveryTriggerRow&, const DeliveryTriggerRow&) = default;
 };
 
-// A verifying professional of the settings.
+// A verifying professional of the settings, with its status pill's colours.
 struct DeliveryVerifierRow {
     Q_GADGET
     QML_ANONYMOUS
@@ -57,12 +57,16 @@ struct DeliveryVerifierRow {
     Q_PROPERTY(QString firmName MEMBER firmName)
     Q_PROPERTY(QString email MEMBER email)
     Q_PROPERTY(QString status MEMBER status)
+    Q_PROPERTY(QColor statusColor MEMBER statusColor)
+    Q_PROPERTY(QColor statusFill MEMBER statusFill)
 public:
     QString verifierId;
     QString name;
     QString firmName;
     QString email;
     QString status;
+    QColor statusColor;
+    QColor statusFill;
     friend bool operator==(const DeliveryVerifierRow&, const DeliveryVerifierRow&) = default;
 };
 
