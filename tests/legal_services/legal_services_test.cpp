@@ -89,44 +89,44 @@ TEST(LegalServicesRules, ToneStatusAndRowsFollowTheSet)
         EXPECT_EQ(model.statusCount(), c.count);
         EXPECT_FALSE(model.readFailed());
 
-        // Every item once, documented exactly when in the set, with its own route.
-        const auto groups = model.groups()->rows<LegalReadinessGroupRow>();
-        QStringList ids;
-        for (const LegalReadinessGroupRow& group : groups)
-            for (const LegalReadinessRow& row : group.items) {
-                ids.append(row.itemId);
-                EXPECT_EQ(row.documented, readiness.state().documented().contains(row.itemId)) << row.itemId.toStdString();
-            }
-        EXPECT_EQ(ids.size(), 8);
+        // Every item once, documented exactly when in the set.
+        const auto rows = model.rows()->rows<LegalReadinessRow>();
+        EXPECT_EQ(rows.size(), 8);
+        for (const LegalReadinessRow& row : rows)
+            EXPECT_EQ(row.documented, readiness.state().documented().contains(row.itemId)) << row.itemId.toStdString();
     }
 }
 
 TEST(LegalServicesRules, GroupsInTableOrderWithTextsInEveryLanguage)
 {
-    const QList<LegalReadinessGroupRow> groups = LegalServicesModel::groupsOf(LegalReadinessState({QStringLiteral("trust")}));
-    QStringList categories;
-    for (const LegalReadinessGroupRow& group : groups)
-        categories.append(group.category);
-    EXPECT_EQ(categories, (QStringList{QStringLiteral("testamentary"), QStringLiteral("legalAuthority"),
-                                       QStringLiteral("healthcare"), QStringLiteral("financial"),
-                                       QStringLiteral("digital"), QStringLiteral("business")}));
-    ASSERT_EQ(groups.at(1).items.size(), 2);
-    EXPECT_EQ(groups.at(1).items.at(0).itemId, QStringLiteral("poa"));
-    EXPECT_EQ(groups.at(1).items.at(1).itemId, QStringLiteral("trust"));
-    EXPECT_TRUE(groups.at(1).items.at(1).documented);
-    EXPECT_EQ(groups.at(3).items.at(1).importance, QStringLiteral("important"));
-    EXPECT_EQ(groups.at(3).items.at(1).route,
+    const QList<LegalReadinessRow> rows = LegalServicesModel::rowsOf(LegalReadinessState({QStringLiteral("trust")}));
+    QStringList headings, ids;
+    for (const LegalReadinessRow& row : rows) {
+        if (row.startsGroup)
+            headings.append(row.category);
+        ids.append(row.itemId);
+    }
+    EXPECT_EQ(headings, (QStringList{QStringLiteral("testamentary"), QStringLiteral("legalAuthority"),
+                                     QStringLiteral("healthcare"), QStringLiteral("financial"),
+                                     QStringLiteral("digital"), QStringLiteral("business")}));
+    // Grouped: "trust" follows "poa" under the legal authority, "insurance" follows "beneficiary".
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("will"), QStringLiteral("poa"), QStringLiteral("trust"),
+                                QStringLiteral("healthcare"), QStringLiteral("beneficiary"), QStringLiteral("insurance"),
+                                QStringLiteral("digital_access"), QStringLiteral("business_succession")}));
+    EXPECT_EQ(rows.at(2).category, QStringLiteral("legalAuthority"));
+    EXPECT_FALSE(rows.at(2).startsGroup);
+    EXPECT_TRUE(rows.at(2).documented);
+    EXPECT_FALSE(rows.at(1).documented);
+    EXPECT_EQ(rows.at(5).importance, QStringLiteral("important"));
+    EXPECT_EQ(rows.at(5).route,
               QStringLiteral("/vault/legal-financial-documents/edit/edit-financial-document?documentType=Life%20insurance%20policy"));
 
     // A key the rows name that a language lacks would show an empty line.
     for (const char16_t* language : {u"en", u"fr", u"es", u"ar"}) {
         const AppLocalizations& messages = lookupAppLocalizations(language);
-        for (const LegalReadinessGroupRow& group : groups) {
-            EXPECT_TRUE(messages.contains(group.headingKey)) << group.headingKey.toStdString();
-            for (const LegalReadinessRow& row : group.items)
-                for (const QString& key : {row.questionKey, row.descriptionKey, row.importanceKey})
-                    EXPECT_TRUE(messages.contains(key)) << key.toStdString();
-        }
+        for (const LegalReadinessRow& row : rows)
+            for (const QString& key : {row.headingKey, row.questionKey, row.descriptionKey, row.importanceKey})
+                EXPECT_TRUE(messages.contains(key)) << key.toStdString();
     }
 }
 
@@ -219,12 +219,14 @@ TEST(LegalServicesPage, GroupsStandInTableOrderAndEveryTextIsPlain)
     EXPECT_EQ(p.all(QStringLiteral("legalGroupHeading")),
               (QStringList{QStringLiteral("TESTAMENTARY"), QStringLiteral("LEGAL AUTHORITY"), QStringLiteral("HEALTHCARE"),
                            QStringLiteral("FINANCIAL"), QStringLiteral("DIGITAL"), QStringLiteral("BUSINESS")}));
-    QQuickItem* authority = p.visible(QStringLiteral("legalGroup_legalAuthority"));
-    ASSERT_TRUE(authority);
-    EXPECT_EQ(textsOf(test::visibleAllByName(authority, QStringLiteral("legalItemQuestion"))),
+    QStringList authority, importance;
+    for (QQuickItem* entry : test::visibleAllByName(p.screen(), QStringLiteral("legalEntry_legalAuthority"))) {
+        authority.append(textsOf(test::visibleAllByName(entry, QStringLiteral("legalItemQuestion"))));
+        importance.append(textsOf(test::visibleAllByName(entry, QStringLiteral("legalItemImportance"))));
+    }
+    EXPECT_EQ(authority,
               (QStringList{QStringLiteral("Do you have a Power of Attorney?"), QStringLiteral("Have you established any trusts?")}));
-    EXPECT_EQ(textsOf(test::visibleAllByName(authority, QStringLiteral("legalItemImportance"))),
-              (QStringList{QStringLiteral("CRITICAL"), QStringLiteral("IMPORTANT")}));
+    EXPECT_EQ(importance, (QStringList{QStringLiteral("CRITICAL"), QStringLiteral("IMPORTANT")}));
     // "trust" alone is documented, drawn green.
     QQuickItem* trust = p.visible(QStringLiteral("legalItem_trust"));
     ASSERT_TRUE(trust);

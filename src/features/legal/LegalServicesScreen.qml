@@ -63,8 +63,8 @@ Item {
         required property int score
         required property color tone
         required property string caption
-        implicitWidth: 104
-        implicitHeight: 104
+        implicitWidth: 116
+        implicitHeight: 116
         radius: width / 2
         color: "transparent"
         border.width: 6
@@ -85,7 +85,8 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: ring.caption.toUpperCase()
                 textStyle: TavTheme.textTheme.micro.semibold
-                font.letterSpacing: 1
+                // Spaced capitals; Arabic letters stay joined.
+                font.letterSpacing: L10n.rtl ? 0 : 1
                 color: TavTheme.palette.textSecondary
             }
         }
@@ -183,8 +184,8 @@ Item {
                             height: implicitHeight
                             text: L10n.tr[row.importanceKey].toUpperCase()
                             horizontalAlignment: Text.AlignLeft
-                            textStyle: TavTheme.textTheme.micro.bold
-                            font.letterSpacing: 0.8
+                            textStyle: L10n.rtl ? TavTheme.textTheme.caption.bold : TavTheme.textTheme.micro.bold
+                            font.letterSpacing: L10n.rtl ? 0 : 0.8
                             topPadding: 3
                             color: row.importanceTone
                         }
@@ -375,38 +376,43 @@ Item {
             }
         }
 
+        // Each item, under its category's heading when it is the first of it.
         Repeater {
-            model: readiness.groups
+            model: readiness.rows
             ColumnLayout {
-                id: group
+                id: entry
+                required property string itemId
                 required property string category
                 required property string headingKey
-                required property var items
-                objectName: "legalGroup_" + category
+                required property bool startsGroup
+                required property string importance
+                required property bool documented
+                required property string route
+                required property string questionKey
+                required property string descriptionKey
+                required property string importanceKey
+                objectName: "legalEntry_" + category
                 Layout.fillWidth: true
-                Layout.topMargin: 8
+                Layout.topMargin: startsGroup ? 8 : -6
                 spacing: 10
                 TavLabel {
                     objectName: "legalGroupHeading"
+                    visible: entry.startsGroup
                     Layout.fillWidth: true
-                    text: L10n.tr[group.headingKey].toUpperCase()
+                    text: L10n.tr[entry.headingKey].toUpperCase()
                     horizontalAlignment: Text.AlignLeft
                     textStyle: TavTheme.textTheme.small.bold
-                    font.letterSpacing: 1.2
+                    font.letterSpacing: L10n.rtl ? 0 : 1.2
                     color: TavTheme.palette.gold
                 }
-                Repeater {
-                    model: group.items
-                    ReadinessRow {
-                        required property var modelData
-                        itemId: modelData.itemId
-                        importance: modelData.importance
-                        documented: modelData.documented
-                        route: modelData.route
-                        questionKey: modelData.questionKey
-                        descriptionKey: modelData.descriptionKey
-                        importanceKey: modelData.importanceKey
-                    }
+                ReadinessRow {
+                    itemId: entry.itemId
+                    importance: entry.importance
+                    documented: entry.documented
+                    route: entry.route
+                    questionKey: entry.questionKey
+                    descriptionKey: entry.descriptionKey
+                    importanceKey: entry.importanceKey
                 }
             }
         }

@@ -42,9 +42,8 @@ QString importanceName(ReadinessImportance importance)
 } // namespace
 
 LegalServicesModel::LegalServicesModel(QObject* parent)
-    : QObject(parent), m_groups(GadgetListModel::of<LegalReadinessGroupRow>(this))
+    : QObject(parent), m_rows(GadgetListModel::of<LegalReadinessRow>(this))
 {
-    refresh();
 }
 
 LegalServicesModel::ScoreTone LegalServicesModel::toneOf(int score)
@@ -74,27 +73,26 @@ int LegalServicesModel::statusCount() const
     return 0;
 }
 
-QList<LegalReadinessGroupRow> LegalServicesModel::groupsOf(const LegalReadinessState& state)
+QList<LegalReadinessRow> LegalServicesModel::rowsOf(const LegalReadinessState& state)
 {
-    QList<LegalReadinessGroupRow> groups;
+    QList<LegalReadinessRow> rows;
     for (const auto& [category, items] : state.grouped()) {
-        LegalReadinessGroupRow group;
-        group.category = categoryName(category);
-        group.headingKey = QStringLiteral("legalCategory_") + group.category;
         for (const ReadinessItem& item : items) {
             LegalReadinessRow row;
             row.itemId = item.id;
+            row.category = categoryName(category);
+            row.headingKey = QStringLiteral("legalCategory_") + row.category;
+            row.startsGroup = &item == &items.first();
             row.importance = importanceName(item.importance);
             row.documented = state.documented().contains(item.id);
             row.route = item.route();
             row.questionKey = QStringLiteral("legalQuestion_") + item.id;
             row.descriptionKey = QStringLiteral("legalDescription_") + item.id;
             row.importanceKey = QStringLiteral("legalImportance_") + row.importance;
-            group.items.append(row);
+            rows.append(row);
         }
-        groups.append(group);
     }
-    return groups;
+    return rows;
 }
 
 void LegalServicesModel::attach(LegalReadiness& readiness)
@@ -117,7 +115,7 @@ void LegalServicesModel::componentComplete()
 void LegalServicesModel::refresh()
 {
     m_state = m_readiness ? m_readiness->state() : LegalReadinessState();
-    m_groups->setRows(groupsOf(m_state));
+    m_rows->setRows(rowsOf(m_state));
     Q_EMIT changed();
 }
 

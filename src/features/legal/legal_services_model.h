@@ -13,12 +13,17 @@
 
 namespace tav {
 
-// One readiness item as the legal services page lists it. The texts are
-// message keys: the question, the description and the importance's label.
+// One readiness item as the legal services page lists it, under its
+// category's heading (shown above the first item of each category). The texts
+// are message keys: the heading, the question, the description and the
+// importance's label.
 struct LegalReadinessRow {
     Q_GADGET
     QML_ANONYMOUS
     Q_PROPERTY(QString itemId MEMBER itemId)
+    Q_PROPERTY(QString category MEMBER category)
+    Q_PROPERTY(QString headingKey MEMBER headingKey)
+    Q_PROPERTY(bool startsGroup MEMBER startsGroup)
     Q_PROPERTY(QString importance MEMBER importance)
     Q_PROPERTY(bool documented MEMBER documented)
     Q_PROPERTY(QString route MEMBER route)
@@ -27,6 +32,10 @@ struct LegalReadinessRow {
     Q_PROPERTY(QString importanceKey MEMBER importanceKey)
 public:
     QString itemId;
+    QString category;
+    QString headingKey;
+    // The first item of its category.
+    bool startsGroup = false;
     // "critical", "important" or "recommended".
     QString importance;
     bool documented = false;
@@ -39,23 +48,9 @@ public:
     friend bool operator==(const LegalReadinessRow&, const LegalReadinessRow&) = default;
 };
 
-// One category: its heading's message key and its items in table order.
-struct LegalReadinessGroupRow {
-    Q_GADGET
-    QML_ANONYMOUS
-    Q_PROPERTY(QString category MEMBER category)
-    Q_PROPERTY(QString headingKey MEMBER headingKey)
-    Q_PROPERTY(QList<tav::LegalReadinessRow> items MEMBER items)
-public:
-    QString category;
-    QString headingKey;
-    QList<LegalReadinessRow> items;
-
-    friend bool operator==(const LegalReadinessGroupRow&, const LegalReadinessGroupRow&) = default;
-};
-
 // What the legal services page shows of the readiness: the score and its
-// tone, the one status line, the items grouped by category, and whether the
+// tone, the one status line, the items by category as one list of rows (so a
+// change of the set changes rows in place), and whether the
 // last read of the vault failed (the page then says the figures may be
 // behind). It follows the readiness: the live set, or the stored one while
 // the vault is locked.
@@ -71,7 +66,7 @@ class LegalServicesModel : public QObject, public QQmlParserStatus {
     // The number the status line counts: the missing critical items, else the missing ones.
     Q_PROPERTY(int statusCount READ statusCount NOTIFY changed)
     Q_PROPERTY(bool readFailed READ readFailed NOTIFY changed)
-    Q_PROPERTY(tav::GadgetListModel* groups READ groups CONSTANT)
+    Q_PROPERTY(tav::GadgetListModel* rows READ rows CONSTANT)
 public:
     // Good from 80, Fair from 50, else Poor.
     enum class ScoreTone { Poor, Fair, Good };
@@ -86,15 +81,15 @@ public:
 
     static ScoreTone toneOf(int score);
     static Status statusOf(const LegalReadinessState& state);
-    // The groups of `state`, each item with its documented flag and route.
-    static QList<LegalReadinessGroupRow> groupsOf(const LegalReadinessState& state);
+    // The items of `state` group by group, each with its documented flag and route.
+    static QList<LegalReadinessRow> rowsOf(const LegalReadinessState& state);
 
     int score() const { return m_state.score(); }
     ScoreTone scoreTone() const { return toneOf(score()); }
     Status status() const { return statusOf(m_state); }
     int statusCount() const;
     bool readFailed() const { return m_readiness && m_readiness->readFailed(); }
-    GadgetListModel* groups() const { return m_groups; }
+    GadgetListModel* rows() const { return m_rows; }
 
     void classBegin() override {}
     void componentComplete() override;
@@ -108,7 +103,7 @@ private:
     PageScopes* m_scopes = nullptr;
     QPointer<LegalReadiness> m_readiness;
     LegalReadinessState m_state;
-    GadgetListModel* m_groups;
+    GadgetListModel* m_rows;
 };
 
 } // namespace tav
