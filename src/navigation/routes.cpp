@@ -25,6 +25,12 @@ QString entryEditor(const QString& sectionId, const QString& schemaSlug, const Q
     return path;
 }
 
+QString newEntryOfType(const QString& sectionId, const QString& schemaSlug, const QString& documentType)
+{
+    const QString path = entryEditor(sectionId, schemaSlug);
+    return documentType.isEmpty() ? path : path + QStringLiteral("?documentType=") + encoded(documentType);
+}
+
 QString accessRoles() { return QStringLiteral("/vault/access-roles"); }
 QString businessRecipients() { return QStringLiteral("/vault/business-recipients"); }
 QString securityDelivery() { return QStringLiteral("/vault/security-delivery"); }
@@ -111,7 +117,11 @@ QString settings() { return QStringLiteral("/settings"); }
 QString help() { return QStringLiteral("/help"); }
 QString tutorial() { return QStringLiteral("/tutorial"); }
 QString concierge() { return QStringLiteral("/concierge"); }
-QString findProfessional(const QString& mode) { return QStringLiteral("/professional/find?mode=") + encoded(mode); }
+QString findProfessional(const QString& mode)
+{
+    const QString path = QStringLiteral("/professional/find");
+    return mode.isEmpty() ? path : path + QStringLiteral("?mode=") + encoded(mode);
+}
 QString releaseWindow() { return QStringLiteral("/release-window"); }
 QString releaseWindowDelivery() { return QStringLiteral("/release-window/delivery"); }
 

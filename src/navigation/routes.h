@@ -20,6 +20,8 @@ QString vault();
 QString vaultSection(const QString& sectionId);
 // An entry's editor in its section; a new entry when entryId is empty.
 QString entryEditor(const QString& sectionId, const QString& schemaSlug, const QString& entryId = {});
+// A new entry's editor with its "documentType" chosen (none when empty).
+QString newEntryOfType(const QString& sectionId, const QString& schemaSlug, const QString& documentType);
 QString accessRoles();
 QString businessRecipients();
 QString securityDelivery();
@@ -73,8 +75,9 @@ QString settings();
 QString help();
 QString tutorial();
 QString concierge();
-// The professional finder, opened for one kind of professional ("verifier").
-QString findProfessional(const QString& mode);
+// The professional finder, opened for one kind of professional ("verifier"),
+// or for every kind when mode is empty.
+QString findProfessional(const QString& mode = {});
 QString releaseWindow();
 QString releaseWindowDelivery();
 
@@ -95,6 +98,11 @@ public:
                                     const QString& entryId = {}) const
     {
         return Routes::entryEditor(sectionId, schemaSlug, entryId);
+    }
+    Q_INVOKABLE QString newEntryOfType(const QString& sectionId, const QString& schemaSlug,
+                                       const QString& documentType) const
+    {
+        return Routes::newEntryOfType(sectionId, schemaSlug, documentType);
     }
     Q_INVOKABLE QString accessRoles() const { return Routes::accessRoles(); }
     Q_INVOKABLE QString businessRecipients() const { return Routes::businessRecipients(); }
@@ -141,7 +149,7 @@ public:
     Q_INVOKABLE QString help() const { return Routes::help(); }
     Q_INVOKABLE QString tutorial() const { return Routes::tutorial(); }
     Q_INVOKABLE QString concierge() const { return Routes::concierge(); }
-    Q_INVOKABLE QString findProfessional(const QString& mode) const { return Routes::findProfessional(mode); }
+    Q_INVOKABLE QString findProfessional(const QString& mode = {}) const { return Routes::findProfessional(mode); }
     Q_INVOKABLE QString releaseWindow() const { return Routes::releaseWindow(); }
     Q_INVOKABLE QString releaseWindowDelivery() const { return Routes::releaseWindowDelivery(); }
 };

@@ -2,16 +2,23 @@
 // missing critical items, the stored object and how it reads back, and the
 // documented set following a vault of the real core against the local
 // services, through changes, deletion and a locked start; over a vault in
-// memory, each set taken before its write lands, and a failed write told.
+// memory, each set taken before its write lands, and a failed write told;
+// where each item leads, through the router; and a failed read that keeps
+// the set and reads again at the next change.
+#include "app/router/router.h"
 #include "features/legal/data/legal_readiness.h"
 #include "features/legal/legal_scope.h"
 #include "platform/preference_store.h"
+#include "prefs/preferences.h"
+#include "session/session_scope.h"
 #include "support/logged_messages.h"
 #include "support/manual_clock.h"
 #include "support/memory_vault_repository.h"
+#include "support/routed_pages.h"
 #include "support/services_scope.h"
 #include "support/test_scope.h"
 #include "support/wait_until.h"
+#include "vaultdata/entry_schemas.h"
 #include "vaultdata/vault_scope.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +28,23 @@
 
 using namespace tav;
 using tav::test::await;
+using Forced = tav::test::ServicesControl::Forced;
 
 namespace {
 
 const QString kLegal = QStringLiteral("legal-financial-documents");
 const QString kLegalSchema = QStringLiteral("edit-legal-document");
 const QString kFinancialSchema = QStringLiteral("edit-financial-document");
+const QString kAssets = QStringLiteral("/assets/api/v1/assets");
+
+const ReadinessItem& item(const QString& id)
+{
+    for (const ReadinessItem& i : readinessItems())
+        if (i.id == id)
+            return i;
+    ADD_FAILURE() << "no item " << id.toStdString();
+    return readinessItems().first();
+}
 
 VaultEntry entry(const QString& section, const QString& schema, const QString& type)
 {
@@ -105,6 +123,64 @@ TEST(LegalReadinessRules, StoredFormReadsBackOnlyTrueOfTableIds)
     };
     for (const auto& [text, ids] : cases)
         EXPECT_EQ(decodeLegalReadiness(text), ids) << text.toStdString();
+}
+
+TEST(LegalReadinessRoutes, EachItemOpensWhereItsDocumentIsRecordedWithItsFirstType)
+{
+    using Lookup = std::function<EntrySchemaPtr(const QString&)>;
+    const Lookup catalogue = [](const QString& slug) { return schemaBySlug(slug); };
+    // A catalogue that lacks the legal document's schema.
+    const Lookup withoutLegal = [](const QString& slug) {
+        return slug == u"edit-legal-document" ? EntrySchemaPtr() : schemaBySlug(slug);
+    };
+    ReadinessItem odd = item(QStringLiteral("will"));
+    odd.acceptedTypes = {QStringLiteral("Wills + codicils & trusts, été 100%"), QStringLiteral("Codicil")};
+
+    const struct {
+        ReadinessItem item;
+        Lookup lookup;
+        const char* locale;
+        const char* page;
+        QString schema; // empty for the section page
+        QString type;
+    } cases[] = {
+        {item(QStringLiteral("will")), catalogue, "en", "EntryEditorScreen", kLegalSchema, QStringLiteral("Last will and testament")},
+        {item(QStringLiteral("poa")), catalogue, "en", "EntryEditorScreen", kLegalSchema,
+         QStringLiteral("Power of attorney - property and finance")},
+        {item(QStringLiteral("healthcare")), catalogue, "en", "EntryEditorScreen", kLegalSchema,
+         QStringLiteral("Living will / medical directives")},
+        {item(QStringLiteral("insurance")), catalogue, "en", "EntryEditorScreen", kFinancialSchema,
+         QStringLiteral("Life insurance policy")},
+        {item(QStringLiteral("healthcare")), catalogue, "fr", "EntryEditorScreen", kLegalSchema,
+         QStringLiteral("Living will / medical directives")},
+        {item(QStringLiteral("will")), withoutLegal, "en", "SectionScreen", {}, {}},
+        {item(QStringLiteral("insurance")), withoutLegal, "fr", "EntryEditorScreen", kFinancialSchema,
+         QStringLiteral("Life insurance policy")},
+        {odd, catalogue, "en", "EntryEditorScreen", kLegalSchema, QStringLiteral("Wills + codicils & trusts, été 100%")},
+    };
+    test::TestScope t({{PrefKeys::locale, QStringLiteral("en")}});
+    Router router(t.scope->localeController(), test::everythingExists());
+    for (const auto& c : cases) {
+        const QString route = c.item.route(c.lookup);
+        SCOPED_TRACE(route.toStdString());
+        const Resolution resolution = router.resolve(u'/' + QLatin1String(c.locale) + route);
+        ASSERT_FALSE(resolution.notFound);
+        const RoutePage& shown = resolution.page().page;
+        EXPECT_EQ(shown.type, QLatin1String(c.page));
+        EXPECT_EQ(resolution.page().locale, QLatin1String(c.locale));
+        EXPECT_EQ(shown.params.value(QStringLiteral("schemaSlug")).toString(), c.schema);
+        EXPECT_EQ(shown.params.value(QStringLiteral("documentType")).toString(), c.type);
+        EXPECT_FALSE(shown.params.contains(QStringLiteral("entryId")));
+        // Both lead into the legal and financial section.
+        const auto section = std::find_if(resolution.stack.cbegin(), resolution.stack.cend(), [](const PageEntry& e) {
+            return e.page.type == u"SectionScreen";
+        });
+        ASSERT_NE(section, resolution.stack.cend());
+        EXPECT_EQ(section->page.params.value(QStringLiteral("sectionId")).toString(), kLegal);
+    }
+    // The built-in catalogue knows both schemas.
+    for (const ReadinessItem& i : readinessItems())
+        EXPECT_EQ(i.route(), i.route(catalogue));
 }
 
 // The readiness over a vault in memory, which answers every query at once, and
@@ -243,4 +319,34 @@ TEST_F(LegalReadinessLive, ALockedStartReadsTheSetOfThePreviousRun)
     EXPECT_EQ(readiness().state().documented(), (QStringList{QStringLiteral("will"), QStringLiteral("poa")}));
     EXPECT_EQ(readiness().state().criticalMissing(), 2);
     EXPECT_EQ(stored(), QStringLiteral(R"({"will":true,"poa":true})"));
+}
+
+TEST_F(LegalReadinessLive, AFailedReadKeepsTheSetAndWritesNothingAndTheNextChangeReadsAgain)
+{
+    // The set of a previous run, and every listing of the vault failing from
+    // the sign-in on: the first read fails.
+    start({{QString::fromLatin1(kLegalReadinessKey), QStringLiteral(R"({"trust":true})")}}, false);
+    readiness();
+    control->force(Forced(QStringLiteral("GET"), kAssets, 503, QStringLiteral("{\"error\":\"busy\"}")).untilReset());
+    signInNewOwner(QStringLiteral("Ana"), testAddress());
+    ASSERT_TRUE(test::waitUntil([&] { return readiness().readFailed(); }));
+    await(app().preferences().flush());
+    EXPECT_EQ(readiness().state().documented(), QStringList{QStringLiteral("trust")});
+    EXPECT_EQ(stored(), QStringLiteral(R"({"trust":true})"));
+
+    // The readiness still follows the vault: the next change reads again, and
+    // the stored object follows.
+    control->reset();
+    make(kLegal, kLegalSchema, QStringLiteral("Codicil"));
+    ASSERT_TRUE(waitForSet({QStringLiteral("will")}));
+    EXPECT_FALSE(readiness().readFailed());
+
+    // Locking ends the stream: the set stays, and it is no failure to tell.
+    app().feature<SessionScope>().session().lock();
+    ASSERT_TRUE(app().feature<VaultScope>().locked());
+    test::drainEvents();
+    await(app().preferences().flush());
+    EXPECT_EQ(readiness().state().documented(), QStringList{QStringLiteral("will")});
+    EXPECT_FALSE(readiness().readFailed());
+    EXPECT_EQ(stored(), QStringLiteral(R"({"will":true})"));
 }

@@ -93,6 +93,13 @@ TEST(RouteBuilders, EveryBuilderLeadsToItsPageWithItsData)
         {Routes::concierge(), "ConciergeScreen", {}},
         {Routes::findProfessional(QStringLiteral("verifier")), "FindProfessionalScreen",
          {{QStringLiteral("mode"), QStringLiteral("verifier")}}},
+        {Routes::findProfessional(), "FindProfessionalScreen", {}},
+        // A chosen type arrives as it was, whatever it holds.
+        {Routes::newEntryOfType(QStringLiteral("legal-financial-documents"), QStringLiteral("edit-legal-document"),
+                                QStringLiteral("Living will / a+b & c é?#")),
+         "EntryEditorScreen",
+         {{QStringLiteral("schemaSlug"), QStringLiteral("edit-legal-document")},
+          {QStringLiteral("documentType"), QStringLiteral("Living will / a+b & c é?#")}}},
         {Routes::releaseWindow(), "ReleaseWindowScreen", {}},
         {Routes::releaseWindowDelivery(), "DeliverySimulationScreen", {}},
     };
@@ -108,6 +115,9 @@ TEST(RouteBuilders, EveryBuilderLeadsToItsPageWithItsData)
         for (auto it = c.params.begin(); it != c.params.end(); ++it)
             EXPECT_EQ(shown.params.value(it.key()), it.value()) << c.path.toStdString() << " " << it.key().toStdString();
     }
+    // Without a mode the finder is opened bare, for every kind of professional.
+    EXPECT_EQ(Routes::findProfessional(), QStringLiteral("/professional/find"));
+    EXPECT_FALSE(router.resolve(QStringLiteral("/fr") + Routes::findProfessional()).page().page.params.contains(QStringLiteral("mode")));
 }
 
 TEST(RouteBuilders, ASignInLeadsBackOnlyToAPageOfThisApplication)

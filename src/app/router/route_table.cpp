@@ -423,7 +423,6 @@ const QList<PendingPage>& pendingPages()
         pending("ProfessionalProfileScreen", "routeTitleProfessionalProfile", "badge"),
         pending("ReviewQueueScreen", "routeTitleProfessionalReview", "fact_check"),
         pending("ReviewCeremonyScreen", "routeTitleCaseFile", "gavel"),
-        pending("LegalServicesScreen", "routeTitleLegalServices", "account_balance"),
         pending("ShareCasePacketScreen", "routeTitleShareCasePacket", "share"),
         // Concierge.
         pending("ConciergeScreen", "routeTitleConcierge", "support_agent"),

@@ -1,5 +1,4 @@
 list(APPEND APP_CPP
   features/legal/data/legal_readiness.h features/legal/data/legal_readiness.cpp
   features/legal/data/legal_readiness_items.h features/legal/data/legal_readiness_items.cpp
-  features/legal/legal_scope.h features/legal/legal_scope.cpp
 )

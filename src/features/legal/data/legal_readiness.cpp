@@ -72,11 +72,16 @@ LegalReadiness::LegalReadiness(PreferenceStore& store, QObject* parent)
     connect(&m_query, &LiveQueryBase::changed, this, [this] {
         // Loading and failure keep the last set.
         const AsyncValue<QStringList>& value = m_query.value();
+        if (value.hasError() && !m_query.ended() && !m_readFailed) {
+            m_readFailed = true;
+            Q_EMIT changed();
+        }
         if (value.status() != AsyncValue<QStringList>::Status::Data)
             return;
         LegalReadinessState next(value.value());
-        if (!(next == m_state)) {
+        if (!(next == m_state) || m_readFailed) {
             m_state = std::move(next);
+            m_readFailed = false;
             Q_EMIT changed();
         }
         // The readers have the set; the file follows.
@@ -109,13 +114,20 @@ void LegalReadiness::persist(const QStringList& documented)
 
 void LegalReadiness::follow(std::shared_ptr<VaultRepository> repository)
 {
+    using Query = LiveQuery<QStringList>;
+    const bool locked = dynamic_cast<const LockedVaultRepository*>(repository.get()) != nullptr;
     ChangeStream* changes = &repository->changes();
+    if (m_readFailed) {
+        // A new repository starts from its own first answer.
+        m_readFailed = false;
+        Q_EMIT changed();
+    }
     m_query.follow(
         [repository]() -> QCoro::Task<QStringList> {
             const SectionListing listing = co_await repository->entriesForSection(key(kLegalDocumentsSection));
             co_return documentedItems(listing.entries);
         },
-        changes);
+        changes, locked ? Query::OnFailure::End : Query::OnFailure::KeepFollowing);
 }
 
 LegalReadinessQml::LegalReadinessQml(LegalReadiness& readiness, QObject* parent)

@@ -50,9 +50,12 @@ private:
 
 // The documented set of the current repository: queried at once, again after
 // every change of it, strictly in order, and from the start with every new
-// repository. While no query has answered, or after one failed (a locked
-// vault), the last set stands: the live one, or the one stored by a previous
-// run.
+// repository. While no query has answered, or after one failed, the last set
+// stands: the live one, or the one stored by a previous run. A failed query
+// writes nothing; the locked repository's failure ends the following (it has
+// nothing more to tell until a session opens a new one), any other failure
+// (the services did not answer) is told by readFailed() until the next
+// change's query answers.
 //
 // Each answered set is taken first, then stored: its write is queued on the
 // store (which keeps writes in call order) without being awaited, unless the
@@ -69,8 +72,11 @@ public:
     // Follows this repository from a new first query.
     void follow(std::shared_ptr<VaultRepository> repository);
     const LegalReadinessState& state() const { return m_state; }
+    // The last query of a readable repository failed: the set shown may be behind the vault.
+    bool readFailed() const { return m_readFailed; }
 
 Q_SIGNALS:
+    // The set or readFailed() changed.
     void changed();
     void writeFailed(const QString& message);
 
@@ -80,6 +86,7 @@ private:
     PreferenceStore& m_store;
     LiveQuery<QStringList> m_query;
     LegalReadinessState m_state;
+    bool m_readFailed = false;
     // The text the file holds or is about to, once written by this object or
     // read at the start; none after a failed write.
     std::optional<QString> m_written;

@@ -1,5 +1,8 @@
 #include "features/legal/data/legal_readiness_items.h"
 
+#include "navigation/routes.h"
+#include "vaultdata/entry_schemas.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -23,6 +26,16 @@ bool ReadinessItem::isSatisfiedBy(const VaultEntry& entry) const
     const std::optional<QString> type = entry.data.get(kDocumentType);
     return type && acceptedTypes.contains(*type);
 }
+
+QString ReadinessItem::route(const std::function<EntrySchemaPtr(const QString&)>& schemaBySlug) const
+{
+    const QString section = key(kLegalDocumentsSection);
+    if (!schemaBySlug(editorSchema))
+        return Routes::vaultSection(section);
+    return Routes::newEntryOfType(section, editorSchema, acceptedTypes.value(0));
+}
+
+QString ReadinessItem::route() const { return route([](const QString& slug) { return tav::schemaBySlug(slug); }); }
 
 const QList<ReadinessItem>& readinessItems()
 {

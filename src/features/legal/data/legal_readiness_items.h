@@ -1,10 +1,13 @@
 #pragma once
 
+#include "vaultdata/entry_schema.h"
 #include "vaultdata/models.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace tav {
 
@@ -25,6 +28,14 @@ struct ReadinessItem {
     // An entry of the legal and financial section, of this item's editor
     // schema, whose "documentType" is one of the accepted types (exact text).
     bool isSatisfiedBy(const VaultEntry& entry) const;
+
+    // Where the owner records this document, without the language: a new
+    // entry of the editor schema in the legal and financial section with the
+    // first accepted type chosen, or that section's page when `schemaBySlug`
+    // does not know the schema.
+    QString route(const std::function<EntrySchemaPtr(const QString&)>& schemaBySlug) const;
+    // The same against the built-in catalogue.
+    QString route() const;
 };
 
 // The eight readiness items, in the order of every list and of the stored object.
