@@ -111,6 +111,11 @@ QString settings() { return QStringLiteral("/settings"); }
 QString help() { return QStringLiteral("/help"); }
 QString tutorial() { return QStringLiteral("/tutorial"); }
 QString concierge() { return QStringLiteral("/concierge"); }
+QString conciergeDirectory() { return concierge() + QStringLiteral("/directory"); }
+QString conciergeMyBookings() { return concierge() + QStringLiteral("/my-bookings"); }
+QString vaultConcierge() { return vault() + QStringLiteral("/concierge"); }
+QString conciergeApply() { return vaultConcierge() + QStringLiteral("/apply"); }
+QString conciergeDashboard() { return vaultConcierge() + QStringLiteral("/dashboard"); }
 QString findProfessional(const QString& mode) { return QStringLiteral("/professional/find?mode=") + encoded(mode); }
 QString releaseWindow() { return QStringLiteral("/release-window"); }
 QString releaseWindowDelivery() { return QStringLiteral("/release-window/delivery"); }
