@@ -4,3 +4,9 @@ list(APPEND APP_CPP
   features/concierge/data/concierge_eligibility.h features/concierge/data/concierge_eligibility.cpp
   features/concierge/data/concierge_surface_controller.h features/concierge/data/concierge_surface_controller.cpp
 )
+list(APPEND APP_CPP
+  features/concierge/section/vault_concierge_section_page.h features/concierge/section/vault_concierge_section_page.cpp
+)
+list(APPEND APP_QML
+  features/concierge/section/VaultConciergeSectionScreen.qml
+)
