@@ -5,6 +5,7 @@
 #include "features/concierge/concierge_scope.h"
 #include "features/concierge/data/concierge_eligibility.h"
 #include "features/concierge/data/concierge_surface_controller.h"
+#include "pellory/later_sealer.h"
 #include "platform/preference_store.h"
 #include "support/logged_messages.h"
 #include "support/read_only_folder.h"
@@ -354,6 +355,23 @@ TEST(ConciergeStore, OperationsTable)
     // A new run reads what was written.
     TestScope again({{conciergeSurfaceKey, *s.t.reopen()->getString(conciergeSurfaceKey)}});
     EXPECT_EQ(again.scope->feature<ConciergeScope>().surface().state(), state);
+}
+
+TEST(ConciergeStore, ChangeWhileTheDocumentOpensIsRefused)
+{
+    // A sealer that answers a moment later, as the native core does.
+    auto later = std::make_shared<test::LaterSealer>();
+    const QString sealed = await(sealValue(later, conciergeSurfaceKey, QString::fromUtf8(fullDocument)));
+    TestScope t({{conciergeSurfaceKey, sealed}}, [&](AppScopeOptions& o) { o.deviceSealer = later; });
+    ConciergeSurfaceController& c = t.scope->feature<ConciergeScope>().surface();
+    ASSERT_FALSE(c.isOpen());
+    QSignalSpy failed(&c, &ConciergeSurfaceController::writeFailed);
+    EXPECT_THROW(await(c.addBooking(booking(QStringLiteral("b9")))), PreferenceWriteException);
+    EXPECT_EQ(failed.size(), 1);
+    await(c.flush());
+    EXPECT_TRUE(c.isOpen());
+    EXPECT_EQ(c.state(), fullState());
+    EXPECT_EQ(t.scope->preferences().getString(conciergeSurfaceKey), sealed);
 }
 
 TEST(ConciergeStore, SubmitWithoutAnApplicationDoesNothing)
