@@ -28,7 +28,10 @@
 //                                             invitation status and the invitation that decides it
 //     --prefs  a preference file the application wrote, read as it reads its own (the
 //              document opens with the device key beside it); nothing is written to it
+//   tav_surface --prefs FILE --concierge      the concierge's document as stored there, opened
+//                                             from its seal (null when none is stored)
 #include "app/app_scope.h"
+#include "features/concierge/data/concierge_records.h"
 #include "features/inbox/data/inbox_providers.h"
 #include "features/inbox/inbox_home.h"
 #include "features/inbox/inbox_scope.h"
@@ -497,8 +500,10 @@ int main(int argc, char** argv)
                                           QStringLiteral("ID"));
     const QCommandLineOption prefsOption(QStringLiteral("prefs"), QStringLiteral("A preference file to read."),
                                          QStringLiteral("FILE"));
+    const QCommandLineOption conciergeOption(QStringLiteral("concierge"),
+                                             QStringLiteral("With --prefs, prints the concierge's document opened."));
     cli.addOptions({docOption, nowOption, seedOption, inboxOption, labelOption, messageOption, exportOption,
-                    humanizeOption, initialsOption, roleHintOption, statusOption, prefsOption});
+                    humanizeOption, initialsOption, roleHintOption, statusOption, prefsOption, conciergeOption});
     cli.addPositionalArgument(QStringLiteral("TEXT"), QStringLiteral("The text of --label or --invite-message."));
     cli.addHelpOption();
     cli.process(app);
@@ -529,6 +534,20 @@ int main(int argc, char** argv)
         } catch (const std::exception& e) {
             return refuse(std::string("cannot read the preference file: ") + e.what());
         }
+    }
+    if (cli.isSet(conciergeOption)) {
+        if (!cli.isSet(prefsOption))
+            return refuse("--concierge reads the file of --prefs");
+        const tav::PreferenceStore::Value stored = values.value(tav::conciergeSurfaceKey);
+        const QString* text = values.contains(tav::conciergeSurfaceKey) ? std::get_if<QString>(&stored) : nullptr;
+        if (values.contains(tav::conciergeSurfaceKey) && !text)
+            return refuse("the concierge document is not stored as text");
+        const tav::SealedValueRead read = tav::syncWait(tav::openSealedValue(
+            options.deviceSealer, tav::conciergeSurfaceKey, text ? std::optional<QString>(*text) : std::nullopt));
+        if (read.form == tav::SealedValueRead::Form::unreadable)
+            return refuse("the concierge document does not open here: " + read.reason.toStdString());
+        std::cout << (read.isReadable() ? read.text.toStdString() : std::string("null")) << '\n';
+        return 0;
     }
     if (cli.isSet(docOption)) {
         QFile file(cli.value(docOption));

@@ -117,6 +117,11 @@ QString settings() { return QStringLiteral("/settings"); }
 QString help() { return QStringLiteral("/help"); }
 QString tutorial() { return QStringLiteral("/tutorial"); }
 QString concierge() { return QStringLiteral("/concierge"); }
+QString conciergeDirectory() { return concierge() + QStringLiteral("/directory"); }
+QString conciergeMyBookings() { return concierge() + QStringLiteral("/my-bookings"); }
+QString vaultConcierge() { return vault() + QStringLiteral("/concierge"); }
+QString conciergeApply() { return vaultConcierge() + QStringLiteral("/apply"); }
+QString conciergeDashboard() { return vaultConcierge() + QStringLiteral("/dashboard"); }
 QString findProfessional(const QString& mode)
 {
     const QString path = QStringLiteral("/professional/find");

@@ -75,6 +75,12 @@ QString settings();
 QString help();
 QString tutorial();
 QString concierge();
+QString conciergeDirectory();
+QString conciergeMyBookings();
+// The vault's concierge page and the application and dashboard under it.
+QString vaultConcierge();
+QString conciergeApply();
+QString conciergeDashboard();
 // The professional finder, opened for one kind of professional ("verifier"),
 // or for every kind when mode is empty.
 QString findProfessional(const QString& mode = {});
@@ -149,6 +155,11 @@ public:
     Q_INVOKABLE QString help() const { return Routes::help(); }
     Q_INVOKABLE QString tutorial() const { return Routes::tutorial(); }
     Q_INVOKABLE QString concierge() const { return Routes::concierge(); }
+    Q_INVOKABLE QString conciergeDirectory() const { return Routes::conciergeDirectory(); }
+    Q_INVOKABLE QString conciergeMyBookings() const { return Routes::conciergeMyBookings(); }
+    Q_INVOKABLE QString vaultConcierge() const { return Routes::vaultConcierge(); }
+    Q_INVOKABLE QString conciergeApply() const { return Routes::conciergeApply(); }
+    Q_INVOKABLE QString conciergeDashboard() const { return Routes::conciergeDashboard(); }
     Q_INVOKABLE QString findProfessional(const QString& mode = {}) const { return Routes::findProfessional(mode); }
     Q_INVOKABLE QString releaseWindow() const { return Routes::releaseWindow(); }
     Q_INVOKABLE QString releaseWindowDelivery() const { return Routes::releaseWindowDelivery(); }

@@ -407,7 +407,6 @@ const QList<PendingPage>& pendingPages()
         pending("DeathSequenceHost", "routeTitleLegacyPreview", "auto_stories"),
         // The vault.
         pending("ProfessionalReviewHubScreen", "routeTitleVaultProfessionalReview", "verified"),
-        pending("VaultConciergeSectionScreen", "routeTitleVaultConcierge", "support_agent"),
         pending("ConciergeApplyFlowScreen", "routeTitleConciergeApply", "how_to_reg"),
         pending("ConciergeDashboardScreen", "routeTitleConciergeDashboard", "dashboard_customize"),
         // Security education.

@@ -1,0 +1,12 @@
+list(APPEND APP_CPP
+  features/concierge/concierge_scope.h features/concierge/concierge_scope.cpp
+  features/concierge/data/concierge_records.h features/concierge/data/concierge_records.cpp
+  features/concierge/data/concierge_eligibility.h features/concierge/data/concierge_eligibility.cpp
+  features/concierge/data/concierge_surface_controller.h features/concierge/data/concierge_surface_controller.cpp
+)
+list(APPEND APP_CPP
+  features/concierge/section/vault_concierge_section_page.h features/concierge/section/vault_concierge_section_page.cpp
+)
+list(APPEND APP_QML
+  features/concierge/section/VaultConciergeSectionScreen.qml
+)
