@@ -5,14 +5,25 @@
 
 namespace tav {
 
-QString longInviteDate(const QString& iso, const QString& locale)
+namespace {
+
+// The local time of an ISO-8601 text; invalid when it does not read.
+QDateTime localTimeOf(const QString& iso)
 {
     QDateTime when = QDateTime::fromString(iso, Qt::ISODateWithMs);
     if (!when.isValid())
         when = QDateTime::fromString(iso, Qt::ISODate);
+    return when.isValid() ? when.toLocalTime() : QDateTime();
+}
+
+} // namespace
+
+QString longInviteDate(const QString& iso, const QString& locale)
+{
+    const QDateTime when = localTimeOf(iso);
     if (!when.isValid())
         return iso;
-    const QDate date = when.toLocalTime().date();
+    const QDate date = when.date();
     if (!date.isValid())
         return iso;
     // The long "yMMMMd" form of each language, as its users write a date.
@@ -23,6 +34,25 @@ QString longInviteDate(const QString& iso, const QString& locale)
     if (locale == u"ar")
         return QLocale(QLocale::Arabic, QLocale::Egypt).toString(date, QStringLiteral("d MMMM yyyy"));
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, QStringLiteral("MMMM d, yyyy"));
+}
+
+QString formatReviewDate(const QString& iso, const QString& locale)
+{
+    if (iso.isEmpty())
+        return {};
+    const QDateTime when = localTimeOf(iso);
+    if (!when.isValid())
+        return iso;
+    // The medium month-day form with the weekday ("MMMEd") and the clock of
+    // each language ("jm"): twelve hours in English and Arabic, 24 in French
+    // and Spanish.
+    if (locale == u"fr")
+        return QLocale(QLocale::French, QLocale::France).toString(when, QStringLiteral("ddd d MMM', 'HH:mm"));
+    if (locale == u"es")
+        return QLocale(QLocale::Spanish, QLocale::Spain).toString(when, QStringLiteral("ddd, d MMM', 'H:mm"));
+    if (locale == u"ar")
+        return QLocale(QLocale::Arabic, QLocale::Egypt).toString(when, QStringLiteral("ddd، d MMM', 'h:mm AP"));
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(when, QStringLiteral("ddd, MMM d', 'h:mm AP"));
 }
 
 } // namespace tav

@@ -2,6 +2,7 @@
 #include "l10n/id_texts.h"
 #include "l10n/l10n.h"
 #include "l10n/locales.h"
+#include "l10n/long_date.h"
 
 #include <gtest/gtest.h>
 
@@ -492,4 +493,35 @@ TEST(Localisation, APreparedMessageSetIsTheOneTrGives)
     L10n leaving(nullptr);
     leaving.setLocale(QStringLiteral("ar"));
     leaving.prepareMessageSet();
+}
+
+// The review pages' date in local time, in a zone ahead of UTC: the instant
+// falls on the next day there.
+TEST(Localisation, ReviewDateIsTheLocalMediumDateAndTime)
+{
+    const QByteArray saved = qgetenv("TZ");
+    qputenv("TZ", "Asia/Tokyo"); // UTC+9, no summer time
+    tzset();
+    const QString instant = QStringLiteral("2025-03-05T22:30:00.000Z");
+    const struct {
+        const char* locale;
+        QString iso;
+        QString expected;
+    } cases[] = {
+        {"en", QString(), QString()},
+        {"en", QStringLiteral("soon"), QStringLiteral("soon")},
+        {"ar", QStringLiteral("2025-13-40"), QStringLiteral("2025-13-40")},
+        {"en", instant, QStringLiteral("Thu, Mar 6, 7:30 AM")},
+        {"en", QStringLiteral("2025-03-05T05:15:00Z"), QStringLiteral("Wed, Mar 5, 2:15 PM")},
+        {"fr", instant, QStringLiteral("jeu. 6 mars, 07:30")},
+        {"es", instant, QStringLiteral("jue, 6 mar, 7:30")},
+        {"ar", instant, QStringLiteral("الخميس، ٦ مارس, ٧:٣٠ ص")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatReviewDate(c.iso, QString::fromLatin1(c.locale)), c.expected) << c.locale << " " << c.iso.toStdString();
+    if (saved.isEmpty())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", saved);
+    tzset();
 }
