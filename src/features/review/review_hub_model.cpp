@@ -7,6 +7,7 @@
 #include "design/confirm_dialog.h"
 #include "design/snack_messenger.h"
 #include "features/review/data/review_rules.h"
+#include "features/review/invite_reviewer_modal.h"
 #include "features/review/invite_reviewer_model.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locales.h"
@@ -16,7 +17,10 @@
 #include "surface/demo_surface_controller.h"
 #include "surface/surface_scope.h"
 
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 #include <algorithm>
 
@@ -141,6 +145,7 @@ DemoReviewComment newOwnerReply(const DemoReviewComment& comment, const QString&
 ReviewHubModel::ReviewHubModel(QObject* parent)
     : QObject(parent), m_invitations(GadgetListModel::of<ReviewInvitationRow>(this)),
       m_comments(GadgetListModel::of<ReviewCommentRow>(this)), m_recent(GadgetListModel::of<ReviewLogRow>(this)),
+      m_lines(GadgetListModel::of<ReviewHubLine>(this)),
       m_conversation(GadgetListModel::of<ReviewConversationRow>(this)),
       m_expandedActivity(GadgetListModel::of<ReviewLogRow>(this))
 {
@@ -183,6 +188,7 @@ void ReviewHubModel::setLocale(const QString& locale)
     if (m_locale == locale)
         return;
     m_locale = locale;
+    m_dates.clear();
     refresh();
 }
 
@@ -216,6 +222,11 @@ std::optional<DemoReviewComment> ReviewHubModel::comment(const QString& id) cons
     return std::nullopt;
 }
 
+void ReviewHubModel::invite(QQuickItem* context)
+{
+    runInBackground(showInviteReviewerModal(context, m_scopes), this, {.area = QStringLiteral("review"), .onFailure = {}});
+}
+
 bool ReviewHubModel::copyLink(const QString& id)
 {
     const auto found = invitation(id);
@@ -231,8 +242,17 @@ void ReviewHubModel::askRevoke(QQuickItem* context, const QString& id)
 {
     if (!m_surface || !invitation(id))
         return;
+    // The dialog is made in the context of the window's root view, which
+    // outlives the page: the answer still arrives once the page has gone.
+    QQuickItem* lasting = context;
+    if (context && context->window())
+        for (QQuickItem* child : context->window()->contentItem()->childItems())
+            if (qmlEngine(child) && qmlContext(child)) {
+                lasting = child;
+                break;
+            }
     const AppLocalizations& m = messages();
-    runInBackground(confirmRevoke(context, m_surface, m_services.snacks, id,
+    runInBackground(confirmRevoke(lasting, m_surface, m_services.snacks, id,
                                   m.text(QStringLiteral("reviewHubRevokeTitle")),
                                   m.text(QStringLiteral("reviewHubRevokeMessage")),
                                   m.text(QStringLiteral("reviewHubRevokeConfirm")),
@@ -296,13 +316,35 @@ void ReviewHubModel::refresh()
     m_derived = m_surface ? deriveReviewHub(m_surface->state(), nowMs) : ReviewHubDerived{};
     if (!m_expandedId.isEmpty() && !invitation(m_expandedId))
         m_expandedId.clear();
-    const auto date = [&](const QString& iso) { return formatReviewDate(iso, m_locale); };
+    // The same instants come back on every change: each is formatted once
+    // per language.
+    const auto date = [&](const QString& iso) {
+        auto known = m_dates.constFind(iso);
+        if (known == m_dates.cend())
+            known = m_dates.insert(iso, formatReviewDate(iso, m_locale));
+        return *known;
+    };
     const auto logRow = [&](const DemoReviewAccessLog& line) {
         return ReviewLogRow{line.id, line.reviewerName.value_or(m.text(QStringLiteral("reviewHubReviewer"))),
                             reviewAccessLogActionLabel(m, line.action), date(line.createdAt)};
     };
 
+    // One pass over the comments and the log: each invitation's threads and
+    // lines, each thread's replies, all in the order derived above.
+    QHash<QString, QList<const DemoReviewComment*>> threadsOf;
+    QHash<QString, QList<const DemoReviewComment*>> repliesOf;
+    for (const DemoReviewComment& c : m_derived.comments) {
+        if (c.parentId)
+            repliesOf[*c.parentId].append(&c);
+        else
+            threadsOf[c.invitationId].append(&c);
+    }
+    QHash<QString, QList<const DemoReviewAccessLog*>> linesOf;
+    for (const DemoReviewAccessLog& line : m_derived.log)
+        linesOf[line.invitationId].append(&line);
+
     QList<ReviewInvitationRow> rows;
+    rows.reserve(m_derived.invitations.size());
     QList<ReviewConversationRow> conversation;
     QList<ReviewLogRow> expandedActivity;
     for (const DemoReviewInvitation& i : m_derived.invitations) {
@@ -327,34 +369,31 @@ void ReviewHubModel::refresh()
                                        {QStringLiteral("active"), date(*i.lastActiveAt)}})
                            : m.format(QStringLiteral("reviewHubExpires"), {{QStringLiteral("expires"), date(i.expiresAt)}});
         row.expanded = i.id == m_expandedId;
-        QList<DemoReviewComment> threads;
-        for (const DemoReviewComment& c : m_derived.comments)
-            if (c.invitationId == i.id && !c.parentId)
-                threads.append(c);
+        // Comments of an invitation that no longer exists reach no row.
+        const QList<const DemoReviewComment*> threads = threadsOf.value(i.id);
+        const QList<const DemoReviewAccessLog*> lines = linesOf.value(i.id);
         row.threadCount = int(threads.size());
         row.conversationHeading = m.format(QStringLiteral("reviewHubConversation"),
                                            {{QStringLiteral("n"), QString::number(threads.size())}});
-        for (const DemoReviewAccessLog& line : m_derived.log)
-            if (line.invitationId == i.id)
-                ++row.logCount;
+        row.logCount = int(lines.size());
         if (row.expanded) {
             const QString threadName = i.reviewerName.value_or(i.reviewerEmail);
-            for (const DemoReviewComment& t : threads) {
-                conversation.append({t.id, QStringLiteral("thread"), t.id, reviewInitials(threadName), threadName,
-                                     date(t.createdAt), t.body, t.status == u"resolved", t.sender == QStringLiteral("owner")});
-                for (const DemoReviewComment& r : m_derived.comments) {
-                    if (r.invitationId != i.id || r.parentId != t.id)
+            for (const DemoReviewComment* t : threads) {
+                conversation.append({t->id, QStringLiteral("thread"), t->id, reviewInitials(threadName), threadName,
+                                     date(t->createdAt), t->body, t->status == u"resolved",
+                                     t->sender == QStringLiteral("owner")});
+                for (const DemoReviewComment* r : repliesOf.value(t->id)) {
+                    if (r->invitationId != i.id)
                         continue;
-                    const bool byOwner = r.sender == QStringLiteral("owner");
+                    const bool byOwner = r->sender == QStringLiteral("owner");
                     const QString name = byOwner ? m.text(QStringLiteral("reviewHubYou"))
-                                                 : r.reviewerName.value_or(threadName);
-                    conversation.append({r.id, QStringLiteral("reply"), t.id, replyAvatar(r), name, date(r.createdAt),
-                                         r.body, r.status == u"resolved", byOwner});
+                                                 : r->reviewerName.value_or(threadName);
+                    conversation.append({r->id, QStringLiteral("reply"), t->id, replyAvatar(*r), name,
+                                         date(r->createdAt), r->body, r->status == u"resolved", byOwner});
                 }
             }
-            for (const DemoReviewAccessLog& line : m_derived.log)
-                if (line.invitationId == i.id && expandedActivity.size() < kInvitationActivityLines)
-                    expandedActivity.append(logRow(line));
+            for (const DemoReviewAccessLog* line : lines.first(std::min<qsizetype>(lines.size(), kInvitationActivityLines)))
+                expandedActivity.append(logRow(*line));
         }
         rows.append(row);
     }
@@ -380,6 +419,20 @@ void ReviewHubModel::refresh()
     for (const DemoReviewAccessLog& line : m_derived.log.first(std::min<qsizetype>(m_derived.log.size(), kRecentActivityLines)))
         recent.append(logRow(line));
     m_recent->setRows(recent);
+
+    QList<ReviewHubLine> lines;
+    for (const ReviewInvitationRow& row : rows)
+        lines.append({QStringLiteral("invitation:") + row.invitationId, QStringLiteral("invitation"), row, {}, {}});
+    if (rows.isEmpty())
+        lines.append({QStringLiteral("invitationsEmpty"), QStringLiteral("invitationsEmpty"), {}, {}, {}});
+    lines.append({QStringLiteral("commentsHeading"), QStringLiteral("commentsHeading"), {}, {}, {}});
+    for (const ReviewCommentRow& row : comments)
+        lines.append({QStringLiteral("comment:") + row.commentId, QStringLiteral("comment"), {}, row, {}});
+    if (commentsEmptyCard())
+        lines.append({QStringLiteral("commentsEmpty"), QStringLiteral("commentsEmpty"), {}, {}, {}});
+    if (!recent.isEmpty())
+        lines.append({QStringLiteral("activity"), QStringLiteral("activity"), {}, {}, recent});
+    m_lines->setRows(lines);
     Q_EMIT changed();
 }
 

@@ -4,6 +4,7 @@
 #include "navigation/page_scopes.h"
 #include "surface/demo_surface.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -119,6 +120,26 @@ public:
     friend bool operator==(const ReviewLogRow&, const ReviewLogRow&) = default;
 };
 
+// One line of the page's list, below its header, so that only the lines in
+// view are made: an invitation, the invitations' empty card, the comments'
+// heading, a comment, the comments' empty card, or the recent activity.
+struct ReviewHubLine {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString lineKey MEMBER lineKey)
+    Q_PROPERTY(QString kind MEMBER kind)
+    Q_PROPERTY(tav::ReviewInvitationRow invitation MEMBER invitation)
+    Q_PROPERTY(tav::ReviewCommentRow comment MEMBER comment)
+    Q_PROPERTY(QList<tav::ReviewLogRow> activity MEMBER activity)
+public:
+    QString lineKey;
+    QString kind;
+    ReviewInvitationRow invitation;
+    ReviewCommentRow comment;
+    QList<ReviewLogRow> activity;
+    friend bool operator==(const ReviewHubLine&, const ReviewHubLine&) = default;
+};
+
 // The access-log action's label in the language of messages; any other key
 // as it is.
 QString reviewAccessLogActionLabel(const AppLocalizations& messages, const QString& action);
@@ -156,6 +177,7 @@ class ReviewHubModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(tav::GadgetListModel* invitations READ invitations CONSTANT FINAL)
     Q_PROPERTY(tav::GadgetListModel* comments READ comments CONSTANT FINAL)
     Q_PROPERTY(tav::GadgetListModel* recentActivity READ recentActivity CONSTANT FINAL)
+    Q_PROPERTY(tav::GadgetListModel* lines READ lines CONSTANT FINAL)
     Q_PROPERTY(tav::GadgetListModel* conversation READ conversation CONSTANT FINAL)
     Q_PROPERTY(tav::GadgetListModel* expandedActivity READ expandedActivity CONSTANT FINAL)
     Q_PROPERTY(int activeCount READ activeCount NOTIFY changed FINAL)
@@ -183,6 +205,7 @@ public:
     GadgetListModel* invitations() const { return m_invitations; }
     GadgetListModel* comments() const { return m_comments; }
     GadgetListModel* recentActivity() const { return m_recent; }
+    GadgetListModel* lines() const { return m_lines; }
     GadgetListModel* conversation() const { return m_conversation; }
     GadgetListModel* expandedActivity() const { return m_expandedActivity; }
     int activeCount() const { return m_derived.activeCount; }
@@ -192,6 +215,9 @@ public:
     const QString& expandedId() const { return m_expandedId; }
     bool commentsEmptyCard() const { return m_derived.openCount == 0 && !m_showResolved; }
 
+    // Opens the invite-reviewer dialog over context's window; nobody waits
+    // for it, the new invitation arrives through the store.
+    Q_INVOKABLE void invite(QQuickItem* context);
     Q_INVOKABLE static bool replyReady(const QString& text) { return reviewReplyReady(text); }
     // Expands the invitation, collapsing any other, or collapses it.
     Q_INVOKABLE void toggleExpanded(const QString& id);
@@ -228,10 +254,12 @@ private:
     GadgetListModel* m_invitations;
     GadgetListModel* m_comments;
     GadgetListModel* m_recent;
+    GadgetListModel* m_lines;
     GadgetListModel* m_conversation;
     GadgetListModel* m_expandedActivity;
     ReviewHubDerived m_derived;
     QString m_locale = QStringLiteral("en");
+    QHash<QString, QString> m_dates; // formatted dates by their stored text
     QString m_expandedId;
     bool m_showResolved = false;
 };
