@@ -5,5 +5,6 @@ list(APPEND APP_CPP
 )
 list(APPEND APP_QML
   features/review/InviteReviewerModal.qml
+  features/review/ProfessionalReviewHubScreen.qml
   features/review/ReviewStepper.qml
 )
