@@ -18,6 +18,8 @@ Item {
 
     objectName: "professionalReviewHubScreen"
     readonly property bool narrow: width < 720
+    // The green of "Mark as fixed" and "Resolve", darkened on the light theme.
+    readonly property color fixColor: TavTheme.dark ? "#34D399" : Qt.darker("#34D399", 1.6)
     Component.onDestruction: list.model = null
 
     ReviewHubModel {
@@ -36,9 +38,13 @@ Item {
             return "#F59E0B";
         return "#F43F5E";
     }
+    // The pale text colours are made for the dark theme; on the light one the
+    // pill's own hue, darkened, keeps the label readable.
     function statusTextColor(status) {
         if (status === "pending")
             return TavTheme.palette.gold;
+        if (!TavTheme.dark)
+            return Qt.darker(screen.statusColor(status), 1.6);
         if (status === "accepted")
             return "#6EE7B7";
         if (status === "expired")
@@ -272,7 +278,7 @@ Item {
                         visible: line.isThread
                         label: line.resolved ? L10n.tr.reviewHubReopen : L10n.tr.reviewHubMarkFixed
                         iconName: "check_circle"
-                        tint: line.resolved ? TavTheme.palette.textSecondary : "#34D399"
+                        tint: line.resolved ? TavTheme.palette.textSecondary : screen.fixColor
                         onClicked: hub.toggleThreadResolved(line.commentId)
                     }
                     SmallAction {
@@ -394,6 +400,7 @@ Item {
                             Layout.fillWidth: true
                             spacing: 6
                             Pill {
+                                id: statusPill
                                 objectName: "reviewStatusPill"
                                 label: row.record.statusLabel
                                 tint: screen.statusColor(row.record.status)
@@ -410,6 +417,8 @@ Item {
                             TavLabel {
                                 objectName: "reviewMoreScopes"
                                 visible: row.record.moreScopes !== ""
+                                height: statusPill.implicitHeight
+                                verticalAlignment: Text.AlignVCenter
                                 text: row.record.moreScopes
                                 textFormat: Text.PlainText
                                 textStyle: TavTheme.textTheme.caption.semibold
@@ -575,7 +584,7 @@ Item {
                 Layout.alignment: Qt.AlignTop
                 label: commentRow.record.resolved ? L10n.tr.reviewHubReopen : L10n.tr.reviewHubResolve
                 iconName: commentRow.record.resolved ? "schedule" : "check_circle"
-                tint: commentRow.record.resolved ? TavTheme.palette.textSecondary : "#34D399"
+                tint: commentRow.record.resolved ? TavTheme.palette.textSecondary : screen.fixColor
                 onClicked: hub.toggleListResolved(commentRow.record.commentId)
             }
         }
