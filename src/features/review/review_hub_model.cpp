@@ -39,7 +39,10 @@ QList<T> newestFirst(const DemoList<T>& list)
     out.reserve(list.size());
     for (const DemoRecord<T>& r : list)
         out.append(r.value());
-    std::stable_sort(out.begin(), out.end(), [](const T& a, const T& b) { return a.createdAt > b.createdAt; });
+    const auto newer = [](const T& a, const T& b) { return a.createdAt > b.createdAt; };
+    // The store puts each new record first, so the list is usually in order.
+    if (!std::is_sorted(out.begin(), out.end(), newer))
+        std::stable_sort(out.begin(), out.end(), newer);
     return out;
 }
 
@@ -189,6 +192,7 @@ void ReviewHubModel::setLocale(const QString& locale)
         return;
     m_locale = locale;
     m_dates.clear();
+    m_formatted.clear();
     refresh();
 }
 
@@ -324,6 +328,17 @@ void ReviewHubModel::refresh()
             known = m_dates.insert(iso, formatReviewDate(iso, m_locale));
         return *known;
     };
+    // Composed texts repeat too (a reviewer's comments share a name and a
+    // type): each is composed once per language.
+    const auto format = [&](const QString& key, const QHash<QString, QString>& args) {
+        QString memoKey = key;
+        for (auto a = args.cbegin(); a != args.cend(); ++a)
+            memoKey += u'\x1f' + a.key() + u'=' + a.value();
+        auto known = m_formatted.constFind(memoKey);
+        if (known == m_formatted.cend())
+            known = m_formatted.insert(memoKey, m.format(key, args));
+        return *known;
+    };
     const auto logRow = [&](const DemoReviewAccessLog& line) {
         return ReviewLogRow{line.id, line.reviewerName.value_or(m.text(QStringLiteral("reviewHubReviewer"))),
                             reviewAccessLogActionLabel(m, line.action), date(line.createdAt)};
@@ -361,19 +376,19 @@ void ReviewHubModel::refresh()
                 row.scopePills.append(row.sections.last());
         }
         if (i.scope.size() > kVisibleScopePills)
-            row.moreScopes = m.format(QStringLiteral("reviewHubMoreScopes"),
+            row.moreScopes = format(QStringLiteral("reviewHubMoreScopes"),
                                       {{QStringLiteral("n"), QString::number(i.scope.size() - kVisibleScopePills)}});
         row.dateLine = i.lastActiveAt
-                           ? m.format(QStringLiteral("reviewHubExpiresLastActive"),
+                           ? format(QStringLiteral("reviewHubExpiresLastActive"),
                                       {{QStringLiteral("expires"), date(i.expiresAt)},
                                        {QStringLiteral("active"), date(*i.lastActiveAt)}})
-                           : m.format(QStringLiteral("reviewHubExpires"), {{QStringLiteral("expires"), date(i.expiresAt)}});
+                           : format(QStringLiteral("reviewHubExpires"), {{QStringLiteral("expires"), date(i.expiresAt)}});
         row.expanded = i.id == m_expandedId;
         // Comments of an invitation that no longer exists reach no row.
         const QList<const DemoReviewComment*> threads = threadsOf.value(i.id);
         const QList<const DemoReviewAccessLog*> lines = linesOf.value(i.id);
         row.threadCount = int(threads.size());
-        row.conversationHeading = m.format(QStringLiteral("reviewHubConversation"),
+        row.conversationHeading = format(QStringLiteral("reviewHubConversation"),
                                            {{QStringLiteral("n"), QString::number(threads.size())}});
         row.logCount = int(lines.size());
         if (row.expanded) {
@@ -407,7 +422,7 @@ void ReviewHubModel::refresh()
         if (resolved && !m_showResolved)
             continue;
         comments.append({c.id, c.body,
-                         m.format(QStringLiteral("reviewHubCommentMeta"),
+                         format(QStringLiteral("reviewHubCommentMeta"),
                                   {{QStringLiteral("name"), c.reviewerName.value_or(m.text(QStringLiteral("reviewHubReviewer")))},
                                    {QStringLiteral("type"), c.entryType.value_or(m.text(QStringLiteral("reviewHubDocument")))},
                                    {QStringLiteral("date"), date(c.createdAt)}}),

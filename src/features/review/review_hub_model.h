@@ -259,7 +259,8 @@ private:
     GadgetListModel* m_expandedActivity;
     ReviewHubDerived m_derived;
     QString m_locale = QStringLiteral("en");
-    QHash<QString, QString> m_dates; // formatted dates by their stored text
+    QHash<QString, QString> m_dates;     // formatted dates by their stored text
+    QHash<QString, QString> m_formatted; // composed texts by their key and arguments
     QString m_expandedId;
     bool m_showResolved = false;
 };
