@@ -146,6 +146,27 @@ TEST(ReviewHubPage, NothingStoredShowsZerosAndBothEmptyCards)
     EXPECT_EQ(p.visible(QStringLiteral("reviewComment")), nullptr);
 }
 
+TEST(ReviewHubPage, ResolvedCommentsShowDimmedOnlyOnRequest)
+{
+    Page p;
+    p.invite(QStringLiteral("inv_a"), QStringLiteral("accepted"));
+    p.comment(QStringLiteral("c1"), QStringLiteral("inv_a"), QStringLiteral("Fixed already."));
+    p.surface().updateReviewCommentStatus(QStringLiteral("c1"), QStringLiteral("resolved"));
+    ASSERT_TRUE(p.probe.waitShown(QStringLiteral("reviewNoOpenComments")));
+    EXPECT_EQ(p.visible(QStringLiteral("reviewComment")), nullptr);
+
+    p.press(QStringLiteral("reviewToggleResolved"));
+    ASSERT_TRUE(p.probe.waitShown(QStringLiteral("reviewComment")));
+    EXPECT_EQ(p.visible(QStringLiteral("reviewNoOpenComments")), nullptr);
+    EXPECT_DOUBLE_EQ(p.visible(QStringLiteral("reviewComment"))->opacity(), 0.7);
+    // Reopened from the list: drawn in full, no log line, no notice.
+    p.press(QStringLiteral("reviewCommentReopen"));
+    EXPECT_TRUE(p.probe.waitFor([&] { return p.visible(QStringLiteral("reviewComment"))->opacity() == 1.0; }));
+    EXPECT_EQ(p.surface().state().reviewComments.first()->status, QStringLiteral("open"));
+    EXPECT_TRUE(p.surface().state().reviewAccessLog.isEmpty());
+    EXPECT_FALSE(p.snacks().showing());
+}
+
 // From the invite button the keyboard reaches the invitation, opens it, and
 // revokes it through the confirmation: cancelled first, then confirmed.
 TEST(ReviewHubPage, TheKeyboardOpensAnInvitationAndRevokesIt)
