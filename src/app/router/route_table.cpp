@@ -406,7 +406,6 @@ const QList<PendingPage>& pendingPages()
         pending("ReviewerPortalScreen", "pageTitleReviewerPortal", "rate_review"),
         pending("DeathSequenceHost", "routeTitleLegacyPreview", "auto_stories"),
         // The vault.
-        pending("ProfessionalReviewHubScreen", "routeTitleVaultProfessionalReview", "verified"),
         pending("ConciergeApplyFlowScreen", "routeTitleConciergeApply", "how_to_reg"),
         pending("ConciergeDashboardScreen", "routeTitleConciergeDashboard", "dashboard_customize"),
         // Security education.

@@ -58,6 +58,24 @@ QString reviewLink(const QString& baseAddress, const QString& token)
     return baseAddress + QStringLiteral("/review/") + token;
 }
 
+bool copyReviewLink(Clipboard* clipboard, SnackMessenger* snacks, const AppLocalizations& messages,
+                    const QString& link)
+{
+    if (!clipboard)
+        return false;
+    auto data = std::make_unique<QMimeData>();
+    data->setText(link);
+    try {
+        clipboard->setMimeData(std::move(data));
+    } catch (const ClipboardException& e) {
+        qWarning().noquote() << "[review] the link could not be copied:" << e.message();
+        if (snacks)
+            snacks->show(messages.text(QStringLiteral("reviewInviteCopyFailed")));
+        return false;
+    }
+    return true;
+}
+
 DemoReviewInvitation newReviewInvitation(const ReviewInvitationDraft& draft, const QString& token,
                                          const QString& ownerId, std::int64_t nowMicros)
 {
@@ -226,18 +244,8 @@ bool InviteReviewerModel::send()
 
 bool InviteReviewerModel::copyLink()
 {
-    if (m_link.isEmpty() || !m_services.clipboard)
+    if (m_link.isEmpty() || !copyReviewLink(m_services.clipboard, m_services.snacks, messages(), m_link))
         return false;
-    auto data = std::make_unique<QMimeData>();
-    data->setText(m_link);
-    try {
-        m_services.clipboard->setMimeData(std::move(data));
-    } catch (const ClipboardException& e) {
-        qWarning().noquote() << "[review] the link could not be copied:" << e.message();
-        if (m_services.snacks)
-            m_services.snacks->show(messages().text(QStringLiteral("reviewInviteCopyFailed")));
-        return false;
-    }
     if (!m_copied) {
         m_copied = true;
         Q_EMIT copiedChanged();

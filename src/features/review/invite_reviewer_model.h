@@ -64,6 +64,10 @@ bool reviewerDetailsComplete(const QString& name, const QString& email);
 QStringList toggledReviewScope(QStringList scope, const QString& key);
 // A review link: the base address, "/review/" and the token.
 QString reviewLink(const QString& baseAddress, const QString& token);
+// Puts link on the clipboard as plain text; when the clipboard refuses, one
+// diagnostic line and the notice saying so. Answers whether it copied.
+bool copyReviewLink(Clipboard* clipboard, SnackMessenger* snacks, const AppLocalizations& messages,
+                    const QString& link);
 
 // What "Send invitation" stores, from the dialog's inputs as typed.
 struct ReviewInvitationDraft {
