@@ -4,6 +4,7 @@
 // answers; pictures of the four steps.
 #include "app/router/router.h"
 #include "design/snack_messenger.h"
+#include "design/tav_palette.h"
 #include "features/inbox/inbox_pages.h"
 #include "features/pellory/recipients/invite_recipient_modal.h"
 #include "features/pellory/recipients/invite_recipient_model.h"
@@ -367,6 +368,56 @@ TEST(InviteRecipientDialog, OpensWithTheRecipientAndLocalisedRelationshipAndMess
     EXPECT_NE(visibleByName(d.visible(QStringLiteral("recipientStep_2")), QStringLiteral("recipientStepNumber")), nullptr);
     EXPECT_EQ(d.text(QStringLiteral("inviteCounter")),
               QStringLiteral("The message is signed by Edward Kingsley. 33/500 characters"));
+}
+
+TEST(InviteRecipientDialog, TheStepperOnStepTwoShowsDoneCurrentAndLater)
+{
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const TavPalette& pal = dark ? darkPalette() : lightPalette();
+        Dialog d(QStringLiteral("rec-new"), QStringLiteral("en"), dark);
+        d.press(QStringLiteral("inviteNext"));
+        ASSERT_EQ(d.step(), 2);
+        const struct {
+            int step;
+            bool filled;  // the gold gradient with the check mark, no outline
+            QColor outline;
+            QColor number;
+        } cases[] = {
+            {1, true, {}, {}},
+            {2, false, pal.gold, pal.goldPale},
+            {3, false, pal.border, pal.textSecondary},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.step);
+            QQuickItem* step = d.visible(QStringLiteral("recipientStep_%1").arg(c.step));
+            ASSERT_NE(step, nullptr);
+            QQuickItem* circle = visibleByName(step, QStringLiteral("recipientStepCircle"));
+            ASSERT_NE(circle, nullptr);
+            EXPECT_EQ(circle->width(), 24);
+            EXPECT_EQ(circle->height(), 24);
+            EXPECT_EQ(visibleByName(step, QStringLiteral("recipientStepFill")) != nullptr, c.filled);
+            EXPECT_EQ(visibleByName(step, QStringLiteral("recipientStepCheck")) != nullptr, c.filled);
+            QQuickItem* number = visibleByName(step, QStringLiteral("recipientStepNumber"));
+            const QObject* border = circle->property("border").value<QObject*>();
+            ASSERT_NE(border, nullptr);
+            if (c.filled) {
+                EXPECT_EQ(number, nullptr);
+                EXPECT_EQ(border->property("width").toReal(), 0);
+                continue;
+            }
+            ASSERT_NE(number, nullptr);
+            EXPECT_EQ(number->property("text").toString(), QString::number(c.step));
+            EXPECT_EQ(number->property("color").value<QColor>(), c.number);
+            EXPECT_GT(border->property("width").toReal(), 0);
+            EXPECT_EQ(border->property("color").value<QColor>(), c.outline);
+        }
+        // The lines stand between the steps, on one row with the circles.
+        QQuickItem* line = visibleByName(d.visible(QStringLiteral("recipientStep_2")), QStringLiteral("recipientStepLine"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->height(), 1);
+        EXPECT_GT(line->width(), 0);
+    }
 }
 
 TEST(InviteRecipientDialog, TheCounterCountsBlanksAndTypingStopsAtTheLimit)

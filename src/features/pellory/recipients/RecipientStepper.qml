@@ -47,6 +47,7 @@ RowLayout {
                 border.color: stepItem.current ? TavTheme.palette.gold : TavTheme.palette.border
                 // Done: pale gold to deep gold from top to bottom.
                 TavGradientRect {
+                    objectName: "recipientStepFill"
                     visible: stepItem.done
                     anchors.fill: parent
                     radius: 12
