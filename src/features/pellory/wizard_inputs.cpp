@@ -424,18 +424,9 @@ void BeneficiaryPickerModel::componentComplete()
     if (!registry)
         return;
     ScopeRegistry& scope = *registry;
-    OnboardingScope& onboarding = scope.get<OnboardingScope>();
-    // Asking once starts following the display profile's sources.
-    onboarding.profileInfo();
-    QPointer<OnboardingScope> source(&onboarding);
     attach({.surface = &scope.get<SurfaceScope>().demoSurface(),
             .clock = &scope.get<Clock>(),
-            .ownerName = [source]() -> std::optional<QString> {
-                if (!source)
-                    return std::nullopt;
-                const auto& info = source->profileInfo();
-                return info.hasValue() && info.value() ? info.value()->displayName : std::nullopt;
-            }});
+            .ownerName = ownerProfileReaders(scope.get<OnboardingScope>()).displayName});
 }
 
 QCoro::Task<std::optional<WizardItem>> showPelloryAddItemDialog(QQuickItem* context, PageScopes* scopes,

@@ -1,5 +1,9 @@
 #include "features/pellory/recipients/recipient_status.h"
 
+#include "features/onboarding/onboarding_scope.h"
+
+#include <QPointer>
+
 namespace tav {
 
 RecipientStatus recipientStatusOf(const DemoList<DemoRecipientInvitation>& invitations, const QString& recipientId,
@@ -35,6 +39,27 @@ QString ownerDisplayNameOr(const std::optional<QString>& name)
     if (!name || name->trimmed().isEmpty())
         return QStringLiteral("Edward Kingsley");
     return *name;
+}
+
+OwnerProfileReaders ownerProfileReaders(OnboardingScope& onboarding)
+{
+    // Asking once starts following the display profile's sources.
+    onboarding.profileInfo();
+    QPointer<OnboardingScope> source(&onboarding);
+    const auto profile = [source]() -> std::optional<ProfileInfo> {
+        if (!source)
+            return std::nullopt;
+        const auto& info = source->profileInfo();
+        return info.hasValue() && info.value() ? info.value() : std::nullopt;
+    };
+    return {.displayName = [profile]() -> std::optional<QString> {
+                const std::optional<ProfileInfo> info = profile();
+                return info ? info->displayName : std::nullopt;
+            },
+            .email = [profile] {
+                const std::optional<ProfileInfo> info = profile();
+                return info ? info->email : QString();
+            }};
 }
 
 } // namespace tav

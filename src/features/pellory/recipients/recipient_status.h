@@ -4,9 +4,12 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace tav {
+
+class OnboardingScope;
 
 // Where a business recipient's invitation stands, and the invitation that
 // decides it: "pending" (none), "sent", "registered", "revoked", "expired", or
@@ -31,5 +34,15 @@ QString inviteModeFor(const DemoList<DemoRecipientInvitation>& invitations, cons
 // The owner's name as the invitation dialog shows it: the given name unless
 // it is absent or blank, else "Edward Kingsley".
 QString ownerDisplayNameOr(const std::optional<QString>& name);
+
+// Readers of the owner's display profile for a page model to keep: the
+// display name, none while no profile is available; the e-mail, empty then.
+// Both answer as the profile stands when called, and nothing once the scope
+// is gone. Making them starts following the profile's sources.
+struct OwnerProfileReaders {
+    std::function<std::optional<QString>()> displayName;
+    std::function<QString()> email;
+};
+OwnerProfileReaders ownerProfileReaders(OnboardingScope& onboarding);
 
 } // namespace tav
