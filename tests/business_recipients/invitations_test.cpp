@@ -84,9 +84,13 @@ TEST(RecipientStatus, TheLatestInvitationAndItsStatusAgainstNow)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const RecipientStatus status = recipientStatusOf(c.invitations, QStringLiteral("r1"), nowText);
-        EXPECT_EQ(status.status, QString::fromLatin1(c.status));
-        EXPECT_EQ(status.latest ? (*status.latest)->id : QString(), QString::fromLatin1(c.decidingId));
+        // One recipient at a time, and every recipient in one pass.
+        for (const RecipientStatus& status :
+             {recipientStatusOf(c.invitations, QStringLiteral("r1"), nowText),
+              recipientStatusIn(recipientStatusesOf(c.invitations, nowText), QStringLiteral("r1"))}) {
+            EXPECT_EQ(status.status, QString::fromLatin1(c.status));
+            EXPECT_EQ(status.latest ? (*status.latest)->id : QString(), QString::fromLatin1(c.decidingId));
+        }
     }
 }
 
@@ -107,8 +111,12 @@ TEST(RecipientStatus, ModeAndOwnerName)
         {"stored as pending", listOf({invitation("r1", "pending", future)}), "resend"},
         {"only another's", listOf({invitation("r2", "sent", future)}), "send"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(inviteModeFor(c.invitations, QStringLiteral("r1"), nowText), QString::fromLatin1(c.mode)) << c.what;
+        EXPECT_EQ(inviteModeOf(recipientStatusIn(recipientStatusesOf(c.invitations, nowText), QStringLiteral("r1"))),
+                  QString::fromLatin1(c.mode))
+            << c.what;
+    }
 
     EXPECT_EQ(ownerDisplayNameOr(std::nullopt), QStringLiteral("Edward Kingsley"));
     EXPECT_EQ(ownerDisplayNameOr(QString()), QStringLiteral("Edward Kingsley"));

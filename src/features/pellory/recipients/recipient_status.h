@@ -2,6 +2,7 @@
 
 #include "surface/demo_surface.h"
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -26,8 +27,17 @@ struct RecipientStatus {
 RecipientStatus recipientStatusOf(const DemoList<DemoRecipientInvitation>& invitations, const QString& recipientId,
                                   const QString& nowIso);
 
+// recipientStatusOf of every recipient that has an invitation, by recipient
+// id, in one pass over the invitations; a recipient absent from it is
+// "pending".
+QHash<QString, RecipientStatus> recipientStatusesOf(const DemoList<DemoRecipientInvitation>& invitations,
+                                                    const QString& nowIso);
+// recipientStatusOf from the statuses recipientStatusesOf gave.
+RecipientStatus recipientStatusIn(const QHash<QString, RecipientStatus>& statuses, const QString& recipientId);
+
 // "send" when the recipient has no invitation or its latest one is revoked or
 // expired; "resend" otherwise.
+QString inviteModeOf(const RecipientStatus& status);
 QString inviteModeFor(const DemoList<DemoRecipientInvitation>& invitations, const QString& recipientId,
                       const QString& nowIso);
 
