@@ -393,7 +393,7 @@ TEST(InviteRecipientDialog, TheStepperOnStepTwoShowsDoneCurrentAndLater)
             QColor number;
         } cases[] = {
             {1, true, {}, {}},
-            {2, false, pal.gold, pal.goldPale},
+            {2, false, pal.gold, dark ? pal.goldPale : pal.goldDeep},
             {3, false, pal.border, pal.textSecondary},
         };
         for (const auto& c : cases) {
@@ -419,6 +419,13 @@ TEST(InviteRecipientDialog, TheStepperOnStepTwoShowsDoneCurrentAndLater)
             EXPECT_EQ(number->property("color").value<QColor>(), c.number);
             EXPECT_GT(border->property("width").toReal(), 0);
             EXPECT_EQ(border->property("color").value<QColor>(), c.outline);
+        }
+        // Every label whole: the lines give way first.
+        for (int n = 1; n <= 3; ++n) {
+            QQuickItem* label = visibleByName(d.visible(QStringLiteral("recipientStep_%1").arg(n)),
+                                              QStringLiteral("recipientStepLabel"));
+            ASSERT_NE(label, nullptr);
+            EXPECT_GE(label->width(), label->implicitWidth()) << n;
         }
         // The lines stand between the steps, on one row with the circles.
         QQuickItem* line = visibleByName(d.visible(QStringLiteral("recipientStep_2")), QStringLiteral("recipientStepLine"));
