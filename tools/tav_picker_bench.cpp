@@ -7,9 +7,12 @@
 //                     count and reminders made again (target < 16 ms);
 //   storeChange       one invitation sent again through the store, with the
 //                     picker following it: the store's own part (copying the
-//                     state, encoding the document, starting its sealed
-//                     write) and the rebuild; the write is waited for
-//                     outside the timed part;
+//                     state, encoding the document, sealing it) and the
+//                     rebuild; the write is waited for outside the timed
+//                     part. The sealer here is the tools' one in memory,
+//                     which seals at once on this thread, where the
+//                     application's seals off it (tav_surface_bench times
+//                     the store with it);
 //   storeChangeAlone  the same change without a picker, for comparison;
 //   valueChange       a new answer (another 500 ids): the chips marked again,
 //                     the count and reminders, no status read again.
