@@ -4,6 +4,7 @@
 // empty state.
 #include "app/router/router.h"
 #include "design/tav_palette.h"
+#include "features/onboarding/onboarding_scope.h"
 #include "features/pellory/recipients/invite_recipient_model.h"
 #include "features/pellory/recipients/recipient_status.h"
 #include "features/pellory/wizard_inputs.h"
@@ -12,6 +13,9 @@
 #include "l10n/l10n.h"
 #include "navigation/page_scopes.h"
 #include "prefs/preferences.h"
+#include "session/session_scope.h"
+#include "session/vault_session.h"
+#include "support/test_owner.h"
 #include "support/test_scope.h"
 #include "surface/demo_surface_controller.h"
 #include "surface/surface_scope.h"
@@ -22,6 +26,7 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <functional>
 #include <optional>
 
 using namespace tav;
@@ -252,15 +257,31 @@ Window {
 struct Screen {
     explicit Screen(DemoSurfaceState state = fixtureState(), const QString& locale = QStringLiteral("en"),
                     bool dark = true, QSize size = {900, 800})
-        : t({{customerSurfaceKey, QString::fromStdString(state.toDocument())},
-             {PrefKeys::themeMode, dark ? QStringLiteral("dark") : QStringLiteral("light")}},
-            [](AppScopeOptions& o) { o.reduceMotion = true; }),
+        : Screen(valuesOf(state, dark, {}), {}, locale, size)
+    {
+    }
+    // With more preference values and options (a core, say).
+    Screen(QHash<QString, PreferenceStore::Value> values, const std::function<void(AppScopeOptions&)>& adjust,
+           const QString& locale = QStringLiteral("en"), QSize size = {900, 800})
+        : t(std::move(values),
+            [&](AppScopeOptions& o) {
+                o.reduceMotion = true;
+                if (adjust)
+                    adjust(o);
+            }),
           probe(*t.scope, pickerWindow, size)
     {
         probe.window()->resize(size);
         t.scope->l10n().setLocale(locale);
         probe.window()->setProperty("scopes", QVariant::fromValue(&scopes));
         EXPECT_TRUE(probe.idle());
+    }
+    static QHash<QString, PreferenceStore::Value> valuesOf(const DemoSurfaceState& state, bool dark,
+                                                          QHash<QString, PreferenceStore::Value> more)
+    {
+        more.insert(customerSurfaceKey, QString::fromStdString(state.toDocument()));
+        more.insert(PrefKeys::themeMode, dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        return more;
     }
     DemoSurfaceController& surface() { return t.scope->feature<SurfaceScope>().demoSurface(); }
     QQuickItem* visible(const QString& name) const { return visibleByName(probe.window()->contentItem(), name); }
@@ -411,6 +432,25 @@ TEST(BeneficiaryPickerOnScreen, RemindersOpenTheInvitationInTheirModeSignedByThe
     ASSERT_TRUE(s.probe.waitFor([&] { return s.dialog() != nullptr; }));
     EXPECT_EQ(s.dialog()->property("mode").toString(), QStringLiteral("resend"));
 }
+
+#ifdef TAV_REAL_CORE
+TEST(BeneficiaryPickerOnScreen, OnceTheSessionIsOpenTheProfilesNameSignsTheReminder)
+{
+    // An owner whose sign-up profile is sealed to them, opened by the real core.
+    const OwnerWithProfile amal = makeOwnerWithProfile(*realCore(), R"({"name":"Amal Rahman","email":"amal@example.org"})");
+    Screen s(Screen::valuesOf(withAddresses(), true, amal.values), [](AppScopeOptions& o) { o.coreLib = realCore(); });
+    s.setValue("R5");
+    s.t.scope->feature<SessionScope>().session().unlock(amal.owner.userId, QStringLiteral("a.b.c"), amal.owner.keys);
+    OnboardingScope& onboarding = s.t.scope->feature<OnboardingScope>();
+    ASSERT_TRUE(s.probe.waitFor([&] { return onboarding.profileFirstName() == u"Amal"; }));
+
+    s.press(QStringLiteral("pickerReminder-R5"));
+    ASSERT_TRUE(s.probe.waitFor([&] { return s.dialog() != nullptr; }));
+    EXPECT_EQ(s.dialog()->property("ownerName").toString(), QStringLiteral("Amal"));
+    s.press(QStringLiteral("inviteNext"));
+    EXPECT_TRUE(s.probe.text(QStringLiteral("inviteCounter")).startsWith(u"The message is signed by Amal."));
+}
+#endif
 
 TEST(BeneficiaryPickerOnScreen, TheEmptyStateLeadsToTheRecipientsPageWithAnArrowForTheDirection)
 {
