@@ -673,6 +673,63 @@ TEST(SectionToggleGrid, ATapReportsTheKeyAndArabicKeepsTheKeys)
               (QStringList{QStringLiteral("HR"), QStringLiteral("Legal")}));
 }
 
+TEST(SectionToggleGrid, ChosenAndOtherPillsAndTheExactMatch)
+{
+    const auto borderOf = [](const QQuickItem* item) {
+        const QObject* border = item ? item->property("border").value<QObject*>() : nullptr;
+        return border ? std::pair(border->property("width").toReal(), border->property("color").value<QColor>())
+                      : std::pair(-1.0, QColor());
+    };
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const TavPalette& pal = dark ? darkPalette() : lightPalette();
+        TestScope t({{PrefKeys::themeMode, dark ? QStringLiteral("dark") : QStringLiteral("light")}});
+        QuickProbe probe(*t.scope, QByteArray(R"(
+            import QtQuick
+            import Testavia.Features.Pellory
+            Window {
+                width: 700
+                height: 300
+                SectionToggleGrid {
+                    objectName: "grid"
+                    width: 600
+                    keys: ["Business", "HR", "Legal"]
+                    selected: ["hr", "Business", "Legal "]
+                }
+            })"), {700, 300});
+        EXPECT_TRUE(probe.idle());
+        // Only "Business" is held exactly.
+        const struct {
+            const char* key;
+            bool chosen;
+        } cases[] = {{"Business", true}, {"HR", false}, {"Legal", false}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.key);
+            QQuickItem* chip = probe.require(QStringLiteral("sectionChip_") + QString::fromLatin1(c.key));
+            EXPECT_EQ(chip->property("chosen").toBool(), c.chosen);
+            QQuickItem* pill = visibleByName(chip, QStringLiteral("sectionChipPill"));
+            ASSERT_NE(pill, nullptr);
+            EXPECT_EQ(pill->property("color").value<QColor>(), c.chosen ? pal.goldTint : QColor(Qt::transparent));
+            EXPECT_EQ(borderOf(pill).second, c.chosen ? pal.goldSecondary : pal.border);
+            QQuickItem* box = visibleByName(chip, QStringLiteral("sectionChipBox"));
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->width(), 16);
+            EXPECT_EQ(box->height(), 16);
+            if (c.chosen) {
+                EXPECT_EQ(box->property("color").value<QColor>(), pal.goldSecondary);
+                EXPECT_EQ(borderOf(box).first, 0);
+            } else {
+                EXPECT_EQ(box->property("color").value<QColor>(), QColor(Qt::transparent));
+                EXPECT_GT(borderOf(box).first, 0);
+                EXPECT_EQ(borderOf(box).second, pal.borderActive);
+            }
+        }
+        // Pills stand 8 apart.
+        QQuickItem* first = probe.require(QStringLiteral("sectionChip_Business"));
+        EXPECT_EQ(probe.require(QStringLiteral("sectionChip_HR"))->x(), first->x() + first->width() + 8);
+    }
+}
+
 namespace {
 
 // The root view over the fixture at the access-roles page, animations off.

@@ -5,6 +5,7 @@
 #include "app/router/router.h"
 #include "config/service_config.h"
 #include "design/snack_messenger.h"
+#include "design/tav_palette.h"
 #include "features/pellory/recipients/business_recipient_vocabulary.h"
 #include "features/pellory/recipients/business_recipients_page.h"
 #include "features/pellory/recipients/invite_recipient_model.h"
@@ -544,6 +545,144 @@ struct View : KeyboardPage {
 };
 
 } // namespace
+
+namespace {
+
+QColor colourOf(const QQuickItem* item, const char* name = "color")
+{
+    return item ? item->property(name).value<QColor>() : QColor();
+}
+
+QColor borderOf(const QQuickItem* item)
+{
+    const QObject* border = item ? item->property("border").value<QObject*>() : nullptr;
+    return border ? border->property("color").value<QColor>() : QColor();
+}
+
+} // namespace
+
+TEST(RecipientRowView, TheLookOfEachInvitationState)
+{
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const TavPalette& pal = dark ? darkPalette() : lightPalette();
+        View v(QStringLiteral("en"), {1280, 900}, dark);
+        const QColor rose(0xFB, 0x71, 0x85), amber(0xFB, 0xBF, 0x24), green(0x34, 0xD3, 0x99);
+        const struct {
+            const char* id;
+            QColor tone;       // the dot
+            bool coloured;     // a tinted pill, else the card colour with the border colour
+            QColor text;       // dark theme, light theme
+            QColor lightText;
+            bool highlighted;  // the invitation chip in gold
+        } cases[] = {
+            {"b-pending", rose, true, QColor(0xFD, 0xA4, 0xAF), QColor(0xBE, 0x12, 0x3C), true},
+            {"b-sent", amber, true, QColor(0xFC, 0xD3, 0x4D), QColor(0xB4, 0x53, 0x09), false},
+            {"b-registered", green, true, QColor(0x6E, 0xE7, 0xB7), QColor(0x04, 0x78, 0x57), false},
+            {"b-revoked", pal.textSecondary, false, pal.textSecondary, pal.textSecondary, false},
+            {"b-expired", withAlpha(pal.textSecondary, 0.6), false, withAlpha(pal.textSecondary, 0.8),
+             withAlpha(pal.textSecondary, 0.8), false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.id);
+            QQuickItem* row = v.visible(v.rowName(QString::fromLatin1(c.id)));
+            ASSERT_NE(row, nullptr);
+            v.probe.reveal(row);
+            QQuickItem* badge = visibleByName(row, QStringLiteral("recipientStatusBadge"));
+            ASSERT_NE(badge, nullptr);
+            QQuickItem* dot = visibleByName(badge, QStringLiteral("recipientStatusDot"));
+            ASSERT_NE(dot, nullptr);
+            EXPECT_EQ(dot->width(), 6);
+            EXPECT_EQ(colourOf(dot), c.tone);
+            EXPECT_EQ(colourOf(badge), c.coloured ? withAlpha(c.tone, 0.1) : pal.card);
+            EXPECT_EQ(borderOf(badge), c.coloured ? withAlpha(c.tone, 0.4) : pal.border);
+            EXPECT_EQ(colourOf(visibleByName(badge, QStringLiteral("recipientStatusLabel"))), dark ? c.text : c.lightText);
+
+            QQuickItem* chip = visibleByName(row, QStringLiteral("recipientRowInvite"));
+            if (QString::fromLatin1(c.id) == u"b-registered") {
+                EXPECT_EQ(chip, nullptr);
+                continue;
+            }
+            ASSERT_NE(chip, nullptr);
+            EXPECT_EQ(borderOf(visibleByName(chip, QStringLiteral("recipientRowInvitePill"))),
+                      c.highlighted ? pal.gold : pal.border);
+            // Pale gold where it can be read, the deep gold on the light theme.
+            EXPECT_EQ(colourOf(visibleByName(chip, QStringLiteral("recipientRowInviteLabel"))),
+                      !c.highlighted ? pal.text : dark ? pal.goldPale : pal.goldDeep);
+            // The buttons: 36 px circles with their tooltips as names.
+            for (const char* button : {"recipientRowEdit", "recipientRowRemove"}) {
+                QQuickItem* b = visibleByName(row, QString::fromLatin1(button));
+                ASSERT_NE(b, nullptr);
+                EXPECT_EQ(b->width(), 36);
+                EXPECT_EQ(b->height(), 36);
+                EXPECT_EQ(b->opacity(), 1.0);
+                EXPECT_FALSE(b->property("tooltip").toString().isEmpty());
+            }
+        }
+    }
+}
+
+TEST(RecipientRowView, EditAndRemoveWithoutTheirActionsAreFaintAndInert)
+{
+    TestScope t;
+    QuickProbe probe(*t.scope, QByteArray(R"(
+        import QtQuick
+        import Testavia.Features.Pellory
+        Window {
+            id: window
+            width: 700
+            height: 400
+            property bool acting: false
+            property int edits: 0
+            property int removals: 0
+            RecipientRow {
+                objectName: "row"
+                width: 600
+                recipientId: "r"
+                name: "Rui Costa"
+                contact: "-"
+                notes: ""
+                status: "pending"
+                statusLabel: "Not invited yet"
+                statusTooltip: ""
+                inviteLabel: "Send invitation"
+                inviteIcon: "mail"
+                inviteHighlighted: true
+                canCopy: false
+                editTip: "Edit Rui Costa"
+                removeTip: "Remove Rui Costa"
+                canEdit: window.acting
+                canRemove: window.acting
+                onEditRequested: window.edits++
+                onRemoveRequested: window.removals++
+            }
+        })"), {700, 400});
+    EXPECT_TRUE(probe.idle());
+    const auto taps = [&] {
+        for (const char* name : {"recipientRowEdit", "recipientRowRemove"}) {
+            QQuickItem* button = probe.require(QString::fromLatin1(name));
+            probe.click(button);
+            button->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(probe.window(), Qt::Key_Return);
+            EXPECT_TRUE(probe.idle());
+        }
+        return std::pair(probe.window()->property("edits").toInt(), probe.window()->property("removals").toInt());
+    };
+    for (const bool acting : {false, true}) {
+        SCOPED_TRACE(acting ? "with actions" : "without actions");
+        probe.window()->setProperty("acting", acting);
+        probe.window()->setProperty("edits", 0);
+        probe.window()->setProperty("removals", 0);
+        EXPECT_TRUE(probe.idle());
+        for (const char* name : {"recipientRowEdit", "recipientRowRemove"}) {
+            QQuickItem* button = probe.require(QString::fromLatin1(name));
+            EXPECT_EQ(button->opacity(), acting ? 1.0 : 0.4) << name;
+            EXPECT_EQ(button->property("acts").toBool(), acting) << name;
+        }
+        // A click and Return each: twice with the actions, never without.
+        EXPECT_EQ(taps(), std::pair(acting ? 2 : 0, acting ? 2 : 0));
+    }
+}
 
 TEST(BusinessRecipientsScreen, AddFromTheKeyboardSendTheInvitationCopyTheLinkAndRegister)
 {

@@ -4,6 +4,7 @@
 // answers; pictures of the four steps.
 #include "app/router/router.h"
 #include "design/snack_messenger.h"
+#include "design/tav_palette.h"
 #include "features/inbox/inbox_pages.h"
 #include "features/pellory/recipients/invite_recipient_modal.h"
 #include "features/pellory/recipients/invite_recipient_model.h"
@@ -83,9 +84,13 @@ TEST(RecipientStatus, TheLatestInvitationAndItsStatusAgainstNow)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const RecipientStatus status = recipientStatusOf(c.invitations, QStringLiteral("r1"), nowText);
-        EXPECT_EQ(status.status, QString::fromLatin1(c.status));
-        EXPECT_EQ(status.latest ? (*status.latest)->id : QString(), QString::fromLatin1(c.decidingId));
+        // One recipient at a time, and every recipient in one pass.
+        for (const RecipientStatus& status :
+             {recipientStatusOf(c.invitations, QStringLiteral("r1"), nowText),
+              recipientStatusIn(recipientStatusesOf(c.invitations, nowText), QStringLiteral("r1"))}) {
+            EXPECT_EQ(status.status, QString::fromLatin1(c.status));
+            EXPECT_EQ(status.latest ? (*status.latest)->id : QString(), QString::fromLatin1(c.decidingId));
+        }
     }
 }
 
@@ -106,8 +111,12 @@ TEST(RecipientStatus, ModeAndOwnerName)
         {"stored as pending", listOf({invitation("r1", "pending", future)}), "resend"},
         {"only another's", listOf({invitation("r2", "sent", future)}), "send"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(inviteModeFor(c.invitations, QStringLiteral("r1"), nowText), QString::fromLatin1(c.mode)) << c.what;
+        EXPECT_EQ(inviteModeOf(recipientStatusIn(recipientStatusesOf(c.invitations, nowText), QStringLiteral("r1"))),
+                  QString::fromLatin1(c.mode))
+            << c.what;
+    }
 
     EXPECT_EQ(ownerDisplayNameOr(std::nullopt), QStringLiteral("Edward Kingsley"));
     EXPECT_EQ(ownerDisplayNameOr(QString()), QStringLiteral("Edward Kingsley"));
@@ -367,6 +376,63 @@ TEST(InviteRecipientDialog, OpensWithTheRecipientAndLocalisedRelationshipAndMess
     EXPECT_NE(visibleByName(d.visible(QStringLiteral("recipientStep_2")), QStringLiteral("recipientStepNumber")), nullptr);
     EXPECT_EQ(d.text(QStringLiteral("inviteCounter")),
               QStringLiteral("The message is signed by Edward Kingsley. 33/500 characters"));
+}
+
+TEST(InviteRecipientDialog, TheStepperOnStepTwoShowsDoneCurrentAndLater)
+{
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const TavPalette& pal = dark ? darkPalette() : lightPalette();
+        Dialog d(QStringLiteral("rec-new"), QStringLiteral("en"), dark);
+        d.press(QStringLiteral("inviteNext"));
+        ASSERT_EQ(d.step(), 2);
+        const struct {
+            int step;
+            bool filled;  // the gold gradient with the check mark, no outline
+            QColor outline;
+            QColor number;
+        } cases[] = {
+            {1, true, {}, {}},
+            {2, false, pal.gold, dark ? pal.goldPale : pal.goldDeep},
+            {3, false, pal.border, pal.textSecondary},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.step);
+            QQuickItem* step = d.visible(QStringLiteral("recipientStep_%1").arg(c.step));
+            ASSERT_NE(step, nullptr);
+            QQuickItem* circle = visibleByName(step, QStringLiteral("recipientStepCircle"));
+            ASSERT_NE(circle, nullptr);
+            EXPECT_EQ(circle->width(), 24);
+            EXPECT_EQ(circle->height(), 24);
+            EXPECT_EQ(visibleByName(step, QStringLiteral("recipientStepFill")) != nullptr, c.filled);
+            EXPECT_EQ(visibleByName(step, QStringLiteral("recipientStepCheck")) != nullptr, c.filled);
+            QQuickItem* number = visibleByName(step, QStringLiteral("recipientStepNumber"));
+            const QObject* border = circle->property("border").value<QObject*>();
+            ASSERT_NE(border, nullptr);
+            if (c.filled) {
+                EXPECT_EQ(number, nullptr);
+                EXPECT_EQ(border->property("width").toReal(), 0);
+                continue;
+            }
+            ASSERT_NE(number, nullptr);
+            EXPECT_EQ(number->property("text").toString(), QString::number(c.step));
+            EXPECT_EQ(number->property("color").value<QColor>(), c.number);
+            EXPECT_GT(border->property("width").toReal(), 0);
+            EXPECT_EQ(border->property("color").value<QColor>(), c.outline);
+        }
+        // Every label whole: the lines give way first.
+        for (int n = 1; n <= 3; ++n) {
+            QQuickItem* label = visibleByName(d.visible(QStringLiteral("recipientStep_%1").arg(n)),
+                                              QStringLiteral("recipientStepLabel"));
+            ASSERT_NE(label, nullptr);
+            EXPECT_GE(label->width(), label->implicitWidth()) << n;
+        }
+        // The lines stand between the steps, on one row with the circles.
+        QQuickItem* line = visibleByName(d.visible(QStringLiteral("recipientStep_2")), QStringLiteral("recipientStepLine"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->height(), 1);
+        EXPECT_GT(line->width(), 0);
+    }
 }
 
 TEST(InviteRecipientDialog, TheCounterCountsBlanksAndTypingStopsAtTheLimit)

@@ -3,6 +3,9 @@
 #include "bindings/core_lib.h"
 #include "bindings/core_library.h"
 #include "bindings/core_onboarding.h"
+#include "features/onboarding/onboarding_api.h"
+#include "features/onboarding/onboarding_store.h"
+#include "session/pii_envelope.h"
 #include "support/sync_wait.h"
 
 namespace tav::test {
@@ -23,6 +26,21 @@ TestOwner makeOwner(CoreLib& core)
     keys->mlkemPk = identity.mlkemPk;
     keys->secret = syncWait(master->deriveSecretKeys());
     return TestOwner{keys, QString::fromLatin1(identity.ed25519Pk.toHex())};
+}
+
+OwnerWithProfile makeOwnerWithProfile(CoreLib& core, const QByteArray& profile)
+{
+    FfiOnboardingApi api(core);
+    const MasterSecretHandle handle = syncWait(api.generateMasterSecret());
+    const DerivedIdentity identity = syncWait(api.deriveIdentity(handle));
+    auto keys = std::make_shared<OwnerKeyMaterial>();
+    keys->x25519Pk = identity.x25519Pub;
+    keys->mlkemPk = identity.mlkemPub;
+    keys->secret = syncWait(api.deriveSecretKeys(handle));
+    const SealedPii sealed = syncWait(api.sealToIdentity(localProfileAad(identity.ed25519Pub), identity, profile));
+    return {TestOwner{keys, identity.userId()},
+            {{OnboardingKeys::ed25519Pub, QString::fromLatin1(identity.ed25519Pub.toBase64())},
+             {OnboardingKeys::sealedProfile, QString::fromLatin1(encodePiiEnvelope(sealed).toBase64())}}};
 }
 
 } // namespace tav::test

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/preference_store.h"
 #include "session/owner_key_material.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -23,6 +26,16 @@ struct TestOwner {
 // The native core of the library at `path`, bound and initialised.
 std::shared_ptr<CoreLib> openCore(const QString& path);
 TestOwner makeOwner(CoreLib& core);
+
+// A new owner whose sign-up profile (the JSON text `profile`) is sealed to
+// them as onboarding seals it, with the preference values that hold the
+// sealed profile and the owner's signing key: once a session of this owner
+// opens, the display profile reads it.
+struct OwnerWithProfile {
+    TestOwner owner;
+    QHash<QString, PreferenceStore::Value> values;
+};
+OwnerWithProfile makeOwnerWithProfile(CoreLib& core, const QByteArray& profile);
 
 #ifdef TAV_REAL_CORE
 // The real native core of this test program, bound on first use and shared by

@@ -191,6 +191,7 @@ PremiumCard {
         implicitWidth: 8
         implicitHeight: 8
         Rectangle {
+            objectName: "pickerDotGlow"
             visible: dot.glows
             anchors.centerIn: parent
             width: 14

@@ -5,8 +5,8 @@ import Testavia.Design
 import Testavia.L10n
 
 // One chip per section key, in the given order, each showing the key as it is
-// (keys are never translated) with a tick box; a chosen key is ticked and
-// highlighted. A tap, Space or Return on a chip reports its key through
+// (keys are never translated) with a tick box; a key is chosen when `selected`
+// holds it exactly, and a chosen key is ticked and highlighted. A tap, Space or Return on a chip reports its key through
 // `toggled`; the grid keeps no state of its own.
 Flow {
     id: grid
@@ -39,14 +39,34 @@ Flow {
             textStyle: TavTheme.textTheme.labelLarge
             textColor: chosen ? TavTheme.palette.text : TavTheme.palette.textSecondary
             capitals: grid.capitals
-            boxName: "sectionChipBox"
             labelName: "sectionChipLabel"
             onClicked: grid.toggled(modelData)
+            // A 16 px box: ticked on the secondary gold, or empty in the
+            // active border colour.
+            indicator: Rectangle {
+                objectName: "sectionChipBox"
+                implicitWidth: 16
+                implicitHeight: 16
+                x: chip.mirrored ? chip.width - width - chip.rightPadding : chip.leftPadding
+                y: chip.topPadding + (Math.min(chip.availableHeight, chip.firstLineHeight) - height) / 2
+                radius: 4
+                color: chip.chosen ? TavTheme.palette.goldSecondary : "transparent"
+                border.width: chip.chosen ? 0 : 1.5
+                border.color: TavTheme.palette.borderActive
+                TavIcon {
+                    anchors.centerIn: parent
+                    visible: chip.chosen
+                    name: "check"
+                    size: 12
+                    color: TavTheme.palette.inkOnGold
+                }
+            }
             background: Rectangle {
+                objectName: "sectionChipPill"
                 radius: 10
                 color: chip.chosen ? TavTheme.palette.goldTint : "transparent"
                 border.width: 1
-                border.color: chip.chosen ? TavTheme.palette.gold : TavTheme.palette.border
+                border.color: chip.chosen ? TavTheme.palette.goldSecondary : TavTheme.palette.border
             }
         }
     }

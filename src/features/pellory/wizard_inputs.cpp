@@ -14,8 +14,11 @@
 #include "surface/recipient_texts.h"
 #include "surface/surface_scope.h"
 
+#include <QHash>
+#include <QSet>
 
 #include <memory>
+#include <optional>
 
 namespace tav {
 
@@ -77,13 +80,14 @@ QList<PickerRow> pickerRecipients(const DemoList<DemoRecipient>& recipients,
                                   const DemoList<DemoRecipientInvitation>& invitations, const QString& nowIso,
                                   const AppLocalizations& messages)
 {
+    const QHash<QString, RecipientStatus> statuses = recipientStatusesOf(invitations, nowIso);
     QList<PickerRow> rows;
     for (const auto& r : recipients) {
         if (r->scope != u"business")
             continue;
         PickerRow row{r->id, r->name, false};
         row.label = localizedRecipientLabel(messages, r->relationship ? r->relationship : r->role);
-        row.status = recipientStatusOf(invitations, r->id, nowIso).status;
+        row.status = recipientStatusIn(statuses, r->id).status;
         rows.append(row);
     }
     return rows;
@@ -91,7 +95,8 @@ QList<PickerRow> pickerRecipients(const DemoList<DemoRecipient>& recipients,
 
 QList<PickerRow> pickerChoose(QList<PickerRow> rows, const QString& answer)
 {
-    const QStringList chosen = pickerSelection(answer);
+    const QStringList ids = pickerSelection(answer);
+    const QSet<QString> chosen(ids.begin(), ids.end());
     for (PickerRow& row : rows)
         row.chosen = chosen.contains(row.id);
     return rows;
@@ -109,7 +114,8 @@ QList<PickerRow> pickerRows(const DemoList<DemoRecipient>& recipients, const QSt
 
 int pickerChosenCount(const QList<PickerRow>& rows, const QString& answer)
 {
-    const QStringList chosen = pickerSelection(answer);
+    const QStringList ids = pickerSelection(answer);
+    const QSet<QString> chosen(ids.begin(), ids.end());
     return int(std::count_if(rows.begin(), rows.end(), [&](const PickerRow& row) { return chosen.contains(row.id); }));
 }
 
@@ -117,16 +123,23 @@ QList<PickerReminder> pickerReminders(const QList<PickerRow>& rows, const QStrin
                                       const DemoList<DemoRecipientInvitation>& invitations, const QString& nowIso,
                                       const AppLocalizations& messages)
 {
+    QHash<QString, const PickerRow*> byId;
+    byId.reserve(rows.size());
+    for (const PickerRow& row : rows)
+        byId.insert(row.id, &row);
     QList<PickerReminder> reminders;
-    QStringList seen;
+    QSet<QString> seen;
+    std::optional<QHash<QString, RecipientStatus>> statuses;
     for (const QString& id : pickerSelection(answer)) {
         if (seen.contains(id))
             continue;
-        seen.append(id);
-        const auto row = std::find_if(rows.begin(), rows.end(), [&](const PickerRow& r) { return r.id == id; });
-        if (row == rows.end() || row->registered())
+        seen.insert(id);
+        const PickerRow* row = byId.value(id);
+        if (!row || row->registered())
             continue;
-        reminders.append({row->id, row->name, inviteModeFor(invitations, row->id, nowIso),
+        if (!statuses)
+            statuses = recipientStatusesOf(invitations, nowIso);
+        reminders.append({row->id, row->name, inviteModeOf(recipientStatusIn(*statuses, row->id)),
                           messages.format(QStringLiteral("pelloryPickerReminderTip"),
                                           {{QStringLiteral("name"), row->name}})});
     }
@@ -424,18 +437,9 @@ void BeneficiaryPickerModel::componentComplete()
     if (!registry)
         return;
     ScopeRegistry& scope = *registry;
-    OnboardingScope& onboarding = scope.get<OnboardingScope>();
-    // Asking once starts following the display profile's sources.
-    onboarding.profileInfo();
-    QPointer<OnboardingScope> source(&onboarding);
     attach({.surface = &scope.get<SurfaceScope>().demoSurface(),
             .clock = &scope.get<Clock>(),
-            .ownerName = [source]() -> std::optional<QString> {
-                if (!source)
-                    return std::nullopt;
-                const auto& info = source->profileInfo();
-                return info.hasValue() && info.value() ? info.value()->displayName : std::nullopt;
-            }});
+            .ownerName = ownerProfileReaders(scope.get<OnboardingScope>()).displayName});
 }
 
 QCoro::Task<std::optional<WizardItem>> showPelloryAddItemDialog(QQuickItem* context, PageScopes* scopes,

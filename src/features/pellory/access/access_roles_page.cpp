@@ -5,6 +5,7 @@
 #include "features/onboarding/onboarding_scope.h"
 #include "features/pellory/access/access_vocabulary.h"
 #include "features/pellory/recipients/business_recipients_page.h"
+#include "features/pellory/recipients/recipient_status.h"
 #include "l10n/app_localizations.h"
 #include "session/session_scope.h"
 #include "session/vault_session.h"
@@ -199,18 +200,8 @@ void AccessRolesPage::componentComplete()
     if (!registry)
         return;
     ScopeRegistry& scope = *registry;
-    OnboardingScope& onboarding = scope.get<OnboardingScope>();
-    // Asking once starts following the display profile's sources.
-    onboarding.profileInfo();
-    QPointer<OnboardingScope> source(&onboarding);
     attach(
-        scope.get<SurfaceScope>().demoSurface(),
-        [source]() {
-            if (!source)
-                return QString();
-            const auto& info = source->profileInfo();
-            return info.hasValue() && info.value() ? info.value()->email : QString();
-        },
+        scope.get<SurfaceScope>().demoSurface(), ownerProfileReaders(scope.get<OnboardingScope>()).email,
         &scope.get<PersonalRecipientsSource>(), &scope.get<SessionScope>().session());
 }
 

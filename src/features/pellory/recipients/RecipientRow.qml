@@ -7,7 +7,8 @@ import Testavia.L10n
 // One business recipient in a bordered card: the name with its invitation
 // badge, the contact line, the notes on at most two lines, the extra view
 // given as children (chips), and the actions: the invitation chip by status,
-// copying the invitation link, edit and remove. Every text from outside is
+// copying the invitation link, edit and remove (each of the two faint and
+// inert when the row is not given it). Every text from outside is
 // plain text. A delegate of the page's rows: the roles of
 // BusinessRecipientRowView it shows.
 PremiumCard {
@@ -25,6 +26,10 @@ PremiumCard {
     required property bool canCopy
     required property string editTip
     required property string removeTip
+    // Whether editing and removing act; a button without its action is drawn
+    // faint and does nothing.
+    property bool canEdit: true
+    property bool canRemove: true
     default property alias extra: extraSlot.data
     readonly property var pal: TavTheme.palette
     signal editRequested()
@@ -98,6 +103,7 @@ PremiumCard {
                 implicitHeight: 36
                 onClicked: card.inviteRequested()
                 background: Rectangle {
+                    objectName: "recipientRowInvitePill"
                     radius: height / 2
                     color: inviteChip.highlighted ? TavTheme.alpha(card.pal.gold, 0.15) : card.pal.inputFill
                     border.width: 1
@@ -111,6 +117,7 @@ PremiumCard {
                         color: inviteChip.highlighted ? (TavTheme.dark ? card.pal.goldPale : card.pal.goldDeep) : card.pal.text
                     }
                     TavLabel {
+                        objectName: "recipientRowInviteLabel"
                         text: inviteChip.text
                         textStyle: TavTheme.textTheme.note.medium.relaxed
                         color: inviteChip.highlighted ? (TavTheme.dark ? card.pal.goldPale : card.pal.goldDeep) : card.pal.text
@@ -128,6 +135,7 @@ PremiumCard {
                 objectName: "recipientRowEdit"
                 iconName: "edit"
                 tooltip: card.editTip
+                acting: card.canEdit
                 onClicked: card.editRequested()
             }
             RowIconButton {
@@ -135,12 +143,17 @@ PremiumCard {
                 iconName: "delete_outline"
                 iconColor: card.pal.danger
                 tooltip: card.removeTip
+                acting: card.canRemove
                 onClicked: card.removeRequested()
             }
         }
     }
 
+    // A 36 px circle with its tooltip; without its action, at 40 % and inert.
     component RowIconButton: TavIconButton {
+        property bool acting: true
+        enabled: acting
+        opacity: acting ? 1 : 0.4
         implicitWidth: 36
         implicitHeight: 36
         iconSize: 18

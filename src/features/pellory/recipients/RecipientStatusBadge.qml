@@ -37,7 +37,13 @@ Rectangle {
         id: badgeRow
         anchors.centerIn: parent
         spacing: 6
-        Rectangle { implicitWidth: 6; implicitHeight: 6; radius: 3; color: badge.tone }
+        Rectangle {
+            objectName: "recipientStatusDot"
+            implicitWidth: 6
+            implicitHeight: 6
+            radius: 3
+            color: badge.tone
+        }
         TavLabel {
             objectName: "recipientStatusLabel"
             text: badge.label

@@ -47,6 +47,7 @@ RowLayout {
                 border.color: stepItem.current ? TavTheme.palette.gold : TavTheme.palette.border
                 // Done: pale gold to deep gold from top to bottom.
                 TavGradientRect {
+                    objectName: "recipientStepFill"
                     visible: stepItem.done
                     anchors.fill: parent
                     radius: 12
@@ -67,13 +68,18 @@ RowLayout {
                     text: stepItem.number
                     textFormat: Text.PlainText
                     textStyle: TavTheme.textTheme.small.semibold
-                    color: stepItem.current ? TavTheme.palette.goldPale : TavTheme.palette.textSecondary
+                    // Pale gold where it can be read, the deep gold on the light theme.
+                    color: !stepItem.current ? TavTheme.palette.textSecondary
+                         : TavTheme.dark ? TavTheme.palette.goldPale : TavTheme.palette.goldDeep
                 }
             }
             TavLabel {
                 objectName: "recipientStepLabel"
-                Layout.maximumWidth: implicitWidth
-                Layout.fillWidth: true
+                // Its whole width while there is room (the lines take the
+                // rest), cut with an ellipsis when there is not.
+                Layout.preferredWidth: Math.ceil(implicitWidth)
+                Layout.minimumWidth: 0
+                Layout.fillWidth: false
                 text: stepItem.modelData
                 elide: Text.ElideRight
                 maximumLineCount: 1

@@ -295,21 +295,12 @@ void BusinessRecipientsPage::componentComplete()
     if (!registry)
         return;
     ScopeRegistry& scope = *registry;
-    OnboardingScope& onboarding = scope.get<OnboardingScope>();
-    // Asking once starts following the display profile's sources.
-    onboarding.profileInfo();
-    QPointer<OnboardingScope> source(&onboarding);
     attach({.surface = &scope.get<SurfaceScope>().demoSurface(),
             .clock = &scope.get<Clock>(),
             .clipboard = &scope.get<Clipboard>(),
             .snacks = &scope.get<SnackMessenger>(),
             .linkBaseAddress = scope.get<const ServiceConfig>().linkBaseUrl,
-            .ownerName = [source]() -> std::optional<QString> {
-                if (!source)
-                    return std::nullopt;
-                const auto& info = source->profileInfo();
-                return info.hasValue() && info.value() ? info.value()->displayName : std::nullopt;
-            },
+            .ownerName = ownerProfileReaders(scope.get<OnboardingScope>()).displayName,
             .personal = &scope.get<PersonalRecipientsSource>()});
 }
 
