@@ -4,6 +4,7 @@
 //   tav_shot [--route PATH] [--lang CODE] [--theme dark|light] [--size WxH]
 //            [--focus OBJECTNAME] [--out FILE] [--prefs FILE]
 //            [--now MS] [--entries FILE] [--items FILE] [--business]
+//            [--professionals FILE]
 //            [--env-file FILE --phrase-file FILE]
 //
 // The route is shown as the application would show it, redirects included,
@@ -27,7 +28,10 @@
 // pages show them without the core or the services. --items writes one JSON
 // line per visible item that has an object name or a text: its name, text and
 // place in window coordinates. --business starts in the business vault's
-// context in place of the personal one.
+// context in place of the personal one. --professionals fills the
+// professional service with the directory, connections, reviews and KYC
+// status of FILE (a JSON object; see support/professional_fixture.h), which
+// the running application never holds.
 //
 // --env-file and --phrase-file, together, render against the running local
 // services instead: the owner of the recovery phrase in FILE, with a token
@@ -38,6 +42,7 @@
 #include "app/app_scope.h"
 #include "app/startup.h"
 #include "features/dashboard/dashboard_scope.h"
+#include "features/professional/professional_scope.h"
 #include "l10n/l10n.h"
 #include "l10n/locales.h"
 #include "platform/preference_store.h"
@@ -49,6 +54,7 @@
 #include "support/memory_sealer.h"
 #include "support/memory_vault_repository.h"
 #include "support/preference_values.h"
+#include "support/professional_fixture.h"
 #include "support/sync_wait.h"
 #include "vault/vault_tools.h"
 #include "vaultdata/vault_scope.h"
@@ -136,7 +142,11 @@ int main(int argc, char* argv[])
     const QCommandLineOption phraseFile(QStringLiteral("phrase-file"),
                                         QStringLiteral("The recovery phrase of the owner whose session is unlocked (with --env-file)."),
                                         QStringLiteral("file"));
-    cli.addOptions({route, lang, theme, size, out, prefs, focus, now, entries, items, business, envFile, phraseFile});
+    const QCommandLineOption professionals(QStringLiteral("professionals"),
+                                           QStringLiteral("Fill the professional service from this JSON file."),
+                                           QStringLiteral("file"));
+    cli.addOptions({route, lang, theme, size, out, prefs, focus, now, entries, items, business, envFile, phraseFile,
+                    professionals});
     cli.process(app);
 
     // The language: the route's own, which --lang may repeat but not contradict.
@@ -175,6 +185,15 @@ int main(int argc, char* argv[])
     if (cli.isSet(entries)) {
         try {
             vaultEntries = tav::MemoryVaultRepository::readEntries(cli.value(entries));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "tav_shot: %s\n", e.what());
+            return 2;
+        }
+    }
+    std::optional<tav::ProfessionalSeed> professionalSeed;
+    if (cli.isSet(professionals)) {
+        try {
+            professionalSeed = tav::tools::readProfessionalSeed(cli.value(professionals));
         } catch (const std::exception& e) {
             std::fprintf(stderr, "tav_shot: %s\n", e.what());
             return 2;
@@ -247,6 +266,11 @@ int main(int argc, char* argv[])
         options.deviceSealer = std::make_shared<tav::MemorySealer>();
     tav::AppScope scope(std::move(store), options);
     scope.l10n().setLocale(shown);
+    if (professionalSeed) {
+        auto seam = std::make_shared<tav::ProfessionalServiceSeam>(tav::ProfessionalServiceSeam{*professionalSeed});
+        scope.registry().provide<tav::ProfessionalServiceSeam>(
+            [seam]() -> tav::ProfessionalServiceSeam& { return *seam; });
+    }
     if (cli.isSet(entries)) {
         std::shared_ptr<tav::Clock> clock = scope.clockPtr();
         auto seam = std::make_shared<tav::VaultRepositorySeam>();

@@ -1,0 +1,3 @@
+list(APPEND APP_CPP
+  features/professional/professional_scope.h features/professional/professional_scope.cpp
+)
