@@ -127,6 +127,10 @@ QString findProfessional(const QString& mode)
     const QString path = QStringLiteral("/professional/find");
     return mode.isEmpty() ? path : path + QStringLiteral("?mode=") + encoded(mode);
 }
+QString professionalProfile(const QString& professionalId)
+{
+    return QStringLiteral("/professional/") + encoded(professionalId);
+}
 QString releaseWindow() { return QStringLiteral("/release-window"); }
 QString releaseWindowDelivery() { return QStringLiteral("/release-window/delivery"); }
 

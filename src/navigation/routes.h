@@ -84,6 +84,8 @@ QString conciergeDashboard();
 // The professional finder, opened for one kind of professional ("verifier"),
 // or for every kind when mode is empty.
 QString findProfessional(const QString& mode = {});
+// One professional of the directory, the id one segment.
+QString professionalProfile(const QString& professionalId);
 QString releaseWindow();
 QString releaseWindowDelivery();
 
@@ -161,6 +163,10 @@ public:
     Q_INVOKABLE QString conciergeApply() const { return Routes::conciergeApply(); }
     Q_INVOKABLE QString conciergeDashboard() const { return Routes::conciergeDashboard(); }
     Q_INVOKABLE QString findProfessional(const QString& mode = {}) const { return Routes::findProfessional(mode); }
+    Q_INVOKABLE QString professionalProfile(const QString& professionalId) const
+    {
+        return Routes::professionalProfile(professionalId);
+    }
     Q_INVOKABLE QString releaseWindow() const { return Routes::releaseWindow(); }
     Q_INVOKABLE QString releaseWindowDelivery() const { return Routes::releaseWindowDelivery(); }
 };

@@ -99,6 +99,11 @@ TEST(RouteBuilders, EveryBuilderLeadsToItsPageWithItsData)
         {Routes::findProfessional(QStringLiteral("verifier")), "FindProfessionalScreen",
          {{QStringLiteral("mode"), QStringLiteral("verifier")}}},
         {Routes::findProfessional(), "FindProfessionalScreen", {}},
+        {Routes::professionalProfile(QStringLiteral("p1")), "ProfessionalProfileScreen",
+         {{QStringLiteral("professionalId"), QStringLiteral("p1")}}},
+        // An id holding '/', '?' and '#' stays one segment and arrives whole.
+        {Routes::professionalProfile(QStringLiteral("a/b?c#d")), "ProfessionalProfileScreen",
+         {{QStringLiteral("professionalId"), QStringLiteral("a/b?c#d")}}},
         // A chosen type arrives as it was, whatever it holds.
         {Routes::newEntryOfType(QStringLiteral("legal-financial-documents"), QStringLiteral("edit-legal-document"),
                                 QStringLiteral("Living will / a+b & c é?#")),
