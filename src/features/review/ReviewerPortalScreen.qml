@@ -121,7 +121,7 @@ Rectangle {
             objectName: "reviewPortalExpiry"
             Layout.fillWidth: true
             wrapMode: Text.Wrap
-            text: L10n.format("reviewPortalExpires", { date: notice.expiry })
+            text: L10n.tr.format("reviewPortalExpires", { date: notice.expiry })
             textFormat: Text.PlainText
             textStyle: notice.compact ? TavTheme.textTheme.caption : TavTheme.textTheme.small
             color: TavTheme.palette.textSecondary
@@ -349,7 +349,7 @@ Rectangle {
                     tone: "warn"
                     iconName: "warning_amber"
                     title: L10n.tr.reviewPortalInactiveTitle
-                    body: L10n.format("reviewPortalInactiveBody", { owner: screen.ownerPhrase })
+                    body: L10n.tr.format("reviewPortalInactiveBody", { owner: screen.ownerPhrase })
                 }
             }
             PortalCard {
@@ -360,9 +360,9 @@ Rectangle {
                     tone: "ok"
                     iconName: "shield"
                     eyebrow: L10n.tr.reviewPortalInvited
-                    title: L10n.format("reviewPortalLandingTitle", { owner: screen.ownerPhrase })
+                    title: L10n.tr.format("reviewPortalLandingTitle", { owner: screen.ownerPhrase })
                     body: portal.reviewerName === "" ? L10n.tr.reviewPortalLandingBody
-                                                     : L10n.format("reviewPortalWelcome", { name: portal.reviewerName })
+                                                     : L10n.tr.format("reviewPortalWelcome", { name: portal.reviewerName })
                 }
                 Rectangle {
                     objectName: "reviewPortalMessage"
@@ -461,7 +461,7 @@ Rectangle {
                         objectName: "reviewPortalReviewingTitle"
                         Layout.fillWidth: true
                         wrapMode: Text.Wrap
-                        text: L10n.format("reviewPortalReviewingTitle", { owner: screen.ownerPhrase })
+                        text: L10n.tr.format("reviewPortalReviewingTitle", { owner: screen.ownerPhrase })
                         textFormat: Text.PlainText
                         textStyle: TavTheme.textTheme.headline.bold
                         color: TavTheme.palette.text
@@ -577,7 +577,7 @@ Rectangle {
                 Layout.fillWidth: true
                 elide: Text.ElideRight
                 text: portal.reviewerName === "" ? L10n.tr.reviewPortalReadOnly
-                                                 : L10n.format("reviewPortalReviewingAs", { name: portal.reviewerName })
+                                                 : L10n.tr.format("reviewPortalReviewingAs", { name: portal.reviewerName })
                 textFormat: Text.PlainText
                 textStyle: TavTheme.textTheme.caption
                 color: TavTheme.palette.textSecondary
