@@ -147,10 +147,8 @@ OrderedJson stripReviewSecrets(const OrderedJson& fields)
     return out;
 }
 
-QString effectiveReviewStatus(const QString& status, const QString& expiresAt, std::int64_t nowMs)
+std::optional<std::int64_t> reviewExpiryMs(const QString& expiresAt)
 {
-    if (status == u"revoked" || status == u"expired")
-        return status;
     // The store writes microseconds when they are not zero, which the parser
     // does not read; cut to milliseconds, a comparison with a time in whole
     // milliseconds answers the same.
@@ -159,8 +157,18 @@ QString effectiveReviewStatus(const QString& status, const QString& expiresAt, s
     text.replace(beyondMillis, QStringLiteral("\\1"));
     const QDateTime expiry = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!expiry.isValid())
+        return std::nullopt;
+    return expiry.toMSecsSinceEpoch();
+}
+
+QString effectiveReviewStatus(const QString& status, const QString& expiresAt, std::int64_t nowMs)
+{
+    if (status == u"revoked" || status == u"expired")
         return status;
-    return expiry.toMSecsSinceEpoch() < nowMs ? QStringLiteral("expired") : status;
+    const auto expiry = reviewExpiryMs(expiresAt);
+    if (!expiry)
+        return status;
+    return *expiry < nowMs ? QStringLiteral("expired") : status;
 }
 
 bool isActiveReviewStatus(const QString& effectiveStatus)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace tav {
 
@@ -45,6 +46,10 @@ bool isSecretReviewField(const QString& key);
 // fields (an object) without its secret keys, in the same order; values pass
 // untouched. Anything but an object gives an empty object.
 OrderedJson stripReviewSecrets(const OrderedJson& fields);
+
+// The instant in milliseconds of an ISO-8601 expiry; none when it is empty or
+// does not read.
+std::optional<std::int64_t> reviewExpiryMs(const QString& expiresAt);
 
 // The status to act on: a stored "revoked" or "expired" as it is; otherwise
 // "expired" once the ISO-8601 expiry lies before nowMs, and the stored status
