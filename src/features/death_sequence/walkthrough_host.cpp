@@ -4,22 +4,38 @@
 #include "features/death_sequence/data/demo_death_controller.h"
 #include "features/death_sequence/death_sequence_scope.h"
 
-#include <QEasingCurve>
+#include <QHash>
 #include <QQuickItem>
 #include <QQuickWindow>
 
 namespace tav {
 
+namespace {
+
+// The ease-out curve, the cubic Bézier from (0, 0) to (1, 1) with control
+// points (0, 0) and (0.58, 1): x(t) = 1.74 (1 - t) t² + t³ and
+// y(t) = 3 (1 - t) t² + t³. x rises with t, so bisection finds the t of a
+// progress to well below a millionth.
+double easeOut(double progress)
+{
+    const auto x = [](double t) { return 1.74 * (1 - t) * t * t + t * t * t; };
+    double lo = 0;
+    double hi = 1;
+    for (int i = 0; i < 40; ++i) {
+        const double mid = (lo + hi) / 2;
+        (x(mid) < progress ? lo : hi) = mid;
+    }
+    const double t = (lo + hi) / 2;
+    return 3 * (1 - t) * t * t + t * t * t;
+}
+
+} // namespace
+
 double spotlightIntensity(double progress, bool running)
 {
     if (!running)
         return 0;
-    static const QEasingCurve easeOut = [] {
-        QEasingCurve curve(QEasingCurve::BezierSpline);
-        curve.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
-        return curve;
-    }();
-    const double e = easeOut.valueForProgress(qBound(0.0, progress, 1.0));
+    const double e = easeOut(qBound(0.0, progress, 1.0));
     if (e < 0.25)
         return e / 0.25;
     return qBound(0.0, 1 - (e - 0.25) / 0.75, 1.0);
