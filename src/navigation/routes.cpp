@@ -116,6 +116,7 @@ QString profileEdit() { return profile() + QStringLiteral("/edit"); }
 QString settings() { return QStringLiteral("/settings"); }
 QString help() { return QStringLiteral("/help"); }
 QString tutorial() { return QStringLiteral("/tutorial"); }
+QString walkthrough() { return QStringLiteral("/legacy-preview"); }
 QString concierge() { return QStringLiteral("/concierge"); }
 QString conciergeDirectory() { return concierge() + QStringLiteral("/directory"); }
 QString conciergeMyBookings() { return concierge() + QStringLiteral("/my-bookings"); }

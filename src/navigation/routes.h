@@ -74,6 +74,8 @@ QString profileEdit();
 QString settings();
 QString help();
 QString tutorial();
+// The death-sequence walkthrough, outside the shell.
+QString walkthrough();
 QString concierge();
 QString conciergeDirectory();
 QString conciergeMyBookings();
@@ -156,6 +158,7 @@ public:
     Q_INVOKABLE QString settings() const { return Routes::settings(); }
     Q_INVOKABLE QString help() const { return Routes::help(); }
     Q_INVOKABLE QString tutorial() const { return Routes::tutorial(); }
+    Q_INVOKABLE QString walkthrough() const { return Routes::walkthrough(); }
     Q_INVOKABLE QString concierge() const { return Routes::concierge(); }
     Q_INVOKABLE QString conciergeDirectory() const { return Routes::conciergeDirectory(); }
     Q_INVOKABLE QString conciergeMyBookings() const { return Routes::conciergeMyBookings(); }

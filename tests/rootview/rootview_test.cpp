@@ -267,21 +267,21 @@ TEST(RootView, BackWithoutAPreviousPageLeadsToTheVault)
 
 TEST(RootView, NoComingSoonPageAndNoPageOutsideTheShellIsADeadEnd)
 {
-    enum How { BackButton, Esc, AltLeft, MouseBack };
+    enum How { BackButton, VaultLink, Esc, AltLeft, MouseBack };
     const struct {
         QStringList visits; // the first gone to, the others pushed; the last is on screen
         How how;
         const char* expected;
     } cases[] = {
-        // The walkthrough outside the shell, opened directly: the vault.
-        {{"/en/legacy-preview"}, BackButton, "/en/vault"},
-        {{"/en/legacy-preview"}, Esc, "/en/vault"},
-        {{"/en/legacy-preview"}, AltLeft, "/en/vault"},
-        {{"/en/legacy-preview"}, MouseBack, "/en/vault"},
-        // Reached from a page: back to it.
-        {{"/en/insights", "/ar/death-sequence"}, BackButton, "/en/insights"},
-        {{"/en/insights", "/en/death-sequence"}, Esc, "/en/insights"},
+        // The walkthrough outside the shell: its "Back to vault" leads to the
+        // vault of its language however it was reached...
+        {{"/en/legacy-preview"}, VaultLink, "/en/vault"},
+        {{"/en/insights", "/ar/death-sequence"}, VaultLink, "/ar/vault"},
+        // ...and Alt+Left and the mouse's back button to the page before it,
+        // as on any built page outside the shell.
+        {{"/en/insights", "/en/death-sequence"}, AltLeft, "/en/insights"},
         {{"/en/insights", "/en/legacy-preview"}, MouseBack, "/en/insights"},
+        {{"/en/legacy-preview"}, AltLeft, "/en/legacy-preview"},
         // A coming-soon card inside the shell.
         {{"/en/vault", "/en/vault/concierge/dashboard"}, BackButton, "/en/vault"},
         // A built page outside the shell goes back to the page before it...
@@ -306,6 +306,15 @@ TEST(RootView, NoComingSoonPageAndNoPageOutsideTheShellIsADeadEnd)
             EXPECT_EQ(back->property("text").toString(), c.visits.last().startsWith(u"/ar") ? QStringLiteral("رجوع")
                                                                                              : QStringLiteral("Back"));
             view.probe.click(back);
+            break;
+        }
+        case VaultLink: {
+            QQuickItem* link = view.visible(QStringLiteral("splashBackToVault"));
+            ASSERT_NE(link, nullptr) << what;
+            EXPECT_EQ(link->property("text").toString(), c.visits.last().startsWith(u"/ar")
+                                                             ? QStringLiteral("العودة إلى الخزنة")
+                                                             : QStringLiteral("Back to vault"));
+            view.probe.click(link);
             break;
         }
         case Esc:

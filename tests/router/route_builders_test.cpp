@@ -90,6 +90,7 @@ TEST(RouteBuilders, EveryBuilderLeadsToItsPageWithItsData)
         {Routes::settings(), "SettingsScreen", {}},
         {Routes::help(), "HelpScreen", {}},
         {Routes::tutorial(), "TutorialScreen", {}},
+        {Routes::walkthrough(), "DeathSequenceHost", {}},
         {Routes::concierge(), "ConciergeScreen", {}},
         {Routes::conciergeDirectory(), "ConciergeDirectoryScreen", {}},
         {Routes::conciergeMyBookings(), "ConciergeMyBookingsScreen", {}},

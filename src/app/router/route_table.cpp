@@ -403,7 +403,6 @@ const QList<PendingPage>& pendingPages()
 {
     static const QList<PendingPage> pages{
         // Outside the shell.
-        pending("DeathSequenceHost", "routeTitleLegacyPreview", "auto_stories"),
         // The vault.
         pending("ConciergeApplyFlowScreen", "routeTitleConciergeApply", "how_to_reg"),
         pending("ConciergeDashboardScreen", "routeTitleConciergeDashboard", "dashboard_customize"),

@@ -240,9 +240,7 @@ PremiumCard {
                     objectName: "quickLinkLegacyPreview"
                     text: L10n.tr.dashboardLinkLegacyPreview
                     iconName: "bolt"
-                    // The vault's legacy preview; the walkthrough outside the
-                    // shell ("/legacy-preview") is not built yet.
-                    path: Routes.legacyPreview()
+                    path: Routes.walkthrough()
                 }
             }
         }
