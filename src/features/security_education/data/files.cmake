@@ -1,0 +1,4 @@
+list(APPEND APP_CPP
+  features/security_education/data/sec_sections.h features/security_education/data/sec_sections.cpp
+  features/security_education/data/security_progress.h features/security_education/data/security_progress.cpp
+)
