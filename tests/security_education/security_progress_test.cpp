@@ -1,9 +1,11 @@
 // The security course's catalogue lookups and its progress over a temporary
 // preference file: stored values and what they load as, completions and what
 // they store, and a write that fails.
+#include "app/startup.h"
 #include "features/security_education/data/sec_sections.h"
 #include "features/security_education/data/security_progress.h"
 #include "features/security_education/security_education_scope.h"
+#include "l10n/l10n.h"
 #include "platform/preference_store.h"
 #include "support/logged_messages.h"
 #include "support/read_only_folder.h"
@@ -13,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 
 using namespace tav;
 using tav::test::await;
@@ -172,4 +176,35 @@ TEST(SecurityProgress, AFailedWriteKeepsTheCompletionForTheRun)
     EXPECT_EQ(logged.startingWith(QStringLiteral("[security]")).size(), 1);
     EXPECT_EQ(c.progress().completed(), slugs({"audit-trail", "quantum"}));
     EXPECT_EQ(test::storedPreferenceText(c.t.prefsPath(), securityProgressKey), QStringLiteral(R"(["audit-trail"])"));
+}
+
+TEST(SecurityProgress, QmlReachesTheProgressAndTheTexts)
+{
+    Course c;
+    QQmlEngine engine;
+    engine.addImportPath(qmlImportDir());
+    c.t.scope->attachTo(engine);
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQml
+import Testavia.L10n
+import Testavia.Features.SecurityEducation
+QtObject {
+    property var completed: SecurityProgress.completed
+    property string accent: SecurityTexts.chapter(L10n.tr, "sovereignty").accent
+    property string opener: SecurityTexts.chapter(L10n.tr, "quantum").actOpenerTag
+    function complete(slug) { SecurityProgress.markComplete(slug) }
+}
+)",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_NE(object, nullptr) << component.errorString().toStdString();
+    EXPECT_EQ(object->property("accent").toString(), QStringLiteral("Forever."));
+    EXPECT_EQ(object->property("opener").toString(), QStringLiteral("Act III opens"));
+    QMetaObject::invokeMethod(object.get(), "complete", Q_ARG(QVariant, QStringLiteral("quantum")));
+    EXPECT_EQ(c.progress().completed(), slugs({"quantum"}));
+    EXPECT_EQ(object->property("completed").toStringList(), slugs({"quantum"}));
+    // A change of language shows at the next evaluation.
+    c.t.scope->l10n().setLocale(QStringLiteral("es"));
+    EXPECT_EQ(object->property("accent").toString(), QStringLiteral("Para siempre."));
 }
