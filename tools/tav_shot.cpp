@@ -4,7 +4,7 @@
 //   tav_shot [--route PATH] [--lang CODE] [--theme dark|light] [--size WxH]
 //            [--focus OBJECTNAME] [--out FILE] [--prefs FILE]
 //            [--now MS] [--entries FILE] [--items FILE] [--business]
-//            [--env-file FILE --phrase-file FILE]
+//            [--env-file FILE --phrase-file FILE] [--concierges SLUG,...]
 //
 // The route is shown as the application would show it, redirects included,
 // in the language that leads it. --lang sets the language of a route without
@@ -29,6 +29,10 @@
 // place in window coordinates. --business starts in the business vault's
 // context in place of the personal one.
 //
+// --concierges fills the concierge directory, empty in the application, with
+// those demonstration profiles, so that the directory, profile and booking
+// pages can be looked at; an unknown slug is refused.
+//
 // --env-file and --phrase-file, together, render against the running local
 // services instead: the owner of the recovery phrase in FILE, with a token
 // from the services' control interface (ENV-FILE is the one the services
@@ -37,6 +41,7 @@
 // the services hold for that owner. They exclude --entries.
 #include "app/app_scope.h"
 #include "app/startup.h"
+#include "features/concierge/concierge_scope.h"
 #include "features/dashboard/dashboard_scope.h"
 #include "l10n/l10n.h"
 #include "l10n/locales.h"
@@ -136,7 +141,11 @@ int main(int argc, char* argv[])
     const QCommandLineOption phraseFile(QStringLiteral("phrase-file"),
                                         QStringLiteral("The recovery phrase of the owner whose session is unlocked (with --env-file)."),
                                         QStringLiteral("file"));
-    cli.addOptions({route, lang, theme, size, out, prefs, focus, now, entries, items, business, envFile, phraseFile});
+    const QCommandLineOption concierges(QStringLiteral("concierges"),
+                                        QStringLiteral("Fill the concierge directory with these demonstration profiles."),
+                                        QStringLiteral("slug,..."));
+    cli.addOptions(
+        {route, lang, theme, size, out, prefs, focus, now, entries, items, business, envFile, phraseFile, concierges});
     cli.process(app);
 
     // The language: the route's own, which --lang may repeat but not contradict.
@@ -180,6 +189,14 @@ int main(int argc, char* argv[])
             return 2;
         }
     }
+
+    // The concierges, in the order given.
+    const QStringList conciergeSlugs = cli.value(concierges).split(u',', Qt::SkipEmptyParts);
+    for (const QString& slug : conciergeSlugs)
+        if (!tav::conciergeTestimonialProfile(slug, QString())) {
+            std::fprintf(stderr, "tav_shot: no demonstration concierge %s\n", qPrintable(slug));
+            return 2;
+        }
 
     // Against the local services: the owner of the phrase, a token for them.
     if (cli.isSet(envFile) != cli.isSet(phraseFile)) {
@@ -247,6 +264,14 @@ int main(int argc, char* argv[])
         options.deviceSealer = std::make_shared<tav::MemorySealer>();
     tav::AppScope scope(std::move(store), options);
     scope.l10n().setLocale(shown);
+    if (cli.isSet(concierges)) {
+        auto directory = std::make_shared<tav::ConciergeDirectorySeam>();
+        const tav::ConciergeDirectory demos(tav::conciergeDemoProfiles(tav::conciergePortraitBase));
+        for (const QString& slug : conciergeSlugs)
+            directory->profiles.append(*demos.bySlug(slug));
+        scope.registry().provide<tav::ConciergeDirectorySeam>(
+            [directory]() -> tav::ConciergeDirectorySeam& { return *directory; });
+    }
     if (cli.isSet(entries)) {
         std::shared_ptr<tav::Clock> clock = scope.clockPtr();
         auto seam = std::make_shared<tav::VaultRepositorySeam>();
