@@ -207,10 +207,10 @@ TEST_F(ConciergeDirectoryTest, AvailabilityFollowsTheLocalDay)
     }
 
     // The seed is the slug's code units summed modulo 997: "margaux-vaillancourt"
-    // sums to 2054, seed 60; on a Monday (offset 0) v = 60, three slots at
-    // indexes 0, 1 and 2.
+    // sums to 2102, seed 108; on a Monday (offset 0) v = 108, two slots at
+    // indexes 3 and 4.
     const QList<ConciergeDay> monday = buildConciergeAvailability(profile, clockAt(u"2026-03-09T08:00:00"_s));
-    EXPECT_EQ(monday.first().times, QStringList({u"09:00"_s, u"10:30"_s, u"14:00"_s}));
+    EXPECT_EQ(monday.first().times, QStringList({u"15:30"_s, u"17:00"_s}));
 }
 
 TEST_F(ConciergeDirectoryTest, PricesInTheFourLanguages)
@@ -226,7 +226,7 @@ TEST_F(ConciergeDirectoryTest, PricesInTheFourLanguages)
         {"en", 0, u"$0"_s},
         {"fr", 2400, u"2\u202f400\u00a0$"_s},
         {"es", 5000, u"5000\u00a0$"_s},
-        {"ar", 2400, u"\u200f٢٬٤٠٠\u00a0$"_s},
+        {"ar", 2400, u"٢٬٤٠٠\u00a0$"_s},
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatConciergePrice(c.amount, QString::fromLatin1(c.language)), c.expected)
