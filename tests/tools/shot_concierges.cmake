@@ -12,16 +12,18 @@ function(shot_listing name)
   set(listing "${listing}" PARENT_SCOPE)
 endfunction()
 
+# A page still to come shows inside a pendingPage around its placeholder; the
+# concierge placeholder stands alone.
 shot_listing(concierge-empty)
 string(FIND "${listing}" "\"name\":\"placeholderScreen\"" placeholder)
-if(placeholder EQUAL -1)
+string(FIND "${listing}" "\"name\":\"pendingPage\"" profile)
+if(placeholder EQUAL -1 OR NOT profile EQUAL -1)
   message(FATAL_ERROR "without --concierges the profile path is not the placeholder:\n${listing}")
 endif()
 
 shot_listing(concierge-filled --concierges zofia-nowicka,margaux-vaillancourt)
-string(FIND "${listing}" "\"name\":\"placeholderScreen\"" placeholder)
 string(FIND "${listing}" "\"name\":\"pendingPage\"" profile)
-if(NOT placeholder EQUAL -1 OR profile EQUAL -1)
+if(profile EQUAL -1)
   message(FATAL_ERROR "with --concierges the profile path is not the profile's page:\n${listing}")
 endif()
 
