@@ -5,7 +5,7 @@
 //            [--focus OBJECTNAME] [--out FILE] [--prefs FILE]
 //            [--now MS] [--entries FILE] [--items FILE] [--business]
 //            [--professionals FILE]
-//            [--env-file FILE --phrase-file FILE]
+//            [--env-file FILE --phrase-file FILE] [--concierges SLUG,...]
 //
 // The route is shown as the application would show it, redirects included,
 // in the language that leads it. --lang sets the language of a route without
@@ -33,6 +33,10 @@
 // status of FILE (a JSON object; see support/professional_fixture.h), which
 // the running application never holds.
 //
+// --concierges fills the concierge directory, empty in the application, with
+// those demonstration profiles, so that the directory, profile and booking
+// pages can be looked at; an unknown slug is refused.
+//
 // --env-file and --phrase-file, together, render against the running local
 // services instead: the owner of the recovery phrase in FILE, with a token
 // from the services' control interface (ENV-FILE is the one the services
@@ -41,6 +45,7 @@
 // the services hold for that owner. They exclude --entries.
 #include "app/app_scope.h"
 #include "app/startup.h"
+#include "features/concierge/concierge_scope.h"
 #include "features/dashboard/dashboard_scope.h"
 #include "features/professional/professional_scope.h"
 #include "l10n/l10n.h"
@@ -145,8 +150,11 @@ int main(int argc, char* argv[])
     const QCommandLineOption professionals(QStringLiteral("professionals"),
                                            QStringLiteral("Fill the professional service from this JSON file."),
                                            QStringLiteral("file"));
+    const QCommandLineOption concierges(QStringLiteral("concierges"),
+                                        QStringLiteral("Fill the concierge directory with these demonstration profiles."),
+                                        QStringLiteral("slug,..."));
     cli.addOptions({route, lang, theme, size, out, prefs, focus, now, entries, items, business, envFile, phraseFile,
-                    professionals});
+                    professionals, concierges});
     cli.process(app);
 
     // The language: the route's own, which --lang may repeat but not contradict.
@@ -199,6 +207,14 @@ int main(int argc, char* argv[])
             return 2;
         }
     }
+
+    // The concierges, in the order given.
+    const QStringList conciergeSlugs = cli.value(concierges).split(u',', Qt::SkipEmptyParts);
+    for (const QString& slug : conciergeSlugs)
+        if (!tav::conciergeTestimonialProfile(slug, QString())) {
+            std::fprintf(stderr, "tav_shot: no demonstration concierge %s\n", qPrintable(slug));
+            return 2;
+        }
 
     // Against the local services: the owner of the phrase, a token for them.
     if (cli.isSet(envFile) != cli.isSet(phraseFile)) {
@@ -270,6 +286,14 @@ int main(int argc, char* argv[])
         auto seam = std::make_shared<tav::ProfessionalServiceSeam>(tav::ProfessionalServiceSeam{*professionalSeed});
         scope.registry().provide<tav::ProfessionalServiceSeam>(
             [seam]() -> tav::ProfessionalServiceSeam& { return *seam; });
+    }
+    if (cli.isSet(concierges)) {
+        auto directory = std::make_shared<tav::ConciergeDirectorySeam>();
+        const tav::ConciergeDirectory demos(tav::conciergeDemoProfiles(tav::conciergePortraitBase));
+        for (const QString& slug : conciergeSlugs)
+            directory->profiles.append(*demos.bySlug(slug));
+        scope.registry().provide<tav::ConciergeDirectorySeam>(
+            [directory]() -> tav::ConciergeDirectorySeam& { return *directory; });
     }
     if (cli.isSet(entries)) {
         std::shared_ptr<tav::Clock> clock = scope.clockPtr();

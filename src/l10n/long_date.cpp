@@ -36,6 +36,25 @@ QString longInviteDate(const QString& iso, const QString& locale)
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, QStringLiteral("MMMM d, yyyy"));
 }
 
+QString longDateAndTime(const QString& iso, const QString& locale)
+{
+    const QDateTime when = localTimeOf(iso);
+    if (!when.isValid())
+        return iso;
+    // The short time of each language ("jm"): twelve hours in English and
+    // Arabic, 24 in French and Spanish.
+    QString time;
+    if (locale == u"fr")
+        time = QLocale(QLocale::French, QLocale::France).toString(when.time(), QStringLiteral("HH:mm"));
+    else if (locale == u"es")
+        time = QLocale(QLocale::Spanish, QLocale::Spain).toString(when.time(), QStringLiteral("H:mm"));
+    else if (locale == u"ar")
+        time = QLocale(QLocale::Arabic, QLocale::Egypt).toString(when.time(), QStringLiteral("h:mm AP"));
+    else
+        time = QLocale(QLocale::English, QLocale::UnitedStates).toString(when.time(), QStringLiteral("h:mm AP"));
+    return longInviteDate(iso, locale) + QStringLiteral(", ") + time;
+}
+
 QString formatReviewDate(const QString& iso, const QString& locale)
 {
     if (iso.isEmpty())

@@ -10,6 +10,11 @@ namespace tav {
 // read. The one long date of the application's pages.
 QString longInviteDate(const QString& iso, const QString& locale);
 
+// The long date above, ", " and the language's short time of day ("jm":
+// "March 2, 2026, 9:00 AM", "2 mars 2026, 09:00"), in local time. The text
+// itself when it does not read.
+QString longDateAndTime(const QString& iso, const QString& locale);
+
 // An ISO-8601 date and time as its local medium date without the year and
 // its time of day, in the language's form: "Wed, Mar 5, 10:00 AM",
 // "mer. 5 mars, 10:00". A pattern of ours per language, as above. Empty for

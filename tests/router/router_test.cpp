@@ -1,6 +1,8 @@
 #include "prefs/preferences.h"
 #include "app/router/page_stack_model.h"
 #include "app/router/router.h"
+#include "app/router/router_scope.h"
+#include "features/concierge/concierge_scope.h"
 #include "features/onboarding/onboarding_store.h"
 #include "support/test_scope.h"
 
@@ -185,6 +187,39 @@ TEST(Router, LocationsLeadToTheirPagesTitlesAndFrames)
             EXPECT_EQ(page.meta.title.value_or(QString()), QString::fromUtf8(c.title)) << at;
             EXPECT_EQ(page.meta.showBack, c.back) << at;
         }
+    }
+}
+
+// The application's sources look the slug up in the concierge scope's live
+// directory: empty, so both concierge pages of a profile are the placeholder,
+// unless a seam filled it before it was first asked.
+TEST(Router, TheApplicationsSourcesFindConciergesInTheLiveDirectory)
+{
+    const char* paths[] = {"/en/concierge/directory/margaux-vaillancourt", "/en/concierge/book/margaux-vaillancourt"};
+    {
+        TestScope t;
+        const Router router(t.scope->localeController(), routeSources(t.scope->registry()));
+        for (const char* path : paths)
+            EXPECT_EQ(router.resolve(QString::fromUtf8(path)).page().page.type, QStringLiteral("PlaceholderScreen")) << path;
+    }
+    TestScope t;
+    auto seam = std::make_shared<ConciergeDirectorySeam>();
+    seam->profiles.append(*conciergeTestimonialProfile(QStringLiteral("margaux-vaillancourt"), QStringLiteral("https://p.test")));
+    t.scope->registry().provide<ConciergeDirectorySeam>([seam]() -> ConciergeDirectorySeam& { return *seam; });
+    const Router router(t.scope->localeController(), routeSources(t.scope->registry()));
+    const struct {
+        const char* path;
+        const char* page;
+    } cases[] = {
+        {paths[0], "ConciergeProfileScreen"},
+        {paths[1], "ConciergeBookingFlowScreen"},
+        {"/en/concierge/book/zofia-nowicka", "PlaceholderScreen"},
+    };
+    for (const auto& c : cases) {
+        const PageEntry page = router.resolve(QString::fromUtf8(c.path)).page();
+        EXPECT_EQ(page.page.type, QString::fromUtf8(c.page)) << c.path;
+        EXPECT_EQ(page.page.gate, page.page.type == u"PlaceholderScreen" ? RouteGate::None : RouteGate::ConciergeDisclaimer)
+            << c.path;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/app_scope.h"
 #include "app/router/router.h"
 #include "core/scope_registry.h"
+#include "features/concierge/concierge_scope.h"
 #include "features/onboarding/onboarding_scope.h"
 #include "prefs/preferences.h"
 #include "session/session_scope.h"
@@ -17,6 +18,10 @@ RouteSources routeSources(ScopeRegistry& scope)
     sources.sessionUnlocked = [&session] { return !session.isLocked(); };
     OnboardingScope& onboarding = scope.get<OnboardingScope>();
     sources.vaultExists = [&onboarding] { return onboarding.isOnboarded(); };
+    ConciergeScope& concierge = scope.get<ConciergeScope>();
+    sources.conciergeExists = [&concierge](const QString& slug) {
+        return concierge.directory().bySlug(slug).has_value();
+    };
     return sources;
 }
 

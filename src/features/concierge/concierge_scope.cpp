@@ -32,4 +32,13 @@ ConciergeSurfaceController& ConciergeScope::surface()
     return *m_surface;
 }
 
+const ConciergeDirectory& ConciergeScope::directory()
+{
+    if (!m_directory)
+        m_directory = m_scope.has<ConciergeDirectorySeam>()
+                          ? ConciergeDirectory(m_scope.get<ConciergeDirectorySeam>().profiles)
+                          : ConciergeDirectory();
+    return *m_directory;
+}
+
 } // namespace tav

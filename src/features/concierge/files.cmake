@@ -1,6 +1,7 @@
 list(APPEND APP_CPP
   features/concierge/concierge_scope.h features/concierge/concierge_scope.cpp
   features/concierge/data/concierge_records.h features/concierge/data/concierge_records.cpp
+  features/concierge/data/concierge_directory.h features/concierge/data/concierge_directory.cpp
   features/concierge/data/concierge_eligibility.h features/concierge/data/concierge_eligibility.cpp
   features/concierge/data/concierge_surface_controller.h features/concierge/data/concierge_surface_controller.cpp
 )
