@@ -18,9 +18,10 @@ RouteSources routeSources(ScopeRegistry& scope)
     sources.sessionUnlocked = [&session] { return !session.isLocked(); };
     OnboardingScope& onboarding = scope.get<OnboardingScope>();
     sources.vaultExists = [&onboarding] { return onboarding.isOnboarded(); };
-    ConciergeScope& concierge = scope.get<ConciergeScope>();
-    sources.conciergeExists = [&concierge](const QString& slug) {
-        return concierge.directory().bySlug(slug).has_value();
+    // The concierge scope is made when a concierge's path is first resolved,
+    // not with the router: the start page never needs it.
+    sources.conciergeExists = [&scope](const QString& slug) {
+        return scope.get<ConciergeScope>().directory().bySlug(slug).has_value();
     };
     return sources;
 }
