@@ -70,7 +70,7 @@ Item {
                     text: L10n.tr.deathSequenceShellTitle.toUpperCase()
                     textFormat: Text.PlainText
                     textStyle: TavTheme.textTheme.note.semibold
-                    font.letterSpacing: 2
+                    font.letterSpacing: L10n.rtl ? 0 : 2
                     color: TavTheme.palette.gold
                     elide: Text.ElideRight
                     maximumLineCount: 1

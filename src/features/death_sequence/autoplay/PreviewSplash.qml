@@ -45,7 +45,7 @@ Item {
                     text: L10n.tr.deathSequenceBadge.toUpperCase()
                     textFormat: Text.PlainText
                     textStyle: TavTheme.textTheme.micro.semibold
-                    font.letterSpacing: 2.2
+                    font.letterSpacing: L10n.rtl ? 0 : 2.2
                     color: TavTheme.palette.goldSecondary
                 }
             }
@@ -71,18 +71,27 @@ Item {
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
         }
-        RowLayout {
+        // Anchored rather than in a row layout: a wrapping text in a row
+        // layout can keep the height of an earlier, narrower measure, and the
+        // calls to action then overlap it.
+        Item {
             Layout.fillWidth: true
             Layout.topMargin: 16
-            spacing: 6
+            implicitHeight: clockText.implicitHeight
             TavIcon {
+                id: clockIcon
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
                 name: "schedule"
                 size: 12
                 color: TavTheme.palette.textSecondary
             }
             TavLabel {
+                id: clockText
                 objectName: "splashClock"
-                Layout.fillWidth: true
+                anchors.left: clockIcon.right
+                anchors.leftMargin: 6
+                anchors.right: parent.right
                 text: L10n.tr.deathSequenceClock
                 textFormat: Text.PlainText
                 textStyle: TavTheme.textTheme.note
