@@ -115,7 +115,7 @@ Item {
         horizontalAlignment: Text.AlignLeft
         textStyle: TavTheme.textTheme.caption.semibold
         color: TavTheme.palette.textSecondary
-        font.letterSpacing: 1.2
+        font.letterSpacing: L10n.rtl ? 0 : 1.2
     }
 
     // A section heading of the page.

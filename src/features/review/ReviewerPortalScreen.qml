@@ -84,7 +84,7 @@ Rectangle {
             textFormat: Text.PlainText
             textStyle: TavTheme.textTheme.caption.semibold
             color: TavTheme.palette.gold
-            font.letterSpacing: 1.2
+            font.letterSpacing: L10n.rtl ? 0 : 1.2
         }
         TavLabel {
             objectName: "reviewPortalCardTitle"
@@ -390,7 +390,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     textStyle: TavTheme.textTheme.caption.semibold
                     color: TavTheme.palette.textSecondary
-                    font.letterSpacing: 1.2
+                    font.letterSpacing: L10n.rtl ? 0 : 1.2
                 }
                 TavLabel {
                     objectName: "reviewPortalNoSections"
@@ -435,7 +435,7 @@ Rectangle {
                     objectName: "reviewPortalBegin"
                     Layout.alignment: Qt.AlignRight
                     label: L10n.tr.reviewPortalBeginReview
-                    iconName: screen.LayoutMirroring.enabled ? "chevron_left" : "chevron_right"
+                    iconName: L10n.forwardChevron
                     Accessible.name: label
                     onClicked: portal.beginReview()
                 }
@@ -455,7 +455,7 @@ Rectangle {
                         textFormat: Text.PlainText
                         textStyle: TavTheme.textTheme.caption.semibold
                         color: TavTheme.palette.gold
-                        font.letterSpacing: 1.2
+                        font.letterSpacing: L10n.rtl ? 0 : 1.2
                     }
                     TavLabel {
                         objectName: "reviewPortalReviewingTitle"
@@ -523,7 +523,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 textStyle: TavTheme.textTheme.caption.semibold
                 color: TavTheme.palette.textSecondary
-                font.letterSpacing: 1.2
+                font.letterSpacing: L10n.rtl ? 0 : 1.2
             }
         }
     }
@@ -531,6 +531,8 @@ Rectangle {
     TavScrollList {
         id: list
         objectName: "reviewPortalList"
+        // Between the bars, not the whole page the list fills by default.
+        anchors.fill: undefined
         anchors { left: parent.left; right: parent.right; top: topBar.bottom; bottom: footerBar.visible ? footerBar.top : parent.bottom }
         maxContentWidth: 720
         sideMargin: 24 + Math.max(0, width - 768) / 2
