@@ -40,6 +40,8 @@ struct BenchWorldOptions {
     std::function<void(AppScope&)> unlock;
     QString route = QStringLiteral("/en/vault");
     QSize size{1280, 900};
+    // Animations run at once when reduced; a benchmark of an animation clears it.
+    bool reduceMotion = true;
 };
 
 struct BenchWorld {
@@ -47,7 +49,7 @@ struct BenchWorld {
     {
         AppScopeOptions scopeOptions;
         scopeOptions.clock = options.clock ? options.clock : std::make_shared<ManualClock>(1'765'800'000'000);
-        scopeOptions.reduceMotion = true;
+        scopeOptions.reduceMotion = options.reduceMotion;
         if (options.adjust)
             options.adjust(scopeOptions);
         QHash<QString, PreferenceStore::Value> values{{PrefKeys::themeMode, QStringLiteral("dark")},
@@ -65,7 +67,7 @@ struct BenchWorld {
         engine = std::make_unique<QQmlApplicationEngine>();
         scope->attachTo(*engine);
         engine->setInitialProperties(
-            {{QStringLiteral("reducedMotion"), true}, {QStringLiteral("initialRoute"), options.route}});
+            {{QStringLiteral("reducedMotion"), options.reduceMotion}, {QStringLiteral("initialRoute"), options.route}});
         loadRootView(*engine);
         window = engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine->rootObjects().first());
         if (window) {
