@@ -170,6 +170,31 @@ TEST(ReviewStatus, AnExpiryWithAnOffsetIsAnInstant)
     EXPECT_EQ(effectiveReviewStatus(QStringLiteral("pending"), expiry, instant + 1), QStringLiteral("expired"));
 }
 
+TEST(ReviewStatus, AnExpiryReadsAsTheGeneralParserReadsIt)
+{
+    // The store's own form is read by a short path; every text must come out
+    // as the general ISO parser reads it (after the cut to milliseconds).
+    const auto general = [](const QString& text) -> std::optional<std::int64_t> {
+        QString cut = text;
+        cut.replace(QRegularExpression(QStringLiteral("(\\.\\d{3})\\d+")), QStringLiteral("\\1"));
+        const QDateTime at = QDateTime::fromString(cut, Qt::ISODateWithMs);
+        return at.isValid() ? std::optional(at.toMSecsSinceEpoch()) : std::nullopt;
+    };
+    const QStringList texts{
+        QStringLiteral("2026-03-01T10:00:00.000Z"),     QStringLiteral("2026-03-01T10:00:00Z"),
+        QStringLiteral("2026-03-01T10:00:00.5Z"),       QStringLiteral("2026-03-01T10:00:00.25Z"),
+        QStringLiteral("2026-03-01T10:00:00.123456Z"),  QStringLiteral("1969-12-31T23:59:59.999Z"),
+        QStringLiteral("2024-02-29T23:59:59.999999Z"),  QStringLiteral("2023-02-29T10:00:00.000Z"),
+        QStringLiteral("2026-13-01T10:00:00.000Z"),     QStringLiteral("2026-03-01T24:00:00.000Z"),
+        QStringLiteral("2026-03-01T10:60:00.000Z"),     QStringLiteral("2026-03-01T10:00:00.Z"),
+        QStringLiteral("2026-03-01T10:00:00.1x3Z"),     QStringLiteral("2026-03-01 10:00:00.000Z"),
+        QStringLiteral("2026-03-01T10:00:00.000+02:00"), QStringLiteral("2026-03-01T10:00:00"),
+        QStringLiteral("soon"),                         QString(),
+    };
+    for (const QString& text : texts)
+        EXPECT_EQ(reviewExpiryMs(text), general(text)) << text.toStdString();
+}
+
 TEST(ReviewStatus, TheDashboardCountsActiveInvitationsByTheSameRule)
 {
     ManualClock clock(1'700'000'000'000);

@@ -193,6 +193,7 @@ void ReviewHubModel::setLocale(const QString& locale)
     m_locale = locale;
     m_dates.clear();
     m_formatted.clear();
+    m_commentMeta.clear();
     refresh();
 }
 
@@ -329,18 +330,45 @@ void ReviewHubModel::refresh()
         return *known;
     };
     // Composed texts repeat too (a reviewer's comments share a name and a
-    // type): each is composed once per language.
-    const auto format = [&](const QString& key, const QHash<QString, QString>& args) {
-        QString memoKey = key;
-        for (auto a = args.cbegin(); a != args.cend(); ++a)
-            memoKey += u'\x1f' + a.key() + u'=' + a.value();
+    // type): each is composed once per language, found again by its key and
+    // values alone (each value after its length, so no two lists of values
+    // read alike), and its arguments are gathered only to compose it.
+    using Args = std::initializer_list<std::pair<QString, QString>>;
+    const auto format = [&](const QString& key, Args args) {
+        qsizetype length = key.size();
+        for (const auto& [name, value] : args)
+            length += 12 + value.size();
+        QString memoKey;
+        memoKey.reserve(length);
+        memoKey += key;
+        for (const auto& [name, value] : args) {
+            memoKey += u'\x1f';
+            memoKey += QString::number(value.size());
+            memoKey += u':';
+            memoKey += value;
+        }
         auto known = m_formatted.constFind(memoKey);
-        if (known == m_formatted.cend())
-            known = m_formatted.insert(memoKey, m.format(key, args));
+        if (known == m_formatted.cend()) {
+            QHash<QString, QString> named;
+            for (const auto& [name, value] : args)
+                named.insert(name, value);
+            known = m_formatted.insert(memoKey, m.format(key, named));
+        }
+        return *known;
+    };
+    // The fixed words, read once rather than once per row.
+    const QString reviewerWord = m.text(QStringLiteral("reviewHubReviewer"));
+    const QString documentWord = m.text(QStringLiteral("reviewHubDocument"));
+    const QString youWord = m.text(QStringLiteral("reviewHubYou"));
+    QHash<QString, QString> scopeLabels;
+    const auto scopeLabel = [&](const QString& key) {
+        auto known = scopeLabels.constFind(key);
+        if (known == scopeLabels.cend())
+            known = scopeLabels.insert(key, reviewScopeLabel(m, key));
         return *known;
     };
     const auto logRow = [&](const DemoReviewAccessLog& line) {
-        return ReviewLogRow{line.id, line.reviewerName.value_or(m.text(QStringLiteral("reviewHubReviewer"))),
+        return ReviewLogRow{line.id, line.reviewerName.value_or(reviewerWord),
                             reviewAccessLogActionLabel(m, line.action), date(line.createdAt)};
     };
 
@@ -371,7 +399,7 @@ void ReviewHubModel::refresh()
         row.statusLabel = statusLabel(m, row.status);
         row.active = isActiveReviewStatus(row.status);
         for (const QString& key : i.scope) {
-            row.sections.append(reviewScopeLabel(m, key));
+            row.sections.append(scopeLabel(key));
             if (row.scopePills.size() < kVisibleScopePills)
                 row.scopePills.append(row.sections.last());
         }
@@ -401,8 +429,7 @@ void ReviewHubModel::refresh()
                     if (r->invitationId != i.id)
                         continue;
                     const bool byOwner = r->sender == QStringLiteral("owner");
-                    const QString name = byOwner ? m.text(QStringLiteral("reviewHubYou"))
-                                                 : r->reviewerName.value_or(threadName);
+                    const QString name = byOwner ? youWord : r->reviewerName.value_or(threadName);
                     conversation.append({r->id, QStringLiteral("reply"), t->id, replyAvatar(*r), name,
                                          date(r->createdAt), r->body, r->status == u"resolved", byOwner});
                 }
@@ -417,16 +444,23 @@ void ReviewHubModel::refresh()
     m_expandedActivity->setRows(expandedActivity);
 
     QList<ReviewCommentRow> comments;
+    // A comment's line changes only with its name, type or time: composed
+    // again only then, found by the comment's id otherwise.
+    if (m_commentMeta.size() > 2 * m_derived.comments.size() + 64)
+        m_commentMeta.clear();
     for (const DemoReviewComment& c : m_derived.comments) {
         const bool resolved = c.status != u"open";
         if (resolved && !m_showResolved)
             continue;
-        comments.append({c.id, c.body,
-                         format(QStringLiteral("reviewHubCommentMeta"),
-                                  {{QStringLiteral("name"), c.reviewerName.value_or(m.text(QStringLiteral("reviewHubReviewer")))},
-                                   {QStringLiteral("type"), c.entryType.value_or(m.text(QStringLiteral("reviewHubDocument")))},
-                                   {QStringLiteral("date"), date(c.createdAt)}}),
-                         resolved});
+        const QString& name = c.reviewerName ? *c.reviewerName : reviewerWord;
+        const QString& type = c.entryType ? *c.entryType : documentWord;
+        CommentMeta& meta = m_commentMeta[c.id];
+        if (meta.text.isNull() || meta.name != name || meta.type != type || meta.createdAt != c.createdAt)
+            meta = {name, type, c.createdAt,
+                    m.format(QStringLiteral("reviewHubCommentMeta"), {{QStringLiteral("name"), name},
+                                                                      {QStringLiteral("type"), type},
+                                                                      {QStringLiteral("date"), date(c.createdAt)}})};
+        comments.append({c.id, c.body, meta.text, resolved});
     }
     m_comments->setRows(comments);
 

@@ -261,6 +261,14 @@ private:
     QString m_locale = QStringLiteral("en");
     QHash<QString, QString> m_dates;     // formatted dates by their stored text
     QHash<QString, QString> m_formatted; // composed texts by their key and arguments
+    // Each comment's line under its body, with what it was composed from.
+    struct CommentMeta {
+        QString name;
+        QString type;
+        QString createdAt;
+        QString text;
+    };
+    QHash<QString, CommentMeta> m_commentMeta;
     QString m_expandedId;
     bool m_showResolved = false;
 };

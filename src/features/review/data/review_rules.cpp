@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 namespace tav {
 
@@ -147,14 +148,74 @@ OrderedJson stripReviewSecrets(const OrderedJson& fields)
     return out;
 }
 
+namespace {
+
+// The store's own form, "YYYY-MM-DDTHH:MM:SS.fffZ" (any number of fraction
+// digits, or none), read without the general parser, which costs a hundred
+// times more; none for any other text, and for fields out of their ordinary
+// ranges, which the general parser then reads.
+std::optional<std::int64_t> storedUtcMs(QStringView text)
+{
+    const auto number = [&](qsizetype at, qsizetype length) -> int {
+        int value = 0;
+        for (qsizetype i = at; i < at + length; ++i) {
+            if (text[i] < u'0' || text[i] > u'9')
+                return -1;
+            value = value * 10 + (text[i].unicode() - u'0');
+        }
+        return value;
+    };
+    if (text.size() < 20 || text.back() != u'Z' || text[4] != u'-' || text[7] != u'-' || text[10] != u'T'
+        || text[13] != u':' || text[16] != u':')
+        return std::nullopt;
+    const int year = number(0, 4);
+    const int month = number(5, 2);
+    const int day = number(8, 2);
+    const int hour = number(11, 2);
+    const int minute = number(14, 2);
+    const int second = number(17, 2);
+    int millis = 0;
+    if (text.size() > 20) {
+        const qsizetype digits = text.size() - 21;
+        if (text[19] != u'.' || digits < 1)
+            return std::nullopt;
+        for (qsizetype i = 20; i < 20 + digits; ++i)
+            if (text[i] < u'0' || text[i] > u'9')
+                return std::nullopt;
+        millis = number(20, std::min<qsizetype>(digits, 3)) * (digits == 1 ? 100 : digits == 2 ? 10 : 1);
+    }
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0
+        || second > 59)
+        return std::nullopt;
+    const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(unsigned(month)),
+                                           std::chrono::day(unsigned(day))};
+    if (!date.ok())
+        return std::nullopt;
+    const std::int64_t days = std::chrono::sys_days(date).time_since_epoch().count();
+    return ((days * 24 + hour) * 60 + minute) * 60'000LL + second * 1000LL + millis;
+}
+
+} // namespace
+
 std::optional<std::int64_t> reviewExpiryMs(const QString& expiresAt)
 {
+    if (const auto stored = storedUtcMs(expiresAt))
+        return stored;
     // The store writes microseconds when they are not zero, which the parser
-    // does not read; cut to milliseconds, a comparison with a time in whole
-    // milliseconds answers the same.
-    static const QRegularExpression beyondMillis(QStringLiteral("(\\.\\d{3})\\d+"));
-    QString text = expiresAt;
-    text.replace(beyondMillis, QStringLiteral("\\1"));
+    // does not read; cut the fraction to milliseconds, a comparison with a
+    // time in whole milliseconds answers the same.
+    QStringView text(expiresAt);
+    QString cut;
+    if (const qsizetype dot = text.indexOf(u'.'); dot >= 0) {
+        qsizetype end = dot + 1;
+        while (end < text.size() && text[end] >= u'0' && text[end] <= u'9')
+            ++end;
+        if (end - dot - 1 > 3) {
+            cut = text.first(dot + 4).toString();
+            cut += text.sliced(end);
+            text = cut;
+        }
+    }
     const QDateTime expiry = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!expiry.isValid())
         return std::nullopt;
