@@ -442,7 +442,7 @@ TEST(ReviewerPortalPage, FromTheLandingToACommentAndBack)
     p.go();
     ASSERT_TRUE(p.probe.waitShown(QStringLiteral("reviewPortalLanding")));
     EXPECT_TRUE(p.probe.waitFor([&] { return p.stored().status == u"accepted"; }));
-    EXPECT_NE(p.probe.byText(QStringLiteral("the owner has invited you to review their estate documents")), nullptr);
+    EXPECT_NE(p.probe.byText(QStringLiteral("The owner has invited you to review their estate documents")), nullptr);
     EXPECT_NE(p.probe.byText(QStringLiteral("\u201CPlease look at the deed.\u201D")), nullptr);
     EXPECT_NE(p.probe.byText(QStringLiteral("Real estate")), nullptr);
     EXPECT_EQ(p.visible(QStringLiteral("reviewPortalFooter")), nullptr);

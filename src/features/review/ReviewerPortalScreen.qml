@@ -48,8 +48,9 @@ Rectangle {
         }
     }
 
-    // A tone's icon tile, an eyebrow, a centred title and body.
-    component CardHeader: ColumnLayout {
+    // A tone's icon tile, an eyebrow, a centred title and body. A plain column
+    // with the labels at its width, so a title that wraps always pushes the body down.
+    component CardHeader: Column {
         id: header
         property string tone: "ok"
         property string iconName
@@ -61,7 +62,7 @@ Rectangle {
         Layout.fillWidth: true
         spacing: 10
         Rectangle {
-            Layout.alignment: Qt.AlignHCenter
+            anchors.horizontalCenter: parent.horizontalCenter
             width: 56
             height: 56
             radius: 16
@@ -78,7 +79,7 @@ Rectangle {
         }
         TavLabel {
             visible: header.eyebrow !== ""
-            Layout.fillWidth: true
+            width: header.width
             horizontalAlignment: Text.AlignHCenter
             text: header.eyebrow.toUpperCase()
             textFormat: Text.PlainText
@@ -88,7 +89,7 @@ Rectangle {
         }
         TavLabel {
             objectName: "reviewPortalCardTitle"
-            Layout.fillWidth: true
+            width: header.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: header.title
@@ -99,7 +100,7 @@ Rectangle {
         }
         TavLabel {
             objectName: "reviewPortalCardBody"
-            Layout.fillWidth: true
+            width: header.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: header.body
@@ -360,7 +361,7 @@ Rectangle {
                     tone: "ok"
                     iconName: "shield"
                     eyebrow: L10n.tr.reviewPortalInvited
-                    title: L10n.tr.format("reviewPortalLandingTitle", { owner: screen.ownerPhrase })
+                    title: L10n.tr.reviewPortalLandingTitle
                     body: portal.reviewerName === "" ? L10n.tr.reviewPortalLandingBody
                                                      : L10n.tr.format("reviewPortalWelcome", { name: portal.reviewerName })
                 }
