@@ -428,12 +428,18 @@ TEST(ReviewerPortalPage, FromTheLandingToACommentAndBack)
     const QString deed = p.entry(QStringLiteral("home-possessions"), QStringLiteral("Deed"),
                                  R"({"documentType":"Deed","fullName":"Ada","password":"secret"})");
     p.comment(QStringLiteral("c1"), deed);
+    // Markup in a comment is shown as it was typed, and fetches nothing.
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    const QString markup = QStringLiteral("<b>bold</b><img src=\"http://127.0.0.1:%1/p.png\">"
+                                          "<a href=\"http://127.0.0.1:%1/x\">x</a>")
+                               .arg(listener.serverPort());
     p.surface().addReviewComment([&] {
         DemoReviewComment c;
         c.id = QStringLiteral("markup");
         c.invitationId = QStringLiteral("inv_") + kToken.left(12);
         c.entryId = deed;
-        c.body = QStringLiteral("<b>bold</b>");
+        c.body = markup;
         c.sender = QStringLiteral("reviewer");
         c.createdAt = p.at(0);
         c.updatedAt = c.createdAt;
@@ -452,7 +458,9 @@ TEST(ReviewerPortalPage, FromTheLandingToACommentAndBack)
     ASSERT_TRUE(p.probe.waitShown(QStringLiteral("reviewPortalEntry")));
     EXPECT_EQ(p.text(QStringLiteral("reviewPortalFooterText")), QStringLiteral("Reviewing as Ada Byron · Read-only access"));
     EXPECT_EQ(p.text(QStringLiteral("reviewPortalEntrySubtitle")), QStringLiteral("Deed"));
-    EXPECT_NE(p.probe.byText(QStringLiteral("<b>bold</b>")), nullptr);
+    EXPECT_NE(p.probe.byText(markup), nullptr);
+    EXPECT_TRUE(p.probe.idle());
+    EXPECT_FALSE(listener.hasPendingConnections());
     EXPECT_EQ(p.probe.byText(QStringLiteral("secret")), nullptr);
 
     p.probe.click(QStringLiteral("reviewPortalLeaveComment"));
