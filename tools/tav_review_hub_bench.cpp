@@ -10,20 +10,18 @@
 #include "support/bench_application.h"
 #include "support/bench_world.h"
 #include "support/manual_clock.h"
-#include "support/memory_sealer.h"
+#include "support/pooled_sealer.h"
 #include "surface/demo_surface_controller.h"
 #include "surface/surface_scope.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoroFuture>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
 
@@ -104,28 +102,6 @@ bool showsAnInvitation(QQuickItem* item)
             return true;
     return false;
 }
-
-// Seals as the native core does in the application: the cipher runs on a
-// worker thread and its answer comes back through the event loop, so the UI
-// thread only serialises and hands the bytes over.
-class PooledSealer final : public tav::ValueSealer {
-public:
-    QString kind() const override { return QStringLiteral("device"); }
-    QCoro::Task<QByteArray> seal(QByteArray aad, QByteArray plaintext) override
-    {
-        QFuture<QByteArray> running =
-            QtConcurrent::run([aad, plaintext] { return QCoro::waitFor(tav::MemorySealer().seal(aad, plaintext)); });
-        QByteArray sealed = co_await running;
-        co_return sealed;
-    }
-    QCoro::Task<QByteArray> open(QByteArray aad, QByteArray sealed) override
-    {
-        QFuture<QByteArray> running =
-            QtConcurrent::run([aad, sealed] { return QCoro::waitFor(tav::MemorySealer().open(aad, sealed)); });
-        QByteArray opened = co_await running;
-        co_return opened;
-    }
-};
 
 using World = tav::BenchWorld;
 World* g_world = nullptr;
@@ -214,7 +190,7 @@ int main(int argc, char** argv)
     options.route = QStringLiteral("/en/vault/quick-add-items");
     // Each change is saved as the application saves it, sealed off the UI
     // thread as the native core seals, without the core itself.
-    options.adjust = [](tav::AppScopeOptions& o) { o.deviceSealer = std::make_shared<PooledSealer>(); };
+    options.adjust = [](tav::AppScopeOptions& o) { o.deviceSealer = std::make_shared<tav::PooledSealer>(); };
     World world(std::move(options));
     if (!world.window) {
         std::fprintf(stderr, "tav_review_hub_bench: the root view failed to load\n");

@@ -69,11 +69,14 @@ bool isWellFormedReviewToken(const QString& token)
                        [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'); });
 }
 
-QList<ReviewFieldChip> reviewFieldChips(const OrderedJson& fields)
+QList<ReviewFieldChip> reviewFieldChips(const OrderedJson& fields, QHash<QString, QString>* labels)
 {
+    // The fields in their order, the secret ones passed over where they stand
+    // (no stripped copy of the entry is made).
     QList<ReviewFieldChip> chips;
-    const OrderedJson stripped = stripReviewSecrets(fields);
-    for (auto it = stripped.begin(); it != stripped.end() && chips.size() < kMaxChips; ++it) {
+    if (!fields.is_object())
+        return chips;
+    for (auto it = fields.begin(); it != fields.end() && chips.size() < kMaxChips; ++it) {
         if (it.key() == "documentType" || it.key() == "reviewStatus")
             continue;
         const auto text = scalarText(it.value());
@@ -82,17 +85,31 @@ QList<ReviewFieldChip> reviewFieldChips(const OrderedJson& fields)
         const QString value = text->trimmed();
         if (value.isEmpty())
             continue;
-        chips.append({humaniseFieldLabel(QString::fromStdString(it.key())).toUpper(), value});
+        const QString key = QString::fromStdString(it.key());
+        if (isSecretReviewField(key))
+            continue;
+        if (!labels) {
+            chips.append({humaniseFieldLabel(key).toUpper(), value});
+            continue;
+        }
+        auto label = labels->constFind(key);
+        if (label == labels->cend()) {
+            if (labels->size() >= 4096)
+                labels->clear();
+            label = labels->insert(key, humaniseFieldLabel(key).toUpper());
+        }
+        chips.append({*label, value});
     }
     return chips;
 }
 
 QString reviewEntrySubtitle(const OrderedJson& fields)
 {
-    const OrderedJson stripped = stripReviewSecrets(fields);
+    // Neither key is ever a secret one, so the entry is read as it stands.
     QStringList parts;
     for (const char* key : {"documentType", "reviewStatus"}) {
-        const QString text = textOf(stripped, key);
+        Q_ASSERT(!isSecretReviewField(QString::fromLatin1(key)));
+        const QString text = textOf(fields, key);
         if (!text.isEmpty())
             parts.append(text);
     }
@@ -197,6 +214,7 @@ void ReviewerPortalModel::setLocale(const QString& locale)
     if (m_locale == locale)
         return;
     m_locale = locale;
+    m_dates.clear();
     refresh();
 }
 
@@ -346,11 +364,14 @@ void ReviewerPortalModel::refresh()
             if (c->entryId)
                 commentsOf[*c->entryId].append(c);
 
-        QHash<QString, QString> dates;
+        // The same instants come back on every change: each is formatted once
+        // per language.
+        if (m_dates.size() > 2 * comments.size() + 64)
+            m_dates.clear();
         const auto date = [&](const QString& iso) {
-            auto known = dates.constFind(iso);
-            if (known == dates.cend())
-                known = dates.insert(iso, formatReviewDate(iso, m_locale));
+            auto known = m_dates.constFind(iso);
+            if (known == m_dates.cend())
+                known = m_dates.insert(iso, formatReviewDate(iso, m_locale));
             return *known;
         };
         const QString ownerLabel = m.text(QStringLiteral("reviewPortalVaultOwner"));
@@ -362,7 +383,7 @@ void ReviewerPortalModel::refresh()
             row.entryId = e->id;
             row.title = e->title;
             row.subtitle = reviewEntrySubtitle(e->data.json());
-            row.chips = reviewFieldChips(e->data.json());
+            row.chips = reviewFieldChips(e->data.json(), &m_labels);
             for (const DemoReviewComment* c : reviewPortalThreads(commentsOf.value(e->id))) {
                 const bool byOwner = c->sender == QStringLiteral("owner");
                 const bool resolved = c->status == u"resolved";

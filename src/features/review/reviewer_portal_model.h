@@ -4,6 +4,7 @@
 #include "navigation/page_scopes.h"
 #include "surface/demo_surface.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -86,8 +87,9 @@ bool isWellFormedReviewToken(const QString& token);
 
 // The chips of an entry's fields: after stripping the secrets, in stored
 // order, texts and numbers only, trimmed and not empty, without the document
-// type and review status; at most six.
-QList<ReviewFieldChip> reviewFieldChips(const OrderedJson& fields);
+// type and review status; at most six. `labels`, when given, keeps each key's
+// label from one call to the next (the same keys come back on every entry).
+QList<ReviewFieldChip> reviewFieldChips(const OrderedJson& fields, QHash<QString, QString>* labels = nullptr);
 // The document type and the review status of the stripped fields, the
 // non-empty ones joined with " · ".
 QString reviewEntrySubtitle(const OrderedJson& fields);
@@ -188,6 +190,8 @@ private:
     bool m_opened = false;
     std::optional<DemoReviewInvitation> m_invitation;
     std::shared_ptr<ClockTimer> m_expiryTimer;
+    QHash<QString, QString> m_dates;  // formatted dates by their stored text, in this language
+    QHash<QString, QString> m_labels; // chip labels by field key
     std::int64_t m_expiryTimerAt = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "vaultdata/crypto_vault_repository.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -117,15 +118,18 @@ bool entryMatchesReviewScope(const QString& sectionId, const OrderedJson& fields
 {
     if (scope.isEmpty())
         return false;
-    const QString documentType = documentTypeOf(fields);
+    // The document type is read only for an entry of a granted section.
+    std::optional<QString> documentType;
     for (const QString& key : scope) {
         const ScopeCategory* category = categoryOf(key);
         if (!category || !category->sections.contains(sectionId))
             continue;
         if (category->keywords.isEmpty())
             return true;
+        if (!documentType)
+            documentType = documentTypeOf(fields);
         for (const QLatin1StringView keyword : category->keywords)
-            if (documentType.contains(keyword))
+            if (documentType->contains(keyword))
                 return true;
     }
     return false;
@@ -133,8 +137,18 @@ bool entryMatchesReviewScope(const QString& sectionId, const OrderedJson& fields
 
 bool isSecretReviewField(const QString& key)
 {
-    return std::ranges::any_of(secretFieldPatterns(),
-                               [&](const QRegularExpression& pattern) { return pattern.match(key).hasMatch(); });
+    // The same few keys come back on every entry of a portal: each is matched
+    // against the patterns once per thread, and the answer kept (a bounded
+    // memo, started afresh when full).
+    thread_local QHash<QString, bool> answers;
+    if (const auto known = answers.constFind(key); known != answers.cend())
+        return *known;
+    const bool secret = std::ranges::any_of(
+        secretFieldPatterns(), [&](const QRegularExpression& pattern) { return pattern.match(key).hasMatch(); });
+    if (answers.size() >= 4096)
+        answers.clear();
+    answers.insert(key, secret);
+    return secret;
 }
 
 OrderedJson stripReviewSecrets(const OrderedJson& fields)
