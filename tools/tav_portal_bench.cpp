@@ -9,8 +9,8 @@
 #include "features/review/reviewer_portal_model.h"
 #include "support/bench_application.h"
 #include "support/bench_world.h"
-#include "support/manual_clock.h"
-#include "support/pooled_sealer.h"
+#include "support/named_item.h"
+#include "support/surface_bench.h"
 #include "surface/demo_surface_controller.h"
 #include "surface/surface_scope.h"
 
@@ -96,18 +96,6 @@ QString document()
     return QString::fromStdString(tav::OrderedJson{{"state", state}, {"version", 10}}.dump());
 }
 
-QQuickItem* findItem(QQuickItem* item, const QString& name)
-{
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
 bool showsText(QQuickItem* item, const QString& text)
 {
     if (!item || !item->isVisible())
@@ -152,7 +140,7 @@ void Portal_PostToFrame(benchmark::State& state)
     World& world = *g_world;
     world.scope->router().go(QStringLiteral("/en/review/") + kToken);
     world.settle(300);
-    QQuickItem* screen = findItem(world.window->contentItem(), QStringLiteral("reviewerPortalScreen"));
+    QQuickItem* screen = tav::findNamedItem(world.window->contentItem(), QStringLiteral("reviewerPortalScreen"), true);
     auto* model = screen ? screen->findChild<tav::ReviewerPortalModel*>() : nullptr;
     if (!model || !model->beginReview()) {
         state.SkipWithError("the portal did not open for review");
@@ -192,14 +180,7 @@ BENCHMARK(Portal_PostToFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 int main(int argc, char** argv)
 {
     tav::BenchApplication app(argc, argv);
-    tav::BenchWorldOptions options;
-    options.clock = std::make_shared<tav::ManualClock>(kNowMs);
-    options.preferences.insert(QStringLiteral("testavia.customer-surface"), document());
-    options.route = QStringLiteral("/en/vault/quick-add-items");
-    // Each change is saved as the application saves it, sealed off the UI
-    // thread as the native core seals, without the core itself.
-    options.adjust = [](tav::AppScopeOptions& o) { o.deviceSealer = std::make_shared<tav::PooledSealer>(); };
-    World world(std::move(options));
+    World world(tav::surfaceBenchOptions(kNowMs, document()));
     if (!world.window) {
         std::fprintf(stderr, "tav_portal_bench: the root view failed to load\n");
         return 1;
@@ -210,8 +191,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tav_portal_bench: the store did not read the document\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tav::runRegisteredBenchmarks(argc, argv);
 }

@@ -9,6 +9,7 @@
 #include "features/death_sequence/walkthrough_host.h"
 #include "support/bench_application.h"
 #include "support/bench_world.h"
+#include "support/named_item.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,22 +26,10 @@ using World = tav::BenchWorld;
 World* g_world = nullptr;
 tav::DeathSequenceHostModel* g_host = nullptr;
 
-QQuickItem* findItem(QQuickItem* item, const QString& name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
 void Pulse_FrameTimes(benchmark::State& state)
 {
     World& world = *g_world;
-    QQuickItem* pulse = findItem(world.window->contentItem(), QStringLiteral("spotlightPulse"));
+    QQuickItem* pulse = tav::findNamedItem(world.window->contentItem(), QStringLiteral("spotlightPulse"));
     if (!pulse) {
         state.SkipWithError("no spotlight in the guided mode");
         return;
@@ -100,7 +89,7 @@ int main(int argc, char** argv)
         return 1;
     }
     world.settle(300);
-    QQuickItem* host = findItem(world.window->contentItem(), QStringLiteral("deathSequenceHost"));
+    QQuickItem* host = tav::findNamedItem(world.window->contentItem(), QStringLiteral("deathSequenceHost"));
     g_host = host ? host->property("model").value<tav::DeathSequenceHostModel*>() : nullptr;
     if (!g_host) {
         std::fprintf(stderr, "tav_pulse_bench: the walkthrough's host did not show\n");

@@ -9,8 +9,7 @@
 #include "features/review/review_hub_model.h"
 #include "support/bench_application.h"
 #include "support/bench_world.h"
-#include "support/manual_clock.h"
-#include "support/pooled_sealer.h"
+#include "support/surface_bench.h"
 #include "surface/demo_surface_controller.h"
 #include "surface/surface_scope.h"
 
@@ -184,14 +183,7 @@ BENCHMARK(ReviewHub_GoToFirstFrame)->UseManualTime()->Unit(benchmark::kMilliseco
 int main(int argc, char** argv)
 {
     tav::BenchApplication app(argc, argv);
-    tav::BenchWorldOptions options;
-    options.clock = std::make_shared<tav::ManualClock>(kNowMs);
-    options.preferences.insert(QStringLiteral("testavia.customer-surface"), reviewDocument());
-    options.route = QStringLiteral("/en/vault/quick-add-items");
-    // Each change is saved as the application saves it, sealed off the UI
-    // thread as the native core seals, without the core itself.
-    options.adjust = [](tav::AppScopeOptions& o) { o.deviceSealer = std::make_shared<tav::PooledSealer>(); };
-    World world(std::move(options));
+    World world(tav::surfaceBenchOptions(kNowMs, reviewDocument()));
     if (!world.window) {
         std::fprintf(stderr, "tav_review_hub_bench: the root view failed to load\n");
         return 1;
@@ -202,8 +194,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tav_review_hub_bench: the store did not read the document\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tav::runRegisteredBenchmarks(argc, argv);
 }
