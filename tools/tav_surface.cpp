@@ -45,6 +45,7 @@
 #include "support/manual_clock.h"
 #include "support/preference_values.h"
 #include "support/memory_sealer.h"
+#include "support/tool_scope.h"
 #include "support/sync_wait.h"
 #include "surface/demo_surface_controller.h"
 #include "surface/surface_scope.h"
@@ -557,26 +558,15 @@ int main(int argc, char** argv)
     }
     if (!options.deviceSealer)
         options.deviceSealer = std::make_shared<tav::MemorySealer>();
-    if (cli.isSet(nowOption)) {
-        bool ok = false;
-        const qint64 now = cli.value(nowOption).toLongLong(&ok);
-        if (!ok)
-            return refuse("--now takes milliseconds since the epoch");
-        options.clock = std::make_shared<tav::ManualClock>(now);
-    }
-    QTemporaryDir dir;
-    if (!dir.isValid())
+    if (const auto error = tav::takeNowOption(cli, nowOption, options))
+        return refuse(*error);
+    tav::ToolScope tool(values, options);
+    if (!tool.scope)
         return refuse("cannot make a temporary folder");
-    tav::AppScope scope(tav::PreferenceStore::fromValues(dir.filePath(QStringLiteral("preferences.json")), values),
-                        options);
+    tav::AppScope& scope = *tool.scope;
     tav::SurfaceScope& surfaceScope = scope.feature<tav::SurfaceScope>();
-    if (cli.isSet(seedOption)) {
-        bool ok = false;
-        const qulonglong seed = cli.value(seedOption).toULongLong(&ok);
-        if (!ok)
-            return refuse("--seed takes a non-negative integer");
-        surfaceScope.idSource().seed(seed);
-    }
+    if (const auto error = tav::takeSeedOption(cli, seedOption, surfaceScope.idSource()))
+        return refuse(*error);
     tav::DemoSurfaceController& store = surfaceScope.demoSurface();
     // A document sealed with the device key opens a moment after the store is made.
     if (cli.isSet(prefsOption)) {

@@ -24,13 +24,13 @@
 #include "platform/preference_store.h"
 #include "support/manual_clock.h"
 #include "support/sync_wait.h"
+#include "support/tool_scope.h"
 #include "surface/demo_surface_controller.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <iostream>
 #include <string>
@@ -158,26 +158,15 @@ int main(int argc, char** argv)
         values.insert(tav::demoDeathStateKey, QString::fromUtf8(file.readAll()));
     }
     tav::AppScopeOptions options;
-    if (cli.isSet(nowOption)) {
-        bool ok = false;
-        const qint64 now = cli.value(nowOption).toLongLong(&ok);
-        if (!ok)
-            return refuse("--now takes milliseconds since the epoch");
-        options.clock = std::make_shared<tav::ManualClock>(now);
-    }
-    QTemporaryDir dir;
-    if (!dir.isValid())
+    if (const auto error = tav::takeNowOption(cli, nowOption, options))
+        return refuse(*error);
+    tav::ToolScope tool(values, options);
+    if (!tool.scope)
         return refuse("cannot make a temporary folder");
-    tav::AppScope scope(tav::PreferenceStore::fromValues(dir.filePath(QStringLiteral("preferences.json")), values),
-                        options);
+    tav::AppScope& scope = *tool.scope;
     tav::DeathSequenceScope& walkthrough = scope.feature<tav::DeathSequenceScope>();
-    if (cli.isSet(seedOption)) {
-        bool ok = false;
-        const qulonglong seed = cli.value(seedOption).toULongLong(&ok);
-        if (!ok)
-            return refuse("--seed takes a non-negative integer");
-        walkthrough.idSource().seed(seed);
-    }
+    if (const auto error = tav::takeSeedOption(cli, seedOption, walkthrough.idSource()))
+        return refuse(*error);
     tav::DemoDeathController& controller = walkthrough.demoDeath();
     tav::PreferenceStore& store = scope.registry().get<tav::PreferenceStore>();
 
