@@ -73,24 +73,12 @@ struct Dialog {
         QQuickItem* item = visible(name);
         return item ? item->property("text").toString() : QStringLiteral("<absent>");
     }
-    QQuickItem* input(const QString& name) const
-    {
-        QQuickItem* f = visible(name);
-        if (!f)
-            return nullptr;
-        QQuickItem* line = visibleByName(f, QStringLiteral("tavInputLine"));
-        return line ? line : visibleByName(f, QStringLiteral("tavInputArea"));
-    }
+    QQuickItem* input(const QString& name) const { return QuickProbe::tavInput(visible(name)); }
     // Replaces what a field holds by typing.
     void retype(const QString& name, const QString& text)
     {
-        QQuickItem* in = input(name);
-        ASSERT_NE(in, nullptr) << name.toStdString();
-        in->forceActiveFocus(Qt::TabFocusReason);
-        QTest::keyClick(probe.window(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(probe.window(), Qt::Key_Backspace);
-        if (!text.isEmpty())
-            probe.type(in, text);
+        ASSERT_NE(visible(name), nullptr) << name.toStdString();
+        probe.retype(visible(name), text);
         EXPECT_TRUE(probe.idle());
     }
     bool acts(const QString& name) const

@@ -272,6 +272,28 @@ void QuickProbe::typeIntoField(QQuickItem* field, const QString& text)
     type(input, text);
 }
 
+QQuickItem* QuickProbe::tavInput(QQuickItem* field)
+{
+    if (!field)
+        return nullptr;
+    QQuickItem* line = visibleByName(field, QStringLiteral("tavInputLine"));
+    return line ? line : visibleByName(field, QStringLiteral("tavInputArea"));
+}
+
+void QuickProbe::retype(QQuickItem* field, const QString& text)
+{
+    QQuickItem* input = tavInput(field);
+    if (!input) {
+        ADD_FAILURE() << "no visible input in " << (field ? field->objectName().toStdString() : "nothing");
+        return;
+    }
+    input->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_window, Qt::Key_Backspace);
+    if (!text.isEmpty())
+        type(input, text);
+}
+
 void QuickProbe::type(QQuickItem* item, const QString& text)
 {
     if (!item)

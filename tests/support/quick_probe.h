@@ -62,6 +62,13 @@ public:
     // Types into the input of an onboarding field (labelled, word or
     // passphrase), scrolled into view first; fails the test without one.
     void typeIntoField(QQuickItem* field, const QString& text);
+    // The text input of a design-system field: its line, or else its area;
+    // nullptr without one.
+    static QQuickItem* tavInput(QQuickItem* field);
+    // Replaces what a design-system field holds as a person would: the input
+    // focused from the keyboard, all of it selected and erased, then text
+    // typed (nothing for an empty text). Fails the test without an input.
+    void retype(QQuickItem* field, const QString& text);
 
     // Chooses entry `index` of a select (a ComboBox), brought into view
     // first: by mouse, a click on the select and one on the entry of its open
