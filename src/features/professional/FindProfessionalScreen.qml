@@ -226,14 +226,12 @@ Item {
                             comboObjectName: "professionalLanguageCombo"
                             textObjectName: "professionalLanguageText"
                             Layout.fillWidth: true
-                            // While a language is set the list starts with the hint, which clears it.
-                            items: finder.language === "" ? finder.languageOptions
-                                   : [{value: "", label: L10n.tr.professionalLanguageAll}].concat(finder.languageOptions)
+                            items: finder.languageChoices
                             currentIndex: -1
                             placeholder: finder.language === ""
                             displayText: finder.language === "" ? L10n.tr.professionalLanguageAll : finder.languageLabel
                             accessibleName: L10n.tr.professionalLanguageField
-                            onActivated: index => finder.language = String(languageBox.items[index].value)
+                            onActivated: index => finder.chooseLanguageAt(index)
                         }
                     }
                     ColumnLayout {
@@ -249,17 +247,13 @@ Item {
                             objectName: "professionalRatingSelect"
                             comboObjectName: "professionalRatingCombo"
                             textObjectName: "professionalRatingText"
-                            readonly property var ratings: [
-                                {value: 4.0, label: "4.0+"}, {value: 4.5, label: "4.5+"}, {value: 4.8, label: "4.8+"}
-                            ]
                             Layout.fillWidth: true
-                            items: finder.minRating > 0 ? [{value: 0, label: L10n.tr.professionalRatingAny}].concat(ratingBox.ratings)
-                                                        : ratingBox.ratings
+                            items: finder.ratingChoices
                             currentIndex: -1
                             placeholder: finder.minRating <= 0
                             displayText: finder.minRating > 0 ? finder.minRating.toFixed(1) + "+" : L10n.tr.professionalRatingAny
                             accessibleName: L10n.tr.professionalMinRatingField
-                            onActivated: index => finder.minRating = Number(ratingBox.items[index].value)
+                            onActivated: index => finder.chooseRatingAt(index)
                         }
                     }
                 }
@@ -274,6 +268,8 @@ Item {
                     rightPadding: 8
                     topPadding: 6
                     bottomPadding: 6
+                    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+                    implicitHeight: implicitContentHeight + topPadding + bottomPadding
                     focusRadius: 8
                     onClicked: finder.clearFilters()
                     contentItem: TavButtonContent {

@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Testavia.Design
 import Testavia.Features.Professional
 import Testavia.L10n
+import Testavia.Navigation
 
 // One professional of the directory: the details and the owner's connection
 // with them, or that no professional has the id. Nothing here asks for a

@@ -124,14 +124,40 @@ void FindProfessionalModel::clearFilters()
     refresh();
 }
 
-TavSelectOptions FindProfessionalModel::languageOptions() const
+TavSelectOptions FindProfessionalModel::languageChoices() const
 {
     TavSelectOptions options;
     if (state() != QLatin1String("ready"))
         return options;
+    if (!m_filter.language.isEmpty())
+        options.append({QString(), messages().text(QStringLiteral("professionalLanguageAll"))});
     for (const QString& key : professionalLanguageKeys(m_scope->directory().value().value()))
         options.append({key, professionalLanguageLabel(messages(), key)});
     return options;
+}
+
+TavSelectOptions FindProfessionalModel::ratingChoices() const
+{
+    TavSelectOptions options;
+    if (m_filter.minRating > 0)
+        options.append({QString(), messages().text(QStringLiteral("professionalRatingAny"))});
+    for (const char* minimum : {"4.0", "4.5", "4.8"})
+        options.append({QString::fromLatin1(minimum), QString::fromLatin1(minimum) + QLatin1Char('+')});
+    return options;
+}
+
+void FindProfessionalModel::chooseLanguageAt(int index)
+{
+    const TavSelectOptions options = languageChoices();
+    if (index >= 0 && index < options.size())
+        setLanguage(options.at(index).value);
+}
+
+void FindProfessionalModel::chooseRatingAt(int index)
+{
+    const TavSelectOptions options = ratingChoices();
+    if (index >= 0 && index < options.size())
+        setMinRating(options.at(index).value.isEmpty() ? 0 : options.at(index).value.toDouble());
 }
 
 QString FindProfessionalModel::languageLabel() const

@@ -74,8 +74,11 @@ class FindProfessionalModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool filterActive READ filterActive NOTIFY changed)
     Q_PROPERTY(int resultCount READ resultCount NOTIFY changed)
     Q_PROPERTY(tav::GadgetListModel* results READ results CONSTANT)
-    // One option per distinct language key of the whole directory, ascending.
-    Q_PROPERTY(QList<tav::TavSelectOption> languageOptions READ languageOptions NOTIFY changed)
+    // One option per distinct language key of the whole directory, ascending;
+    // while a language is set, an "All" entry before them clears it.
+    Q_PROPERTY(QList<tav::TavSelectOption> languageChoices READ languageChoices NOTIFY changed)
+    // The minimum ratings; while one is set, an "Any" entry before them clears it.
+    Q_PROPERTY(QList<tav::TavSelectOption> ratingChoices READ ratingChoices NOTIFY changed)
     // The chosen language's label, or empty.
     Q_PROPERTY(QString languageLabel READ languageLabel NOTIFY changed)
 public:
@@ -104,12 +107,16 @@ public:
     bool filterActive() const { return m_filter.active(); }
     int resultCount() const { return m_results->rowCount(); }
     GadgetListModel* results() const { return m_results; }
-    TavSelectOptions languageOptions() const;
+    TavSelectOptions languageChoices() const;
+    TavSelectOptions ratingChoices() const;
     QString languageLabel() const;
 
     // Sets the type by its key, also when it is set already; an empty or
     // unknown key clears it.
     Q_INVOKABLE void chooseType(const QString& key);
+    // Takes entry `index` of languageChoices or ratingChoices.
+    Q_INVOKABLE void chooseLanguageAt(int index);
+    Q_INVOKABLE void chooseRatingAt(int index);
     // Clears the type, the language and the minimum rating; the search text stays.
     Q_INVOKABLE void clearFilters();
     // Adds the professional to the business delivery's verifiers (once);
