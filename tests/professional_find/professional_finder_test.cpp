@@ -1,4 +1,6 @@
 #include "features/professional/professional_finder.h"
+#include "features/professional/professional_labels.h"
+#include "l10n/app_localizations.h"
 #include "support/test_scope.h"
 #include "surface/demo_surface_controller.h"
 #include "surface/surface_scope.h"
@@ -83,6 +85,34 @@ TEST(ProfessionalFinder, LanguageKeysAreDistinctAndAscending)
     EXPECT_TRUE(professionalLanguageKeys({}).isEmpty());
     EXPECT_EQ(professionalLanguageKeys(directory()),
               (QStringList{"arabic", "english", "french", "german", "yoruba"}));
+}
+
+TEST(ProfessionalFinder, LanguageLabelsInEachLanguageAndUnknownKeysAsThemselves)
+{
+    const char* const keys[] = {"english", "arabic", "french", "german", "spanish",
+                                "japanese", "yoruba", "igbo", "russian", "greek"};
+    for (const char16_t* language : {u"en", u"fr", u"es", u"ar"}) {
+        const AppLocalizations& messages = lookupAppLocalizations(language);
+        for (const char* key : keys) {
+            const QString label = professionalLanguageLabel(messages, QString::fromLatin1(key));
+            EXPECT_FALSE(label.isEmpty() || label == QLatin1String(key)) << key;
+        }
+        EXPECT_EQ(professionalLanguageLabel(messages, QStringLiteral("klingon")), QStringLiteral("klingon"));
+        EXPECT_EQ(professionalLanguageLabel(messages, QStringLiteral("Old-Norse")), QStringLiteral("Old-Norse"));
+        EXPECT_EQ(professionalLanguageLabel(messages, QString()), QString());
+    }
+    EXPECT_EQ(professionalLanguageLabel(lookupAppLocalizations(u"en"), QStringLiteral("greek")), QStringLiteral("Greek"));
+    EXPECT_EQ(professionalLanguageLabel(lookupAppLocalizations(u"fr"), QStringLiteral("german")), QStringLiteral("Allemand"));
+    EXPECT_EQ(professionalLanguageLabel(lookupAppLocalizations(u"ar"), QStringLiteral("arabic")), QStringLiteral("العربية"));
+}
+
+TEST(ProfessionalFinder, RatingsReadWithTheDecimalsThatTellThemApart)
+{
+    const AppLocalizations& en = lookupAppLocalizations(u"en");
+    EXPECT_EQ(professionalRatingText(en, 4.5), QStringLiteral("4.5"));
+    EXPECT_EQ(professionalRatingText(en, 4.49), QStringLiteral("4.49"));
+    EXPECT_EQ(professionalRatingText(en, 4.0), QStringLiteral("4.0"));
+    EXPECT_EQ(professionalRatingText(en, std::numeric_limits<double>::quiet_NaN()), QStringLiteral("Not rated yet"));
 }
 
 struct Store {

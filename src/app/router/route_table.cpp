@@ -414,9 +414,7 @@ const QList<PendingPage>& pendingPages()
         pending("NotificationsScreen", "routeTitleNotifications", "notifications_none"),
         pending("NotificationPreferencesScreen", "pageTitleNotificationPreferences", "notifications_active"),
         // Professionals.
-        pending("FindProfessionalScreen", "routeTitleFindProfessional", "person_search"),
         pending("ConnectionsScreen", "routeTitleConnections", "people_outline"),
-        pending("ProfessionalProfileScreen", "routeTitleProfessionalProfile", "badge"),
         pending("ReviewQueueScreen", "routeTitleProfessionalReview", "fact_check"),
         pending("ReviewCeremonyScreen", "routeTitleCaseFile", "gavel"),
         pending("ShareCasePacketScreen", "routeTitleShareCasePacket", "share"),
