@@ -8,14 +8,13 @@
 #include "features/concierge/dashboard/concierge_dashboard_page.h"
 #include "l10n/app_localizations.h"
 #include "navigation/routes.h"
+#include "support/fixed_time_zone.h"
 #include "support/icon_glyphs.h"
 #include "support/keyboard_page.h"
 
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
-
-#include <ctime>
 
 using namespace tav;
 using tav::test::KeyboardPage;
@@ -90,24 +89,8 @@ struct Dashboard : KeyboardPage {
 };
 
 class ConciergeDashboardTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_saved = qgetenv("TZ");
-        qputenv("TZ", "Asia/Tokyo");
-        tzset();
-    }
-    void TearDown() override
-    {
-        if (m_saved.isEmpty())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", m_saved);
-        tzset();
-    }
-
 private:
-    QByteArray m_saved;
+    test::FixedTimeZone m_zone{"Asia/Tokyo"};
 };
 
 } // namespace
