@@ -357,12 +357,14 @@ Item {
                         objectName: "conciergeMetric"
                         Layout.fillWidth: true
                         spacing: 12
+                        // One line: a wrapped label in a repeated row kept a
+                        // stale height and ran into the next row.
                         TavLabel {
                             Layout.fillWidth: true
                             text: metric.label
                             textStyle: TavTheme.textTheme.note
                             color: screen.pal.textSecondary
-                            wrapMode: Text.Wrap
+                            elide: Text.ElideRight
                             horizontalAlignment: Text.AlignLeft
                         }
                         TavLabel {
