@@ -289,7 +289,8 @@ int main(int argc, char* argv[])
     }
     if (cli.isSet(concierges)) {
         auto directory = std::make_shared<tav::ConciergeDirectorySeam>();
-        const tav::ConciergeDirectory demos(tav::conciergeDemoProfiles(tav::conciergePortraitBase));
+        const tav::ConciergeDirectory demos(tav::conciergeDemoProfiles(
+            scope.services().conciergePortraitBaseUrl));
         for (const QString& slug : conciergeSlugs)
             directory->profiles.append(*demos.bySlug(slug));
         scope.registry().provide<tav::ConciergeDirectorySeam>(

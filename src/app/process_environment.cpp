@@ -20,15 +20,28 @@ void takeFromEnvironment(QString& value, const char* name)
         value = overridden;
 }
 
-// Links carry a credential (a review or invitation token), so their base is
-// an https address, or an http one on a loopback host for local runs.
-bool isLinkBaseAddress(const QString& text)
+// Links carry a credential (a review or invitation token) and portraits are
+// fetched without one, so their bases are https addresses, or http ones on a
+// loopback host for local runs.
+bool isSafeBaseAddress(const QString& text)
 {
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
         return false;
     const QString scheme = url.scheme().toLower();
     return scheme == u"https" || (scheme == u"http" && SecureHttpClient::isLoopbackHost(url.host()));
+}
+
+// Takes the variable's address when it is a safe base (see above); another
+// value is named, never quoted, and the default stays.
+void takeBaseAddress(QString& value, const char* name)
+{
+    const QString overridden = qEnvironmentVariable(name);
+    if (isSafeBaseAddress(overridden))
+        value = overridden;
+    else if (!overridden.isEmpty())
+        qWarning().noquote() << "[config]" << name
+                             << "is not an https address (nor http on a loopback host); the default address stays";
 }
 
 } // namespace
@@ -40,12 +53,8 @@ ServiceConfig serviceConfigFromEnvironment()
     takeFromEnvironment(c.assetsBaseUrl, ProcessEnv::assetsBaseUrl);
     takeFromEnvironment(c.inheritorBaseUrl, ProcessEnv::inheritorBaseUrl);
     takeFromEnvironment(c.notificationsBaseUrl, ProcessEnv::notificationsBaseUrl);
-    const QString linkBase = qEnvironmentVariable(ProcessEnv::linkBaseUrl);
-    if (isLinkBaseAddress(linkBase))
-        c.linkBaseUrl = linkBase;
-    else if (!linkBase.isEmpty())
-        qWarning().noquote() << "[config]" << ProcessEnv::linkBaseUrl
-                             << "is not an https address (nor http on a loopback host); the default link address stays";
+    takeBaseAddress(c.linkBaseUrl, ProcessEnv::linkBaseUrl);
+    takeBaseAddress(c.conciergePortraitBaseUrl, ProcessEnv::conciergePortraitBaseUrl);
     takeFromEnvironment(c.updateFeedUrl, ProcessEnv::updateFeedUrl);
     takeFromEnvironment(c.serviceDomain, ProcessEnv::serviceDomain);
     return c;

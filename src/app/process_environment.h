@@ -16,6 +16,7 @@ inline constexpr const char* assetsBaseUrl = "TESTAVIA_ASSETS_BASE_URL";
 inline constexpr const char* inheritorBaseUrl = "TESTAVIA_INHERITOR_BASE_URL";
 inline constexpr const char* notificationsBaseUrl = "TESTAVIA_NOTIFICATIONS_BASE_URL";
 inline constexpr const char* linkBaseUrl = "TESTAVIA_LINK_BASE_URL";
+inline constexpr const char* conciergePortraitBaseUrl = "TESTAVIA_CONCIERGE_PORTRAIT_BASE_URL";
 inline constexpr const char* updateFeedUrl = "TESTAVIA_UPDATE_FEED_URL";
 inline constexpr const char* serviceDomain = "TESTAVIA_SERVICE_DOMAIN";
 // A PEM file of extra CA certificates that the HTTPS client trusts besides the
@@ -34,7 +35,8 @@ inline constexpr const char* firstFrameProbe = "TESTAVIA_FIRST_FRAME_PROBE";
 } // namespace ProcessEnv
 
 // The deployment's service addresses with every variable that is set and
-// non-empty taken instead.
+// non-empty taken instead; the link and portrait addresses only when they are
+// https, or http on a loopback host.
 ServiceConfig serviceConfigFromEnvironment();
 
 // The scope options of the running process: the service addresses and the

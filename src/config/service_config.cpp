@@ -11,6 +11,8 @@ ServiceConfig ServiceConfig::defaults()
     c.inheritorBaseUrl = QStringLiteral("https://inheritor.testavia.app/api/v1");
     c.notificationsBaseUrl = QStringLiteral("https://notifications.testavia.app/api/v1");
     c.linkBaseUrl = QStringLiteral("https://testavia.app");
+    // A placeholder of ours: the deployment's portrait host is not known yet.
+    c.conciergePortraitBaseUrl = QStringLiteral("https://assets.testavia.app/concierge/portraits");
     c.updateFeedUrl = QStringLiteral("https://downloads.testavia.app/updates/");
     return c;
 }

@@ -14,12 +14,13 @@ struct ServiceConfig {
     QString inheritorBaseUrl;
     QString notificationsBaseUrl;
     QString linkBaseUrl;   // invitation and review links
+    // Where the demonstration concierges' portraits are served from: a
+    // portrait is this address, "/", the concierge's slug and ".png".
+    QString conciergePortraitBaseUrl;
     QString updateFeedUrl; // a folder ending in "/updates/"
     QString serviceDomain; // the domain of the pinned service hosts
 
     // The deployment's addresses.
     static ServiceConfig defaults();
 };
-
-
 } // namespace tav

@@ -100,9 +100,16 @@ TEST(Startup, TheStartRouteComesFromTheEnvironment)
     EXPECT_EQ(scopeOptionsFromEnvironment().startRoute, QString());
 }
 
-TEST(Startup, TheLinkBaseAddressIsTakenOnlyWhenHttpsOrLoopback)
+// The link and portrait base addresses, each under the same rule.
+TEST(Startup, TheLinkAndPortraitBaseAddressesAreTakenOnlyWhenHttpsOrLoopback)
 {
-    const QString fallback = ServiceConfig::defaults().linkBaseUrl;
+    const struct {
+        const char* variable;
+        QString ServiceConfig::*member;
+    } settings[] = {
+        {ProcessEnv::linkBaseUrl, &ServiceConfig::linkBaseUrl},
+        {ProcessEnv::conciergePortraitBaseUrl, &ServiceConfig::conciergePortraitBaseUrl},
+    };
     const struct {
         const char* value;
         bool taken;
@@ -115,23 +122,31 @@ TEST(Startup, TheLinkBaseAddressIsTakenOnlyWhenHttpsOrLoopback)
         {"links.example", false},
         {"javascript:alert(1)", false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.value);
-        tav::test::LoggedMessages logged;
-        qputenv(ProcessEnv::linkBaseUrl, c.value);
-        const ServiceConfig config = serviceConfigFromEnvironment();
-        EXPECT_EQ(config.linkBaseUrl, c.taken ? QString::fromLatin1(c.value) : fallback);
-        const QStringList lines = logged.startingWith(QStringLiteral("[config]"));
-        if (c.taken) {
-            EXPECT_TRUE(lines.isEmpty()) << lines.join(u'\n').toStdString();
-        } else {
-            ASSERT_EQ(lines.size(), 1);
-            EXPECT_TRUE(lines.first().contains(QLatin1String(ProcessEnv::linkBaseUrl)));
-            EXPECT_FALSE(lines.first().contains(QLatin1String(c.value)));
+    for (const auto& setting : settings) {
+        const QString fallback = ServiceConfig::defaults().*setting.member;
+        EXPECT_TRUE(fallback.startsWith(QStringLiteral("https://"))) << setting.variable;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(setting.variable) + "=" + c.value);
+            tav::test::LoggedMessages logged;
+            qputenv(setting.variable, c.value);
+            const ServiceConfig config = serviceConfigFromEnvironment();
+            EXPECT_EQ(config.*setting.member, c.taken ? QString::fromLatin1(c.value) : fallback);
+            const QStringList lines = logged.startingWith(QStringLiteral("[config]"));
+            if (c.taken) {
+                EXPECT_TRUE(lines.isEmpty()) << lines.join(u'\n').toStdString();
+            } else {
+                ASSERT_EQ(lines.size(), 1);
+                EXPECT_TRUE(lines.first().contains(QLatin1String(setting.variable)));
+                EXPECT_FALSE(lines.first().contains(QLatin1String(c.value)));
+            }
         }
+        qunsetenv(setting.variable);
+        EXPECT_EQ(serviceConfigFromEnvironment().*setting.member, fallback);
     }
-    qunsetenv(ProcessEnv::linkBaseUrl);
-    EXPECT_EQ(serviceConfigFromEnvironment().linkBaseUrl, fallback);
+    // One variable leaves the other address alone.
+    qputenv(ProcessEnv::conciergePortraitBaseUrl, "https://portraits.example");
+    EXPECT_EQ(serviceConfigFromEnvironment().linkBaseUrl, ServiceConfig::defaults().linkBaseUrl);
+    qunsetenv(ProcessEnv::conciergePortraitBaseUrl);
 }
 
 namespace {

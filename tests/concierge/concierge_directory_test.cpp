@@ -3,6 +3,7 @@
 // fixed time zone, prices and date-times in the four languages.
 #include "features/concierge/data/concierge_directory.h"
 #include "l10n/app_localizations.h"
+#include "support/fixed_time_zone.h"
 #include "support/manual_clock.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,6 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QTimeZone>
-
-#include <ctime>
 
 using namespace tav;
 using namespace Qt::StringLiterals;
@@ -26,21 +25,6 @@ const AppLocalizations& en() { return lookupAppLocalizations(u"en"); }
 // a local evening is already the next day in UTC.
 class ConciergeDirectoryTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_saved = qgetenv("TZ");
-        qputenv("TZ", "America/New_York");
-        tzset();
-    }
-    void TearDown() override
-    {
-        if (m_saved.isEmpty())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", m_saved);
-        tzset();
-    }
-
     // A manual clock at a local date and time of the zone above.
     static ManualClock clockAt(const QString& localIso)
     {
@@ -49,7 +33,7 @@ protected:
     }
 
 private:
-    QByteArray m_saved;
+    test::FixedTimeZone m_zone{"America/New_York"};
 };
 
 QStringList idsOf(const QList<ConciergeTestimonialData>& list)

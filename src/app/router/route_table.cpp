@@ -405,7 +405,6 @@ const QList<PendingPage>& pendingPages()
         // Outside the shell.
         // The vault.
         pending("ConciergeApplyFlowScreen", "routeTitleConciergeApply", "how_to_reg"),
-        pending("ConciergeDashboardScreen", "routeTitleConciergeDashboard", "dashboard_customize"),
         // Security education.
         pending("SecurityEducationScreen", "routeTitleSecurity", "lock"),
         pending("SecurityChapterScreen", "routeTitleSecurityChapter", "menu_book"),

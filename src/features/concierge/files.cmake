@@ -11,3 +11,9 @@ list(APPEND APP_CPP
 list(APPEND APP_QML
   features/concierge/section/VaultConciergeSectionScreen.qml
 )
+list(APPEND APP_CPP
+  features/concierge/dashboard/concierge_dashboard_page.h features/concierge/dashboard/concierge_dashboard_page.cpp
+)
+list(APPEND APP_QML
+  features/concierge/dashboard/ConciergeDashboardScreen.qml
+)

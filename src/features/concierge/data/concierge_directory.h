@@ -86,12 +86,9 @@ std::optional<int> conciergeTierPrice(const QString& tierId);          // US dol
 std::optional<int> conciergeTierDurationMinutes(const QString& tierId);
 std::optional<QString> conciergeTierCadence(const QString& tierId);    // "once", "yearly", "starts_at"
 
-// The address the demonstration portraits are served from: a placeholder of
-// ours until the deployment's is known.
-inline const QString conciergePortraitBase = QStringLiteral("https://assets.testavia.app/concierge/portraits");
-
 // The eight demonstration profiles, each picture at portraitBase + "/" +
-// slug + ".png", and the seventeen testimonials, in their fixed order.
+// slug + ".png" (the portrait base address of ServiceConfig), and the
+// seventeen testimonials, in their fixed order.
 QList<ConciergeProfileData> conciergeDemoProfiles(const QString& portraitBase);
 const QList<ConciergeTestimonialData>& conciergeTestimonials();
 
