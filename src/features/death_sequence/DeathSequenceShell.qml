@@ -131,11 +131,10 @@ Item {
         anchors.bottom: parent.bottom
         anchors.rightMargin: 16
         anchors.bottomMargin: 16
+        // The panel takes this width; its height is its own.
+        width: Math.min(360, shell.width - 32)
         sourceComponent: Component {
-            DemoControlPanel {
-                width: Math.min(360, shell.width - 32)
-                maxHeight: shell.height - 32
-            }
+            DemoControlPanel {}
         }
     }
 }

@@ -17,7 +17,7 @@ Item {
     objectName: "demoControlPanel"
 
     // The height it may take: the window's less 16 above and below.
-    property real maxHeight: 600
+    property real maxHeight: Window.height - 32
     property bool collapsed: false
     property bool timelineOpen: false
     readonly property alias model: panelModel
