@@ -87,8 +87,13 @@ TEST(WalkthroughPanelWords, EveryStageAndRoleHasItsOwnTextsInEveryLanguage)
         for (const R role : demoPanelRoleOrder())
             EXPECT_FALSE(demoRoleLabel(messages, role).startsWith(u"deathSequencePanel")) << roleName(role);
     }
+    QStringList icons;
     for (const R role : demoPanelRoleOrder())
-        EXPECT_EQ(test::iconGlyphs(demoRoleIcon(role)), 1) << demoRoleIcon(role).toStdString();
+        icons << demoRoleIcon(role);
+    for (const DemoTimelineLook look : {DemoTimelineLook::done, DemoTimelineLook::current, DemoTimelineLook::later})
+        icons << demoTimelineMark(look);
+    for (const QString& icon : icons)
+        EXPECT_EQ(test::iconGlyphs(icon), 1) << icon.toStdString();
 }
 
 TEST(WalkthroughPanelWords, WhatTheStageAndTheActiveRoleGive)

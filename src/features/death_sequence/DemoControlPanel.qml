@@ -21,6 +21,9 @@ Item {
     property bool collapsed: false
     property bool timelineOpen: false
     readonly property alias model: panelModel
+    // The pale gold of the active role and the current stage; on the light
+    // theme's pale surface it takes the deep gold so that it reads.
+    readonly property color paleGold: TavTheme.dark ? TavTheme.palette.goldPale : TavTheme.palette.goldDeep
 
     implicitWidth: 360
     implicitHeight: Math.min(maxHeight, header.height + (collapsed ? 0 : body.contentHeight) + 2)
@@ -451,6 +454,7 @@ Item {
                                     required property int number
                                     required property string label
                                     required property string look
+                                    required property string mark
                                     objectName: "demoPanelTimelineRow_" + number
                                     width: rows.width
                                     leftPadding: 8
@@ -472,8 +476,7 @@ Item {
                                         spacing: 8
                                         TavIcon {
                                             objectName: "demoPanelTimelineMark"
-                                            name: row.look === "done" ? "check_circle"
-                                                : row.look === "current" ? "play_circle" : "radio_button_unchecked"
+                                            name: row.mark
                                             size: 14
                                             color: row.look === "done" ? TavTheme.palette.success
                                                  : row.look === "current" ? TavTheme.palette.gold
@@ -485,7 +488,7 @@ Item {
                                             textStyle: row.look === "current" ? TavTheme.textTheme.small.semibold
                                                                               : TavTheme.textTheme.small
                                             color: row.look === "done" ? TavTheme.palette.textSecondary
-                                                 : row.look === "current" ? TavTheme.palette.goldPale
+                                                 : row.look === "current" ? panel.paleGold
                                                  : TavTheme.palette.text
                                             elide: Text.ElideRight
                                             maximumLineCount: 1
@@ -551,13 +554,13 @@ Item {
                                     TavIcon {
                                         name: roleButton.picture
                                         size: 16
-                                        color: roleButton.active ? TavTheme.palette.goldPale : TavTheme.palette.textSecondary
+                                        color: roleButton.active ? panel.paleGold : TavTheme.palette.textSecondary
                                     }
                                     TavLabel {
                                         Layout.fillWidth: true
                                         text: roleButton.label
                                         textStyle: TavTheme.textTheme.small.medium
-                                        color: roleButton.active ? TavTheme.palette.goldPale : TavTheme.palette.textSecondary
+                                        color: roleButton.active ? panel.paleGold : TavTheme.palette.textSecondary
                                         elide: Text.ElideRight
                                         maximumLineCount: 1
                                         horizontalAlignment: Text.AlignLeft

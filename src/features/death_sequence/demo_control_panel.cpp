@@ -94,6 +94,19 @@ QString demoTimelineLookName(DemoTimelineLook look)
     return QStringLiteral("later");
 }
 
+QString demoTimelineMark(DemoTimelineLook look)
+{
+    switch (look) {
+    case DemoTimelineLook::done:
+        return QStringLiteral("check_circle");
+    case DemoTimelineLook::current:
+        return QStringLiteral("play_circle");
+    case DemoTimelineLook::later:
+        break;
+    }
+    return QStringLiteral("radio_button_unchecked");
+}
+
 bool demoBackEnabled(int stage) { return stage > demoDeathFirstStage; }
 
 bool demoSequenceComplete(int stage) { return stage >= demoDeathLastStage; }
@@ -152,9 +165,11 @@ QString demoStageSpacedCount(int stage) { return QStringLiteral("%1 / %2").arg(s
 QList<DemoTimelineRow> demoTimelineRows(const AppLocalizations& messages, int stage)
 {
     QList<DemoTimelineRow> rows;
-    for (int n = demoDeathFirstStage; n <= demoDeathLastStage; ++n)
-        rows.append({n, QStringLiteral("%1. %2").arg(n).arg(demoStageName(messages, n)),
-                     demoTimelineLookName(demoTimelineLook(stage, n))});
+    for (int n = demoDeathFirstStage; n <= demoDeathLastStage; ++n) {
+        const DemoTimelineLook look = demoTimelineLook(stage, n);
+        rows.append({n, QStringLiteral("%1. %2").arg(n).arg(demoStageName(messages, n)), demoTimelineLookName(look),
+                     demoTimelineMark(look)});
+    }
     return rows;
 }
 

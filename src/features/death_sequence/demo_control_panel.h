@@ -39,6 +39,8 @@ QString demoRoleIcon(DemoDeathRole role);
 enum class DemoTimelineLook { done, current, later };
 DemoTimelineLook demoTimelineLook(int currentStage, int rowStage);
 QString demoTimelineLookName(DemoTimelineLook look);
+// The ligature name of a look's status mark.
+QString demoTimelineMark(DemoTimelineLook look);
 
 // "Back" goes down a stage; there is none below the first.
 bool demoBackEnabled(int stage);
@@ -90,10 +92,13 @@ struct DemoTimelineRow {
     Q_PROPERTY(QString label MEMBER label)
     // "done", "current" or "later".
     Q_PROPERTY(QString look MEMBER look)
+    // The status mark's icon: a check, a play mark or an empty circle.
+    Q_PROPERTY(QString mark MEMBER mark)
 public:
     int number = 0;
     QString label;
     QString look;
+    QString mark;
     bool operator==(const DemoTimelineRow&) const = default;
 };
 
