@@ -28,6 +28,17 @@ constexpr std::array<RoleWords, demoDeathRoleCount> roleWords{{
     {"deathSequencePanelRoleBeneficiaries", "card_giftcard"},
 }};
 
+// By DemoTimelineLook's order: the name QML reads and the status mark.
+struct LookWords {
+    const char* name;
+    const char* mark;
+};
+constexpr std::array<LookWords, 3> timelineLooks{{
+    {"done", "check_circle"},
+    {"current", "play_circle"},
+    {"later", "radio_button_unchecked"},
+}};
+
 const AppLocalizations& englishUnless(const MessageSet* messages)
 {
     return messages ? messages->messages() : lookupAppLocalizations(u"en");
@@ -81,31 +92,9 @@ DemoTimelineLook demoTimelineLook(int currentStage, int rowStage)
     return rowStage == currentStage ? DemoTimelineLook::current : DemoTimelineLook::later;
 }
 
-QString demoTimelineLookName(DemoTimelineLook look)
-{
-    switch (look) {
-    case DemoTimelineLook::done:
-        return QStringLiteral("done");
-    case DemoTimelineLook::current:
-        return QStringLiteral("current");
-    case DemoTimelineLook::later:
-        break;
-    }
-    return QStringLiteral("later");
-}
+QString demoTimelineLookName(DemoTimelineLook look) { return QLatin1String(timelineLooks.at(std::size_t(look)).name); }
 
-QString demoTimelineMark(DemoTimelineLook look)
-{
-    switch (look) {
-    case DemoTimelineLook::done:
-        return QStringLiteral("check_circle");
-    case DemoTimelineLook::current:
-        return QStringLiteral("play_circle");
-    case DemoTimelineLook::later:
-        break;
-    }
-    return QStringLiteral("radio_button_unchecked");
-}
+QString demoTimelineMark(DemoTimelineLook look) { return QLatin1String(timelineLooks.at(std::size_t(look)).mark); }
 
 bool demoBackEnabled(int stage) { return stage > demoDeathFirstStage; }
 
