@@ -123,14 +123,18 @@ Item {
         }
     }
 
-    // The control panel's corner, 16 from the end and bottom edges; it shows
-    // nothing yet.
-    Item {
+    // Exploring, the control panel floats 16 from the end and bottom edges.
+    Loader {
         objectName: "shellPanelSlot"
-        visible: !shell.guided
+        active: !shell.guided
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.rightMargin: 16
         anchors.bottomMargin: 16
+        // The panel takes this width; its height is its own.
+        width: Math.min(360, shell.width - 32)
+        sourceComponent: Component {
+            DemoControlPanel {}
+        }
     }
 }
