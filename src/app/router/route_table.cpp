@@ -407,7 +407,6 @@ const QList<PendingPage>& pendingPages()
         pending("ConciergeApplyFlowScreen", "routeTitleConciergeApply", "how_to_reg"),
         pending("ConciergeDashboardScreen", "routeTitleConciergeDashboard", "dashboard_customize"),
         // Security education.
-        pending("SecurityEducationScreen", "routeTitleSecurity", "lock"),
         pending("SecurityChapterScreen", "routeTitleSecurityChapter", "menu_book"),
         // Beneficiaries and delivery.
         // The assistant and notifications.
