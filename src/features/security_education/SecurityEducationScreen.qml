@@ -384,6 +384,8 @@ Item {
                                 objectName: "securityOverviewCard-" + slug
                                 Layout.preferredWidth: cardGrid.cardWidth
                                 Layout.maximumWidth: cardGrid.cardWidth
+                                // The cards of a row share its height.
+                                Layout.fillHeight: true
                                 implicitHeight: cardBody.implicitHeight + 40
                                 focusRadius: 16
                                 text: card.texts.title
