@@ -413,25 +413,20 @@ Item {
                                         RowLayout {
                                             Layout.fillWidth: true
                                             spacing: 8
-                                            Row {
+                                            Text {
+                                                objectName: "securityOverviewCardNumber"
                                                 Layout.fillWidth: true
-                                                Text {
-                                                    objectName: "securityOverviewCardNumber"
-                                                    textFormat: Text.PlainText
-                                                    text: card.numberText
-                                                    font.family: TavTheme.monoFamily
-                                                    font.pixelSize: 12
-                                                    font.weight: Font.DemiBold
-                                                    color: screen.pal.gold
-                                                }
-                                                Text {
-                                                    textFormat: Text.PlainText
-                                                    text: " / " + overview.total
-                                                    font.family: TavTheme.monoFamily
-                                                    font.pixelSize: 12
-                                                    font.weight: Font.DemiBold
-                                                    color: TavTheme.alpha(screen.pal.gold, 0.5)
-                                                }
+                                                // Two figures read left to right in every language:
+                                                // the chapter's in gold, "/ 12" at half strength.
+                                                textFormat: Text.StyledText
+                                                text: "\u200E" + card.numberText + "<font color=\""
+                                                      + TavTheme.alpha(screen.pal.gold, 0.5) + "\"> / "
+                                                      + overview.total + "</font>"
+                                                horizontalAlignment: Text.AlignLeft
+                                                font.family: TavTheme.monoFamily
+                                                font.pixelSize: 12
+                                                font.weight: Font.DemiBold
+                                                color: screen.pal.gold
                                             }
                                             TavIcon {
                                                 // North-east, or north-west where the text reads from the right.
