@@ -94,6 +94,7 @@ QString afterSignIn(const QString& returnTo)
 }
 QString setup() { return QStringLiteral("/setup"); }
 QString security() { return QStringLiteral("/security"); }
+QString securityChapter(const QString& slug) { return security() + u'/' + encoded(slug); }
 
 QString inbox() { return QStringLiteral("/inbox"); }
 QString inboxProfile() { return QStringLiteral("/inbox/profile"); }

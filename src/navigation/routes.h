@@ -56,6 +56,8 @@ QString afterSignIn(const QString& returnTo);
 // Where signing out leads: the router turns it into onboarding.
 QString setup();
 QString security();
+// One chapter of the security course, the slug one segment.
+QString securityChapter(const QString& slug);
 
 QString inbox();
 QString inboxProfile();
@@ -139,6 +141,7 @@ public:
     Q_INVOKABLE QString loginReturningTo(const QString& location) const { return Routes::loginReturningTo(location); }
     Q_INVOKABLE QString afterSignIn(const QString& returnTo) const { return Routes::afterSignIn(returnTo); }
     Q_INVOKABLE QString security() const { return Routes::security(); }
+    Q_INVOKABLE QString securityChapter(const QString& slug) const { return Routes::securityChapter(slug); }
     Q_INVOKABLE QString inbox() const { return Routes::inbox(); }
     Q_INVOKABLE QString inboxProfile() const { return Routes::inboxProfile(); }
     Q_INVOKABLE QString confirmPassing() const { return Routes::confirmPassing(); }

@@ -70,6 +70,11 @@ TEST(RouteBuilders, EveryBuilderLeadsToItsPageWithItsData)
          {{QStringLiteral("returnTo"), QStringLiteral("/vault/a%2Fb?id=c")}}},
         {Routes::setup(), "OnboardingScreen", {}},
         {Routes::security(), "SecurityEducationScreen", {}},
+        {Routes::securityChapter(QStringLiteral("quantum")), "SecurityChapterScreen",
+         {{QStringLiteral("slug"), QStringLiteral("quantum")}}},
+        // A slug holding '/', '?' and '#' stays one segment and arrives whole.
+        {Routes::securityChapter(QStringLiteral("a/b?c#d")), "SecurityChapterScreen",
+         {{QStringLiteral("slug"), QStringLiteral("a/b?c#d")}}},
         {Routes::inbox(), "InboxHomeScreen", {}},
         {Routes::inboxProfile(), "InboxProfileScreen", {}},
         {Routes::confirmPassing(), "WitnessVoteScreen", {}},

@@ -406,7 +406,6 @@ const QList<PendingPage>& pendingPages()
         // The vault.
         pending("ConciergeApplyFlowScreen", "routeTitleConciergeApply", "how_to_reg"),
         // Security education.
-        pending("SecurityEducationScreen", "routeTitleSecurity", "lock"),
         pending("SecurityChapterScreen", "routeTitleSecurityChapter", "menu_book"),
         // Beneficiaries and delivery.
         // The assistant and notifications.
