@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 using namespace tav;
 using tav::test::await;
@@ -291,4 +292,31 @@ TEST_F(NotificationServiceTest, AClientThatWentAwayIsNoticedAndItsStreamFreed)
     // Stored before pushed: what was added meanwhile is in the next list.
     control->addNotification(user, {});
     EXPECT_EQ(QJsonDocument::fromJson(list(user, token).body).array().size(), 1);
+}
+
+TEST(NotificationServiceProcess, OpenStreamsTakeNoWorkerFromTheOtherRoutes)
+{
+    // Services with four workers and eight streams open: a request of another
+    // route is still answered within its second. Two clients of four streams
+    // each: one client opens at most six connections to a host.
+    QTemporaryDir dir;
+    test::ServicesProcess services(QStringLiteral(TAV_SERVICES_BINARY), dir.path());
+    ASSERT_TRUE(services.start({QStringLiteral("--workers"), QStringLiteral("4")}));
+    auto env = test::LocalServicesEnv::fromFile(services.envFile());
+    ASSERT_TRUE(env);
+    test::ServicesControl control(env->controlUrl, env->controlSecret);
+    SecureHttpClient first(env->securityContext(), Pinset());
+    SecureHttpClient second(env->securityContext(), Pinset());
+    std::vector<std::unique_ptr<HttpBodyStream>> streams;
+    for (int i = 0; i < 8; ++i) {
+        const QString user = newUserId();
+        SecureHttpClient& client = i < 4 ? first : second;
+        streams.push_back(await(client.getStream(QUrl(env->notificationsBaseUrl + QStringLiteral("/notifications/stream/") + user),
+                                                 streamHeaders(control.token(user)))));
+        ASSERT_EQ(streams.back()->status(), 200);
+    }
+    SecureHttpClient other(env->securityContext(), Pinset());
+    other.setTransferTimeoutMs(1000);
+    EXPECT_EQ(await(other.get(QUrl(env->authBaseUrl + QStringLiteral("/version/min-supported")))).status, 200);
+    streams.clear();
 }
