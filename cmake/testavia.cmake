@@ -19,7 +19,7 @@ set(TAV_PCH_HEADERS
 # test executables of this list alone.
 set(TAV_SANITIZE_LABELS
   assets attachments auth bindings bindings-real business-export catalogue core customer-surface
-  emulator export host identifiers inbox-data inheritor keystore l10n onboarding onboarding-controller
+  emulator event-stream export host identifiers inbox-data inheritor keystore l10n onboarding onboarding-controller
   prefs repository schema-i18n search secure-http session updater walkthrough-store)
 
 # tav_add_gtest(<name> LABELS <label>... SOURCES <file>... [LIBS <lib>...] [ENV <k=v>...])

@@ -80,6 +80,8 @@ using Clock = std::chrono::steady_clock;
 
 // Set while a request is handled, on its worker's thread.
 thread_local bool t_closeAfterAnswer = false;
+thread_local std::string_view t_head;
+thread_local int t_sock = -1;
 
 std::string addressOf(int sock, bool peer, int* port)
 {
@@ -196,6 +198,9 @@ public:
 
     void startRequest(Clock::time_point deadline) { m_deadline = deadline; }
 
+    // The line and headers of the request read last.
+    std::string_view head() const { return std::string_view(m_buffer).substr(0, m_headEnd); }
+
     // Whether the next request starts within the silence allowed between requests.
     bool awaitRequest()
     {
@@ -214,6 +219,7 @@ public:
         m_buffer.erase(0, m_requestEnd);
         m_at = 0;
         m_requestEnd = 0;
+        m_headEnd = 0;
         m_zeros = 0;
         std::size_t headEnd = 0;
         for (std::size_t searched = 0; (headEnd = m_buffer.find("\r\n\r\n", searched)) == std::string::npos;) {
@@ -221,6 +227,7 @@ public:
             if (m_buffer.size() > kMaxHeadBytes || !fill())
                 return false;
         }
+        m_headEnd = headEnd;
         const std::size_t bodyAt = headEnd + 4;
         const BodyShape body = bodyOf(std::string_view(m_buffer).substr(0, headEnd), m_limits.maxBodyBytes);
         m_requestEnd = bodyAt;
@@ -368,6 +375,7 @@ private:
     std::string m_buffer;
     size_t m_at = 0;
     size_t m_requestEnd = 0;
+    size_t m_headEnd = 0;
     // The zeros that stand, at m_requestEnd, for a body read off and dropped.
     std::uint64_t m_zeros = 0;
 };
@@ -389,16 +397,37 @@ bool acceptTls(SSL* ssl, int sock, const ConnectionLimits& limits, Clock::time_p
     }
 }
 
-// Holds one of the workers while a whole request is handled.
+// Holds one of the workers while a whole request is handled, unless an
+// answer that streams gives it back first.
+class WorkerTurn;
+thread_local WorkerTurn* t_turn = nullptr;
+
 class WorkerTurn {
 public:
-    explicit WorkerTurn(Workers& workers) : m_workers(workers) { m_workers.acquire(); }
-    ~WorkerTurn() { m_workers.release(); }
+    explicit WorkerTurn(Workers& workers) : m_workers(workers)
+    {
+        m_workers.acquire();
+        t_turn = this;
+    }
+    ~WorkerTurn()
+    {
+        t_turn = nullptr;
+        giveBack();
+    }
     WorkerTurn(const WorkerTurn&) = delete;
     WorkerTurn& operator=(const WorkerTurn&) = delete;
 
+    void giveBack()
+    {
+        if (m_held) {
+            m_held = false;
+            m_workers.release();
+        }
+    }
+
 private:
     Workers& m_workers;
+    bool m_held = true;
 };
 
 // Serves the connection's requests; the first one's deadline started with
@@ -419,7 +448,11 @@ void serveRequests(int sock, SSL* ssl, const ConnectionLimits& limits, Workers& 
         bool ok = false;
         {
             WorkerTurn turn(workers);
+            t_head = stream.head();
+            t_sock = sock;
             ok = serveRequest(stream, last, closed, [ssl](httplib::Request& req) { req.ssl = ssl; });
+            t_head = {};
+            t_sock = -1;
         }
         if (!ok || closed || t_closeAfterAnswer)
             return;
@@ -429,6 +462,22 @@ void serveRequests(int sock, SSL* ssl, const ConnectionLimits& limits, Workers& 
 } // namespace
 
 void closeAfterThisAnswer() { t_closeAfterAnswer = true; }
+
+void releaseThisWorker()
+{
+    if (t_turn)
+        t_turn->giveBack();
+}
+
+std::string_view thisRequestHead() { return t_head; }
+
+bool thisClientHasGone()
+{
+    if (t_sock < 0)
+        return false;
+    pollfd p{t_sock, POLLRDHUP, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
 
 void serveConnection(int sock, SSL_CTX* sslContext, const ConnectionLimits& limits, ClientCounts& counts,
                      Workers& workers, const ServeRequest& serveRequest)

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <semaphore>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -78,6 +79,19 @@ private:
 // for an answer given without reading the request's body, which would
 // otherwise be read as the next request. Call on the worker that handles it.
 void closeAfterThisAnswer();
+
+// Gives back the worker that handles the request being answered, for an
+// answer that goes on streaming on its connection's thread: the other routes
+// keep every worker. Call on that thread.
+void releaseThisWorker();
+
+// The request being handled on this thread as it came: its line and headers,
+// in their order, without the blank line. Call on the worker that handles it.
+std::string_view thisRequestHead();
+
+// Whether the client of the connection being answered on this thread has
+// closed it (or the connection failed): for an answer that waits between writes.
+bool thisClientHasGone();
 
 // Serves one accepted connection under the limits: TLS when ssl is given (the
 // handshake shares the first request's deadline), plain HTTP otherwise. Each

@@ -31,9 +31,11 @@ ControlRead<ForcedRule> readForcedRule(const std::string& text)
     const auto countValid = [&](const char* key) { return !body.contains(key) || isCount(body, key); };
     const bool statusValid = body.contains("status") && body["status"].is_number_integer()
         && body["status"].get<std::int64_t>() >= 100 && body["status"].get<std::int64_t>() <= 999;
-    if (!isString(body, "method") || exact == prefix || !statusValid || !countValid("after") || !countValid("times"))
+    const bool holdValid = !body.contains("hold_ms") || (isCount(body, "hold_ms") && body["hold_ms"].get<std::int64_t>() <= 60'000);
+    if (!isString(body, "method") || exact == prefix || !statusValid || !countValid("after") || !countValid("times")
+        || !holdValid)
         return std::string("expected {\"method\", \"path\" or \"path_prefix\", \"status\" (100 to 999), \"after\" (0 or more), "
-                           "\"times\" (0 or more), \"body\", \"content_type\", \"headers\"}");
+                           "\"times\" (0 or more), \"body\", \"content_type\", \"headers\", \"hold_ms\" (0 to 60000)}");
     ForcedRule rule;
     rule.method = body["method"].get<std::string>();
     rule.path = body[exact ? "path" : "path_prefix"].get<std::string>();
@@ -41,6 +43,7 @@ ControlRead<ForcedRule> readForcedRule(const std::string& text)
     rule.after = body.contains("after") ? body["after"].get<std::int64_t>() : 0;
     rule.times = body.contains("times") ? body["times"].get<std::int64_t>() : 1;
     ForcedAnswer& answer = rule.answer;
+    answer.holdMs = body.contains("hold_ms") ? body["hold_ms"].get<std::int64_t>() : 0;
     answer.status = static_cast<int>(body["status"].get<std::int64_t>());
     answer.body = isString(body, "body") ? body["body"].get<std::string>() : std::string();
     if (isString(body, "content_type"))

@@ -16,6 +16,7 @@ struct ForcedAnswer {
     std::string body;
     std::string contentType = "application/json";
     std::map<std::string, std::string> headers;
+    std::int64_t holdMs = 0; // how long the answer is held back before it is sent
 };
 
 // Which requests a forced answer replaces: those of its method whose path is

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 namespace tav::services {
 
@@ -193,6 +194,13 @@ std::int64_t nowSeconds()
            + g_clockOffset.load();
 }
 
+std::int64_t nowMilliseconds()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+               .count()
+           + g_clockOffset.load() * 1000;
+}
+
 void advanceServicesClock(std::int64_t seconds) { g_clockOffset += seconds; }
 void resetServicesClock() { g_clockOffset = 0; }
 
@@ -203,9 +211,13 @@ LocalServices::LocalServices(ServicesOptions options, AssetStore& store)
                                                return m_tokens.issue(user, nowSeconds(), ttl);
                                            })),
       m_inheritor(std::make_unique<InheritorService>(m_options.authDatabase.empty() ? ":memory:" : m_options.authDatabase,
-                                                     m_options.inheritorLimits))
+                                                     m_options.inheritorLimits)),
+      m_notifications(std::make_unique<NotificationService>(m_options.authDatabase.empty() ? ":memory:"
+                                                                                            : m_options.authDatabase))
 {
 }
+
+void LocalServices::stopStreams() { m_notifications->stop(); }
 
 void LocalServices::authenticate(AuthAnswer (AuthService::*operation)(const std::string&, std::int64_t),
                                  const httplib::Request& req, httplib::Response& res)
@@ -236,7 +248,7 @@ bool answersBefore(const ForcedRule& a, const ForcedRule& b)
 
 bool LocalServices::answerForced(const httplib::Request& req, httplib::Response& res)
 {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     ++m_counts[routeKey(req.method, req.path)];
     auto chosen = m_forced.end();
     for (auto it = m_forced.begin(); it != m_forced.end(); ++it)
@@ -262,8 +274,12 @@ bool LocalServices::answerForced(const httplib::Request& req, httplib::Response&
     res.set_content(answer.body, answer.contentType.c_str());
     if (answer.status >= 400)
         res.set_header(kForcedMark, "1");
+    const std::int64_t holdMs = answer.holdMs;
     if (chosen->times != 0 && --chosen->times == 0)
         m_forced.erase(chosen);
+    lock.unlock();
+    if (holdMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
     return true;
 }
 
@@ -319,6 +335,7 @@ void LocalServices::registerServiceRoutes(httplib::Server& server)
     server.Delete(assets + R"(/assets/uploads/(\d+))", bind(&LocalServices::abortUpload));
     server.Get(assets + "/settings", bind(&LocalServices::uploadSettings));
     registerInheritorRoutes(server);
+    registerNotificationRoutes(server);
     answerLibraryErrors(server, m_options.maxBodyBytes);
 }
 
@@ -488,6 +505,8 @@ void LocalServices::signOut(const httplib::Request& req, httplib::Response& res)
         res.set_header("WWW-Authenticate", "Bearer");
         return answerError(res, 401, "missing, invalid or expired bearer token");
     }
+    // The token's streams end now, not at their next look.
+    m_notifications->wake();
     res.status = 204;
 }
 
@@ -518,6 +537,8 @@ void LocalServices::registerControlRoutes(httplib::Server& server, std::string s
         resetStorageControls();
         m_auth->reset();
         m_inheritor->reset();
+        m_notifications->reset();
+        m_notificationRequests = ordered_json::array();
         resetServicesClock();
         res.status = 204;
     });
@@ -527,11 +548,12 @@ void LocalServices::registerControlRoutes(httplib::Server& server, std::string s
             return answerError(res, 400, "expected an object of non-negative integers");
         res.status = 204;
     });
-    server.Post("/clock", [](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/clock", [this](const httplib::Request& req, httplib::Response& res) {
         const auto read = readClockAdvance(req.body);
         if (const auto* problem = std::get_if<std::string>(&read))
             return answerError(res, 400, *problem);
         advanceServicesClock(std::get<std::int64_t>(read));
+        m_notifications->wake();
         res.status = 204;
     });
     server.Post("/two-factor", [this](const httplib::Request& req, httplib::Response& res) {
@@ -577,6 +599,7 @@ void LocalServices::registerControlRoutes(httplib::Server& server, std::string s
     });
     registerStorageControlRoutes(server);
     registerInheritorControlRoutes(server);
+    registerNotificationControlRoutes(server);
     server.Post("/shutdown", [requestStop = std::move(requestStop)](const httplib::Request&, httplib::Response& res) {
         res.status = 204;
         requestStop();
@@ -691,6 +714,171 @@ void LocalServices::registerInheritorControlRoutes(httplib::Server& server)
         if (copy ? !m_inheritor->copyPiiData(body["from_id"].get<std::int64_t>(), id)
                  : !m_inheritor->replacePiiData(id, body["pii_data"].get<std::string>()))
             return answerError(res, 404, "designation not found");
+        res.status = 204;
+    });
+}
+
+} // namespace tav::services
+
+namespace tav::services {
+
+namespace {
+
+// A user id as the services give it: 64 lower-case hexadecimal digits.
+bool isUserId(const std::string& text)
+{
+    return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// The bytes of a raw write: {"parts": [{"hex": "...", "times": n}, ...]}, at
+// most `limit` bytes in all; nothing for any other body.
+std::optional<std::string> rawBytes(const std::string& body, std::size_t limit)
+{
+    const json request = json::parse(body, nullptr, false);
+    if (!request.is_object() || !request.contains("parts") || !request["parts"].is_array())
+        return std::nullopt;
+    std::string out;
+    for (const json& part : request["parts"]) {
+        if (!part.is_object() || !part.contains("hex") || !part["hex"].is_string())
+            return std::nullopt;
+        const std::string hex = part["hex"].get<std::string>();
+        std::int64_t times = 1;
+        if (part.contains("times")) {
+            if (!part["times"].is_number_integer() || part["times"].get<std::int64_t>() < 0)
+                return std::nullopt;
+            times = part["times"].get<std::int64_t>();
+        }
+        if (hex.size() % 2 != 0 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+            return std::nullopt;
+        std::string bytes;
+        for (std::size_t i = 0; i < hex.size(); i += 2)
+            bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+        if (!bytes.empty() && static_cast<std::uint64_t>(times) > (limit - out.size()) / bytes.size())
+            return std::nullopt;
+        for (std::int64_t i = 0; i < times; ++i)
+            out += bytes;
+    }
+    return out;
+}
+
+} // namespace
+
+void LocalServices::recordNotificationRequest()
+{
+    const std::string_view head = thisRequestHead();
+    const auto lineEnd = std::min(head.find("\r\n"), head.size());
+    const std::string_view line = head.substr(0, lineEnd);
+    const auto first = line.find(' ');
+    const auto second = line.find(' ', first == std::string_view::npos ? line.size() : first + 1);
+    ordered_json names = ordered_json::array();
+    for (std::size_t at = lineEnd + 2; at < head.size();) {
+        const auto end = std::min(head.find("\r\n", at), head.size());
+        const std::string_view header = head.substr(at, end - at);
+        names.push_back(std::string(header.substr(0, header.find(':'))));
+        at = end + 2;
+    }
+    ordered_json record{{"method", std::string(line.substr(0, first))},
+                        {"target", first == std::string_view::npos ? std::string()
+                                                                   : std::string(line.substr(first + 1, second - first - 1))},
+                        {"headers", std::move(names)}};
+    std::lock_guard lock(m_mutex);
+    m_notificationRequests.push_back(std::move(record));
+    while (m_notificationRequests.size() > 100)
+        m_notificationRequests.erase(m_notificationRequests.begin());
+}
+
+std::optional<std::string> LocalServices::notificationUser(const httplib::Request& req, httplib::Response& res) const
+{
+    const auto user = bearerUser(req, res);
+    if (!user)
+        return std::nullopt;
+    if (!isUserId(req.matches[1])) {
+        answerError(res, 400, "the user id is not 64 lower-case hexadecimal digits");
+        return std::nullopt;
+    }
+    if (*user != req.matches[1]) {
+        answerError(res, 403, "the token is not this user's");
+        return std::nullopt;
+    }
+    return user;
+}
+
+void LocalServices::registerNotificationRoutes(httplib::Server& server)
+{
+    const std::string notifications = std::string(Prefix::notifications) + "/notifications/";
+    server.Get(notifications + "stream/([^/]+)",
+               [this](const httplib::Request& req, httplib::Response& res) { streamNotifications(req, res); });
+    server.Get(notifications + "([^/]+)", [this](const httplib::Request& req, httplib::Response& res) {
+        recordNotificationRequest();
+        if (const auto user = notificationUser(req, res))
+            answerService(res, m_notifications->list(*user, queryParam(req, "read")));
+    });
+    server.Put(notifications + "([^/]+)/([^/]+)", [this](const httplib::Request& req, httplib::Response& res) {
+        recordNotificationRequest();
+        if (const auto user = notificationUser(req, res))
+            answerService(res, m_notifications->update(*user, req.matches[2], queryParam(req, "read"), nowMilliseconds()));
+    });
+}
+
+void LocalServices::streamNotifications(const httplib::Request& req, httplib::Response& res)
+{
+    recordNotificationRequest();
+    const auto user = notificationUser(req, res);
+    if (!user)
+        return;
+    if (req.get_header_value("Accept").find("text/event-stream") == std::string::npos)
+        return answerError(res, 406, "the stream answers text/event-stream only");
+    // Events go out as they come: never compressed, which would hold them back.
+    const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
+    const std::string token = req.get_header_value("Authorization").substr(std::string_view("Bearer ").size());
+    auto stream = m_notifications->open(*user, token);
+    res.status = 200;
+    res.set_header("Cache-Control", "no-cache");
+    closeAfterThisAnswer();
+    res.set_chunked_content_provider(
+        "text/event-stream",
+        [this, stream](std::size_t, httplib::DataSink& sink) {
+            // From here on the answer only streams: its worker goes back to
+            // the other routes, and no request deadline applies to it.
+            releaseThisWorker();
+            const bool ended = m_notifications->serve(
+                stream, [&sink](const std::string& bytes) { return sink.write(bytes.data(), bytes.size()); },
+                [] { return thisClientHasGone(); },
+                [this](const std::string& held) { return m_tokens.verify(held, nowSeconds()).has_value(); });
+            m_notifications->close(stream);
+            if (!ended)
+                return false;
+            sink.done();
+            return true;
+        },
+        [this, stream](bool) { m_notifications->close(stream); });
+}
+
+void LocalServices::registerNotificationControlRoutes(httplib::Server& server)
+{
+    const std::string user = "([0-9a-f]{64})";
+    server.Post("/notifications/" + user, [this](const httplib::Request& req, httplib::Response& res) {
+        answerService(res, m_notifications->add(req.matches[1], req.body, nowMilliseconds()));
+    });
+    server.Post("/notifications/" + user + "/raw", [this](const httplib::Request& req, httplib::Response& res) {
+        const auto bytes = rawBytes(req.body, 64 * 1024 * 1024);
+        if (!bytes)
+            return answerError(res, 400, "expected {\"parts\": [{\"hex\": bytes in hexadecimal, \"times\": a count}]}");
+        answerJson(res, 200, ordered_json{{"streams", m_notifications->writeRaw(req.matches[1], *bytes)}});
+    });
+    server.Post("/notifications/" + user + "/end", [this](const httplib::Request& req, httplib::Response& res) {
+        answerJson(res, 200, ordered_json{{"streams", m_notifications->endStreams(req.matches[1])}});
+    });
+    server.Get("/notification-streams", [this](const httplib::Request&, httplib::Response& res) {
+        answerJson(res, 200, m_notifications->openStreams());
+    });
+    server.Get("/notification-requests", [this](const httplib::Request&, httplib::Response& res) {
+        std::lock_guard lock(m_mutex);
+        answerJson(res, 200, m_notificationRequests);
+    });
+    server.Post("/notification-settings", [this](const httplib::Request& req, httplib::Response& res) {
+        if (!m_notifications->configure(json::parse(req.body, nullptr, false)))
+            return answerError(res, 400, "expected {\"heartbeat_ms\", \"max_streams_per_user\"}: integers of at least 1");
         res.status = 204;
     });
 }

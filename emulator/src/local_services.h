@@ -4,6 +4,7 @@
 #include "auth_service.h"
 #include "control_requests.h"
 #include "inheritor_service.h"
+#include "notification_service.h"
 #include "tokens.h"
 
 #include <atomic>
@@ -39,6 +40,8 @@ struct ServicesOptions {
     // connections one client address may hold.
     std::int64_t requestDeadlineSeconds = 10;
     std::size_t maxConnectionsPerClient = 32;
+    // The requests handled at once (a streaming answer holds none).
+    std::size_t workers = 128;
     UploadLimits uploadLimits;
     InheritorLimits inheritorLimits;
 };
@@ -67,6 +70,9 @@ public:
     // Records the ALPN protocols a client offered in a TLS handshake and the one chosen.
     void recordAlpn(std::vector<std::string> offered, std::string selected);
 
+    // Ends every open notification stream for good: the services are stopping.
+    void stopStreams();
+
 private:
     std::optional<std::string> bearerUser(const httplib::Request& req, httplib::Response& res) const;
     bool answerForced(const httplib::Request& req, httplib::Response& res);
@@ -87,6 +93,16 @@ private:
     void registerInheritorRoutes(httplib::Server& server);
     void registerInheritorControlRoutes(httplib::Server& server);
 
+    // The notification service's routes and its control requests.
+    void registerNotificationRoutes(httplib::Server& server);
+    void registerNotificationControlRoutes(httplib::Server& server);
+    // The user of a notification route: the bearer token's subject, which
+    // must be the path's user; answers the request when not.
+    std::optional<std::string> notificationUser(const httplib::Request& req, httplib::Response& res) const;
+    // Keeps the request's target and header names, in order, for the control interface.
+    void recordNotificationRequest();
+    void streamNotifications(const httplib::Request& req, httplib::Response& res);
+
     // The control of the upload settings and of the owners' storage quotas.
     void registerStorageControlRoutes(httplib::Server& server);
     // Puts the upload settings and limits of the command line back and drops
@@ -103,6 +119,7 @@ private:
     TokenIssuer m_tokens;
     std::unique_ptr<AuthService> m_auth;
     std::unique_ptr<InheritorService> m_inheritor;
+    std::unique_ptr<NotificationService> m_notifications;
 
     mutable std::mutex m_mutex; // guards everything below
     std::map<std::string, std::int64_t> m_counts;
@@ -110,11 +127,14 @@ private:
     std::vector<std::string> m_offeredAlpn;
     std::string m_selectedAlpn;
     std::map<std::string, std::int64_t> m_quotas; // owner -> bytes they may hold
+    nlohmann::ordered_json m_notificationRequests = nlohmann::ordered_json::array(); // the last ones, oldest first
 };
 
 // The services' clock: the system's, moved forward by the control interface
 // so tests can expire sessions and tokens without waiting.
 std::int64_t nowSeconds();
+// The same clock in milliseconds.
+std::int64_t nowMilliseconds();
 void advanceServicesClock(std::int64_t seconds);
 void resetServicesClock();
 

@@ -73,7 +73,7 @@ ConnectionLimits connectionLimits(const ServicesOptions& options)
     limits.readTimeout = kReadTimeout;
     limits.maxPerClient = options.maxConnectionsPerClient;
     limits.maxBodyBytes = options.maxBodyBytes;
-    limits.workers = kWorkers;
+    limits.workers = options.workers;
     limits.maxConnections = kConnections;
     return limits;
 }
@@ -106,7 +106,7 @@ struct Args {
                  "                         [--request-deadline-seconds N] [--max-connections-per-client N]\n"
                  "                         [--max-upload-parts N] [--max-upload-bytes N] [--upload-ttl-seconds N]\n"
                  "                         [--default-quota-bytes N] [--max-designations-per-owner N]\n"
-                 "                         [--max-pii-bytes-per-owner N] [--daemon]\n"
+                 "                         [--max-pii-bytes-per-owner N] [--workers N] [--daemon]\n"
                  "       testavia_services --stop --env-file FILE\n";
     std::exit(2);
 }
@@ -147,6 +147,7 @@ Args parseArgs(int argc, char** argv)
         else if (arg == "--control-port") a.controlPort = number();
         else if (arg == "--max-body-bytes") a.options.maxBodyBytes = byteCount();
         else if (arg == "--request-deadline-seconds") a.options.requestDeadlineSeconds = count(3600);
+        else if (arg == "--workers") a.options.workers = static_cast<std::size_t>(count(kWorkers));
         else if (arg == "--max-connections-per-client") a.options.maxConnectionsPerClient = static_cast<std::size_t>(count(kWorkers));
         else if (arg == "--max-upload-parts") a.options.uploadLimits.maxParts = count(1'000'000);
         else if (arg == "--max-upload-bytes") a.options.uploadLimits.maxBytes = count(kMaxUploadBytes);
@@ -386,6 +387,7 @@ int serve(const Args& args)
         if (sigtimedwait(&stopSignals, nullptr, &tick) > 0)
             break;
     }
+    services.stopStreams();
     server.stop();
     control.stop();
     serviceThread.join();

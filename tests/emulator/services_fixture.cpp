@@ -32,6 +32,7 @@ std::optional<LocalServicesEnv> LocalServicesEnv::fromFile(const QString& path)
     env.authBaseUrl = values.value(QStringLiteral("TESTAVIA_AUTH_BASE_URL"));
     env.assetsBaseUrl = values.value(QStringLiteral("TESTAVIA_ASSETS_BASE_URL"));
     env.inheritorBaseUrl = values.value(QStringLiteral("TESTAVIA_INHERITOR_BASE_URL"));
+    env.notificationsBaseUrl = values.value(QStringLiteral("TESTAVIA_NOTIFICATIONS_BASE_URL"));
     env.caFile = values.value(QStringLiteral("TESTAVIA_EXTRA_CA_FILE"));
     env.controlUrl = values.value(QStringLiteral("TESTAVIA_SERVICES_CONTROL_URL"));
     env.controlSecret = values.value(QStringLiteral("TESTAVIA_SERVICES_CONTROL_SECRET"));
@@ -119,7 +120,8 @@ QJsonObject ServicesControl::Forced::request() const
             {QStringLiteral("status"), m_status},
             {QStringLiteral("body"), m_body},
             {QStringLiteral("content_type"), m_contentType},
-            {QStringLiteral("headers"), m_headers}};
+            {QStringLiteral("headers"), m_headers},
+            {QStringLiteral("hold_ms"), m_holdMs}};
 }
 
 void ServicesControl::force(const Forced& forced) const { call("POST", QStringLiteral("/force"), forced.request()); }
@@ -186,6 +188,44 @@ QString ServicesControl::invitationOf(qint64 designationId) const
         if (sent.toObject().value(QStringLiteral("designation_id")).toInteger() == designationId)
             token = sent.toObject().value(QStringLiteral("token")).toString();
     return token;
+}
+
+QJsonObject ServicesControl::addNotification(const QString& userId, const QJsonObject& notification) const
+{
+    return call("POST", QStringLiteral("/notifications/") + userId, notification);
+}
+
+qint64 ServicesControl::writeNotificationBytes(const QString& userId, const QList<QPair<QByteArray, qint64>>& parts) const
+{
+    QJsonArray list;
+    for (const auto& [bytes, times] : parts)
+        list.append(QJsonObject{{QStringLiteral("hex"), QString::fromLatin1(bytes.toHex())}, {QStringLiteral("times"), times}});
+    return call("POST", QStringLiteral("/notifications/%1/raw").arg(userId), {{QStringLiteral("parts"), list}})
+        .value(QStringLiteral("streams"))
+        .toInteger();
+}
+
+qint64 ServicesControl::endNotificationStreams(const QString& userId) const
+{
+    return call("POST", QStringLiteral("/notifications/%1/end").arg(userId)).value(QStringLiteral("streams")).toInteger();
+}
+
+qint64 ServicesControl::openNotificationStreams(const QString& userId) const
+{
+    return call("GET", QStringLiteral("/notification-streams")).value(userId).toInteger();
+}
+
+void ServicesControl::setNotificationSettings(const QJsonObject& settings) const
+{
+    call("POST", QStringLiteral("/notification-settings"), settings);
+}
+
+QJsonArray ServicesControl::notificationRequests() const
+{
+    const Answer answer = send("GET", QStringLiteral("/notification-requests"), {});
+    if (answer.status != 200)
+        throw std::runtime_error("control request failed: /notification-requests " + std::to_string(answer.status));
+    return QJsonDocument::fromJson(answer.body).array();
 }
 
 void ServicesControl::setInheritorSettings(const QJsonObject& settings) const

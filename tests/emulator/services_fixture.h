@@ -19,6 +19,7 @@ struct LocalServicesEnv {
     QString authBaseUrl;
     QString assetsBaseUrl;
     QString inheritorBaseUrl;
+    QString notificationsBaseUrl;
     QString caFile;
     QString controlUrl;
     QString controlSecret;
@@ -78,6 +79,12 @@ public:
             m_headers = std::move(headers);
             return *this;
         }
+        // Held back this long before it is sent.
+        Forced& holdMs(qint64 ms)
+        {
+            m_holdMs = ms;
+            return *this;
+        }
         // The body of the control request.
         QJsonObject request() const;
 
@@ -91,6 +98,7 @@ public:
         qint64 m_times = 1;
         QString m_contentType = QStringLiteral("application/json");
         QJsonObject m_headers;
+        qint64 m_holdMs = 0;
     };
 
     ServicesControl(QString controlUrl, QString secret) : m_url(std::move(controlUrl)), m_secret(std::move(secret)) {}
@@ -135,6 +143,23 @@ public:
     void replacePiiData(qint64 designationId, const QString& piiData) const;
     // Copies one designation's stored "pii_data" onto another.
     void copyPiiData(qint64 fromId, qint64 toId) const;
+
+    // The notification service. Adds a notification of the wire form for the
+    // user (the id assigned, the time unless given), stored and then pushed;
+    // gives it as stored.
+    QJsonObject addNotification(const QString& userId, const QJsonObject& notification) const;
+    // Writes bytes as they are to the user's open streams: each part's bytes
+    // `times` over. Gives how many streams took them.
+    qint64 writeNotificationBytes(const QString& userId, const QList<QPair<QByteArray, qint64>>& parts) const;
+    // Ends the user's open streams; gives how many there were.
+    qint64 endNotificationStreams(const QString& userId) const;
+    // The streams the user has open.
+    qint64 openNotificationStreams(const QString& userId) const;
+    // "heartbeat_ms" and "max_streams_per_user" until the next reset.
+    void setNotificationSettings(const QJsonObject& settings) const;
+    // The last requests of the notification service as they came:
+    // {"method", "target" (path and query), "headers" (names in order)} each.
+    QJsonArray notificationRequests() const;
 
     struct Answer {
         int status = 0;

@@ -39,6 +39,7 @@ protected:
             o.services.authBaseUrl = env.authBaseUrl;
             o.services.assetsBaseUrl = env.assetsBaseUrl;
             o.services.inheritorBaseUrl = env.inheritorBaseUrl;
+            o.services.notificationsBaseUrl = env.notificationsBaseUrl;
             o.http = std::make_shared<HttpClientFactory>(env.securityContext(), Pinset());
             if (adjust)
                 adjust(o);

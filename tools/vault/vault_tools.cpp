@@ -31,6 +31,7 @@ ServicesEnv ServicesEnv::read(const QString& path)
         {"TESTAVIA_AUTH_BASE_URL", &env.authBaseUrl},
         {"TESTAVIA_ASSETS_BASE_URL", &env.assetsBaseUrl},
         {"TESTAVIA_INHERITOR_BASE_URL", &env.inheritorBaseUrl},
+        {"TESTAVIA_NOTIFICATIONS_BASE_URL", &env.notificationsBaseUrl},
         {"TESTAVIA_EXTRA_CA_FILE", &env.caFile},
         {"TESTAVIA_SERVICES_CONTROL_URL", &env.controlUrl},
         {"TESTAVIA_SERVICES_CONTROL_SECRET", &env.controlSecret},
@@ -125,6 +126,7 @@ void useServices(AppScopeOptions& options, const ServicesEnv& env)
 {
     options.services.assetsBaseUrl = env.assetsBaseUrl;
     options.services.inheritorBaseUrl = env.inheritorBaseUrl;
+    options.services.notificationsBaseUrl = env.notificationsBaseUrl;
     options.http = std::make_shared<HttpClientFactory>(HttpTrustSettings{env.caFile, Pinset()});
 }
 

@@ -22,6 +22,7 @@ struct ServicesEnv {
     QString authBaseUrl;
     QString assetsBaseUrl;
     QString inheritorBaseUrl;
+    QString notificationsBaseUrl;
     QString caFile;
     QString controlUrl;
     QString controlSecret;

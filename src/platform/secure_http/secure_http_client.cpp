@@ -58,11 +58,6 @@ private:
     QHash<QString, Kept> m_answers; // origin -> the system's answer
 };
 
-// What went wrong on the way, found by the reply's signal handlers.
-struct Guard {
-    std::exception_ptr failure;
-};
-
 struct ReplyDeleter {
     void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
 };
@@ -187,12 +182,9 @@ QCoro::Task<HttpResponse> SecureHttpClient::sendFromWorker(HttpRequest request) 
     co_return std::move(*outcome.response);
 }
 
-QCoro::Task<HttpResponse> SecureHttpClient::send(HttpRequest request)
+QNetworkReply* SecureHttpClient::start(const HttpRequest& request, int transferTimeoutMs,
+                                      std::shared_ptr<std::exception_ptr> failure)
 {
-    requireHttps(request.url);
-    if (m_sendsFromWorker)
-        co_return co_await sendFromWorker(std::move(request));
-
     QNetworkRequest outgoing(request.url);
     for (const auto& [name, value] : request.headers)
         outgoing.setRawHeader(name, value);
@@ -200,42 +192,51 @@ QCoro::Task<HttpResponse> SecureHttpClient::send(HttpRequest request)
                                                                                          : m_context);
     outgoing.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     outgoing.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    outgoing.setTransferTimeout(m_transferTimeoutMs);
+    outgoing.setTransferTimeout(transferTimeoutMs);
 
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
-        m_network->sendCustomRequest(outgoing, request.method, request.body));
-    auto guard = std::make_shared<Guard>();
-    QNetworkReply* raw = reply.get();
+    QNetworkReply* raw = m_network->sendCustomRequest(outgoing, request.method, request.body);
     const QString host = request.url.host();
     const QUrl origin = request.url;
 
     // Emitted once the handshake is done and before the request is written;
     // aborting here keeps every request byte (the bearer token) on this side.
-    QObject::connect(raw, &QNetworkReply::encrypted, raw, [this, raw, guard, host] {
-        if (!m_pins.matches(host, raw->sslConfiguration().peerCertificate())) {
-            guard->failure = std::make_exception_ptr(CertificatePinMismatchException(host));
+    QObject::connect(raw, &QNetworkReply::encrypted, raw, [pins = m_pins, raw, failure, host] {
+        if (!pins.matches(host, raw->sslConfiguration().peerCertificate())) {
+            *failure = std::make_exception_ptr(CertificatePinMismatchException(host));
             raw->abort();
         }
     }, Qt::DirectConnection);
     // Only redirects within the origin are followed, so the host, its pins and
     // its trust stay those of the request.
-    QObject::connect(raw, &QNetworkReply::redirected, raw, [raw, guard, origin](const QUrl& target) {
+    QObject::connect(raw, &QNetworkReply::redirected, raw, [raw, failure, origin](const QUrl& target) {
         try {
             requireHttps(target);
             if (!sameOrigin(origin, target))
                 throw RedirectRefusedException(target);
         } catch (const TavException&) {
-            guard->failure = std::current_exception();
+            *failure = std::current_exception();
             raw->abort();
             return;
         }
         Q_EMIT raw->redirectAllowed();
     }, Qt::DirectConnection);
+    return raw;
+}
+
+QCoro::Task<HttpResponse> SecureHttpClient::send(HttpRequest request)
+{
+    requireHttps(request.url);
+    if (m_sendsFromWorker)
+        co_return co_await sendFromWorker(std::move(request));
+
+    auto failure = std::make_shared<std::exception_ptr>();
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(start(request, m_transferTimeoutMs, failure));
+    QNetworkReply* raw = reply.get();
 
     co_await qCoro(raw).waitForFinished();
 
-    if (guard->failure)
-        std::rethrow_exception(guard->failure);
+    if (*failure)
+        std::rethrow_exception(*failure);
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         throw HttpConnectionException(raw->errorString());

@@ -10,10 +10,12 @@
 #include <QSslConfiguration>
 #include <QUrl>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace tav {
 
@@ -73,6 +75,8 @@ struct HttpResponse {
     QByteArray header(const QByteArray& name) const;
 };
 
+class HttpBodyStream;
+
 // The client of every service call. It refuses every address that is not
 // HTTPS before a connection is made, follows a redirect only within the
 // request's origin, speaks HTTP/1.1 only, trusts the security context it is
@@ -98,7 +102,14 @@ public:
     QCoro::Task<HttpResponse> send(HttpRequest request);
     QCoro::Task<HttpResponse> get(QUrl url, QList<QPair<QByteArray, QByteArray>> headers = {});
 
-    // Time after which a request without progress is abandoned.
+    // A GET whose answer is read as it arrives: completes with the status and
+    // headers, before the body. The same refusals, pins and redirect policy as
+    // send, and no time-out for want of progress (an idle stream stays open).
+    // The stream may outlive this client: once the client is gone it reads as
+    // closed.
+    QCoro::Task<std::unique_ptr<HttpBodyStream>> getStream(QUrl url, QList<QPair<QByteArray, QByteArray>> headers = {});
+
+    // Time after which a request without progress is abandoned (not a stream).
     void setTransferTimeoutMs(int ms) { m_transferTimeoutMs = ms; }
 
     // Sends each request from a worker thread, over a network stack of its
@@ -115,6 +126,10 @@ public:
 
 private:
     QCoro::Task<HttpResponse> sendFromWorker(HttpRequest request) const;
+    // Starts a request with the pin check and the redirect policy; whatever
+    // fails on the way is left in *failure before the reply is aborted.
+    QNetworkReply* start(const HttpRequest& request, int transferTimeoutMs,
+                         std::shared_ptr<std::exception_ptr> failure);
 
     QSslConfiguration m_context;
     std::optional<QSslConfiguration> m_loopbackContext;
@@ -122,6 +137,41 @@ private:
     int m_transferTimeoutMs = 30'000;
     bool m_sendsFromWorker = false;
     std::unique_ptr<QNetworkAccessManager> m_network;
+};
+
+// The answer of a streamed GET: its status and headers, and its body in
+// reads as they arrive. The socket is read only as fast as the reads take
+// the bytes: at most kBufferBytes wait on this side. Dropping it, or close(),
+// aborts the connection at once.
+class HttpBodyStream {
+public:
+    static constexpr qint64 kBufferBytes = 64 * 1024;
+
+    ~HttpBodyStream();
+    HttpBodyStream(const HttpBodyStream&) = delete;
+    HttpBodyStream& operator=(const HttpBodyStream&) = delete;
+
+    int status() const { return m_status; }
+    bool isSuccess() const { return m_status >= 200 && m_status <= 299; }
+    const QList<QPair<QByteArray, QByteArray>>& headers() const { return m_headers; }
+    QByteArray header(const QByteArray& name) const;
+
+    // The next bytes of the body (at most kBufferBytes), once some have come;
+    // empty at its end. Throws the client's exceptions when the connection
+    // fails before the end, HttpConnectionException once closed. One read at
+    // a time.
+    QCoro::Task<QByteArray> read();
+    void close();
+
+    struct Shared;
+
+private:
+    friend class SecureHttpClient;
+    explicit HttpBodyStream(std::shared_ptr<Shared> shared);
+
+    std::shared_ptr<Shared> m_shared;
+    int m_status = 0;
+    QList<QPair<QByteArray, QByteArray>> m_headers;
 };
 
 } // namespace tav

@@ -1,0 +1,7 @@
+list(APPEND APP_CPP
+  features/notifications/data/live_notification.h features/notifications/data/live_notification.cpp
+  features/notifications/data/sse_decoder.h features/notifications/data/sse_decoder.cpp
+  features/notifications/data/notifications_transport.h
+  features/notifications/data/http_notifications_transport.h features/notifications/data/http_notifications_transport.cpp
+  features/notifications/notifications_scope.h features/notifications/notifications_scope.cpp
+)
