@@ -6,13 +6,13 @@
 
 namespace {
 
-struct Run {
+struct ToolAnswer {
     int exitCode;
     QString out;
     QString err;
 };
 
-Run profileOf(const char* input)
+ToolAnswer profileOf(const char* input)
 {
     QProcess process;
     process.start(QStringLiteral(TAV_PROFILE_TOOL), {});
@@ -43,7 +43,7 @@ TEST(ProfileTool, PrintsTheMergedProfileOrNone)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
-        const Run run = profileOf(c.input);
+        const ToolAnswer run = profileOf(c.input);
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_EQ(run.out, QString::fromUtf8(c.out));
     }
@@ -63,7 +63,7 @@ TEST(ProfileTool, RefusesInputItCannotRead)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
-        const Run run = profileOf(c.input);
+        const ToolAnswer run = profileOf(c.input);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.out, QString());
         EXPECT_EQ(run.err, QString::fromUtf8(c.message));
