@@ -6,5 +6,7 @@ list(APPEND APP_CPP
   core/live_query.h
   core/scope_registry.h core/scope_registry.cpp
   core/hex.h core/hex.cpp
+  core/code_points.h core/code_points.cpp
+  core/retry_rule.h
   core/identifiers.h core/identifiers.cpp
 )

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/async_value.h"
+#include "core/clock.h"
+#include "core/retry_rule.h"
 #include "core/tav_exception.h"
 
 #include <QCoroTask>
@@ -9,6 +11,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tav {
@@ -59,6 +62,14 @@ Q_SIGNALS:
 // that keeps following shows the failure and answers the next event (or
 // requery()) with a new query. Following another query and stream starts
 // again from loading and forgets the old ones.
+//
+// With retryFailures(), a failed query is first run again under the retry
+// rule (core/retry_rule.h) on the given clock: while a retry waits or runs
+// the value is loading, keeping the last answer (retrying() is true), and
+// events that arrive while a retry waits are answered by that retry, which
+// reads the state after them. A success ends the retries; a failure of the
+// last retry is handled as above. follow() and fail() cancel a waiting retry
+// and start the count again.
 template <typename T>
 class LiveQuery : public LiveQueryBase {
 public:
@@ -88,11 +99,18 @@ public:
         m_ended = true;
         setValue(AsyncValue<T>::error(std::move(error)));
     }
+    // Runs a failed query again under the retry rule, its waits on `clock`
+    // (which must outlive this object). Set before following.
+    void retryFailures(Clock& clock) { m_clock = &clock; }
+    // True while a retry after a failed query waits or runs.
+    bool retrying() const { return m_retries > 0; }
+
     // One more query, after the running one, as for an event; nothing once
-    // a failure ended the live query (or before the first follow()).
+    // a failure ended the live query (or before the first follow()). While a
+    // retry waits, that retry answers it.
     void requery()
     {
-        if (m_ended || !m_query)
+        if (m_ended || !m_query || waitingToRetry())
             return;
         ++m_pending;
         if (!m_running)
@@ -116,6 +134,39 @@ private:
         m_pending = 0;
         m_running = false;
         m_ended = false;
+        if (m_retryTimer)
+            m_retryTimer->cancel();
+        m_retryTimer.reset();
+        m_retries = 0;
+    }
+
+    bool waitingToRetry() const { return m_retryTimer && m_retryTimer->isActive(); }
+
+    // After a failed query: starts the wait before the next retry and true,
+    // or false when there is no retry rule or the last retry has failed.
+    bool scheduleRetry(QPointer<LiveQueryBase> guard, unsigned generation)
+    {
+        if (!m_clock || m_retries >= RetryRule::maxRetries) {
+            m_retries = 0;
+            return false;
+        }
+        ++m_retries;
+        m_running = false;
+        // The retry reads the state after every event so far.
+        m_pending = 0;
+        m_retryTimer = m_clock->startSingleShot(
+            RetryRule::waitBefore(m_retries),
+            [guard, generation] {
+                auto* self = static_cast<LiveQuery*>(guard.data());
+                if (!self || self->m_generation != generation)
+                    return;
+                self->m_retryTimer.reset();
+                ++self->m_pending;
+                run(guard, generation);
+            },
+            this);
+        setValue(m_value.reloading());
+        return true;
     }
 
     void setValue(AsyncValue<T> value)
@@ -151,6 +202,8 @@ private:
             if (!self || self->m_generation != generation)
                 co_return; // followed something else meanwhile, or gone
             if (!result) {
+                if (self->scheduleRetry(guard, generation))
+                    co_return;
                 if (self->m_onFailure == OnFailure::KeepFollowing) {
                     self->setValue(AsyncValue<T>::error(error));
                     continue;
@@ -160,6 +213,7 @@ private:
                 self->setValue(AsyncValue<T>::error(error));
                 co_return;
             }
+            self->m_retries = 0;
             self->setValue(AsyncValue<T>::data(std::move(*result)));
         }
     }
@@ -172,6 +226,10 @@ private:
     int m_pending = 0;
     bool m_running = false;
     bool m_ended = false;
+    Clock* m_clock = nullptr;
+    std::shared_ptr<ClockTimer> m_retryTimer;
+    // Retries made since the last answer or follow(); 0 when not retrying.
+    int m_retries = 0;
 };
 
 } // namespace tav

@@ -525,3 +525,86 @@ TEST(Localisation, ReviewDateIsTheLocalMediumDateAndTime)
         qputenv("TZ", saved);
     tzset();
 }
+
+namespace {
+
+// What keeps a module's French, Spanish and Arabic texts from being left in
+// English: each text equal to its English one, form by form for plural
+// texts, unless the key is kept (the module's list in
+// untranslated_modules.json: key → why it reads the same in every language).
+// A kept key needs a reason and must be one of the module's keys.
+QStringList untranslatedTexts(const QString& module, const QMap<QString, QJsonObject>& files, const QJsonObject& kept)
+{
+    QStringList found;
+    const QJsonObject english = files.value(QStringLiteral("en"));
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if (!it.value().isString() || it.value().toString().trimmed().isEmpty())
+            found << module + u' ' + it.key() + QStringLiteral(": kept without a reason");
+        if (!english.contains(it.key()))
+            found << module + u' ' + it.key() + QStringLiteral(": kept, but the module has no such key");
+    }
+    for (const char* lang : {"fr", "es", "ar"}) {
+        const QJsonObject own = files.value(QString::fromLatin1(lang));
+        for (auto it = english.begin(); it != english.end(); ++it) {
+            if (kept.contains(it.key()))
+                continue;
+            const QJsonValue theirs = own.value(it.key());
+            QStringList same;
+            if (it.value().isString()) {
+                if (theirs == it.value())
+                    same << it.value().toString();
+            } else {
+                const QJsonObject forms = it.value().toObject();
+                for (auto form = forms.begin(); form != forms.end(); ++form)
+                    if (theirs.toObject().value(form.key()) == form.value())
+                        same << form.key() + QStringLiteral(": ") + form.value().toString();
+            }
+            for (const QString& text : same)
+                found << module + u' ' + QString::fromLatin1(lang) + u' ' + it.key() + QStringLiteral(" is the English text \"")
+                             + text + u'"';
+        }
+    }
+    return found;
+}
+
+QJsonObject jsonObject(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
+
+} // namespace
+
+TEST(Localisation, TheUntranslatedCheckNamesEachTextLeftInEnglish)
+{
+    const QMap<QString, QJsonObject> files{
+        {QStringLiteral("en"), jsonObject(R"({"title": "Profile", "code": "UTC", "count": {"one": "1 item", "other": "{n} items"}})")},
+        {QStringLiteral("fr"), jsonObject(R"({"title": "Profile", "code": "UTC", "count": {"one": "1 élément", "other": "{n} éléments"}})")},
+        {QStringLiteral("es"), jsonObject(R"({"title": "Perfil", "code": "UTC", "count": {"one": "1 elemento", "other": "{n} elementos"}})")},
+        {QStringLiteral("ar"), jsonObject(R"({"title": "الملف", "code": "UTC", "count": {"one": "عنصر واحد", "other": "{n} items"}})")},
+    };
+    EXPECT_EQ(untranslatedTexts(QStringLiteral("m"), files, jsonObject(R"({"code": "a time-zone code"})")),
+              (QStringList{QStringLiteral("m fr title is the English text \"Profile\""),
+                           QStringLiteral("m ar count is the English text \"other: {n} items\"")}));
+    EXPECT_EQ(untranslatedTexts(QStringLiteral("m"), files,
+                                jsonObject(R"({"code": " ", "title": "a name", "count": "a pattern", "gone": "old"})")),
+              (QStringList{QStringLiteral("m code: kept without a reason"),
+                           QStringLiteral("m gone: kept, but the module has no such key")}));
+}
+
+// The modules of the settings, account and notification pages, checked.
+TEST(Localisation, CheckedModulesHaveEveryTextTranslated)
+{
+    QFile listFile(QStringLiteral(TAV_SOURCE_ROOT "/tests/l10n/untranslated_modules.json"));
+    ASSERT_TRUE(listFile.open(QIODevice::ReadOnly));
+    QJsonParseError error;
+    const QJsonDocument list = QJsonDocument::fromJson(listFile.readAll(), &error);
+    ASSERT_TRUE(list.isObject()) << error.errorString().toStdString();
+    const auto modules = moduleMessageFiles();
+    QStringList found;
+    const QJsonObject checked = list.object();
+    for (auto it = checked.begin(); it != checked.end(); ++it) {
+        if (!modules.contains(it.key())) {
+            found << it.key() + QStringLiteral(": no such module with message files");
+            continue;
+        }
+        found << untranslatedTexts(it.key(), modules.value(it.key()), it.value().toObject());
+    }
+    EXPECT_EQ(found, QStringList{}) << found.join(u'\n').toStdString();
+}

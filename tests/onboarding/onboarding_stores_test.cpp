@@ -326,7 +326,11 @@ TEST(OnboardingScope, TheDisplayProfileFollowsTheSession)
                 withRealCore);
     VaultSessionController& session = t.scope->feature<SessionScope>().session();
     OnboardingScope& onboarding = t.scope->feature<OnboardingScope>();
-    const auto settle = [&] { return QTest::qWaitFor([&] { return !onboarding.profileInfo().isLoading(); }, 5000); };
+    // The display profile is ready before the sign-up profile is read: wait for both.
+    const auto settle = [&] {
+        return QTest::qWaitFor(
+            [&] { return !onboarding.profileInfo().isLoading() && !onboarding.signupProfile().isLoading(); }, 5000);
+    };
 
     // Locked: no display profile at all.
     ASSERT_TRUE(settle());

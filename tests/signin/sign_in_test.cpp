@@ -230,7 +230,9 @@ TEST_F(SignInTest, AVaultMadeThroughTheOnboardingControllerSignsInAndItsPhraseRe
     ASSERT_TRUE(await(signIn().signIn(passphrase)));
     ASSERT_NE(session().unlocked(), nullptr);
     EXPECT_EQ(session().unlocked()->userId, *userId);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !onboarding.profileInfo().isLoading(); }));
+    // The display profile is ready before the sign-up profile is read: wait for both.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !onboarding.profileInfo().isLoading() && !onboarding.signupProfile().isLoading(); }));
     EXPECT_EQ(onboarding.profileFirstName(), std::optional<QString>(QStringLiteral("Noor")));
 
     // A restore on a fresh preference file asks nothing of the services.

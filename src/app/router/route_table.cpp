@@ -423,7 +423,6 @@ const QList<PendingPage>& pendingPages()
         pending("ConciergeDirectoryScreen", "routeTitleConciergeDirectory", "contacts"),
         pending("ConciergeProfileScreen", "routeTitleConcierge", "account_circle"),
         // The account, settings and help.
-        pending("ProfileScreen", "routeTitleProfile", "person_outline"),
         pending("ProfileEditScreen", "routeTitleProfileEdit", "edit"),
         pending("LanguageScreen", "routeTitleLanguage", "translate"),
         pending("LegalHubScreen", "routeTitleLegal", "gavel"),

@@ -1,5 +1,6 @@
 #include "app/shell/shell_nav.h"
 
+#include "core/code_points.h"
 #include "l10n/app_localizations.h"
 #include "navigation/routes.h"
 
@@ -90,9 +91,7 @@ QString userInitial(const std::optional<QString>& name)
 {
     if (!name || name->isEmpty())
         return QStringLiteral("?");
-    // The first character, a surrogate pair kept whole.
-    const qsizetype length = name->at(0).isHighSurrogate() && name->size() > 1 ? 2 : 1;
-    return name->left(length).toUpper();
+    return firstCharacterUpper(*name);
 }
 
 QString userDisplayName(const std::optional<QString>& name) { return name ? *name : QStringLiteral("-"); }

@@ -2,6 +2,7 @@
 
 #include "bindings/core_lib.h"
 #include "core/background.h"
+#include "core/clock.h"
 #include "core/scope_registry.h"
 #include "features/account/account_scope.h"
 #include "features/onboarding/at_rest_store.h"
@@ -25,19 +26,20 @@ namespace {
 
 const QString personalProfileSchema = QStringLiteral("edit-personal-profile");
 
-// The personal-profile entry of a listing of its section: the first one
-// listed (the newest) of its schema; none when the lookup failed.
-AsyncValue<std::optional<EntryData>> personalEntryOf(const AsyncValue<SectionListing>& listing)
+// The personal-profile entry: the first one listed (the newest) of its
+// schema in its section; none when there is none.
+QCoro::Task<std::optional<EntryData>> lookUpPersonalEntry(std::shared_ptr<VaultRepository> repository)
 {
-    using Result = AsyncValue<std::optional<EntryData>>;
-    if (listing.isLoading())
-        return Result::loading();
-    if (listing.hasError())
-        return Result::data(std::nullopt);
-    for (const VaultEntry& entry : listing.value().entries)
+    const SectionListing listing = co_await repository->entriesForSection(SectionIds::personalIdentification);
+    for (const VaultEntry& entry : listing.entries)
         if (entry.schemaSlug == personalProfileSchema)
-            return Result::data(entry.data);
-    return Result::data(std::nullopt);
+            co_return entry.data;
+    co_return std::nullopt;
+}
+
+bool sameProfileInfo(const AsyncValue<std::optional<ProfileInfo>>& a, const AsyncValue<std::optional<ProfileInfo>>& b)
+{
+    return a.status() == b.status() && a.valueOrNull() == b.valueOrNull() && a.errorText() == b.errorText();
 }
 
 } // namespace
@@ -64,6 +66,13 @@ OnboardingScope::OnboardingScope(ScopeRegistry& scope)
         m_keystore = m_ownKeystore.get();
     }
     m_atRest = std::make_unique<AtRestStore>(*m_store, *m_api, *m_keystore);
+    if (scope.has<SignupProfileStoreSeam>()) {
+        m_makeSignupStore = scope.get<SignupProfileStoreSeam>().make;
+    } else {
+        m_makeSignupStore = [this](const VaultSessionState& state) -> std::shared_ptr<SignupProfileStore> {
+            return std::make_shared<EncryptedSignupProfileStore>(*m_store, state, m_openItem);
+        };
+    }
     connect(&m_session, &VaultSessionController::changed, this, &OnboardingScope::rebuildSignupProfile);
     rebuildSignupProfile();
 }
@@ -98,11 +107,27 @@ void OnboardingScope::followProfileSources()
     if (m_identity)
         return;
     m_identity = &m_scope.get<MyIdentityScope>().providers();
-    m_personalSection = &m_scope.get<VaultScope>().sectionEntries(SectionIds::personalIdentification);
-    connect(m_identity, &MyIdentityProviders::changed, this, &OnboardingScope::recomputeProfileInfo);
-    connect(m_personalSection, &LiveQueryBase::changed, this, &OnboardingScope::recomputeProfileInfo);
+    m_vault = &m_scope.get<VaultScope>();
+    m_personalEntry = new LiveQuery<std::optional<EntryData>>(this);
+    m_personalEntry->retryFailures(m_scope.get<Clock>());
     // Asked from a reader: the value changes under it, without a signal back to it.
+    followPersonalEntry();
+    connect(m_identity, &MyIdentityProviders::changed, this, &OnboardingScope::recomputeProfileInfo);
+    connect(m_personalEntry, &LiveQueryBase::changed, this, &OnboardingScope::recomputeProfileInfo);
+    connect(m_vault, &VaultScope::repositoryChanged, this, &OnboardingScope::followPersonalEntry);
     computeProfileInfo();
+}
+
+void OnboardingScope::followPersonalEntry()
+{
+    // A new repository (a lock or an unlock) starts the lookups and their
+    // retries again; the locked one would fail every lookup, so none is run.
+    if (m_vault->locked()) {
+        m_personalEntry->fail(exceptionText(VaultLockedException()));
+        return;
+    }
+    const std::shared_ptr<VaultRepository> repository = m_vault->repository();
+    m_personalEntry->follow([repository] { return lookUpPersonalEntry(repository); }, &repository->changes());
 }
 
 const AsyncValue<std::optional<ProfileInfo>>& OnboardingScope::profileInfo()
@@ -121,7 +146,7 @@ std::optional<QString> OnboardingScope::profileFirstName()
 
 void OnboardingScope::rebuildSignupProfile()
 {
-    m_signupStore = std::make_shared<EncryptedSignupProfileStore>(*m_store, m_session.state(), m_openItem);
+    m_signupStore = m_makeSignupStore(m_session.state());
     m_locked = m_session.isLocked();
     // Nothing of the previous session's profile stays while the new one loads.
     setSignupProfile(AsyncValue<SignupProfile>::loading());
@@ -150,30 +175,42 @@ void OnboardingScope::setSignupProfile(AsyncValue<SignupProfile> value)
 
 void OnboardingScope::recomputeProfileInfo()
 {
+    const AsyncValue<std::optional<ProfileInfo>> before = m_profileInfo;
     computeProfileInfo();
-    Q_EMIT profileInfoChanged();
+    if (!sameProfileInfo(before, m_profileInfo))
+        Q_EMIT profileInfoChanged();
 }
 
 void OnboardingScope::computeProfileInfo()
 {
     using Info = AsyncValue<std::optional<ProfileInfo>>;
-    const AsyncValue<std::optional<EntryData>> personal =
-        m_personalSection ? personalEntryOf(m_personalSection->value()) : AsyncValue<std::optional<EntryData>>::data(std::nullopt);
-    if (m_locked) {
+    // Locked as soon as either the session or the vault says so: the vault
+    // follows the session a moment later, and its repository of the previous
+    // state is not read for the new one.
+    if (m_locked || (m_vault && m_vault->locked())) {
         m_profileInfo = Info::data(std::nullopt);
-    } else if (m_signupProfile.isLoading() || personal.isLoading()) {
-        m_profileInfo = Info::loading();
-    } else if (m_signupProfile.hasError()) {
-        m_profileInfo = Info::error(m_signupProfile.errorText());
-    } else {
-        ProfileSources sources;
-        sources.account = m_account.state();
-        sources.identity = m_identity ? m_identity->profile() : EntryData{};
-        sources.personalEntry = personal.value();
-        sources.signup = m_signupProfile.value();
-        sources.interfaceLocale = resolveLocale(m_locale.value());
-        m_profileInfo = Info::data(mergeProfileInfo(sources));
+        return;
     }
+    std::optional<EntryData> entry;
+    if (m_personalEntry) {
+        const AsyncValue<std::optional<EntryData>>& found = m_personalEntry->value();
+        if (found.isLoading() && !m_personalEntry->retrying()) {
+            m_profileInfo = Info::loading();
+            return;
+        }
+        // While retried: the last entry found, none at first; failed: none.
+        if (found.hasValue())
+            entry = found.value();
+    }
+    ProfileSources sources;
+    sources.account = m_account.state();
+    sources.identity = m_identity ? m_identity->profile() : EntryData{};
+    sources.personalEntry = entry;
+    // Loading or failed, the sign-up profile counts as the empty one.
+    if (!m_signupProfile.isLoading() && !m_signupProfile.hasError())
+        sources.signup = m_signupProfile.value();
+    sources.interfaceLocale = resolveLocale(m_locale.value());
+    m_profileInfo = Info::data(mergeProfileInfo(sources));
 }
 
 } // namespace tav

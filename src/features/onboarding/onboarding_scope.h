@@ -8,6 +8,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,7 +23,15 @@ class OnboardingApi;
 class OnboardingController;
 class OnboardingStore;
 class ScopeRegistry;
+class VaultScope;
 class VaultSessionController;
+
+// Makes the sign-up profile store of a session state in place of the sealed
+// one. Tests provide it in the registry, before the onboarding scope is
+// built, to hold or fail the read; the application never does.
+struct SignupProfileStoreSeam {
+    std::function<std::shared_ptr<SignupProfileStore>(const VaultSessionState&)> make;
+};
 
 // The onboarding subsystem's objects: the API over the native core, the
 // device's onboarding record and whether a vault exists, the keystore and the
@@ -55,14 +64,23 @@ public:
     SignupProfileStore& signupProfileStore() { return *m_signupStore; }
     // read() of that store: loading again on every change of the session.
     const AsyncValue<SignupProfile>& signupProfile() const { return m_signupProfile; }
-    // The owner's display profile: nothing while the session is locked;
-    // otherwise loading while the sign-up profile or the personal-profile
-    // entry loads, failed when the sign-up profile failed, else merged from
-    // the account profile, the identity entry, the personal-profile entry
-    // (none when its lookup failed) and the sign-up profile.
+    // The owner's display profile: nothing while the vault is locked;
+    // loading until the first lookup of the personal-profile entry has
+    // answered; then merged from the account profile, the identity entry,
+    // the personal-profile entry and the sign-up profile. The sign-up profile
+    // counts as empty while it loads or when it failed (it is merged in once
+    // it arrives). A failed lookup merges as the last entry found (none at
+    // first) while it is retried under the retry rule, and as none once the
+    // retries are spent. profileInfoChanged() fires only when the value
+    // changes.
     // The identity and the personal-profile entry are followed from the first
     // time the display profile is asked for.
     const AsyncValue<std::optional<ProfileInfo>>& profileInfo();
+    // The personal-profile entry's data: the newest entry of its schema in
+    // its section, or none; looked up again after every write of the vault,
+    // one lookup at a time, and retried after a failure. Followed from the
+    // first time the display profile is asked for (null before).
+    const LiveQuery<std::optional<EntryData>>* personalProfileEntry() const { return m_personalEntry; }
     // profileInfo()'s display name; nothing while locked, loading or failed.
     std::optional<QString> profileFirstName();
 
@@ -78,6 +96,7 @@ private:
     void computeProfileInfo();
     void recomputeProfileInfo();
     void followProfileSources();
+    void followPersonalEntry();
 
     ScopeRegistry& m_scope;
     VaultSessionController& m_session;
@@ -85,8 +104,9 @@ private:
     // Both none until the display profile is first asked for.
     MyIdentityProviders* m_identity = nullptr;
     LocaleController& m_locale;
-    // The listing of the section that holds the personal-profile entry.
-    LiveQuery<SectionListing>* m_personalSection = nullptr;
+    VaultScope* m_vault = nullptr;
+    LiveQuery<std::optional<EntryData>>* m_personalEntry = nullptr;
+    std::function<std::shared_ptr<SignupProfileStore>(const VaultSessionState&)> m_makeSignupStore;
     bindings::vault::OpenItemFn m_openItem;
     std::unique_ptr<OnboardingApi> m_ownApi;
     OnboardingApi* m_api = nullptr;

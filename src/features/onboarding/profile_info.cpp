@@ -1,5 +1,6 @@
 #include "features/onboarding/profile_info.h"
 
+#include "core/code_points.h"
 #include "l10n/locales.h"
 
 #include <QRegularExpression>
@@ -16,7 +17,35 @@ QString firstNonEmpty(std::initializer_list<QString> candidates)
     return {};
 }
 
+// The words of a text: its pieces between runs of white space.
+QList<QStringView> wordsOf(QStringView text)
+{
+    QList<QStringView> words;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool space = i == text.size() || text.at(i).isSpace();
+        if (space && start >= 0) {
+            words.append(text.mid(start, i - start));
+            start = -1;
+        } else if (!space && start < 0) {
+            start = i;
+        }
+    }
+    return words;
+}
+
 } // namespace
+
+QString ProfileInfo::initials() const
+{
+    const QList<QStringView> words = wordsOf(fullName);
+    if (words.size() >= 2)
+        return firstCharacterUpper(words.front()) + firstCharacterUpper(words.back());
+    if (words.size() == 1)
+        return firstCharacterUpper(words.front());
+    const QString address = email.trimmed();
+    return address.isEmpty() ? QStringLiteral("-") : firstCharacterUpper(address);
+}
 
 ProfileInfo mergeProfileInfo(const ProfileSources& sources)
 {

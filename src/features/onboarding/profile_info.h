@@ -21,6 +21,12 @@ struct ProfileInfo {
     QString languageCode;
     QString timeZone;
 
+    // The letters of the owner's avatar: the first characters of the first
+    // and last words of the full name, or of its one word; without a name,
+    // the first character of the e-mail address; else "-". Each character is
+    // a whole code point, upper-cased.
+    QString initials() const;
+
     friend bool operator==(const ProfileInfo&, const ProfileInfo&) = default;
 };
 
