@@ -94,7 +94,7 @@ TEST(ProfilePage, LockedItDrawsNothing)
     ASSERT_TRUE(w.probe->waitShown(QStringLiteral("profileScreen")));
     EXPECT_TRUE(w.probe->idle());
     QQuickItem* screen = w.probe->require(QStringLiteral("profileScreen"));
-    EXPECT_EQ(w.probe->byName(QStringLiteral("profileScroll")), nullptr);
+    EXPECT_FALSE(w.probe->shows(QStringLiteral("profileScroll")));
     EXPECT_TRUE(screen->childrenRect().isEmpty()) << "an area of no size";
     EXPECT_EQ(w.probe->byText(QStringLiteral("Ana")), nullptr);
 }

@@ -420,10 +420,10 @@ Item {
                         spacing: 8
                         CardMark {
                             objectName: "professionalCardConnection"
+                            readonly property bool connected: card.connection === "accepted"
                             visible: card.connection !== ""
-                            iconName: card.connection === "accepted" ? "link" : "schedule"
-                            text: card.connection === "accepted" ? L10n.tr.professionalMarkConnected
-                                                                 : L10n.tr.professionalMarkRequested
+                            iconName: connected ? "link" : "schedule"
+                            text: connected ? L10n.tr.professionalMarkConnected : L10n.tr.professionalMarkRequested
                         }
                         CardMark {
                             objectName: "professionalCardChosen"

@@ -26,13 +26,6 @@ Item {
         scopes: screen.scopes
     }
 
-    // Without a profile: nothing, and an area of no size.
-    Loader {
-        width: active ? screen.width : 0
-        height: active ? screen.height : 0
-        active: profile.ready
-        sourceComponent: body
-    }
 
     // One fact: its icon on a round tile, its label in capitals above its
     // value, which stays on one line; a divider under every row but the last.
@@ -112,131 +105,132 @@ Item {
         }
     }
 
-    Component {
-        id: body
+    // Without a profile: nothing, and an area of no size.
+    TavScrollPage {
+        objectName: "profileScroll"
+        visible: profile.ready
+        anchors.fill: undefined
+        width: visible ? screen.width : 0
+        height: visible ? screen.height : 0
+        // The content column: 24 at each side plus half the width beyond 768.
+        maxContentWidth: 720
+        sideMargin: 24
+        spacing: 20
 
-        TavScrollPage {
-            objectName: "profileScroll"
-            // The content column: 24 at each side plus half the width beyond 768.
-            maxContentWidth: 720
-            sideMargin: 24
-            spacing: 20
+        PremiumCard {
+            objectName: "profileHeaderCard"
+            Layout.fillWidth: true
 
-            PremiumCard {
-                objectName: "profileHeaderCard"
-                Layout.fillWidth: true
+            ColumnLayout {
+                spacing: 14
 
-                ColumnLayout {
-                    spacing: 14
-
-                    TavGradientRect {
-                        objectName: "profileAvatar"
-                        Layout.alignment: Qt.AlignHCenter
-                        implicitWidth: 96
-                        implicitHeight: 96
-                        radius: 48
-                        gradient: TavTheme.goldGradient
-                        TavLabel {
-                            objectName: "profileInitials"
-                            anchors.centerIn: parent
-                            text: profile.initials
-                            textFormat: Text.PlainText
-                            textStyle: TavTheme.textTheme.headlineMedium.bold
-                            color: TavTheme.alpha(screen.pal.inkOnGold, 0.85)
-                        }
-                    }
-                    RowLayout {
-                        Layout.alignment: Qt.AlignHCenter
-                        spacing: 12
-                        AvatarChip {
-                            objectName: "profilePencil"
-                            iconName: "edit"
-                            tooltip: L10n.tr.profilePageEditDetails
-                            onClicked: screen.editProfile()
-                        }
-                        AvatarChip {
-                            objectName: "profileCamera"
-                            iconName: "photo_camera"
-                            tooltip: L10n.tr.profilePageChangePhoto
-                            onClicked: screen.editProfile()
-                        }
-                    }
+                TavGradientRect {
+                    objectName: "profileAvatar"
+                    Layout.alignment: Qt.AlignHCenter
+                    implicitWidth: 96
+                    implicitHeight: 96
+                    radius: 48
+                    gradient: TavTheme.goldGradient
                     TavLabel {
-                        objectName: "profileName"
-                        Layout.fillWidth: true
-                        text: profile.fullName !== "" ? profile.fullName : L10n.tr.profilePageAddName
+                        objectName: "profileInitials"
+                        anchors.centerIn: parent
+                        text: profile.initials
                         textFormat: Text.PlainText
-                        horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.Wrap
-                        textStyle: TavTheme.textTheme.titleLarge.semibold
-                        color: profile.fullName !== "" ? screen.pal.text : screen.pal.textMuted
-                        Accessible.role: Accessible.Heading
-                        Accessible.name: text
-                    }
-                    TavLabel {
-                        objectName: "profileEmail"
-                        Layout.fillWidth: true
-                        text: profile.email !== "" ? profile.email : L10n.tr.profilePageAddEmail
-                        textFormat: Text.PlainText
-                        horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.WrapAnywhere
-                        textStyle: TavTheme.textTheme.bodyMedium
-                        color: screen.pal.textMuted
+                        textStyle: TavTheme.textTheme.headlineMedium.bold
+                        color: TavTheme.alpha(screen.pal.inkOnGold, 0.85)
                     }
                 }
-            }
-
-            PremiumCard {
-                objectName: "profileFactsCard"
-                Layout.fillWidth: true
-                topPadding: 8
-                bottomPadding: 8
-
-                ColumnLayout {
-                    spacing: 0
-                    InfoRow {
-                        key: "email"
-                        iconName: "mail"
-                        label: L10n.tr.profilePageEmail
-                        value: profile.email !== "" ? profile.email : L10n.tr.profilePageAddEmail
-                        muted: profile.email === ""
+                RowLayout {
+                    Layout.alignment: Qt.AlignHCenter
+                    spacing: 12
+                    AvatarChip {
+                        objectName: "profilePencil"
+                        iconName: "edit"
+                        tooltip: L10n.tr.profilePageEditDetails
+                        onClicked: screen.editProfile()
                     }
-                    InfoRow {
-                        key: "fullName"
-                        iconName: "person"
-                        label: L10n.tr.profilePageFullName
-                        value: profile.fullName !== "" ? profile.fullName : L10n.tr.profilePageAddName
-                        muted: profile.fullName === ""
-                    }
-                    InfoRow {
-                        key: "phone"
-                        iconName: "phone"
-                        label: L10n.tr.profilePagePhone
-                        value: profile.phone
-                    }
-                    InfoRow {
-                        key: "language"
-                        iconName: "language"
-                        label: L10n.tr.profilePageLanguage
-                        value: profile.languageName
-                    }
-                    InfoRow {
-                        key: "timeZone"
-                        iconName: "schedule"
-                        label: L10n.tr.profilePageTimeZone
-                        value: profile.timeZone
-                        last: true
+                    AvatarChip {
+                        objectName: "profileCamera"
+                        iconName: "photo_camera"
+                        tooltip: L10n.tr.profilePageChangePhoto
+                        onClicked: screen.editProfile()
                     }
                 }
+                TavLabel {
+                    objectName: "profileName"
+                    Layout.fillWidth: true
+                    text: profile.fullName !== "" ? profile.fullName : L10n.tr.profilePageAddName
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    textStyle: TavTheme.textTheme.titleLarge.semibold
+                    color: profile.fullName !== "" ? screen.pal.text : screen.pal.textMuted
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                TavLabel {
+                    objectName: "profileEmail"
+                    Layout.fillWidth: true
+                    text: profile.email !== "" ? profile.email : L10n.tr.profilePageAddEmail
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WrapAnywhere
+                    textStyle: TavTheme.textTheme.bodyMedium
+                    color: screen.pal.textMuted
+                }
             }
+        }
 
-            GoldCtaButton {
-                objectName: "profileEditButton"
-                fullWidth: true
-                iconName: "edit"
-                label: L10n.tr.profilePageEdit
-                onClicked: screen.editProfile()
+        PremiumCard {
+            objectName: "profileFactsCard"
+            Layout.fillWidth: true
+            topPadding: 8
+            bottomPadding: 8
+
+            ColumnLayout {
+                spacing: 0
+                InfoRow {
+                    key: "email"
+                    iconName: "mail"
+                    label: L10n.tr.profilePageEmail
+                    value: profile.email !== "" ? profile.email : L10n.tr.profilePageAddEmail
+                    muted: profile.email === ""
+                }
+                InfoRow {
+                    key: "fullName"
+                    iconName: "person"
+                    label: L10n.tr.profilePageFullName
+                    value: profile.fullName !== "" ? profile.fullName : L10n.tr.profilePageAddName
+                    muted: profile.fullName === ""
+                }
+                InfoRow {
+                    key: "phone"
+                    iconName: "phone"
+                    label: L10n.tr.profilePagePhone
+                    value: profile.phone
+                }
+                InfoRow {
+                    key: "language"
+                    iconName: "language"
+                    label: L10n.tr.profilePageLanguage
+                    value: profile.languageName
+                }
+                InfoRow {
+                    key: "timeZone"
+                    iconName: "schedule"
+                    label: L10n.tr.profilePageTimeZone
+                    value: profile.timeZone
+                    last: true
+                }
             }
+        }
+
+        GoldCtaButton {
+            objectName: "profileEditButton"
+            fullWidth: true
+            iconName: "edit"
+            label: L10n.tr.profilePageEdit
+            onClicked: screen.editProfile()
         }
     }
 }
