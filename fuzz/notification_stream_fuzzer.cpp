@@ -2,8 +2,10 @@
 // them, in reads of any size. The first input byte says how many of the next
 // bytes choose the read sizes (each 1 to 256, taken in turn); the rest is the
 // stream. Each decoded object goes to the notification's reader. Whatever the
-// reads, the events and the failure are those of one read.
+// reads, the events and the failure are those of one read. The stream, read
+// as one JSON text, reads the same by the fast reader as by nlohmann's.
 #include "qt_fuzz_support.h"
+#include "support/json_reading.h"
 #include "support/sse_transcript.h"
 
 #include <string_view>
@@ -27,5 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(split == whole);
     FUZZ_CHECK(!whole.empty());
     FUZZ_CHECK(whole.back() == "end" || whole.back().rfind("failed\t", 0) == 0);
+    FUZZ_CHECK(tav::support::jsonReading(stream, true) == tav::support::jsonReading(stream, false));
     return 0;
 }

@@ -136,6 +136,8 @@ TEST(EventStream, DecodesTheTableOfStreams)
           "error\tTypeError: \"important\" is not a boolean", "error\tTypeError: \"data\" is not an object",
           "error\tTypeError: \"time\" is not a number", "error\tTypeError: \"type\" is not a string", "end"}},
         {"data that is JSON but no object", event("[1]") + event(R"({"id":1})"), {kNotObject}},
+        {"a number past a double's range fails the stream as text that is not JSON",
+         event(R"({"id":1,"data":{"x":1e400}})") + event(R"({"id":2})"), {kJsonFailure}},
         {"CRLF line ends", "data:{\"id\":1}\r\n\r\ndata:{\"id\":2}\r\n\r\n", {defaults("1"), defaults("2"), "end"}},
         {"lone CR line ends", "data:{\"id\":1}\r\rdata:{\"id\":\rdata:2}\r\r", {defaults("1"), defaults("2"), "end"}},
         {"LF CR is two line ends", "data:{\"id\":1}\n\rdata:{\"id\":2}\n\n", {defaults("1"), defaults("2"), "end"}},
@@ -180,8 +182,9 @@ TEST(EventStream, DecodesTheTableOfStreams)
                 EXPECT_EQ(got[i], c.expected[i]) << c.what << " #" << i;
         }
         // In reads of a few bytes, the same.
-        if (c.input.size() < 4096)
+        if (c.input.size() < 4096) {
             EXPECT_EQ(sseTranscript(c.input, 3), got) << c.what;
+        }
     }
 }
 

@@ -28,12 +28,23 @@
 
 #include <sys/resource.h>
 
+#include <ctime>
+
 #include <cstdio>
 #include <string>
 
 using namespace tav;
 
 namespace {
+
+// The thread's processor time in ms: beside the wall clock, what a busy
+// machine does not add to.
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 long peakKib()
 {
@@ -137,10 +148,11 @@ int main(int argc, char** argv)
         const std::string text = "data:" + std::string(static_cast<std::size_t>(kSseDataCap) - 8, ' ') + "{\"id\":1}\n\n";
         QElapsedTimer timer;
         timer.start();
+        const double cpu = cpuMs();
         const std::size_t events = decode(text, 16 * 1024);
-        std::printf("one event at the cap: %zu event in %lld ms (target under 100 ms); peak memory %ld KiB, %ld KiB more "
-                    "than before (target under 64 MiB)\n",
-                    events, static_cast<long long>(timer.elapsed()), peakKib(), peakKib() - before);
+        std::printf("one event at the cap: %zu event in %lld ms, %.1f ms of processor (target under 100 ms); peak memory "
+                    "%ld KiB, %ld KiB more than before (target under 64 MiB)\n",
+                    events, static_cast<long long>(timer.elapsed()), cpuMs() - cpu, peakKib(), peakKib() - before);
     }
     // 2. The decoder's speed.
     {
@@ -150,10 +162,14 @@ int main(int argc, char** argv)
             text += event300(id);
         QElapsedTimer timer;
         timer.start();
+        const double cpu = cpuMs();
         const std::size_t events = decode(text, 16 * 1024);
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        std::printf("decoder: %zu events, %.1f MB in %.3f s: %.0f MB/s (target at least 100 MB/s)\n", events,
-                    double(text.size()) / 1e6, seconds, double(text.size()) / 1e6 / seconds);
+        const double cpuSeconds = (cpuMs() - cpu) / 1e3;
+        std::printf("decoder: %zu events, %.1f MB in %.3f s: %.0f MB/s, %.0f MB/s of processor time (target at least "
+                    "100 MB/s)\n",
+                    events, double(text.size()) / 1e6, seconds, double(text.size()) / 1e6 / seconds,
+                    double(text.size()) / 1e6 / cpuSeconds);
     }
     // 3. End to end.
     try {

@@ -1,5 +1,7 @@
 #include "features/notifications/data/http_notifications_transport.h"
 
+#include "features/notifications/data/json_text_reader.h"
+
 #include "features/notifications/data/sse_decoder.h"
 #include "platform/secure_http/secure_http_client.h"
 
@@ -209,8 +211,8 @@ QList<LiveNotification> decodeNotificationList(const QByteArray& body, const QBy
     }
     Json value;
     try {
-        value = Json::parse(utf8);
-    } catch (const Json::parse_error& e) {
+        value = readJsonText(utf8);
+    } catch (const Json::exception& e) { // a syntax error, or a number past the range of a double
         throw FormatException(QStringLiteral("the list answer is not JSON: ") + QString::fromUtf8(e.what()));
     }
     if (!value.is_array())

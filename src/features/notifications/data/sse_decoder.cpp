@@ -1,9 +1,12 @@
 #include "features/notifications/data/sse_decoder.h"
 
+#include "features/notifications/data/json_text_reader.h"
 #include "features/notifications/data/live_notification.h"
 #include "features/notifications/data/notifications_transport.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace tav {
 
@@ -12,6 +15,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr std::string_view kData = "data:";
+// The room kept between events and lines; larger room is given back.
+constexpr std::size_t kKeptRoom = 64 * 1024;
 
 [[noreturn]] void throwCap()
 {
@@ -19,18 +24,27 @@ constexpr std::string_view kData = "data:";
         QStringLiteral("stream aborted: SSE event exceeded the %1-byte buffer cap").arg(kSseDataCap));
 }
 
+// The first LF or CR in [from, end), or end.
+const char* lineEnd(const char* from, const char* end)
+{
+    const auto* lf = static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(end - from)));
+    const char* stop = lf ? lf : end;
+    const auto* cr = static_cast<const char*>(std::memchr(from, '\r', static_cast<std::size_t>(stop - from)));
+    return cr ? cr : stop;
+}
+
 } // namespace
 
-std::optional<Json> SseDataParser::line(std::string_view utf8, qsizetype units)
+std::optional<Json> SseDataParser::line(std::string& utf8, qsizetype units)
 {
     if (utf8.empty())
         return takeEvent();
-    if (utf8.front() == ':' || utf8.substr(0, kData.size()) != kData)
+    if (utf8.front() == ':' || std::string_view(utf8).substr(0, kData.size()) != kData)
         return std::nullopt;
-    std::string_view value = utf8.substr(kData.size());
+    std::size_t from = kData.size();
     units -= static_cast<qsizetype>(kData.size());
-    if (!value.empty() && value.front() == ' ') {
-        value.remove_prefix(1);
+    if (utf8.size() > from && utf8[from] == ' ') {
+        ++from;
         --units;
     }
     const qsizetype added = units + (m_holding ? 1 : 0);
@@ -38,9 +52,15 @@ std::optional<Json> SseDataParser::line(std::string_view utf8, qsizetype units)
         drop();
         throwCap();
     }
-    if (m_holding)
+    if (m_holding) {
         m_data += '\n';
-    m_data.append(value);
+        m_data.append(std::string_view(utf8).substr(from));
+        utf8.clear();
+    } else {
+        m_data.swap(utf8); // m_data was empty: the caller gets its room back
+        utf8.clear();
+        m_from = from;
+    }
     m_units += added;
     m_holding = true;
     return std::nullopt;
@@ -50,7 +70,12 @@ std::optional<Json> SseDataParser::finish() { return takeEvent(); }
 
 void SseDataParser::drop()
 {
-    std::string().swap(m_data);
+    // Small room is kept for the next event; the room of a large one is not.
+    if (m_data.capacity() > kKeptRoom)
+        std::string().swap(m_data);
+    else
+        m_data.clear();
+    m_from = 0;
     m_units = 0;
     m_holding = false;
 }
@@ -59,15 +84,15 @@ std::optional<Json> SseDataParser::takeEvent()
 {
     if (!m_holding)
         return std::nullopt;
-    std::string text;
-    text.swap(m_data);
-    drop();
     Json value;
     try {
-        value = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+        value = readJsonText(std::string_view(m_data).substr(m_from));
+    } catch (const Json::exception& e) {
+        // A syntax error, or a number past the range of a double.
+        drop();
         throw FormatException(QStringLiteral("an event's data is not JSON: ") + QString::fromUtf8(e.what()));
     }
+    drop();
     if (!value.is_object())
         throw NotificationDecodeError(NotificationDecodeError::Kind::type,
                                       QStringLiteral("an event's data is not a JSON object"));
@@ -106,6 +131,19 @@ void SseStreamDecoder::take(const char* from, const char* to)
     // for a character beyond the basic plane (a four-byte sequence).
     qsizetype units = 0;
     for (const char* p = from; p < to; ++p) {
+        if (m_due == 0) {
+            // Runs of one-byte characters, eight bytes at a time.
+            while (to - p >= 8) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, p, sizeof word);
+                if (word & 0x8080808080808080ULL)
+                    break;
+                p += 8;
+                units += 8;
+            }
+            if (p == to)
+                break;
+        }
         const auto byte = static_cast<unsigned char>(*p);
         if (m_due == 0) {
             if (byte < 0x80) {
@@ -177,7 +215,12 @@ std::optional<Json> SseStreamDecoder::endLine()
     if (counted && nonEmpty)
         return std::nullopt; // a comment or another field
     try {
-        return m_parser.line(line, units);
+        auto event = m_parser.line(line, units);
+        if (line.capacity() <= kKeptRoom) {
+            line.clear();
+            m_line.swap(line); // the room of this line or of the last event's data
+        }
+        return event;
     } catch (...) {
         m_failed = true;
         m_read.clear();
@@ -202,9 +245,7 @@ std::optional<Json> SseStreamDecoder::next()
         }
         const char* from = begin + m_at;
         const char* end = begin + size;
-        const char* stop = from;
-        while (stop < end && *stop != '\n' && *stop != '\r')
-            ++stop;
+        const char* stop = lineEnd(from, end);
         take(from, stop);
         if (stop == end) {
             m_at = size;

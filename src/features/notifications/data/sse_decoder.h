@@ -29,10 +29,13 @@ class SseDataParser {
 public:
     // One line without its terminator, as UTF-8 bytes that were checked, and
     // its length in UTF-16 code units. Gives the event the line ends, if any.
+    // The line's bytes may be taken: `utf8` is left empty, with the room of
+    // a buffer the parser no longer needs, so that a caller reading line
+    // after line into it allocates nothing once warm.
     // Throws NotificationsTransportException when the event's data passes
     // the cap, FormatException when it is not JSON, NotificationDecodeError
     // when it is JSON but not an object; the data held is dropped first.
-    std::optional<nlohmann::ordered_json> line(std::string_view utf8, qsizetype units);
+    std::optional<nlohmann::ordered_json> line(std::string& utf8, qsizetype units);
     // The end of the lines: the last event when data is left without an
     // empty line after it. Throws as line() does.
     std::optional<nlohmann::ordered_json> finish();
@@ -41,7 +44,10 @@ private:
     std::optional<nlohmann::ordered_json> takeEvent();
     void drop();
 
+    // The event's data from m_from on: a first data line is kept whole, its
+    // field name and blank skipped, rather than copied.
     std::string m_data;
+    std::size_t m_from = 0;
     qsizetype m_units = 0;
     bool m_holding = false;
 };
