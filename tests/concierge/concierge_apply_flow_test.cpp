@@ -434,8 +434,11 @@ TEST_F(ConciergeApplyFlowTest, LeavingComingBackSubmittingAndStartingAgain)
         ASSERT_TRUE(f.probe.waitShown(QStringLiteral("conciergeApplyScroll")));
         EXPECT_EQ(f.step(), 1);
         EXPECT_EQ(f.fieldText(QStringLiteral("whyJoin")), QStringLiteral("I like helping families."));
-        for (int step = 1; step < 5; ++step)
+        for (int step = 1; step < 5; ++step) {
+            if (step == 4)
+                f.press(QStringLiteral("conciergeApplyTier-private"));
             f.next();
+        }
         f.agreeToAll();
         f.press(QStringLiteral("conciergeApplySubmit"));
         ASSERT_TRUE(f.probe.waitShown(QStringLiteral("conciergeApplyThanks")));

@@ -554,7 +554,8 @@ Item {
             }
         }
 
-        // The current step's body, made anew from the draft at each step.
+        // The current step's body, made anew from the draft at each step
+        // (once the stored application has been read).
         Rectangle {
             id: card
             objectName: "conciergeApplyCard"
@@ -572,23 +573,23 @@ Item {
                 width: card.width - 48
                 spacing: 0
                 Repeater {
-                    model: page.step === 1 ? 1 : 0
+                    model: page.loaded && page.step === 1 ? 1 : 0
                     WhyYouStep { Layout.fillWidth: true }
                 }
                 Repeater {
-                    model: page.step === 2 ? 1 : 0
+                    model: page.loaded && page.step === 2 ? 1 : 0
                     CredentialsStep { Layout.fillWidth: true }
                 }
                 Repeater {
-                    model: page.step === 3 ? 1 : 0
+                    model: page.loaded && page.step === 3 ? 1 : 0
                     CoverageStep { Layout.fillWidth: true }
                 }
                 Repeater {
-                    model: page.step === 4 ? 1 : 0
+                    model: page.loaded && page.step === 4 ? 1 : 0
                     TiersStep { Layout.fillWidth: true }
                 }
                 Repeater {
-                    model: page.step === 5 ? 1 : 0
+                    model: page.loaded && page.step === 5 ? 1 : 0
                     ReferencesStep { Layout.fillWidth: true }
                 }
             }

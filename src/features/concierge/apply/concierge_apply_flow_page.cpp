@@ -201,6 +201,8 @@ void ConciergeApplyFlowPage::load()
     const std::optional<ConciergeApplication> stored =
         m_concierge ? m_concierge->state().application : std::nullopt;
     setDraft(stored ? *stored : conciergeNewApplication(m_clock ? m_clock->now() : QDateTime::currentDateTimeUtc()));
+    m_loaded = true;
+    Q_EMIT loadedChanged();
 }
 
 void ConciergeApplyFlowPage::setLocale(const QString& locale)

@@ -98,6 +98,8 @@ class ConciergeApplyFlowPage : public QObject, public QQmlParserStatus {
     // Given by the page that makes it: what the page's state is read from.
     Q_PROPERTY(tav::PageScopes* scopes MEMBER m_scopes REQUIRED FINAL)
     Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY localeChanged)
+    // The stored application has been read: the step's fields may be made.
+    Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
     Q_PROPERTY(int step READ step NOTIFY stepChanged)
     // The thank-you view replaces the form.
     Q_PROPERTY(bool submitted READ submitted NOTIFY submittedChanged)
@@ -129,6 +131,7 @@ public:
 
     const QString& locale() const { return m_locale; }
     void setLocale(const QString& locale);
+    bool loaded() const { return m_loaded; }
     int step() const { return m_step; }
     bool submitted() const { return m_submitted; }
     bool submitting() const { return m_submitting; }
@@ -183,6 +186,7 @@ public:
 
 Q_SIGNALS:
     void localeChanged();
+    void loadedChanged();
     void stepChanged();
     void submittedChanged();
     void submittingChanged();
@@ -204,6 +208,7 @@ private:
     QPointer<ConciergeSurfaceController> m_concierge;
     Clock* m_clock = nullptr;
     QString m_locale = QStringLiteral("en");
+    bool m_loaded = false;
     int m_step = 1;
     bool m_submitted = false;
     bool m_submitting = false;
