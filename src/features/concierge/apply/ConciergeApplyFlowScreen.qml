@@ -27,7 +27,7 @@ Item {
     }
 
     // A step's heading.
-    component StepHeading: TavLabel {
+    component BodyHeading: TavLabel {
         Layout.fillWidth: true
         Layout.bottomMargin: 4
         textStyle: TavTheme.textTheme.heading.semibold
@@ -260,7 +260,7 @@ Item {
     component WhyYouStep: ColumnLayout {
         objectName: "apply-step-1"
         spacing: 18
-        StepHeading { text: L10n.tr.conciergeApplyStepWhy }
+        BodyHeading { text: L10n.tr.conciergeApplyStepWhy }
         RowLayout {
             Layout.fillWidth: true
             spacing: 16
@@ -290,7 +290,7 @@ Item {
     component CredentialsStep: ColumnLayout {
         objectName: "apply-step-2"
         spacing: 18
-        StepHeading { text: L10n.tr.conciergeApplyStepCredentials }
+        BodyHeading { text: L10n.tr.conciergeApplyStepCredentials }
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 0
@@ -325,7 +325,7 @@ Item {
     component CoverageStep: ColumnLayout {
         objectName: "apply-step-3"
         spacing: 18
-        StepHeading { text: L10n.tr.conciergeApplyCoverage }
+        BodyHeading { text: L10n.tr.conciergeApplyCoverage }
         RowLayout {
             Layout.fillWidth: true
             spacing: 16
@@ -351,7 +351,7 @@ Item {
     component TiersStep: ColumnLayout {
         objectName: "apply-step-4"
         spacing: 18
-        StepHeading { text: L10n.tr.conciergeApplyTiersHeading }
+        BodyHeading { text: L10n.tr.conciergeApplyTiersHeading }
         RowLayout {
             objectName: "conciergeApplyTiers"
             Layout.fillWidth: true
@@ -372,7 +372,7 @@ Item {
     component ReferencesStep: ColumnLayout {
         objectName: "apply-step-5"
         spacing: 14
-        StepHeading { text: L10n.tr.conciergeApplyStepReferences }
+        BodyHeading { text: L10n.tr.conciergeApplyStepReferences }
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
