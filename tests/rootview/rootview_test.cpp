@@ -283,7 +283,7 @@ TEST(RootView, NoComingSoonPageAndNoPageOutsideTheShellIsADeadEnd)
         {{"/en/insights", "/en/legacy-preview"}, MouseBack, "/en/insights"},
         {{"/en/legacy-preview"}, AltLeft, "/en/legacy-preview"},
         // A coming-soon card inside the shell.
-        {{"/en/vault", "/en/vault/concierge/apply"}, BackButton, "/en/vault"},
+        {{"/en/vault", "/en/settings"}, BackButton, "/en/vault"},
         // A built page outside the shell goes back to the page before it...
         {{"/en/vault", "/en/onboarding-carousel"}, AltLeft, "/en/vault"},
         {{"/en/vault", "/en/onboarding-carousel"}, MouseBack, "/en/vault"},

@@ -404,7 +404,6 @@ const QList<PendingPage>& pendingPages()
     static const QList<PendingPage> pages{
         // Outside the shell.
         // The vault.
-        pending("ConciergeApplyFlowScreen", "routeTitleConciergeApply", "how_to_reg"),
         // Security education.
         pending("SecurityChapterScreen", "routeTitleSecurityChapter", "menu_book"),
         // Beneficiaries and delivery.

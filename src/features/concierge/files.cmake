@@ -17,3 +17,9 @@ list(APPEND APP_CPP
 list(APPEND APP_QML
   features/concierge/dashboard/ConciergeDashboardScreen.qml
 )
+list(APPEND APP_CPP
+  features/concierge/apply/concierge_apply_flow_page.h features/concierge/apply/concierge_apply_flow_page.cpp
+)
+list(APPEND APP_QML
+  features/concierge/apply/ConciergeApplyFlowScreen.qml
+)
