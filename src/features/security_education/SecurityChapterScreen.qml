@@ -150,15 +150,26 @@ Item {
                 }
                 contentItem: RowLayout {
                     spacing: 12
-                    Text {
-                        objectName: "securityChapterPickerNumber"
-                        textFormat: Text.PlainText
-                        // Left to right in every language.
-                        text: "\u200E" + chapter.numberText + " / " + chapter.total
-                        font.family: TavTheme.monoFamily
-                        font.pixelSize: 12
-                        font.weight: Font.DemiBold
-                        color: screen.pal.gold
+                    // "07 / 12", left to right in every language.
+                    Row {
+                        LayoutMirroring.enabled: false
+                        Text {
+                            objectName: "securityChapterPickerNumber"
+                            textFormat: Text.PlainText
+                            text: chapter.numberText
+                            font.family: TavTheme.monoFamily
+                            font.pixelSize: 12
+                            font.weight: Font.DemiBold
+                            color: screen.pal.gold
+                        }
+                        Text {
+                            textFormat: Text.PlainText
+                            text: " / " + chapter.total
+                            font.family: TavTheme.monoFamily
+                            font.pixelSize: 12
+                            font.weight: Font.DemiBold
+                            color: screen.pal.gold
+                        }
                     }
                     Text {
                         objectName: "securityChapterPickerName"
