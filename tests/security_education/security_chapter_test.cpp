@@ -542,3 +542,38 @@ TEST(SecurityChapterPage, ThePairsStandSideBySideFromTheirWidths)
         }
     }
 }
+
+TEST(SecurityChapterPage, TabWalksTheBarTheFlyoutAndThePageInReadingOrder)
+{
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        ChapterPage p({}, false, {1280, 700}, QLatin1String(language));
+        p.open(QStringLiteral("split-key"));
+        p.press(QStringLiteral("securityChapterPicker"));
+        ASSERT_TRUE(p.probe.waitShown(QStringLiteral("securityChapterFlyout")));
+        QQuickItem* back = p.visible(QStringLiteral("securityChapterBack"));
+        ASSERT_NE(back, nullptr);
+        back->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(p.probe.idle());
+
+        QStringList expected{QStringLiteral("securityChapterBack"), QStringLiteral("securityChapterPicker"),
+                             QStringLiteral("securityChapterForward")};
+        for (const SecSection& section : secSections())
+            expected.append(QStringLiteral("securityChapterFlyoutItem-") + section.slug);
+        expected.append({QStringLiteral("securityChapterCoachClose"), QStringLiteral("securityChapterThreat"),
+                         QStringLiteral("securityChapterDeeper"), QStringLiteral("securityChapterPrevious"),
+                         QStringLiteral("securityChapterNext")});
+        QStringList walked{back->objectName()};
+        while (walked.size() < expected.size()) {
+            p.key(Qt::Key_Tab);
+            QQuickItem* focused = p.probe.window()->activeFocusItem();
+            ASSERT_NE(focused, nullptr);
+            walked.append(focused->objectName());
+        }
+        EXPECT_EQ(walked, expected);
+        // Esc closes the flyout and gives the picker the keyboard.
+        p.key(Qt::Key_Escape);
+        EXPECT_TRUE(p.probe.waitHidden(QStringLiteral("securityChapterFlyout")));
+        EXPECT_EQ(p.probe.window()->activeFocusItem(), p.visible(QStringLiteral("securityChapterPicker")));
+    }
+}
