@@ -144,20 +144,20 @@ TEST(RoutedPage, APageNotBuiltYetShowsTheComingSoonCardAndItsDetailsOnlyOnReques
 {
     TestScope t({{PrefKeys::locale, QStringLiteral("fr")}});
     t.scope->l10n().setLocale(QStringLiteral("fr"));
-    QuickProbe probe(*t.scope, routedPageDocument("SecurityChapterScreen", R"(
+    QuickProbe probe(*t.scope, routedPageDocument("ConciergeProfileScreen", R"(
         gate: "VaultGate"
         params: ({ locale: "fr", slug: "passkeys" }))"));
 
-    EXPECT_EQ(probe.text(QStringLiteral("placeholderTitle")), QStringLiteral("Comment fonctionne la sécurité de Testavia"));
+    EXPECT_EQ(probe.text(QStringLiteral("placeholderTitle")), QStringLiteral("Concierge"));
     EXPECT_EQ(probe.text(QStringLiteral("placeholderComingSoon")), QStringLiteral("Bientôt disponible"));
-    EXPECT_EQ(probe.property(QStringLiteral("placeholderIcon"), "name").toString(), QStringLiteral("menu_book"));
+    EXPECT_EQ(probe.property(QStringLiteral("placeholderIcon"), "name").toString(), QStringLiteral("account_circle"));
     EXPECT_FALSE(shows(probe, "pendingPageDetails"));
-    EXPECT_EQ(probe.byText(QStringLiteral("SecurityChapterScreen")), nullptr);
+    EXPECT_EQ(probe.byText(QStringLiteral("ConciergeProfileScreen")), nullptr);
 
     probe.require(QStringLiteral("routed"))->setProperty("developerPages", true);
     EXPECT_TRUE(probe.idle());
     EXPECT_TRUE(shows(probe, "pendingPageDetails"));
-    EXPECT_EQ(probe.text(QStringLiteral("pendingPageName")), QStringLiteral("SecurityChapterScreen"));
+    EXPECT_EQ(probe.text(QStringLiteral("pendingPageName")), QStringLiteral("ConciergeProfileScreen"));
     EXPECT_EQ(probe.text(QStringLiteral("pendingPageGate")), QStringLiteral("VaultGate"));
     EXPECT_NE(probe.byText(QStringLiteral("slug: passkeys")), nullptr);
 }

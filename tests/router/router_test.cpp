@@ -358,3 +358,53 @@ TEST(Router, PagesOfEachFrameGoToTheirOwnHost)
     EXPECT_EQ(f.router.shellPages()->count(), 1);
     EXPECT_EQ(f.router.outsidePages()->count(), 0);
 }
+
+// A chapter of the security course is one page whatever its slug: a move
+// between chapters keeps it and gives it the new slug. A vault section is a
+// page per section. A change of language keeps either.
+TEST(Router, AChapterPageKeepsItsIdentityAcrossSlugsAndASectionDoesNot)
+{
+    const struct {
+        const char* from;
+        const char* to;
+        bool kept;
+        const char* param; // the name of the parameter that changes
+        const char* value;
+    } cases[] = {
+        {"/en/security/zero-knowledge", "/en/security/covenant", true, "slug", "covenant"},
+        {"/en/security/zero-knowledge", "/fr/security/zero-knowledge", true, "locale", "fr"},
+        {"/en/vault/a", "/en/vault/b", false, "sectionId", "b"},
+        {"/en/vault/a", "/ar/vault/a", true, "locale", "ar"},
+        {"/en/security/quantum", "/en/security", false, "locale", "en"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+        RouterFixture f;
+        f.router.go(QString::fromLatin1(c.from));
+        PageStackModel& pages = *f.router.shellPages();
+        const QString key = f.router.current()->key;
+        const int row = pages.count() - 1;
+        QSignalSpy removed(&pages, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(&pages, &QAbstractItemModel::dataChanged);
+
+        f.router.go(QString::fromLatin1(c.to));
+        const PageEntry& shown = *f.router.current();
+        EXPECT_EQ(shown.key == key, c.kept) << shown.key.toStdString();
+        EXPECT_EQ(shown.page.params.value(QLatin1String(c.param)).toString(), QLatin1String(c.value));
+        if (c.kept) {
+            EXPECT_EQ(removed.size(), 0);
+            ASSERT_FALSE(changed.isEmpty());
+            EXPECT_EQ(changed.constLast().at(0).toModelIndex().row(), row);
+            EXPECT_EQ(pages.data(pages.index(row), PageStackModel::ParamsRole).toMap().value(QLatin1String(c.param)),
+                      QLatin1String(c.value));
+        } else {
+            EXPECT_EQ(removed.size(), 1);
+        }
+    }
+    // The chapter is known by its pattern, in no language.
+    RouterFixture f;
+    EXPECT_EQ(f.router.resolve(QStringLiteral("/es/security/split-key")).page().key,
+              QStringLiteral("SecurityChapterScreen|/:locale/security/:slug"));
+    EXPECT_EQ(f.router.resolve(QStringLiteral("/es/vault/split-key")).page().key,
+              QStringLiteral("SectionScreen|/vault/split-key"));
+}

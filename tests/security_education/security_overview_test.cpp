@@ -199,8 +199,7 @@ TEST(SecurityOverviewPage, CardsAndNodesLeadToTheirChapterInThePagesLanguage)
     p.probe.reveal(card);
     p.probe.click(card);
     EXPECT_TRUE(p.probe.waitFor([&] { return p.location() == u"/fr/security/quantum"; })) << p.location().toStdString();
-    // The chapter is not built yet: its coming-soon card, inside the shell.
-    EXPECT_TRUE(p.probe.waitShown(QStringLiteral("pendingPage")));
+    EXPECT_TRUE(p.probe.waitShown(QStringLiteral("securityChapterScreen")));
 
     p.go(QStringLiteral("/fr/security"));
     ASSERT_TRUE(p.probe.waitShown(QStringLiteral("securityEducationScreen")));

@@ -37,6 +37,9 @@ struct RouteNode {
     Build build;         // empty for a route that only redirects
     Redirect redirect;
     std::vector<RouteNode> children;
+    // The page is known by the route's pattern rather than by its location:
+    // a move between two values of its parameters updates the page in place.
+    bool keepsPage = false;
 };
 
 constexpr bool withLanguage = true;
@@ -179,6 +182,13 @@ RouteNode redirectRoute(const char* pattern, Redirect redirect)
     return {split(pattern), {}, std::move(redirect), {}};
 }
 
+// A route whose page stays the same page whatever its path parameters.
+RouteNode keepingPage(RouteNode node)
+{
+    node.keepsPage = true;
+    return node;
+}
+
 const std::vector<RouteNode>& outsideRoutes()
 {
     static const std::vector<RouteNode> routes{
@@ -231,7 +241,8 @@ const std::vector<RouteNode>& shellRoutes()
               }),
         route("/:locale/insights", page(QStringLiteral("InsightsScreen"))),
         route("/:locale/security", page(QStringLiteral("SecurityEducationScreen")),
-              {route(":slug", page(QStringLiteral("SecurityChapterScreen"), withLanguage, {QStringLiteral("slug")}))}),
+              {keepingPage(
+                  route(":slug", page(QStringLiteral("SecurityChapterScreen"), withLanguage, {QStringLiteral("slug")})))}),
         route("/:locale/recipients", gated(QStringLiteral("RecipientsScreen"), noLanguage)),
         route("/:locale/beneficiaries", page(QStringLiteral("BeneficiariesScreen")),
               {route(":beneficiaryId/assign",
@@ -344,8 +355,10 @@ std::optional<RouteMatch> buildMatch(const PartialMatch& partial, RouteFrame fra
     match.frame = frame;
     match.locale = partial.params.value(QStringLiteral("locale"), defaultPageLanguage());
     const QHash<QString, QString> query = location.queryParameters();
+    QString pattern;
     for (size_t i = 0; i < partial.chain.size(); ++i) {
         const RouteNode& node = *partial.chain[i];
+        pattern += u'/' + node.pattern.join(u'/');
         const bool leaf = i + 1 == partial.chain.size();
         // A parent is shown for its own location, which has no query.
         const RouteArgs args{match.locale, partial.params, leaf ? query : QHash<QString, QString>{}, sources};
@@ -355,6 +368,8 @@ std::optional<RouteMatch> buildMatch(const PartialMatch& partial, RouteFrame fra
         level.segmentCount = partial.ends[i];
         if (node.build)
             level.page = node.build(args);
+        if (node.keepsPage)
+            level.identityPattern = pattern;
         match.levels.append(std::move(level));
     }
     return match;
@@ -405,7 +420,6 @@ const QList<PendingPage>& pendingPages()
         // Outside the shell.
         // The vault.
         // Security education.
-        pending("SecurityChapterScreen", "routeTitleSecurityChapter", "menu_book"),
         // Beneficiaries and delivery.
         // The assistant and notifications.
         pending("NotificationsScreen", "routeTitleNotifications", "notifications_none"),

@@ -33,10 +33,14 @@ struct RoutePage {
 };
 
 // One matched route, outermost first: how many path segments it covers and the
-// page it shows (none for a route that only redirects).
+// page it shows (none for a route that only redirects). A route whose page
+// keeps its identity across its own path parameters gives its pattern from
+// the root ("/:locale/security/:slug"): the page is then known by the pattern,
+// not by the location, so moving between two of its locations keeps it.
 struct MatchedLevel {
     qsizetype segmentCount = 0;
     std::optional<RoutePage> page;
+    QString identityPattern; // empty: the page is known by its location
 };
 
 struct RouteMatch {

@@ -76,12 +76,15 @@ Router* Router::create(QQmlEngine* engine, QJSEngine*)
     return router;
 }
 
-PageEntry Router::entryFor(const Location& location, RouteFrame frame, RoutePage shown, const QString& locale) const
+PageEntry Router::entryFor(const Location& location, RouteFrame frame, RoutePage shown, const QString& locale,
+                          const QString& identityPattern) const
 {
     PageEntry entry;
     entry.location = location.toString();
+    // Without the language, so that a change of language keeps every page;
+    // by its pattern for a route whose page keeps its identity.
     const Location rest = Location{location.segments.mid(1), location.query, location.fragment};
-    entry.key = shown.type + u'|' + rest.toString();
+    entry.key = shown.type + u'|' + (identityPattern.isEmpty() ? rest.toString() : identityPattern);
     entry.frame = frame;
     entry.page = std::move(shown);
     entry.locale = locale;
@@ -112,7 +115,7 @@ Resolution Router::resolveMatch(const Location& location, const std::optional<Ro
             continue;
         const bool leaf = i + 1 == match->levels.size();
         const Location at = leaf ? location : Location::ofSegments(location.segments.mid(0, level.segmentCount));
-        resolution.stack.append(entryFor(at, match->frame, *level.page, match->locale));
+        resolution.stack.append(entryFor(at, match->frame, *level.page, match->locale, level.identityPattern));
     }
     return resolution;
 }

@@ -146,7 +146,8 @@ Q_SIGNALS:
 
 private:
     Resolution resolveMatch(const Location& location, const std::optional<RouteMatch>& match) const;
-    PageEntry entryFor(const Location& location, RouteFrame frame, RoutePage shown, const QString& locale) const;
+    PageEntry entryFor(const Location& location, RouteFrame frame, RoutePage shown, const QString& locale,
+                       const QString& identityPattern = {}) const;
     void commit(QList<PageEntry> history);
     void syncUiLanguage();
 

@@ -2,6 +2,7 @@
 
 #include "core/scope_registry.h"
 #include "features/security_education/data/security_progress.h"
+#include "features/security_education/proofs/proof_registry.h"
 #include "platform/preference_store.h"
 
 namespace tav {
@@ -16,5 +17,14 @@ SecurityProgress& SecurityEducationScope::progress()
         m_progress = std::make_unique<SecurityProgress>(m_scope.get<PreferenceStore>());
     return *m_progress;
 }
+
+ProofRegistry& SecurityEducationScope::proofs()
+{
+    if (!m_proofs)
+        m_proofs = std::make_unique<ProofRegistry>();
+    return *m_proofs;
+}
+
+void SecurityEducationScope::setProofs(std::unique_ptr<ProofRegistry> proofs) { m_proofs = std::move(proofs); }
 
 } // namespace tav

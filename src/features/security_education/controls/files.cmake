@@ -5,4 +5,6 @@ list(APPEND APP_QML
   features/security_education/controls/SecManifestRow.qml
   features/security_education/controls/SecGoldPill.qml
   features/security_education/controls/SecPhraseSampleDemo.qml
+  features/security_education/controls/SecPageLink.qml
+  features/security_education/controls/SecSideCard.qml
 )
