@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Testavia.Design
-import Testavia.L10n
 
 // The portals' card: as wide as its column, corner radius 16, a border all
 // round (the subtle border unless given) and a fill: the gradient when one is
@@ -23,17 +22,13 @@ Item {
     implicitWidth: body.implicitWidth + 2 * insets
     implicitHeight: body.implicitHeight + 2 * insets
 
-    Loader {
+    // Drawn only while a gradient is given.
+    TavGradientRect {
         objectName: "dsCardGradient"
         anchors.fill: parent
-        active: card.gradientShown
         visible: card.gradientShown
-        sourceComponent: Component {
-            TavGradientRect {
-                radius: 16
-                gradient: card.gradient
-            }
-        }
+        radius: 16
+        gradient: card.gradientShown ? card.gradient : TavTheme.goldGradient
     }
     Rectangle {
         objectName: "dsCardFace"

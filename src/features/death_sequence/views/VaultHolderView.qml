@@ -8,7 +8,9 @@ import Testavia.Features.DeathSequence
 import Testavia.L10n
 
 // The vault holder's portal: Samuel Ortega's one card, chosen by the stage
-// and whether he cancelled. It keeps nothing of its own.
+// and whether he cancelled. It keeps nothing of its own. The tones' pale
+// shades are written for a dark surface; on the light theme texts and icons
+// take the strong tone, which reads there.
 ColumnLayout {
     id: view
     objectName: "vaultHolderView"
@@ -108,7 +110,7 @@ ColumnLayout {
                         anchors.centerIn: parent
                         name: holder.alertIcon
                         size: 24
-                        color: DsKit.roseLight
+                        color: TavTheme.dark ? DsKit.roseLight : DsKit.rose
                     }
                 }
                 ColumnLayout {
@@ -117,7 +119,7 @@ ColumnLayout {
                     DsEyebrow {
                         Layout.fillWidth: true
                         text: holder.alertEyebrow
-                        color: DsKit.roseLight
+                        color: TavTheme.dark ? DsKit.roseLight : DsKit.rose
                         tracking: 2
                     }
                     TavLabel {
@@ -167,7 +169,7 @@ ColumnLayout {
                     TavIcon {
                         name: "warning_amber"
                         size: 13
-                        color: DsKit.rosePale
+                        color: TavTheme.dark ? DsKit.rosePale : DsKit.rose
                     }
                     Text {
                         objectName: "holderCountdown"
@@ -179,7 +181,7 @@ ColumnLayout {
                         horizontalAlignment: Text.AlignLeft
                         font.family: TavTheme.monoFamily
                         font.pixelSize: 13
-                        color: DsKit.rosePale
+                        color: TavTheme.dark ? DsKit.rosePale : DsKit.rose
                     }
                 }
             }
@@ -222,7 +224,7 @@ ColumnLayout {
                         anchors.centerIn: parent
                         name: "warning_amber"
                         size: 20
-                        color: DsKit.amberLight
+                        color: TavTheme.dark ? DsKit.amberLight : DsKit.amber
                     }
                 }
                 ColumnLayout {
@@ -231,7 +233,7 @@ ColumnLayout {
                     DsEyebrow {
                         Layout.fillWidth: true
                         text: L10n.tr.demoDeathSequenceVaultHolderViewVetoEyebrow
-                        color: DsKit.amberLight
+                        color: TavTheme.dark ? DsKit.amberLight : DsKit.amber
                         tracking: 2
                     }
                     TavLabel {
@@ -259,7 +261,7 @@ ColumnLayout {
                         Layout.maximumWidth: parent.width
                         label: L10n.tr.demoDeathSequenceVaultHolderViewCancelEverything
                         iconName: "remove_moderator"
-                        foreground: DsKit.amberPale
+                        foreground: TavTheme.dark ? DsKit.amberPale : DsKit.amber
                         fill: TavTheme.alpha(DsKit.amber, 0.1)
                         onClicked: DemoDeathController.holderCancel()
                     }
@@ -326,7 +328,7 @@ ColumnLayout {
                         anchors.centerIn: parent
                         name: "check_circle"
                         size: 24
-                        color: DsKit.greenLight
+                        color: TavTheme.dark ? DsKit.greenLight : DsKit.green
                     }
                 }
                 ColumnLayout {
@@ -335,7 +337,7 @@ ColumnLayout {
                     DsEyebrow {
                         Layout.fillWidth: true
                         text: L10n.tr.demoDeathSequenceVaultHolderViewCancelledEyebrow
-                        color: DsKit.greenLight
+                        color: TavTheme.dark ? DsKit.greenLight : DsKit.green
                         tracking: 2
                     }
                     TavLabel {
