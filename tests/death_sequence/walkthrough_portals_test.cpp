@@ -218,6 +218,9 @@ TEST(WalkthroughReporterWords, TheVaultList)
     EXPECT_EQ(french[2].relation, QStringLiteral("Ami de la famille"));
     EXPECT_TRUE(french[2].lastSeen.contains(u"2025-12-11"));
     EXPECT_NE(french[2].lastSeen, vaults[2].lastSeen);
+    // In Arabic the date keeps its left-to-right order.
+    EXPECT_TRUE(reporterVaults(inLanguage("ar"))[0].lastSeen.contains(QStringLiteral("\u202A2026-04-28\u202C")));
+    EXPECT_FALSE(vaults[0].lastSeen.contains(QChar(0x202A)));
 }
 
 TEST(WalkthroughHolderWords, CardByStageAndCancellation)

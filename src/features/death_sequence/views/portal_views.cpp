@@ -3,6 +3,7 @@
 #include "features/death_sequence/views/ds_kit.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
+#include "l10n/locales.h"
 
 #include <array>
 
@@ -42,6 +43,13 @@ constexpr std::array<Vault, 4> vaultList{{
     {"torsten", "Torsten Lindqvist", "familyFriend", "2025-12-11"},
     {"idris", "Idris Haddad", "friend", "2026-03-19"},
 }};
+
+// A date or time keeps its left-to-right order inside a right-to-left text.
+QString leftToRight(const AppLocalizations& messages, const QString& text)
+{
+    const SupportedLocale* locale = findLocale(messages.localeName());
+    return locale && locale->rtl ? QChar(0x202A) + text + QChar(0x202C) : text;
+}
 
 } // namespace
 
@@ -110,7 +118,7 @@ QList<ReporterVaultRow> reporterVaults(const AppLocalizations& messages)
         row.fullName = QString::fromUtf8(v.fullName);
         row.relation = relationshipLabel(messages, QLatin1String(v.relation));
         row.lastSeen = messages.format(QStringLiteral("demoDeathSequenceReporterViewVaultLastSeen"),
-                                       {{QStringLiteral("date"), QLatin1String(v.lastSeen)}});
+                                       {{QStringLiteral("date"), leftToRight(messages, QLatin1String(v.lastSeen))}});
         row.target = row.vaultId == reporterTargetVault();
         rows << row;
     }
@@ -122,7 +130,7 @@ QString reporterTargetVault() { return QStringLiteral("samuel"); }
 QString reporterStatusBody(const AppLocalizations& messages, std::optional<std::int64_t> reportSubmittedAt)
 {
     return messages.format(QStringLiteral("demoDeathSequenceReporterViewStatusBody"),
-                           {{QStringLiteral("time"), dsTimestamp(reportSubmittedAt)}});
+                           {{QStringLiteral("time"), leftToRight(messages, dsTimestamp(reportSubmittedAt))}});
 }
 
 ReporterViewModel::ReporterViewModel(QObject* parent)
@@ -218,7 +226,7 @@ HolderAlert holderAlert(const AppLocalizations& messages, bool first)
 QString holderSubmitted(const AppLocalizations& messages, std::optional<std::int64_t> reportSubmittedAt)
 {
     return messages.format(QStringLiteral("demoDeathSequenceVaultHolderViewSubmitted"),
-                           {{QStringLiteral("timestamp"), dsTimestamp(reportSubmittedAt)}});
+                           {{QStringLiteral("timestamp"), leftToRight(messages, dsTimestamp(reportSubmittedAt))}});
 }
 
 VaultHolderViewModel::VaultHolderViewModel(QObject* parent) : QObject(parent) { refresh(); }
