@@ -219,8 +219,8 @@ TEST(WalkthroughReporterWords, TheVaultList)
     EXPECT_TRUE(french[2].lastSeen.contains(u"2025-12-11"));
     EXPECT_NE(french[2].lastSeen, vaults[2].lastSeen);
     // In Arabic the date keeps its left-to-right order.
-    EXPECT_TRUE(reporterVaults(inLanguage("ar"))[0].lastSeen.contains(QStringLiteral("\u202A2026-04-28\u202C")));
-    EXPECT_FALSE(vaults[0].lastSeen.contains(QChar(0x202A)));
+    EXPECT_TRUE(reporterVaults(inLanguage("ar"))[0].lastSeen.contains(QStringLiteral("\u20662026-04-28\u2069")));
+    EXPECT_FALSE(vaults[0].lastSeen.contains(QChar(0x2066)));
 }
 
 TEST(WalkthroughHolderWords, CardByStageAndCancellation)

@@ -44,11 +44,15 @@ constexpr std::array<Vault, 4> vaultList{{
     {"idris", "Idris Haddad", "friend", "2026-03-19"},
 }};
 
-// A date or time keeps its left-to-right order inside a right-to-left text.
+// A date or time keeps its left-to-right order inside a right-to-left text:
+// isolated left to right, with a left-to-right mark before each space, which
+// would otherwise take the numbers' right-to-left side and swap date and time.
 QString leftToRight(const AppLocalizations& messages, const QString& text)
 {
     const SupportedLocale* locale = findLocale(messages.localeName());
-    return locale && locale->rtl ? QChar(0x202A) + text + QChar(0x202C) : text;
+    if (!locale || !locale->rtl)
+        return text;
+    return QChar(0x2066) + QString(text).replace(u' ', QStringLiteral("\u200E ")) + QChar(0x2069);
 }
 
 } // namespace
