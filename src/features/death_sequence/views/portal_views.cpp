@@ -45,14 +45,14 @@ constexpr std::array<Vault, 4> vaultList{{
 }};
 
 // A date or time keeps its left-to-right order inside a right-to-left text:
-// isolated left to right, with a left-to-right mark before each space, which
-// would otherwise take the numbers' right-to-left side and swap date and time.
+// isolated left to right, so that a date is not read backwards and a
+// timestamp shows its date before its time.
 QString leftToRight(const AppLocalizations& messages, const QString& text)
 {
     const SupportedLocale* locale = findLocale(messages.localeName());
     if (!locale || !locale->rtl)
         return text;
-    return QChar(0x2066) + QString(text).replace(u' ', QStringLiteral("\u200E ")) + QChar(0x2069);
+    return QChar(0x2066) + text + QChar(0x2069);
 }
 
 } // namespace
