@@ -248,7 +248,7 @@ TEST(WalkthroughModes, ARoleChangeSwapsThePortalUnderTheSameBarAndNotice)
     ASSERT_TRUE(w.probe.idle());
     QPointer<QQuickItem> bar = w.probe.require(QStringLiteral("shellTopBar"));
     QPointer<QQuickItem> notice = w.probe.require(QStringLiteral("shellNotice"));
-    EXPECT_TRUE(w.probe.waitText(QStringLiteral("portalComingSoonTitle"), QStringLiteral("Reporter")));
+    EXPECT_TRUE(w.probe.waitShown(QStringLiteral("reporterView")));
     ASSERT_TRUE(w.demo().setRoleNamed(QStringLiteral("lawyer")));
     EXPECT_TRUE(w.probe.waitText(QStringLiteral("portalComingSoonTitle"), QStringLiteral("Appointed lawyer")));
     EXPECT_EQ(w.probe.byName(QStringLiteral("shellTopBar")), bar.data());
@@ -261,10 +261,25 @@ TEST(WalkthroughModes, ARoleChangeSwapsThePortalUnderTheSameBarAndNotice)
 TEST(WalkthroughModes, EveryPortalIsBuiltOrListedAsNotBuiltYet)
 {
     Walkthrough w;
+    w.open();
+    w.probe.click(QStringLiteral("splashExplore"));
+    ASSERT_TRUE(w.probe.idle());
     for (const char* role : {"vaultHolder", "reporter", "participants", "lawyer", "beneficiaries"}) {
+        SCOPED_TRACE(role);
         const QString type = walkthroughPortalType(QString::fromLatin1(role));
-        ASSERT_FALSE(type.isEmpty()) << role;
-        EXPECT_TRUE(pendingPortals().contains(type)) << type.toStdString() << " is neither built nor listed";
+        ASSERT_FALSE(type.isEmpty());
+        ASSERT_TRUE(w.demo().setRoleNamed(QString::fromLatin1(role)));
+        ASSERT_TRUE(w.probe.idle());
+        if (pendingPortals().contains(type)) {
+            EXPECT_TRUE(w.probe.waitShown(QStringLiteral("portalComingSoon")));
+            continue;
+        }
+        // A built portal loads; a type that is neither built nor listed fails
+        // to.
+        QQuickItem* loader = w.probe.require(QStringLiteral("portalView"));
+        EXPECT_TRUE(w.probe.waitFor([&] { return loader->property("status").toInt() == 1; }))
+            << type.toStdString() << " is neither built nor listed";
+        EXPECT_FALSE(w.probe.shows(QStringLiteral("portalComingSoon")));
     }
     EXPECT_TRUE(walkthroughPortalType(QStringLiteral("nobody")).isEmpty());
 }

@@ -345,7 +345,7 @@ TEST(WalkthroughPanel, SwitchTakesTheSuggestedPortalAndTheDotGoes)
     EXPECT_EQ(p.inPanel(QStringLiteral("demoPanelSwitch")), nullptr);
     EXPECT_TRUE(test::visibleAllByName(p.panel(), QStringLiteral("demoPanelRoleDot")).isEmpty());
     // The portal follows under the panel.
-    EXPECT_TRUE(p.probe.waitText(QStringLiteral("portalComingSoonTitle"), QStringLiteral("Vault holder")));
+    EXPECT_TRUE(p.probe.waitShown(QStringLiteral("vaultHolderView")));
 
     // A role button sets its role.
     p.tap(QStringLiteral("demoPanelRole_lawyer"));

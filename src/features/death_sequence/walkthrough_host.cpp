@@ -56,8 +56,9 @@ QString walkthroughPortalType(const QString& role)
 const QStringList& pendingPortals()
 {
     static const QStringList names{
-        QStringLiteral("VaultHolderView"), QStringLiteral("ReporterView"), QStringLiteral("ParticipantView"),
-        QStringLiteral("LawyerView"),      QStringLiteral("BeneficiaryView"),
+        QStringLiteral("ParticipantView"),
+        QStringLiteral("LawyerView"),
+        QStringLiteral("BeneficiaryView"),
     };
     return names;
 }
