@@ -409,7 +409,6 @@ const QList<PendingPage>& pendingPages()
         pending("SecurityChapterScreen", "routeTitleSecurityChapter", "menu_book"),
         // Beneficiaries and delivery.
         // The assistant and notifications.
-        pending("NotificationsScreen", "routeTitleNotifications", "notifications_none"),
         pending("NotificationPreferencesScreen", "pageTitleNotificationPreferences", "notifications_active"),
         // Professionals.
         pending("ConnectionsScreen", "routeTitleConnections", "people_outline"),
