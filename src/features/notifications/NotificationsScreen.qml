@@ -6,6 +6,7 @@ import QtQuick.Layouts
 import Testavia.Design
 import Testavia.Features.Notifications
 import Testavia.L10n
+import Testavia.Navigation
 
 // The owner's notifications: the filters, "Mark all as read" and one row per
 // notification the filter keeps, in the feed's order; the sign-in card while
@@ -63,7 +64,7 @@ Item {
     component NotificationRow: TavButtonBase {
         id: row
         required property int index
-        required property string icon
+        required property string kindIcon
         required property string titleKey
         required property string bodyKey
         required property string detail
@@ -80,7 +81,8 @@ Item {
         objectName: "notificationRow"
         x: list.columnX
         width: list.columnWidth
-        acts: unread
+        // A read row does not act; one that was just marked keeps the focus it has.
+        acts: unread || activeFocus
         text: title
         Accessible.name: title
         Accessible.description: bodyText
@@ -136,7 +138,7 @@ Item {
                 TavIcon {
                     objectName: "notificationIcon"
                     anchors.centerIn: parent
-                    name: row.icon
+                    name: row.kindIcon
                     size: 18
                     color: TavTheme.palette.gold
                 }

@@ -114,7 +114,7 @@ QVariant NotificationRows::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> NotificationRows::roleNames() const
 {
-    return {{IconRole, "icon"},
+    return {{IconRole, "kindIcon"},
             {TitleKeyRole, "titleKey"},
             {BodyKeyRole, "bodyKey"},
             {DetailRole, "detail"},
