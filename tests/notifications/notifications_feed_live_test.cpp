@@ -70,11 +70,11 @@ TEST_F(NotificationsFeedLiveTest, AnAddedNotificationReachesTheFeedAndTheBadge)
     EXPECT_EQ(shell().unreadNotifications(), 0); // the first read makes the feed
     ASSERT_TRUE(following(owner));
     EXPECT_EQ(streamsOpened(owner), 1);
+    QSignalSpy told(&shell(), &ShellState::unreadChanged);
     const qint64 id = control->addNotification(owner, {{QStringLiteral("type"), QStringLiteral("DEATH_REPORTED")},
                                                        {QStringLiteral("important"), true}})
                           .value(QStringLiteral("id"))
                           .toInteger();
-    QSignalSpy told(&shell(), &ShellState::unreadChanged);
     EXPECT_TRUE(waitUntil([&] { return shell().unreadNotifications() == 1; }));
     EXPECT_GE(told.count(), 1);
     ASSERT_EQ(ids(), QList<std::int64_t>{id});

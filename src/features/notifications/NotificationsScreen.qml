@@ -76,7 +76,9 @@ Item {
         readonly property bool first: index === 0
         readonly property bool last: index === list.count - 1
         readonly property string title: L10n.tr[titleKey]
-        readonly property string bodyText: detail !== "" ? L10n.tr[bodyKey] + " " + detail : L10n.tr[bodyKey]
+        // The service's text keeps its own direction inside a right-to-left body.
+        readonly property string bodyText: detail === "" ? L10n.tr[bodyKey]
+                                                         : L10n.tr[bodyKey] + " " + (L10n.rtl ? "\u2068" + detail + "\u2069" : detail)
 
         objectName: "notificationRow"
         x: list.columnX
@@ -147,11 +149,14 @@ Item {
                 Layout.fillWidth: true
                 spacing: 2
                 RowLayout {
+                    id: titleLine
                     Layout.fillWidth: true
                     spacing: 6
                     TavLabel {
                         objectName: "notificationTitle"
-                        Layout.maximumWidth: parent.width - (importantMark.visible ? importantMark.width + 6 : 0)
+                        // As wide as the title, and never pushing the mark out.
+                        Layout.preferredWidth: Math.min(implicitWidth, titleLine.width
+                                                        - (row.important ? importantMark.implicitWidth + titleLine.spacing : 0))
                         text: row.title
                         textStyle: row.unread ? TavTheme.textTheme.body.semibold : TavTheme.textTheme.body.medium
                         color: TavTheme.palette.text
