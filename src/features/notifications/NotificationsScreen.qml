@@ -152,11 +152,18 @@ Item {
                     id: titleLine
                     Layout.fillWidth: true
                     spacing: 6
+                    TextMetrics {
+                        id: titleMetrics
+                        font: titleLabel.font
+                        text: row.title
+                    }
                     TavLabel {
+                        id: titleLabel
                         objectName: "notificationTitle"
-                        // As wide as the title, and never pushing the mark out.
-                        Layout.preferredWidth: Math.min(implicitWidth, titleLine.width
-                                                        - (row.important ? importantMark.implicitWidth + titleLine.spacing : 0))
+                        // As wide as the title at most, so the mark follows it;
+                        // narrower, elided, rather than pushing the mark out.
+                        Layout.fillWidth: true
+                        Layout.maximumWidth: Math.ceil(titleMetrics.advanceWidth) + 1
                         text: row.title
                         textStyle: row.unread ? TavTheme.textTheme.body.semibold : TavTheme.textTheme.body.medium
                         color: TavTheme.palette.text
