@@ -3,8 +3,8 @@ import QtQuick.Layouts
 import Testavia.Design
 
 // The panel of a list without entries, with its message centred in it: an
-// icon, a title (left out when empty) and a few lines that say why, at most
-// textWidth wide; with an actionLabel, a gold button under them, whose press
+// icon (left out when its name is empty), a title (left out when empty) and
+// a few lines that say why, at most textWidth wide; with an actionLabel, a gold button under them, whose press
 // the panel reports as activated().
 TavEmptyState {
     id: root
@@ -24,6 +24,7 @@ TavEmptyState {
         width: Math.min(root.textWidth, root.width - 64)
         spacing: 0
         TavIcon {
+            visible: root.iconName !== ""
             Layout.alignment: Qt.AlignHCenter
             name: root.iconName
             size: 36

@@ -12,6 +12,7 @@
 #include "design/snack_messenger.h"
 #include "features/account/account_scope.h"
 #include "features/auth/auth_scope.h"
+#include "features/notifications/notifications_scope.h"
 #include "features/onboarding/onboarding_scope.h"
 #include "features/onboarding/onboarding_store.h"
 #include "l10n/app_localizations.h"
@@ -227,9 +228,12 @@ TEST(StartLoads, OnlyWhatTheStartPageShowsIsLoadedBeforeItsFirstFrame)
     const std::vector<std::type_index> routed{typeid(RouterScope),  typeid(SessionScope),   typeid(OnboardingScope),
                                               typeid(AccountScope), typeid(SnackMessenger), typeid(PageScopes)};
     // The shell's frame: its state and sources (closing the session, the
-    // owner's name on its card, the owner's notifications) and its back key.
-    const std::vector<std::type_index> framed{typeid(ShellScope), typeid(AuthScope),  typeid(SurfaceScope),
-                                              typeid(VaultScope), typeid(MyIdentityScope), typeid(BackGuards)};
+    // owner's name on its card, the owner's notifications, the unread count
+    // of the notifications' feed, which on a locked vault makes no client and
+    // sends nothing) and its back key.
+    const std::vector<std::type_index> framed{typeid(ShellScope),         typeid(AuthScope),  typeid(SurfaceScope),
+                                              typeid(VaultScope),         typeid(MyIdentityScope), typeid(BackGuards),
+                                              typeid(NotificationsScope)};
     const struct {
         const char* name;
         QHash<QString, PreferenceStore::Value> stored;

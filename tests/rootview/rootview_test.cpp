@@ -103,13 +103,13 @@ TEST(RootView, TheRoutersDevelopmentSwitchShowsWhatAPageNotBuiltYetIsGiven)
 {
     RootView view;
     view.unlockSession();
-    view.go(QStringLiteral("/ar/notifications"));
-    EXPECT_EQ(view.text(QStringLiteral("placeholderTitle")), QStringLiteral("الإشعارات"));
+    view.go(QStringLiteral("/ar/notifications/preferences"));
+    EXPECT_EQ(view.text(QStringLiteral("placeholderTitle")), QStringLiteral("تفضيلات الإشعارات"));
     EXPECT_EQ(view.visible(QStringLiteral("pendingPageDetails")), nullptr);
 
     view.t.scope->router().setDeveloperPages(true);
     EXPECT_TRUE(view.probe.idle());
-    EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("NotificationsScreen"));
+    EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("NotificationPreferencesScreen"));
     // An ungated page names no gate.
     EXPECT_EQ(view.visible(QStringLiteral("pendingPageGate")), nullptr);
     view.go(QStringLiteral("/ar/security/chapter-1"));

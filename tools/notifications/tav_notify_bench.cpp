@@ -2,6 +2,7 @@
 // with the release preset):
 //
 //   tav_notify_bench [--services-env FILE]
+//   tav_notify_bench --feed
 //
 // 1. one event at the cap (4,194,304 code units) in reads of 16 KiB: its time,
 //    and the process's peak memory;
@@ -12,14 +13,26 @@
 //    transport: the time from the first write to the last notification.
 //
 // Without --services-env it starts the local services beside it.
+//
+// --feed measures the feed and the hub alone, over a service in memory: a
+// feed of 5,000 listed notifications, then 1,000 events merged (half new
+// ids, half replacing one), each followed by the hub's rows model; the UI
+// thread's time per event (target under 2 ms).
+#include "core/live_query.h"
 #include "features/notifications/data/http_notifications_transport.h"
+#include "features/notifications/data/notifications_controller.h"
 #include "features/notifications/data/sse_decoder.h"
+#include "features/notifications/notifications_hub.h"
+#include "session/owner_key_material.h"
+#include "session/vault_session.h"
+#include "support/manual_clock.h"
 #include "platform/secure_http/http_client_factory.h"
 #include "support/control_request.h"
 #include "support/local_services_process.h"
 #include "support/sync_wait.h"
 
 #include <QCoreApplication>
+#include <QCoroSignal>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -28,9 +41,9 @@
 
 #include <sys/resource.h>
 
-#include <ctime>
-
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 using namespace tav;
@@ -132,11 +145,121 @@ QCoro::Task<int> endToEnd(const QHash<QString, QString>& env)
     co_return received == kCount ? 0 : 1;
 }
 
+// The service in memory: a list of `listed` notifications and one stream
+// whose events the bench hands over one at a time.
+class MemoryService : public NotificationsTransport {
+public:
+    struct Channel {
+        QList<LiveNotification> queue;
+        ChangeStream pushed; // wakes the waiting read once
+        bool waiting = false;
+        void push(LiveNotification n)
+        {
+            queue.append(std::move(n));
+            if (waiting) {
+                waiting = false;
+                pushed.send();
+            }
+        }
+    };
+
+    explicit MemoryService(int listed)
+    {
+        for (int i = 1; i <= listed; ++i)
+            m_listed.append(notification(2 * i));
+    }
+
+    static LiveNotification notification(std::int64_t id)
+    {
+        LiveNotification n;
+        n.id = id;
+        n.userId = QStringLiteral("00ff");
+        n.type = LiveNotificationKind::inheritanceReceived;
+        n.timeMs = 1'700'000'000'000 - id * 1000;
+        n.data = {{"msg", "a message of the service"}};
+        return n;
+    }
+
+    QCoro::Task<QList<LiveNotification>> list(QString, NotificationFilter) override { co_return m_listed; }
+    QCoro::Task<void> update(QString, std::int64_t, bool) override { co_return; }
+    std::unique_ptr<NotificationStream> stream(QString) override { return std::make_unique<Stream>(channel); }
+
+    std::shared_ptr<Channel> channel = std::make_shared<Channel>();
+
+private:
+    class Stream : public NotificationStream {
+    public:
+        explicit Stream(std::shared_ptr<Channel> channel) : m_channel(std::move(channel)) {}
+        QCoro::Task<std::optional<NotificationEvent>> next() override
+        {
+            const std::shared_ptr<Channel> channel = m_channel;
+            while (channel->queue.isEmpty()) {
+                channel->waiting = true;
+                co_await qCoro(&channel->pushed, &ChangeStream::event);
+            }
+            co_return channel->queue.takeFirst();
+        }
+
+    private:
+        std::shared_ptr<Channel> m_channel;
+    };
+
+    QList<LiveNotification> m_listed;
+};
+
+int feedBench()
+{
+    constexpr int kListed = 5'000;
+    constexpr int kEvents = 1'000;
+    ManualClock clock(1'700'000'000'000);
+    VaultSessionController session(clock);
+    auto service = std::make_shared<MemoryService>(kListed);
+    session.unlock(QStringLiteral("00ff"), QStringLiteral("a.b.c"), std::make_shared<OwnerKeyMaterial>());
+    NotificationsController feed(session, [service] { return service; }, clock);
+    NotificationsHub hub;
+    hub.attach(feed, clock);
+    while (feed.value().isLoading())
+        QCoreApplication::processEvents();
+    if (hub.rows()->rowCount() != kListed) {
+        std::fprintf(stderr, "the hub shows %d rows, not %d\n", hub.rows()->rowCount(), kListed);
+        return 1;
+    }
+    QRandomGenerator random(7);
+    std::vector<double> ms;
+    ms.reserve(kEvents);
+    QElapsedTimer timer;
+    for (int i = 0; i < kEvents; ++i) {
+        // Odd ids are new; even ones replace a listed item.
+        const std::int64_t id = 2 * std::int64_t(random.bounded(1, kListed + 1)) - (i % 2);
+        LiveNotification event = MemoryService::notification(id);
+        event.readAtMs = 1'700'000'000'000;
+        const unsigned before = feed.generation();
+        timer.start();
+        service->channel->push(std::move(event));
+        QCoreApplication::processEvents();
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (feed.generation() != before)
+            return 1;
+    }
+    std::sort(ms.begin(), ms.end());
+    double sum = 0;
+    for (const double m : ms)
+        sum += m;
+    std::printf("feed: %d listed, %d events merged with the hub's rows: mean %.3f ms, median %.3f ms, p99 %.3f ms, "
+                "max %.3f ms per event (target under 2 ms); %d rows\n",
+                kListed, kEvents, sum / kEvents, ms[ms.size() / 2], ms[ms.size() * 99 / 100], ms.back(),
+                hub.rows()->rowCount());
+    return ms[ms.size() / 2] < 2.0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i)
+        if (QString::fromLocal8Bit(argv[i]) == QStringLiteral("--feed"))
+            return feedBench();
     QString envFile;
     for (int i = 1; i + 1 < argc; ++i)
         if (QString::fromLocal8Bit(argv[i]) == QStringLiteral("--services-env"))

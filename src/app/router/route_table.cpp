@@ -422,7 +422,6 @@ const QList<PendingPage>& pendingPages()
         // Security education.
         // Beneficiaries and delivery.
         // The assistant and notifications.
-        pending("NotificationsScreen", "routeTitleNotifications", "notifications_none"),
         pending("NotificationPreferencesScreen", "pageTitleNotificationPreferences", "notifications_active"),
         // Professionals.
         pending("ConnectionsScreen", "routeTitleConnections", "people_outline"),

@@ -2,6 +2,8 @@
 
 #include "core/scope_registry.h"
 #include "features/auth/auth_scope.h"
+#include "features/notifications/data/notifications_controller.h"
+#include "features/notifications/notifications_scope.h"
 #include "features/onboarding/onboarding_scope.h"
 #include "surface/demo_surface_controller.h"
 #include "surface/surface_scope.h"
@@ -23,6 +25,8 @@ ShellSources shellSources(ScopeRegistry& scope)
             ids.append(notification->id);
         return ids;
     };
+    // The first read builds the notifications' feed (see ShellScope).
+    sources.unreadNotifications = [&scope] { return scope.get<NotificationsScope>().unreadCount(); };
     sources.activityWatcher = QUrl(QStringLiteral("qrc:/Testavia/Features/Inbox/ShellOwnerActivity.qml"));
     return sources;
 }
@@ -33,6 +37,19 @@ ShellScope::ShellScope(ScopeRegistry& scope) : m_state(shellSources(scope))
                      [state = &m_state] { state->notifyProfileChanged(); });
     QObject::connect(&scope.get<SurfaceScope>().demoSurface(), &DemoSurfaceController::ownerNotificationsChanged,
                      &m_state, [state = &m_state] { state->notifyOwnerNotificationsChanged(); });
+    // The badge's first read makes the feed, which then tells the badge of
+    // every change of its count. Until then nothing of the notifications is
+    // built.
+    m_state.sources().unreadNotifications = [&scope, state = &m_state, read = m_state.sources().unreadNotifications,
+                                             following = false]() mutable {
+        const int count = read();
+        if (!following) {
+            following = true;
+            QObject::connect(&scope.get<NotificationsScope>().feed(), &NotificationsController::unreadCountChanged, state,
+                             [state] { state->notifyUnreadChanged(); });
+        }
+        return count;
+    };
 }
 
 } // namespace tav
