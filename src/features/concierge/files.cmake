@@ -17,3 +17,11 @@ list(APPEND APP_CPP
 list(APPEND APP_QML
   features/concierge/dashboard/ConciergeDashboardScreen.qml
 )
+list(APPEND APP_CPP
+  features/concierge/notice/concierge_disclaimer.h features/concierge/notice/concierge_disclaimer.cpp
+  features/concierge/avatar/concierge_avatar_look.h features/concierge/avatar/concierge_avatar_look.cpp
+)
+list(APPEND APP_QML
+  features/concierge/ConciergeDisclaimerGate.qml
+  features/concierge/ConciergeAvatar.qml
+)
