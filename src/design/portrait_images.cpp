@@ -147,9 +147,12 @@ QCoro::Task<void> fetchPortrait(QPointer<PortraitResponse> response, std::shared
                 throw std::runtime_error("too large");
         }
         stream->close();
-        image = co_await QtConcurrent::run([body = std::move(body), side, corner = request.cornerPerMille, options] {
-            return decodePortrait(body, side, corner, options);
-        });
+        // Started before the await: GCC mishandles a lambda's captures inside co_await.
+        QFuture<QImage> decoding = QtConcurrent::run(
+            [bytes = std::move(body), side, corner = request.cornerPerMille, options] {
+                return decodePortrait(bytes, side, corner, options);
+            });
+        image = co_await decoding;
     } catch (...) {
         image = QImage();
     }
