@@ -31,7 +31,7 @@ const char kTemplate[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="25
 <stop offset="1" stop-color="#C9A24D"/></linearGradient></defs>
 <rect width="256" height="256" fill="url(#g)"/>
 <circle cx="128" cy="128" r="92" fill="none" stroke="#F3DFA2" stroke-opacity="0.35" stroke-width="3"/>
-<text x="128" y="128" dy="0.35em" text-anchor="middle" font-family="sans-serif" font-weight="700" font-size="84"
+<text x="128" y="157" text-anchor="middle" font-family="sans-serif" font-weight="700" font-size="84"
  fill="#F3DFA2">{{INITIALS}}</text>
 </svg>
 )svg";
