@@ -217,6 +217,15 @@ TEST(ConciergeNotice, ActionsSitAtTheTwoEndsMirroredInArabic)
         const qreal acceptX = accept->mapToItem(panel, QPointF(accept->width() / 2, 0)).x();
         EXPECT_EQ(backX < acceptX, QLatin1String(locale) == QLatin1String("en"));
         EXPECT_LE(panel->width(), 576);
+        // Each at its own size, on one line, at the two ends of the panel's content.
+        const QRectF backBox = back->mapRectToItem(panel, QRectF(0, 0, back->width(), back->height()));
+        const QRectF acceptBox = accept->mapRectToItem(panel, QRectF(0, 0, accept->width(), accept->height()));
+        EXPECT_FALSE(backBox.intersects(acceptBox));
+        EXPECT_EQ(accept->width(), accept->implicitWidth());
+        EXPECT_NEAR(backBox.center().y(), acceptBox.center().y(), 1);
+        const qreal start = std::min(backBox.left(), acceptBox.left());
+        const qreal end = std::max(backBox.right(), acceptBox.right());
+        EXPECT_NEAR(start, panel->width() - end, 1);
     }
 }
 
@@ -227,6 +236,7 @@ TEST(ConciergeNotice, NarrowAndLowWindowsWrapTheActionsAndScroll)
     QQuickItem* accept = p.visible(QStringLiteral("conciergeNoticeAccept"));
     ASSERT_TRUE(back && accept);
     EXPECT_GT(accept->mapToScene({0, 0}).y(), back->mapToScene({0, back->height()}).y() - 1);
+    EXPECT_EQ(accept->width(), accept->implicitWidth());
     QQuickItem* scroll = p.visible(QStringLiteral("conciergeNoticeScroll"));
     ASSERT_NE(scroll, nullptr);
     EXPECT_GT(scroll->property("contentHeight").toReal(), scroll->height());

@@ -180,7 +180,7 @@ Item {
                         TavTextButton {
                             id: backButton
                             objectName: "conciergeNoticeBack"
-                            anchors.left: parent.left
+                            x: L10n.rtl ? actions.width - width : 0
                             y: actions.oneLine ? (actions.height - height) / 2 : 0
                             label: L10n.tr.conciergeNoticeBack
                             labelColor: gate.pal.textSecondary
@@ -191,8 +191,8 @@ Item {
                         GoldCtaButton {
                             id: acceptButton
                             objectName: "conciergeNoticeAccept"
-                            anchors.right: actions.oneLine ? parent.right : undefined
-                            anchors.left: actions.oneLine ? undefined : parent.left
+                            // At the far end on one line, else under the other at the start.
+                            x: actions.oneLine === L10n.rtl ? 0 : actions.width - width
                             y: actions.oneLine ? (actions.height - height) / 2 : backButton.height + 12
                             label: L10n.tr.conciergeNoticeAccept
                             KeyNavigation.tab: backButton
