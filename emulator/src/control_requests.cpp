@@ -31,11 +31,16 @@ ControlRead<ForcedRule> readForcedRule(const std::string& text)
     const auto countValid = [&](const char* key) { return !body.contains(key) || isCount(body, key); };
     const bool statusValid = body.contains("status") && body["status"].is_number_integer()
         && body["status"].get<std::int64_t>() >= 100 && body["status"].get<std::int64_t>() <= 999;
-    const bool holdValid = !body.contains("hold_ms") || (isCount(body, "hold_ms") && body["hold_ms"].get<std::int64_t>() <= 60'000);
-    if (!isString(body, "method") || exact == prefix || !statusValid || !countValid("after") || !countValid("times")
-        || !holdValid)
+    const auto msValid = [&](const char* key) {
+        return !body.contains(key) || (isCount(body, key) && body[key].get<std::int64_t>() <= 60'000);
+    };
+    // A delay alone lets the request through, late.
+    const bool passThrough = !body.contains("status") && body.contains("delay_ms");
+    if (!isString(body, "method") || exact == prefix || !(statusValid || passThrough) || !countValid("after")
+        || !countValid("times") || !msValid("hold_ms") || !msValid("delay_ms"))
         return std::string("expected {\"method\", \"path\" or \"path_prefix\", \"status\" (100 to 999), \"after\" (0 or more), "
-                           "\"times\" (0 or more), \"body\", \"content_type\", \"headers\", \"hold_ms\" (0 to 60000)}");
+                           "\"times\" (0 or more), \"body\", \"content_type\", \"headers\", \"hold_ms\" (0 to 60000), "
+                           "\"delay_ms\" (0 to 60000)}");
     ForcedRule rule;
     rule.method = body["method"].get<std::string>();
     rule.path = body[exact ? "path" : "path_prefix"].get<std::string>();
@@ -43,8 +48,11 @@ ControlRead<ForcedRule> readForcedRule(const std::string& text)
     rule.after = body.contains("after") ? body["after"].get<std::int64_t>() : 0;
     rule.times = body.contains("times") ? body["times"].get<std::int64_t>() : 1;
     ForcedAnswer& answer = rule.answer;
-    answer.holdMs = body.contains("hold_ms") ? body["hold_ms"].get<std::int64_t>() : 0;
-    answer.status = static_cast<int>(body["status"].get<std::int64_t>());
+    answer.holdMs = (body.contains("hold_ms") ? body["hold_ms"].get<std::int64_t>() : 0)
+        + (body.contains("delay_ms") ? body["delay_ms"].get<std::int64_t>() : 0);
+    answer.passThrough = passThrough;
+    if (!passThrough)
+        answer.status = static_cast<int>(body["status"].get<std::int64_t>());
     answer.body = isString(body, "body") ? body["body"].get<std::string>() : std::string();
     if (isString(body, "content_type"))
         answer.contentType = body["content_type"].get<std::string>();

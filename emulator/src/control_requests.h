@@ -17,6 +17,9 @@ struct ForcedAnswer {
     std::string contentType = "application/json";
     std::map<std::string, std::string> headers;
     std::int64_t holdMs = 0; // how long the answer is held back before it is sent
+    // No status of its own: the request, once held back, reaches the service
+    // (a service that answers slowly).
+    bool passThrough = false;
 };
 
 // Which requests a forced answer replaces: those of its method whose path is

@@ -213,7 +213,8 @@ LocalServices::LocalServices(ServicesOptions options, AssetStore& store)
       m_inheritor(std::make_unique<InheritorService>(m_options.authDatabase.empty() ? ":memory:" : m_options.authDatabase,
                                                      m_options.inheritorLimits)),
       m_notifications(std::make_unique<NotificationService>(m_options.authDatabase.empty() ? ":memory:"
-                                                                                            : m_options.authDatabase))
+                                                                                            : m_options.authDatabase)),
+      m_portraits(m_options.portraitsDir)
 {
 }
 
@@ -263,6 +264,14 @@ bool LocalServices::answerForced(const httplib::Request& req, httplib::Response&
         return false;
     }
     const ForcedAnswer& answer = chosen->answer;
+    if (answer.passThrough) {
+        const std::int64_t delayMs = answer.holdMs;
+        if (chosen->times != 0 && --chosen->times == 0)
+            m_forced.erase(chosen);
+        lock.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        return false;
+    }
     // The request's body is left unread: the connection cannot serve another request.
     if (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0") {
         res.set_header("Connection", "close");
@@ -336,6 +345,7 @@ void LocalServices::registerServiceRoutes(httplib::Server& server)
     server.Get(assets + "/settings", bind(&LocalServices::uploadSettings));
     registerInheritorRoutes(server);
     registerNotificationRoutes(server);
+    registerPortraitRoutes(server);
     answerLibraryErrors(server, m_options.maxBodyBytes);
 }
 
@@ -881,6 +891,34 @@ void LocalServices::registerNotificationControlRoutes(httplib::Server& server)
             return answerError(res, 400, "expected {\"heartbeat_ms\", \"max_streams_per_user\"}: integers of at least 1");
         res.status = 204;
     });
+}
+
+void LocalServices::registerPortraitRoutes(httplib::Server& server)
+{
+    const std::string route = std::string(Prefix::portraits) + "/(.*)";
+    // cpp-httplib answers HEAD with the GET handler, without the body.
+    server.Get(route, [this](const httplib::Request& req, httplib::Response& res) {
+        static constexpr std::string_view kPng = ".png";
+        const std::string name = req.matches[1];
+        const bool png = name.size() > kPng.size() && name.compare(name.size() - kPng.size(), kPng.size(), kPng) == 0;
+        const std::string slug = png ? name.substr(0, name.size() - kPng.size()) : std::string();
+        if (!png || !isPortraitSlug(slug))
+            return answerError(res, 400, "a portrait is <slug>.png, the slug 1 to 64 of [a-z0-9-]");
+        const std::string* bytes = m_portraits.find(slug);
+        if (!bytes)
+            return answerError(res, 404, "no portrait of that slug");
+        res.status = 200;
+        res.set_content(*bytes, "image/png");
+    });
+    const auto refuse = [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Allow", "GET, HEAD");
+        answerError(res, 405, "portraits answer GET and HEAD only");
+    };
+    server.Post(route, refuse);
+    server.Put(route, refuse);
+    server.Patch(route, refuse);
+    server.Delete(route, refuse);
+    server.Options(route, refuse);
 }
 
 } // namespace tav::services

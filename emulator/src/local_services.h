@@ -5,6 +5,7 @@
 #include "control_requests.h"
 #include "inheritor_service.h"
 #include "notification_service.h"
+#include "portraits.h"
 #include "tokens.h"
 
 #include <atomic>
@@ -44,6 +45,8 @@ struct ServicesOptions {
     std::size_t workers = 128;
     UploadLimits uploadLimits;
     InheritorLimits inheritorLimits;
+    // The folder of the demonstration concierges' portraits ("<slug>.png").
+    std::string portraitsDir;
 };
 
 // The paths under which each service answers, on one HTTPS port.
@@ -52,6 +55,7 @@ inline constexpr const char* auth = "/auth/api/v1";
 inline constexpr const char* assets = "/assets/api/v1";
 inline constexpr const char* inheritor = "/inheritor/api/v1";
 inline constexpr const char* notifications = "/notifications/api/v1";
+inline constexpr const char* portraits = "/concierge/portraits";
 } // namespace Prefix
 
 // The four services on loopback and their test-only control interface. The
@@ -103,6 +107,10 @@ private:
     void recordNotificationRequest();
     void streamNotifications(const httplib::Request& req, httplib::Response& res);
 
+    // The demonstration concierges' portraits: GET or HEAD
+    // <portraits>/<slug>.png.
+    void registerPortraitRoutes(httplib::Server& server);
+
     // The control of the upload settings and of the owners' storage quotas.
     void registerStorageControlRoutes(httplib::Server& server);
     // Puts the upload settings and limits of the command line back and drops
@@ -120,6 +128,7 @@ private:
     std::unique_ptr<AuthService> m_auth;
     std::unique_ptr<InheritorService> m_inheritor;
     std::unique_ptr<NotificationService> m_notifications;
+    Portraits m_portraits;
 
     mutable std::mutex m_mutex; // guards everything below
     std::map<std::string, std::int64_t> m_counts;

@@ -5,7 +5,7 @@
 //                     [--max-body-bytes N] [--min-version V] [--min-version-message TEXT]
 //                     [--request-deadline-seconds N] [--max-connections-per-client N] [--max-upload-parts N]
 //                     [--max-upload-bytes N] [--upload-ttl-seconds N] [--default-quota-bytes N]
-//                     [--max-designations-per-owner N] [--max-pii-bytes-per-owner N] [--daemon]
+//                     [--max-designations-per-owner N] [--max-pii-bytes-per-owner N] [--portraits DIR] [--daemon]
 //   testavia_services --stop --env-file FILE
 //
 // At start it makes a fresh CA and a server certificate for 127.0.0.1 and
@@ -106,7 +106,7 @@ struct Args {
                  "                         [--request-deadline-seconds N] [--max-connections-per-client N]\n"
                  "                         [--max-upload-parts N] [--max-upload-bytes N] [--upload-ttl-seconds N]\n"
                  "                         [--default-quota-bytes N] [--max-designations-per-owner N]\n"
-                 "                         [--max-pii-bytes-per-owner N] [--workers N] [--daemon]\n"
+                 "                         [--max-pii-bytes-per-owner N] [--workers N] [--portraits DIR] [--daemon]\n"
                  "       testavia_services --stop --env-file FILE\n";
     std::exit(2);
 }
@@ -114,6 +114,7 @@ struct Args {
 Args parseArgs(int argc, char** argv)
 {
     Args a;
+    a.options.portraitsDir = TAV_PORTRAITS_DIR;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const auto value = [&]() -> std::string {
@@ -155,6 +156,7 @@ Args parseArgs(int argc, char** argv)
         else if (arg == "--default-quota-bytes") a.options.uploadLimits.defaultQuotaBytes = count(1LL << 50);
         else if (arg == "--max-designations-per-owner") a.options.inheritorLimits.maxDesignations = count(1'000'000'000);
         else if (arg == "--max-pii-bytes-per-owner") a.options.inheritorLimits.maxPiiBytes = count(1LL << 40);
+        else if (arg == "--portraits") a.options.portraitsDir = value();
         else if (arg == "--min-version") a.options.minVersion = value();
         else if (arg == "--min-version-message") a.options.minVersionMessage = value();
         else if (arg == "--daemon") a.daemon = true;
@@ -276,6 +278,7 @@ void writeEnvFile(const Args& args, int port, int controlPort, const std::string
         << "TESTAVIA_ASSETS_BASE_URL=" << shellQuote(base + Prefix::assets) << "\n"
         << "TESTAVIA_INHERITOR_BASE_URL=" << shellQuote(base + Prefix::inheritor) << "\n"
         << "TESTAVIA_NOTIFICATIONS_BASE_URL=" << shellQuote(base + Prefix::notifications) << "\n"
+        << "TESTAVIA_CONCIERGE_PORTRAIT_BASE_URL=" << shellQuote(base + Prefix::portraits) << "\n"
         << "TESTAVIA_EXTRA_CA_FILE=" << shellQuote(caPath) << "\n"
         << "TESTAVIA_SERVICES_PORT=" << port << "\n"
         << "TESTAVIA_SERVICES_CONTROL_PORT=" << controlPort << "\n"

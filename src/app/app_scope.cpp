@@ -4,6 +4,7 @@
 #include "app/router/router_scope.h"
 #include "app/shell/shell_scope.h"
 #include "bindings/core_lib.h"
+#include "design/portrait_images.h"
 #include "design/resource_images.h"
 #include "design/tav_theme.h"
 #include "features/recipients/recipients_scope.h"
@@ -160,6 +161,7 @@ void AppScope::attachTo(QQmlEngine& engine)
 {
     m_registry.attachTo(engine);
     installResourceImages(engine);
+    installPortraitImages(engine, m_options.http);
 }
 
 AppScope& AppScope::fromEngine(QQmlEngine* engine) { return ScopeRegistry::fromEngine(engine).get<AppScope>(); }

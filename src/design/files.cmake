@@ -14,6 +14,7 @@ list(APPEND APP_CPP
   design/tick_row_data.h
   design/masked_text_accessible.h design/masked_text_accessible.cpp
   design/resource_images.h design/resource_images.cpp
+  design/portrait_images.h design/portrait_images.cpp
 )
 list(APPEND APP_QML
   design/TavIcon.qml

@@ -492,3 +492,46 @@ TEST_F(AssetsServiceTest, ASignedOutTokenIsRefusedAtOnceAndOthersOfTheOwnerStayV
     EXPECT_EQ(signOut(QStringLiteral("not.a.token")), 401);
     EXPECT_EQ(signOut({}), 401);
 }
+
+TEST_F(ServicesConnectionTest, PortraitsAnswerTheDemonstrationSlugsAndRefuseEverythingElse)
+{
+    struct Case {
+        const char* method;
+        const char* name;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"GET", "margaux-vaillancourt.png", "200"},
+        {"HEAD", "faisal-al-rashidi.png", "200"},
+        {"GET", "nobody.png", "404"},
+        {"GET", "../x", "400"},
+        {"GET", "Margaux.png", "400"},
+        {"GET", "margaux-vaillancourt", "400"},
+        {"POST", "margaux-vaillancourt.png", "405"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.name);
+        const QByteArray request = QByteArray(c.method) + " /concierge/portraits/" + c.name
+                                   + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        EXPECT_TRUE(exchange(request).startsWith("HTTP/1.1 " + QByteArray(c.status))) << exchange(request).constData();
+    }
+    SecureHttpClient client(env.securityContext(), Pinset());
+    ASSERT_FALSE(env.portraitBaseUrl.isEmpty());
+    const HttpResponse png = await(client.get(QUrl(env.portraitBaseUrl + QStringLiteral("/zofia-nowicka.png"))));
+    EXPECT_EQ(png.status, 200);
+    EXPECT_EQ(png.header("Content-Type"), QByteArrayLiteral("image/png"));
+    EXPECT_TRUE(png.body.startsWith("\x89PNG\r\n\x1a\n"));
+    EXPECT_EQ(control->count(QStringLiteral("GET"), QStringLiteral("/concierge/portraits/zofia-nowicka.png")), 1);
+}
+
+TEST_F(AssetsServiceTest, ADelayedRequestGetsItsRealAnswerLate)
+{
+    control->force(test::ServicesControl::Forced::delayed(QStringLiteral("GET"),
+                                                          QStringLiteral("/assets/api/v1/settings"), 400));
+    QElapsedTimer timer;
+    timer.start();
+    const HttpResponse delayed = call("GET", QStringLiteral("/settings"));
+    EXPECT_GE(timer.elapsed(), 400);
+    EXPECT_EQ(delayed.status, 200);
+    EXPECT_TRUE(QJsonDocument::fromJson(delayed.body).object().contains(QStringLiteral("chunk_size")));
+}

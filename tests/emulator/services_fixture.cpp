@@ -33,6 +33,7 @@ std::optional<LocalServicesEnv> LocalServicesEnv::fromFile(const QString& path)
     env.assetsBaseUrl = values.value(QStringLiteral("TESTAVIA_ASSETS_BASE_URL"));
     env.inheritorBaseUrl = values.value(QStringLiteral("TESTAVIA_INHERITOR_BASE_URL"));
     env.notificationsBaseUrl = values.value(QStringLiteral("TESTAVIA_NOTIFICATIONS_BASE_URL"));
+    env.portraitBaseUrl = values.value(QStringLiteral("TESTAVIA_CONCIERGE_PORTRAIT_BASE_URL"));
     env.caFile = values.value(QStringLiteral("TESTAVIA_EXTRA_CA_FILE"));
     env.controlUrl = values.value(QStringLiteral("TESTAVIA_SERVICES_CONTROL_URL"));
     env.controlSecret = values.value(QStringLiteral("TESTAVIA_SERVICES_CONTROL_SECRET"));
@@ -113,6 +114,12 @@ void ServicesControl::setMinVersion(const QString& minVersion, const std::option
 
 QJsonObject ServicesControl::Forced::request() const
 {
+    if (m_delayMs >= 0)
+        return {{QStringLiteral("method"), m_method},
+                {m_prefix ? QStringLiteral("path_prefix") : QStringLiteral("path"), m_path},
+                {QStringLiteral("after"), m_after},
+                {QStringLiteral("times"), m_times},
+                {QStringLiteral("delay_ms"), m_delayMs}};
     return {{QStringLiteral("method"), m_method},
             {m_prefix ? QStringLiteral("path_prefix") : QStringLiteral("path"), m_path},
             {QStringLiteral("after"), m_after},

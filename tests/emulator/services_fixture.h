@@ -20,6 +20,7 @@ struct LocalServicesEnv {
     QString assetsBaseUrl;
     QString inheritorBaseUrl;
     QString notificationsBaseUrl;
+    QString portraitBaseUrl;
     QString caFile;
     QString controlUrl;
     QString controlSecret;
@@ -85,6 +86,14 @@ public:
             m_holdMs = ms;
             return *this;
         }
+        // The request waits this long, then reaches the service for its real
+        // answer (status and body are not sent).
+        static Forced delayed(QString method, QString path, qint64 ms)
+        {
+            Forced forced(std::move(method), std::move(path), 0);
+            forced.m_delayMs = ms;
+            return forced;
+        }
         // The body of the control request.
         QJsonObject request() const;
 
@@ -99,6 +108,7 @@ public:
         QString m_contentType = QStringLiteral("application/json");
         QJsonObject m_headers;
         qint64 m_holdMs = 0;
+        qint64 m_delayMs = -1; // none
     };
 
     ServicesControl(QString controlUrl, QString secret) : m_url(std::move(controlUrl)), m_secret(std::move(secret)) {}

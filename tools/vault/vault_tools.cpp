@@ -41,6 +41,7 @@ ServicesEnv ServicesEnv::read(const QString& path)
         if (field->isEmpty())
             throw std::invalid_argument("the env file " + path.toStdString() + " has no " + name);
     }
+    env.portraitBaseUrl = values.value(QStringLiteral("TESTAVIA_CONCIERGE_PORTRAIT_BASE_URL"));
     return env;
 }
 
@@ -127,6 +128,8 @@ void useServices(AppScopeOptions& options, const ServicesEnv& env)
     options.services.assetsBaseUrl = env.assetsBaseUrl;
     options.services.inheritorBaseUrl = env.inheritorBaseUrl;
     options.services.notificationsBaseUrl = env.notificationsBaseUrl;
+    if (!env.portraitBaseUrl.isEmpty())
+        options.services.conciergePortraitBaseUrl = env.portraitBaseUrl;
     options.http = std::make_shared<HttpClientFactory>(HttpTrustSettings{env.caFile, Pinset()});
 }
 

@@ -26,6 +26,7 @@ struct ServicesEnv {
     QString caFile;
     QString controlUrl;
     QString controlSecret;
+    QString portraitBaseUrl; // empty when the file names none
 
     // Throws std::invalid_argument naming the file and what it lacks.
     static ServicesEnv read(const QString& path);

@@ -19,7 +19,11 @@ list(APPEND APP_QML
 )
 list(APPEND APP_CPP
   features/concierge/apply/concierge_apply_flow_page.h features/concierge/apply/concierge_apply_flow_page.cpp
+  features/concierge/notice/concierge_disclaimer.h features/concierge/notice/concierge_disclaimer.cpp
+  features/concierge/avatar/concierge_avatar_look.h features/concierge/avatar/concierge_avatar_look.cpp
 )
 list(APPEND APP_QML
   features/concierge/apply/ConciergeApplyFlowScreen.qml
+  features/concierge/ConciergeDisclaimerGate.qml
+  features/concierge/ConciergeAvatar.qml
 )

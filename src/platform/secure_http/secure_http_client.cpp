@@ -155,9 +155,10 @@ QCoro::Task<HttpResponse> SecureHttpClient::sendFromWorker(HttpRequest request) 
     // caller's thread is not needed on the way.
     QFuture<WorkerOutcome> running = QtConcurrent::run(
         [context = m_context, loopback = m_loopbackContext, pins = m_pins, timeoutMs = m_transferTimeoutMs,
-         request = std::move(request)]() mutable {
+         cookies = m_keepsCookies, request = std::move(request)]() mutable {
             SecureHttpClient client(std::move(context), std::move(pins));
             client.m_loopbackContext = std::move(loopback);
+            client.m_keepsCookies = cookies;
             client.setTransferTimeoutMs(timeoutMs);
             WorkerOutcome outcome;
             QEventLoop loop;
@@ -193,6 +194,10 @@ QNetworkReply* SecureHttpClient::start(const HttpRequest& request, int transferT
     outgoing.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     outgoing.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     outgoing.setTransferTimeout(transferTimeoutMs);
+    if (!m_keepsCookies) {
+        outgoing.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        outgoing.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    }
 
     QNetworkReply* raw = m_network->sendCustomRequest(outgoing, request.method, request.body);
     const QString host = request.url.host();

@@ -120,6 +120,10 @@ public:
     // failures and the checks are the same.
     void setSendsFromWorker(bool on) { m_sendsFromWorker = on; }
 
+    // Off: no cookie is sent and none an answer sets is kept (the network
+    // stack keeps them by default).
+    void setKeepsCookies(bool on) { m_keepsCookies = on; }
+
     // Throws InsecureBackendUrlException unless the address's scheme is "https"
     // (case ignored).
     static void requireHttps(const QUrl& url);
@@ -136,6 +140,7 @@ private:
     Pinset m_pins;
     int m_transferTimeoutMs = 30'000;
     bool m_sendsFromWorker = false;
+    bool m_keepsCookies = true;
     std::unique_ptr<QNetworkAccessManager> m_network;
 };
 
