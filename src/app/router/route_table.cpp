@@ -411,11 +411,6 @@ const QList<PendingPage>& pendingPages()
         // The assistant and notifications.
         pending("NotificationsScreen", "routeTitleNotifications", "notifications_none"),
         pending("NotificationPreferencesScreen", "pageTitleNotificationPreferences", "notifications_active"),
-        // Professionals.
-        pending("ConnectionsScreen", "routeTitleConnections", "people_outline"),
-        pending("ReviewQueueScreen", "routeTitleProfessionalReview", "fact_check"),
-        pending("ReviewCeremonyScreen", "routeTitleCaseFile", "gavel"),
-        pending("ShareCasePacketScreen", "routeTitleShareCasePacket", "share"),
         // Concierge.
         pending("ConciergeScreen", "routeTitleConcierge", "support_agent"),
         pending("ConciergeBookingFlowScreen", "routeTitleConcierge", "event"),
