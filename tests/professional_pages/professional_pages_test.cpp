@@ -443,12 +443,12 @@ struct Ceremony : ProPage {
     void rejectWith(const QString& reason)
     {
         click(QStringLiteral("reviewReject"));
-        ASSERT_TRUE(probe.waitShown(QStringLiteral("reviewRejectDialog")));
+        ASSERT_TRUE(probe.waitShown(QStringLiteral("reviewRejectReason")));
         QQuickItem* field = item(QStringLiteral("reviewRejectReason"));
         ASSERT_TRUE(field);
-        probe.typeIntoField(field, reason);
+        probe.retype(field, reason);
         click(QStringLiteral("reviewRejectConfirm"));
-        ASSERT_TRUE(probe.waitHidden(QStringLiteral("reviewRejectDialog")));
+        ASSERT_TRUE(probe.waitHidden(QStringLiteral("reviewRejectReason")));
     }
 };
 
@@ -549,10 +549,10 @@ TEST(ReviewCeremonyPage, ABlankReasonRejectsNothingAndATrimmedOneRejects)
 
     // "Cancel" gives no answer, whatever was typed.
     c.click(QStringLiteral("reviewReject"));
-    ASSERT_TRUE(c.probe.waitShown(QStringLiteral("reviewRejectDialog")));
-    c.probe.typeIntoField(c.item(QStringLiteral("reviewRejectReason")), QStringLiteral("fraud"));
+    ASSERT_TRUE(c.probe.waitShown(QStringLiteral("reviewRejectReason")));
+    c.probe.retype(c.item(QStringLiteral("reviewRejectReason")), QStringLiteral("fraud"));
     c.click(QStringLiteral("reviewRejectCancel"));
-    ASSERT_TRUE(c.probe.waitHidden(QStringLiteral("reviewRejectDialog")));
+    ASSERT_TRUE(c.probe.waitHidden(QStringLiteral("reviewRejectReason")));
     EXPECT_TRUE(c.waiting());
 
     c.rejectWith(QStringLiteral(" fraud "));
@@ -635,7 +635,7 @@ TEST(ShareCasePacketPage, AFoundProfessionalGetsTheFormWhichSendsNothing)
     ASSERT_TRUE(section);
     p.click(section);
     EXPECT_TRUE(section->property("checked").toBool());
-    p.probe.typeIntoField(p.item(QStringLiteral("casePacketMessage")), QStringLiteral("Please review"));
+    p.probe.retype(p.item(QStringLiteral("casePacketMessage")), QStringLiteral("Please review"));
     p.click(QStringLiteral("casePacketSend"));
     EXPECT_EQ(p.t.scope->feature<SurfaceScope>().demoSurface().state().toDocument(), before);
     EXPECT_TRUE(p.t.scope->feature<SurfaceScope>().demoSurface().state().casePackets.size() == 0);

@@ -5,6 +5,7 @@ import QtQuick.Templates as T
 import Testavia.Design
 import Testavia.Features.Professional
 import Testavia.L10n
+import Testavia.Navigation
 
 // One death report of the queue: its case file while it awaits a decision,
 // with the two decisions (authorize the delivery, reject with a reason); the
