@@ -160,8 +160,7 @@ Item {
         required property string firm
         required property string status
         required property string statusText
-        required property string requestedText
-        required property string changedText
+        required property string datesText
         required property string withdrawLabel
         readonly property string subtitle: typeLabel !== "" && firm !== "" ? typeLabel + " · " + firm
                                                                          : typeLabel + firm
@@ -205,7 +204,7 @@ Item {
                     objectName: "connectionCardDates"
                     visible: text !== ""
                     Layout.fillWidth: true
-                    text: [card.requestedText, card.changedText].filter(t => t !== "").join(" · ")
+                    text: card.datesText
                     textStyle: TavTheme.textTheme.note
                     color: TavTheme.palette.textMuted
                     horizontalAlignment: Text.AlignLeft

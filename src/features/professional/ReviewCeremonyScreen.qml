@@ -141,8 +141,7 @@ Item {
                     objectName: "reviewCaseDocuments"
                     Layout.columnSpan: facts.columns
                     caption: L10n.tr.professionalCaseDocuments
-                    value: ceremony.documents.length > 0 ? ceremony.documents.join("\n")
-                                                         : L10n.tr.professionalCaseNoDocuments
+                    value: ceremony.documents !== "" ? ceremony.documents : L10n.tr.professionalCaseNoDocuments
                 }
             }
 

@@ -117,10 +117,12 @@ void ConnectionsModel::refresh()
                     }
             card.status = connectionStatusKey(connection.status);
             card.statusText = connectionStatusLabel(m, connection.status);
+            QStringList dates;
             if (const QString date = dateText(connection.requestedAt, m_locale); !date.isEmpty())
-                card.requestedText = m.format(QStringLiteral("professionalRequestedOn"), {{QStringLiteral("date"), date}});
+                dates.append(m.format(QStringLiteral("professionalRequestedOn"), {{QStringLiteral("date"), date}}));
             if (const QString date = dateText(connection.changedAt, m_locale); !date.isEmpty())
-                card.changedText = m.format(QStringLiteral("professionalChangedOn"), {{QStringLiteral("date"), date}});
+                dates.append(m.format(QStringLiteral("professionalChangedOn"), {{QStringLiteral("date"), date}}));
+            card.datesText = dates.join(QStringLiteral(" · "));
             if (connection.status == ConnectionStatus::requested)
                 card.withdrawLabel = m.text(QStringLiteral("professionalCancelRequestConfirm"));
             else if (connection.status == ConnectionStatus::accepted)

@@ -30,8 +30,8 @@ struct ConnectionCard {
     Q_PROPERTY(QString firm MEMBER firm)
     Q_PROPERTY(QString status MEMBER status)
     Q_PROPERTY(QString statusText MEMBER statusText)
-    Q_PROPERTY(QString requestedText MEMBER requestedText)
-    Q_PROPERTY(QString changedText MEMBER changedText)
+    // When it was requested and last changed, as one line.
+    Q_PROPERTY(QString datesText MEMBER datesText)
     // The label of the card's withdraw action; empty on a past card.
     Q_PROPERTY(QString withdrawLabel MEMBER withdrawLabel)
 public:
@@ -41,8 +41,7 @@ public:
     QString firm;
     QString status;
     QString statusText;
-    QString requestedText;
-    QString changedText;
+    QString datesText;
     QString withdrawLabel;
 
     friend bool operator==(const ConnectionCard&, const ConnectionCard&) = default;

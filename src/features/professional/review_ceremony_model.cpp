@@ -160,10 +160,10 @@ QString ReviewCeremonyModel::filedText() const
                   : QString();
 }
 
-QStringList ReviewCeremonyModel::documents() const
+QString ReviewCeremonyModel::documents() const
 {
     const DeathReportReview* review = reviewIn(queryOf(m_review));
-    return review ? review->documents : QStringList();
+    return review ? review->documents.join(u'\n') : QString();
 }
 
 QString ReviewCeremonyModel::decidedText() const

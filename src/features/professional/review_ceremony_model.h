@@ -44,7 +44,8 @@ class ReviewCeremonyModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString deceasedName READ deceasedName NOTIFY changed)
     Q_PROPERTY(QString reporterText READ reporterText NOTIFY changed)
     Q_PROPERTY(QString filedText READ filedText NOTIFY changed)
-    Q_PROPERTY(QStringList documents READ documents NOTIFY changed)
+    // The documents, one a line.
+    Q_PROPERTY(QString documents READ documents NOTIFY changed)
     Q_PROPERTY(QString decidedText READ decidedText NOTIFY changed)
     Q_PROPERTY(QString rejectionReason READ rejectionReason NOTIFY changed)
 public:
@@ -66,7 +67,7 @@ public:
     QString deceasedName() const;
     QString reporterText() const;
     QString filedText() const;
-    QStringList documents() const;
+    QString documents() const;
     QString decidedText() const;
     QString rejectionReason() const;
 
