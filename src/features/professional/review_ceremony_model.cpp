@@ -8,6 +8,7 @@
 #include "features/professional/professional_scope.h"
 #include "features/professional/review_queue_model.h"
 #include "l10n/app_localizations.h"
+#include "l10n/long_date.h"
 
 #include <QQuickItem>
 
@@ -156,8 +157,10 @@ QString ReviewCeremonyModel::reporterText() const
 QString ReviewCeremonyModel::filedText() const
 {
     const DeathReportReview* review = reviewIn(queryOf(m_review));
-    return review ? reviewDateText(messages(), QStringLiteral("professionalFiledOn"), review->filedAt, m_locale)
-                  : QString();
+    // Under its caption the date stands alone.
+    return review && review->filedAt.isValid()
+               ? longDateAndTime(review->filedAt.toString(Qt::ISODateWithMs), m_locale)
+               : QString();
 }
 
 QString ReviewCeremonyModel::documents() const
