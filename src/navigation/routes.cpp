@@ -133,6 +133,14 @@ QString professionalProfile(const QString& professionalId)
 {
     return QStringLiteral("/professional/") + encoded(professionalId);
 }
+QString professionalConnections() { return QStringLiteral("/professional/connections"); }
+QString reviewQueue() { return QStringLiteral("/professional-review"); }
+QString reviewCeremony(const QString& reviewId) { return reviewQueue() + u'/' + encoded(reviewId); }
+QString shareCasePacket(const QString& professionalId)
+{
+    const QString path = QStringLiteral("/share-case-packet");
+    return professionalId.isEmpty() ? path : path + QStringLiteral("?professionalId=") + encoded(professionalId);
+}
 QString releaseWindow() { return QStringLiteral("/release-window"); }
 QString releaseWindowDelivery() { return QStringLiteral("/release-window/delivery"); }
 

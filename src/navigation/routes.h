@@ -90,6 +90,14 @@ QString conciergeDashboard();
 QString findProfessional(const QString& mode = {});
 // One professional of the directory, the id one segment.
 QString professionalProfile(const QString& professionalId);
+// The owner's connections with professionals.
+QString professionalConnections();
+// The verifying professional's queue of death reports, and the case file of
+// one report, the id one segment.
+QString reviewQueue();
+QString reviewCeremony(const QString& reviewId);
+// A case packet for one professional, the id a query value (none when empty).
+QString shareCasePacket(const QString& professionalId);
 QString releaseWindow();
 QString releaseWindowDelivery();
 
@@ -172,6 +180,13 @@ public:
     Q_INVOKABLE QString professionalProfile(const QString& professionalId) const
     {
         return Routes::professionalProfile(professionalId);
+    }
+    Q_INVOKABLE QString professionalConnections() const { return Routes::professionalConnections(); }
+    Q_INVOKABLE QString reviewQueue() const { return Routes::reviewQueue(); }
+    Q_INVOKABLE QString reviewCeremony(const QString& reviewId) const { return Routes::reviewCeremony(reviewId); }
+    Q_INVOKABLE QString shareCasePacket(const QString& professionalId) const
+    {
+        return Routes::shareCasePacket(professionalId);
     }
     Q_INVOKABLE QString releaseWindow() const { return Routes::releaseWindow(); }
     Q_INVOKABLE QString releaseWindowDelivery() const { return Routes::releaseWindowDelivery(); }

@@ -110,6 +110,17 @@ TEST(RouteBuilders, EveryBuilderLeadsToItsPageWithItsData)
         // An id holding '/', '?' and '#' stays one segment and arrives whole.
         {Routes::professionalProfile(QStringLiteral("a/b?c#d")), "ProfessionalProfileScreen",
          {{QStringLiteral("professionalId"), QStringLiteral("a/b?c#d")}}},
+        {Routes::professionalConnections(), "ConnectionsScreen", {}},
+        {Routes::reviewQueue(), "ReviewQueueScreen", {}},
+        {Routes::reviewCeremony(QStringLiteral("rev-1")), "ReviewCeremonyScreen",
+         {{QStringLiteral("reviewId"), QStringLiteral("rev-1")}}},
+        {Routes::reviewCeremony(QStringLiteral("a/b?c#d")), "ReviewCeremonyScreen",
+         {{QStringLiteral("reviewId"), QStringLiteral("a/b?c#d")}}},
+        {Routes::shareCasePacket(QStringLiteral("p1")), "ShareCasePacketScreen",
+         {{QStringLiteral("professionalId"), QStringLiteral("p1")}}},
+        {Routes::shareCasePacket(QStringLiteral("a&b=c #d")), "ShareCasePacketScreen",
+         {{QStringLiteral("professionalId"), QStringLiteral("a&b=c #d")}}},
+        {Routes::shareCasePacket(QString()), "ShareCasePacketScreen", {}},
         // A chosen type arrives as it was, whatever it holds.
         {Routes::newEntryOfType(QStringLiteral("legal-financial-documents"), QStringLiteral("edit-legal-document"),
                                 QStringLiteral("Living will / a+b & c é?#")),
@@ -134,6 +145,8 @@ TEST(RouteBuilders, EveryBuilderLeadsToItsPageWithItsData)
     // Without a mode the finder is opened bare, for every kind of professional.
     EXPECT_EQ(Routes::findProfessional(), QStringLiteral("/professional/find"));
     EXPECT_FALSE(router.resolve(QStringLiteral("/fr") + Routes::findProfessional()).page().page.params.contains(QStringLiteral("mode")));
+    // Without a professional the case packet has no query at all.
+    EXPECT_EQ(Routes::shareCasePacket(QString()), QStringLiteral("/share-case-packet"));
 }
 
 TEST(RouteBuilders, ASignInLeadsBackOnlyToAPageOfThisApplication)

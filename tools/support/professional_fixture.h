@@ -22,7 +22,8 @@ namespace tav::tools {
 //                    "requestedAt", "changedAt" (ISO times)}],
 //   "reviews":     [{"id", "status" ("awaitingReview", "approved",
 //                    "rejected"), "deceasedName", "reporterName",
-//                    "reporterRelationship", "filedAt", "documents": [...]}],
+//                    "reporterRelationship", "filedAt", "documents": [...],
+//                    "decidedAt", "rejectionReason"}],
 //   "kycStatus":   "verified", "pending" or "unverified".
 // Every member may be left out; a rating that is not a number stays one that
 // is not. Throws std::runtime_error naming the file and the first fault.
@@ -122,6 +123,8 @@ inline ProfessionalSeed readProfessionalSeed(const QString& path)
         r.reporterRelationship = text(item, "reporterRelationship");
         r.filedAt = time(item, "filedAt");
         r.documents = texts(item, "documents");
+        r.decidedAt = time(item, "decidedAt");
+        r.rejectionReason = text(item, "rejectionReason");
         seed.reviews.append(std::move(r));
     }
     seed.kycStatus = pick(json, "kycStatus", kycStates, "the file");

@@ -423,11 +423,6 @@ const QList<PendingPage>& pendingPages()
         // Beneficiaries and delivery.
         // The assistant and notifications.
         pending("NotificationPreferencesScreen", "pageTitleNotificationPreferences", "notifications_active"),
-        // Professionals.
-        pending("ConnectionsScreen", "routeTitleConnections", "people_outline"),
-        pending("ReviewQueueScreen", "routeTitleProfessionalReview", "fact_check"),
-        pending("ReviewCeremonyScreen", "routeTitleCaseFile", "gavel"),
-        pending("ShareCasePacketScreen", "routeTitleShareCasePacket", "share"),
         // Concierge.
         pending("ConciergeScreen", "routeTitleConcierge", "support_agent"),
         pending("ConciergeBookingFlowScreen", "routeTitleConcierge", "event"),

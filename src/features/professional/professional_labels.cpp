@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/id_texts.h"
+#include "l10n/locales.h"
 
 #include <cmath>
 
@@ -12,6 +13,23 @@ namespace {
 constexpr const char* kTypeKeys[] = {"lawyer", "notary", "accountant", "advisor"};
 constexpr const char* kTypeMessages[] = {"professionalTypeLawyer", "professionalTypeNotary",
                                          "professionalTypeAccountant", "professionalTypeAdvisor"};
+
+constexpr const char* kConnectionKeys[] = {"requested", "accepted", "rejected", "cancelled", "revoked"};
+constexpr const char* kConnectionMessages[] = {"professionalConnectionRequested", "professionalConnectionAccepted",
+                                               "professionalConnectionRejected", "professionalConnectionCancelled",
+                                               "professionalConnectionRevoked"};
+constexpr const char* kKycKeys[] = {"verified", "pending", "unverified"};
+constexpr const char* kReviewKeys[] = {"awaitingReview", "approved", "rejected"};
+constexpr const char* kReviewMessages[] = {"professionalReviewStatusAwaiting", "professionalReviewStatusApproved",
+                                           "professionalReviewStatusRejected"};
+
+// The entry of `table` for an enumeration value, the last one for a value
+// beyond the table.
+template <std::size_t N>
+const char* entryFor(const char* const (&table)[N], int index)
+{
+    return table[index >= 0 && index < int(N) ? index : int(N) - 1];
+}
 
 } // namespace
 
@@ -67,6 +85,41 @@ std::optional<ConnectionStatus> connectionStatusWith(const FrozenList<Connection
             latest = connection;
     }
     return latest ? std::optional(latest->status) : std::nullopt;
+}
+
+KycStatus shownKycStatus(const AsyncValue<KycStatus>& value)
+{
+    if (!value.hasValue() || value.hasError())
+        return KycStatus::pending;
+    const int index = static_cast<int>(value.value());
+    return index >= 0 && index <= static_cast<int>(KycStatus::unverified) ? value.value() : KycStatus::unverified;
+}
+
+QString kycStatusKey(KycStatus status) { return QString::fromLatin1(entryFor(kKycKeys, static_cast<int>(status))); }
+
+QString connectionStatusKey(ConnectionStatus status)
+{
+    return QString::fromLatin1(entryFor(kConnectionKeys, static_cast<int>(status)));
+}
+
+QString connectionStatusLabel(const AppLocalizations& messages, ConnectionStatus status)
+{
+    return messages.text(QString::fromLatin1(entryFor(kConnectionMessages, static_cast<int>(status))));
+}
+
+QString reviewStatusKey(ReviewStatus status)
+{
+    return QString::fromLatin1(entryFor(kReviewKeys, static_cast<int>(status)));
+}
+
+QString reviewStatusLabel(const AppLocalizations& messages, ReviewStatus status)
+{
+    return messages.text(QString::fromLatin1(entryFor(kReviewMessages, static_cast<int>(status))));
+}
+
+const AppLocalizations& professionalMessages(const QString& locale)
+{
+    return lookupAppLocalizations(isSupportedLocale(locale) ? QStringView(locale) : QStringView(u"en"));
 }
 
 } // namespace tav

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async_value.h"
 #include "features/professional/data/professional_records.h"
 
 #include <QString>
@@ -31,5 +32,23 @@ QString professionalListText(const QString& locale, const QStringList& parts);
 // active one when there is one, else of the latest past one, else none.
 std::optional<ConnectionStatus> connectionStatusWith(const FrozenList<Connection>& connections,
                                                      const QString& professionalId);
+
+// The status a page goes by: the value once it has arrived, `pending` while
+// it loads or after it failed without one; a value beyond the known ones
+// counts as `unverified`.
+KycStatus shownKycStatus(const AsyncValue<KycStatus>& value);
+// "verified", "pending" or "unverified".
+QString kycStatusKey(KycStatus status);
+
+// "requested", "accepted", ... and the word a page shows for it.
+QString connectionStatusKey(ConnectionStatus status);
+QString connectionStatusLabel(const AppLocalizations& messages, ConnectionStatus status);
+
+// "awaitingReview", "approved" or "rejected", and the word a page shows for it.
+QString reviewStatusKey(ReviewStatus status);
+QString reviewStatusLabel(const AppLocalizations& messages, ReviewStatus status);
+
+// The messages of a page's language, English for a language we lack.
+const AppLocalizations& professionalMessages(const QString& locale);
 
 } // namespace tav

@@ -17,13 +17,23 @@ Query& made(std::unique_ptr<Query>& slot, Ask ask)
     return *slot;
 }
 
+std::unique_ptr<ProfessionalService> serviceOf(ScopeRegistry& scope)
+{
+    Clock& clock = scope.get<Clock>();
+    if (!scope.has<ProfessionalServiceSeam>())
+        return std::make_unique<MockProfessionalService>(clock);
+    const ProfessionalServiceSeam& seam = scope.get<ProfessionalServiceSeam>();
+    if (seam.makeService)
+        return seam.makeService(clock);
+    auto service = std::make_unique<MockProfessionalService>(clock);
+    service->seed(seam.seed);
+    return service;
+}
+
 } // namespace
 
-ProfessionalScope::ProfessionalScope(ScopeRegistry& scope)
-    : m_service(std::make_unique<MockProfessionalService>(scope.get<Clock>()))
+ProfessionalScope::ProfessionalScope(ScopeRegistry& scope) : m_service(serviceOf(scope))
 {
-    if (scope.has<ProfessionalServiceSeam>())
-        m_service->seed(scope.get<ProfessionalServiceSeam>().seed);
     QObject::connect(m_service.get(), &ProfessionalService::connectionsChanged, m_service.get(), [this] {
         if (m_connections)
             m_connections->requery();

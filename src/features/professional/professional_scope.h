@@ -3,11 +3,13 @@
 #include "core/live_query.h"
 #include "features/professional/data/professional_service.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 
 namespace tav {
 
+class Clock;
 class ScopeRegistry;
 
 // Fills the professional service in place of its empty start. Tools and
@@ -15,6 +17,10 @@ class ScopeRegistry;
 // (`tav_shot --professionals`, say); the application never does.
 struct ProfessionalServiceSeam {
     ProfessionalSeed seed;
+    // When set, makes the service in place of the in-memory one (which the
+    // seed then does not fill): a test's service that fails or holds an
+    // answer back.
+    std::function<std::unique_ptr<ProfessionalService>(Clock&)> makeService;
 };
 
 using ProfessionalDirectory = LiveQuery<FrozenList<Professional>>;
@@ -45,7 +51,7 @@ public:
     ReviewQuery& review(const QString& reviewId);
 
 private:
-    std::unique_ptr<MockProfessionalService> m_service;
+    std::unique_ptr<ProfessionalService> m_service;
     std::unique_ptr<ProfessionalDirectory> m_directory;
     std::unique_ptr<ProfessionalConnections> m_connections;
     std::unique_ptr<ReviewQueue> m_reviewQueue;
