@@ -189,8 +189,9 @@ TEST(ConciergeNotice, AFailedWriteStillFreesThisGateWithOneDiagnosticLine)
     EXPECT_FALSE(gateA->property("blocked").toBool());
     EXPECT_TRUE(probe.waitFor([&] { return !log.startingWith(QStringLiteral("[concierge]")).isEmpty(); }));
     EXPECT_EQ(log.startingWith(QStringLiteral("[concierge]")).size(), 1);
-    if (QFile::exists(t.prefsPath()))
+    if (QFile::exists(t.prefsPath())) {
         EXPECT_EQ(test::storedPreferenceText(t.prefsPath(), conciergeNoticeKey), QString());
+    }
 }
 
 TEST(ConciergeNotice, BackToVaultStoresNothingAndTheNextPageAsksAgain)
