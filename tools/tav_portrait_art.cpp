@@ -7,13 +7,12 @@
 //
 // Writes portrait-template.svg, then <slug>.svg and <slug>.png per slug.
 #include "features/concierge/data/concierge_directory.h"
+#include "support/svg_art.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
-#include <QSvgRenderer>
 
 #include <cstdio>
 
@@ -63,19 +62,7 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 
 bool write(const QString& dir, const QString& slug, int index)
 {
-    const QByteArray svg = svgFor(slug, index).toUtf8();
-    if (!writeFile(dir + u'/' + slug + QStringLiteral(".svg"), svg))
-        return false;
-    QSvgRenderer renderer(svg);
-    if (!renderer.isValid())
-        return false;
-    QImage image(kPixels, kPixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter);
-    painter.end();
-    return image.convertToFormat(QImage::Format_RGB32).save(dir + u'/' + slug + QStringLiteral(".png"));
+    return support::writeSvgArt(dir, slug, svgFor(slug, index).toUtf8(), kPixels, QImage::Format_RGB32);
 }
 
 } // namespace

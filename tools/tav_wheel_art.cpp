@@ -10,13 +10,10 @@
 #include "features/dashboard/vault_wheel.h"
 #include "vaultdata/entry_schemas.h"
 #include "vaultdata/vault_context.h"
+#include "support/svg_art.h"
 
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QSvgRenderer>
 #include <QtMath>
 
 #include <cstdio>
@@ -159,21 +156,7 @@ QString svgFor(VaultContext context)
 
 bool write(const QString& dir, const QString& name, VaultContext context)
 {
-    const QByteArray svg = svgFor(context).toUtf8();
-    QFile file(dir + u'/' + name + QStringLiteral(".svg"));
-    if (!file.open(QIODevice::WriteOnly) || file.write(svg) != svg.size())
-        return false;
-    file.close();
-    QSvgRenderer renderer(svg);
-    if (!renderer.isValid())
-        return false;
-    QImage image(kPixels, kPixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter);
-    painter.end();
-    return image.save(dir + u'/' + name + QStringLiteral(".png"));
+    return support::writeSvgArt(dir, name, svgFor(context).toUtf8(), kPixels);
 }
 
 } // namespace
