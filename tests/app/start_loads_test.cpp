@@ -99,7 +99,10 @@ struct StartLoads {
 StartLoads startAndRecord(const QString& preferencePath)
 {
     const QStringList setsBefore = readMessageSets();
-    LoadRecorder recorder; // outlives the engine
+    // Outlives the engine, so it stays installed to the end: the engine's
+    // loader thread may still read the interceptors, and taking one away
+    // while it does is a race.
+    LoadRecorder recorder;
     QQmlApplicationEngine engine;
     engine.addUrlInterceptor(&recorder);
     Startup startup(engine);
@@ -134,7 +137,6 @@ StartLoads startAndRecord(const QString& preferencePath)
     tav::test::await(startup.run(preferencePath));
     // Start-up goes on without the frame when it is late.
     EXPECT_TRUE(tav::test::waitUntil([&] { return loads.has_value(); })) << "no frame showed the content";
-    engine.removeUrlInterceptor(&recorder);
     return loads.value_or(StartLoads{});
 }
 
