@@ -58,8 +58,32 @@ QString qmlImportDir()
     return appDir + QStringLiteral("/data");
 }
 
+void prepareApplicationEngine(QQmlApplicationEngine& engine)
+{
+    static constexpr char kPrepared[] = "tavApplicationEnginePrepared";
+    if (engine.property(kPrepared).toBool())
+        return;
+    engine.setProperty(kPrepared, true);
+    // A selector there already came with a load made elsewhere, which may
+    // have left work on the loader thread: it stays.
+    if (engine.findChild<QQmlFileSelector*>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    const QList<QObject*> before = engine.rootObjects();
+    // Loaded from data, the document is compiled before the call returns and
+    // asks for nothing further.
+    engine.loadData("import QtQml\nQtObject {}\n", QUrl(QStringLiteral("qrc:/testavia-engine-start.qml")));
+    for (QObject* object : engine.rootObjects())
+        if (!before.contains(object))
+            delete object;
+    // The application's QML has no file-selector variants ("+name" folders);
+    // the selector would only look for them beside every file and folder
+    // loaded from now on, a few look-ups each.
+    delete engine.findChild<QQmlFileSelector*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 QObject* loadRootView(QQmlApplicationEngine& engine, RootVisibility visibility, QVariantMap initial)
 {
+    prepareApplicationEngine(engine);
     engine.addImportPath(qmlImportDir());
     const QList<QObject*> before = engine.rootObjects();
     if (visibility == RootVisibility::Hidden)
@@ -70,11 +94,6 @@ QObject* loadRootView(QQmlApplicationEngine& engine, RootVisibility visibility, 
     // ahead at once, where a document written here would first wait for
     // every document the loader thread was asked for before it.
     engine.load(qmlTypeFileUrl(QStringLiteral("Main")));
-    // The application's QML has no file-selector variants ("+name" folders).
-    // The selector the engine installs on its first load would look for them
-    // beside every file and folder it loads from then on, a few resource
-    // look-ups each.
-    delete engine.findChild<QQmlFileSelector*>(QString(), Qt::FindDirectChildrenOnly);
     if (!initial.isEmpty())
         engine.setInitialProperties({});
     for (QObject* object : engine.rootObjects())
@@ -267,6 +286,8 @@ QCoro::Task<void> Startup::run(QString preferencePath)
 {
     // The application object and the engine exist already.
     mark("run");
+    // Before the loader thread is given any work.
+    prepareApplicationEngine(m_engine);
     m_engine.addImportPath(qmlImportDir());
     // The root window's types load on the engine's loader thread while the
     // core binds. They decide when the window can be built, so they are asked

@@ -126,6 +126,14 @@ QString qmlImportDir();
 // sets it in, and its icons' sizes.
 QList<QFont> firstStartFonts();
 
+// Makes the engine's first load, which sets up its application side (the
+// quit and exit signals, Qt's own translations, a file selector), on a
+// document of its own, and drops the file selector it installs. Called before
+// anything else loads: the selector's interceptor is read on the engine's
+// loader thread, and taking it away while that thread loads is a race. Does
+// nothing on an engine prepared or loaded into before.
+void prepareApplicationEngine(QQmlApplicationEngine& engine);
+
 enum class RootVisibility { Shown, Hidden };
 
 // Loads the root view of the routed application into an engine whose scope is

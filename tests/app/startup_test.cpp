@@ -53,8 +53,22 @@ TEST(Startup, TheEngineLooksForNoFileSelectorVariants)
     QQmlApplicationEngine engine;
     Startup startup(engine);
     tav::test::await(startup.run(t.prefsPath()));
-    ASSERT_FALSE(engine.rootObjects().isEmpty());
+    // The window alone: the document of the engine's first load is gone.
+    ASSERT_EQ(engine.rootObjects().size(), 1);
+    EXPECT_NE(qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst()), nullptr);
     EXPECT_TRUE(engine.urlInterceptors().isEmpty());
+}
+
+TEST(Startup, AnEngineLoadedIntoBeforeKeepsItsFileSelector)
+{
+    // Its loader thread may still be at work for that load, reading the
+    // selector's interceptor.
+    QQmlApplicationEngine engine;
+    engine.loadData("import QtQml\nQtObject {}\n");
+    ASSERT_EQ(engine.urlInterceptors().size(), 1);
+    prepareApplicationEngine(engine);
+    EXPECT_EQ(engine.urlInterceptors().size(), 1);
+    EXPECT_EQ(engine.rootObjects().size(), 1);
 }
 
 TEST(Startup, AFailingStepEndsStartUpBeforeAnyRoot)
