@@ -240,6 +240,10 @@ TEST(ConnectionsPage, TheSectionsFollowWhatTheOwnerHas)
         EXPECT_TRUE(p.shows(QStringLiteral("connectionsIntro")));
         EXPECT_TRUE(p.shows(QStringLiteral("connectionsFind")));
         EXPECT_EQ(p.shows(QStringLiteral("connectionsEmpty")), row.empty);
+        // The message spreads across the panel, a few lines high, instead of
+        // a column one word wide.
+        if (row.empty)
+            EXPECT_LT(p.item(QStringLiteral("connectionsEmpty"))->height(), 240);
         EXPECT_EQ(p.shows(QStringLiteral("connectionsActiveLabel")), !row.empty);
         EXPECT_EQ(p.shows(QStringLiteral("connectionsNoActive")), !row.empty && row.active.isEmpty());
         EXPECT_EQ(p.shows(QStringLiteral("connectionsPastLabel")), !row.past.isEmpty());
@@ -402,6 +406,8 @@ TEST(ReviewQueuePage, TheBannerTheCounterAndTheRows)
                   row.gold ? darkPalette().gold : amber);
         EXPECT_EQ(p.text(QStringLiteral("reviewQueueCount")), QString::number(row.count));
         EXPECT_EQ(p.shows(QStringLiteral("reviewQueueEmpty")), row.reviews.isEmpty());
+        if (row.reviews.isEmpty())
+            EXPECT_LT(p.item(QStringLiteral("reviewQueueEmpty"))->height(), 240);
         QStringList shown;
         for (QQuickItem* name : visibleAllByName(p.probe.window()->contentItem(), QStringLiteral("reviewRowName")))
             shown.append(name->property("text").toString());

@@ -67,7 +67,10 @@ Item {
             onClicked: Navigator.open(Routes.findProfessional())
         }
 
-        EmptyConnections {
+        TavEmptyMessage {
+            iconName: "handshake"
+            title: L10n.tr.professionalConnectionsEmptyTitle
+            body: L10n.tr.professionalConnectionsEmptyBody
             objectName: "connectionsEmpty"
             visible: !connections.hasConnections
             Layout.fillWidth: true
@@ -117,37 +120,6 @@ Item {
         horizontalAlignment: Text.AlignLeft
         Accessible.role: Accessible.Heading
         Accessible.name: caption
-    }
-
-    // The panel of an owner without connections.
-    component EmptyConnections: TavEmptyState {
-        implicitHeight: emptyColumn.implicitHeight + 64
-        ColumnLayout {
-            id: emptyColumn
-            width: parent.width
-            spacing: 8
-            TavIcon {
-                Layout.alignment: Qt.AlignHCenter
-                name: "handshake"
-                size: 36
-                color: TavTheme.palette.gold
-            }
-            TavLabel {
-                objectName: "connectionsEmptyTitle"
-                Layout.fillWidth: true
-                text: L10n.tr.professionalConnectionsEmptyTitle
-                textStyle: TavTheme.textTheme.titleMedium
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-            }
-            TavLabel {
-                Layout.fillWidth: true
-                text: L10n.tr.professionalConnectionsEmptyBody
-                color: TavTheme.palette.textSecondary
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-            }
-        }
     }
 
     // One connection: the professional, the status and the dates, and on an

@@ -89,7 +89,10 @@ Item {
             label: L10n.tr.professionalQueueAwaiting
         }
 
-        EmptyQueue {
+        TavEmptyMessage {
+            iconName: "verified_user"
+            title: L10n.tr.professionalQueueEmptyTitle
+            body: L10n.tr.professionalQueueEmptyBody
             objectName: "reviewQueueEmpty"
             visible: queue.rows.count === 0
             Layout.fillWidth: true
@@ -197,37 +200,6 @@ Item {
                     horizontalAlignment: Text.AlignLeft
                     wrapMode: Text.Wrap
                 }
-            }
-        }
-    }
-
-    // The panel of an empty queue.
-    component EmptyQueue: TavEmptyState {
-        implicitHeight: emptyColumn.implicitHeight + 64
-        ColumnLayout {
-            id: emptyColumn
-            width: parent.width
-            spacing: 8
-            TavIcon {
-                Layout.alignment: Qt.AlignHCenter
-                name: "verified_user"
-                size: 36
-                color: TavTheme.palette.gold
-            }
-            TavLabel {
-                objectName: "reviewQueueEmptyTitle"
-                Layout.fillWidth: true
-                text: L10n.tr.professionalQueueEmptyTitle
-                textStyle: TavTheme.textTheme.titleMedium
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-            }
-            TavLabel {
-                Layout.fillWidth: true
-                text: L10n.tr.professionalQueueEmptyBody
-                color: TavTheme.palette.textSecondary
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
             }
         }
     }
