@@ -876,6 +876,21 @@ TEST(AccessRolesScreen, GrantsFromTheKeyboardAndShowsTheGrantAndItsLogLine)
     EXPECT_FALSE(v.visible(QStringLiteral("sectionChip_Legal"))->property("chosen").toBool());
 }
 
+TEST(AccessRolesScreen, TheEmptyPanelsSpreadTheirTextAcrossThePanel)
+{
+    View v;
+    const std::pair<const char*, const char*> tabs[] = {{"accessRolesTab_overview", "accessRolesOverviewEmpty"},
+                                                        {"accessRolesTab_log", "accessRolesLogEmpty"}};
+    for (const auto& [tab, empty] : tabs) {
+        SCOPED_TRACE(tab);
+        v.press(QLatin1String(tab));
+        QQuickItem* panel = v.visible(QLatin1String(empty));
+        ASSERT_NE(panel, nullptr);
+        // A few lines high, not a column one word wide.
+        EXPECT_LT(panel->height(), 240);
+    }
+}
+
 TEST(AccessRolesScreen, StatusChangesWaitForTheDialogAndCancelChangesNothing)
 {
     View v;

@@ -497,7 +497,7 @@ Item {
         implicitHeight: emptyColumn.implicitHeight + 64
         ColumnLayout {
             id: emptyColumn
-            width: parent.width
+            width: Math.min(420, emptyPanel.width - 64)
             spacing: 8
             TavIcon { Layout.alignment: Qt.AlignHCenter; name: emptyPanel.icon; size: 32; color: screen.pal.gold }
             TavLabel {
