@@ -1,5 +1,7 @@
 #include "l10n/l10n.h"
 
+#include "l10n/message_set.h"
+
 #include "core/scope_registry.h"
 #include "l10n/locales.h"
 

@@ -3,6 +3,7 @@
 #include "l10n/l10n.h"
 #include "l10n/locales.h"
 #include "l10n/long_date.h"
+#include "l10n/message_set.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "app/shell/shell_state.h"
 #include "design/back_guard.h"
 #include "l10n/l10n.h"
+#include "l10n/message_set.h"
 #include "navigation/page_scopes.h"
 #include "navigation/routes.h"
 

@@ -29,6 +29,7 @@ void signOutAndLeave(ShellState& state, Router& router);
 // as seen; so does one arriving while that page is shown.
 class ShellQml : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("l10n/message_set.h")
     QML_NAMED_ELEMENT(Shell)
     QML_SINGLETON
     Q_PROPERTY(tav::ShellNavModel* mainItems READ mainItems CONSTANT)

@@ -4,6 +4,7 @@
 #include "core/scope_registry.h"
 #include "features/entry_editor/profile_autofill.h"
 #include "l10n/l10n.h"
+#include "l10n/message_set.h"
 
 #include <QLocale>
 #include <QQmlEngine>

@@ -345,6 +345,7 @@ private:
 // The field rules QML asks for without a field at hand.
 class FieldRules : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("l10n/message_set.h")
     QML_ELEMENT
     QML_SINGLETON
 public:

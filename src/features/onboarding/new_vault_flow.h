@@ -4,6 +4,7 @@
 #include "features/onboarding/onboarding_controller.h"
 #include "navigation/page_scopes.h"
 #include "l10n/l10n.h"
+#include "l10n/message_set.h"
 
 #include <QCoroTask>
 #include <QList>

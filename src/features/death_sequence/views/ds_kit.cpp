@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
+#include "l10n/message_set.h"
 
 #include <QDateTime>
 

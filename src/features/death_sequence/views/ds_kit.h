@@ -57,6 +57,7 @@ struct DsTones {
 // and the helpers above.
 class DsKit : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("l10n/message_set.h")
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QColor green READ green CONSTANT FINAL)

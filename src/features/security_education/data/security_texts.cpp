@@ -2,6 +2,7 @@
 
 #include "features/security_education/data/sec_section_text.h"
 #include "l10n/l10n.h"
+#include "l10n/message_set.h"
 
 namespace tav {
 

@@ -61,6 +61,7 @@ SecChapterTexts secChapterTexts(const AppLocalizations& messages, const QString&
 // binding follow the language; nothing is kept between calls.
 class SecurityTexts : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("l10n/message_set.h")
     QML_ELEMENT
     QML_SINGLETON
 public:
