@@ -55,6 +55,24 @@ QString longDateAndTime(const QString& iso, const QString& locale)
     return longInviteDate(iso, locale) + QStringLiteral(", ") + time;
 }
 
+QString shortDayDate(const QString& iso, const QString& locale)
+{
+    const QDateTime when = localTimeOf(iso);
+    if (!when.isValid())
+        return iso;
+    // "EEE d MMM" in each language's own names of days and months.
+    const QDate date = when.date();
+    if (locale == u"fr")
+        return QLocale(QLocale::French, QLocale::France).toString(date, QStringLiteral("ddd d MMM"));
+    if (locale == u"es")
+        return QLocale(QLocale::Spanish, QLocale::Spain).toString(date, QStringLiteral("ddd d MMM"));
+    if (locale == u"ar")
+        return QLocale(QLocale::Arabic, QLocale::Egypt).toString(date, QStringLiteral("ddd d MMM"));
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, QStringLiteral("ddd d MMM"));
+}
+
+bool readsAsIsoDate(const QString& iso) { return localTimeOf(iso).isValid(); }
+
 QString formatReviewDate(const QString& iso, const QString& locale)
 {
     if (iso.isEmpty())

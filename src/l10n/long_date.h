@@ -15,6 +15,16 @@ QString longInviteDate(const QString& iso, const QString& locale);
 // itself when it does not read.
 QString longDateAndTime(const QString& iso, const QString& locale);
 
+// A date's abbreviated weekday, day of the month and abbreviated month
+// ("EEE d MMM": "Wed 5 Mar", "mer. 5 mars"), a pattern of ours per language
+// as above, in local time. The text itself when it does not read. The
+// concierge's bookable days.
+QString shortDayDate(const QString& iso, const QString& locale);
+
+// Whether a text reads as an ISO-8601 date or date and time (the texts the
+// functions above turn into dates).
+bool readsAsIsoDate(const QString& iso);
+
 // An ISO-8601 date and time as its local medium date without the year and
 // its time of day, in the language's form: "Wed, Mar 5, 10:00 AM",
 // "mer. 5 mars, 10:00". A pattern of ours per language, as above. Empty for

@@ -121,6 +121,13 @@ QString walkthrough() { return QStringLiteral("/legacy-preview"); }
 QString concierge() { return QStringLiteral("/concierge"); }
 QString conciergeDirectory() { return concierge() + QStringLiteral("/directory"); }
 QString conciergeMyBookings() { return concierge() + QStringLiteral("/my-bookings"); }
+QString conciergeProfile(const QString& slug) { return conciergeDirectory() + u'/' + encoded(slug); }
+
+QString conciergeBooking(const QString& slug, const QString& date)
+{
+    const QString path = concierge() + QStringLiteral("/book/") + encoded(slug);
+    return date.isEmpty() ? path : path + QStringLiteral("?date=") + encoded(date);
+}
 QString vaultConcierge() { return vault() + QStringLiteral("/concierge"); }
 QString conciergeApply() { return vaultConcierge() + QStringLiteral("/apply"); }
 QString conciergeDashboard() { return vaultConcierge() + QStringLiteral("/dashboard"); }

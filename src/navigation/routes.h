@@ -81,6 +81,11 @@ QString walkthrough();
 QString concierge();
 QString conciergeDirectory();
 QString conciergeMyBookings();
+// One concierge's profile in the directory.
+QString conciergeProfile(const QString& slug);
+// The booking flow with one concierge, opened on a day (YYYY-MM-DD, a query
+// value; none when empty).
+QString conciergeBooking(const QString& slug, const QString& date = {});
 // The vault's concierge page and the application and dashboard under it.
 QString vaultConcierge();
 QString conciergeApply();
@@ -173,6 +178,11 @@ public:
     Q_INVOKABLE QString concierge() const { return Routes::concierge(); }
     Q_INVOKABLE QString conciergeDirectory() const { return Routes::conciergeDirectory(); }
     Q_INVOKABLE QString conciergeMyBookings() const { return Routes::conciergeMyBookings(); }
+    Q_INVOKABLE QString conciergeProfile(const QString& slug) const { return Routes::conciergeProfile(slug); }
+    Q_INVOKABLE QString conciergeBooking(const QString& slug, const QString& date = {}) const
+    {
+        return Routes::conciergeBooking(slug, date);
+    }
     Q_INVOKABLE QString vaultConcierge() const { return Routes::vaultConcierge(); }
     Q_INVOKABLE QString conciergeApply() const { return Routes::conciergeApply(); }
     Q_INVOKABLE QString conciergeDashboard() const { return Routes::conciergeDashboard(); }
