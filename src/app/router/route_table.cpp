@@ -427,8 +427,6 @@ const QList<PendingPage>& pendingPages()
         pending("ConciergeScreen", "routeTitleConcierge", "support_agent"),
         pending("ConciergeBookingFlowScreen", "routeTitleConcierge", "event"),
         pending("ConciergeMyBookingsScreen", "routeTitleMyBookings", "event_note"),
-        pending("ConciergeDirectoryScreen", "routeTitleConciergeDirectory", "contacts"),
-        pending("ConciergeProfileScreen", "routeTitleConcierge", "account_circle"),
         // The account, settings and help.
         pending("ProfileEditScreen", "routeTitleProfileEdit", "edit"),
         pending("LanguageScreen", "routeTitleLanguage", "translate"),
