@@ -228,7 +228,7 @@ ColumnLayout {
             required property string beneficiaryId
             required property string title
             required property string summary
-            required property string content
+            required property string excerpt
             required property string icon
             required property bool walletSeed
             required property string actionLabel
@@ -354,7 +354,7 @@ ColumnLayout {
                         objectName: "beneficiaryItemContent"
                         visible: !item.walletSeed
                         Layout.fillWidth: true
-                        text: item.content
+                        text: item.excerpt
                         textStyle: TavTheme.textTheme.note
                         lineHeightMode: Text.ProportionalHeight
                         lineHeight: 1.5

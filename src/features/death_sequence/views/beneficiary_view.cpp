@@ -134,7 +134,7 @@ QString entryCategoryIcon(const QString& category)
     return QStringLiteral("description");
 }
 
-QString humanizeKey(const QString& key)
+QString humanizeEntryKey(const QString& key)
 {
     QString out;
     out.reserve(key.size() * 2);
@@ -162,7 +162,7 @@ QList<DeliveredField> deliveredFields(const FreeJson& data)
         const QString shown = demoTextForm(value);
         if (shown.isEmpty())
             continue;
-        fields << DeliveredField{key, humanizeKey(key), shown};
+        fields << DeliveredField{key, humanizeEntryKey(key), shown};
     }
     return fields;
 }

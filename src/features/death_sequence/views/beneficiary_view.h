@@ -60,9 +60,10 @@ QString entryCategory(const FreeJson& data);
 // The icon of a category: "crypt" or "wallet" a wallet, "business" a
 // briefcase, else a document (the category in lower case).
 QString entryCategoryIcon(const QString& category);
-// A space before every capital A to Z, then the first character upper-cased;
+// An entry field's key as shown: a space before every capital A to Z, then
+// the first character upper-cased;
 // nothing trimmed ("assetCategory" gives "Asset Category").
-QString humanizeKey(const QString& key);
+QString humanizeEntryKey(const QString& key);
 
 // One field an opened entry shows.
 struct DeliveredField {
@@ -94,8 +95,8 @@ struct DeliveryItemRow {
     Q_PROPERTY(QString beneficiaryId MEMBER beneficiaryId)
     Q_PROPERTY(QString title MEMBER title)
     Q_PROPERTY(QString summary MEMBER summary)
-    // Empty when the item has none.
-    Q_PROPERTY(QString content MEMBER content)
+    // What opening it shows; empty when the item has none.
+    Q_PROPERTY(QString excerpt MEMBER excerpt)
     Q_PROPERTY(QString icon MEMBER icon)
     Q_PROPERTY(bool walletSeed MEMBER walletSeed)
     // "Reveal" or "Open".
@@ -105,7 +106,7 @@ public:
     QString beneficiaryId;
     QString title;
     QString summary;
-    QString content;
+    QString excerpt;
     QString icon;
     bool walletSeed = false;
     QString actionLabel;
