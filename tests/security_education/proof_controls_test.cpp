@@ -309,7 +309,7 @@ Window {
             ProofCodeLine { text: "sealed = seal(key, note)" }
             ProofHint { text: "The same key opens it again." } }
         ProofThreatToggle { objectName: "threat"; width: page.width; title: "What would a thief see?"
-            offText: "Turn this on to look through a thief's eyes."; onText: "Only ciphertext, and no key." }
+            textWhenOff: "Turn this on to look through a thief's eyes."; textWhenOn: "Only ciphertext, and no key." }
     }
 }
 )QML";

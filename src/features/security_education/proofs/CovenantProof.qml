@@ -255,8 +255,8 @@ Item {
             objectName: "covenantThreat"
             Layout.fillWidth: true
             title: L10n.tr.securityEducationCovenantThreatTitle
-            offText: L10n.tr.securityEducationCovenantThreatOff
-            onText: L10n.tr.securityEducationCovenantThreatOn
+            textWhenOff: L10n.tr.securityEducationCovenantThreatOff
+            textWhenOn: L10n.tr.securityEducationCovenantThreatOn
         }
     }
 }

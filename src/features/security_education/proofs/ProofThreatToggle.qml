@@ -11,8 +11,8 @@ Rectangle {
     id: toggle
     objectName: "proofThreatToggle"
     required property string title
-    required property string offText
-    required property string onText
+    required property string textWhenOff
+    required property string textWhenOn
     property bool isOn: false
 
     signal turned(bool isOn)
@@ -92,7 +92,7 @@ Rectangle {
         y: row.height
         width: toggle.width - 28
         textFormat: Text.PlainText
-        text: toggle.isOn ? toggle.onText : toggle.offText
+        text: toggle.isOn ? toggle.textWhenOn : toggle.textWhenOff
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
         font.pixelSize: 13
