@@ -127,7 +127,7 @@ public:
 VaultEntry homeItem(const QString& title)
 {
     VaultEntry e;
-    e.id = QStringLiteral("entry-") + title.toLatin1().toHex();
+    e.id = QStringLiteral("entry-") + QString::fromLatin1(title.toUtf8().toHex());
     e.sectionId = QStringLiteral("home-possessions");
     e.schemaSlug = QStringLiteral("edit-home-item");
     e.title = title;
