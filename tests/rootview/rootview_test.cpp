@@ -112,8 +112,8 @@ TEST(RootView, TheRoutersDevelopmentSwitchShowsWhatAPageNotBuiltYetIsGiven)
     EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("NotificationPreferencesScreen"));
     // An ungated page names no gate.
     EXPECT_EQ(view.visible(QStringLiteral("pendingPageGate")), nullptr);
-    view.go(QStringLiteral("/ar/export-vault"));
-    EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("ExportVaultScreen"));
+    view.go(QStringLiteral("/ar/tutorial"));
+    EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("TutorialScreen"));
     // Pages shown later start with the details.
     view.go(QStringLiteral("/ar/history"));
     EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("ActivityHistoryScreen"));

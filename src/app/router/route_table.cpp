@@ -434,7 +434,6 @@ const QList<PendingPage>& pendingPages()
         pending("TermsScreen", "routeTitleTerms", "description"),
         pending("PrivacyScreen", "routeTitlePrivacy", "privacy_tip"),
         pending("ContactSupportScreen", "routeTitleContactSupport", "support"),
-        pending("ExportVaultScreen", "routeTitleExportVault", "file_download"),
         pending("DataPrivacyScreen", "routeTitleDataPrivacy", "policy"),
         pending("ExportDataScreen", "routeTitleExportData", "download"),
         pending("ErasureScreen", "routeTitleErasure", "delete_forever"),
