@@ -110,8 +110,8 @@ TEST(HistoryWindow, AnEntryOfAnUnknownSchemaShowsItsTitleAndOpensTheEditorFromTh
     ASSERT_TRUE(w.probe->waitShown(QStringLiteral("historyRow_odd")));
     EXPECT_NE(w.probe->byText(QStringLiteral("Old ledger")), nullptr);
     EXPECT_TRUE(w.probe->idle());
-    // Tab walks the chips, then reaches the row; Enter opens it.
-    for (int i = 0; i < 8 && !w.probe->require(QStringLiteral("historyRow_odd"))->hasActiveFocus(); ++i)
+    // Tab walks the shell and the chips, then reaches the row; Enter opens it.
+    for (int i = 0; i < 60 && !w.probe->require(QStringLiteral("historyRow_odd"))->hasActiveFocus(); ++i)
         QTest::keyClick(w.probe->window(), Qt::Key_Tab);
     ASSERT_TRUE(w.probe->waitFocus(QStringLiteral("historyRow_odd")));
     QTest::keyClick(w.probe->window(), Qt::Key_Return);
