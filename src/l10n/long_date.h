@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <QTime>
 
 namespace tav {
 
@@ -31,5 +33,20 @@ bool readsAsIsoDate(const QString& iso);
 // the empty text; the text itself when it does not read. The review pages'
 // dates.
 QString formatReviewDate(const QString& iso, const QString& locale);
+
+// A date as the language's medium date without the year ("MMMEd"): the
+// abbreviated weekday, the day and the abbreviated month ("Sat, Mar 28",
+// "sam. 28 mars", "sáb, 28 mar"). A pattern of ours per language.
+QString mediumMonthDay(QDate date, const QString& locale);
+
+// A time of day ("jm") in the language's clock: twelve hours in English and
+// Arabic ("9:05 PM"), 24 in French ("21:05") and Spanish ("21:05"); with
+// use24Hour, 24 hours in every language.
+QString timeOfDay(QTime time, const QString& locale, bool use24Hour = false);
+
+// Whether the system's own short time format counts 24 hours. Qt has no
+// separate 24-hour switch; the system locale's format is what the system
+// settings give it.
+bool systemUses24HourClock();
 
 } // namespace tav

@@ -439,7 +439,6 @@ const QList<PendingPage>& pendingPages()
         pending("ErasureScreen", "routeTitleErasure", "delete_forever"),
         pending("LegacyGuidesScreen", "routeTitleLegacyGuides", "vpn_key"),
         pending("TutorialScreen", "routeTitleTutorial", "play_circle_outline"),
-        pending("ActivityHistoryScreen", "routeTitleHistory", "history"),
         pending("SettingsScreen", "routeTitleSettings", "settings"),
         pending("HelpScreen", "routeTitleHelp", "help_outline"),
         pending("GlossaryScreen", "routeTitleGlossary", "library_books"),
