@@ -431,7 +431,6 @@ const QList<PendingPage>& pendingPages()
         pending("ConciergeProfileScreen", "routeTitleConcierge", "account_circle"),
         // The account, settings and help.
         pending("ProfileEditScreen", "routeTitleProfileEdit", "edit"),
-        pending("LanguageScreen", "routeTitleLanguage", "translate"),
         pending("LegalHubScreen", "routeTitleLegal", "gavel"),
         pending("TermsScreen", "routeTitleTerms", "description"),
         pending("PrivacyScreen", "routeTitlePrivacy", "privacy_tip"),
@@ -443,7 +442,6 @@ const QList<PendingPage>& pendingPages()
         pending("LegacyGuidesScreen", "routeTitleLegacyGuides", "vpn_key"),
         pending("TutorialScreen", "routeTitleTutorial", "play_circle_outline"),
         pending("ActivityHistoryScreen", "routeTitleHistory", "history"),
-        pending("SettingsScreen", "routeTitleSettings", "settings"),
         pending("HelpScreen", "routeTitleHelp", "help_outline"),
         pending("GlossaryScreen", "routeTitleGlossary", "library_books"),
     };
