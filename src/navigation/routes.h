@@ -74,7 +74,17 @@ QString contactSupport();
 QString profile();
 QString profileEdit();
 QString settings();
+QString language();
+QString notificationPreferences();
+QString dataPrivacy();
+QString accountExport();
+QString accountErasure();
+QString legal();
+QString termsOfUse();
+QString privacyPolicy();
+QString legacySetupGuides();
 QString help();
+QString glossary();
 QString tutorial();
 // The death-sequence walkthrough, outside the shell.
 QString walkthrough();
@@ -172,7 +182,17 @@ public:
     Q_INVOKABLE QString profile() const { return Routes::profile(); }
     Q_INVOKABLE QString profileEdit() const { return Routes::profileEdit(); }
     Q_INVOKABLE QString settings() const { return Routes::settings(); }
+    Q_INVOKABLE QString language() const { return Routes::language(); }
+    Q_INVOKABLE QString notificationPreferences() const { return Routes::notificationPreferences(); }
+    Q_INVOKABLE QString dataPrivacy() const { return Routes::dataPrivacy(); }
+    Q_INVOKABLE QString accountExport() const { return Routes::accountExport(); }
+    Q_INVOKABLE QString accountErasure() const { return Routes::accountErasure(); }
+    Q_INVOKABLE QString legal() const { return Routes::legal(); }
+    Q_INVOKABLE QString termsOfUse() const { return Routes::termsOfUse(); }
+    Q_INVOKABLE QString privacyPolicy() const { return Routes::privacyPolicy(); }
+    Q_INVOKABLE QString legacySetupGuides() const { return Routes::legacySetupGuides(); }
     Q_INVOKABLE QString help() const { return Routes::help(); }
+    Q_INVOKABLE QString glossary() const { return Routes::glossary(); }
     Q_INVOKABLE QString tutorial() const { return Routes::tutorial(); }
     Q_INVOKABLE QString walkthrough() const { return Routes::walkthrough(); }
     Q_INVOKABLE QString concierge() const { return Routes::concierge(); }

@@ -429,7 +429,6 @@ const QList<PendingPage>& pendingPages()
         pending("ConciergeMyBookingsScreen", "routeTitleMyBookings", "event_note"),
         // The account, settings and help.
         pending("ProfileEditScreen", "routeTitleProfileEdit", "edit"),
-        pending("LanguageScreen", "routeTitleLanguage", "translate"),
         pending("LegalHubScreen", "routeTitleLegal", "gavel"),
         pending("TermsScreen", "routeTitleTerms", "description"),
         pending("PrivacyScreen", "routeTitlePrivacy", "privacy_tip"),
@@ -439,7 +438,6 @@ const QList<PendingPage>& pendingPages()
         pending("ErasureScreen", "routeTitleErasure", "delete_forever"),
         pending("LegacyGuidesScreen", "routeTitleLegacyGuides", "vpn_key"),
         pending("TutorialScreen", "routeTitleTutorial", "play_circle_outline"),
-        pending("SettingsScreen", "routeTitleSettings", "settings"),
         pending("HelpScreen", "routeTitleHelp", "help_outline"),
         pending("GlossaryScreen", "routeTitleGlossary", "library_books"),
     };
