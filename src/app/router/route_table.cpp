@@ -430,7 +430,6 @@ const QList<PendingPage>& pendingPages()
         pending("ConciergeDirectoryScreen", "routeTitleConciergeDirectory", "contacts"),
         pending("ConciergeProfileScreen", "routeTitleConcierge", "account_circle"),
         // The account, settings and help.
-        pending("ProfileEditScreen", "routeTitleProfileEdit", "edit"),
         pending("LanguageScreen", "routeTitleLanguage", "translate"),
         pending("LegalHubScreen", "routeTitleLegal", "gavel"),
         pending("TermsScreen", "routeTitleTerms", "description"),
