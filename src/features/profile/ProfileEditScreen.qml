@@ -105,12 +105,11 @@ Item {
             topPadding: 6
             bottomPadding: 6
             focusRadius: 12
-            implicitWidth: backRow.implicitWidth + leftPadding + rightPadding
-            implicitHeight: backRow.implicitHeight + topPadding + bottomPadding
+            implicitWidth: implicitContentWidth + leftPadding + rightPadding
+            implicitHeight: implicitContentHeight + topPadding + bottomPadding
             onClicked: screen.backToProfile()
             background: Item {}
             contentItem: RowLayout {
-                id: backRow
                 spacing: 6
                 TavIcon {
                     name: back.mirrored ? "arrow_forward" : "arrow_back"
