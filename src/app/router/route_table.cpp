@@ -428,7 +428,6 @@ const QList<PendingPage>& pendingPages()
         pending("ConciergeBookingFlowScreen", "routeTitleConcierge", "event"),
         pending("ConciergeMyBookingsScreen", "routeTitleMyBookings", "event_note"),
         // The account, settings and help.
-        pending("ProfileEditScreen", "routeTitleProfileEdit", "edit"),
         pending("LegalHubScreen", "routeTitleLegal", "gavel"),
         pending("TermsScreen", "routeTitleTerms", "description"),
         pending("PrivacyScreen", "routeTitlePrivacy", "privacy_tip"),
