@@ -116,6 +116,7 @@ QString profile() { return QStringLiteral("/profile"); }
 QString profileEdit() { return profile() + QStringLiteral("/edit"); }
 QString settings() { return QStringLiteral("/settings"); }
 QString help() { return QStringLiteral("/help"); }
+QString glossary() { return help() + QStringLiteral("/glossary"); }
 QString tutorial() { return QStringLiteral("/tutorial"); }
 QString walkthrough() { return QStringLiteral("/legacy-preview"); }
 QString concierge() { return QStringLiteral("/concierge"); }

@@ -75,6 +75,8 @@ QString profile();
 QString profileEdit();
 QString settings();
 QString help();
+// The glossary of the help pages.
+QString glossary();
 QString tutorial();
 // The death-sequence walkthrough, outside the shell.
 QString walkthrough();
@@ -168,6 +170,7 @@ public:
     Q_INVOKABLE QString profileEdit() const { return Routes::profileEdit(); }
     Q_INVOKABLE QString settings() const { return Routes::settings(); }
     Q_INVOKABLE QString help() const { return Routes::help(); }
+    Q_INVOKABLE QString glossary() const { return Routes::glossary(); }
     Q_INVOKABLE QString tutorial() const { return Routes::tutorial(); }
     Q_INVOKABLE QString walkthrough() const { return Routes::walkthrough(); }
     Q_INVOKABLE QString concierge() const { return Routes::concierge(); }

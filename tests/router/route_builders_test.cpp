@@ -94,6 +94,7 @@ TEST(RouteBuilders, EveryBuilderLeadsToItsPageWithItsData)
         {Routes::profileEdit(), "ProfileEditScreen", {}},
         {Routes::settings(), "SettingsScreen", {}},
         {Routes::help(), "HelpScreen", {}},
+        {Routes::glossary(), "GlossaryScreen", {}},
         {Routes::tutorial(), "TutorialScreen", {}},
         {Routes::walkthrough(), "DeathSequenceHost", {}},
         {Routes::concierge(), "ConciergeScreen", {}},
