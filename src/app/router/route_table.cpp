@@ -444,7 +444,6 @@ const QList<PendingPage>& pendingPages()
         pending("TutorialScreen", "routeTitleTutorial", "play_circle_outline"),
         pending("ActivityHistoryScreen", "routeTitleHistory", "history"),
         pending("SettingsScreen", "routeTitleSettings", "settings"),
-        pending("HelpScreen", "routeTitleHelp", "help_outline"),
         pending("GlossaryScreen", "routeTitleGlossary", "library_books"),
     };
     return pages;
