@@ -441,7 +441,6 @@ const QList<PendingPage>& pendingPages()
         pending("ExportDataScreen", "routeTitleExportData", "download"),
         pending("ErasureScreen", "routeTitleErasure", "delete_forever"),
         pending("LegacyGuidesScreen", "routeTitleLegacyGuides", "vpn_key"),
-        pending("TutorialScreen", "routeTitleTutorial", "play_circle_outline"),
         pending("ActivityHistoryScreen", "routeTitleHistory", "history"),
         pending("SettingsScreen", "routeTitleSettings", "settings"),
         pending("GlossaryScreen", "routeTitleGlossary", "library_books"),
