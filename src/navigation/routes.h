@@ -84,6 +84,7 @@ QString termsOfUse();
 QString privacyPolicy();
 QString legacySetupGuides();
 QString help();
+// The glossary of the help pages.
 QString glossary();
 QString tutorial();
 // The death-sequence walkthrough, outside the shell.

@@ -436,8 +436,6 @@ const QList<PendingPage>& pendingPages()
         pending("ExportDataScreen", "routeTitleExportData", "download"),
         pending("ErasureScreen", "routeTitleErasure", "delete_forever"),
         pending("LegacyGuidesScreen", "routeTitleLegacyGuides", "vpn_key"),
-        pending("TutorialScreen", "routeTitleTutorial", "play_circle_outline"),
-        pending("HelpScreen", "routeTitleHelp", "help_outline"),
         pending("GlossaryScreen", "routeTitleGlossary", "library_books"),
     };
     return pages;
