@@ -103,6 +103,43 @@ std::optional<std::int64_t> integer(const json& body, const char* key)
     return body[key].get<std::int64_t>();
 }
 
+// A phone number as the owner typed it, trimmed of ASCII white space; nothing
+// when blank, longer than 32 characters (code points) or without a digit.
+std::optional<std::string> plausiblePhone(const json& value)
+{
+    if (!value.is_string())
+        return std::nullopt;
+    const std::string text = value.get<std::string>();
+    const auto first = text.find_first_not_of(" \t\r\n\f\v");
+    if (first == std::string::npos)
+        return std::nullopt;
+    const std::string phone = text.substr(first, text.find_last_not_of(" \t\r\n\f\v") - first + 1);
+    std::size_t codePoints = 0;
+    bool digit = false;
+    for (unsigned char c : phone) {
+        if ((c & 0xC0) != 0x80)
+            ++codePoints;
+        digit = digit || (c >= '0' && c <= '9');
+    }
+    if (codePoints > 32 || !digit)
+        return std::nullopt;
+    return phone;
+}
+
+// Six ASCII digits without a leading zero: 100000 to 999999.
+bool plausiblePhoneCode(const json& value)
+{
+    if (!value.is_string())
+        return false;
+    const std::string code = value.get<std::string>();
+    if (code.size() != 6 || code[0] == '0')
+        return false;
+    for (char c : code)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::string lowerHex(const std::string& bytes)
@@ -307,10 +344,35 @@ AuthAnswer AuthService::signinVerify(const std::string& text, std::int64_t now)
     return AuthAnswer{200, ordered_json{{"token", m_issueToken(session.userId, m_settings.tokenTtlSeconds)}}};
 }
 
+AuthAnswer AuthService::phoneCode(const std::string& userId, const std::string& text, std::int64_t now)
+{
+    const json body = json::parse(text, nullptr, false);
+    if (!body.is_object())
+        return error(400, "expected an object");
+    const auto phone = body.contains("phone") ? plausiblePhone(body["phone"]) : std::nullopt;
+    if (!phone)
+        return error(400, "expected a phone number of at most 32 characters with a digit");
+    if (!body.contains("code") || !plausiblePhoneCode(body["code"]))
+        return error(400, "expected a code of six digits from 100000 to 999999");
+    const std::string code = body["code"].get<std::string>();
+    std::lock_guard lock(m_mutex);
+    if (!withinLimit("phone-codes:" + userId, m_settings.phoneCodesPerUser, m_settings.addressWindowSeconds, now))
+        return error(429, "too many phone codes, try again later");
+    m_phoneOutbox.push_back(ordered_json{{"user_id", userId}, {"phone", *phone}, {"code", code}});
+    std::cout << "[outbox] code " << code << " for phone " << *phone << std::endl;
+    return AuthAnswer{202, ordered_json::object()};
+}
+
 nlohmann::ordered_json AuthService::outbox() const
 {
     std::lock_guard lock(m_mutex);
     return m_outbox;
+}
+
+nlohmann::ordered_json AuthService::phoneOutbox() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_phoneOutbox;
 }
 
 bool AuthService::configure(const nlohmann::json& settings)
@@ -331,7 +393,8 @@ bool AuthService::configure(const nlohmann::json& settings)
                                                    {"signin_limit", &next.signinLimit},
                                                    {"max_wrong_codes", &next.maxWrongCodes},
                                                    {"codes_per_address", &next.codesPerAddress},
-                                                   {"wrong_codes_per_address", &next.wrongCodesPerAddress}};
+                                                   {"wrong_codes_per_address", &next.wrongCodesPerAddress},
+                                                   {"phone_codes_per_user", &next.phoneCodesPerUser}};
     for (const auto& [key, field] : seconds) {
         if (!settings.contains(key))
             continue;
@@ -370,6 +433,7 @@ void AuthService::reset()
     m_requests.clear();
     m_twoFactor.clear();
     m_outbox = ordered_json::array();
+    m_phoneOutbox = ordered_json::array();
 }
 
 } // namespace tav::services

@@ -35,6 +35,8 @@ struct AuthSettings {
     std::int64_t addressWindowSeconds = 3600;
     int codesPerAddress = 10;
     int wrongCodesPerAddress = 10;
+    // Phone confirmation codes a user may have delivered per address window.
+    int phoneCodesPerUser = 5;
 };
 
 // One answer of the service: a status and a JSON body.
@@ -63,14 +65,23 @@ public:
     AuthAnswer signupVerify(const std::string& body, std::int64_t now);
     AuthAnswer signin(const std::string& body, std::int64_t now);
     AuthAnswer signinVerify(const std::string& body, std::int64_t now);
+    // Delivers a phone confirmation code the app drew, {"phone", "code"},
+    // for the user of a verified bearer token: 400 for a body that is not an
+    // object, a phone that is blank, longer than 32 characters or without a
+    // digit, or a code that is not six ASCII digits from 100000 to 999999;
+    // 429 past the user's limit per address window; otherwise 202, and the
+    // code is in the phone outbox and printed as an "[outbox]" line.
+    AuthAnswer phoneCode(const std::string& userId, const std::string& body, std::int64_t now);
 
     // The control interface.
     nlohmann::ordered_json outbox() const;
+    // The phone codes delivered: [{"user_id", "phone", "code"}, …].
+    nlohmann::ordered_json phoneOutbox() const;
     // Takes the members it knows ("signup_window_seconds", …); false, and no
     // change, for a member of the wrong kind.
     bool configure(const nlohmann::json& settings);
     void setTwoFactor(const std::string& userIdHex, bool on);
-    // Default settings, no sessions, no outbox, no rate counts; owners stay.
+    // Default settings, no sessions, no outboxes, no rate counts; owners stay.
     void reset();
 
 private:
@@ -110,6 +121,7 @@ private:
     std::map<std::string, std::deque<std::int64_t>> m_requests; // rate-limit key -> request times
     std::set<std::string> m_twoFactor;
     nlohmann::ordered_json m_outbox = nlohmann::ordered_json::array();
+    nlohmann::ordered_json m_phoneOutbox = nlohmann::ordered_json::array();
 };
 
 } // namespace tav::services

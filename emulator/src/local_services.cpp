@@ -335,6 +335,7 @@ void LocalServices::registerServiceRoutes(httplib::Server& server)
     server.Post(auth + "/signin", authRoute(&AuthService::signin));
     server.Post(auth + "/signin/verify", authRoute(&AuthService::signinVerify));
     server.Post(auth + "/signout", bind(&LocalServices::signOut));
+    server.Post(auth + "/profile/phone-code", bind(&LocalServices::phoneCode));
     server.Get(assets + "/assets", bind(&LocalServices::listAssets));
     server.Post(assets + "/assets", bind(&LocalServices::startUpload));
     server.Get(assets + "/assets/" + uuid, bind(&LocalServices::downloadAsset));
@@ -520,6 +521,15 @@ void LocalServices::signOut(const httplib::Request& req, httplib::Response& res)
     res.status = 204;
 }
 
+void LocalServices::phoneCode(const httplib::Request& req, httplib::Response& res)
+{
+    const auto user = bearerUser(req, res);
+    if (!user)
+        return;
+    const AuthAnswer answer = m_auth->phoneCode(*user, req.body, nowSeconds());
+    answerJson(res, answer.status, answer.body);
+}
+
 void LocalServices::uploadSettings(const httplib::Request& req, httplib::Response& res)
 {
     if (!bearerUser(req, res))
@@ -553,6 +563,8 @@ void LocalServices::registerControlRoutes(httplib::Server& server, std::string s
         res.status = 204;
     });
     server.Get("/outbox", [this](const httplib::Request&, httplib::Response& res) { answerJson(res, 200, m_auth->outbox()); });
+    server.Get("/phone-outbox",
+               [this](const httplib::Request&, httplib::Response& res) { answerJson(res, 200, m_auth->phoneOutbox()); });
     server.Post("/auth-settings", [this](const httplib::Request& req, httplib::Response& res) {
         if (!m_auth->configure(json::parse(req.body, nullptr, false)))
             return answerError(res, 400, "expected an object of non-negative integers");

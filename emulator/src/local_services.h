@@ -90,6 +90,7 @@ private:
     void completeUpload(const httplib::Request& req, httplib::Response& res);
     void abortUpload(const httplib::Request& req, httplib::Response& res);
     void signOut(const httplib::Request& req, httplib::Response& res);
+    void phoneCode(const httplib::Request& req, httplib::Response& res);
     void uploadSettings(const httplib::Request& req, httplib::Response& res);
     void authenticate(AuthAnswer (AuthService::*operation)(const std::string&, std::int64_t), const httplib::Request& req,
                       httplib::Response& res);

@@ -58,6 +58,7 @@ AppScope::AppScope(std::unique_ptr<PreferenceStore> preferences, AppScopeOptions
     m_registry.provide<PreferenceStore>([this]() -> PreferenceStore& { return this->preferences(); });
     m_registry.provide<Clock>([this]() -> Clock& { return clock(); });
     m_registry.provide<const ServiceConfig>([this]() -> const ServiceConfig& { return services(); });
+    m_registry.provide<const ContactSettings>([this]() -> const ContactSettings& { return m_options.contact; });
     m_registry.provide<HttpClientFactory>([this]() -> HttpClientFactory& { return http(); });
     m_registry.provide<FileDialogs>([this]() -> FileDialogs& { return fileDialogs(); });
     m_registry.provide<LocaleController>([this]() -> LocaleController& { return localeController(); });

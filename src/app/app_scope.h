@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/contact_settings.h"
 #include "config/service_config.h"
 #include "core/clock.h"
 #include "core/scope_registry.h"
@@ -41,6 +42,7 @@ struct AppScopeOptions {
     std::shared_ptr<Clock> clock;               // the system clock when empty
     std::shared_ptr<CoreLib> coreLib;           // the bound native core; an unbound one when empty
     ServiceConfig services = ServiceConfig::defaults();
+    ContactSettings contact = ContactSettings::defaults(); // shown to the owner as text
     std::shared_ptr<HttpClientFactory> http;    // platform trust and the services' pins when empty
     std::shared_ptr<FileDialogs> fileDialogs;   // the platform's dialogs (QtQuick.Dialogs) when empty
     std::optional<bool> reduceMotion;           // as the platform asks when empty

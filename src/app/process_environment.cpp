@@ -64,6 +64,7 @@ AppScopeOptions scopeOptionsFromEnvironment()
 {
     AppScopeOptions options;
     options.services = serviceConfigFromEnvironment();
+    options.contact = ContactSettings::defaults();
     Pinset pins = Pinset::forDomain(options.services.serviceDomain);
     if (!pins.pinsAnyHost())
         qWarning().noquote() << "[tls] certificate pinning is not configured: every service host's pin is a placeholder";

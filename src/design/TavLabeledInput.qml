@@ -24,6 +24,9 @@ ColumnLayout {
     property int maxLines: 1
     // "email", "phone", "number", "url" or "" for plain text.
     property string keyboardType
+    // A one-line field whose characters show as "•" (a passphrase); a screen
+    // reader hears the masked text.
+    property bool masked: false
     readonly property bool multiLine: maxLines > 1
     readonly property bool hasError: errorText !== ""
     readonly property Item input: multiLine ? area : line
@@ -49,7 +52,10 @@ ColumnLayout {
         hint: root.hint
         accessibleName: root.label
         errorText: root.errorText
-        inputMethodHints: DesignRules.inputMethodHints(root.keyboardType)
+        inputMethodHints: root.masked ? Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+                                      : DesignRules.inputMethodHints(root.keyboardType)
+        echoMode: root.masked ? TextInput.Password : TextInput.Normal
+        passwordCharacter: "•"
         onTextEdited: {
             root.text = text;
             root.edited(text);

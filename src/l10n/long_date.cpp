@@ -41,18 +41,59 @@ QString longDateAndTime(const QString& iso, const QString& locale)
     const QDateTime when = localTimeOf(iso);
     if (!when.isValid())
         return iso;
-    // The short time of each language ("jm"): twelve hours in English and
-    // Arabic, 24 in French and Spanish.
-    QString time;
-    if (locale == u"fr")
-        time = QLocale(QLocale::French, QLocale::France).toString(when.time(), QStringLiteral("HH:mm"));
-    else if (locale == u"es")
-        time = QLocale(QLocale::Spanish, QLocale::Spain).toString(when.time(), QStringLiteral("H:mm"));
-    else if (locale == u"ar")
-        time = QLocale(QLocale::Arabic, QLocale::Egypt).toString(when.time(), QStringLiteral("h:mm AP"));
-    else
-        time = QLocale(QLocale::English, QLocale::UnitedStates).toString(when.time(), QStringLiteral("h:mm AP"));
+    const QString time = timeOfDay(when.time(), locale);
     return longInviteDate(iso, locale) + QStringLiteral(", ") + time;
+}
+
+QString shortDayDate(const QString& iso, const QString& locale)
+{
+    const QDateTime when = localTimeOf(iso);
+    if (!when.isValid())
+        return iso;
+    // "EEE d MMM" in each language's own names of days and months.
+    const QDate date = when.date();
+    if (locale == u"fr")
+        return QLocale(QLocale::French, QLocale::France).toString(date, QStringLiteral("ddd d MMM"));
+    if (locale == u"es")
+        return QLocale(QLocale::Spanish, QLocale::Spain).toString(date, QStringLiteral("ddd d MMM"));
+    if (locale == u"ar")
+        return QLocale(QLocale::Arabic, QLocale::Egypt).toString(date, QStringLiteral("ddd d MMM"));
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, QStringLiteral("ddd d MMM"));
+}
+
+bool readsAsIsoDate(const QString& iso) { return localTimeOf(iso).isValid(); }
+
+QString mediumMonthDay(QDate date, const QString& locale)
+{
+    if (!date.isValid())
+        return {};
+    if (locale == u"fr")
+        return QLocale(QLocale::French, QLocale::France).toString(date, QStringLiteral("ddd d MMM"));
+    if (locale == u"es")
+        return QLocale(QLocale::Spanish, QLocale::Spain).toString(date, QStringLiteral("ddd, d MMM"));
+    if (locale == u"ar")
+        return QLocale(QLocale::Arabic, QLocale::Egypt).toString(date, QStringLiteral("ddd، d MMM"));
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, QStringLiteral("ddd, MMM d"));
+}
+
+QString timeOfDay(QTime time, const QString& locale, bool use24Hour)
+{
+    if (!time.isValid())
+        return {};
+    if (locale == u"fr")
+        return QLocale(QLocale::French, QLocale::France).toString(time, QStringLiteral("HH:mm"));
+    if (locale == u"es")
+        return QLocale(QLocale::Spanish, QLocale::Spain).toString(time, QStringLiteral("H:mm"));
+    if (locale == u"ar")
+        return QLocale(QLocale::Arabic, QLocale::Egypt).toString(time, use24Hour ? QStringLiteral("HH:mm") : QStringLiteral("h:mm AP"));
+    return QLocale(QLocale::English, QLocale::UnitedStates)
+        .toString(time, use24Hour ? QStringLiteral("HH:mm") : QStringLiteral("h:mm AP"));
+}
+
+bool systemUses24HourClock()
+{
+    const QString format = QLocale::system().timeFormat(QLocale::ShortFormat);
+    return !format.contains(u'a', Qt::CaseInsensitive);
 }
 
 QString formatReviewDate(const QString& iso, const QString& locale)
@@ -63,15 +104,8 @@ QString formatReviewDate(const QString& iso, const QString& locale)
     if (!when.isValid())
         return iso;
     // The medium month-day form with the weekday ("MMMEd") and the clock of
-    // each language ("jm"): twelve hours in English and Arabic, 24 in French
-    // and Spanish.
-    if (locale == u"fr")
-        return QLocale(QLocale::French, QLocale::France).toString(when, QStringLiteral("ddd d MMM', 'HH:mm"));
-    if (locale == u"es")
-        return QLocale(QLocale::Spanish, QLocale::Spain).toString(when, QStringLiteral("ddd, d MMM', 'H:mm"));
-    if (locale == u"ar")
-        return QLocale(QLocale::Arabic, QLocale::Egypt).toString(when, QStringLiteral("ddd، d MMM', 'h:mm AP"));
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(when, QStringLiteral("ddd, MMM d', 'h:mm AP"));
+    // each language ("jm").
+    return mediumMonthDay(when.date(), locale) + QStringLiteral(", ") + timeOfDay(when.time(), locale);
 }
 
 } // namespace tav

@@ -115,12 +115,29 @@ QString contactSupport() { return QStringLiteral("/contact-support"); }
 QString profile() { return QStringLiteral("/profile"); }
 QString profileEdit() { return profile() + QStringLiteral("/edit"); }
 QString settings() { return QStringLiteral("/settings"); }
+QString language() { return QStringLiteral("/language"); }
+QString notificationPreferences() { return notifications() + QStringLiteral("/preferences"); }
+QString dataPrivacy() { return QStringLiteral("/data-privacy"); }
+QString accountExport() { return QStringLiteral("/account/export"); }
+QString accountErasure() { return QStringLiteral("/account/erasure"); }
+QString legal() { return QStringLiteral("/legal"); }
+QString termsOfUse() { return QStringLiteral("/terms-of-use"); }
+QString privacyPolicy() { return QStringLiteral("/privacy-policy"); }
+QString legacySetupGuides() { return QStringLiteral("/legacy-setup-guides"); }
 QString help() { return QStringLiteral("/help"); }
+QString glossary() { return help() + QStringLiteral("/glossary"); }
 QString tutorial() { return QStringLiteral("/tutorial"); }
 QString walkthrough() { return QStringLiteral("/legacy-preview"); }
 QString concierge() { return QStringLiteral("/concierge"); }
 QString conciergeDirectory() { return concierge() + QStringLiteral("/directory"); }
 QString conciergeMyBookings() { return concierge() + QStringLiteral("/my-bookings"); }
+QString conciergeProfile(const QString& slug) { return conciergeDirectory() + u'/' + encoded(slug); }
+
+QString conciergeBooking(const QString& slug, const QString& date)
+{
+    const QString path = concierge() + QStringLiteral("/book/") + encoded(slug);
+    return date.isEmpty() ? path : path + QStringLiteral("?date=") + encoded(date);
+}
 QString vaultConcierge() { return vault() + QStringLiteral("/concierge"); }
 QString conciergeApply() { return vaultConcierge() + QStringLiteral("/apply"); }
 QString conciergeDashboard() { return vaultConcierge() + QStringLiteral("/dashboard"); }

@@ -74,13 +74,29 @@ QString contactSupport();
 QString profile();
 QString profileEdit();
 QString settings();
+QString language();
+QString notificationPreferences();
+QString dataPrivacy();
+QString accountExport();
+QString accountErasure();
+QString legal();
+QString termsOfUse();
+QString privacyPolicy();
+QString legacySetupGuides();
 QString help();
+// The glossary of the help pages.
+QString glossary();
 QString tutorial();
 // The death-sequence walkthrough, outside the shell.
 QString walkthrough();
 QString concierge();
 QString conciergeDirectory();
 QString conciergeMyBookings();
+// One concierge's profile in the directory.
+QString conciergeProfile(const QString& slug);
+// The booking flow with one concierge, opened on a day (YYYY-MM-DD, a query
+// value; none when empty).
+QString conciergeBooking(const QString& slug, const QString& date = {});
 // The vault's concierge page and the application and dashboard under it.
 QString vaultConcierge();
 QString conciergeApply();
@@ -167,12 +183,27 @@ public:
     Q_INVOKABLE QString profile() const { return Routes::profile(); }
     Q_INVOKABLE QString profileEdit() const { return Routes::profileEdit(); }
     Q_INVOKABLE QString settings() const { return Routes::settings(); }
+    Q_INVOKABLE QString language() const { return Routes::language(); }
+    Q_INVOKABLE QString notificationPreferences() const { return Routes::notificationPreferences(); }
+    Q_INVOKABLE QString dataPrivacy() const { return Routes::dataPrivacy(); }
+    Q_INVOKABLE QString accountExport() const { return Routes::accountExport(); }
+    Q_INVOKABLE QString accountErasure() const { return Routes::accountErasure(); }
+    Q_INVOKABLE QString legal() const { return Routes::legal(); }
+    Q_INVOKABLE QString termsOfUse() const { return Routes::termsOfUse(); }
+    Q_INVOKABLE QString privacyPolicy() const { return Routes::privacyPolicy(); }
+    Q_INVOKABLE QString legacySetupGuides() const { return Routes::legacySetupGuides(); }
     Q_INVOKABLE QString help() const { return Routes::help(); }
+    Q_INVOKABLE QString glossary() const { return Routes::glossary(); }
     Q_INVOKABLE QString tutorial() const { return Routes::tutorial(); }
     Q_INVOKABLE QString walkthrough() const { return Routes::walkthrough(); }
     Q_INVOKABLE QString concierge() const { return Routes::concierge(); }
     Q_INVOKABLE QString conciergeDirectory() const { return Routes::conciergeDirectory(); }
     Q_INVOKABLE QString conciergeMyBookings() const { return Routes::conciergeMyBookings(); }
+    Q_INVOKABLE QString conciergeProfile(const QString& slug) const { return Routes::conciergeProfile(slug); }
+    Q_INVOKABLE QString conciergeBooking(const QString& slug, const QString& date = {}) const
+    {
+        return Routes::conciergeBooking(slug, date);
+    }
     Q_INVOKABLE QString vaultConcierge() const { return Routes::vaultConcierge(); }
     Q_INVOKABLE QString conciergeApply() const { return Routes::conciergeApply(); }
     Q_INVOKABLE QString conciergeDashboard() const { return Routes::conciergeDashboard(); }

@@ -1,6 +1,7 @@
 #include "vaultdata/crypto_vault_repository.h"
 
 #include "bindings/core_errors.h"
+#include "session/vault_session.h"
 #include "vaultdata/entry_schemas.h"
 
 #include <QCoroSignal>
@@ -341,10 +342,32 @@ QCoro::Task<void> CryptoVaultRepository::hydrateCatalogue()
         co_await hydrateSection(sectionId);
 }
 
+// Once disposed, the session the repository read for is over: what it holds
+// or is still reading is no longer given out, and a read that failed on the
+// way (the transport has no token any more) is refused the same way.
+void CryptoVaultRepository::refuseOnceDisposed() const
+{
+    if (disposed())
+        throw VaultLockedException();
+}
+
+QCoro::Task<void> CryptoVaultRepository::whileOpen(std::function<QCoro::Task<void>()> work)
+{
+    refuseOnceDisposed();
+    try {
+        co_await work();
+    } catch (...) {
+        refuseOnceDisposed();
+        throw;
+    }
+    refuseOnceDisposed();
+}
+
 QCoro::Task<SectionListing> CryptoVaultRepository::entriesForSection(QString sectionId)
 {
     const auto keepAlive = shared_from_this();
-    co_await hydrateSection(sectionId);
+    QCoro::Task<void> hydrating = whileOpen([this, sectionId] { return hydrateSection(sectionId); });
+    co_await std::move(hydrating);
     SectionListing listing;
     for (const QString& id : std::as_const(m_order)) {
         const VaultEntry& entry = m_cache[id];
@@ -381,7 +404,16 @@ QCoro::Task<std::optional<VaultEntry>> CryptoVaultRepository::lookUp(QString id)
 QCoro::Task<std::optional<VaultEntry>> CryptoVaultRepository::entryById(QString id)
 {
     const auto keepAlive = shared_from_this();
-    co_return co_await lookUp(std::move(id));
+    refuseOnceDisposed();
+    std::optional<VaultEntry> found;
+    try {
+        found = co_await lookUp(std::move(id));
+    } catch (...) {
+        refuseOnceDisposed();
+        throw;
+    }
+    refuseOnceDisposed();
+    co_return found;
 }
 
 QCoro::Task<SealedEntryVersion> CryptoVaultRepository::seal(VaultEntry entry)
@@ -544,7 +576,8 @@ QCoro::Task<void> CryptoVaultRepository::remove(QString id)
 QCoro::Task<QHash<QString, int>> CryptoVaultRepository::sectionCounts()
 {
     const auto keepAlive = shared_from_this();
-    co_await hydrateCatalogue();
+    QCoro::Task<void> hydrating = whileOpen([this] { return hydrateCatalogue(); });
+    co_await std::move(hydrating);
     QHash<QString, int> counts;
     for (const VaultEntry& entry : std::as_const(m_cache))
         ++counts[entry.sectionId];
@@ -554,7 +587,8 @@ QCoro::Task<QHash<QString, int>> CryptoVaultRepository::sectionCounts()
 QCoro::Task<QList<VaultEntry>> CryptoVaultRepository::recentActivity()
 {
     const auto keepAlive = shared_from_this();
-    co_await hydrateCatalogue();
+    QCoro::Task<void> hydrating = whileOpen([this] { return hydrateCatalogue(); });
+    co_await std::move(hydrating);
     // Only the six newest are copied: the others are ranked where they lie,
     // later updates first and equal times in the order the cache took them.
     std::vector<std::pair<const VaultEntry*, qsizetype>> ranked;

@@ -107,6 +107,11 @@ private:
     QCoro::Task<StoredEntryRead> readStored(AssetDescriptor descriptor, QString sectionId);
     QCoro::Task<void> hydrateCatalogue();
     QCoro::Task<std::optional<VaultEntry>> lookUp(QString id);
+    // VaultLockedException once the repository is disposed.
+    void refuseOnceDisposed() const;
+    // Runs work unless disposed, and refuses what it gave or threw once the
+    // repository is disposed meanwhile.
+    QCoro::Task<void> whileOpen(std::function<QCoro::Task<void>()> work);
     void put(const VaultEntry& entry);
     void drop(const QString& id);
     std::optional<VaultEntry> cached(const QString& id) const;

@@ -76,10 +76,18 @@ public:
 
     ChangeStream& changes() { return m_changes; }
     // Ends the change stream; the repository answers calls no longer needed.
-    virtual void dispose() { m_changes.end(); }
+    // The session it read for is over: the encrypted repository refuses every
+    // read from then on, also one still running, with VaultLockedException.
+    virtual void dispose()
+    {
+        m_disposed = true;
+        m_changes.end();
+    }
+    bool disposed() const { return m_disposed; }
 
 protected:
     ChangeStream m_changes;
+    bool m_disposed = false;
 };
 
 // The repository while no session is unlocked: every operation fails with

@@ -36,7 +36,9 @@ void followUnlessLocked(LiveQuery<T>& live, bool locked, typename LiveQuery<T>::
 
 VaultScope::VaultScope(ScopeRegistry& scope)
     : m_session(scope.get<SessionScope>().session()), m_core(scope.get<CoreLib>()),
-      m_saver(std::make_unique<DialogExportSaver>(scope.get<FileDialogs>())), m_clock(scope.get<Clock>())
+      m_saver(std::make_unique<DialogExportSaver>(
+          scope.get<FileDialogs>(), scope.has<ExportFileWriteSeam>() ? scope.get<ExportFileWriteSeam>().write : FileWriteStep())),
+      m_clock(scope.get<Clock>())
 {
     // The transport outlives this scope while an operation still runs; once the
     // session is gone, what is left of such an operation is refused as locked.
@@ -80,6 +82,8 @@ void VaultScope::rebuild()
 {
     if (m_repository)
         m_repository->dispose();
+    if (m_pipeline)
+        m_pipeline->dispose();
     const VaultSessionUnlocked* open = m_session.unlocked();
     if (open) {
         m_repository = m_makeCrypto(*open);

@@ -2,6 +2,7 @@
 
 #include "core/async_value.h"
 #include "core/live_query.h"
+#include "platform/private_files.h"
 #include "vaultdata/health_score.h"
 #include "vaultdata/vault_repository.h"
 
@@ -28,6 +29,14 @@ struct VaultSessionUnlocked;
 // (a repository in memory, say); the application never does.
 struct VaultRepositorySeam {
     std::function<std::shared_ptr<VaultRepository>(const VaultSessionUnlocked&)> make;
+};
+
+// How the export's saver puts the bytes into the file it writes. Tests provide
+// it in the registry before the vault scope is built, to stand in for the
+// file's own write (a disk that fills up halfway, say); the application never
+// does.
+struct ExportFileWriteSeam {
+    FileWriteStep write;
 };
 
 // The vault's objects: the assets transport (made once), the repository of the

@@ -4,6 +4,7 @@
 #include "bindings/core_lib.h"
 #include "emulator/services_fixture.h"
 #include "platform/secure_http/http_client_factory.h"
+#include "session/vault_session.h"
 #include "support/test_owner.h"
 #include "support/test_scope.h"
 #include "vaultdata/attachments/attachment_pipeline.h"
@@ -261,6 +262,17 @@ TEST_F(AttachmentPipelineTest, CutsSealsAndSendsEverySizeInPartsAndReadsItBack)
     EXPECT_EQ(sent.type, QStringLiteral("FILE"));
     EXPECT_EQ(sent.usage, QStringLiteral("INHERITANCE"));
     EXPECT_FALSE(sent.restrictedPostDeath || sent.destroyOnDeath);
+}
+
+TEST_F(AttachmentPipelineTest, ADisposedPipelineRefusesDownloadsAsLockedAlsoOneStillRunning)
+{
+    auto p = pipeline();
+    const AttachmentRef ref = upload(*p, content(100));
+    QCoro::Task<QByteArray> running = p->download(ref);
+    p->dispose();
+    EXPECT_THROW(await(std::move(running)), VaultLockedException);
+    EXPECT_THROW(await(p->download(ref)), VaultLockedException);
+    EXPECT_EQ(await(pipeline()->download(ref)), content(100));
 }
 
 TEST_F(AttachmentPipelineTest, ReportsEachChunkAndTheLastPieceAndReadsOnlyWhatItHasSent)

@@ -4,6 +4,7 @@
 #include "bindings/core_lib.h"
 #include "bindings/core_library.h"
 #include "bindings/core_onboarding.h"
+#include "features/profile/profile_code.h"
 #include "emulator/services_fixture.h"
 #include "platform/secure_http/secure_http_client.h"
 #include "session/auth_transports.h"
@@ -241,4 +242,77 @@ TEST_F(AuthServicesTest, TheServicesOwnChecks)
     await(signin.start(alice.keys.ed25519Pub));
     await(signin.start(alice.keys.ed25519Pub));
     EXPECT_EQ(textOf([&] { await(signin.start(alice.keys.ed25519Pub)); }), QStringLiteral("SigninRateLimitedException: HTTP 429"));
+}
+
+TEST_F(AuthServicesTest, ThePhoneCodeEndpoint)
+{
+    const QString user = QStringLiteral("ab").repeated(32);
+    const QString token = control->token(user);
+    const QString revoked = control->token(user);
+    SecureHttpClient client(env.securityContext(), Pinset());
+    const QUrl url(env.authBaseUrl + QStringLiteral("/profile/phone-code"));
+    const auto post = [&](const std::optional<QString>& bearer, const QByteArray& body) {
+        HttpRequest request;
+        request.method = "POST";
+        request.url = url;
+        request.headers = {{"Content-Type", "application/json"}};
+        if (bearer)
+            request.headers.append({"Authorization", "Bearer " + bearer->toUtf8()});
+        request.body = body;
+        return await(client.send(request)).status;
+    };
+    HttpRequest signout;
+    signout.method = "POST";
+    signout.url = QUrl(env.authBaseUrl + QStringLiteral("/signout"));
+    signout.headers = {{"Authorization", "Bearer " + revoked.toUtf8()}};
+    ASSERT_EQ(await(client.send(signout)).status, 204);
+
+    const QByteArray good = R"({"phone":" +34 600 ","code":"123456"})";
+    struct Case {
+        const char* what;
+        std::optional<QString> bearer;
+        QByteArray body;
+        int status;
+    };
+    const Case cases[] = {
+        {"no token", std::nullopt, good, 401},
+        {"a revoked token", revoked, good, 401},
+        {"a token spelled otherwise", token + QStringLiteral("="), good, 401},
+        {"not an object", token, R"(["+34 600","123456"])", 400},
+        {"an empty phone", token, R"({"phone":"   ","code":"123456"})", 400},
+        {"a phone without a digit", token, R"({"phone":"call me","code":"123456"})", 400},
+        {"a phone of 33 characters", token, R"({"phone":"+123456789012345678901234567890123","code":"123456"})", 400},
+        {"a code of five digits", token, R"({"phone":"+34 600","code":"12345"})", 400},
+        {"a code with a leading zero", token, R"({"phone":"+34 600","code":"0123456"})", 400},
+        {"a code of six digits from zero", token, R"({"phone":"+34 600","code":"012345"})", 400},
+        {"a code as a number", token, R"({"phone":"+34 600","code":123456})", 400},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(post(c.bearer, c.body), c.status) << c.what;
+    EXPECT_EQ(control->phoneOutbox().size(), 0) << "nothing refused is kept";
+
+    // Two codes per window here: the third is refused until the window moves on.
+    control->setAuthSettings({{QStringLiteral("phone_codes_per_user"), 2}});
+    EXPECT_EQ(post(token, good), 202);
+    HttpPhoneCodeSender sender(env.authBaseUrl, [&] { return std::optional<QString>(token); },
+                               std::make_shared<SecureHttpClient>(env.securityContext(), Pinset()));
+    EXPECT_EQ(textOf([&] { await(sender.send(QStringLiteral("+34 700"), QStringLiteral("999999"))); }),
+              QStringLiteral("<no exception>"));
+    EXPECT_EQ(textOf([&] { await(sender.send(QStringLiteral("+34 700"), QStringLiteral("999999"))); }),
+              QStringLiteral("PhoneCodeException: delivery refused: HTTP 429"));
+    const QJsonArray sent = control->phoneOutbox();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[0].toObject(), (QJsonObject{{QStringLiteral("user_id"), user}, {QStringLiteral("phone"), QStringLiteral("+34 600")},
+                                               {QStringLiteral("code"), QStringLiteral("123456")}}));
+    EXPECT_EQ(sent[1].toObject().value(QStringLiteral("phone")).toString(), QStringLiteral("+34 700"));
+    // An hour on, the token has expired, and a fresh one is within the new window.
+    control->advanceClock(3601);
+    EXPECT_EQ(post(token, good), 401) << "an expired token";
+    EXPECT_EQ(post(control->token(user), good), 202);
+
+    // Without a session the sender sends nothing.
+    HttpPhoneCodeSender signedOut(env.authBaseUrl, [] { return std::optional<QString>(); },
+                                  std::make_shared<SecureHttpClient>(env.securityContext(), Pinset()));
+    EXPECT_EQ(textOf([&] { await(signedOut.send(QStringLiteral("+34 700"), QStringLiteral("999999"))); }),
+              QStringLiteral("PhoneCodeException: no session"));
 }

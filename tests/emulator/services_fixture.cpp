@@ -71,6 +71,14 @@ QJsonArray ServicesControl::outbox() const
     return QJsonDocument::fromJson(answer.body).array();
 }
 
+QJsonArray ServicesControl::phoneOutbox() const
+{
+    const Answer answer = send("GET", QStringLiteral("/phone-outbox"), {});
+    if (answer.status != 200)
+        throw std::runtime_error("control request failed: /phone-outbox " + std::to_string(answer.status));
+    return QJsonDocument::fromJson(answer.body).array();
+}
+
 qint64 ServicesControl::codeSentTo(const QString& address) const
 {
     qint64 code = -1;

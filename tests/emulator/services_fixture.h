@@ -127,6 +127,8 @@ public:
     QJsonObject tls() const;
     // The e-mail codes sent so far: {"email", "code", "session_id"} each.
     QJsonArray outbox() const;
+    // The phone codes delivered so far: {"user_id", "phone", "code"} each.
+    QJsonArray phoneOutbox() const;
     // The last code sent to that address; -1 when none was.
     qint64 codeSentTo(const QString& address) const;
     // The authentication service's windows, limits and lifetimes

@@ -112,11 +112,11 @@ TEST(RootView, TheRoutersDevelopmentSwitchShowsWhatAPageNotBuiltYetIsGiven)
     EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("NotificationPreferencesScreen"));
     // An ungated page names no gate.
     EXPECT_EQ(view.visible(QStringLiteral("pendingPageGate")), nullptr);
-    view.go(QStringLiteral("/ar/export-vault"));
-    EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("ExportVaultScreen"));
+    view.go(QStringLiteral("/ar/legal"));
+    EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("LegalHubScreen"));
     // Pages shown later start with the details.
-    view.go(QStringLiteral("/ar/history"));
-    EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("ActivityHistoryScreen"));
+    view.go(QStringLiteral("/ar/help/glossary"));
+    EXPECT_EQ(view.text(QStringLiteral("pendingPageName")), QStringLiteral("GlossaryScreen"));
 }
 
 TEST(RootView, ArabicMirrorsTheLayoutAndEnglishTurnsItBack)

@@ -22,6 +22,7 @@ RouteSources openVault()
     sources.vaultExists = [] { return true; };
     sources.sessionUnlocked = [] { return true; };
     sources.businessWizardSteps = [](const QString&) { return std::optional<int>(3); };
+    sources.conciergeExists = [](const QString& slug) { return !slug.isEmpty(); };
     return sources;
 }
 
@@ -92,13 +93,32 @@ TEST(RouteBuilders, EveryBuilderLeadsToItsPageWithItsData)
         {Routes::contactSupport(), "ContactSupportScreen", {}},
         {Routes::profile(), "ProfileScreen", {}},
         {Routes::profileEdit(), "ProfileEditScreen", {}},
-        {Routes::settings(), "SettingsScreen", {}},
+        {Routes::settings(), "SettingsScreen", {{QStringLiteral("locale"), QStringLiteral("fr")}}},
+        {Routes::language(), "LanguageScreen", {{QStringLiteral("locale"), QStringLiteral("fr")}}},
+        {Routes::notificationPreferences(), "NotificationPreferencesScreen", {{QStringLiteral("locale"), QStringLiteral("fr")}}},
+        {Routes::dataPrivacy(), "DataPrivacyScreen", {}},
+        {Routes::accountExport(), "ExportDataScreen", {}},
+        {Routes::accountErasure(), "ErasureScreen", {}},
+        {Routes::legal(), "LegalHubScreen", {}},
+        {Routes::termsOfUse(), "TermsScreen", {}},
+        {Routes::privacyPolicy(), "PrivacyScreen", {}},
+        {Routes::legacySetupGuides(), "LegacyGuidesScreen", {}},
         {Routes::help(), "HelpScreen", {}},
+        {Routes::glossary(), "GlossaryScreen", {}},
         {Routes::tutorial(), "TutorialScreen", {}},
         {Routes::walkthrough(), "DeathSequenceHost", {}},
         {Routes::concierge(), "ConciergeScreen", {}},
         {Routes::conciergeDirectory(), "ConciergeDirectoryScreen", {}},
         {Routes::conciergeMyBookings(), "ConciergeMyBookingsScreen", {}},
+        {Routes::conciergeProfile(QStringLiteral("margaux-vaillancourt")), "ConciergeProfileScreen",
+         {{QStringLiteral("slug"), QStringLiteral("margaux-vaillancourt")}}},
+        // A slug holding '/', '?' and '#' stays one segment and arrives whole.
+        {Routes::conciergeProfile(QStringLiteral("a/b?c#d")), "ConciergeProfileScreen",
+         {{QStringLiteral("slug"), QStringLiteral("a/b?c#d")}}},
+        {Routes::conciergeBooking(QStringLiteral("a/b?c#d")), "ConciergeBookingFlowScreen",
+         {{QStringLiteral("slug"), QStringLiteral("a/b?c#d")}}},
+        {Routes::conciergeBooking(QStringLiteral("zofia-nowicka"), QStringLiteral("2026-03-02&x=1")),
+         "ConciergeBookingFlowScreen", {{QStringLiteral("slug"), QStringLiteral("zofia-nowicka")}}},
         {Routes::vaultConcierge(), "VaultConciergeSectionScreen", {}},
         {Routes::conciergeApply(), "ConciergeApplyFlowScreen", {}},
         {Routes::conciergeDashboard(), "ConciergeDashboardScreen", {}},
@@ -145,6 +165,10 @@ TEST(RouteBuilders, EveryBuilderLeadsToItsPageWithItsData)
     // Without a mode the finder is opened bare, for every kind of professional.
     EXPECT_EQ(Routes::findProfessional(), QStringLiteral("/professional/find"));
     EXPECT_FALSE(router.resolve(QStringLiteral("/fr") + Routes::findProfessional()).page().page.params.contains(QStringLiteral("mode")));
+    // The booking flow's day is a query value of its own, none without a day.
+    EXPECT_EQ(Routes::conciergeBooking(QStringLiteral("zofia-nowicka"), QStringLiteral("2026-03-02&x=1")),
+              QStringLiteral("/concierge/book/zofia-nowicka?date=2026-03-02%26x%3D1"));
+    EXPECT_EQ(Routes::conciergeBooking(QStringLiteral("zofia-nowicka")), QStringLiteral("/concierge/book/zofia-nowicka"));
     // Without a professional the case packet has no query at all.
     EXPECT_EQ(Routes::shareCasePacket(QString()), QStringLiteral("/share-case-packet"));
 }

@@ -144,20 +144,20 @@ TEST(RoutedPage, APageNotBuiltYetShowsTheComingSoonCardAndItsDetailsOnlyOnReques
 {
     TestScope t({{PrefKeys::locale, QStringLiteral("fr")}});
     t.scope->l10n().setLocale(QStringLiteral("fr"));
-    QuickProbe probe(*t.scope, routedPageDocument("ConciergeProfileScreen", R"(
+    QuickProbe probe(*t.scope, routedPageDocument("ConciergeBookingFlowScreen", R"(
         gate: "VaultGate"
         params: ({ locale: "fr", slug: "passkeys" }))"));
 
     EXPECT_EQ(probe.text(QStringLiteral("placeholderTitle")), QStringLiteral("Concierge"));
     EXPECT_EQ(probe.text(QStringLiteral("placeholderComingSoon")), QStringLiteral("Bientôt disponible"));
-    EXPECT_EQ(probe.property(QStringLiteral("placeholderIcon"), "name").toString(), QStringLiteral("account_circle"));
+    EXPECT_EQ(probe.property(QStringLiteral("placeholderIcon"), "name").toString(), QStringLiteral("event"));
     EXPECT_FALSE(shows(probe, "pendingPageDetails"));
-    EXPECT_EQ(probe.byText(QStringLiteral("ConciergeProfileScreen")), nullptr);
+    EXPECT_EQ(probe.byText(QStringLiteral("ConciergeBookingFlowScreen")), nullptr);
 
     probe.require(QStringLiteral("routed"))->setProperty("developerPages", true);
     EXPECT_TRUE(probe.idle());
     EXPECT_TRUE(shows(probe, "pendingPageDetails"));
-    EXPECT_EQ(probe.text(QStringLiteral("pendingPageName")), QStringLiteral("ConciergeProfileScreen"));
+    EXPECT_EQ(probe.text(QStringLiteral("pendingPageName")), QStringLiteral("ConciergeBookingFlowScreen"));
     EXPECT_EQ(probe.text(QStringLiteral("pendingPageGate")), QStringLiteral("VaultGate"));
     EXPECT_NE(probe.byText(QStringLiteral("slug: passkeys")), nullptr);
 }

@@ -3,6 +3,7 @@
 #include "bindings/core_errors.h"
 #include "bindings/core_lib.h"
 #include "memory_assets_transport.h"
+#include "session/vault_session.h"
 #include "support/logged_messages.h"
 #include "support/manual_clock.h"
 #include "support/test_owner.h"
@@ -367,6 +368,27 @@ TEST_F(RepositoryTest, ADisposedRepositoryFinishesItsWriteWithoutSendingAnEvent)
     EXPECT_EQ(events.count(), 0);
     EXPECT_EQ(ended.count(), 1);
     EXPECT_TRUE(watched.expired());
+}
+
+TEST_F(RepositoryTest, ADisposedRepositoryRefusesEveryReadAsLockedAlsoOneStillRunning)
+{
+    auto writer = repository();
+    const VaultEntry made = await(writer->create(entry(kHome, QStringLiteral("Clock"))));
+
+    // Read and cached, then the session ends: nothing is given out any more.
+    auto read = repository();
+    ASSERT_EQ(await(read->entriesForSection(kHome)).entries.size(), 1);
+    read->dispose();
+    EXPECT_THROW(await(read->entriesForSection(kHome)), VaultLockedException);
+    EXPECT_THROW(await(read->entryById(made.id)), VaultLockedException);
+    EXPECT_THROW(await(read->sectionCounts()), VaultLockedException);
+    EXPECT_THROW(await(read->recentActivity()), VaultLockedException);
+
+    // A read under way when the session ends is refused too.
+    auto running = repository();
+    QCoro::Task<SectionListing> reading = running->entriesForSection(kHome);
+    running->dispose();
+    EXPECT_THROW(await(std::move(reading)), VaultLockedException);
 }
 
 TEST_F(RepositoryTest, ASectionIsReadInListingOrderAndAFailedDownloadFailsTheWholeRead)

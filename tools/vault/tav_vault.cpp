@@ -6,6 +6,7 @@
 //   tav_vault --phrase-file FILE new-phrase
 //   tav_vault --phrase-file FILE --prefs FILE delivery-settings get|set JSON
 //   tav_vault --env-file FILE --phrase-file FILE --prefs FILE beneficiaries ...
+//   tav_vault open-export FILE --passphrase-file FILE
 //
 // Commands:
 //   create SECTION SCHEMA JSON   stores a new entry; prints its id
@@ -40,6 +41,12 @@
 //                                "others": bool}; no section removes it
 //   beneficiaries packages       the delivery preview's packages, one JSON line
 //                                per recipient: name, item count and titles
+//   open-export FILE             the JSON inside an encrypted export, opened
+//                                with the passphrase in --passphrase-file (the
+//                                file's text, one line break at its end left
+//                                out); needs neither the services nor a phrase.
+//                                A wrong passphrase or an altered file fails
+//                                with EncryptedExportException
 //
 // An entry's JSON is an object of string values, its data in that key order. The
 // env file is the one the local services write; the owner's token comes from
@@ -66,6 +73,9 @@
 #include "support/sync_wait.h"
 #include "vault/vault_tools.h"
 #include "vaultdata/entry_schemas.h"
+#include "vaultdata/export/export_primitives.h"
+#include "vaultdata/export/vault_export_service.h"
+#include "vaultdata/vault_repository.h"
 #include "vaultdata/vault_scope.h"
 
 #include <QCoreApplication>
@@ -97,6 +107,7 @@ struct Invocation {
     QString envFile;
     QString phraseFile;
     QString prefsFile;
+    QString passphraseFile; // open-export
     QString command;
     QStringList arguments;
     tools::ServicesEnv env;
@@ -237,6 +248,7 @@ Invocation parse(const QStringList& args)
         QString* target = option == QStringLiteral("--env-file")      ? &inv.envFile
                           : option == QStringLiteral("--phrase-file") ? &inv.phraseFile
                           : option == QStringLiteral("--prefs")       ? &inv.prefsFile
+                          : option == QStringLiteral("--passphrase-file") ? &inv.passphraseFile
                                                                       : nullptr;
         if (!target)
             throw BadArguments("unknown option " + option.toStdString());
@@ -246,10 +258,30 @@ Invocation parse(const QStringList& args)
     }
     if (i >= args.size())
         throw BadArguments(
-            "no command (create, list, get, update, delete, counts, new-phrase, delivery-settings, recipients or "
-            "beneficiaries)");
+            "no command (create, list, get, update, delete, counts, new-phrase, delivery-settings, recipients, "
+            "beneficiaries or open-export)");
     inv.command = args[i];
     inv.arguments = args.mid(i + 1);
+    if (inv.command == QStringLiteral("open-export")) {
+        // Its option may follow the file, as the command reads best.
+        for (qsizetype k = 0; k < inv.arguments.size();) {
+            if (inv.arguments[k] != QStringLiteral("--passphrase-file")) {
+                ++k;
+                continue;
+            }
+            if (k + 1 >= inv.arguments.size())
+                throw BadArguments("--passphrase-file needs a file");
+            inv.passphraseFile = inv.arguments[k + 1];
+            inv.arguments.remove(k, 2);
+        }
+        if (inv.arguments.size() != 1)
+            throw BadArguments("open-export takes FILE --passphrase-file FILE");
+        if (inv.passphraseFile.isEmpty())
+            throw BadArguments("--passphrase-file is required");
+        return inv;
+    }
+    if (!inv.passphraseFile.isEmpty())
+        throw BadArguments("--passphrase-file belongs to open-export");
 
     const QHash<QString, QStringList> shapes = {
         {QStringLiteral("create"), {QStringLiteral("SECTION"), QStringLiteral("SCHEMA"), QStringLiteral("JSON")}},
@@ -554,9 +586,43 @@ QCoro::Task<void> runBeneficiaries(AppScope& scope, const Invocation& inv)
     }
 }
 
+// A file's bytes, or arguments that cannot run when it does not read.
+QByteArray fileBytes(const QString& path, const char* what)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw BadArguments(std::string("cannot read the ") + what + " " + path.toStdString());
+    return file.readAll();
+}
+
+QCoro::Task<int> openExport(CoreLib& core, const Invocation& inv)
+{
+    const QByteArray encrypted = fileBytes(inv.arguments[0], "export file");
+    QByteArray secret = fileBytes(inv.passphraseFile, "passphrase file");
+    if (secret.endsWith("\r\n"))
+        secret.chop(2);
+    else if (secret.endsWith('\n'))
+        secret.chop(1);
+    QString passphrase = QString::fromUtf8(secret);
+    wipeBytes(secret);
+    // Opening reads no vault: the service stands over the locked repository.
+    const std::shared_ptr<Clock> clock = systemClock();
+    const auto service = std::make_shared<VaultExportService>(std::make_shared<LockedVaultRepository>(), nullptr,
+                                                              *clock, corePrimitives(core));
+    QCoro::Task<QByteArray> opening = service->openEncryptedExport(encrypted, std::move(passphrase));
+    const QByteArray json = co_await std::move(opening);
+    std::cout.write(json.constData(), json.size());
+    std::cout << std::endl;
+    co_return 0;
+}
+
 QCoro::Task<int> run(Invocation inv)
 {
     const std::shared_ptr<CoreLib> core = co_await bindNativeCore();
+    if (inv.command == QStringLiteral("open-export")) {
+        QCoro::Task<int> opening = openExport(*core, inv);
+        co_return co_await std::move(opening);
+    }
     if (inv.command == QStringLiteral("new-phrase"))
         co_return co_await newPhrase(*core, inv);
 

@@ -8,6 +8,7 @@
 //   tav_vault_bench --sign-in [--env-file FILE] [--runs N]
 //   tav_vault_bench --onboarding [--env-file FILE] [--runs N]
 //   tav_vault_bench --recipients N [--env-file FILE] [--runs N]
+//   tav_vault_bench --export [--env-file FILE] [--entries N] [--runs N]
 //
 // With --sign-in it registers a fresh owner and times sign-in instead, from the
 // call to the unlocked session, and the share of it the core's unwrap of the
@@ -18,6 +19,11 @@
 // inheritor service, then times a new repository listing and opening all of
 // them (runs 3 unless told), the share of it the core's opening takes, and one
 // add with the N designations stored (its duplicate check reads them all).
+// With --export it fills the vault as for a read, reads it once with a new
+// session, then times the four export forms over that warm repository (runs 3
+// unless told): the JSON document, the summary, the CSV table, and the JSON
+// encrypted under a passphrase (Argon2id included), each with the longest gap
+// between two turns of the event loop while it ran.
 //
 // Without --env-file it starts its own local services (testavia_services beside
 // it) in a temporary folder and stops them at the end. The core is the one
@@ -42,6 +48,8 @@
 #include "vault/vault_tools.h"
 #include "vaultdata/crypto_vault_repository.h"
 #include "vaultdata/entry_schemas.h"
+#include "vaultdata/export/export_primitives.h"
+#include "vaultdata/export/vault_export_service.h"
 #include "vaultdata/transport/http_assets_transport.h"
 
 #include <QCoreApplication>
@@ -51,6 +59,7 @@
 #include <QJsonArray>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <deque>
@@ -69,13 +78,15 @@ struct Options {
     std::optional<int> runs;
     bool signIn = false;
     bool onboarding = false;
+    bool exportForms = false;
     int recipients = 0;
 };
 
 [[noreturn]] void usage(const std::string& problem)
 {
     std::cerr << "tav_vault_bench: " << problem << "\n"
-              << "usage: tav_vault_bench [--env-file FILE] [--entries N | --recipients N] [--runs N]\n";
+              << "usage: tav_vault_bench [--env-file FILE] [--entries N | --recipients N] [--runs N] [--sign-in |"
+                 " --onboarding | --export]\n";
     std::exit(2);
 }
 
@@ -90,6 +101,10 @@ Options parse(const QStringList& args)
         }
         if (arg == QStringLiteral("--onboarding")) {
             options.onboarding = true;
+            continue;
+        }
+        if (arg == QStringLiteral("--export")) {
+            options.exportForms = true;
             continue;
         }
         if (i + 1 >= args.size())
@@ -483,6 +498,86 @@ QCoro::Task<int> benchRecipients(const Options& options, const tools::ServicesEn
     co_return 0;
 }
 
+// The longest wait between two turns of the event loop while it lives: a
+// timer of no interval fires on every turn.
+class LoopGaps {
+public:
+    LoopGaps()
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_clock.nsecsElapsed());
+            m_clock.restart();
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    double longestMs()
+    {
+        m_longest = std::max(m_longest, m_clock.nsecsElapsed());
+        return double(m_longest) / 1e6;
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+};
+
+QCoro::Task<QByteArray> exportForm(VaultExportService& service, int form)
+{
+    const VaultExportCancelToken token;
+    const ExportProgress progress = [](double) {};
+    if (form == 1) {
+        QCoro::Task<QByteArray> summary = service.buildSummary(token, std::nullopt, progress);
+        co_return co_await std::move(summary);
+    }
+    if (form == 2) {
+        QCoro::Task<QByteArray> csv = service.buildCsv(token, std::nullopt, progress);
+        co_return co_await std::move(csv);
+    }
+    QCoro::Task<QByteArray> json = service.buildExportJson(token, std::nullopt, progress);
+    QByteArray bytes = co_await std::move(json);
+    if (form == 3) {
+        QCoro::Task<QByteArray> encrypting = service.encryptExport(std::move(bytes), QStringLiteral("correcthorse1"));
+        bytes = co_await std::move(encrypting);
+    }
+    co_return bytes;
+}
+
+// The four export forms over a warm repository of the filled vault.
+QCoro::Task<int> benchExport(const Options& options, CoreLib& core, Clock& clock, const tools::ServicesEnv& env,
+                             const tools::VaultOwner& owner)
+{
+    const QString token = co_await tools::controlToken(env, owner.userId);
+    Session reader(core, clock, env, owner, token);
+    const int read = co_await readAll(reader.repository);
+    if (read != options.entries)
+        throw std::runtime_error("read " + std::to_string(read) + " entries");
+    const auto service = std::make_shared<VaultExportService>(reader.repository, nullptr, clock, corePrimitives(core));
+    const char* names[] = {"JSON", "summary", "CSV", "encrypted JSON"};
+    const double targets[] = {300, 300, 300, 1000};
+    for (int form = 0; form < 4; ++form) {
+        std::vector<qint64> times;
+        double longestGap = 0;
+        qsizetype size = 0;
+        for (int run = 0; run < options.runs.value_or(3); ++run) {
+            LoopGaps gaps;
+            QElapsedTimer timer;
+            timer.start();
+            QCoro::Task<QByteArray> building = exportForm(*service, form);
+            const QByteArray bytes = co_await std::move(building);
+            times.push_back(timer.nsecsElapsed());
+            longestGap = std::max(longestGap, gaps.longestMs());
+            size = bytes.size();
+        }
+        std::printf("export %s: median %.0f ms (target %.0f ms), %lld bytes; longest event-loop gap %.1f ms "
+                    "(target 50 ms)\n",
+                    names[form], medianMs(times), targets[form], static_cast<long long>(size), longestGap);
+    }
+    co_return 0;
+}
+
 QCoro::Task<int> bench(Options options)
 {
     std::unique_ptr<OwnServices> own;
@@ -512,6 +607,10 @@ QCoro::Task<int> bench(Options options)
     const double fillSeconds = double(timer.elapsed()) / 1000.0;
     std::printf("tav_vault_bench: %d entries of 3 fields over %d sections (filled in %.1f s)\n", options.entries,
                 int(vaultSections().size()), fillSeconds);
+    if (options.exportForms) {
+        QCoro::Task<int> exporting = benchExport(options, *core, *clock, env, owner);
+        co_return co_await std::move(exporting);
+    }
 
     std::vector<qint64> reads;
     for (int run = 0; run < options.runs.value_or(3); ++run) {

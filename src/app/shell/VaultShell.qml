@@ -158,29 +158,37 @@ Item {
         onClicked: Shell.requestBack(shell.locale)
     }
 
-    // Overlays of other parts of the application; nothing while they are not bound.
+    // Overlays of other parts of the application; nothing while they are not
+    // bound. Both are built once the window has shown the shell, so a first
+    // page in the shell loads no other module before it shows.
+    property bool shown: false
+    Connections {
+        target: shell.shown ? null : shell.Window.window
+        function onFrameSwapped() {
+            shell.shown = true;
+        }
+    }
+    // The help button lies over the area the shell gives its pages: below the
+    // header, beside the side panel, and above the bottom bar. It is given the
+    // page's language.
     Loader {
+        id: helpButton
         objectName: "shellHelpButton"
-        anchors.fill: parent
-        active: Shell.helpButton.toString() !== "" // qmllint disable type
-        source: Shell.helpButton
+        anchors.top: mainColumn.top
+        anchors.topMargin: header.height
+        anchors.bottom: mainColumn.bottom
+        anchors.left: mainColumn.left
+        anchors.right: mainColumn.right
+        active: shell.shown && Shell.helpButton.toString() !== "" // qmllint disable type
+        onActiveChanged: if (active) setSource(Shell.helpButton, {locale: shell.locale})
         onLoaded: item.locale = Qt.binding(() => shell.locale)
     }
-    // The watcher draws nothing: it is built once the window has shown the
-    // shell, so a first page in the shell loads no other module before it shows.
-    // It is given the application's scopes.
+    // The watcher draws nothing. It is given the application's scopes.
     Loader {
         id: activityWatcher
         objectName: "shellActivityWatcher"
-        property bool shellShown: false
         anchors.fill: parent
-        active: shellShown && Shell.activityWatcher.toString() !== "" // qmllint disable type
+        active: shell.shown && Shell.activityWatcher.toString() !== "" // qmllint disable type
         onActiveChanged: if (active) setSource(Shell.activityWatcher, {scopes: Shell.scopes})
-    }
-    Connections {
-        target: activityWatcher.shellShown ? null : shell.Window.window
-        function onFrameSwapped() {
-            activityWatcher.shellShown = true;
-        }
     }
 }

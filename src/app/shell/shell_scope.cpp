@@ -27,6 +27,7 @@ ShellSources shellSources(ScopeRegistry& scope)
     };
     // The first read builds the notifications' feed (see ShellScope).
     sources.unreadNotifications = [&scope] { return scope.get<NotificationsScope>().unreadCount(); };
+    sources.helpButton = QUrl(QStringLiteral("qrc:/Testavia/Features/Help/HelpFab.qml"));
     sources.activityWatcher = QUrl(QStringLiteral("qrc:/Testavia/Features/Inbox/ShellOwnerActivity.qml"));
     return sources;
 }

@@ -27,3 +27,13 @@ list(APPEND APP_QML
   features/concierge/ConciergeDisclaimerGate.qml
   features/concierge/ConciergeAvatar.qml
 )
+list(APPEND APP_CPP
+  features/concierge/data/concierge_dates.h features/concierge/data/concierge_dates.cpp
+  features/concierge/directory/concierge_directory_page.h features/concierge/directory/concierge_directory_page.cpp
+  features/concierge/profile/concierge_profile_page.h features/concierge/profile/concierge_profile_page.cpp
+)
+list(APPEND APP_QML
+  features/concierge/directory/ConciergeDirectoryScreen.qml
+  features/concierge/profile/ConciergeProfileScreen.qml
+  features/concierge/ConciergePill.qml
+)

@@ -52,6 +52,7 @@ Item {
         id: explore
         DeathSequenceShell {
             locale: host.locale
+            scopes: host.scopes
         }
     }
     Component {
@@ -60,6 +61,7 @@ Item {
             DeathSequenceShell {
                 anchors.fill: parent
                 locale: host.locale
+                scopes: host.scopes
                 stepTick: host.model.stepTick
                 guided: true
             }

@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Testavia.Design
 import Testavia.Features.DeathSequence
 import Testavia.L10n
+import Testavia.Navigation
 
 // The simulation's page in both working modes: the top bar with the way back
 // to the vault, the notice that nothing is real, and the portal of the role
@@ -12,6 +13,8 @@ Item {
     id: shell
     objectName: "deathSequenceShell"
 
+    // The application's scopes, handed on to the portal.
+    required property PageScopes scopes
     property string locale: "en"
     // Given in the guided mode only: the host's step counter.
     property int stepTick: 0
@@ -118,6 +121,7 @@ Item {
                     objectName: "shellPortal"
                     width: parent.width
                     type: shell.portalType
+                    scopes: shell.scopes
                 }
             }
         }

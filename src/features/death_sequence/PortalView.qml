@@ -3,21 +3,35 @@ import QtQuick.Layouts
 import Testavia.Design
 import Testavia.Features.DeathSequence
 import Testavia.L10n
+import Testavia.Navigation
 
-// The portal of a role. A portal that is not built yet shows the coming-soon
-// card in its place.
+// The portal of a role, given the page's scopes. A portal that is not built
+// yet shows the coming-soon card in its place.
 Item {
     id: portal
 
     property string type
+    required property PageScopes scopes
     implicitHeight: WalkthroughPortals.pending(type) ? card.implicitHeight : built.implicitHeight
+
+    // The portal of the type, made with the scopes it requires.
+    function load() {
+        if (portal.type === "" || WalkthroughPortals.pending(portal.type)) {
+            built.source = "";
+            return;
+        }
+        const url = Qt.resolvedUrl(portal.type + ".qml");
+        if (String(built.source) === String(url))
+            return;
+        built.setSource(url, {scopes: portal.scopes});
+    }
+    onTypeChanged: portal.load()
+    Component.onCompleted: portal.load()
 
     Loader {
         id: built
         objectName: "portalView"
         width: portal.width
-        active: portal.type !== "" && !WalkthroughPortals.pending(portal.type)
-        source: active ? portal.type + ".qml" : ""
     }
 
     PremiumCard {

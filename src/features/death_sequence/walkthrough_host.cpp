@@ -56,9 +56,7 @@ QString walkthroughPortalType(const QString& role)
 const QStringList& pendingPortals()
 {
     static const QStringList names{
-        QStringLiteral("ParticipantView"),
         QStringLiteral("LawyerView"),
-        QStringLiteral("BeneficiaryView"),
     };
     return names;
 }

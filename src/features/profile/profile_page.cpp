@@ -8,7 +8,11 @@ namespace tav {
 
 namespace {
 
-std::optional<ProfileInfo> shown(const QPointer<OnboardingScope>& onboarding)
+std::optional<ProfileInfo> shown(const QPointer<OnboardingScope>& onboarding) { return readyProfileInfo(onboarding); }
+
+} // namespace
+
+std::optional<ProfileInfo> readyProfileInfo(OnboardingScope* onboarding)
 {
     if (!onboarding)
         return std::nullopt;
@@ -17,8 +21,6 @@ std::optional<ProfileInfo> shown(const QPointer<OnboardingScope>& onboarding)
         return std::nullopt;
     return info.value();
 }
-
-} // namespace
 
 QString orDash(const QString& text) { return text.trimmed().isEmpty() ? QStringLiteral("-") : text; }
 

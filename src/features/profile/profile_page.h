@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/onboarding/profile_info.h"
 #include "navigation/page_scopes.h"
 
 #include <QObject>
@@ -8,9 +9,15 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 namespace tav {
 
 class OnboardingScope;
+
+// The merged profile when it has a ready value; none while loading, failed
+// (the vault locked) or without a scope.
+std::optional<ProfileInfo> readyProfileInfo(OnboardingScope* onboarding);
 
 // A text as a fact row shows it: itself when not blank, else "-".
 QString orDash(const QString& text);

@@ -1,5 +1,6 @@
 #include "vaultdata/attachments/attachment_pipeline.h"
 
+#include "session/vault_session.h"
 #include "vaultdata/crypto_vault_repository.h"
 
 #include <exception>
@@ -214,6 +215,27 @@ QCoro::Task<AttachmentRef> AttachmentPipeline::upload(QString fileName, std::opt
 QCoro::Task<QByteArray> AttachmentPipeline::download(AttachmentRef ref)
 {
     const auto keepAlive = shared_from_this();
+    if (m_disposed)
+        throw VaultLockedException();
+    QByteArray plaintext;
+    try {
+        QCoro::Task<QByteArray> opening = openDownload(std::move(ref));
+        plaintext = co_await std::move(opening);
+    } catch (...) {
+        // A transfer the end of the session cut short is refused as locked.
+        if (m_disposed)
+            throw VaultLockedException();
+        throw;
+    }
+    if (m_disposed) {
+        wipeBytes(plaintext);
+        throw VaultLockedException();
+    }
+    co_return plaintext;
+}
+
+QCoro::Task<QByteArray> AttachmentPipeline::openDownload(AttachmentRef ref)
+{
     const UploadSettings settings = co_await m_transport->fetchSettings();
     const std::int64_t chunk = usableChunkSize(settings);
 

@@ -70,10 +70,18 @@ public:
     // failures reach the caller unchanged.
     QCoro::Task<QByteArray> download(AttachmentRef ref);
 
+    // The session is over: every download from then on, also one still
+    // running, is refused with VaultLockedException.
+    void dispose() { m_disposed = true; }
+    bool disposed() const { return m_disposed; }
+
     const QString& ownerId() const { return m_ownerId; }
 
 private:
+    QCoro::Task<QByteArray> openDownload(AttachmentRef ref);
+
     OwnerKeys m_keys;
+    bool m_disposed = false;
     QString m_ownerId;
     std::shared_ptr<AssetsTransport> m_transport;
     VaultCryptoService m_crypto;

@@ -6,6 +6,7 @@ import QtQuick.Layouts
 import Testavia.Design
 import Testavia.Features.DeathSequence
 import Testavia.L10n
+import Testavia.Navigation
 
 // The reporter's portal: Lucas Ortega picks the vault he reports on, files
 // the report, then follows its progress. The screen follows the stage alone;
@@ -13,6 +14,8 @@ import Testavia.L10n
 ColumnLayout {
     id: view
     objectName: "reporterView"
+    // Every portal is given the page's scopes; this one reads none.
+    required property PageScopes scopes
     spacing: 0
 
     ReporterViewModel {

@@ -6,6 +6,7 @@ import QtQuick.Layouts
 import Testavia.Design
 import Testavia.Features.DeathSequence
 import Testavia.L10n
+import Testavia.Navigation
 
 // The vault holder's portal: Samuel Ortega's one card, chosen by the stage
 // and whether he cancelled. It keeps nothing of its own. The tones' pale
@@ -14,6 +15,8 @@ import Testavia.L10n
 ColumnLayout {
     id: view
     objectName: "vaultHolderView"
+    // Every portal is given the page's scopes; this one reads none.
+    required property PageScopes scopes
     spacing: 0
 
     VaultHolderViewModel {

@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
+#include "l10n/locales.h"
 #include "l10n/message_set.h"
 
 #include <QDateTime>
@@ -72,6 +73,19 @@ QString dsTimestamp(std::optional<std::int64_t> msSinceEpoch)
     return QString::number(at.date().year()) + at.toString(QStringLiteral("-MM-dd HH:mm:ss"));
 }
 
+QString dsLeftToRight(const AppLocalizations& messages, const QString& text)
+{
+    const SupportedLocale* locale = findLocale(messages.localeName());
+    if (!locale || !locale->rtl)
+        return text;
+    return QChar(0x2066) + text + QChar(0x2069);
+}
+
+const AppLocalizations& dsMessagesOf(const MessageSet* messages)
+{
+    return messages ? messages->messages() : lookupAppLocalizations(u"en");
+}
+
 std::optional<std::int64_t> dsOptionalTime(const QVariant& value)
 {
     bool ok = false;
@@ -94,7 +108,7 @@ TavGradient DsKit::diagonal(const QList<QColor>& colors, bool rtl) const
 
 QString DsKit::relationshipLabel(MessageSet* messages, const QString& key) const
 {
-    return tav::relationshipLabel(messages ? messages->messages() : lookupAppLocalizations(u"en"), key);
+    return tav::relationshipLabel(dsMessagesOf(messages), key);
 }
 
 QString DsKit::dsTimestamp(const QVariant& msSinceEpoch) const { return tav::dsTimestamp(dsOptionalTime(msSinceEpoch)); }

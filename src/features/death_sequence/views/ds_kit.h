@@ -39,6 +39,11 @@ QString dsInitials(const QString& name);
 // milliseconds since the epoch; "..." for none.
 QString dsTimestamp(std::optional<std::int64_t> msSinceEpoch);
 
+// A date or time inside a text of the given messages: in a right-to-left
+// language isolated left to right, so that a date is not read backwards and
+// a timestamp shows its date before its time; as it is otherwise.
+QString dsLeftToRight(const AppLocalizations& messages, const QString& text);
+
 // The portals' tones, the same in both themes: green for confirmed and
 // complete, rose for disputed, amber for more time asked; each strong, light
 // and the palest shade the alert texts use.
@@ -91,6 +96,9 @@ public:
     // A number of milliseconds, or undefined.
     Q_INVOKABLE QString dsTimestamp(const QVariant& msSinceEpoch) const;
 };
+
+// The messages of a message set, English when there is none yet.
+const AppLocalizations& dsMessagesOf(const MessageSet* messages);
 
 // A time of the record (a number of milliseconds, or undefined) as an
 // optional.

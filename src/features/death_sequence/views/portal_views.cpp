@@ -3,18 +3,12 @@
 #include "features/death_sequence/views/ds_kit.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
-#include "l10n/locales.h"
 
 #include <array>
 
 namespace tav {
 
 namespace {
-
-const AppLocalizations& englishUnless(const MessageSet* messages)
-{
-    return messages ? messages->messages() : lookupAppLocalizations(u"en");
-}
 
 struct ProgressStep {
     const char* labelKey;
@@ -43,17 +37,6 @@ constexpr std::array<Vault, 4> vaultList{{
     {"torsten", "Torsten Lindqvist", "familyFriend", "2025-12-11"},
     {"idris", "Idris Haddad", "friend", "2026-03-19"},
 }};
-
-// A date or time keeps its left-to-right order inside a right-to-left text:
-// isolated left to right, so that a date is not read backwards and a
-// timestamp shows its date before its time.
-QString leftToRight(const AppLocalizations& messages, const QString& text)
-{
-    const SupportedLocale* locale = findLocale(messages.localeName());
-    if (!locale || !locale->rtl)
-        return text;
-    return QChar(0x2066) + text + QChar(0x2069);
-}
 
 } // namespace
 
@@ -122,7 +105,7 @@ QList<ReporterVaultRow> reporterVaults(const AppLocalizations& messages)
         row.fullName = QString::fromUtf8(v.fullName);
         row.relation = relationshipLabel(messages, QLatin1String(v.relation));
         row.lastSeen = messages.format(QStringLiteral("demoDeathSequenceReporterViewVaultLastSeen"),
-                                       {{QStringLiteral("date"), leftToRight(messages, QLatin1String(v.lastSeen))}});
+                                       {{QStringLiteral("date"), dsLeftToRight(messages, QLatin1String(v.lastSeen))}});
         row.target = row.vaultId == reporterTargetVault();
         rows << row;
     }
@@ -134,7 +117,7 @@ QString reporterTargetVault() { return QStringLiteral("samuel"); }
 QString reporterStatusBody(const AppLocalizations& messages, std::optional<std::int64_t> reportSubmittedAt)
 {
     return messages.format(QStringLiteral("demoDeathSequenceReporterViewStatusBody"),
-                           {{QStringLiteral("time"), leftToRight(messages, dsTimestamp(reportSubmittedAt))}});
+                           {{QStringLiteral("time"), dsLeftToRight(messages, dsTimestamp(reportSubmittedAt))}});
 }
 
 ReporterViewModel::ReporterViewModel(QObject* parent)
@@ -176,7 +159,7 @@ void ReporterViewModel::setReportSubmittedAt(const QVariant& at)
 
 void ReporterViewModel::refresh()
 {
-    const AppLocalizations& messages = englishUnless(m_messages);
+    const AppLocalizations& messages = dsMessagesOf(m_messages);
     m_statusBody = reporterStatusBody(messages, dsOptionalTime(m_reportSubmittedAt));
     m_vaults->setRows(reporterVaults(messages));
     m_rows->setRows(reporterProgressRows(messages, m_stage));
@@ -230,7 +213,7 @@ HolderAlert holderAlert(const AppLocalizations& messages, bool first)
 QString holderSubmitted(const AppLocalizations& messages, std::optional<std::int64_t> reportSubmittedAt)
 {
     return messages.format(QStringLiteral("demoDeathSequenceVaultHolderViewSubmitted"),
-                           {{QStringLiteral("timestamp"), leftToRight(messages, dsTimestamp(reportSubmittedAt))}});
+                           {{QStringLiteral("timestamp"), dsLeftToRight(messages, dsTimestamp(reportSubmittedAt))}});
 }
 
 VaultHolderViewModel::VaultHolderViewModel(QObject* parent) : QObject(parent) { refresh(); }
@@ -278,7 +261,7 @@ void VaultHolderViewModel::setReportSubmittedAt(const QVariant& at)
 
 void VaultHolderViewModel::refresh()
 {
-    const AppLocalizations& messages = englishUnless(m_messages);
+    const AppLocalizations& messages = dsMessagesOf(m_messages);
     m_alert = holderAlert(messages, holderCard(m_stage, false) != HolderCard::finalReminder);
     m_submitted = holderSubmitted(messages, dsOptionalTime(m_reportSubmittedAt));
     Q_EMIT changed();

@@ -85,7 +85,6 @@ const QStringList& proofsNotBuilt()
         QStringLiteral("QuantumProof"),
         QStringLiteral("ComplianceMapProof"),
         QStringLiteral("SovereigntyProof"),
-        QStringLiteral("CovenantProof"),
     };
     return types;
 }
