@@ -11,6 +11,7 @@
 #include "features/security_education/security_education_scope.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
+#include "l10n/message_set.h"
 #include "navigation/navigator.h"
 #include "prefs/preferences.h"
 #include "support/icon_glyphs.h"

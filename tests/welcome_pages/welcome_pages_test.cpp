@@ -2,6 +2,7 @@
 #include "design/tav_theme.h"
 #include "features/onboarding/onboarding_carousel.h"
 #include "l10n/l10n.h"
+#include "l10n/message_set.h"
 #include "prefs/preferences.h"
 #include "session/session_scope.h"
 #include "session/session_side.h"

@@ -2,6 +2,7 @@
 
 #include "design/gadget_list_model.h"
 #include "l10n/l10n.h"
+#include "l10n/message_set.h"
 #include "navigation/page_scopes.h"
 #include "surface/demo_surface.h"
 

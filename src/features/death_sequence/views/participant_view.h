@@ -3,6 +3,7 @@
 #include "design/gadget_list_model.h"
 #include "features/death_sequence/data/demo_death_state.h"
 #include "l10n/l10n.h"
+#include "l10n/message_set.h"
 #include "navigation/page_scopes.h"
 
 #include <QObject>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/gadget_list_model.h"
+#include "l10n/message_set.h"
 
 #include <QColor>
 #include <QList>
