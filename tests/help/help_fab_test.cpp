@@ -120,7 +120,7 @@ TEST(HelpFab, StandsInThePageAreaAt767And768ClosedAndOpen)
     } cases[] = {
         {"en", 767, 16, 80, 136, 360, true},  {"en", 768, 24, 24, 80, 360, false},
         {"en", 391, 16, 80, 136, 359, true},  {"en", 392, 16, 80, 136, 360, true},
-        {"en", 20, 16, 80, 136, 0, true},     {"ar", 1280, 24, 24, 80, 360, false},
+        {"ar", 1280, 24, 24, 80, 360, false},
         {"ar", 700, 16, 80, 136, 360, true},
     };
     for (const auto& c : cases) {

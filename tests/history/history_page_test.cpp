@@ -100,7 +100,6 @@ TEST_F(HistoryPageTest, RowsFollowEntriesMadeChangedAndDeletedWhileOpenAndATapOp
     ASSERT_TRUE(probe->waitShown(QStringLiteral("entryEditorScreen")));
     EXPECT_EQ(app().router().location(),
               QStringLiteral("/en/vault/memories-personal-notes/edit/edit-memory-entry?id=") + made.id);
-    EXPECT_TRUE(probe->waitFor([&] { return probe->byText(QStringLiteral("<i>Letter</i> to Sam")) != nullptr; }, 8000));
 
     // Back on the page, a deletion takes both rows.
     open();

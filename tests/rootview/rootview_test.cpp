@@ -138,7 +138,7 @@ TEST(RootView, ArabicMirrorsTheLayoutAndEnglishTurnsItBack)
 TEST(RootView, ThemeAndLanguageChangesKeepThePageAndWhatWasTyped)
 {
     RootView view;
-    view.go(QStringLiteral("/en/settings"));
+    view.go(QStringLiteral("/en/help/glossary"));
     QPointer<QQuickItem> page = view.visible(QStringLiteral("pendingPage"));
     ASSERT_NE(page, nullptr);
 
@@ -161,7 +161,7 @@ TEST(RootView, ThemeAndLanguageChangesKeepThePageAndWhatWasTyped)
 
     EXPECT_TRUE(view.t.scope->router().switchLocale(QStringLiteral("es")));
     EXPECT_TRUE(view.probe.idle());
-    EXPECT_EQ(view.text(QStringLiteral("shellTitle")), QStringLiteral("Ajustes"));
+    EXPECT_EQ(view.text(QStringLiteral("shellTitle")), QStringLiteral("Glosario"));
     ASSERT_FALSE(field.isNull());
     EXPECT_EQ(page, view.visible(QStringLiteral("pendingPage")));
     EXPECT_EQ(field->property("text").toString(), QStringLiteral("kept words"));
@@ -282,7 +282,7 @@ TEST(RootView, NoComingSoonPageAndNoPageOutsideTheShellIsADeadEnd)
         {{"/en/insights", "/en/legacy-preview"}, MouseBack, "/en/insights"},
         {{"/en/legacy-preview"}, AltLeft, "/en/legacy-preview"},
         // A coming-soon card inside the shell.
-        {{"/en/vault", "/en/settings"}, BackButton, "/en/vault"},
+        {{"/en/vault", "/en/legal"}, BackButton, "/en/vault"},
         // A built page outside the shell goes back to the page before it...
         {{"/en/vault", "/en/onboarding-carousel"}, AltLeft, "/en/vault"},
         {{"/en/vault", "/en/onboarding-carousel"}, MouseBack, "/en/vault"},

@@ -12,17 +12,17 @@ function(shot_listing name)
   set(listing "${listing}" PARENT_SCOPE)
 endfunction()
 
-# A page still to come shows inside a pendingPage around its placeholder; the
-# concierge placeholder stands alone.
+# Without the directory the gate's placeholder stands alone; with it, the
+# profile's own page.
 shot_listing(concierge-empty)
 string(FIND "${listing}" "\"name\":\"placeholderScreen\"" placeholder)
-string(FIND "${listing}" "\"name\":\"pendingPage\"" profile)
+string(FIND "${listing}" "\"name\":\"conciergeProfileScreen\"" profile)
 if(placeholder EQUAL -1 OR NOT profile EQUAL -1)
   message(FATAL_ERROR "without --concierges the profile path is not the placeholder:\n${listing}")
 endif()
 
 shot_listing(concierge-filled --concierges zofia-nowicka,margaux-vaillancourt)
-string(FIND "${listing}" "\"name\":\"pendingPage\"" profile)
+string(FIND "${listing}" "\"name\":\"conciergeProfileScreen\"" profile)
 if(profile EQUAL -1)
   message(FATAL_ERROR "with --concierges the profile path is not the profile's page:\n${listing}")
 endif()

@@ -264,7 +264,7 @@ TEST_F(VaultScopeTest, AReadStillRunningWhenTheScopeGoesIsRefusedAsLocked)
     unlock();
     auto running = vault().repository()->entriesForSection(kHome);
     scope.reset(); // the session goes with it; the running read keeps its repository
-    EXPECT_THROW(await(std::move(running)), AssetsAuthRequiredException);
+    EXPECT_THROW(await(std::move(running)), VaultLockedException);
 }
 
 TEST_F(VaultScopeTest, ThePipelineAndTheExportFollowTheSession)

@@ -235,7 +235,7 @@ Item {
             objectName: "historySignIn"
             visible: history.body === "locked"
             Layout.fillWidth: true
-            iconName: "lock_outline"
+            iconName: "lock"
             body: L10n.tr.historySignIn
         }
         TavSpinner {

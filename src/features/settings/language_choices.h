@@ -43,7 +43,7 @@ class LanguageChoices : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY localeChanged)
-    Q_PROPERTY(GadgetListModel* rows READ rows CONSTANT)
+    Q_PROPERTY(tav::GadgetListModel* rows READ rows CONSTANT)
 public:
     explicit LanguageChoices(QObject* parent = nullptr);
 

@@ -71,7 +71,7 @@ class SettingsHub : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool classicalSelected READ classicalSelected NOTIFY changed)
     Q_PROPERTY(bool notificationsOn READ notificationsOn NOTIFY changed)
     Q_PROPERTY(bool securityOn READ securityOn NOTIFY changed)
-    Q_PROPERTY(GadgetListModel* sections READ sections CONSTANT)
+    Q_PROPERTY(tav::GadgetListModel* sections READ sections CONSTANT)
     Q_PROPERTY(QString supportEmail READ supportEmail NOTIFY changed)
 public:
     explicit SettingsHub(QObject* parent = nullptr);
