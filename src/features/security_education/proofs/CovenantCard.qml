@@ -196,7 +196,8 @@ TavButtonBase {
                 width: Math.min(parent.width, implicitWidth)
                 leftPadding: 14
                 rightPadding: 12
-                implicitWidth: linkRow.implicitWidth + leftPadding + rightPadding
+                // From the label's own width: the row's is clamped by the pill's.
+                implicitWidth: linkText.implicitWidth + linkRow.spacing + linkIcon.width + leftPadding + rightPadding
                 implicitHeight: 32
                 text: card.linkText
                 onClicked: card.openChapter(card.slug)
@@ -212,6 +213,7 @@ TavButtonBase {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 8
                         Text {
+                            id: linkText
                             objectName: "covenantCardLinkText"
                             anchors.verticalCenter: parent.verticalCenter
                             width: Math.min(implicitWidth, Math.max(0, link.availableWidth - linkIcon.width - linkRow.spacing))

@@ -18,7 +18,8 @@ TavButtonBase {
     rightPadding: 16
     topPadding: 11
     bottomPadding: 11
-    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    // From the label's own width: the row's is clamped by the button's.
+    implicitWidth: labelText.implicitWidth + 10 + 16 + leftPadding + rightPadding
     implicitHeight: Math.max(40, implicitContentHeight + topPadding + bottomPadding)
     focusRadius: 2
     opacity: enabled ? 1 : 0.5
@@ -38,6 +39,7 @@ TavButtonBase {
     contentItem: Row {
         spacing: 10
         Text {
+            id: labelText
             objectName: "proofGoldButtonLabel"
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, Math.max(0, button.availableWidth - 26))
