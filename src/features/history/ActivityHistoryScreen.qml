@@ -204,26 +204,15 @@ Item {
                     color: TavTheme.palette.gold
                 }
             }
-            TavLabel {
-                objectName: "historyTitle"
+            TavPageHeading {
                 Layout.fillWidth: true
-                text: L10n.tr.historyTitle
-                textStyle: TavTheme.textTheme.headlineMedium
-                color: TavTheme.palette.text
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignLeft
-                Accessible.role: Accessible.Heading
+                Layout.alignment: Qt.AlignVCenter
+                spacing: 4
+                title: L10n.tr.historyTitle
+                intro: L10n.tr.historySubtitle
+                titleObjectName: "historyTitle"
+                introObjectName: "historySubtitle"
             }
-        }
-        TavLabel {
-            objectName: "historySubtitle"
-            Layout.fillWidth: true
-            Layout.topMargin: 12
-            text: L10n.tr.historySubtitle
-            textStyle: TavTheme.textTheme.bodyMedium
-            color: TavTheme.palette.textSecondary
-            wrapMode: Text.Wrap
-            horizontalAlignment: Text.AlignLeft
         }
         GoldDivider {
             Layout.fillWidth: true
