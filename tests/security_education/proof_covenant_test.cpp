@@ -122,7 +122,7 @@ TEST(CovenantTexts, EachPromiseHasItsSixTextsInEveryMessageSetAndOthersReadAsThe
                                                    "certificate over SHA-512 commitment."));
     EXPECT_EQ(noRetention.chapterName, QStringLiteral("The Secret Garden"));
     EXPECT_EQ(noRetention.accessibleLabel, QStringLiteral("Flip the no-retention promise card"));
-    EXPECT_EQ(covenantLinkText(en, covenantPromiseSpecs().at(2)),
+    EXPECT_EQ(covenantLinkText(en, covenantPromises().at(2)),
               QStringLiteral("Open Section 07  \u00b7  The Secret Garden \u2192"));
     EXPECT_EQ(covenantCopy(en, kNothingToSell).accessibleLabel, QStringLiteral("Flip the data-sale promise card"));
 
@@ -130,8 +130,8 @@ TEST(CovenantTexts, EachPromiseHasItsSixTextsInEveryMessageSetAndOthersReadAsThe
         SCOPED_TRACE(language);
         const AppLocalizations& messages = lookupAppLocalizations(QString::fromLatin1(language));
         QSet<QString> seen;
-        for (const CovenantPromiseSpec& spec : covenantPromiseSpecs()) {
-            const CovenantCopy copy = covenantCopy(messages, spec.key);
+        for (const CovenantPromise& promise : covenantPromises()) {
+            const CovenantCopy copy = covenantCopy(messages, promise.key);
             for (const QString& text : {copy.frontTitle, copy.frontText, copy.backTitle, copy.backText,
                                         copy.accessibleLabel}) {
                 // A missing message would read as its key.
@@ -140,8 +140,8 @@ TEST(CovenantTexts, EachPromiseHasItsSixTextsInEveryMessageSetAndOthersReadAsThe
                 seen.insert(text);
             }
             // The Arabic arrow points left, the others right.
-            const QString link = covenantLinkText(messages, spec);
-            EXPECT_TRUE(link.contains(spec.numberText)) << link.toStdString();
+            const QString link = covenantLinkText(messages, promise);
+            EXPECT_TRUE(link.contains(promise.numberText)) << link.toStdString();
             EXPECT_TRUE(link.endsWith(QLatin1String(language) == u"ar" ? u"\u2190" : u"\u2192")) << link.toStdString();
         }
         for (const char* other : {"", "Right-To-Leave", "nothing_to_sell", "x"}) {
@@ -156,9 +156,9 @@ TEST(CovenantTexts, EachPromiseHasItsSixTextsInEveryMessageSetAndOthersReadAsThe
 TEST(CovenantTexts, TheIconsAreGlyphsAndTheClosingParagraphIsEscaped)
 {
     installDesignFonts();
-    for (const CovenantPromiseSpec& spec : covenantPromiseSpecs())
-        EXPECT_EQ(test::iconGlyphs(spec.icon), 1) << spec.icon.toStdString();
-    EXPECT_EQ(covenantPromiseSpecs().at(2).slug, QStringLiteral("secret-garden"));
+    for (const CovenantPromise& promise : covenantPromises())
+        EXPECT_EQ(test::iconGlyphs(promise.icon), 1) << promise.icon.toStdString();
+    EXPECT_EQ(covenantPromises().at(2).slug, QStringLiteral("secret-garden"));
 
     MessageSet set(lookupAppLocalizations(QStringLiteral("en")), nullptr);
     const QString closing = CovenantController::closingText(&set, QColor(0xFF112233), QColor(0xFFAABBCC));

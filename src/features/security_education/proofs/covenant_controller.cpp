@@ -7,7 +7,7 @@ namespace tav {
 
 namespace {
 
-CovenantPromiseSpec spec(const char* key, const char* icon, const char* number, const char* slug)
+CovenantPromise promise(const char* key, const char* icon, const char* number, const char* slug)
 {
     return {QString::fromLatin1(key), QString::fromLatin1(icon), QString::fromLatin1(number), QString::fromLatin1(slug)};
 }
@@ -27,21 +27,21 @@ QString messagePart(const QString& key)
 
 } // namespace
 
-const QList<CovenantPromiseSpec>& covenantPromiseSpecs()
+const QList<CovenantPromise>& covenantPromises()
 {
-    static const QList<CovenantPromiseSpec> specs{
-        spec("nothing-to-sell", "auto_awesome", "01", "zero-knowledge"),
-        spec("no-weakening", "lock", "02", "recovery-phrase"),
-        spec("no-retention", "local_fire_department", "07", "secret-garden"),
-        spec("right-to-leave", "explore", "11", "sovereignty"),
+    static const QList<CovenantPromise> promises{
+        promise("nothing-to-sell", "auto_awesome", "01", "zero-knowledge"),
+        promise("no-weakening", "lock", "02", "recovery-phrase"),
+        promise("no-retention", "local_fire_department", "07", "secret-garden"),
+        promise("right-to-leave", "explore", "11", "sovereignty"),
     };
-    return specs;
+    return promises;
 }
 
 QStringList covenantPromiseKeys()
 {
     QStringList keys;
-    for (const CovenantPromiseSpec& s : covenantPromiseSpecs())
+    for (const CovenantPromise& s : covenantPromises())
         keys.append(s.key);
     return keys;
 }
@@ -56,11 +56,11 @@ CovenantCopy covenantCopy(const AppLocalizations& messages, const QString& key)
             pick("BackText"),   pick("Chapter"),   pick("CardLabel")};
 }
 
-QString covenantLinkText(const AppLocalizations& messages, const CovenantPromiseSpec& spec)
+QString covenantLinkText(const AppLocalizations& messages, const CovenantPromise& promise)
 {
     return messages.format(QStringLiteral("securityEducationCovenantOpenSection"),
-                           {{QStringLiteral("number"), spec.numberText},
-                            {QStringLiteral("chapter"), covenantCopy(messages, spec.key).chapterName}});
+                           {{QStringLiteral("number"), promise.numberText},
+                            {QStringLiteral("chapter"), covenantCopy(messages, promise.key).chapterName}});
 }
 
 CovenantState CovenantState::initial()
@@ -157,7 +157,7 @@ void CovenantController::apply(CovenantState next)
 void CovenantController::refreshCards()
 {
     QList<CovenantCard> cards;
-    for (const CovenantPromiseSpec& s : covenantPromiseSpecs()) {
+    for (const CovenantPromise& s : covenantPromises()) {
         CovenantCard card;
         card.key = s.key;
         card.icon = s.icon;

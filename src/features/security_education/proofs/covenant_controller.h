@@ -19,16 +19,16 @@ class MessageSet;
 
 // One of the covenant's four promises: its key, the icon of its front, and
 // the chapter its back links to (two-digit number and slug).
-struct CovenantPromiseSpec {
+struct CovenantPromise {
     QString key;
     QString icon;
     QString numberText;
     QString slug;
-    bool operator==(const CovenantPromiseSpec&) const = default;
+    bool operator==(const CovenantPromise&) const = default;
 };
 
 // The four promises in display order.
-const QList<CovenantPromiseSpec>& covenantPromiseSpecs();
+const QList<CovenantPromise>& covenantPromises();
 // The keys of the four, in the same order.
 QStringList covenantPromiseKeys();
 
@@ -45,7 +45,7 @@ struct CovenantCopy {
 CovenantCopy covenantCopy(const AppLocalizations& messages, const QString& key);
 
 // The caption of a back's link pill: "Open Section 07  ·  The Secret Garden →".
-QString covenantLinkText(const AppLocalizations& messages, const CovenantPromiseSpec& spec);
+QString covenantLinkText(const AppLocalizations& messages, const CovenantPromise& promise);
 
 // Which cards show their backs: the four keys, all false when made. A value,
 // replaced whole by the controller's operations.
